@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   zlib1g-dev libgtest-dev libpoppler-cpp-dev
-  qpdf poppler-utils mupdf-tools zbar-tools
+  qpdf poppler-utils mupdf-tools ghostscript zbar-tools
   fonts-open-sans fonts-liberation2
   icc-profiles-free
   xvfb xauth x11-utils

@@ -97,6 +97,30 @@ main_menu_window::main_menu_window(application& app, base::folders where, QWidge
     setCentralWidget(content);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     build_controls();
+    QApplication::instance()->installEventFilter(this);
+}
+
+bool main_menu_window::eventFilter(QObject* watched, QEvent* event) {
+    if (app_.state.openwindows.empty()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu: break;
+        default: return false;
+    }
+    // The main menu waits for the tool window, as it does while that window
+    // blocks it; STOP SCRIPT says why the recording goes on.
+    const QPushButton* script = menu_.at(script_button_index);
+    if (widget == script && !base::same_text(from_qt(script->text()), "SCRIPT")) return false;
+    event->accept();
+    return true;
 }
 
 void main_menu_window::build_menu_bar() {

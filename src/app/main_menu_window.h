@@ -81,6 +81,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // While a tool window is open the main menu takes no input but STOP
+    // SCRIPT, which a recording leaves within reach (show_listed_tool_window).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_controls();

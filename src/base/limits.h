@@ -33,6 +33,12 @@ inline constexpr std::int64_t max_bookmark_levels = 64;
 // "(" instead, which settles it at once.
 inline constexpr int max_comment_passes = 8;
 
+// Highest object number a cross-reference row of a source may give. Other
+// readers number objects with 32-bit signed integers: a row past this is no
+// row of theirs (a damaged subsection head), and a table holding one is
+// rebuilt from the objects, as theirs is.
+inline constexpr std::int64_t max_source_object_number = 2'147'483'647;
+
 // Longest chain of /Prev cross-reference sections followed.
 inline constexpr int max_xref_sections = 100'000;
 
@@ -90,6 +96,11 @@ inline constexpr double min_fold_panel_mm = 1.0;
 // would write hundreds of thousands of pages.
 inline constexpr std::int64_t max_tiles_per_page = 2'500;
 
+// Longest side of a page, in points (the units of a page without a
+// /UserUnit), that PDF readers show: 14,400, which is 200 in or 5080 mm.
+// A page or sheet past it opens in no reader or is cut to that size.
+inline constexpr double max_page_side_points = 14'400;
+
 // How much of a list of pages, records or files a message shows before it
 // says how many more there are. A message box grows with its text: a list of
 // every page of a 2,000-page file made it taller than the screen, its OK
@@ -100,5 +111,13 @@ inline constexpr std::size_t max_listed_lines = 5;
 // The listed entries together, where each may carry a list of its own: about
 // six lines of a message box.
 inline constexpr std::size_t max_listed_lines_chars = 2 * max_listed_chars;
+
+// Nesting depth and size of a layer's visibility expression (/VE); a
+// deeper or larger one, or one that names itself, is read as no
+// expression. Parts given by reference may be shared, so the count of
+// terms read bounds the work where the depth alone would let it double at
+// every level.
+inline constexpr int max_layer_expression_depth = 64;
+inline constexpr int max_layer_expression_terms = 4096;
 
 }  // namespace orvane::base::limits

@@ -1,10 +1,9 @@
 #include "geometry/length.h"
 
-#include "geometry/held_number.h"
-
 #include <cmath>
 
 #include "base/text_compare.h"
+#include "geometry/held_number.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
@@ -89,7 +88,8 @@ length_reading read_plain_number(std::string_view field, std::string_view typed,
 length_reading read_whole_number(std::string_view field, std::string_view typed, length_allowance a) {
     length_reading r = read_plain_number(field, typed, a);
     const std::string_view t = base::trim_blanks(typed);
-    if (r.fault != length_fault::not_a_number && (t.empty() || (a.max_min && is_max_or_min_text(t)))) return r;
+    if (r.fault != length_fault::not_a_number && (t.empty() || (a.max_min && is_max_or_min_text(t))))
+        return r;
     // A fraction or a text that is no number at all is no count either; the
     // sign is judged only of a count.
     const auto v = whole_number(t);
@@ -166,6 +166,15 @@ void held_length::hold_shown(int decimals) {
     std::string as_typed = std::move(text_);
     *this = exactly(*v, decimals);
     typed_ = std::move(as_typed);
+}
+
+bool held_length::reshown(std::string shown) {
+    if (exact_ || shown == text_) return false;
+    const auto now = whole_number(text_), then = whole_number(shown);
+    if (!now || !then || *now != *then) return false;
+    if (typed_.empty()) typed_ = std::move(text_);
+    text_ = std::move(shown);
+    return true;
 }
 
 std::optional<held_length> held_length::naming_unit(std::string_view text, unit u, int decimals) {

@@ -182,6 +182,12 @@ public:
     // one being typed.
     void hold_shown(int decimals = 2);
 
+    // The same length shown as `shown` ("0.40" for "0.4"), as a field shows
+    // what it holds once it is left: the field's text changes and what was
+    // typed stays, for a refusal to quote. False, changing nothing, where
+    // `shown` is another text of another length, or the same text.
+    bool reshown(std::string shown);
+
     // The same length, however it is written ("3" and "3.00", "0.79" held
     // exactly and the exact text a step line gives back), or the same text
     // where either is no plain length.

@@ -1,8 +1,8 @@
 #include "geometry/number_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -120,8 +120,8 @@ std::string stream_number(double value, int decimals) {
 
 namespace {
 
-constexpr std::uint64_t powers_of_ten[] = {1,       10,       100,       1000,       10000,
-                                           100000,  1000000,  10000000,  100000000,  1000000000};
+constexpr std::uint64_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
 
 // `value` (below 1e9 in size) at `decimals` (at most 9) rounded to the
 // nearest, a tie to the even last digit: what the library's fixed form
@@ -218,7 +218,8 @@ double read_number(std::string_view text) {
     }
     if (!digits) return 0;
     // Most numbers of a file are short: read without from_chars.
-    if (const auto value = short_decimal(mantissa, read_digits, fraction_digits)) return negative ? -*value : *value;
+    if (const auto value = short_decimal(mantissa, read_digits, fraction_digits))
+        return negative ? -*value : *value;
     double value = 0;
     const auto r = std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
     if (r.ec == std::errc::result_out_of_range) {

@@ -30,7 +30,15 @@ std::string rotate_deg(double degrees) {
 }
 
 std::string move(double x, double y) {
-    return "1 0 0 1 " + fixed_number(x, move_decimals) + " " + fixed_number(y, move_decimals) + " cm ";
+    double moved_x = 0, moved_y = 0;
+    return move(x, y, moved_x, moved_y);
+}
+
+std::string move(double x, double y, double& moved_x, double& moved_y) {
+    const std::string xs = fixed_number(x, move_decimals), ys = fixed_number(y, move_decimals);
+    moved_x = read_number(xs);
+    moved_y = read_number(ys);
+    return "1 0 0 1 " + xs + " " + ys + " cm ";
 }
 
 std::string linep(double x1, double y1, double x2, double y2) {

@@ -30,6 +30,9 @@ inline constexpr int move_decimals = 3;
 // "1 0 0 1 x y cm " with x and y in the form "-0.000".
 // move(12.5, -3) is "1 0 0 1 12.500 -3.000 cm ".
 std::string move(double x, double y);
+// The same, with where it moves told: x and y as its numbers read, which
+// is where the drawing after it lands.
+std::string move(double x, double y, double& moved_x, double& moved_y);
 
 // "x1 y1 m x2 y2 l s " from a segment in points, written without rounding.
 std::string linep(double x1, double y1, double x2, double y2);

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "base/text_compare.h"
+#include "geometry/held_number.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
@@ -130,6 +133,57 @@ bool is_page_list_word(std::string_view text, others_word others) {
     for (const char* word : {"Odd", "Even", "All", "Right,Left", "Bottom,Top"})
         if (base::same_text(text, word)) return true;
     return others == others_word::all_pages && base::same_text(text, "Others");
+}
+
+std::string page_list_refusal(std::string_view field, std::string_view typed, const page_list_allowance& a,
+                              std::optional<std::int64_t> page_count, std::string_view file) {
+    const std::string text = page_list_without_blanks(typed);
+    if (text.empty()) return a.empty ? std::string() : std::string(field) + " is empty.";
+    const std::string named = field_and_typed(field, typed) + ":";
+    if (is_page_list_word(text, others_word::all_pages) &&
+        (a.others == others_word::all_pages || !base::same_text(text, "Others"))) {
+        if (a.words) return {};
+        return named + field_and_typed("", text) + " is not a page number.";
+    }
+    const std::string_view either =
+        a.ranges ? " is not a page number or a range of pages." : " is not a page number.";
+    bool names_a_page = false, first_item = true;
+    std::optional<std::string_view> past_end;
+    std::string_view rest = text;
+    while (true) {
+        const auto comma = rest.find(',');
+        const std::string_view piece = rest.substr(0, comma);
+        if (!first_item && !a.several)
+            return named + (a.ranges ? " one page or one range is asked for." : " one page is asked for.");
+        first_item = false;
+        if (piece.empty()) return named + " an item between two commas is empty.";
+        // A page or a range "first-last"; a second "-" makes the last no
+        // number, a "-" in front makes the first none.
+        const auto dash = a.ranges ? piece.find('-') : std::string_view::npos;
+        const std::string_view first_text = piece.substr(0, dash);
+        const std::string_view last_text = dash == std::string_view::npos ? piece : piece.substr(dash + 1);
+        const auto first = held_count::read(first_text), last = held_count::read(last_text);
+        if (!first || !last) return named + field_and_typed("", piece) + std::string(either);
+        const double least = a.zero ? 0 : 1;
+        if (*first < least || *last < least)
+            return named + " there is no page " + std::string(*first < least ? first_text : last_text) + ".";
+        if (*last < *first) return named + " the range " + std::string(piece) + " runs backwards.";
+        // A range from a page of the file runs to its end or to its last
+        // page ("5-999" is 5 to the end).
+        const bool past = page_count && *first > static_cast<double>(*page_count);
+        const bool last_past = page_count && *last > static_cast<double>(*page_count);
+        if (past || (!a.past_end_left_out && last_past)) {
+            if (!past_end) past_end = past ? first_text : last_text;
+        } else {
+            names_a_page = true;
+        }
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (past_end && (!names_a_page || !a.past_end_left_out))
+        return named + " " + (file.empty() ? std::string("this file") : std::string(file)) + " has no page " +
+               std::string(*past_end) + " (it has " + base::counted(*page_count, "page", "pages") + ").";
+    return {};
 }
 
 }  // namespace orvane::geometry

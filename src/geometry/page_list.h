@@ -15,6 +15,7 @@
 // page count as well.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,5 +49,49 @@ bool is_page_list_word(std::string_view text, others_word others);
 
 // Whether a fenced form selects page n.
 bool fenced_selects(std::string_view fenced, std::int64_t page);
+
+// What a page-list field takes beside a list of page numbers and ranges of
+// them ("1,5-10,12"), by what the field means to its tool.
+struct page_list_allowance {
+    // An empty field means something (every page, no page at all).
+    bool empty = false;
+    // The words name pages ("Odd", "Even", "All", "Right,Left",
+    // "Bottom,Top", and "Others" where `others` says it selects every page).
+    bool words = true;
+    others_word others = others_word::as_typed;
+    // A range of pages ("5-10") stands for its pages.
+    bool ranges = true;
+    // More than one item.
+    bool several = true;
+    // Page 0 is the place in front of the first page (the pages blank pages
+    // follow, the page a file is inserted after).
+    bool zero = false;
+    // A page past the file's last is left out while the list names a page
+    // of the file, as scripts written for longer jobs expect; without it
+    // every item must name a page of the file.
+    bool past_end_left_out = true;
+};
+
+// The one reading of a page list typed into the field captioned `field`: the
+// refusal of a list that names no page the way its field takes it, quoting
+// the field, the text as typed and what is wrong; empty where it reads.
+// Before a file is read (no `page_count`) only what is no page of any file
+// is refused:
+//   `Select Pages is empty.` (where the field takes no empty text),
+//   `Select Pages "1,abc": "abc" is not a page number or a range of pages.`,
+//   `Select Pages "2,,3": an item between two commas is empty.`,
+//   `Select Pages "0": there is no page 0.`,
+//   `Select Pages "5-2": the range 5-2 runs backwards.`,
+//   `Select Pages "Odd": "Odd" is not a page number.` (a field taking no
+//   words), `Replace page "2-4,6": one page or one range is asked for.`;
+// with the file's page count, a list that names none of its pages (of a
+// range, its first page) or, where pages past the end are not left out,
+// any page it lacks:
+//   `Select Pages "9999": this file has no page 9999 (it has 5 pages).`,
+// the file named where `file` gives its name (`... a.pdf has no page 4
+// (it has 3 pages).`, where a run reads more than one).
+std::string page_list_refusal(std::string_view field, std::string_view typed, const page_list_allowance& a,
+                              std::optional<std::int64_t> page_count = std::nullopt,
+                              std::string_view file = {});
 
 }  // namespace orvane::geometry

@@ -11,6 +11,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/optional_content.h"
 #include "pdf/page_boxes.h"
 #include "pdf/page_writer.h"
 
@@ -104,6 +105,8 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
     const pdf_object* annots = resolved_entry(state, cached_object(state, page), "Annots");
     if (!annots || annots->items().empty()) return out;
     const form_defaults& form = read_form_defaults(state);
+    // Read where an annotation is first found in a layer: most files have none.
+    std::optional<printed_layers> layers;
     // At most one each: a long form's page is not moved as it grows.
     out.reserve(annots->items().size());
     for (const pdf_object& item : annots->items()) {
@@ -115,6 +118,15 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         const pdf_object* flag_entry = resolved_entry(state, annotation, "F");
         const auto flags = flag_entry ? flag_entry->as_int() : std::nullopt;
         if (!flags || (*flags & flag_print) == 0 || (*flags & flag_hidden) != 0) continue;
+        // The annotation's /OC stays behind with the annotation: a layer
+        // that does not print keeps it off the plate here, and one that
+        // prints is named around its drawing.
+        pdf_object layer;
+        if (const pdf_object* oc = annotation.get("OC")) {
+            if (!layers) layers.emplace(state);
+            if (!layers->prints(*oc)) continue;
+            if (resolved(state, *oc).is_dictionary()) layer = *oc;
+        }
         const auto rect = box_of(state, annotation.get("Rect"));
         if (!rect) continue;
         const std::optional<reference> stream = normal_appearance(state, annotation);
@@ -135,7 +147,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
                     t[0] * p[0] + t[1] * p[2],        t[0] * p[1] + t[1] * p[3],
                     t[2] * p[0] + t[3] * p[2],        t[2] * p[1] + t[3] * p[3],
                     t[4] * p[0] + t[5] * p[2] + p[4], t[4] * p[1] + t[5] * p[3] + p[5]};
-                out.push_back({{}, {}, turned, {}, std::move(*drawing)});
+                out.push_back({{}, {}, turned, {}, std::move(*drawing), std::move(layer), {}});
                 continue;
             }
         }
@@ -161,7 +173,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         if (!bbox) continue;
         const auto placement = appearance_placement(*rect, *bbox, matrix);
         if (!placement) continue;
-        out.push_back({stream, {}, *placement, repair, std::nullopt});
+        out.push_back({stream, {}, *placement, repair, std::nullopt, std::move(layer), {}});
     }
     return out;
 }
@@ -218,6 +230,29 @@ std::unordered_set<std::string> used_names(reader_state& state, const pdf_object
     return used;
 }
 
+// Names the layers of `annotations` in the form's /Properties ("AnnotOC1"
+// ...), one name for each layer given by reference, however many
+// annotations stand in it.
+void name_layers(reader_state& state, const pdf_object& dict, std::vector<form_annotation>& annotations) {
+    const std::unordered_set<std::string> used = used_names(state, dict, "Properties");
+    std::map<std::pair<std::int64_t, std::int64_t>, std::string> named;
+    int next = 1;
+    const auto fresh = [&] {
+        while (used.count("AnnotOC" + std::to_string(next)) != 0) ++next;
+        return "AnnotOC" + std::to_string(next++);
+    };
+    for (form_annotation& a : annotations) {
+        if (a.layer.is_null()) continue;
+        if (const auto ref = reference_of(a.layer)) {
+            auto [it, is_new] = named.emplace(std::pair{ref->number, ref->generation}, std::string());
+            if (is_new) it->second = fresh();
+            a.layer_name = it->second;
+        } else {
+            a.layer_name = fresh();
+        }
+    }
+}
+
 // The font a drawing uses.
 reference font_reference(reader_state& state, const field_drawing& d) {
     if (d.font) return *d.font;
@@ -237,6 +272,13 @@ pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resou
     pdf_object added = pdf_object::dictionary(made_blanks::between);
     pdf_object added_fonts = pdf_object::dictionary(made_blanks::between);
     int next = 1, next_font = 1;
+    name_layers(state, dict, annotations);
+    pdf_object added_layers = pdf_object::dictionary(made_blanks::between);
+    std::unordered_set<std::string> layers_named;
+    for (const form_annotation& a : annotations) {
+        if (!a.layer_name.empty() && layers_named.insert(a.layer_name).second)
+            added_layers.add(a.layer_name, joinable_value(a.layer));
+    }
     for (form_annotation& a : annotations) {
         if (a.drawing) {
             if (!a.drawing->uses_font()) continue;
@@ -259,18 +301,25 @@ pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resou
     // The page's own entries keep their order; /XObject, and /Font where
     // fonts are added, come after them.
     const bool fonts = !added_fonts.entries().empty();
-    pdf_object out = pdf_object::dictionary(made_blanks::between, dict.entries().size() + 2);
+    const bool layered = !added_layers.entries().empty();
+    pdf_object out = pdf_object::dictionary(made_blanks::between, dict.entries().size() + 3);
     for (const dictionary_entry& e : dict.entries()) {
-        if (e.key == "XObject" || (e.key == "Font" && fonts)) continue;
+        if (e.key == "XObject" || (e.key == "Font" && fonts) || (e.key == "Properties" && layered)) continue;
         out.add(e.key, joinable_value(e.value));
     }
     out.add("XObject", merged_entry(state, dict, "XObject", std::move(added)));
     if (fonts) out.add("Font", merged_entry(state, dict, "Font", std::move(added_fonts)));
+    if (layered) out.add("Properties", merged_entry(state, dict, "Properties", std::move(added_layers)));
     return out;
 }
 
 void append_annotation_content(std::string& out, const std::vector<form_annotation>& annotations) {
     for (const form_annotation& a : annotations) {
+        if (!a.layer_name.empty()) {
+            out += "/OC /";
+            out += a.layer_name;
+            out += " BDC ";
+        }
         out += "q ";
         // Six decimals place an appearance far finer than any printer's dot.
         for (const double v : a.matrix) {
@@ -286,6 +335,7 @@ void append_annotation_content(std::string& out, const std::vector<form_annotati
             out += a.name;
             out += " Do Q";
         }
+        if (!a.layer_name.empty()) out += " EMC";
         out += cr;
     }
 }

@@ -41,6 +41,11 @@ struct form_annotation {
     std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
     appearance_repair repair;
     std::optional<field_drawing> drawing;
+    // The annotation's layer (its /OC, as given), for a layer that prints:
+    // the annotation is drawn inside the layer's marked content, so the
+    // layer's switch still shows and hides it. Null for none.
+    pdf_object layer;
+    std::string layer_name;  // its name in the form's /Properties, without "/"
 };
 
 // The matrix that draws an appearance onto `rect`: its `bbox` transformed
@@ -52,8 +57,9 @@ std::optional<std::array<double, 6>> appearance_placement(const geometry::rect& 
                                                           const std::array<double, 6>& matrix);
 
 // The annotations of page object `page` that a viewer prints, in /Annots
-// order: the Print flag set, not Hidden, not a link or a pop-up, and with a
-// normal appearance stream (the /AP /N stream, or the one a state dictionary
+// order: the Print flag set, not Hidden, not a link or a pop-up, not in a
+// layer that does not print (optional_content.h), and with a normal
+// appearance stream (the /AP /N stream, or the one a state dictionary
 // names by the annotation's /AS), or a field's drawing from the appearance
 // writer in its place. Each comes without its name. An
 // appearance without a /BBox is taken as the /Rect's size from 0 0, and
@@ -80,8 +86,10 @@ std::string repaired_appearance(std::string_view text, const appearance_repair& 
 
 // `resources` (the form's resource dictionary, or null) with an /XObject
 // entry for each annotation's appearance, under a name it does not use yet
-// ("Annot1", "Annot2" ...), and a /Font entry for each font the drawings
-// use ("AnnotF1" ...), which are written into the annotations. A referenced
+// ("Annot1", "Annot2" ...), a /Font entry for each font the drawings
+// use ("AnnotF1" ...) and a /Properties entry for each layer the
+// annotations are in ("AnnotOC1" ...), which are written into the
+// annotations. A referenced
 // /XObject dictionary is taken in place, so the object it names (which
 // other pages may share) stays as it was.
 pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resources,
@@ -89,7 +97,8 @@ pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resou
 
 // The content that draws the annotations, put after `out` (the page's
 // content) as the form's content is written: "q a b c d e f cm /Name Do Q"
-// (or the drawing in place of "/Name Do") and CR for each.
+// (or the drawing in place of "/Name Do"), inside "/OC /Layer BDC ... EMC"
+// for one in a layer, and CR for each.
 void append_annotation_content(std::string& out, const std::vector<form_annotation>& annotations);
 
 }  // namespace orvane::pdf

@@ -39,6 +39,15 @@ std::vector<std::string> filter_names(reader_state& state, std::int64_t number,
     return names;
 }
 
+// A value of the page's dictionary as the form holds it: as the source has
+// it, but never with a comment (which would end at a line end the source
+// may not give) nor a string that never closes (which would take the
+// entries after it): such a value is read again from its text without them.
+pdf_object joined_value(const pdf_object& value) {
+    if (value.source().find_first_of("%(") == std::string_view::npos) return value;
+    return pdf_object::parse_owned(without_comments(one_line_value(value.write()), unclosed_string::drop));
+}
+
 }  // namespace
 
 std::vector<std::string> default_filters() {
@@ -68,14 +77,19 @@ std::string rotation_prefix(int rotation, const geometry::rect& g) {
 
 placement form_placement(const form_input& page) {
     if (!page.box) return {};
-    const double l = page.box->left(), b = page.box->bottom(), w = page.box->width(), h = page.box->height();
-    // Each case is rotation_prefix's turn followed by the /Matrix shift.
-    switch (page_turn(page.rotation)) {
-        case 90: return {0, -1, 1, 0, -l, b + h};
-        case 180: return {-1, 0, 0, -1, l + w, b + h};
-        case 270: return {0, 1, -1, 0, l + w, -b};
-        default: return translation(-l, -b);
-    }
+    const geometry::rect g = in_units(*page.box, page.unit);
+    const double l = g.left(), b = g.bottom(), w = g.width(), h = g.height();
+    // Each case is rotation_prefix's turn followed by the /Matrix shift,
+    // in the page's units, then the matrix's scale to points.
+    const placement turned = [&]() -> placement {
+        switch (page_turn(page.rotation)) {
+            case 90: return {0, -1, 1, 0, -l, b + h};
+            case 180: return {-1, 0, 0, -1, l + w, b + h};
+            case 270: return {0, 1, -1, 0, l + w, -b};
+            default: return translation(-l, -b);
+        }
+    }();
+    return page.unit == 1 ? turned : then(turned, scaling(page.unit, page.unit));
 }
 
 std::vector<placement> page_form_placements(reader_state& state, const form_options& options,
@@ -139,7 +153,9 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         return result;
     }
     result.geometry = *page.box;
-    const geometry::rect& g = result.geometry;
+    // The form's space is the page's, in its own units; its matrix takes
+    // them to points, so a page of large units is drawn at its size.
+    const geometry::rect g = in_units(result.geometry, page.unit);
 
     // The page's box, moved to the origin by the matrix.
     pdf_object form = pdf_object::dictionary(made_blanks::between, 8);
@@ -148,7 +164,8 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     form.add("FormType", pdf_object::integer(1));
     form.add("BBox", box_value(g));
     pdf_object matrix = pdf_object::array(made_blanks::between, 6);
-    for (const double v : {1.0, 0.0, 0.0, 1.0, -g.left(), -g.bottom()})
+    const double u = page.unit;
+    for (const double v : {u, 0.0, 0.0, u, -result.geometry.left(), -result.geometry.bottom()})
         matrix.push_back(pdf_object::number_text(geometry::stream_number(v)));
     form.add("Matrix", std::move(matrix));
 
@@ -203,17 +220,9 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     if (annotations) {
         form.add("Resources", job.annotation_resources);
     } else if (!page.resources.is_null()) {
-        // Written as the source has it, but never with a comment (which
-        // would end at a line end the source may not give) nor a string that
-        // never closes (which would take the entries after it): such a
-        // dictionary is read again from its text without them.
-        const std::string_view source = page.resources.source();
-        if (source.find_first_of("%(") == std::string_view::npos)
-            form.add("Resources", page.resources);
-        else
-            form.add("Resources", pdf_object::parse_owned(without_comments(
-                                      one_line_value(page.resources.write()), unclosed_string::drop)));
+        form.add("Resources", joined_value(page.resources));
     }
+    if (!page.group.is_null()) form.add("Group", joined_value(page.group));
     form.add("Filter", pdf_object::name("FlateDecode"));
     form.add("Length", pdf_object::integer(static_cast<std::int64_t>(packed.size())));
     result.dictionary = std::move(form);
@@ -234,12 +243,17 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     form_input page;
     page.number = n;
     if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];
+    page.unit = page_unit_of(state, page_index);
     if (page_index < state.cxstream.size()) page.contents = state.cxstream[page_index];
     const page_view view(state, n, user);
     page.rotation = options.rotation == rotation_source::page_tree ? view.turn() : view.own_turn();
     // The value the reader's walk finds, a reference followed, as the cache
     // holds it.
     if (inherited) page.resources = page_resources(state, n, user);
+    // Never inherited: a page's group is its own.
+    const pdf_object& own = cached_object(state, n);
+    if (const pdf_object* group = resolved_entry(state, own, "Group"); group && group->is_dictionary())
+        page.group = *own.get("Group");
     // The prefix turns the content into the displayed box; a reader told
     // not to exchange a turned page's box has left it unturned.
     const int turn = page.rotation;

@@ -3,8 +3,9 @@
 // number, so that new pages place it with transformation matrices: the
 // page's content streams decoded and joined, a turned page turned the way it
 // is displayed, the result compressed, and a form dictionary whose bounding
-// box is the page's box and whose matrix moves the box's lower-left corner
-// to the origin. Drawn under the identity matrix the form shows the page as
+// box is the page's box, whose matrix moves the box's lower-left corner
+// to the origin, and which keeps the page's resources and transparency
+// group. Drawn under the identity matrix the form shows the page as
 // displayed, of the box's width and height, with its corner at the origin.
 
 #include <cstdint>
@@ -48,10 +49,15 @@ struct form_options {
 // What the converter takes of one page.
 struct form_input {
     std::int64_t number = 0;             // the page object's number, the form's too
-    std::optional<geometry::rect> box;   // page_dim: the displayed box
+    std::optional<geometry::rect> box;   // page_dim: the displayed box, in points
+    double unit = 1;                     // page_unit: the points of one unit of the page's space
     std::vector<std::int64_t> contents;  // cxstream: the content streams, by number
     pdf_object resources;                // the resource dictionary; null for none
     int rotation = 0;
+    // The page's transparency group (its blending space): the form that
+    // carries the page carries it too, or its blends print in the sheet's
+    // colours. Null for none.
+    pdf_object group;
 };
 
 struct form_result {
@@ -124,7 +130,8 @@ form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_inde
 // Where the page's form object, drawn under the identity matrix, shows a
 // point of the page's own space (where its annotations lie): the turn that
 // rotation_prefix puts before the content, then the form's /Matrix, which
-// takes the box's lower-left corner to the origin.
+// takes the box's lower-left corner to the origin and a unit of the page
+// to its points.
 placement form_placement(const form_input& page);
 
 // form_placement of every page in the reader's list, its box and rotation

@@ -34,6 +34,10 @@ bool turn_written_as_real(const pdf_object& rotate) {
 
 pdf_object whole_turn(const pdf_object& rotate) { return pdf_object::integer(page_turn(rotate.number())); }
 
+double user_unit(std::optional<double> value) {
+    return value && std::isfinite(*value) && *value > 0 ? *value : 1;
+}
+
 int page_turn(std::optional<double> rotate) {
     if (!rotate || !std::isfinite(*rotate) || std::fabs(*rotate) > 1e9) return 0;
     const int turn = static_cast<int>(std::trunc(*rotate));
@@ -42,11 +46,17 @@ int page_turn(std::optional<double> rotate) {
 
 geometry::rect page_boxes::shown() const {
     std::optional<geometry::rect> r;
-    for (const auto& box : {crop, bleed, media}) {
+    for (const auto& box : {media, crop, bleed}) {
         if (!box) continue;
-        r = r ? r->intersect(*box) : *box;
+        if (!r) {
+            r = *box;
+            continue;
+        }
+        // A box that does not meet the page (a damaged or hand-edited
+        // file's) is passed over, as viewers and Ghostscript pass it over.
+        if (const geometry::rect common = r->intersect(*box); !common.empty()) r = common;
     }
-    return r.value_or(geometry::rect(0, 0, 9999999999.0, 9999999999.0));
+    return r.value_or(default_page_box);
 }
 
 geometry::rect page_boxes::displayed() const {
@@ -58,9 +68,20 @@ page_boxes read_page_boxes(reader_state& state, std::int64_t page, base::user_po
     return page_view(state, page, user).boxes();
 }
 
+geometry::rect in_points(const geometry::rect& box, double unit) {
+    return unit == 1 ? box : box.transform({unit, 0, 0, unit, 0, 0});
+}
+
+geometry::rect in_units(const geometry::rect& box, double unit) {
+    return unit == 1 ? box : box.transform({1 / unit, 0, 0, 1 / unit, 0, 0});
+}
+
+geometry::rect page_box(const reader_state& state, const page_boxes& boxes) {
+    return in_points(state.options.rotation_swap ? boxes.displayed() : boxes.shown(), boxes.unit);
+}
+
 geometry::rect page_box(reader_state& state, std::int64_t page, base::user_port& user) {
-    const page_boxes boxes = read_page_boxes(state, page, user);
-    return state.options.rotation_swap ? boxes.displayed() : boxes.shown();
+    return page_box(state, read_page_boxes(state, page, user));
 }
 
 }  // namespace orvane::pdf

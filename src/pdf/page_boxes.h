@@ -38,16 +38,29 @@ bool turn_written_as_real(const pdf_object& rotate);
 // The /Rotate value of page_turn's reading of `rotate`, a whole number.
 pdf_object whole_turn(const pdf_object& rotate);
 
-// The boxes of one page, each its own or its nearest ancestor's, and its
-// turn (page_turn of its /Rotate).
+// The box of a page that has none, on itself or on an ancestor, and of a
+// page whose dictionary cannot be read: US Letter, as qpdf, poppler and
+// MuPDF show such a page.
+inline const geometry::rect default_page_box{0, 0, 612, 792};
+
+// A page's /UserUnit as the points one unit of its space measures: the
+// number when it is a positive finite one, else 1 (none, or a value no
+// reader could measure by), as MuPDF and the PDF reference read it.
+double user_unit(std::optional<double> value);
+
+// The boxes of one page, each its own or its nearest ancestor's, its turn
+// (page_turn of its /Rotate) and its unit (its own /UserUnit, which no
+// ancestor gives). The boxes are in the page's own units.
 struct page_boxes {
     std::optional<geometry::rect> media, crop, bleed, trim, art;
     int turn = 0;
+    double unit = 1;
 
     // The part of the page the tools work with: what the crop, bleed and
-    // media boxes have in common. Without a crop box the page is its whole
+    // media boxes have in common, a crop or bleed box that does not meet
+    // the media box passed over. Without a crop box the page is its whole
     // media box, wherever its lower-left corner lies; without any box it is
-    // 0 0 9999999999 9999999999.
+    // default_page_box.
     geometry::rect shown() const;
     // shown(), x and y exchanged for a quarter turn.
     geometry::rect displayed() const;
@@ -59,7 +72,15 @@ struct page_boxes {
 page_boxes read_page_boxes(reader_state& state, std::int64_t page, base::user_port& user);
 
 // The page's box as the reader keeps it: shown(), or displayed() when the
-// reader's options swap boxes for rotation.
+// reader's options swap boxes for rotation, in points (its units times its
+// unit), so that every tool measures a page of 1000 by 500 units of 2 pt
+// as 2000 by 1000 points.
 geometry::rect page_box(reader_state& state, std::int64_t page, base::user_port& user);
+// The same of boxes read already.
+geometry::rect page_box(const reader_state& state, const page_boxes& boxes);
+
+// A box of a page's own space in points, and back.
+geometry::rect in_points(const geometry::rect& box, double unit);
+geometry::rect in_units(const geometry::rect& box, double unit);
 
 }  // namespace orvane::pdf

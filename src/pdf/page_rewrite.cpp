@@ -10,6 +10,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_view.h"
 #include "pdf/page_writer.h"
@@ -149,7 +150,10 @@ void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object
     // Undo the reader's exchange for every quarter turn it made one for
     // (-270 and 450 included), so the box is in the page's own coordinates.
     if (input.box_exchanged && (input.turn == 90 || input.turn == 270)) box = box.swapped();
-    page.set("MediaBox", box_value(box));
+    // The reader's box is in points; the page keeps its /UserUnit, so its
+    // box is written in its units.
+    const pdf_object* unit = page.get("UserUnit");
+    page.set("MediaBox", box_value(in_units(box, user_unit(unit ? unit->number() : std::nullopt))));
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key);
 }
 
@@ -160,6 +164,10 @@ std::optional<object_text_parts> rewritten_page_object(reader_state& state, std:
     if (text.empty()) return std::nullopt;
     object_text_parts parts = cached_parts(state, n, text);
     make_turn_whole(state, parts.value);
+    // A unit given by reference is written as its number, which the box
+    // is measured by.
+    if (const pdf_object* unit = parts.value.get("UserUnit"); unit && unit->is_reference())
+        parts.value.set("UserUnit", cached_object(state, unit->ref_number()));
     rewrite_page(parts.value, input, form);
     // The full form stands on one line. A damaged string can leave a "%"
     // outside it: the join must still take no comment onto the line.

@@ -172,6 +172,7 @@ page_boxes page_view::boxes() const {
     out.trim = box("TrimBox");
     out.art = box("ArtBox");
     out.turn = turn();
+    if (const pdf_object* unit = page_->get("UserUnit")) out.unit = user_unit(open(*unit).number());
     return out;
 }
 

@@ -61,21 +61,58 @@ pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
     return r;
 }
 
+geometry::rect visible_part(const geometry::rect& media, const drawn_source& d) {
+    return d.clip ? d.clip->intersect(media) : media;
+}
+
 void page_places::note(std::int64_t sheet, const geometry::rect& media,
                        const std::vector<drawn_source>& shows) {
-    for (const drawn_source& d : shows)
-        places_.push_back({sheet, d.form, d.matrix, d.clip ? d.clip->intersect(media) : media});
+    for (const drawn_source& d : shows) places_.push_back({sheet, d.form, d.matrix, visible_part(media, d)});
 }
 
 namespace {
 
+// The box around both.
+geometry::rect around(const geometry::rect& a, const geometry::rect& b) {
+    return {std::min(a.left(), b.left()), std::min(a.bottom(), b.bottom()), std::max(a.right(), b.right()),
+            std::max(a.top(), b.top())};
+}
+
+// The boxes of the source pages `page` redraws, placed as it draws them,
+// where the tool set none of its own.
+void keep_drawn_boxes(new_page& page) {
+    if (!page.kept_boxes || page.kept_boxes->empty()) return;
+    std::optional<geometry::rect> trim, bleed, art;
+    for (const drawn_source& d : page.shows) {
+        const auto found = page.kept_boxes->find(d.form);
+        if (found == page.kept_boxes->end()) continue;
+        const geometry::rect visible = visible_part(page.media, d);
+        const placement& m = d.matrix;
+        const auto add = [&](std::optional<geometry::rect>& into, const std::optional<geometry::rect>& box) {
+            if (!box) return;
+            const geometry::rect placed = box->transform({m.a, m.b, m.c, m.d, m.e, m.f}).intersect(visible);
+            // A box this drawing does not show (cut off, or touched along
+            // an edge) says nothing of the page.
+            if (placed.empty()) return;
+            into = into ? around(*into, placed) : placed;
+        };
+        add(trim, found->second.trim);
+        add(bleed, found->second.bleed);
+        add(art, found->second.art);
+    }
+    if (!page.trim) page.trim = trim;
+    if (!page.bleed) page.bleed = bleed;
+    if (!page.art) page.art = art;
+}
+
 // The dictionary made from `page`, whose values it takes.
 pdf_object dictionary_of(new_page& page) {
+    keep_drawn_boxes(page);
     // A new page's keys are its own and each comes once: added, not looked
     // for first. Extra entries go through set, so one of them may stand in
     // for a key already made.
-    const std::size_t room = 4 + !page.annots.is_null() + page.crop.has_value() + page.bleed.has_value() +
-                             page.trim.has_value() + !page.resources.is_null() + (page.rotate != 0) +
+    const std::size_t room = 5 + !page.annots.is_null() + page.crop.has_value() + page.bleed.has_value() +
+                             page.art.has_value() + !page.resources.is_null() + (page.rotate != 0) +
                              page.extra.size();
     pdf_object d = pdf_object::dictionary(made_blanks::between, room);
     d.add("Type", pdf_object::name("Page"));
@@ -84,7 +121,11 @@ pdf_object dictionary_of(new_page& page) {
     d.add("MediaBox", box_value(page.media));
     if (page.crop) d.add("CropBox", box_value(*page.crop));
     if (page.bleed) d.add("BleedBox", box_value(*page.bleed));
-    if (page.trim) d.add("TrimBox", box_value(*page.trim));
+    // Prepress asks every page for its finished size (PDF/X: a /TrimBox or
+    // an /ArtBox): a page given none is trimmed where a reader would take
+    // it, at its crop box, else its whole sheet.
+    d.add("TrimBox", box_value(page.trim ? *page.trim : page.crop ? *page.crop : page.media));
+    if (page.art) d.add("ArtBox", box_value(*page.art));
     if (!page.resources.is_null()) d.add("Resources", std::move(page.resources));
     pdf_object contents = pdf_object::array(made_blanks::after_each, page.contents.size());
     for (const std::int64_t c : page.contents) contents.push_back(pdf_object::reference_to(c));

@@ -7,14 +7,17 @@
 //
 // The written form:
 //   "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent P 0 R /MediaBox [x0 y0 x1 y1]
-//   [/CropBox [...] ][/BleedBox [...] ][/TrimBox [...] ]/Resources <<...>>
+//   [/CropBox [...] ][/BleedBox [...] ]/TrimBox [...] [/ArtBox [...] ]/Resources <<...>>
 //   /Contents [C 0 R ][ /Rotate R][ extra entries]>>" CR "endobj"
+// Every page has a /TrimBox: the one given, else its crop box, else its
+// media box (the whole sheet).
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,11 +37,30 @@ struct drawn_source {
     std::optional<geometry::rect> clip;
 };
 
+// The part of a new page of media box `media` that shows the drawing `d`:
+// its media box, cut by the clip in force.
+geometry::rect visible_part(const geometry::rect& media, const drawn_source& d);
+
+// The trim, bleed and art boxes of a source page where its form object,
+// drawn under the identity, shows them (points); nullopt for a box the page
+// does not have.
+struct form_boxes {
+    std::optional<geometry::rect> trim, bleed, art;
+};
+// By the source page's object number, which its form takes.
+using form_box_table = std::unordered_map<std::int64_t, form_boxes>;
+
 struct new_page {
     std::int64_t number = 0;  // the page object
     std::int64_t parent = 0;  // its page tree
     geometry::rect media;
-    std::optional<geometry::rect> crop, bleed, trim;
+    std::optional<geometry::rect> crop, bleed, trim, art;  // trim none: the crop box, else the media box
+    // A page that redraws source pages at their own size keeps their
+    // boxes: each box of a page it shows (`shows`), placed as that drawing
+    // draws the page and cut to the part of the new page that shows it;
+    // where it shows several, the box around them. A box the tool sets
+    // itself stands. Null: no box of theirs is kept (a sheet of its own).
+    const form_box_table* kept_boxes = nullptr;
     // The /Annots value (an array or a reference); null for none.
     pdf_object annots;
     // A dictionary (see `page_resources`); null: the page has no /Resources.

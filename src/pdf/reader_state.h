@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -226,6 +227,16 @@ struct reader_state {
     // The page's box as the tools use it (page_box of page_boxes.h), put in
     // order, turned for a quarter turn when the options swap.
     std::vector<geometry::rect> page_dim;
+    // Beside it, each page's /UserUnit (page_boxes::unit): page_dim is in
+    // points, the page's own space in units of this many points.
+    std::vector<double> page_unit;
+    // The trim, bleed and art boxes (in the page's units) of the pages that
+    // have any, by page index, read with the page's box: with check_pages
+    // off, the first page's alone.
+    struct finish_boxes {
+        std::optional<geometry::rect> trim, bleed, art;
+    };
+    std::unordered_map<std::size_t, finish_boxes> page_finish;
     bool diff_size = false;
     // With page_rotations: the turn of the page object's own /Rotate, 0 to
     // 359 as a viewer shows it (0 when it has none; an inherited rotation is
@@ -297,6 +308,11 @@ inline bool names_current_row(const xref_entry& entry, std::int64_t generation) 
 inline bool names_current_object(const reader_state& state, std::int64_t number, std::int64_t generation) {
     const auto at = state.index.find(number);
     return at && names_current_row(state.entries[*at], generation);
+}
+
+// Page k's /UserUnit as page_unit holds it; 1 for a page it does not list.
+inline double page_unit_of(const reader_state& state, std::size_t k) {
+    return k < state.page_unit.size() ? state.page_unit[k] : 1;
 }
 
 // Frees the objects parsed into values, and what the page-tree nodes pass

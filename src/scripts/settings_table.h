@@ -12,6 +12,7 @@
 // to each rule as the first argument.
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -28,6 +29,7 @@
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
 #include "geometry/held_number.h"
+#include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "sheet_marks/sheet_text.h"
 
@@ -122,6 +124,19 @@ struct setting_row {
     // percentage): what it must read as. Captioned and allowing as a
     // length row is (settings_table::number_refusal).
     geometry::number_kind reads = geometry::number_kind::none;
+    // A page-list field: what it takes beside pages and ranges of pages,
+    // as captioned (settings_table::page_list_refusal).
+    std::optional<geometry::page_list_allowance> pages;
+    // A field its tool reads in some of its modes only (the page list
+    // beside "Select Pages", the sections of an interleave): whether the
+    // settings read it. A field they do not read is never refused, whatever
+    // it holds; without this every run reads the field.
+    std::function<bool(const Settings&)> read_now;
+    bool read_by(const Settings& s) const { return !read_now || read_now(s); }
+    // What a field that refuses 0 says of it after its caption and the
+    // text, where "is not more than 0" would tell the user nothing (a text
+    // size of 0 prints no text).
+    std::string_view zero_said;
 
     // The same row, holding a length typed with a unit's name to `d`
     // decimals.
@@ -138,6 +153,24 @@ struct setting_row {
     setting_row captioned(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
         caption = c;
         allows = a;
+        return std::move(*this);
+    }
+
+    // The same row, a page list captioned `c` that takes `a`.
+    setting_row page_list(std::string_view c, geometry::page_list_allowance a = {}) && {
+        caption = c;
+        pages = a;
+        return std::move(*this);
+    }
+    // The same row, saying `said` of a 0 it refuses.
+    setting_row saying_of_zero(std::string_view said) && {
+        zero_said = said;
+        return std::move(*this);
+    }
+    // The same row, read only while `when(settings)` holds.
+    template <typename When>
+    setting_row read_while(When when) && {
+        read_now = when;
         return std::move(*this);
     }
 
@@ -272,7 +305,9 @@ public:
     // as its leading number.
     std::string length_refusal(const Settings& s, geometry::unit u, const key_filter& only = {}) const {
         for (const row& r : rows_) {
-            if (r.kind != setting_kind::length || r.repeat || !r.write || (only && !only(r.key))) continue;
+            if (r.kind != setting_kind::length || r.repeat || !r.write || (only && !only(r.key)) ||
+                !r.read_by(s))
+                continue;
             const std::string typed = r.write(s);
             const std::string_view field = r.caption.empty() ? r.key : r.caption;
             if (auto m = sheets::length_refusal(sheets::named_length{field, typed, r.allows}, u); !m.empty())
@@ -287,14 +322,38 @@ public:
     // field allows; empty when all read whole.
     std::string number_refusal(const Settings& s, const key_filter& only = {}) const {
         for (const row& r : rows_) {
-            if (r.reads == geometry::number_kind::none || r.repeat || !r.write || (only && !only(r.key)))
+            if (r.reads == geometry::number_kind::none || r.repeat || !r.write || (only && !only(r.key)) ||
+                !r.read_by(s))
                 continue;
             const std::string_view field = r.caption.empty() ? r.key : r.caption;
-            if (auto m = geometry::read_typed_number(r.reads, field, r.write(s), r.allows).refusal; !m.empty())
+            const std::string typed = r.write(s);
+            auto read = geometry::read_typed_number(r.reads, field, typed, r.allows);
+            if (read.refusal.empty()) continue;
+            if (!r.zero_said.empty() && read.fault == geometry::length_fault::not_above_zero &&
+                geometry::whole_number(typed) == 0.0)
+                return geometry::field_and_typed(field, typed) + std::string(r.zero_said);
+            return std::move(read.refusal);
+        }
+        return {};
+    }
+    // The same for the page lists the settings read: the first that names
+    // no page the way its field takes it, quoting the field and the text
+    // (geometry::page_list_refusal). Before a file is read (no
+    // `page_count`) what is no page of any file; for a file of
+    // `page_count` pages, what names none of its pages as well.
+    // `file` names the file counted, where a run reads more than one.
+    std::string page_list_refusal(const Settings& s, std::optional<std::int64_t> page_count,
+                                  std::string_view file = {}) const {
+        for (const row& r : rows_) {
+            if (!r.pages || r.repeat || !r.write || !r.read_by(s)) continue;
+            const std::string_view field = r.caption.empty() ? r.key : r.caption;
+            if (auto m = geometry::page_list_refusal(field, r.write(s), *r.pages, page_count, file);
+                !m.empty())
                 return m;
         }
         return {};
     }
+
     // Both, the lengths first: what every run asks before it reads a file.
     std::string typed_refusal(const Settings& s, geometry::unit u) const {
         if (auto m = length_refusal(s, u); !m.empty()) return m;
@@ -320,9 +379,7 @@ public:
     // the key of the row that holds it undeclared, or by its place in the
     // value where no row holds it. Empty when every one is read whole or
     // refused by name before a run.
-    std::vector<std::string> undeclared_held_numbers() const
-        requires std::default_initializable<Settings>
-    {
+    std::vector<std::string> undeclared_held_numbers() const requires std::default_initializable<Settings> {
         geometry::number_census census;
         const Settings s{};
         std::vector<std::string> out;
@@ -337,7 +394,8 @@ public:
             }
             if (declared) continue;
             const auto offset = static_cast<const char*>(at) - reinterpret_cast<const char*>(&s);
-            out.push_back(holder ? std::string(holder->key) : "the held number at byte " + std::to_string(offset));
+            out.push_back(holder ? std::string(holder->key)
+                                 : "the held number at byte " + std::to_string(offset));
         }
         return out;
     }
@@ -377,6 +435,17 @@ private:
 template <typename Settings, typename Form>
 std::optional<std::string> number_refusal_of(const settings_table<Settings, Form>& table, const Settings& s) {
     std::string m = table.number_refusal(s);
+    if (m.empty()) return std::nullopt;
+    return m;
+}
+
+// The refusal of the first page list of `table` that names no page
+// (settings_table::page_list_refusal), as a run's check answers it.
+template <typename Settings, typename Form>
+std::optional<std::string> page_list_refusal_of(const settings_table<Settings, Form>& table,
+                                                const Settings& s, std::optional<std::int64_t> page_count,
+                                                std::string_view file = {}) {
+    std::string m = table.page_list_refusal(s, page_count, file);
     if (m.empty()) return std::nullopt;
     return m;
 }
@@ -506,9 +575,13 @@ struct setting_rows {
         row r = base_row(key, setting_kind::number, m);
         r.write = [m](const S& s) { return (s.*m).text(); };
         if constexpr (sizeof...(Rule) == 0) {
-            r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = geometry::held_value<K>(v); };
+            r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) {
+                s.*m = geometry::held_value<K>(v);
+            };
         } else {
-            r.apply = [rule...](Form& f, S& s, const std::string& v, geometry::unit) { (run(rule, f, s, v), ...); };
+            r.apply = [rule...](Form& f, S& s, const std::string& v, geometry::unit) {
+                (run(rule, f, s, v), ...);
+            };
         }
         return {std::move(r)};
     }
@@ -517,7 +590,9 @@ struct setting_rows {
     static number_row<K> carried_number(std::string_view key, geometry::held_value<K> S::*m) {
         row r = base_row(key, setting_kind::number, m);
         r.write = [m](const S& s) { return (s.*m).text(); };
-        r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = geometry::held_value<K>(v); };
+        r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) {
+            s.*m = geometry::held_value<K>(v);
+        };
         r.order = apply_order::after;
         return {std::move(r)};
     }

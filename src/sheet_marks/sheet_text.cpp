@@ -11,6 +11,7 @@
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 #include "geometry/units.h"
 
 namespace orvane::sheets {
@@ -95,11 +96,14 @@ std::string length_refusal(std::initializer_list<named_length> fields, geometry:
 
 std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u) {
-    return length_refusal({{sheet_width_field, sh_wd},
-                           {sheet_height_field, sh_ht},
-                           {print_width_field, prt_wd},
-                           {print_height_field, prt_ht}},
-                          u);
+    std::string refused = length_refusal({{sheet_width_field, sh_wd},
+                                          {sheet_height_field, sh_ht},
+                                          {print_width_field, prt_wd},
+                                          {print_height_field, prt_ht}},
+                                         u);
+    if (!refused.empty()) return refused;
+    return geometry::sheet_past_readers(geometry::to_points(geometry::length_in(sh_wd, u).value_or(0), u),
+                                        geometry::to_points(geometry::length_in(sh_ht, u).value_or(0), u), u);
 }
 
 std::string scale_refusal(std::string_view scale_x, std::string_view scale_y, bool percent,
@@ -150,22 +154,22 @@ const char* outside_name(outside_print_area what) {
 }
 
 std::string outside_refusal(named_length margin, outside_print_area what, std::string_view bound,
-                            double shown, geometry::unit u, std::string_view of_sheet) {
+                            double shown, geometry::unit u) {
     return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) + "\" puts " +
-           outside_name(what) + " outside the print area" + std::string(of_sheet) + "; the " +
-           std::string(bound) + " is " + length_text(shown) + " " + geometry::unit_text(u) + ".";
+           outside_name(what) + " outside the print area; the " + std::string(bound) + " is " +
+           length_text(shown) + " " + geometry::unit_text(u) + ".";
 }
 
 }  // namespace
 
 std::string margin_outside_refusal(named_length margin, outside_print_area what, double least,
-                                   geometry::unit u, std::string_view of_sheet) {
-    return outside_refusal(margin, what, "least", margin_least_shown(least, u), u, of_sheet);
+                                   geometry::unit u) {
+    return outside_refusal(margin, what, "least", margin_least_shown(least, u), u);
 }
 
 std::string margin_beyond_refusal(named_length margin, outside_print_area what, double most,
                                   geometry::unit u) {
-    return outside_refusal(margin, what, "most", shown_hundredths(most, u, false), u, {});
+    return outside_refusal(margin, what, "most", shown_hundredths(most, u, false), u);
 }
 
 std::string margin_edge_refusal(named_length margin, double margin_pt, const margin_edge& edge,
@@ -175,7 +179,7 @@ std::string margin_edge_refusal(named_length margin, double margin_pt, const mar
     const outside_print_area what = !geometry::fits_within(edge.inset, margin_pt) ? pages
                                     : edge.cut_marks_only ? outside_print_area::cut_marks
                                                           : outside_print_area::marks;
-    return margin_outside_refusal(margin, what, least, u, edge.of_sheet);
+    return margin_outside_refusal(margin, what, least, u);
 }
 
 std::string margin_edge_refusal(std::string_view field, const geometry::held_length& typed,

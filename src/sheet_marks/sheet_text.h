@@ -92,7 +92,8 @@ std::string length_refusal(std::initializer_list<named_length> fields, geometry:
 // The same for one field.
 std::string length_refusal(const named_length& field, geometry::unit u);
 // The same for a sheet's four size fields, in the order width, height,
-// print width, print height.
+// print width, print height; and then of a sheet larger than a PDF reader
+// shows (geometry::sheet_past_readers).
 std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u);
 
@@ -123,10 +124,8 @@ enum class outside_print_area { copies, pages, cut_marks, marks, opa_marks };
 // "Top margin "0" puts the copies outside the print area; the least is
 // 12.5 mm." Every tool that takes typed margins refuses so rather than
 // print where the press cannot.
-// `of_sheet` names the sheet where it is not the one typed, after "the
-// print area": " of the sheet turned to 475 x 320 mm".
 std::string margin_outside_refusal(named_length margin, outside_print_area what, double least,
-                                   geometry::unit u, std::string_view of_sheet = {});
+                                   geometry::unit u);
 // The least such a refusal names: `least` points in unit `u`, up to the
 // next hundredth a field holds, so that the least typed as shown is taken.
 double margin_least_shown(double least, geometry::unit u);
@@ -142,7 +141,6 @@ std::string margin_beyond_refusal(named_length margin, outside_print_area what, 
 struct margin_edge {
     double inset = 0, room = 0;
     bool cut_marks_only = true;
-    std::string_view of_sheet = {};  // as margin_outside_refusal names a sheet
 };
 // The refusal of a typed margin of `margin_pt` points that sets the copies
 // (`pages` names them) or only their marks outside the print area at that

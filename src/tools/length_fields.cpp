@@ -61,6 +61,16 @@ std::vector<number_field> numbers_of(const Table& table) {
     return out;
 }
 
+template <typename Table>
+std::vector<page_list_field> page_lists_of(const Table& table) {
+    std::vector<page_list_field> out;
+    for (const auto& r : table.rows()) {
+        if (!r.pages || r.repeat) continue;
+        out.push_back({r.key, r.caption, *r.pages, r.read_now != nullptr});
+    }
+    return out;
+}
+
 // Every tool's table under its step word, handed to `each` in turn.
 template <typename Each>
 void each_table(Each&& each) {
@@ -157,6 +167,14 @@ std::map<std::string, std::vector<length_field>> length_fields() {
         // their refusal would read them in.
         if (word == "jpeg_pdf" || word == "opa_marks") return;
         if (auto rows = lengths_of(table); !rows.empty()) out[std::string(word)] = std::move(rows);
+    });
+    return out;
+}
+
+std::map<std::string, std::vector<page_list_field>> page_list_fields() {
+    std::map<std::string, std::vector<page_list_field>> out;
+    each_table([&](std::string_view word, const auto& table) {
+        if (auto rows = page_lists_of(table); !rows.empty()) out[std::string(word)] = std::move(rows);
     });
     return out;
 }

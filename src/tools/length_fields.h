@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geometry/field_text.h"
+#include "geometry/page_list.h"
 
 namespace orvane::tools {
 
@@ -37,6 +38,19 @@ struct number_field {
 // Every step word whose table has such a row, with those rows, in the
 // table's order: the walks over every count, angle and percentage.
 std::map<std::string, std::vector<number_field>> number_fields();
+
+// A page-list field, as its table declares it: what it takes beside pages,
+// and whether the settings read it only in some of the tool's modes.
+struct page_list_field {
+    std::string_view key;
+    std::string_view caption;  // as the window captions the field
+    geometry::page_list_allowance takes;
+    bool read_in_some_modes = false;
+};
+
+// Every step word whose table has a page-list row, with those rows, in the
+// table's order: the walks over every page list.
+std::map<std::string, std::vector<page_list_field>> page_list_fields();
 
 // Every row of every tool's table that holds a number but declares neither
 // what it reads as nor, for a field its tool reads itself, its caption, and

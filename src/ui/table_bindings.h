@@ -108,6 +108,9 @@ public:
             if (!b.row) continue;
             const row_type* r = b.row;
             auto edit = [r, get = wiring.settings, unit](Form& f, const std::string& v) {
+                // A length the field only shows anew as it is left keeps
+                // what was typed: a refusal quotes that, as the step does.
+                if (r->length_member && r->length_member(get())->reshown(v)) return;
                 r->edited(f, get(), v, unit());
             };
             if (auto* const* field = std::get_if<QLineEdit*>(&b.widget)) {

@@ -4,7 +4,9 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QWindow>
 
+#include "base/text_compare.h"
 #include "state/open_windows.h"
 #include "ui/qt_ports.h"
 
@@ -84,6 +86,14 @@ void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view
     }
     if (!window) window = make_empty_tool_window(parent, state, title.empty() ? key : title);
     window->setModal(true);
+    if (base::same_text(state.run_mode, "n")) {
+        // While a script is recorded the window is modal to itself alone,
+        // so the main menu's STOP SCRIPT can still be pressed and say why the
+        // recording goes on; the main menu takes no other input meanwhile.
+        window->setWindowModality(Qt::WindowModal);
+        window->winId();
+        if (QWindow* handle = window->windowHandle()) handle->setTransientParent(nullptr);
+    }
     shown_windows()[listed] = window.get();
     window->exec();
     shown_windows().erase(listed);

@@ -35,6 +35,17 @@ struct fixture {
         window = std::make_unique<main_menu_window>(app, folders{settings(), tmp.path()});
         return window->start();
     }
+    // The main menu shown with a recording of the script "job" started.
+    bool recording() {
+        if (!open()) return false;
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) return false;
+        app.state.run_mode = "n";
+        app.state.script_file_out.open(settings() / "scripts" / "job.sts", false);
+        app.state.script_file_out.write_line("Description~job");
+        window->show_recording_started();
+        return true;
+    }
 };
 
 QRect rect(int left, int top, int width, int height) { return QRect(left, top, width, height); }
@@ -55,6 +66,7 @@ private slots:
     void pdf_view_only_says_it_is_not_available();
     void unit_change_is_refused_while_a_window_is_open();
     void script_button_shows_and_ends_a_recording();
+    void stop_script_with_a_tool_window_open_says_why();
     void quitting_while_recording_keeps_the_recorded_script();
     void menu_bar_holds_only_the_edit_menu();
     void settings_folder_that_cannot_be_made_ends_the_start();
@@ -307,13 +319,7 @@ void main_menu_window_test::unit_change_is_refused_while_a_window_is_open() {
 
 void main_menu_window_test::script_button_shows_and_ends_a_recording() {
     fixture f;
-    QVERIFY(f.open());
-    f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    f.app.state.run_mode = "n";
-    f.app.state.script_file_out.open(f.settings() / "scripts" / "job.sts", false);
-    f.app.state.script_file_out.write_line("Description~job");
-    f.window->show_recording_started();
+    QVERIFY(f.recording());
     QPushButton* script = f.window->menu(199);
     QCOMPARE(script->text(), QStringLiteral("STOP SCRIPT"));
     QCOMPARE(script->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
@@ -329,6 +335,46 @@ void main_menu_window_test::script_button_shows_and_ends_a_recording() {
     QVERIFY(!f.window->wait_button()->isVisible());
     QVERIFY(f.app.state.run_mode.empty());
     QVERIFY(f.app.state.openwindows.empty());
+    QCOMPARE(orvane::test::read_bytes(f.settings() / "scripts" / "job.sts"),
+             std::string("Description~job\r\n"));
+}
+
+// While a tool window is open during a recording, a click on STOP SCRIPT
+// reaches the main menu as a user's click does, through the window system:
+// it says why the recording goes on. Any other press of the main menu does
+// nothing while the tool window is open; once it is closed, STOP SCRIPT
+// ends the recording.
+void main_menu_window_test::stop_script_with_a_tool_window_open_says_why() {
+    fixture f;
+    QVERIFY(f.recording());
+    QPushButton* script = f.window->menu(199);
+    // A click where a user clicks: on the main menu's window, at the button.
+    auto click = [&](QWidget* target) {
+        QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {},
+                          target->mapTo(f.window.get(), target->rect().center()));
+    };
+    QStringList said;
+    std::vector<std::string> listed;
+    QString tool_title;
+    orvane::test::when_modal([&](QWidget* tool) {
+        tool_title = tool->windowTitle();
+        // SINGLE COPY opens nothing beside the window already open.
+        click(f.window->menu(104));
+        listed = f.app.state.openwindows;
+        said = QStringList() << orvane::test::message_of([&] { click(script); });
+        orvane::test::close_modal(tool);
+    });
+    f.window->menu_action(117);
+    QCOMPARE(tool_title, QStringLiteral("Duplicate Page"));
+    QCOMPARE(listed, std::vector<std::string>{"duplicate"});
+    QCOMPARE(said, QStringList{QStringLiteral("Please close all open windows before stopping the script.")});
+    QCOMPARE(f.app.state.run_mode, std::string("n"));
+    QCOMPARE(script->text(), QStringLiteral("STOP SCRIPT"));
+    QVERIFY(f.app.state.openwindows.empty());
+
+    click(script);
+    QCOMPARE(script->text(), QStringLiteral("SCRIPT"));
+    QVERIFY(f.app.state.run_mode.empty());
     QCOMPARE(orvane::test::read_bytes(f.settings() / "scripts" / "job.sts"),
              std::string("Description~job\r\n"));
 }

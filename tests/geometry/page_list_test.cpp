@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 #include "base/limits.h"
 #include "geometry/page_list.h"
@@ -104,6 +106,72 @@ TEST(page_list_bounds, words_and_many_ranges_share_the_limit) {
 TEST(page_list_bounds, the_fenced_form_stops_at_the_page_count) {
     EXPECT_EQ(fenced_page_list("1-999999999", 3, others_word::as_typed), ",1,2,3,");
     EXPECT_EQ(fenced_page_list("2-999999999,1", 3, others_word::as_typed), ",2,3,1,");
+}
+
+// The one reading of a page list a field holds: what names no page is
+// refused by the field's caption, quoting the text and what is wrong; what
+// names pages reads, however its field takes it.
+TEST(page_list_refusal, names_the_field_the_text_and_what_is_wrong) {
+    constexpr page_list_allowance list{};
+    constexpr page_list_allowance or_all{.empty = true, .others = others_word::all_pages};
+    constexpr page_list_allowance after{
+        .words = false, .ranges = false, .zero = true, .past_end_left_out = false};
+    constexpr page_list_allowance one_range{.words = false, .several = false, .past_end_left_out = false};
+    const struct {
+        page_list_allowance takes;
+        std::string_view typed;
+        std::optional<std::int64_t> pages;
+        std::string_view said;
+    } cases[] = {
+        {list, "1,5-7, 9", 10, ""},
+        {list, " odd ", 3, ""},
+        {list, "Right,Left", 3, ""},
+        {list, "2.0", 3, ""},
+        {list, "", std::nullopt, "Pages is empty."},
+        {list, "   ", std::nullopt, "Pages is empty."},
+        {or_all, "", std::nullopt, ""},
+        {list, "abc", std::nullopt, "Pages \"abc\": \"abc\" is not a page number or a range of pages."},
+        {list, "1,abc", std::nullopt, "Pages \"1,abc\": \"abc\" is not a page number or a range of pages."},
+        {list, "0.8", std::nullopt, "Pages \"0.8\": \"0.8\" is not a page number or a range of pages."},
+        {list, "1-3-9", std::nullopt, "Pages \"1-3-9\": \"1-3-9\" is not a page number or a range of pages."},
+        {list, "-3", std::nullopt, "Pages \"-3\": \"-3\" is not a page number or a range of pages."},
+        {list, "3-", std::nullopt, "Pages \"3-\": \"3-\" is not a page number or a range of pages."},
+        {list, "2,,3", std::nullopt, "Pages \"2,,3\": an item between two commas is empty."},
+        {list, "2,", std::nullopt, "Pages \"2,\": an item between two commas is empty."},
+        {list, "0", std::nullopt, "Pages \"0\": there is no page 0."},
+        {list, "0-4", std::nullopt, "Pages \"0-4\": there is no page 0."},
+        {list, "5-2", std::nullopt, "Pages \"5-2\": the range 5-2 runs backwards."},
+        // "Others" selects every page only where its field says so.
+        {list, "Others", 3, "Pages \"Others\": \"Others\" is not a page number or a range of pages."},
+        {or_all, "others", 3, ""},
+        // A list naming no page of the file; pages past its end are left
+        // out while one names a page of it, a range by its first page.
+        {list, "9999", 5, "Pages \"9999\": this file has no page 9999 (it has 5 pages)."},
+        {list, "6-9,7", 5, "Pages \"6-9,7\": this file has no page 6 (it has 5 pages)."},
+        {list, "9999", 1, "Pages \"9999\": this file has no page 9999 (it has 1 page)."},
+        {list, "2,9999", 5, ""},
+        {list, "4-9", 5, ""},
+        {list, "9999", std::nullopt, ""},
+        // A field that takes no words, no ranges, page 0 and no page past the end.
+        {after, "0,2", 5, ""},
+        {after, "Odd", 5, "Pages \"Odd\": \"Odd\" is not a page number."},
+        {after, "2-4", 5, "Pages \"2-4\": \"2-4\" is not a page number."},
+        {after, "-5", 5, "Pages \"-5\": there is no page -5."},
+        {after, "2,9999", 5, "Pages \"2,9999\": this file has no page 9999 (it has 5 pages)."},
+        // One page or one range.
+        {one_range, "2-4", 5, ""},
+        {one_range, "2-4,6", 5, "Pages \"2-4,6\": one page or one range is asked for."},
+        {one_range, "2,,3", 5, "Pages \"2,,3\": one page or one range is asked for."},
+        {one_range, "4-9", 5, "Pages \"4-9\": this file has no page 9 (it has 5 pages)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed));
+        EXPECT_EQ(page_list_refusal("Pages", c.typed, c.takes, c.pages), c.said);
+    }
+    // A pasted page of text is quoted cut short.
+    EXPECT_EQ(page_list_refusal("Pages", std::string(40, 'x'), list),
+              "Pages \"xxxxxxxxxxxxxxxxxxxxxxxx...\": \"xxxxxxxxxxxxxxxxxxxxxxxx...\" is not a page number "
+              "or a range of pages.");
 }
 
 }  // namespace orvane::geometry

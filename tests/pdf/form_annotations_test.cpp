@@ -240,6 +240,65 @@ TEST(PrintableAnnotations, TheFilledFormInEveryFileForm) {
     }
 }
 
+// An annotation's /OC stays behind with the annotation: one in a layer
+// that does not print is left out of the form, one in a layer that prints
+// is drawn inside the layer's marked content, the layer named in the
+// form's /Properties beside the page's own layers (one name for a layer
+// that several annotations are in, a name of its own for a membership
+// written in place).
+TEST(PrintableAnnotations, LayersThatDoNotPrintAreLeftOutAndTheOthersNamed) {
+    test::pdf_builder b;
+    const int on = b.add_object("<< /Type /OCG /Name (Notes) >>");
+    const int off = b.add_object("<< /Type /OCG /Name (Hidden) >>");
+    const int unprinted =
+        b.add_object("<< /Type /OCG /Name (Screen) /Usage << /Print << /PrintState /OFF >> >> >>");
+    const int art = b.add_object("<< /Type /OCG /Name (Art) >>");
+    const int stamp = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 g 0 0 10 10 re f");
+    const auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+    std::string annots = "[";
+    for (const std::string& oc : {ref(on), ref(off), ref(unprinted), ref(on),
+                                  "<< /Type /OCMD /OCGs [" + ref(on) + " " + ref(off) + "] /P /AnyOn >>",
+                                  "<< /Type /OCMD /OCGs " + ref(off) + " >>", std::string()}) {
+        annots += ref(b.add_object("<< /Type /Annot /Subtype /Stamp /F 4 /Rect [0 0 10 10] /AP << /N " +
+                                   ref(stamp) + " >>" + (oc.empty() ? "" : " /OC " + oc) + " >>")) +
+                  " ";
+    }
+    test::page_spec page;
+    page.media = test::box{0, 0, 100, 100};
+    page.extra = "/Annots " + annots + "] /Resources << /Properties << /AnnotOC1 " + ref(art) + " >> >>";
+    const int number = b.add_page(page);
+    const std::string groups = "[" + ref(on) + " " + ref(off) + " " + ref(unprinted) + " " + ref(art) + "]";
+    b.set_catalog_extra("/OCProperties << /OCGs " + groups + " /D << /OFF [" + ref(off) + "] >> >>");
+    test::read_pages r;
+    test::read_with_pages(r, b.build());
+    ASSERT_TRUE(r.read.ok);
+
+    std::vector<form_annotation> got = printable_annotations(r.read.state, number);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].layer.write(), ref(on));
+    EXPECT_EQ(got[1].layer.write(), ref(on));
+    EXPECT_TRUE(got[2].layer.is_dictionary());
+    EXPECT_TRUE(got[3].layer.is_null());
+    const pdf_object resources =
+        with_annotation_xobjects(r.read.state, page_resources(r.read.state, number, r.read.port), got);
+    EXPECT_EQ(got[0].layer_name, "AnnotOC2");
+    EXPECT_EQ(got[1].layer_name, "AnnotOC2");
+    EXPECT_EQ(got[2].layer_name, "AnnotOC3");
+    EXPECT_EQ(got[3].layer_name, "");
+    // Compared by meaning: the blanks are the serializer's.
+    const auto tight = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    EXPECT_EQ(tight(resources.get("Properties")->write()),
+              tight("<</AnnotOC1 " + ref(art) + "/AnnotOC2 " + ref(on) + "/AnnotOC3<</Type/OCMD/OCGs[" +
+                    ref(on) + ref(off) + "]/P/AnyOn>>>>"));
+    std::string content;
+    append_annotation_content(content, {got[0], got[3]});
+    EXPECT_EQ(content,
+              "/OC /AnnotOC2 BDC q 1 0 0 1 0 0 cm /Annot1 Do Q EMC\rq 1 0 0 1 0 0 cm /Annot4 Do Q\r");
+}
+
 TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
     test::pdf_builder b;
     const int xobjects = b.add_object("<< /Im1 8 0 R /Annot1 9 0 R >>");
@@ -271,8 +330,8 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
          "<</ProcSet [/PDF] /Note null /XObject <</Annot1 20 0 R /Annot2 21 0 R>>>>"},
     };
     for (const row& w : rows) {
-        std::vector<form_annotation> annotations{{reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}},
-                                                 {reference{21, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}}};
+        std::vector<form_annotation> annotations{{reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}, {}, {}},
+                                                 {reference{21, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}, {}, {}}};
         EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations).write(), w.want)
             << w.name;
     }
@@ -285,7 +344,7 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
     const auto drawn = [](std::int64_t font) {
         field_drawing d;
         d.font = reference{font, 0};
-        return form_annotation{std::nullopt, "", {1, 0, 0, 1, 0, 0}, {}, d};
+        return form_annotation{std::nullopt, "", {1, 0, 0, 1, 0, 0}, {}, d, {}, {}};
     };
     const std::string font_ref = std::to_string(fonts) + " 0 R";
     const std::vector<row> font_rows = {
@@ -300,8 +359,11 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
          "/AnnotF3 31 0 R /AnnotF4 30 2 R>>>>"},
     };
     for (const row& w : font_rows) {
-        std::vector<form_annotation> annotations{
-            drawn(30), {reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}}, drawn(31), drawn(30), drawn(30)};
+        std::vector<form_annotation> annotations{drawn(30),
+                                                 {reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}, {}, {}},
+                                                 drawn(31),
+                                                 drawn(30),
+                                                 drawn(30)};
         annotations.back().drawing->font->generation = 2;
         EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations).write(),
                   w.want)
@@ -313,8 +375,8 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
     }
     EXPECT_EQ(cached_object(r.read.state, fonts).write(), "<< /AnnotF2 7 0 R /F9 6 0 R >>");
 
-    std::vector<form_annotation> two{{reference{20, 0}, "A", {1, 0, 0, 1, 5, 6}, {}, {}},
-                                     {reference{21, 0}, "B", {2, 0, 0, 2, 0, 0}, {}, {}}};
+    std::vector<form_annotation> two{{reference{20, 0}, "A", {1, 0, 0, 1, 5, 6}, {}, {}, {}, {}},
+                                     {reference{21, 0}, "B", {2, 0, 0, 2, 0, 0}, {}, {}, {}, {}}};
     std::string content = "0 g\r";  // the page's own content, which they follow
     append_annotation_content(content, two);
     EXPECT_EQ(content, "0 g\rq 1 0 0 1 5 6 cm /A Do Q\rq 2 0 0 2 0 0 cm /B Do Q\r");

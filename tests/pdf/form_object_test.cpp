@@ -210,6 +210,57 @@ TEST(FormObject, RotationSourceOption) {
     EXPECT_EQ(test::form_text(unswapped, n), test::form_text(by_tree, n));
 }
 
+// The form that carries a page carries its transparency group: in place
+// (a comment in it left behind, as the form is written on one line), by
+// reference (the same reference), on a page with fields drawn into its
+// form; a page without one, or whose /Group names no dictionary, gets none.
+TEST(FormObject, ThePageTransparencyGroupReachesItsForm) {
+    fixture f;
+    const int shared = f.builder.add_object("<< /S /Transparency /CS /DeviceCMYK >>");
+    const int stamp =
+        f.builder.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 g 0 0 10 10 re f");
+    const int annotation =
+        f.builder.add_object("<< /Type /Annot /Subtype /Stamp /F 4 /Rect [0 0 10 10] /AP << /N " +
+                             std::to_string(stamp) + " 0 R >> >>");
+    struct row {
+        std::string name, entries, group;  // group: the form's /Group as written; empty for none
+    };
+    const std::vector<row> rows{
+        {"in place", "/Group << /S /Transparency % blends in RGB\n /CS /DeviceRGB /I true >>",
+         "<< /S /Transparency /CS /DeviceRGB /I true >>"},
+        {"by reference", "/Group " + std::to_string(shared) + " 0 R", std::to_string(shared) + " 0 R"},
+        {"with a stamp drawn in",
+         "/Group << /S /Transparency >> /Annots [" + std::to_string(annotation) + " 0 R]",
+         "<< /S /Transparency >>"},
+        {"none", "", ""},
+        {"no dictionary", "/Group 99 0 R", ""},
+    };
+    for (const row& r : rows) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 100, 100};
+        p.content = "0 0 1 rg 10 10 50 50 re f";
+        p.extra = r.entries;
+        f.builder.add_page(p);
+    }
+    f.read();
+    ASSERT_EQ(f.r.read.state.pages.size(), rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(rows[k].name);
+        const std::int64_t n = f.r.read.state.pages[k].number;
+        const form_result form = newc_xobj(f.r.read.state, n, k, f.r.lookup(), {}, f.r.read.port, f.warned);
+        ASSERT_TRUE(form.ok) << form.error;
+        const pdf_object dict = parse_object_text(form.text).value;
+        const pdf_object* group = dict.get("Group");
+        if (rows[k].group.empty()) {
+            EXPECT_EQ(group, nullptr);
+            continue;
+        }
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(pdf_object::parse_owned(group->write()).write(), pdf_object::parse(rows[k].group).write());
+        EXPECT_EQ(form.text.substr(0, form.text.find("stream")).find('%'), std::string::npos);
+    }
+}
+
 TEST(FormObject, UnsupportedFilterStopsTheFileWithTheMessageAndNoOutput) {
     test::pdf_builder b;
     test::page_spec p;

@@ -104,7 +104,13 @@ TEST(read_page_boxes, the_shown_box_of_a_page_by_its_boxes) {
         {rect(-10, -10, 700, 900), std::nullopt, std::nullopt, "-10 -10 700 900"},
         {std::nullopt, std::nullopt, rect(-10, -10, 600, 800), "-10 -10 600 800"},
         {std::nullopt, rect(-50, -60, 500, 700), rect(-100, -100, 495.28, 741.89), "-50 -60 495.28 700"},
-        {std::nullopt, std::nullopt, std::nullopt, "0 0 9999999999 9999999999"},
+        // A box that does not meet the media box is passed over, as viewers
+        // pass it over; one that touches it only at an edge meets it not.
+        {std::nullopt, rect(700, 900, 800, 1000), rect(0, 0, 595, 842), "0 0 595 842"},
+        {rect(700, 900, 800, 1000), rect(5, 5, 590, 837), rect(0, 0, 595, 842), "5 5 590 837"},
+        {rect(10, 10, 300, 400), rect(595, 0, 700, 842), rect(0, 0, 595, 842), "10 10 300 400"},
+        // No box at all: US Letter, as the other readers show it.
+        {std::nullopt, std::nullopt, std::nullopt, "0 0 612 792"},
     };
     for (const row& r : rows) {
         page_boxes b;
@@ -114,6 +120,43 @@ TEST(read_page_boxes, the_shown_box_of_a_page_by_its_boxes) {
         EXPECT_EQ(b.shown().text(), r.expected);
         b.turn = 180;
         EXPECT_EQ(b.displayed().text(), r.expected);
+    }
+}
+
+// A page's /UserUnit measures its space: the reader keeps its box in
+// points, its units times its unit, and the unit beside it. Only the page's
+// own entry counts (no ancestor gives one), a reference is followed, and a
+// value that is no positive number is no unit.
+TEST(read_page_boxes, a_page_of_large_units_is_measured_in_points) {
+    struct row {
+        const char* page_entries;
+        const char* parent_entries;
+        double unit;
+        const char* box;
+    };
+    const row rows[] = {
+        {"/UserUnit 2", "", 2, "0 0 2000 1000"},     {"/UserUnit 2.5", "", 2.5, "0 0 2500 1250"},
+        {"/UserUnit 4 0 R", "", 3, "0 0 3000 1500"}, {"/UserUnit 2 /Rotate 90", "", 2, "0 0 1000 2000"},
+        {"", "/UserUnit 2", 1, "0 0 1000 500"},      {"/UserUnit 0", "", 1, "0 0 1000 500"},
+        {"/UserUnit -2", "", 1, "0 0 1000 500"},     {"/UserUnit /Two", "", 1, "0 0 1000 500"},
+    };
+    for (const row& w : rows) {
+        SCOPED_TRACE(w.page_entries);
+        read_result r;
+        r.state.options.rotation_swap = true;
+        analyze_file(
+            r, classic_pdf(
+                   {{1, catalog},
+                    {2, std::string("<< /Type /Pages /Kids [3 0 R] /Count 1 ") + w.parent_entries + " >>"},
+                    {3, std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1000 500] ") +
+                            w.page_entries + " >>"},
+                    {4, "3"}},
+                   1));
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.state.page_dim.size(), 1u);
+        EXPECT_EQ(r.state.page_dim[0].text(), w.box);
+        EXPECT_EQ(page_unit_of(r.state, 0), w.unit);
+        EXPECT_EQ(read_page_boxes(r.state, 3, r.port).media->text(), "0 0 1000 500");
     }
 }
 
@@ -127,7 +170,7 @@ TEST(read_page_boxes, a_parent_chain_that_comes_back_ends) {
     ASSERT_TRUE(r.ok);
     const page_boxes b = read_page_boxes(r.state, 3, r.port);
     EXPECT_FALSE(b.media);
-    EXPECT_EQ(b.shown().text(), "0 0 9999999999 9999999999");
+    EXPECT_EQ(b.shown().text(), "0 0 612 792");
 }
 
 }  // namespace

@@ -25,15 +25,17 @@ new_page sheet(std::vector<std::int64_t> forms) {
 }
 
 TEST(page_writer, a_sheet_in_the_form_the_tools_have_always_written) {
-    EXPECT_EQ(test::page_object_text(sheet({7, 9})),
-              "12 0 obj\r<</Type /Page /Parent 3 0 R /MediaBox [0 0 1275.590551 907.086614] /Resources "
-              "<</Font <</Tpage 5 0 R>> /XObject <</P7 7 0 R /P9 9 0 R >>>> /Contents [13 0 R ]>>\rendobj");
+    EXPECT_EQ(
+        test::page_object_text(sheet({7, 9})),
+        "12 0 obj\r<</Type /Page /Parent 3 0 R /MediaBox [0 0 1275.590551 907.086614] /TrimBox [0 0 "
+        "1275.590551 907.086614] /Resources <</Font <</Tpage 5 0 R>> /XObject <</P7 7 0 R /P9 9 0 R >>>> "
+        "/Contents [13 0 R ]>>\rendobj");
     // No forms, no font: the XObject dictionary stays, empty.
     new_page bare = sheet({});
     bare.resources = page_resources(0, named_references("P", std::vector<std::int64_t>{}));
     EXPECT_EQ(test::page_object_text(bare),
-              "12 0 obj\r<</Type /Page /Parent 3 0 R /MediaBox [0 0 1275.590551 907.086614] /Resources "
-              "<</XObject <<>>>> /Contents [13 0 R ]>>\rendobj");
+              "12 0 obj\r<</Type /Page /Parent 3 0 R /MediaBox [0 0 1275.590551 907.086614] /TrimBox [0 0 "
+              "1275.590551 907.086614] /Resources <</XObject <<>>>> /Contents [13 0 R ]>>\rendobj");
 }
 
 TEST(page_writer, forms_are_named_once_and_blank_cells_not_at_all) {
@@ -87,14 +89,15 @@ TEST(page_writer, the_form_page_of_the_page_tools) {
     in.rotate = 90;
     EXPECT_EQ(test::page_object_text(form_page(in)),
               "42 0 obj\r<</Type /Page /Annots [7 0 R 8 0 R] /Parent 41 0 R /MediaBox [0 0 612 792.25] "
-              "/Resources <</XObject <</P12 12 0 R >>>> /Contents [43 0 R ] /Rotate 90>>\rendobj");
+              "/TrimBox [0 0 612 792.25] /Resources <</XObject <</P12 12 0 R >>>> /Contents [43 0 R ] "
+              "/Rotate 90>>\rendobj");
     in.form = 0;
     in.annots = {};
     in.rotate = 0;
     in.tpage_font = 9;
     EXPECT_EQ(test::page_object_text(form_page(in)),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792.25] /Resources <</Font <</Tpage "
-              "9 0 R>> /XObject <<>>>> /Contents [43 0 R ]>>\rendobj");
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792.25] /TrimBox [0 0 612 792.25] "
+              "/Resources <</Font <</Tpage 9 0 R>> /XObject <<>>>> /Contents [43 0 R ]>>\rendobj");
 }
 
 // A file around one written page: what a reader makes of the page is what

@@ -562,7 +562,7 @@ void scripts_window_test::help_shows_the_exact_text() {
         "     button to stop recording.",
         "",
         " 6. You can press the wait button to prompt the user for input. Press",
-        "     the save button to save the name of the output pdf for reclling later.",
+        "     the save button to save the name of the output pdf for recalling later.",
         "     Press the Recall button to recall all the pdf files save earlier.",
         "",
         " 7. To execute a script, simply drag and drop the PDF files into the",

@@ -29,6 +29,9 @@ struct number_field_by_hand {
     // What the tool says of 0 where it reads the number by a rule of its
     // own beside what the field allows.
     std::string_view zero_said = {};
+    // The items a line sets before the field where the tool reads it only
+    // in one of its modes (the sections of an interleave).
+    std::string_view before = {};
 };
 
 // Counts of pages, copies, rows and folds: 0 and an empty field are none;
@@ -43,7 +46,8 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     {"add_text", "num_start", "Number Start", holds::count, allowed, allowed, allowed},
     {"add_text", "digits", "Min. Digits", holds::count, allowed, allowed},
     {"add_text", "rot", "Rotate", holds::number, allowed, allowed, allowed},
-    {"add_text", "text_size", "Size", holds::number},
+    {"add_text", "text_size", "Size", holds::number, false, false, false,
+     "Size \"0\" prints no text: a text size must be more than 0."},
     {"add_text", "increase_by", "Increase by", holds::number, allowed, allowed},
     {"add_text", "fill_opacity", "Text Opacity", holds::number, false, allowed, allowed},
     {"add_text", "stroke_opacity", "Stroke Opacity", holds::number, false, allowed, allowed},
@@ -52,9 +56,10 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     {"blank_page", "fblanks", "Blank pages at the beginning", holds::count, allowed, allowed},
     {"blank_page", "lblanks", "Pages at the end", holds::count, allowed, allowed},
     {"blank_page", "ablanks", "Pages after", holds::count, allowed, allowed},
-    {"blank_page", "pg_after", "After pages", holds::count_or_list, allowed, allowed, allowed},
     {"blank_page", "vblanks", "Pages after every", holds::count, allowed, allowed},
-    {"blank_page", "vpage", "Every", holds::count, allowed, allowed},
+    // The interval is read in the interval mode alone: none, or 0 pages,
+    // would put the blanks nowhere.
+    {"blank_page", "vpage", "Every", holds::count, false, false, false, {}, "vblanks~1|"},
     {"blank_pdf", "page_nos", "Pages", holds::count, allowed, allowed},
     {"centre_pin", "sec_pages", "Pages / section", holds::count, allowed, allowed},
     {"centre_pin", "min_pages", "Min. pages in the odd section", holds::count, allowed, allowed},
@@ -71,7 +76,9 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     {"opa_marks", "batch_no", "Batch Start", holds::count, allowed, allowed, allowed},
     {"opacity", "stroke_opacity_value", "Stroke Opacity %", holds::number, false, allowed, allowed},
     {"opacity", "fill_opacity_value", "Fill Opacity %", holds::number, false, allowed, allowed},
-    {"page", "inter_pages", "Sections", holds::count, allowed, allowed},
+    // The sections of an interleave without "Last Page": none interleave
+    // no page.
+    {"page", "inter_pages", "Sections", holds::count, false, false, false, {}, "even_odd~0,0,0,0,1,0,0,0,0|"},
     {"shapes", "r_n", "Repeat", holds::count, allowed, allowed},
     {"shapes", "stroke_opacity", "Stroke Opacity", holds::number, false, allowed, allowed},
     {"shapes", "fill_opacity", "Fill Opacity", holds::number, false, allowed, allowed},

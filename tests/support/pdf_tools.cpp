@@ -178,6 +178,31 @@ std::vector<page_size> pdfinfo_page_sizes(const fs::path& file) {
     return sizes;
 }
 
+std::vector<page_boxes_read> pdfinfo_boxes(const fs::path& file) {
+    const auto r = run_program({"pdfinfo", "-box", "-f", "1", "-l", "100000", file.string()});
+    std::vector<page_boxes_read> pages;
+    static const std::regex box_line(
+        R"(Page\s+(\d+) (Media|Crop|Bleed|Trim|Art)Box:\s+(-?[\d.]+)\s+(-?[\d.]+)\s+(-?[\d.]+)\s+(-?[\d.]+))");
+    std::istringstream in(r.output);
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (!std::regex_search(line, m, box_line)) continue;
+        const auto page = static_cast<std::size_t>(std::stoul(m[1]));
+        if (page == 0) continue;
+        if (pages.size() < page) pages.resize(page);
+        const std::array<double, 4> box{std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), std::stod(m[6])};
+        page_boxes_read& p = pages[page - 1];
+        const std::string kind = m[2];
+        (kind == "Media"   ? p.media
+         : kind == "Crop"  ? p.crop
+         : kind == "Bleed" ? p.bleed
+         : kind == "Trim"  ? p.trim
+                           : p.art) = box;
+    }
+    return pages;
+}
+
 word_box find_word(const fs::path& pdf, int page, const std::string& text) {
     const auto r = run_program(
         {"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(), "-"});

@@ -2,7 +2,9 @@
 // Outside tools as test oracles: qpdf turns fixtures into their other forms
 // and checks every file the system writes; poppler reports sizes and renders.
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,13 @@ struct page_size {
     int rotate = 0;
 };
 std::vector<page_size> pdfinfo_page_sizes(const std::filesystem::path& file);
+
+// Each page's boxes as pdfinfo -box reads them, x0 y0 x1 y1 in points
+// (pdfinfo gives a box the page lacks the one it falls back to).
+struct page_boxes_read {
+    std::optional<std::array<double, 4>> media, crop, bleed, trim, art;
+};
+std::vector<page_boxes_read> pdfinfo_boxes(const std::filesystem::path& file);
 
 // The box of the first word `text` on a page, as pdftotext places it
 // (points from the page's top left corner); all zero when it is missing.

@@ -27,11 +27,16 @@ std::string base64_decoded(std::string_view in) {
     int have = 0;
     for (const char ch : in) {
         int v = -1;
-        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-        else if (ch == '+') v = 62;
-        else if (ch == '/') v = 63;
+        if (ch >= 'A' && ch <= 'Z')
+            v = ch - 'A';
+        else if (ch >= 'a' && ch <= 'z')
+            v = ch - 'a' + 26;
+        else if (ch >= '0' && ch <= '9')
+            v = ch - '0' + 52;
+        else if (ch == '+')
+            v = 62;
+        else if (ch == '/')
+            v = 63;
         if (v < 0) continue;
         bits = (bits << 6) | unsigned(v);
         have += 6;
@@ -48,7 +53,7 @@ struct matrix {
     std::pair<double, double> at(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
     // `m` applied first, then this.
     matrix after(const matrix& m) const {
-        return {m.a * a + m.b * c, m.a * b + m.b * d, m.c * a + m.d * c,
+        return {m.a * a + m.b * c, m.a * b + m.b * d,     m.c * a + m.d * c,
                 m.c * b + m.d * d, m.e * a + m.f * c + e, m.e * b + m.f * d + f};
     }
 };
@@ -84,6 +89,7 @@ public:
         const int number = int(report_.pages.size()) + 1;
         report_.pages.push_back(0);
         report_.marks.push_back(0);
+        report_.forms.emplace_back();
         const json_value& page = object(page_ref);
         const json_value& media = inherited(page, "/MediaBox");
         if (media.items.size() != 4) {
@@ -120,9 +126,12 @@ private:
         if (sections.items.size() < 2) return none;
         return sections.items[1]["obj:" + ref]["stream"];
     }
-    std::string stream_data(const std::string& ref) const { return base64_decoded(stream_entry(ref)["data"].text); }
+    std::string stream_data(const std::string& ref) const {
+        return base64_decoded(stream_entry(ref)["data"].text);
+    }
     const json_value& resolved(const json_value& v) const {
-        if (v.type == json_value::kind::string && v.text.size() > 2 && v.text.compare(v.text.size() - 2, 2, " R") == 0) {
+        if (v.type == json_value::kind::string && v.text.size() > 2 &&
+            v.text.compare(v.text.size() - 2, 2, " R") == 0) {
             const json_value& o = object(v.text);
             return o.is_null() ? stream_entry(v.text)["dict"] : o;
         }
@@ -143,11 +152,11 @@ private:
         if (e.left >= area_.left - t && e.right <= area_.right + t && e.bottom >= area_.bottom - t &&
             e.top <= area_.top + t)
             return;
-        report_.faults.push_back("sheet " + std::to_string(sheet_no_) + ": " + what + " at x " + mm_text(e.left) +
-                                 ".." + mm_text(e.right) + ", y " + mm_text(e.bottom) + ".." + mm_text(e.top) +
-                                 " mm, outside the print area " + mm_text(area_.left) + ".." +
-                                 mm_text(area_.right) + " x " + mm_text(area_.bottom) + ".." +
-                                 mm_text(area_.top));
+        report_.faults.push_back("sheet " + std::to_string(sheet_no_) + ": " + what + " at x " +
+                                 mm_text(e.left) + ".." + mm_text(e.right) + ", y " + mm_text(e.bottom) +
+                                 ".." + mm_text(e.top) + " mm, outside the print area " +
+                                 mm_text(area_.left) + ".." + mm_text(area_.right) + " x " +
+                                 mm_text(area_.bottom) + ".." + mm_text(area_.top));
     }
     bool sheet_long(const extent& e) const {
         const double t = 1;
@@ -171,7 +180,8 @@ private:
         const json_value& dict = stream_entry(ref.text)["dict"];
         extent e;
         if (dict["/Subtype"].text == "/Image") {
-            for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) e.add(ctm.at(x, y));
+            for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}})
+                e.add(ctm.at(x, y));
         } else {
             const json_value& bbox = resolved(dict["/BBox"]);
             const json_value& mv = resolved(dict["/Matrix"]);
@@ -184,6 +194,10 @@ private:
                 const double l = bbox.items[0].number, b = bbox.items[1].number, r = bbox.items[2].number,
                              t = bbox.items[3].number;
                 for (const auto& [x, y] : {std::pair{l, b}, {r, b}, {l, t}, {r, t}}) e.add(full.at(x, y));
+                report_.forms.back().push_back({ref.text,
+                                                {l, b, r, t},
+                                                {full.a, full.b, full.c, full.d, full.e, full.f},
+                                                {clip.left, clip.bottom, clip.right, clip.top}});
             }
         }
         if (e.empty()) {
@@ -256,9 +270,12 @@ private:
             } else if (ch == '(') {
                 int depth = 0;
                 for (; i < s.size(); ++i) {
-                    if (s[i] == '\\') ++i;
-                    else if (s[i] == '(') ++depth;
-                    else if (s[i] == ')' && --depth == 0) break;
+                    if (s[i] == '\\')
+                        ++i;
+                    else if (s[i] == '(')
+                        ++depth;
+                    else if (s[i] == ')' && --depth == 0)
+                        break;
                 }
                 ++i;
             } else if (ch == '<' && i + 1 < s.size() && s[i + 1] != '<') {
@@ -280,7 +297,8 @@ private:
                 const std::string token = s.substr(i, j - i);
                 i = j;
                 const char first = token[0];
-                if (std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '+' || first == '.') {
+                if (std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '+' ||
+                    first == '.') {
                     operands.push_back(std::strtod(token.c_str(), nullptr));
                     continue;
                 }
@@ -350,11 +368,19 @@ private:
 
 }  // namespace
 
+std::array<double, 4> placed_rect(const std::array<double, 4>& r, const std::array<double, 6>& m) {
+    extent e;
+    for (const auto& [x, y] : {std::pair{r[0], r[1]}, {r[2], r[1]}, {r[0], r[3]}, {r[2], r[3]}})
+        e.add(matrix{m[0], m[1], m[2], m[3], m[4], m[5]}.at(x, y));
+    return {e.left, e.bottom, e.right, e.top};
+}
+
 print_rect centred_print_area(double sheet_w, double sheet_h, double print_w, double print_h) {
     if (!(print_w > 0) || !(print_h > 0)) return {0, 0, sheet_w, sheet_h};
     if ((sheet_w > sheet_h) != (print_w > print_h) && sheet_w != sheet_h && print_w != print_h)
         std::swap(print_w, print_h);
-    return {(sheet_w - print_w) / 2, (sheet_h - print_h) / 2, (sheet_w + print_w) / 2, (sheet_h + print_h) / 2};
+    return {(sheet_w - print_w) / 2, (sheet_h - print_h) / 2, (sheet_w + print_w) / 2,
+            (sheet_h + print_h) / 2};
 }
 
 std::string print_area_report::text() const {
@@ -368,8 +394,9 @@ std::string print_area_report::text() const {
 
 print_area_report check_print_area(const std::filesystem::path& pdf, const print_area_rules& rules) {
     print_area_report report;
-    const run_result r = run_program({"qpdf", "--json=2", "--json-stream-data=inline", "--decode-level=generalized",
-                                      "--json-key=pages", "--json-key=qpdf", pdf.string()});
+    const run_result r =
+        run_program({"qpdf", "--json=2", "--json-stream-data=inline", "--decode-level=generalized",
+                     "--json-key=pages", "--json-key=qpdf", pdf.string()});
     const auto doc = r.exit_code == 0 ? parse_json(r.output) : std::nullopt;
     if (!doc) {
         report.faults.push_back("qpdf could not read " + pdf.string());

@@ -16,6 +16,7 @@
 // that asks for a piece says so in the rules. Copies and the marks of the
 // copies (cut marks, fold marks) are never allowed outside.
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ struct print_area_rules {
     double print_w = 0, print_h = 0;
     // Numbers are written to two decimals of a point.
     double tolerance = 0.02;
-    bool text_outside = false;       // descriptions and labels may stand anywhere
+    bool text_outside = false;         // descriptions and labels may stand anywhere
     bool sheet_lines_outside = false;  // strokes running the sheet's whole width or height
     bool sheet_fills_outside = false;  // fills running the sheet's whole width or height
     // Strokes running the sheet's whole width or height (the sheet centre
@@ -49,10 +50,25 @@ struct print_rect {
 };
 print_rect centred_print_area(double sheet_w, double sheet_h, double print_w, double print_h);
 
+// A form a sheet's content draws, as the run above reads it: its object
+// ("12 0 R"), its /BBox (x0 y0 x1 y1), the matrix [a b c d e f] that takes
+// its space to the sheet (its /Matrix, then the matrix in force) and the
+// bounding box of the clip in force on the sheet (huge for none).
+struct placed_form {
+    std::string ref;
+    std::array<double, 4> bbox{};
+    std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
+    std::array<double, 4> clip{};
+};
+
+// The rectangle x0 y0 x1 y1 around the corners of `r` placed by `m`.
+std::array<double, 4> placed_rect(const std::array<double, 4>& r, const std::array<double, 6>& m);
+
 struct print_area_report {
-    std::vector<int> pages;  // placed pages drawn on each sheet, in sheet order
-    std::vector<int> marks;  // painted paths on each sheet
-    std::vector<int> sheet_lines;     // strokes from edge to edge of each sheet
+    std::vector<int> pages;                       // placed pages drawn on each sheet, in sheet order
+    std::vector<std::vector<placed_form>> forms;  // the forms each sheet draws, in drawing order
+    std::vector<int> marks;                       // painted paths on each sheet
+    std::vector<int> sheet_lines;                 // strokes from edge to edge of each sheet
     std::vector<std::string> faults;  // one line a thing outside, in millimetres, or the file unread
     bool inside() const { return faults.empty() && !pages.empty(); }
     int sheets() const { return int(pages.size()); }

@@ -60,6 +60,7 @@ step_pages run_step_pages(const scripts::tool_registry& tools, const std::string
         const auto check = qpdf_check(e.path());
         if (check.exit_code != 0) out.faults[name] = check.output;
         out.files[name] = read_bytes(e.path());
+        if (renderer == page_renderer::none) continue;
         auto& pages = out.pages[name];
         if (renderer == page_renderer::mupdf) {
             // Every page in one run: each picture's header gives its size.

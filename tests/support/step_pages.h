@@ -35,10 +35,11 @@ void for_each_page_step(
 // apart.
 std::string upright_marks(int k);
 
-enum class page_renderer { poppler, mupdf };
+enum class page_renderer { poppler, mupdf, none };
 
 // Step `word` with `settings` on a file of `bytes`, every question answered
-// yes: what it refused with, and each output's pages rendered at 12 dpi.
+// yes: what it refused with, and each output's pages rendered at 12 dpi
+// (none: the files alone).
 step_pages run_step_pages(const scripts::tool_registry& tools, const std::string& word,
                           const std::string& settings, const std::string& bytes,
                           page_renderer renderer = page_renderer::poppler);

@@ -273,8 +273,10 @@ TEST(number_walk, every_count_angle_and_percentage_reads_whole_or_is_refused_nam
             ASSERT_FALSE(f.caption.empty()) << "every number row names its field as the window captions it";
             for (const std::string& text : number_texts) {
                 SCOPED_TRACE("\"" + text + "\"");
-                const walked w = run_once(tools, word, std::string(f.key) + "~" + text, unit::mm);
-                const std::string refusal = test::refusal_by_hand(*test::number_field_of(word, f.key), text);
+                const auto& by_hand = *test::number_field_of(word, f.key);
+                const walked w = run_once(
+                    tools, word, std::string(by_hand.before) + std::string(f.key) + "~" + text, unit::mm);
+                const std::string refusal = test::refusal_by_hand(by_hand, text);
                 if (!refusal.empty()) {
                     ASSERT_FALSE(w.said.empty());
                     EXPECT_EQ(w.said.front(), refusal) << said_text(w);
@@ -301,8 +303,8 @@ TEST(number_walk, every_number_row_of_every_table_is_declared) {
           std::pair{"ups", "job_desc_size"}, std::pair{"ups", "plate_desc_size"},
           std::pair{"single_copy", "job_desc_size"}, std::pair{"signature", "job_desc_size"},
           std::pair{"signature", "plate_desc_size"}, std::pair{"gang", "job_desc_size"},
-          std::pair{"gang", "plate_desc_size"},
-          std::pair{"jpeg_pdf", "font_size"}, std::pair{"join", "jpages"}, std::pair{"blank_page", "pg_after"}, std::pair{"split", "font_size"},
+          std::pair{"gang", "plate_desc_size"}, std::pair{"jpeg_pdf", "font_size"},
+          std::pair{"join", "jpages"}, std::pair{"split", "font_size"},
           std::pair{"variable_data", "stroke_width"}}) {
         ASSERT_TRUE(fields.count(word)) << word;
         bool found = false;
@@ -356,7 +358,7 @@ TEST(number_walk, the_fields_once_read_by_their_leading_number_are_refused_by_na
         {"add_text", "text~Hi|text_size~1e999", "Size \"1e999\" is not a number."},
         {"add_text", "text~Hi|text_size~-5", "Size \"-5\" is not more than 0."},
         // A size of 0 wrote "0 Tf", a text nobody sees, and was "created".
-        {"add_text", "text~Hi|text_size~0", "Size \"0\" is not more than 0."},
+        {"add_text", "text~Hi|text_size~0", "Size \"0\" prints no text: a text size must be more than 0."},
         {"split", "desc~Hi|font_size~0", "Font Size \"0\" is not more than 0."},
         {"color_strip", strip + "0|0|Hi|TEXT", "Row 1 Size \"0\" is not more than 0."},
         {"variable_data", "variable_box~Text^10^10^Left^0^0^4^HW^1^0^0 0 0 1,None,.25,100,100",
@@ -387,14 +389,17 @@ TEST(number_walk, the_fields_once_read_by_their_leading_number_are_refused_by_na
         {"join", "jpages~1e999", "Pages to join \"1e999\" is not a whole number."},
         {"join", "jpages~abc", "Pages to join \"abc\" is not a whole number."},
         {"join", "jpages~1,2.5", "Pages to join \"2.5\" is not a whole number."},
-        {"combine", "last_insert~1|after~1,5", "Insert after page \"1,5\" is not a whole number."},
-        {"combine", "last_insert~1|after~abc", "Insert after page \"abc\" is not a whole number."},
-        {"combine", "last_replace~1|replace_page~2.5", "Replace page \"2.5\" is not a whole number."},
-        {"combine", "last_replace~1|replace_page~abc", "Replace page \"abc\" is not a whole number."},
-        {"combine", "last_replace~1|replace_page~1-2.5", "Replace page \"1-2.5\" is not a whole number."},
-        {"blank_page", "ablanks~1|pg_after~2.5", "After pages \"2.5\" is not a whole number."},
-        {"blank_page", "ablanks~1|pg_after~abc", "After pages \"abc\" is not a whole number."},
-        {"blank_page", "ablanks~1|pg_after~1,2.5", "After pages \"2.5\" is not a whole number."},
+        {"combine", "last_insert~1|after~1,5", "Insert after page \"1,5\": one page is asked for."},
+        {"combine", "last_insert~1|after~abc", "Insert after page \"abc\": \"abc\" is not a page number."},
+        {"combine", "last_replace~1|replace_page~2.5",
+         "Replace page \"2.5\": \"2.5\" is not a page number or a range of pages."},
+        {"combine", "last_replace~1|replace_page~abc",
+         "Replace page \"abc\": \"abc\" is not a page number or a range of pages."},
+        {"combine", "last_replace~1|replace_page~1-2.5",
+         "Replace page \"1-2.5\": \"1-2.5\" is not a page number or a range of pages."},
+        {"blank_page", "ablanks~1|pg_after~2.5", "After pages \"2.5\": \"2.5\" is not a page number."},
+        {"blank_page", "ablanks~1|pg_after~abc", "After pages \"abc\": \"abc\" is not a page number."},
+        {"blank_page", "ablanks~1|pg_after~1,2.5", "After pages \"1,2.5\": \"2.5\" is not a page number."},
         {"color_strip", strip + "2,5|12|Hi|TEXT", "Row 1 Angle \"2,5\" is not a number."},
         {"color_strip", strip + "-5|12|Hi|TEXT", "Row 1 Angle \"-5\" is less than 0."},
         {"color_strip", strip + "0|12abc|Hi|TEXT", "Row 1 Size \"12abc\" is not a whole number."},
@@ -448,8 +453,9 @@ TEST(number_walk, the_refusal_names_the_field_and_the_text) {
     using geometry::number_kind;
     EXPECT_EQ(geometry::read_typed_number(number_kind::whole, "Rows", "2,5", geometry::zero_or_more).refusal,
               "Rows \"2,5\" is not a whole number.");
-    EXPECT_EQ(geometry::read_typed_number(number_kind::whole, "Rows", " 0.8 ", geometry::zero_or_more).refusal,
-              "Rows \"0.8\" is not a whole number.");
+    EXPECT_EQ(
+        geometry::read_typed_number(number_kind::whole, "Rows", " 0.8 ", geometry::zero_or_more).refusal,
+        "Rows \"0.8\" is not a whole number.");
     EXPECT_EQ(geometry::read_typed_number(number_kind::any, "Rotate", "20,5", geometry::any_length).refusal,
               "Rotate \"20,5\" is not a number.");
     EXPECT_EQ(geometry::read_typed_number(number_kind::whole, "Pages", "-5", geometry::zero_or_more).refusal,
@@ -458,10 +464,12 @@ TEST(number_walk, the_refusal_names_the_field_and_the_text) {
               "Fill Opacity is empty.");
     // A whole number reads as itself, blanks and a sign aside; "4.0" is the
     // count 4 written with a point.
-    const auto four = geometry::read_typed_number(number_kind::whole, "Rows", " +4.0 ", geometry::zero_or_more);
+    const auto four =
+        geometry::read_typed_number(number_kind::whole, "Rows", " +4.0 ", geometry::zero_or_more);
     ASSERT_TRUE(four.value);
     EXPECT_EQ(*four.value, 4);
-    EXPECT_TRUE(geometry::read_typed_number(number_kind::whole, "Rows", "", geometry::zero_or_more).refusal.empty());
+    EXPECT_TRUE(
+        geometry::read_typed_number(number_kind::whole, "Rows", "", geometry::zero_or_more).refusal.empty());
     EXPECT_EQ(geometry::read_typed_number(number_kind::whole, "Rows", "4mm", geometry::zero_or_more).refusal,
               "Rows \"4mm\" is not a whole number.");
 }

@@ -505,7 +505,7 @@ const std::map<std::string, std::string, std::less<>> kept_out_opening = {
 // only once another is set (shapes' page list under "Selected") changes
 // nothing from the defaults, so only such an opening shows it lost.
 const std::map<std::string, std::vector<std::string>, std::less<>> kept_out_openings_that_matter = {
-    {"shapes", {"odd_even~0,0,0,1"}},
+    {"shapes", {"odd_even~0,0,0,1|pg_no~1,3"}},
 };
 
 // Kept-out members this check cannot draw, being structured values: add
@@ -811,7 +811,7 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "first_page:k",
           "pg_no:t",
           "pg_qty:n"}},
-        {"blank_page", {"fblanks:n", "lblanks:n", "ablanks:n", "pg_after:n", "vblanks:n", "vpage:n"}},
+        {"blank_page", {"fblanks:n", "lblanks:n", "ablanks:n", "pg_after:t", "vblanks:n", "vpage:n"}},
         {"blank_pdf", {"page_width:l", "page_height:l", "page_nos:n"}},
         {"bookmarks", {"bookmark_box:s"}},
         {"centre_pin",
@@ -1191,7 +1191,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
               for (const auto& [field, text] : {std::pair{blank_field::fblanks, drawn.fblanks.text()},
                                                 {blank_field::lblanks, drawn.lblanks.text()},
                                                 {blank_field::ablanks, drawn.ablanks.text()},
-                                                {blank_field::pg_after, drawn.pg_after.text()},
+                                                {blank_field::pg_after, drawn.pg_after},
                                                 {blank_field::vblanks, drawn.vblanks.text()},
                                                 {blank_field::vpage, drawn.vpage.text()}})
                   set_blank_field(s, field, text);

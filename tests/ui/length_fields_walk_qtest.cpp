@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "base/settings_line.h"
 #include "base/text_streams.h"
 #include "geometry/length.h"
 #include "scripts/headless_host.h"
@@ -40,8 +41,10 @@
 #include "support/number_fields_table.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_answers.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
+#include "support/qt_offscreen.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
 #include "support/recording_user_port.h"
@@ -66,7 +69,7 @@ namespace test = orvane::test;
 
 namespace {
 
-QtMessageHandler previous_handler = nullptr;
+using test::answers;
 
 // A length row as its window shows it: its key (the field's name) and the
 // caption its refusal names it by.
@@ -175,45 +178,6 @@ QStringList exact_texts(const QString& typed, const std::string& unit) {
     return {QString::number(20.0 / 25.4, 'g', 17),
             QString::number(2.0 / 2.54, 'g', QLocale::FloatingPointShortest)};
 }
-
-// Answers every modal window while it lives: a question Yes, a save dialog
-// with `save_as`, the album name as proposed, a message by its button, any
-// other dialog by closing it; notes what each said.
-class answers {
-public:
-    explicit answers(fs::path save_as = {}) : save_as_(std::move(save_as)) {
-        timer_.setInterval(2);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start();
-    }
-    QStringList shown;
-
-private:
-    void answer() {
-        QWidget* w = QApplication::activeModalWidget();
-        // A tool window a replay opens runs its step and closes itself.
-        if (!w || !w->isVisible() || dynamic_cast<orvane::ui::tool_window*>(w)) return;
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            shown << box->text();
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
-                yes->click();
-                return;
-            }
-        } else if (auto* name = dynamic_cast<orvane::ui::album_name_dialog*>(w)) {
-            name->ok_button()->click();
-            return;
-        } else if (auto* save = qobject_cast<QFileDialog*>(w); save && !save_as_.empty()) {
-            save->selectFile(QString::fromStdString(save_as_.string()));
-            static_cast<QDialog*>(save)->accept();
-            return;
-        } else {
-            shown << QStringLiteral("[dialog] ") + w->windowTitle();
-        }
-        test::close_modal(w);
-    }
-    fs::path save_as_;
-    QTimer timer_;
-};
 
 // What one run left: the messages, each output's name and bytes, the step
 // it recorded and what the field showed at the run.
@@ -451,11 +415,7 @@ class length_fields_walk_test : public QObject {
 private slots:
     void initTestCase() {
         orvane::tools::register_windows();
-        // The offscreen platform says so of every window shown.
-        previous_handler =
-            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& c, const QString& m) {
-                if (!m.contains(QStringLiteral("propagateSizeHints"))) previous_handler(type, c, m);
-            });
+        test::pass_over_size_hint_warnings();
     }
 
     // Every window of the table that holds a length field is walked, and
@@ -877,15 +837,21 @@ private slots:
                     faults << where + QStringLiteral("the field can no longer be typed into");
                     continue;
                 }
-                const run_seen run = w.typed_run(field, typed, by_tab);
-                // A field that takes only digits keeps the keys it takes
-                // ("2,5" typed is "25"): the run reads what it holds.
-                const QString held = field->validator() ? run.shown : typed;
                 const auto* by_hand = test::number_field_of(key.toStdString(), f.key);
                 if (!by_hand) {
                     faults << where + QStringLiteral("no hand-written row names the field");
                     continue;
                 }
+                // A field the tool reads in one of its modes alone is typed
+                // into with that mode chosen, as its fields give it ("vblanks~1").
+                const auto mode_items = orvane::base::settings_line::parse(by_hand->before);
+                for (const auto& item : mode_items.items())
+                    if (auto* mode = w.tool->findChild<QLineEdit*>(QString::fromStdString(item.key)))
+                        set_heard(mode, QString::fromStdString(item.value));
+                const run_seen run = w.typed_run(field, typed, by_tab);
+                // A field that takes only digits keeps the keys it takes
+                // ("2,5" typed is "25"): the run reads what it holds.
+                const QString held = field->validator() ? run.shown : typed;
                 const QString refusal =
                     QString::fromStdString(test::refusal_by_hand(*by_hand, held.toStdString()));
                 if (!refusal.isEmpty()) {
@@ -901,8 +867,8 @@ private slots:
                     // the step it recorded writes.
                     // (The album's photos are its window's own list.)
                     if (!run.outputs.empty() && !run.step.empty() &&
-                        !dynamic_cast<orvane::ui::album_window*>(w.tool) &&
-                        ++compared && headless_job(run.step, w.input, t / (name + "_headless")) != run.outputs)
+                        !dynamic_cast<orvane::ui::album_window*>(w.tool) && ++compared &&
+                        headless_job(run.step, w.input, t / (name + "_headless")) != run.outputs)
                         faults << where + QStringLiteral("the headless job of the step writes otherwise: ") +
                                       QString::fromStdString(run.step).trimmed();
                 }

@@ -15,10 +15,35 @@ bool is_widget(const pdf_object& annot) {
     return annot.is_dictionary() && subtype && subtype->is_name("Widget");
 }
 
+const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form, bool& single) {
+    single = false;
+    const pdf_object* fields = acro_form.is_dictionary() ? acro_form.get("Fields") : nullptr;
+    if (!fields) return nullptr;
+    const pdf_object& value = resolved(state, *fields);
+    if (value.is_array()) return &value;
+    // A writer that lists one field may name it where its list belongs:
+    // read as that list, the field and its value stay.
+    if (fields->is_reference() && value.is_dictionary()) {
+        single = true;
+        return fields;
+    }
+    return nullptr;
+}
+
+std::vector<std::size_t> carry_context::catalog_order() const {
+    std::vector<std::size_t> order{first};
+    for (std::size_t s = 0; s < out.source_count(); ++s)
+        if (s != first) order.push_back(s);
+    return order;
+}
+
 carry_context::carry_context(library_output& output, std::vector<std::string_view> files,
-                             std::vector<carry_page> placed)
+                             std::vector<carry_page> placed, std::vector<std::string> file_names,
+                             std::size_t kept_catalog)
     : out(output),
       bytes(std::move(files)),
+      names(std::move(file_names)),
+      first(kept_catalog),
       pages(std::move(placed)),
       page_index(output.source_count()),
       first_copy(output.source_count()),
@@ -44,16 +69,20 @@ struct named_dests {
     std::map<std::string, std::pair<std::string, const pdf_object*>> by_string;
 };
 
-void read_name_tree(reader_state& state, const pdf_object& node, int depth, std::unordered_set<std::int64_t>& seen,
-                    named_dests& found) {
+// The strings of a name tree (read as text), each with the string as
+// written and its value; of a string listed twice, the first.
+using name_tree_entries = std::map<std::string, std::pair<std::string, const pdf_object*>>;
+
+void read_name_tree(reader_state& state, const pdf_object& node, int depth,
+                    std::unordered_set<std::int64_t>& seen, name_tree_entries& found) {
     if (depth > base::limits::max_tree_depth || !node.is_dictionary()) return;
     if (const pdf_object* names = resolved_entry(state, node, "Names"); names && names->is_array()) {
         const auto& items = names->items();
         for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
             const pdf_object& key = resolved(state, items[i]);
             if (!key.is_string()) continue;
-            found.by_string.emplace(decode_text_string(key.source()),
-                                    std::pair{std::string(key.source()), &items[i + 1]});
+            found.emplace(decode_text_string(key.source()),
+                          std::pair{std::string(key.source()), &items[i + 1]});
         }
     }
     if (const pdf_object* kids = resolved_entry(state, node, "Kids"); kids && kids->is_array()) {
@@ -65,19 +94,37 @@ void read_name_tree(reader_state& state, const pdf_object& node, int depth, std:
     }
 }
 
+// The entries of the catalog's name tree `key` (/Names /Dests,
+// /Names /EmbeddedFiles).
+name_tree_entries read_catalog_tree(reader_state& state, std::string_view key) {
+    name_tree_entries found;
+    const pdf_object* names = resolved_entry(state, catalog_object(state), "Names");
+    if (!names || !names->is_dictionary()) return found;
+    if (const pdf_object* tree = resolved_entry(state, *names, key)) {
+        std::unordered_set<std::int64_t> seen;
+        if (const auto ref = reference_of(names->get(key))) seen.insert(ref->number);
+        read_name_tree(state, *tree, 0, seen, found);
+    }
+    return found;
+}
+
 named_dests read_named_dests(reader_state& state) {
     named_dests found;
     const pdf_object& root = catalog_object(state);
     if (const pdf_object* dests = resolved_entry(state, root, "Dests"); dests && dests->is_dictionary())
         for (const auto& entry : dests->entries()) found.by_name.emplace(entry.key, &entry.value);
-    if (const pdf_object* names = resolved_entry(state, root, "Names"); names && names->is_dictionary()) {
-        if (const pdf_object* tree = resolved_entry(state, *names, "Dests")) {
-            std::unordered_set<std::int64_t> seen;
-            if (const auto ref = reference_of(names->get("Dests"))) seen.insert(ref->number);
-            read_name_tree(state, *tree, 0, seen, found);
-        }
-    }
+    found.by_string = read_catalog_tree(state, "Dests");
     return found;
+}
+
+// A name for a later source's entry whose name an earlier one holds:
+// "name+1", "name+2", ..., the first that no source gives and no rename
+// has given; it joins `taken`.
+std::string name_of_its_own(const std::string& name, std::set<std::string>& taken) {
+    for (int n = 1;; ++n) {
+        std::string fresh = name + "+" + std::to_string(n);
+        if (taken.insert(fresh).second) return fresh;
+    }
 }
 
 bool is_name_of(const pdf_object* value, std::string_view name) { return value && value->is_name(name); }
@@ -121,51 +168,128 @@ public:
     }
 
     // Named destinations whose page is in the output, each form where it
-    // stood; of a name two sources give, the first source's.
+    // stood. Of a name two sources give, the first source's keeps it and
+    // the later one's is kept under a name of its own; the links, bookmarks
+    // and open action that named it lead where it leads.
     void destinations(carried_catalog& catalog) {
+        std::set<std::string> taken;
+        for (const named_dests& names : names_) {
+            for (const auto& entry : names.by_name) taken.insert(entry.first);
+            for (const auto& entry : names.by_string) taken.insert(entry.first);
+        }
         pdf_object dests = pdf_object::dictionary(made_blanks::between);
         std::map<std::string, std::pair<std::string, pdf_object>> strings;
         bool any_name = false;
         for (std::size_t s = 0; s < out_.source_count(); ++s) {
             for (const auto& [key, value] : names_[s].by_name) {
-                if (dests.has(key)) continue;
-                if (auto made = new_dest(s, value)) {
-                    dests.add(key, std::move(*made));
-                    any_name = true;
-                }
+                auto made = new_dest(s, value);
+                if (!made) continue;
+                dests.add(dests.has(key) ? name_of_its_own(key, taken) : key, std::move(*made));
+                any_name = true;
             }
             for (const auto& [key, value] : names_[s].by_string) {
-                if (strings.count(key) != 0) continue;
-                if (auto made = new_dest(s, value.second))
+                auto made = new_dest(s, value.second);
+                if (!made) continue;
+                if (strings.count(key) == 0) {
                     strings.emplace(key, std::pair{value.first, std::move(*made)});
+                } else {
+                    std::string fresh = name_of_its_own(key, taken);
+                    std::string written = pdf_text_string(fresh);
+                    strings.emplace(std::move(fresh), std::pair{std::move(written), std::move(*made)});
+                }
             }
         }
         if (any_name) catalog.dests = out_.make(std::move(dests));
-        if (!strings.empty()) {
-            pdf_object list = pdf_object::array(made_blanks::between);
-            for (auto& [key, value] : strings) {
-                list.push_back(pdf_object::string_text(value.first));
-                list.push_back(std::move(value.second));
-            }
-            pdf_object tree = pdf_object::dictionary(made_blanks::between);
-            tree.set("Names", std::move(list));
-            catalog.names = out_.make(std::move(tree));
-        }
+        if (!strings.empty()) catalog.names = flat_name_tree(strings);
     }
 
-    // The first source's document information and /ID: the writer keeps
-    // the first half of an /ID it finds and makes the second from the
-    // content, as a changed file should have it.
+    // The kept catalog's open action: a go-to leads to its destination's
+    // page in the output, and goes with that page; any other action stays.
+    void open_action(carried_catalog& catalog) {
+        if (out_.source_count() == 0) return;
+        const std::size_t p = c_.first;
+        reader_state& first = out_.source(p);
+        const pdf_object& root = catalog_object(first);
+        const pdf_object* action = root.is_dictionary() ? root.get("OpenAction") : nullptr;
+        if (!action) return;
+        const pdf_object& value = resolved(first, *action);
+        const bool go_to = value.is_dictionary() && is_name_of(resolved_entry(first, value, "S"), "GoTo");
+        if (value.is_dictionary() && value.has("S") && !go_to) {
+            catalog.open_action = out_.carried(p, *action);
+            return;
+        }
+        auto made = new_dest(p, go_to ? value.get("D") : action);
+        if (!made) return;
+        if (!go_to) {
+            catalog.open_action = std::move(*made);
+            return;
+        }
+        pdf_object jump = pdf_object::dictionary(made_blanks::between);
+        jump.set("S", pdf_object::name("GoTo"));
+        jump.set("D", std::move(*made));
+        catalog.open_action = std::move(jump);
+    }
+
+    // The attachments: the kept catalog's as it holds them where no other
+    // source attaches a file; else every source's in one tree, another
+    // source's under a name of its own where the kept catalog or a source
+    // before gives its name, and the other sources' associated files (/AF)
+    // listed after the kept catalog's.
+    void attachments(carried_catalog& catalog) {
+        if (out_.source_count() == 0) return;
+        const std::vector<std::size_t> order = c_.catalog_order();
+        std::vector<name_tree_entries> files(out_.source_count());
+        bool later = false;
+        for (std::size_t k = 1; k < order.size(); ++k) {
+            files[order[k]] = read_catalog_tree(out_.source(order[k]), "EmbeddedFiles");
+            later = later || !files[order[k]].empty();
+        }
+        reader_state& first = out_.source(c_.first);
+        const pdf_object* names = resolved_entry(first, catalog_object(first), "Names");
+        const pdf_object* own = names && names->is_dictionary() ? names->get("EmbeddedFiles") : nullptr;
+        if (!later) {
+            if (own) catalog.embedded_files = out_.carried(c_.first, *own);
+            return;
+        }
+        files[c_.first] = read_catalog_tree(first, "EmbeddedFiles");
+        std::set<std::string> taken;
+        for (const name_tree_entries& entries : files)
+            for (const auto& entry : entries) taken.insert(entry.first);
+        // A name tree lists its strings in the order of their bytes.
+        std::map<std::string, std::pair<std::string, pdf_object>> listed;
+        std::set<std::string> given;
+        for (const std::size_t s : order) {
+            for (const auto& [key, entry] : files[s]) {
+                std::string written = entry.first;
+                if (!given.insert(key).second) {
+                    const std::string fresh = name_of_its_own(key, taken);
+                    given.insert(fresh);
+                    written = pdf_text_string(fresh);
+                }
+                std::string bytes = string_token_bytes(written);
+                listed.emplace(std::move(bytes),
+                               std::pair{std::move(written), out_.carried(s, *entry.second)});
+            }
+        }
+        catalog.embedded_files = out_.ref(flat_name_tree(listed));
+        associated_files(catalog);
+    }
+
+    // The document information and /ID of the source whose catalog is
+    // kept: the writer keeps the first half of an /ID it finds and makes
+    // the second from the content, as a changed file should have it.
     void information(carried_catalog& catalog) {
         if (out_.source_count() == 0) return;
-        reader_state& first = out_.source(0);
+        const std::size_t p = c_.first;
+        reader_state& first = out_.source(p);
         const object_text_parts trailer = parse_object_text(first.trailer_object);
         const pdf_object& dict = trailer.value;
         if (const pdf_object* info = dict.get("Info")) {
             if (const auto ref = reference_of(info)) {
-                if (cached_object(first, ref->number).is_dictionary()) catalog.info = out_.working(0, ref->number);
+                if (cached_object(first, ref->number).is_dictionary())
+                    catalog.info = out_.working(p, ref->number);
             } else if (info->is_dictionary()) {
-                catalog.info = out_.make(out_.carried(0, *info));
+                catalog.info = out_.make(out_.carried(p, *info));
             }
         }
         // A broken /ID is not carried: the writer makes both halves.
@@ -174,6 +298,35 @@ public:
     }
 
 private:
+    // A name tree of one node: each entry's string as written, with its
+    // value, in the order of the entries' keys.
+    std::int64_t flat_name_tree(std::map<std::string, std::pair<std::string, pdf_object>>& entries) {
+        pdf_object list = pdf_object::array(made_blanks::between);
+        for (auto& [key, entry] : entries) {
+            list.push_back(pdf_object::string_text(entry.first));
+            list.push_back(std::move(entry.second));
+        }
+        pdf_object tree = pdf_object::dictionary(made_blanks::between);
+        tree.set("Names", std::move(list));
+        return out_.make(std::move(tree));
+    }
+
+    // The files each other source's catalog associates with its document,
+    // after the kept catalog's (catalog.kept /AF).
+    void associated_files(carried_catalog& catalog) {
+        pdf_object list = pdf_object::array(made_blanks::between);
+        bool later = false;
+        for (const std::size_t s : c_.catalog_order()) {
+            const pdf_object& root = catalog_object(out_.source(s));
+            const pdf_object* af = root.is_dictionary() ? root.get("AF") : nullptr;
+            const pdf_object* items = af ? &resolved(out_.source(s), *af) : nullptr;
+            if (!items || !items->is_array()) continue;
+            for (const pdf_object& item : items->items()) list.push_back(out_.carried(s, item));
+            later = later || (s != c_.first && !items->items().empty());
+        }
+        if (later) catalog.kept.set("AF", std::move(list));
+    }
+
     // One bookmark as the output will hold it.
     struct node {
         pdf_object title;
@@ -467,11 +620,12 @@ carried_catalog carry_document_structure(carry_context& context) {
     for (std::size_t s = 0; s < context.out.source_count(); ++s) {
         reader_state& state = context.out.source(s);
         const pdf_object* acro = resolved_entry(state, catalog_object(state), "AcroForm");
-        const pdf_object* fields = acro && acro->is_dictionary() ? resolved_entry(state, *acro, "Fields") : nullptr;
+        bool single = false;
+        const pdf_object* fields = acro ? form_field_list(state, *acro, single) : nullptr;
         // One item is enough: the cache's form does not parse every
         // field's reference for it.
-        bool any = false;
-        if (fields && fields->is_array()) {
+        bool any = single;
+        if (fields && !single) {
             std::string_view first;
             any = fields->source().empty() ? !fields->items().empty()
                                            : first_array_items(fields->source(), &first, 1) > 0;
@@ -488,6 +642,9 @@ carried_catalog carry_document_structure(carry_context& context) {
     catalog.optional_content = carry_optional_content(context);
     catalog.outlines = c.outline();
     c.destinations(catalog);
+    carry_kept_entries(context, catalog);
+    c.open_action(catalog);
+    c.attachments(catalog);
     c.information(catalog);
     return catalog;
 }

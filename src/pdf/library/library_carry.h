@@ -20,6 +20,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/library/library_output.h"
+#include "pdf/object_cache.h"
 
 namespace orvane::pdf {
 
@@ -72,12 +73,20 @@ private:
 };
 
 struct carry_context {
-    carry_context(library_output& output, std::vector<std::string_view> files, std::vector<carry_page> placed);
+    carry_context(library_output& output, std::vector<std::string_view> files, std::vector<carry_page> placed,
+                  std::vector<std::string> file_names = {}, std::size_t kept_catalog = 0);
 
     library_output& out;
     // The sources' files, for the appearance writer; the sources stand in
     // the order their pages first appear in the output.
     std::vector<std::string_view> bytes;
+    // Their names, for what the user is told of them.
+    std::vector<std::string> names;
+    // The source whose catalog, /Info and /ID the output keeps (the file
+    // the output is made of, though another's page may come first).
+    std::size_t first = 0;
+    // That source, then the others in order.
+    std::vector<std::size_t> catalog_order() const;
     std::vector<carry_page> pages;
     // Per source: page object number -> page index (the first).
     std::vector<std::unordered_map<std::int64_t, int>> page_index;
@@ -93,17 +102,40 @@ struct carry_context {
 struct carried_catalog {
     std::optional<std::int64_t> outlines, dests, names, acro_form, page_labels;
     std::optional<std::int64_t> info;
-    std::string id_first;  // the first source's first /ID string as written; empty when it has none
+    std::string id_first;  // the kept source's first /ID string as written; empty when it has none
     std::optional<pdf_object> extensions;
     std::optional<pdf_object> optional_content;
+    // The kept catalog's entries that nothing above rebuilds (its
+    // output intents, metadata, language, viewer settings, associated
+    // files, ...) as it holds them; its /Names without the trees rebuilt.
+    pdf_object kept = pdf_object::dictionary(made_blanks::between);
+    pdf_object kept_names = pdf_object::dictionary(made_blanks::between);
+    // The kept catalog's open action, its destination leading to the
+    // output's page; nullopt when it has none or its page is gone.
+    std::optional<pdf_object> open_action;
+    // The attachments (/Names /EmbeddedFiles) of every source.
+    std::optional<pdf_object> embedded_files;
+    // What the user is told beside the written file: another source that
+    // names another output condition than the output keeps.
+    std::vector<std::string> notes;
 };
 
 // Gives every output page its /Annots: widgets of a page placed again
 // become widgets of their own, links and buttons lead to the output's
 // pages (a link whose page is gone goes), and then the form, the labels,
-// the outline, the named destinations and the first source's /Info and
-// /ID. A part that cannot be read is left out; the pages stay as they are.
+// the outline, the named destinations (a later source's name that an
+// earlier one gives too kept under a name of its own), the attachments,
+// and the other catalog entries, open action, /Info and /ID of the source
+// whose catalog is kept (context.first). A part that cannot be read is left out; the pages stay as they are.
 carried_catalog carry_document_structure(carry_context& context);
+
+// The output's catalog: the entries carried, under the page tree `tree`.
+pdf_object output_catalog(const carried_catalog& carried, library_output& out, std::int64_t tree);
+
+// The kept catalog's entries the output keeps as they stand, and the notes
+// of the other sources' output conditions (carried.kept, kept_names and
+// notes).
+void carry_kept_entries(carry_context& context, carried_catalog& carried);
 
 // The output's form: the fields of the sources whose widgets stand on the
 // output's pages, each keeping only those widgets, with the sources' default
@@ -148,6 +180,25 @@ void for_each_item(const pdf_object& array, Take&& take) {
         return;
     }
     for (const pdf_object& item : array.items()) take(item);
+}
+
+// The /Fields of a form: its array, or the one field dictionary that a
+// damaged form names in place of the array (`single` set); nullptr for
+// anything else, which lists no field.
+const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form, bool& single);
+
+// Hands each field a form lists to `take`, as for_each_item does: the
+// items of its /Fields, or that one field's reference.
+template <typename Take>
+void for_each_form_field(reader_state& state, const pdf_object& acro_form, Take&& take) {
+    bool single = false;
+    const pdf_object* fields = form_field_list(state, acro_form, single);
+    if (!fields) return;
+    if (single) {
+        take(*fields);
+        return;
+    }
+    for_each_item(*fields, take);
 }
 
 }  // namespace orvane::pdf

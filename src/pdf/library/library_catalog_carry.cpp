@@ -17,9 +17,11 @@
 #include "geometry/number_text.h"
 #include "pdf/field_redraw.h"
 #include "pdf/field_view.h"
+#include "pdf/filters.h"
 #include "pdf/fonts.h"
 #include "pdf/library/library_carry.h"
 #include "pdf/object_cache.h"
+#include "pdf/object_lookup.h"
 #include "pdf/page_labels.h"
 #include "pdf/page_writer.h"
 #include "pdf/text_string.h"
@@ -56,7 +58,7 @@ public:
             const pdf_object& acro = *resolved_entry(state, catalog_object(state), "AcroForm");
             std::vector<std::int64_t> kept;
             std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1);
-            for_each_item(*resolved_entry(state, acro, "Fields"), [&](const pdf_object& item) {
+            for_each_form_field(state, acro, [&](const pdf_object& item) {
                 if (auto top = prune(s, item, 0, visited)) kept.push_back(*top);
             });
             if (kept.empty()) continue;
@@ -71,7 +73,7 @@ public:
             // its fields keep their own font.
             const std::map<std::string, std::string> renamed =
                 merge_resources(resources, s, resolved_entry(state, acro, "DR"));
-            if (!renamed.empty()) rename_fonts(kept, renamed);
+            if (!renamed.empty()) rename_fonts(s, kept, renamed);
             const pdf_object* da_value = resolved_entry(state, acro, "DA");
             std::optional<pdf_object> da;
             if (da_value && da_value->is_string()) {
@@ -239,16 +241,27 @@ private:
             if (!fresh && at->second < s) clashes.push_back(top);
         }
         // A new name is free of the forms before and of every name of this
-        // one, those given by a rename included.
+        // one, those given by a rename included. Fields this form gives one
+        // name are one field (widgets of one field, each written as a field
+        // of its own): they take one new name and stay one.
+        std::unordered_map<std::string, std::string> given;
         for (const std::int64_t top : clashes) {
-            const std::string name = *name_of(top);
+            std::string name = *name_of(top);
+            const auto before = given.find(name);
             std::string renamed;
-            for (int n = 1;; ++n) {
-                renamed = name + "+" + std::to_string(n);
-                if (taken.count(renamed) == 0) break;
+            if (before != given.end()) {
+                renamed = before->second;
+            } else {
+                for (int n = 1;; ++n) {
+                    renamed = name + "+" + std::to_string(n);
+                    if (taken.count(renamed) == 0) break;
+                }
             }
             if (!out_.patch(top, "T", pdf_object::string_text(pdf_text_string(renamed)))) continue;
-            taken.emplace(std::move(renamed), s);
+            if (before == given.end()) {
+                taken.emplace(renamed, s);
+                given.emplace(std::move(name), std::move(renamed));
+            }
         }
     }
 
@@ -334,8 +347,12 @@ private:
         return out;
     }
 
-    // Every /DA of the kept fields and their widgets, their names renamed.
-    void rename_fonts(const std::vector<std::int64_t>& kept, const std::map<std::string, std::string>& renamed) {
+    // Every /DA of the kept fields and their widgets, their names renamed,
+    // and the names in every /DR beside them that a /DA is looked up in:
+    // a viewer that draws a field reads its font from the field's own
+    // resources first.
+    void rename_fonts(std::size_t s, const std::vector<std::int64_t>& kept,
+                      const std::map<std::string, std::string>& renamed) {
         std::set<std::int64_t> seen;
         std::vector<std::pair<std::int64_t, int>> stack;
         for (const std::int64_t top : kept) stack.emplace_back(top, 0);
@@ -347,11 +364,49 @@ private:
             if (!node || !node->is_dictionary()) continue;
             if (const pdf_object* da = node->get("DA"); da && da->is_string())
                 node->set("DA", pdf_object::string_of(renamed_fonts_in(string_bytes(da), renamed)));
+            if (auto resources = renamed_resources(s, node->get("DR"), renamed))
+                node->set("DR", std::move(*resources));
             const pdf_object* kids = node->get("Kids");
             if (!kids || !kids->is_array()) continue;
             for (const pdf_object& kid : kids->items())
                 if (const auto ref = reference_of(kid)) stack.emplace_back(ref->number, depth + 1);
         }
+    }
+
+    // A value of source `s` as the output holds it, a reference opened:
+    // its references working numbers.
+    std::optional<pdf_object> working_value(std::size_t s, const pdf_object& value) {
+        const auto ref = reference_of(value);
+        if (!ref) return value;
+        pdf_object own;
+        const pdf_object* target = out_.look(ref->number, own);
+        if (!target) return std::nullopt;
+        return out_.held(ref->number) ? *target : out_.carried(s, *target);
+    }
+
+    // Resources `dr` (of a field or widget of source `s`) with the fonts
+    // the map renames under their new names, as a dictionary of the field's
+    // own: an object it names may be shared with a page, whose content
+    // keeps the old names. nullopt when no name changes.
+    std::optional<pdf_object> renamed_resources(std::size_t s, const pdf_object* dr,
+                                                const std::map<std::string, std::string>& renamed) {
+        if (!dr) return std::nullopt;
+        std::optional<pdf_object> resources = working_value(s, *dr);
+        const pdf_object* font_entry =
+            resources && resources->is_dictionary() ? resources->get("Font") : nullptr;
+        if (!font_entry) return std::nullopt;
+        const std::optional<pdf_object> fonts = working_value(s, *font_entry);
+        if (!fonts || !fonts->is_dictionary()) return std::nullopt;
+        pdf_object named = pdf_object::dictionary(made_blanks::between);
+        bool changed = false;
+        for (const dictionary_entry& entry : fonts->entries()) {
+            const auto it = renamed.find(entry.key);
+            changed = changed || it != renamed.end();
+            named.set(it == renamed.end() ? entry.key : it->second, entry.value);
+        }
+        if (!changed) return std::nullopt;
+        resources->set("Font", std::move(named));
+        return resources;
     }
 
     // Gives every placed widget of source `s` the appearance the
@@ -687,6 +742,170 @@ std::optional<pdf_object> carry_optional_content(carry_context& context) {
         merge.add(s, *resolved_entry(state, catalog_object(state), "OCProperties"));
     }
     return merge.merged();
+}
+
+}  // namespace orvane::pdf
+
+namespace orvane::pdf {
+
+namespace {
+
+// The catalog entries the output makes of its own, from the pages placed
+// of every source. A structure tree and article threads lead into pages
+// the output may not hold, and nothing rebuilds them: they go, as the
+// copying tools leave the structure tree out.
+constexpr std::array<std::string_view, 12> rebuilt_catalog_keys{
+    "Type",       "Pages",        "Outlines",   "Dests",      "Names",          "AcroForm",
+    "PageLabels", "OCProperties", "Extensions", "OpenAction", "StructTreeRoot", "Threads"};
+
+// The name trees of /Names the output rebuilds.
+constexpr std::array<std::string_view, 2> rebuilt_name_trees{"Dests", "EmbeddedFiles"};
+
+// The output condition a file's catalog names: the identifier of its
+// PDF/X output intent (else of its first intent) and its profile.
+struct output_condition {
+    std::string identifier;
+    reader_state* state = nullptr;
+    std::optional<std::int64_t> profile;  // the profile stream's object number
+};
+
+std::string text_of(const pdf_object* value) {
+    if (!value || !value->is_string()) return {};
+    return decode_text_string(value->source().empty() ? value->write() : std::string(value->source()));
+}
+
+// A stream's data as stored, and its filters' names.
+std::pair<std::string_view, std::vector<std::string>> stored_stream(reader_state& state,
+                                                                    std::int64_t number) {
+    const std::string_view text = find_object(state, number);
+    pdf_object own;
+    const pdf_object* filter = resolved_entry(state, object_once(state, number, text, own), "Filter");
+    std::vector<std::string> names;
+    if (filter && filter->is_name()) names.emplace_back(filter->name_text());
+    if (filter && filter->is_array())
+        for (const pdf_object& item : filter->items())
+            names.emplace_back(item.is_name() ? item.name_text() : "");
+    return {get_stream_data(state, text), std::move(names)};
+}
+
+// A stream's data decoded as its filters say; as it is stored where they
+// cannot be applied (two profiles are then told apart by their bytes).
+std::string stream_bytes(reader_state& state, std::int64_t number) {
+    const auto [data, filters] = stored_stream(state, number);
+    std::string decoded(data);
+    for (const std::string& name : filters) {
+        const auto next = decode_named(decoded, name);
+        if (!next || !next->ok) return std::string(data);
+        decoded = next->bytes;
+    }
+    return decoded;
+}
+
+// Whether two conditions name one profile: the same bytes as stored, or
+// else decoded (a profile is decoded only where two files store it apart).
+bool same_profile(const output_condition& a, const output_condition& b) {
+    if (!a.profile || !b.profile) return a.profile.has_value() == b.profile.has_value();
+    const auto stored_a = stored_stream(*a.state, *a.profile);
+    const auto stored_b = stored_stream(*b.state, *b.profile);
+    if (stored_a == stored_b) return true;
+    return stream_bytes(*a.state, *a.profile) == stream_bytes(*b.state, *b.profile);
+}
+
+std::optional<output_condition> condition_of(reader_state& state) {
+    const pdf_object* intents = resolved_entry(state, catalog_object(state), "OutputIntents");
+    if (!intents || !intents->is_array()) return std::nullopt;
+    const pdf_object* chosen = nullptr;
+    for (const pdf_object& item : intents->items()) {
+        const pdf_object& intent = resolved(state, item);
+        if (!intent.is_dictionary()) continue;
+        const pdf_object* kind = resolved_entry(state, intent, "S");
+        if (kind && kind->is_name("GTS_PDFX")) {
+            chosen = &intent;
+            break;
+        }
+        if (!chosen) chosen = &intent;
+    }
+    if (!chosen) return std::nullopt;
+    output_condition condition;
+    condition.identifier = text_of(resolved_entry(state, *chosen, "OutputConditionIdentifier"));
+    if (condition.identifier.empty()) condition.identifier = text_of(resolved_entry(state, *chosen, "Info"));
+    condition.state = &state;
+    if (const auto profile = reference_of(chosen->get("DestOutputProfile")))
+        condition.profile = profile->number;
+    return condition;
+}
+
+// What the user is told of a later file made for another output condition
+// than the output keeps (the first file's); empty when it names the same
+// one, or none.
+std::string condition_note(const std::optional<output_condition>& first, const std::string& first_name,
+                           const std::optional<output_condition>& later, const std::string& later_name) {
+    if (!later) return {};
+    const std::string named = later->identifier.empty() ? "an unnamed output condition" : later->identifier;
+    if (!first)
+        return later_name + " is made for the output condition " + named + ", which " + first_name +
+               " does not name; the output names none.";
+    if (first->identifier != later->identifier)
+        return later_name + " is made for another output condition (" + named + ") than " + first_name +
+               " (" + (first->identifier.empty() ? "unnamed" : first->identifier) + "); the output keeps " +
+               first_name + "'s.";
+    if (!same_profile(*first, *later))
+        return later_name + " is made for " + named + " with another ICC profile than " + first_name +
+               "; the output keeps " + first_name + "'s.";
+    return {};
+}
+
+}  // namespace
+
+void carry_kept_entries(carry_context& context, carried_catalog& carried) {
+    library_output& out = context.out;
+    if (out.source_count() == 0) return;
+    const std::size_t p = context.first;
+    reader_state& first = out.source(p);
+    const pdf_object& root = catalog_object(first);
+    if (root.is_dictionary()) {
+        for (const dictionary_entry& entry : root.entries()) {
+            if (std::find(rebuilt_catalog_keys.begin(), rebuilt_catalog_keys.end(), entry.key) !=
+                rebuilt_catalog_keys.end())
+                continue;
+            carried.kept.set(entry.key, out.carried(p, entry.value));
+        }
+        // The other name trees (scripts, templates, ...) stay as the file
+        // holds them.
+        if (const pdf_object* names = resolved_entry(first, root, "Names"); names && names->is_dictionary())
+            for (const dictionary_entry& entry : names->entries())
+                if (std::find(rebuilt_name_trees.begin(), rebuilt_name_trees.end(), entry.key) ==
+                    rebuilt_name_trees.end())
+                    carried.kept_names.set(entry.key, out.carried(p, entry.value));
+    }
+    const auto name = [&](std::size_t s) {
+        return s < context.names.size() ? context.names[s] : "file " + std::to_string(s + 1);
+    };
+    const std::optional<output_condition> kept = condition_of(first);
+    for (const std::size_t s : context.catalog_order()) {
+        if (s == p) continue;
+        std::string note = condition_note(kept, name(p), condition_of(out.source(s)), name(s));
+        if (!note.empty()) carried.notes.push_back(std::move(note));
+    }
+}
+
+pdf_object output_catalog(const carried_catalog& carried, library_output& out, std::int64_t tree) {
+    pdf_object catalog = pdf_object::dictionary(made_blanks::between);
+    catalog.set("Type", pdf_object::name("Catalog"));
+    catalog.set("Pages", out.ref(tree));
+    for (const dictionary_entry& entry : carried.kept.entries()) catalog.set(entry.key, entry.value);
+    if (carried.open_action) catalog.set("OpenAction", *carried.open_action);
+    if (carried.acro_form) catalog.set("AcroForm", out.ref(*carried.acro_form));
+    if (carried.page_labels) catalog.set("PageLabels", out.ref(*carried.page_labels));
+    if (carried.outlines) catalog.set("Outlines", out.ref(*carried.outlines));
+    if (carried.dests) catalog.set("Dests", out.ref(*carried.dests));
+    if (carried.extensions) catalog.set("Extensions", *carried.extensions);
+    if (carried.optional_content) catalog.set("OCProperties", *carried.optional_content);
+    pdf_object names = carried.kept_names;
+    if (carried.names) names.set("Dests", out.ref(*carried.names));
+    if (carried.embedded_files) names.set("EmbeddedFiles", *carried.embedded_files);
+    if (!names.entries().empty()) catalog.set("Names", std::move(names));
+    return catalog;
 }
 
 }  // namespace orvane::pdf

@@ -79,6 +79,7 @@ reader_options library_reader_options() {
 // the bytes it was opened with; poppler renders from them.
 struct import_source {
     std::string name;
+    int opened = 0;  // its place in the order of opening, from 1
     reader_state state;
     std::unique_ptr<poppler::document> rendered;  // made at the first render
     bool render_failed = false;
@@ -121,6 +122,8 @@ struct pdf_library_document::state {
     std::shared_ptr<import_source> current;
     bool fixed_id = false;
     bool open = false;
+    std::vector<std::string> notes;  // of the output being written
+    int opened = 0;                  // imports opened so far
 
     void reset_output() {
         open = false;
@@ -144,9 +147,15 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         if (index.emplace(origin.source.get(), sources.size()).second) sources.push_back(origin.source.get());
     std::vector<reader_state*> states;
     std::vector<std::string_view> bytes;
+    std::vector<std::string> names;
+    // The output is made of the first file opened, whose page may not
+    // come first (pages put in front of its own): its catalog stays.
+    std::size_t kept = 0;
     for (import_source* source : sources) {
+        if (source->opened < sources[kept]->opened) kept = states.size();
         states.push_back(&source->state);
         bytes.push_back(source->state.mb.view());
+        names.push_back(source->name);
     }
     library_output out(states);
     kept_messages quiet;
@@ -200,8 +209,8 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     }
 
     // The carry's own tables go before the write.
-    const carried_catalog carried = [&] {
-        carry_context context(out, bytes, pages);
+    carried_catalog carried = [&] {
+        carry_context context(out, bytes, pages, std::move(names), kept);
         return carry_document_structure(context);
     }();
 
@@ -213,21 +222,8 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     tree_value->set("Count", pdf_object::integer(static_cast<std::int64_t>(pages.size())));
     out.settle(tree);
 
-    pdf_object catalog = pdf_object::dictionary(made_blanks::between);
-    catalog.set("Type", pdf_object::name("Catalog"));
-    catalog.set("Pages", out.ref(tree));
-    if (carried.acro_form) catalog.set("AcroForm", out.ref(*carried.acro_form));
-    if (carried.page_labels) catalog.set("PageLabels", out.ref(*carried.page_labels));
-    if (carried.outlines) catalog.set("Outlines", out.ref(*carried.outlines));
-    if (carried.dests) catalog.set("Dests", out.ref(*carried.dests));
-    if (carried.extensions) catalog.set("Extensions", *carried.extensions);
-    if (carried.optional_content) catalog.set("OCProperties", *carried.optional_content);
-    if (carried.names) {
-        pdf_object names = pdf_object::dictionary(made_blanks::between);
-        names.set("Dests", out.ref(*carried.names));
-        catalog.set("Names", std::move(names));
-    }
-    const std::int64_t root = out.make(std::move(catalog));
+    const std::int64_t root = out.make(output_catalog(carried, out, tree));
+    notes = std::move(carried.notes);
     // What the carry parsed of the sources is not read again: the writer
     // copies their objects from their text.
     for (reader_state* source : states) forget_parsed_objects(*source);
@@ -268,6 +264,7 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
     } catch (const std::exception& e) {
         return {library_result::failure(name + " is not a readable PDF file: " + e.what()), 0};
     }
+    file->opened = ++state_->opened;
     state_->imports.push_back(file);
     state_->current = file;
     return {library_result::success(), static_cast<int>(state_->imports.size())};
@@ -408,15 +405,21 @@ library_result pdf_library_document::close_file() {
     const std::filesystem::path target = *state_->output_path;
     const std::string name = file_name(target);
     library_result result;
+    state_->notes.clear();
     if (state_->origins.empty()) {
         result = library_result::failure(name + " was not written: it would have no pages.");
     } else {
         try {
-            if (auto message = state_->write(target)) result = library_result::failure(*message);
+            if (auto message = state_->write(target)) {
+                result = library_result::failure(*message);
+                for (const auto& origin : state_->origins)
+                    if (origin.source->state.mb.changed()) result.input_changed = true;
+            }
         } catch (const std::exception& e) {
             result = library_result::failure("Unable to write " + name + ": " + e.what());
         }
     }
+    if (result) result.notes = std::move(state_->notes);
     state_->reset_all();
     return result;
 }

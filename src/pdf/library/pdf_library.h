@@ -22,10 +22,16 @@ namespace orvane::pdf {
 struct library_result {
     bool ok = true;
     std::string message;  // why it failed, worded for the user; empty on success
+    // What the user is told beside a success (close_file: a later import
+    // made for another output condition than the output keeps).
+    std::vector<std::string> notes;
+    // The failure is a source another program changed during the run: its
+    // message is all a tool says of the file, no failure line of its own.
+    bool input_changed = false;
 
     explicit operator bool() const { return ok; }
     static library_result success() { return {}; }
-    static library_result failure(std::string why) { return {false, std::move(why)}; }
+    static library_result failure(std::string why) { return {false, std::move(why), {}}; }
 };
 
 // An opened import: the handle names it for reopen_import.
@@ -113,10 +119,15 @@ public:
     // appear. The form keeps the fields of the pages placed, and every page
     // keeps its page label. Layers come along in their states: the imports'
     // optional content groups are listed together, each on or off as its
-    // own file's default configuration gives it. The first import's
-    // document information comes along, and the first half of its /ID.
-    // The header names the highest version among the imports placed, and
-    // streams go out as the imports hold them.
+    // own file's default configuration gives it. Of the imports placed,
+    // the one opened first gives its document information, the first half
+    // of its /ID and every entry of its catalog that the output does not
+    // build of its own (output intents, metadata, language, viewer
+    // settings, associated files), its open action leading to its page's
+    // new place. The other imports' attachments join its own, under names
+    // of their own where a name is taken; an import made for another
+    // output condition than it is noted in the result. The header names the highest version among the imports
+    // placed, and streams go out as the imports hold them.
     library_result close_file();
 
     // The import flags of the page tools. They are accepted and change

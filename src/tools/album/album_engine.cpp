@@ -165,6 +165,9 @@ album_run_result album_tool_engine::start(
     if (!refusal) refusal = album_length_refusal(settings_, unit());
     if (!refusal) refusal = album_run_refusal(list_.rows().size(), settings_.sh_wd, settings_.sh_ht);
     if (!refusal) refusal = album_off_page_refusal(settings_, list_, geometry::unit_from_text(unit()));
+    // A page list that names no page of the album writes nothing.
+    if (!refusal)
+        refusal = scripts::page_list_refusal_of(album_settings_table(), settings_, list_.total_pages());
     if (refusal) {
         user.message(*refusal);
         note_run_failed(state_);

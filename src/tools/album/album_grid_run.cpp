@@ -43,6 +43,11 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         user.message("Invalid grid.");
         return result;
     }
+    // A page list that names no page of the album, before any question.
+    if (auto refusal = scripts::page_list_refusal_of(album_settings_table(), s, list.total_pages())) {
+        user.message(*refusal);
+        return result;
+    }
 
     if (!album_confirm_warnings(rows, user)) return result;
 

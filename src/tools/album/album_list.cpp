@@ -46,14 +46,31 @@ struct warnings {
     std::string text;
     std::optional<int> first;
     int count = 0;
+    std::uint64_t& next_line;
+    // The rows this check has flagged, each by one line.
+    std::vector<album_row*> flagged;
 
     void flag(album_row& row, int r, const std::string& line) {
         if (!first) first = r;
         if (!text.empty()) text += '\r';
         text += line;
         row.bold = true;
-        ++row.warnings;
+        row.warning_lines.push_back(next_line++);
+        flagged.push_back(&row);
         ++count;
+    }
+    // What this check shows: its lines, or, from `many` lines on, one line
+    // `told_as_one` that the rows it flagged share.
+    std::string shown(int many, const std::string& told_as_one) {
+        if (count < many) return text;
+        const std::uint64_t one = next_line++;
+        for (album_row* row : flagged) row->warning_lines.back() = one;
+        return told_as_one;
+    }
+    // The next check starts with no line of its own.
+    void next_check() {
+        count = 0;
+        flagged.clear();
     }
 };
 
@@ -400,10 +417,10 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
     if (rows_.empty()) return std::nullopt;
     // The lines of this pass are the ones a row is counted by; a row it
     // does not mark again keeps its mark, as one warning.
-    for (album_row& row : rows_) row.warnings = 0;
+    for (album_row& row : rows_) row.warning_lines.clear();
     const bool auto_sized = mode >= 1 && mode <= 4;
     const int last = static_cast<int>(rows_.size()) - 1;
-    warnings w;
+    warnings w{{}, std::nullopt, 0, next_warning_line_, {}};
 
     auto one_page = [&](int r) { return (mode == 1 && (r == 0 || r == last)) || mode == 2; };
     const double alb_wd = geometry::length_in(options.alb_wd, u).value_or(0),
@@ -442,7 +459,7 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
         }
     }
     if (!w.text.empty()) {
-        user.message(w.count >= 20 ? std::to_string(w.count) + " images not in Proportion." : w.text);
+        user.message(w.shown(20, std::to_string(w.count) + " images not in Proportion."));
         const bool keep = options.keep_album_size ? *options.keep_album_size
                                                   : user.question("Do you want to maintain Album size ?");
         proportion_answer_ = keep;
@@ -477,7 +494,7 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
         if (const auto res = drawn_resolution(row, options.fill, u)) row.cells[3] = whole(*res);
     }
     if (!auto_sized) return std::nullopt;
-    w.count = 0;
+    w.next_check();
     const double min_res = options.min_res.number();
     for (int r = 0; r <= last; ++r) {
         auto& c = rows_[r].cells;
@@ -487,7 +504,7 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
         }
     }
     if (!w.text.empty()) {
-        user.message(w.count < 20 ? w.text : std::to_string(w.count) + " images have Low Resolution.");
+        user.message(w.shown(20, std::to_string(w.count) + " images have Low Resolution."));
     }
     return w.first;
 }
@@ -707,7 +724,7 @@ void album_list::fit_rows(const album_list_options& options, base::user_port* us
         if (!row.blank() && (options.auto_size < 1 || options.auto_size > 4))
             c[4] = options.split ? "2" : "1";
         row.bold = false;
-        row.warnings = 0;
+        row.warning_lines.clear();
     }
     if (user) {
         auto_size_rows(options, *user);
@@ -840,7 +857,7 @@ void album_list::edit_cell(int row, int column, std::string text) {
     rows_[row].cells[column] = std::move(text);
     rows_[row].held[column].clear();
     rows_[row].bold = false;
-    rows_[row].warnings = 0;
+    rows_[row].warning_lines.clear();
     if (column >= 1 && column <= 3) rows_[row].typed = true;
     if (column == 4) {
         rows_[row].split_typed = true;
@@ -851,7 +868,7 @@ void album_list::edit_cell(int row, int column, std::string text) {
 void album_list::clear_marks() {
     for (album_row& row : rows_) {
         row.bold = false;
-        row.warnings = 0;
+        row.warning_lines.clear();
     }
 }
 

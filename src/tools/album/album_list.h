@@ -72,9 +72,11 @@ struct album_row {
     // is no length.
     std::optional<double> length(int column, geometry::unit u) const;
     bool bold = false;
-    // The warning lines the list gave the row while marking it (a photo
-    // out of proportion and of low resolution has two).
-    int warnings = 0;
+    // The warning lines the list showed for the row while marking it, by
+    // number (a photo out of proportion and of low resolution has two);
+    // the rows of one line that tells of many ("20 images not in
+    // Proportion.") share its number.
+    std::vector<std::uint64_t> warning_lines;
     // The picture the row lists, as stored (none for a blank page): the
     // run draws its pixels over the row's size.
     album_picture picture;
@@ -308,6 +310,8 @@ private:
     std::optional<album_list_options> fitted_;
     std::optional<bool> proportion_answer_;
     bool unreported_ = false;
+    // The number the next warning line shown takes.
+    std::uint64_t next_warning_line_ = 1;
     // The rows in the order the last fit met them.
     std::vector<std::uint64_t> fit_order_;
     std::uint64_t next_id_ = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "base/file_io.h"
 #include "base/limits.h"
@@ -300,10 +301,17 @@ std::optional<std::string> album_off_page_refusal(const album_settings& s, const
 }
 
 bool album_confirm_warnings(const std::vector<album_row>& rows, base::user_port& user) {
-    // As many as the lines the list showed: a marked row holds one or more.
+    // As many as the lines the list showed: a marked row holds one or more,
+    // a line telling of many rows counts once, and a row marked by an
+    // earlier fit holds one of its own.
+    std::unordered_set<std::uint64_t> lines;
     std::int64_t bold = 0;
-    for (const album_row& r : rows)
-        if (r.bold) bold += std::max(r.warnings, 1);
+    for (const album_row& r : rows) {
+        if (!r.bold) continue;
+        if (r.warning_lines.empty()) ++bold;
+        for (const std::uint64_t line : r.warning_lines)
+            if (lines.insert(line).second) ++bold;
+    }
     if (bold == 1) return user.question("There is one warning. Proceed ?");
     if (bold > 1) return user.question("There are " + std::to_string(bold) + " warnings. Proceed ?");
     return true;
@@ -359,6 +367,10 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
 
     std::int64_t total_pages = 0;
     for (const auto& r : rows) total_pages += album_split_pages(r);
+    if (auto refusal = scripts::page_list_refusal_of(album_settings_table(), s, total_pages)) {
+        user.message(*refusal);
+        return result;
+    }
 
     // 9. to 12. The selection and the saved-pages record, before any other
     // question: a run that would write pages already saved says so before

@@ -51,7 +51,10 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
         t::plain_length("s_margin", &S::s_margin).captioned("Side Margin", geometry::zero_or_more),
         t::plain_length("t_margin", &S::t_margin).captioned("Top Margin", geometry::zero_or_more),
         t::plain_length("w_margin", &S::w_margin).captioned("White Margin", geometry::zero_or_more),
-        t::text("ex_pages", &S::ex_pages),
+        // The album pages that carry OPA marks, read while they are drawn.
+        t::text("ex_pages", &S::ex_pages).page_list("OPA Select Pages").read_while([](const S& s) {
+            return s.opa;
+        }),
         // Carried after the items above, as the run reads them: the album
         // size, margins, marks and resolution, the ordering and page
         // choices, the logo, the answer to the proportion question and the
@@ -74,7 +77,10 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
         t::carried("check_orientation", &S::check_orientation),
         t::carried("flood", &S::flood),
         t::carried("name_sort", &S::name_sort),
-        t::carried("select_pages", &S::select_pages),
+        // The album pages a run writes: "All", "Others" (those not saved
+        // yet) or a list.
+        t::carried("select_pages", &S::select_pages)
+            .page_list("Select Pages", {.others = geometry::others_word::all_pages}),
         t::carried("logo", &S::logo),
         t::carried("keep_album_size", &S::keep_album_size, setting_kind::row, 3),
         t::carried("row_sizes", &S::row_sizes, setting_kind::list),

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "base/ports.h"
@@ -14,6 +15,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/fonts.h"
 #include "pdf/reader_state.h"
+#include "scripts/settings_table.h"
 #include "state/app_state.h"
 #include "tools/frame/tool_run.h"
 
@@ -41,6 +43,9 @@ public:
     // Takes the frame's mapping as it is.
     bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     void blank() override;
+    std::optional<std::int64_t> pages_read() const override {
+        return static_cast<std::int64_t>(reader_.pages.size());
+    }
     // The characters of the filled fields the tool draws that their font
     // lacks; a tool that prints text of its own answers its own list.
     pdf::unprintable_characters* unprintable() override { return &unprintable_; }
@@ -76,10 +81,16 @@ private:
 
 // A reader engine whose settings are one value that the step's line carries
 // whole: `apply_line` reads a replayed line into them, `write_step` records
-// the step.
-template <typename Settings, auto apply_line, auto write_step>
+// the step; `table`, where given, is the function that gives the tool's
+// settings table, whose page lists the run reads.
+template <typename Settings, auto apply_line, auto write_step, auto table = nullptr>
 class step_engine : public reader_engine {
 public:
+    std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count) override {
+        if constexpr (!std::is_null_pointer_v<decltype(table)>)
+            return scripts::page_list_refusal_of(table(), settings_, page_count);
+        return std::nullopt;
+    }
     void load_script(base::line_reader& script) override {
         read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
             apply_line(settings_, line, decode);
@@ -110,6 +121,12 @@ public:
     // The run begins with the length fields: a tool that checks more before
     // its run asks length_refusal first.
     std::optional<std::string> check_run() override { return length_refusal(); }
+    std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count) override {
+        using form_type = std::remove_cvref_t<decltype(static_cast<Engine&>(*this).form())>;
+        if constexpr (requires { form_type::table(); })
+            return scripts::page_list_refusal_of(form_type::table(), settings_, page_count);
+        return std::nullopt;
+    }
 
     Settings& settings() { return settings_; }
 

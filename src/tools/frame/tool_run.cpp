@@ -63,6 +63,20 @@ std::string with_summary_note(std::string summary, std::string_view note) {
     return summary;
 }
 
+std::optional<std::string> output_over_unread_input(const fs::path& input, const fs::path& output,
+                                                    const std::vector<fs::path>& unread) {
+    if (output.empty()) return std::nullopt;
+    for (const fs::path& later : unread) {
+        // The same file however its path is written (a link, another
+        // spelling of the folder); an output not written yet is no input.
+        std::error_code ec;
+        if (!later.empty() && fs::equivalent(output, later, ec))
+            return "The output of " + input.filename().string() +
+                   " is not written: " + output.filename().string() + " is a file this run has yet to read.";
+    }
+    return std::nullopt;
+}
+
 bool drag_looks_like_pdf(std::string_view path, drag_test test) {
     if (test == drag_test::ends_with_pdf) {
         return path.size() >= 4 && base::same_text(path.substr(path.size() - 4), ".pdf");
@@ -79,7 +93,9 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     engine.describe(tool);
     run_outcome out;
     note_run_started(state);
-    if (auto refusal = engine.check_run()) {
+    auto refusal = engine.check_run();
+    if (!refusal) refusal = engine.page_list_refusal(std::nullopt);
+    if (refusal) {
         user.message(*refusal);
         out.stopped = true;
         note_run_failed(state);
@@ -113,6 +129,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
 
         write_outcome written;
         bool read = false;
+        engine.set_unread_inputs({inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1, inputs.end()});
         engine.begin_file(pdf_in);
         auto mb = base::map_file(pdf_in);
         if (!mb) {
@@ -120,11 +137,26 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         } else if (engine.analyze_file(std::move(*mb), user)) {
             read = true;
         }
-        if (read && engine.check_file(user)) {
+        // A page list that names none of this file's pages writes nothing
+        // for it, an earlier output of its name left as it was.
+        bool pages_named = true;
+        if (read) {
+            if (const auto pages = engine.pages_read()) {
+                if (auto refused = engine.page_list_refusal(*pages)) {
+                    user.message(*refused);
+                    pages_named = false;
+                }
+            }
+        }
+        if (read && pages_named && engine.check_file(user)) {
             const std::string suffix = engine.output_suffix(tool);
             const fs::path pdf_out = suffix.empty() ? fs::path() : output_name(pdf_in, suffix);
-            written = engine.write_pdf(pdf_in, pdf_out, user);
-            if (written.output.empty()) written.output = pdf_out;
+            if (auto over = output_over_unread_input(pdf_in, pdf_out, engine.unread_inputs())) {
+                user.message(*over);
+            } else {
+                written = engine.write_pdf(pdf_in, pdf_out, user);
+                if (written.output.empty()) written.output = pdf_out;
+            }
         }
         if (engine.stops_run()) {
             // The user declined to go on: this entry and the ones not

@@ -5,6 +5,7 @@
 // and script hand-over. The Qt window around it only shows what the run
 // tells its user port.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -95,6 +96,22 @@ public:
     virtual ~tool_engine() = default;
     // Checks that concern no particular file; a message stops the run.
     virtual std::optional<std::string> check_run() { return std::nullopt; }
+    // The page lists of the settings as the run reads them: the refusal of
+    // the first that names no page, before any file is read (no
+    // `page_count`: what is no page of any file) and for each file read
+    // (what names none of its `page_count` pages). One rule for every
+    // tool: its table's page-list rows (settings_table::page_list_refusal).
+    virtual std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count) {
+        return std::nullopt;
+    }
+    // The page count of the file read last, where the tool's reading
+    // counts its pages; nothing for a tool that reads them later.
+    virtual std::optional<std::int64_t> pages_read() const { return std::nullopt; }
+    // The inputs of the run not read yet, told by the run before each
+    // file: an output the tool names itself replaces none of them
+    // (output_over_unread_input).
+    void set_unread_inputs(std::vector<std::filesystem::path> unread) { unread_inputs_ = std::move(unread); }
+    const std::vector<std::filesystem::path>& unread_inputs() const { return unread_inputs_; }
     // Names the input file the next calls are about, before it is read.
     virtual void begin_file(const std::filesystem::path& pdf_in) {}
     // Takes the whole input file and tells whether the tool can work on it,
@@ -142,6 +159,9 @@ public:
     // A line the run's summary ends with (a replayed plate this machine
     // lacks); empty for none.
     virtual std::string summary_note() const { return {}; }
+
+private:
+    std::vector<std::filesystem::path> unread_inputs_;
 };
 
 // A tool's description and a new engine of its own type, as the headless
@@ -155,6 +175,17 @@ struct engine_tool {
 // The output beside the input: the input's name up to its first ".pdf"
 // (letter case ignored; the whole name when it has none) and the suffix.
 std::filesystem::path output_name(const std::filesystem::path& pdf_in, std::string_view suffix);
+
+// The refusal of `input`'s output `output` where it is the same file as one
+// of `unread`, the inputs of the same run still to be read, which it would
+// replace before it is read: "The output of a.pdf is not written:
+// a_rotated.pdf is a file this run has yet to read." Nothing where it is
+// none of them. The run, and every tool that names its own outputs (the
+// document pages, combine, gang), ask this before they write, so the input
+// is left as it was.
+std::optional<std::string> output_over_unread_input(const std::filesystem::path& input,
+                                                    const std::filesystem::path& output,
+                                                    const std::vector<std::filesystem::path>& unread);
 
 // Whether a dragged path turns the caption green.
 bool drag_looks_like_pdf(std::string_view path, drag_test test);

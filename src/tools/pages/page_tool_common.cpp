@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <span>
+#include <unordered_map>
 
 #include "geometry/number_text.h"
 #include "pdf/object.h"
@@ -25,7 +26,8 @@ pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t numbe
     // On one line, whatever lines and comments stood in the source: a
     // comment would run over the page's entries after it.
     const auto joined = [](const pdf::pdf_object& value) {
-        return value.is_reference() ? value : pdf::pdf_object::parse_owned(pdf::one_line_value(value.source()));
+        return value.is_reference() ? value
+                                    : pdf::pdf_object::parse_owned(pdf::one_line_value(value.source()));
     };
     if (!annots->is_array()) return joined(*annots);
     pdf::pdf_object items = pdf::pdf_object::array(pdf::made_blanks::between, annots->items().size());
@@ -109,56 +111,153 @@ bool page_has_size(double width, double height) {
     return written(width) && written(height);
 }
 
-bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
-                      base::user_port& user, const form_pages_job& job) {
+bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port& user,
+                       std::string_view done) {
+    if (page_has_size(box.width(), box.height())) return true;
+    user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not " +
+                 std::string(done) + ".");
+    return false;
+}
+
+void drawn_pages::end_page(const geometry::rect& media) {
+    media_.push_back(media);
+    shows_end_.push_back(shows_.size());
+    content_end_.push_back(content_.size());
+}
+
+std::span<const pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
+    const std::size_t from = i == 0 ? 0 : shows_end_[i - 1];
+    return std::span<const pdf::drawn_source>(shows_).subspan(from, shows_end_[i] - from);
+}
+
+std::string_view drawn_pages::content(std::size_t i) const {
+    const std::size_t from = i == 0 ? 0 : content_end_[i - 1];
+    return std::string_view(content_).substr(from, content_end_[i] - from);
+}
+
+drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& state, base::user_port& user,
+                                   pdf::copy_writer_options& options, drawn_pages pages,
+                                   drawn_page_maker make_page)
+    : pages_(std::move(pages)), make_page_(std::move(make_page)) {
+    if (!make_page_) {
+        make_page_ = [](std::size_t i, const drawn_pages& drawn) {
+            const std::span<const pdf::drawn_source> shows = drawn.shows(i);
+            std::vector<std::int64_t> forms(shows.size());
+            for (std::size_t k = 0; k < shows.size(); ++k) forms[k] = shows[k].form;
+            return forms_drawing_page({}, {}, drawn.media(i).width(), drawn.media(i).height(),
+                                      pdf::named_references("P", forms), {});
+        };
+    }
     const std::size_t n = reader.pages.size();
-    std::vector<geometry::rect> boxes(n);
-    auto options = form_object_options(job.caption, state.filters);
     const std::vector<pdf::placement> forms = pdf::page_form_placements(reader, options.forms, user);
-    pdf::link_options links;
-    links.per_page.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const geometry::rect& box = reader.page_dim[k];
-        if (!page_has_size(box.width(), box.height())) {
-            user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not " +
-                         job.done + ".");
-            return false;
+    // A new page mostly draws the source page of its own index; any other
+    // is found by its number (a page object the tree lists twice is drawn
+    // as its first place: the copy-writer writes its form there).
+    std::unordered_map<std::int64_t, std::size_t> page_of;
+    const auto source = [&](std::size_t i, const pdf::drawn_source& d) -> std::optional<std::size_t> {
+        if (i < n && i < forms.size() && reader.pages[i].number == d.form) return i;
+        if (page_of.empty())
+            for (std::size_t k = 0; k < n; ++k) page_of.emplace(reader.pages[k].number, k);
+        const auto at = page_of.find(d.form);
+        if (at == page_of.end() || at->second >= forms.size()) return std::nullopt;
+        return at->second;
+    };
+    // Each drawing's source page and where it draws the page's own space:
+    // the form's turn and shift, then the drawing's matrix.
+    struct drawing_of {
+        std::optional<std::size_t> page;
+        pdf::placement matrix;
+    };
+    std::vector<drawing_of> drawings;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        for (const pdf::drawn_source& d : pages_.shows(i)) {
+            const auto k = source(i, d);
+            drawings.push_back({k, k ? pdf::then(forms[*k], d.matrix) : pdf::placement{}});
         }
-        boxes[k] = box;
-        const auto drawn = job.place(k, box);
-        if (!drawn) return false;
-        links.per_page[k] = pdf::placed_link(pdf::then(forms[k], *drawn));
     }
 
-    pdf::object_numbers numbers = pdf::new_object_names(reader, options);
-    options.names = &numbers;
-    const auto sheets = numbers.reserve_sheets(n);
-    const std::vector<pdf::reference>& new_pages = sheets.pages;
-    auto mapping = pdf::page_mapping::one_to_one(reader.pages, new_pages, links.per_page);
-    const auto carry = page_tool_carry_over(reader, user, state.ignore_bookmarks, std::move(mapping),
-                                            std::move(links), options);
-    // An annotation that pages placed differently share takes a copy per
-    // placement, numbered after the new pages.
-    carry->number_copies_from(numbers);
-    std::vector<std::optional<pdf::pdf_object>> placed_annots(n);
-    for (std::size_t k = 0; k < n; ++k) placed_annots[k] = carry->page_annotations(k, new_pages[k]);
+    // The annotation objects themselves stand where their page is drawn
+    // first; every other drawing takes copies of its own.
+    pdf::link_options links;
+    links.per_page.resize(n);
+    // The new page that draws each source page first.
+    std::vector<std::size_t> first_page(n, pages_.size());
+    for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
+        for (std::size_t j = 0; j < pages_.shows(i).size(); ++j, ++at) {
+            const drawing_of& d = drawings[at];
+            if (!d.page || first_page[*d.page] < pages_.size()) continue;
+            first_page[*d.page] = i;
+            links.per_page[*d.page] = pdf::placed_link(d.matrix);
+        }
+    }
 
-    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.add_page_tree(c.page_tree, sheets.pages);
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::int64_t source = c.state.pages[k].number;
-            pdf::pdf_object annots =
-                placed_annots[k] ? std::move(*placed_annots[k]) : carried_annotations(c.state, source, c.user);
-            const sheet_size size = job.page_size(k);
-            c.out.add_page(sheets.pages[k], form_drawing_page(c.page_tree, std::move(annots), size.width,
-                                                              size.height, source, sheets.contents[k]));
-            c.out.add_stream(sheets.contents[k], {}, job.content(k, std::to_string(source), boxes[k]),
-                             pdf::stream_line_end::in_bytes);
+    numbers_ = pdf::new_object_names(reader, options);
+    options.names = &numbers_;
+    sheets_ = numbers_.reserve_sheets(pages_.size());
+    pdf::page_mapping mapping;
+    for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
+        for (const pdf::drawn_source& shown : pages_.shows(i)) {
+            const drawing_of& d = drawings[at++];
+            if (d.page)
+                mapping.place(reader.pages[*d.page].number, sheets_.pages[i].number, d.matrix,
+                              pdf::visible_part(pages_.media(i), shown));
+        }
+    }
+    carry_ = page_tool_carry_over(reader, user, state.ignore_bookmarks, std::move(mapping), std::move(links),
+                                  options);
+    // An annotation that drawings placed differently share takes a copy per
+    // placement, numbered after the new pages.
+    carry_->number_copies_from(numbers_);
+    annots_.resize(pages_.size());
+    own_annots_.resize(pages_.size(), 0);
+    for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
+        const std::size_t count = pages_.shows(i).size();
+        const std::size_t from = at;
+        at += count;
+        // A page drawn first here, and only once, keeps its own /Annots
+        // value where nothing of it needs a copy.
+        if (const auto k = count == 1 ? drawings[from].page : std::nullopt; k && first_page[*k] == i) {
+            annots_[i] = carry_->page_annotations(*k, sheets_.pages[i]);
+            own_annots_[i] = reader.pages[*k].number;
+            continue;
+        }
+        std::vector<pdf::pdf_object> items;
+        for (std::size_t j = from; j < at; ++j)
+            if (const drawing_of& d = drawings[j]; d.page)
+                carry_->placed_annotations(*d.page, pdf::placed_link(d.matrix), sheets_.pages[i], items);
+        annots_[i] = items.empty() ? pdf::pdf_object() : pdf::annotation_array(std::move(items));
+    }
+    boxes_ = pdf::page_form_boxes(reader, options.forms, user);
+
+    phase_ = [this](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        c.out.add_page_tree(c.page_tree, sheets_.pages);
+        for (std::size_t i = 0; i < pages_.size(); ++i) {
+            pdf::new_page page = make_page_(i, pages_);
+            page.media = pages_.media(i);
+            // The drawings serve the boxes the page keeps, and nothing else.
+            if (!boxes_.empty()) {
+                const std::span<const pdf::drawn_source> shows = pages_.shows(i);
+                page.shows.assign(shows.begin(), shows.end());
+                page.kept_boxes = &boxes_;
+            }
+            page.parent = c.page_tree.number;
+            page.contents = {sheets_.contents[i].number};
+            page.annots = annots_[i]            ? std::move(*annots_[i])
+                          : own_annots_[i] != 0 ? carried_annotations(c.state, own_annots_[i], c.user)
+                                                : pdf::pdf_object();
+            c.out.add_page(sheets_.pages[i], std::move(page));
+            c.out.add_stream(sheets_.contents[i], {}, pages_.content(i), pdf::stream_line_end::in_bytes);
+            if (!c.out.ok()) break;  // the writer reports the failed write
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader, options, phase, user, state.filter_warning);
-    return result.written;
+}
+
+bool write_drawn_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
+                       base::user_port& user, std::string caption, drawn_pages pages) {
+    auto options = form_object_options(std::move(caption), state.filters);
+    const drawn_pages_copy copy(reader, state, user, options, std::move(pages));
+    return pdf::write_copy(pdf_out, reader, options, copy.phase(), user, state.filter_warning).written;
 }
 
 }  // namespace orvane

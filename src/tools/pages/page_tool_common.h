@@ -16,6 +16,7 @@
 #include "base/ports.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
+#include "pdf/form_boxes.h"
 #include "pdf/form_object.h"
 #include "pdf/object.h"
 #include "pdf/page_writer.h"
@@ -53,7 +54,8 @@ pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t numbe
 // /Annots value (the source page's, or the carry-over's list with its copies
 // of annotations other pages share; null for none) stands before /Parent;
 // the form `form` is named "/P<form>" unless it is 0. The page is the sheet
-// box of width by height points.
+// box of width by height points. drawn_pages_copy gives the page its
+// parent, annotations and contents; these are for the pages built whole.
 pdf::new_page form_drawing_page(pdf::reference parent, pdf::pdf_object annots, double width, double height,
                                 std::int64_t form, pdf::reference contents);
 
@@ -78,32 +80,80 @@ pdf::reader_options page_size_reader_options(double min_start);
 // written "0.000").
 bool page_has_size(double width, double height);
 
-// A rebuild that gives every source page one new page drawing its form
-// object, each page followed by its content stream after the page tree.
-// Each tool sizes, places and draws its pages.
-struct form_pages_job {
-    // The writer's progress caption ("Resizing objects").
-    std::string caption;
-    // What the tool does to a file, for its refusals ("resized" gives
-    // "the file is not resized.").
-    std::string done;
-    // Called for every page in order with its box: the matrix by which the
-    // page's content stream draws its form object (where the form's origin,
-    // the box's lower-left corner, lands on the new page), or nullopt after
-    // telling the user why the file cannot be written. The page's
-    // annotations follow the form's own turn and shift, then this matrix.
-    std::function<std::optional<pdf::placement>(std::size_t k, const geometry::rect& box)> place;
-    // The size of page k's new page (see form_drawing_page).
-    std::function<sheet_size(std::size_t k)> page_size;
-    // Page k's content stream drawing form `src`.
-    std::function<std::string(std::size_t k, std::string_view src, const geometry::rect& box)> content;
+// Whether page k's box has a size (page_has_size); else the user hears
+// "Page k+1 has no width or height: the file is not <done>.".
+bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port& user,
+                       std::string_view done);
+
+// The new pages of a tool that redraws the source pages as forms, drawn
+// before the copy, in page-tree order: each page's media box and content,
+// with every form its content draws told by the function that wrote it, by
+// the matrix it wrote (drawn_source). Every page's content is held in one
+// text and every drawing in one list, however many pages there are.
+class drawn_pages {
+public:
+    // Where the drawing function of the page being drawn writes its
+    // content and tells what it draws.
+    std::string& content() { return content_; }
+    std::vector<pdf::drawn_source>* shows() { return &shows_; }
+    // Ends that page, of media box `media`: what came since the last is its.
+    void end_page(const geometry::rect& media);
+
+    std::size_t size() const { return media_.size(); }
+    const geometry::rect& media(std::size_t i) const { return media_[i]; }
+    std::span<const pdf::drawn_source> shows(std::size_t i) const;
+    std::string_view content(std::size_t i) const;
+
+private:
+    std::vector<geometry::rect> media_;
+    std::vector<std::size_t> shows_end_, content_end_;
+    std::vector<pdf::drawn_source> shows_;
+    std::string content_;
 };
 
-// Writes `pdf_out` from the analysed file by `job`, carrying bookmarks and
-// links over unless the state ignores bookmarks. False when nothing was
-// written (the user has been told why). The caller has checked that every
-// page has its box text.
-bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
-                      base::user_port& user, const form_pages_job& job);
+// New page i as the tool's page function makes it when it is written: its
+// media box, its resources and its turn; the writer gives it its number,
+// parent, contents, /Annots and drawings. Empty: a page that names the
+// forms it draws ("/P<n>", forms_drawing_page) and nothing else.
+using drawn_page_maker = std::function<pdf::new_page(std::size_t i, const drawn_pages& pages)>;
+
+// The copy of a file whose new pages (`pages`, in page-tree order) draw its
+// source pages' forms. Each drawing of a source page places it: its
+// annotations stand on that new page placed as the drawing draws the page
+// (the form's own turn and shift, then the drawing's matrix), as often as
+// it is drawn, and a destination to the page opens the first new page that
+// shows its spot, placed so; bookmarks come along unless the state ignores
+// them. Each new page keeps the boxes of the source pages it shows. The
+// phase writes the page tree, the pages and their content streams. Made
+// before the copy, with `options` (form_object_options) that it hooks; both
+// must outlive write_copy.
+class drawn_pages_copy {
+public:
+    drawn_pages_copy(pdf::reader_state& reader, const app_state& state, base::user_port& user,
+                     pdf::copy_writer_options& options, drawn_pages pages, drawn_page_maker make_page = {});
+    drawn_pages_copy(const drawn_pages_copy&) = delete;
+    drawn_pages_copy& operator=(const drawn_pages_copy&) = delete;
+
+    const pdf::tool_phase& phase() const { return phase_; }
+
+private:
+    drawn_pages pages_;
+    drawn_page_maker make_page_;
+    pdf::object_numbers numbers_;
+    pdf::object_numbers::sheet_numbers sheets_;
+    std::unique_ptr<pdf::carry_over> carry_;
+    // Per new page: its /Annots value, or nullopt for its one source
+    // page's own, carried as it stands.
+    std::vector<std::optional<pdf::pdf_object>> annots_;
+    std::vector<std::int64_t> own_annots_;  // that source page (0: none)
+    pdf::form_box_table boxes_;
+    pdf::tool_phase phase_;
+};
+
+// Writes `pdf_out` with `pages` as drawn_pages_copy sets it up, under the
+// progress caption `caption` ("Scaling objects"). False when nothing was
+// written (the user has been told why).
+bool write_drawn_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
+                       base::user_port& user, std::string caption, drawn_pages pages);
 
 }  // namespace orvane

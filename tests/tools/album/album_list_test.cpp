@@ -145,6 +145,16 @@ TEST(AlbumList, AutoSizeWorkedExample) {
     }
 }
 
+// An album of 8 x 8 in whose photos are fitted one to a page.
+album_list_options eight_inch_square_album() {
+    album_list_options o;
+    o.unit = "in";
+    o.alb_wd = "8.00";
+    o.alb_ht = "8.00";
+    o.auto_size = 2;
+    return o;
+}
+
 // The run's question counts the warning lines the list showed, not the
 // photos marked: photo.jpg (1000 x 500 px at 100 dpi) is out of proportion
 // in an 8 x 8 in album and drawn at 62 ppi, two lines; sharp.jpg (4000 x
@@ -155,11 +165,7 @@ TEST(AlbumList, TheRunAsksOfEveryWarningLineShown) {
     album_list list;
     test::recording_user_port user;
     user.answers = {true, false};
-    album_list_options o;
-    o.unit = "in";
-    o.alb_wd = "8.00";
-    o.alb_ht = "8.00";
-    o.auto_size = 2;
+    const album_list_options o = eight_inch_square_album();
     list.intake_pictures({{"/p/photo.jpg", picture(1000, 500, 100)},
                           {"/p/sharp.jpg", picture(4000, 2000, 300)},
                           {"/p/square.jpg", picture(800, 800, 100)}},
@@ -179,6 +185,41 @@ TEST(AlbumList, TheRunAsksOfEveryWarningLineShown) {
     user.questions.clear();
     EXPECT_TRUE(album_confirm_warnings(list.rows(), user));
     EXPECT_EQ(user.questions, std::vector<std::string>{"There are 2 warnings. Proceed ?"});
+}
+
+// Twenty photos out of proportion are told of in one line, "20 images not
+// in Proportion.", and seven of low resolution line by line: the question
+// counts the eight lines shown, not the twenty-seven marks.
+TEST(AlbumList, TheRunCountsALineTellingOfManyOnce) {
+    album_list list;
+    test::recording_user_port user;
+    user.answers = {true, false};
+    const album_list_options o = eight_inch_square_album();
+    std::vector<std::pair<std::filesystem::path, std::optional<album_picture>>> photos;
+    for (int k = 0; k < 20; ++k)
+        photos.push_back({"/p/wide" + std::to_string(k) + ".jpg", picture(4000, 2000, 300)});
+    for (int k = 0; k < 7; ++k)
+        photos.push_back({"/p/square" + std::to_string(k) + ".jpg", picture(800, 800, 100)});
+    list.intake_pictures(photos, o, user);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0], "20 images not in Proportion.");
+    std::size_t shown = 0;
+    for (const std::string& m : user.messages) shown += base::split_text(m, '\r').size();
+    ASSERT_EQ(shown, 8u);
+    user.questions.clear();
+    EXPECT_FALSE(album_confirm_warnings(list.rows(), user));
+    EXPECT_EQ(user.questions, std::vector<std::string>{"There are 8 warnings. Proceed ?"});
+    // The one line stands while one of its rows is still marked.
+    for (int r = 0; r < 19; ++r) list.edit_cell(r, 1, "7.00");
+    user.answers = {true};
+    user.questions.clear();
+    EXPECT_TRUE(album_confirm_warnings(list.rows(), user));
+    EXPECT_EQ(user.questions, std::vector<std::string>{"There are 8 warnings. Proceed ?"});
+    list.edit_cell(19, 1, "7.00");
+    user.answers = {true};
+    user.questions.clear();
+    EXPECT_TRUE(album_confirm_warnings(list.rows(), user));
+    EXPECT_EQ(user.questions, std::vector<std::string>{"There are 7 warnings. Proceed ?"});
 }
 
 // The figure warned of is the resolution the picture is drawn at. A

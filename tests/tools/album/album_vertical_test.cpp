@@ -138,7 +138,8 @@ TEST(AlbumVertical, FileFrameAndPageObjects) {
     EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\r");
     EXPECT_EQ(bytes.substr(9, 8), "1 0 obj\r");
     EXPECT_EQ(bytes.substr(56, 8), "2 0 obj\r");
-    EXPECT_NE(bytes.find("9 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 576 756] /Resources <</Font "
+    EXPECT_NE(bytes.find("9 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 576 756] /TrimBox [0 0 576 "
+                         "756] /Resources <</Font "
                          "<</Tpage 5 0 R>> /XObject <</Im1 8 0 R>> /ProcSet [/PDF /ImageC]>> /Contents [10 0 "
                          "R ]>>\rendobj"),
               std::string::npos);
@@ -152,7 +153,8 @@ TEST(AlbumVertical, FileFrameAndPageObjects) {
     EXPECT_QPDF_CHECK_OK(out);
     EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
     bytes = test::read_bytes(out);
-    EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 576 936] /Resources"),
+    EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 576 936] /TrimBox [0 0 576 "
+                         "936] /Resources"),
               std::string::npos);
     EXPECT_NE(
         bytes.find("/XObject <</Im1 9 0 R /Im0 8 0 R>> /ProcSet [/PDF /ImageC]>> /Contents [11 0 R ]>>"),

@@ -86,8 +86,8 @@ TEST(help_texts, texts_are_kept_exactly) {
           "\".stp\"", "\"Load from\"", "\"Save as\"", "\"Impose Pages\"", "SCALE or RESIZE"})
         EXPECT_NE(signature.find(piece), std::string_view::npos) << piece;
     const help_entry* shapes = find_help("help_shapes");
-    EXPECT_EQ(lines(shapes->text), 35u);
-    EXPECT_EQ(shapes->text.size(), 1503u);
+    EXPECT_EQ(lines(shapes->text), 36u);
+    EXPECT_EQ(shapes->text.size(), 1572u);
     EXPECT_EQ(shapes->text.back(), ' ');
 }
 
@@ -124,7 +124,7 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
         {"help_combine", 50u, " 1. Combine two or more PDF files into one."},
         {"help_duplicate", 22u, " 1. Duplicate a specified page specified number of times."},
         {"help_blank", 12u, " 1. Insert blank pages at different places in the PDF file."},
-        {"help_blank_pdf", 13u, " 1. Create pdf of specificed size and required number of blank pages."},
+        {"help_blank_pdf", 13u, " 1. Create pdf of specified size and required number of blank pages."},
         {"help_split", 34u, "     \"First page is a Cover Page\"."},
         {"help_join", 49u,
          " 7. \"Merge last page as background\", or \"as foreground\", merges the last page with all"},
@@ -132,23 +132,24 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
         {"help_resize", 28u, " 8. The output file is named after the input file with \"_resized\" added."},
         {"help_rotate", 20u, " 1. Rotate selected pages of a PDF file by the specified angle."},
         {"help_opacity", 16u, " 1.  Set Opacity of selected pages"},
-        {"help_pagebox", 20u, " 1.  Add MedaiBox, ArtBox, CropBox, BleedBox and TrimBox"},
+        {"help_pagebox", 20u, " 1.  Add MediaBox, ArtBox, CropBox, BleedBox and TrimBox"},
         {"help_opa", 26u, " 1. Add OPA Registration Dots on all pages of a PDF file."},
         {"help_color_strip", 32u, "     b. CMYK   : 100% CMYK boxes and CMYK text in appropriate color."},
         {"help_add_text", 41u, "12. The output PDF file will be created with \u201c_text\u201d suffixed to"},
-        {"help_shapes", 35u, " 7.  The output PDF file will be created with \"_shapes\" suffixed"},
+        {"help_shapes", 36u, " 7.  The output PDF file will be created with \"_shapes\" suffixed"},
         {"help_variable_data", 53u,
          "      e.g.    Mr.[1] will give you the \"Mr.\" added to field 1 in the data file"},
         {"help_data_generator", 45u, "      e.g. Skip 2 Every 3 would give 1,2,3,6,7,8,11,12,13 etc."},
-        {"help_page_labels", 21u, " 5. To delete a Page Label, select the row and click the Delete buttin."},
-        {"help_bookmarks", 24u, " 6. To delete a bookmark, select the row and click the Delete buttin."},
-        {"help_jpeg_pdf", 45u, "     photo whose proportions are not the cell's; only Fill Color keeps a photo's"},
+        {"help_page_labels", 21u, " 5. To delete a Page Label, select the row and click the Delete button."},
+        {"help_bookmarks", 24u, " 6. To delete a bookmark, select the row and click the Delete button."},
+        {"help_jpeg_pdf", 45u,
+         "     photo whose proportions are not the cell's; only Fill Color keeps a photo's"},
         {"help_pdf_info", 20u,
          "     The output PDF file will be created with \u201c_Std\u201d suffixed to the input file name. "},
         {"help_pdf_view", 29u, " 1. View a PDF"},
         {"help_script", 33u, " 1.  To record actions as a Script."},
         {"help_defaults", 29u, " 1.  Create different Paper sizes"},
-        {"help_album_defaults", 31u, " 1.  Creat different Album formats"},
+        {"help_album_defaults", 31u, " 1.  Create different Album formats"},
     };
     std::set<std::string_view> covered;
     for (const auto& r : rows) {
@@ -245,9 +246,41 @@ TEST(help_texts, slips_of_typing_are_mended) {
     };
     for (const auto& r : rows)
         EXPECT_NE(find_help(r.key)->text.find(r.line), std::string_view::npos) << r.key;
+    // Read across line ends: a word said twice over one ("the\r\n the").
     for (const auto& e : help_entries()) {
-        EXPECT_EQ(e.text.find("Sepcify"), std::string_view::npos) << e.key;
-        EXPECT_EQ(e.text.find(" filed "), std::string_view::npos) << e.key;
+        std::string flat(e.text);
+        for (std::size_t at = 0; (at = flat.find("\r\n", at)) != std::string::npos;) flat.replace(at, 2, " ");
+        for (std::size_t at = 0; (at = flat.find("  ", at)) != std::string::npos;) flat.erase(at, 1);
+        for (const char* slip :
+             {"Sepcify", " filed ", "specifythe", "the the ", "requried", "Creat ", "quandrant",
+              "orinetation", "particulare", "reclling", "specificed", "MedaiBox", "buttin"})
+            EXPECT_EQ(flat.find(slip), std::string::npos) << e.key << ": " << slip;
+    }
+}
+
+// The steps of every help text are numbered one after the other, each
+// number once.
+TEST(help_texts, steps_are_numbered_one_after_the_other) {
+    for (const auto& e : help_entries()) {
+        SCOPED_TRACE(std::string(e.key));
+        // The numbers that begin the lines of the HOW TO part, up to the
+        // next heading.
+        const std::size_t how = e.text.find("HOW TO");
+        if (how != std::string_view::npos) {
+            std::vector<int> steps;
+            std::size_t at = how;
+            while ((at = e.text.find("\r\n", at)) != std::string_view::npos) {
+                at += 2;
+                std::size_t k = at;
+                while (k < e.text.size() && e.text[k] == ' ') ++k;
+                std::size_t digits = k;
+                while (digits < e.text.size() && e.text[digits] >= '0' && e.text[digits] <= '9') ++digits;
+                if (digits > k && digits < e.text.size() && e.text[digits] == '.')
+                    steps.push_back(std::stoi(std::string(e.text.substr(k, digits - k))));
+                if (e.text.substr(at).starts_with("NOTE") || e.text.substr(at).starts_with("USES")) break;
+            }
+            for (std::size_t k = 1; k < steps.size(); ++k) EXPECT_EQ(steps[k], steps[k - 1] + 1) << k;
+        }
     }
 }
 

@@ -7,7 +7,6 @@
 // message names is the one over which the back-up check finds every back
 // behind its front. Small fixtures, shared between rows.
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -47,10 +46,13 @@ struct area_row {
 const std::string side_line = "\rTurn over the side edge.";
 const std::string tumble_line = "\rTumble over the gripper edge.";
 
-std::string sc_made(const std::string& extra = "") { return "Single Copy cards_single.pdf file created." + extra; }
+std::string sc_made(const std::string& extra = "") {
+    return "Single Copy cards_single.pdf file created." + extra;
+}
 std::string ups_made(int cols, int rows, const std::string& extra = "") {
-    return "cards_ups.pdf file created with " + std::to_string(cols) + (cols == 1 ? " column and " : " columns and ") +
-           std::to_string(rows) + (rows == 1 ? " row." : " rows.") + extra;
+    return "cards_ups.pdf file created with " + std::to_string(cols) +
+           (cols == 1 ? " column and " : " columns and ") + std::to_string(rows) +
+           (rows == 1 ? " row." : " rows.") + extra;
 }
 // The room kept for 1 mm cut marks at 1 mm, in millimetres.
 std::string sc_room(int placed, int without) {
@@ -173,9 +175,9 @@ const std::vector<area_row>& rows() {
          "duplex~0|sh_wd~12.6|sh_ht~18.7|prt_wd~12.4|prt_ht~17.72|bleed_length~0.04|bleed_offset~0.04|"
          "pref_unit~in",
          2, 224, 224, 0, 12.4 * 25.4, 17.72 * 25.4, 1,
-         sc_made(
-             "\rThe room kept for the cut marks, 0.08 in on each side, leaves 1 page on a sheet; the print area "
-             "holds 2 without it.")},
+         sc_made("\rThe room kept for the cut marks, 0.08 in on each side, leaves 1 page on a sheet; the "
+                 "print area "
+                 "holds 2 without it.")},
 
         // OPA dots stand their typed margins from the sheet's edges with
         // their white discs 2 mm round them: the defaults (3 and 13.5 mm)
@@ -327,8 +329,10 @@ const std::vector<area_row>& rows() {
         // Inches as the preferred unit: the step's default sheet is the same.
         {"tile two pages, duplex, in inches", "tile", "duplex~1|pref_unit~in", 2, 500, 700, 0, 315, 450, -1,
          "Tiled cards_tiled.pdf file created." + side_line},
+        // One page has no page to back it: its tiles have blank backs.
         {"tile one page, duplex", "tile", "duplex~1", 1, 500, 700, 0, 315, 450, -1,
-         "Tiled cards_tiled.pdf file created."},
+         "Tiled cards_tiled.pdf file created.\rPage 1 has no page to back it, so its tiles have blank "
+         "backs."},
         // A section gap narrower than the marks' room beside the block keeps
         // that room: the cut marks and the description stay on the sheet,
         // which is all print area.
@@ -348,8 +352,8 @@ const char* turn_text(turn t) { return t == turn::side ? "side" : t == turn::tum
 class shared_fixtures {
 public:
     const fs::path& of(int count, double w, double h, int rotate) {
-        const std::string key = std::to_string(count) + "_" + std::to_string(w) + "_" + std::to_string(h) + "_" +
-                                std::to_string(rotate);
+        const std::string key = std::to_string(count) + "_" + std::to_string(w) + "_" + std::to_string(h) +
+                                "_" + std::to_string(rotate);
         auto it = made_.find(key);
         if (it != made_.end()) return it->second;
         const fs::path p = dir_ / (key + ".pdf");
@@ -413,8 +417,8 @@ void run_rows(const std::string& tool) {
             if (back > area.sheets()) break;
             const auto b = test::check_backing(out, front, back, sheet_turn, 1.0, r.head_to_foot);
             EXPECT_GT(b.fronts, 0) << "sheet " << front << " over the " << turn_text(r.t);
-            EXPECT_EQ(b.backed, b.fronts) << "sheet " << front << " over the " << turn_text(r.t) << ": "
-                                          << b.text();
+            EXPECT_EQ(b.backed, b.fronts)
+                << "sheet " << front << " over the " << turn_text(r.t) << ": " << b.text();
         }
     }
 }

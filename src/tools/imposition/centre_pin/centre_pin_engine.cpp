@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "geometry/page_limit.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
@@ -79,6 +80,11 @@ bool centre_pin_engine::check_file(base::user_port& user) {
         user.message("Not a valid PDF.");
         return false;
     }
+    // A bleed that leaves no page is refused before any question is asked.
+    if (auto refusal = centre_pin_bleed_check(settings_, geometry::unit_from_text(state_.pref_unit), *box)) {
+        user.message(*refusal);
+        return false;
+    }
     const auto count = static_cast<std::int64_t>(reader_.pages.size());
     const std::int64_t blank_no = centre_pin_blank_count(settings_, count);
     if (!settings_.auto_blanks && blank_no >= 1 && !user.question(centre_pin_blank_question(blank_no))) {
@@ -100,6 +106,14 @@ bool centre_pin_engine::check_file(base::user_port& user) {
         centre_pin_frame_for(settings_, geometry::unit_from_text(state_.pref_unit), *box, {}, plan_.nosec);
     if (auto refusal = centre_pin_creep_check(frame, plan_)) {
         user.message(*refusal);
+        return false;
+    }
+    // A sheet no reader shows is refused, naming the pages it is made for.
+    if (auto refusal = geometry::sheet_past_readers(frame.sheet_wd, frame.sheet_ht,
+                                                    geometry::unit_from_text(state_.pref_unit),
+                                                    geometry::page_size{box->width(), box->height()});
+        !refusal.empty()) {
+        user.message(refusal);
         return false;
     }
     return true;

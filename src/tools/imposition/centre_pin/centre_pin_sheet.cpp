@@ -36,8 +36,9 @@ std::string centre_pin_desc_text(std::string_view desc, std::string_view file_na
     return "File : " + std::string(file_name.substr(0, at));
 }
 
-centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u, const geometry::rect& box,
-                                      std::string_view file_name, std::int64_t nosec) {
+centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u,
+                                      const geometry::rect& box, std::string_view file_name,
+                                      std::int64_t nosec) {
     centre_pin_frame f;
     f.horizontal = s.horizontal();
     f.desc_text = centre_pin_desc_text(s.desc, file_name);
@@ -84,6 +85,26 @@ double next_creep(double creep_pt, std::int64_t side_index, const std::vector<st
                   double thick_pt) {
     if (std::find(sec_marker.begin(), sec_marker.end(), side_index) != sec_marker.end()) return 0;
     return side_index % 2 == 0 ? creep_pt + thick_pt : creep_pt;
+}
+
+std::optional<std::string> centre_pin_bleed_check(const centre_pin_settings& s, geometry::unit u,
+                                                  const geometry::rect& box) {
+    const double bleed = s.bleed.magnitude(u);
+    if (!(bleed > 0)) return std::nullopt;
+    // Across the fold the page loses the bleed at its outer edge, and with
+    // Centre at the spine as well; along it, at both ends.
+    const double across = s.horizontal() ? box.width() : box.height();
+    const double along = s.horizontal() ? box.height() : box.width();
+    const double across_edges = s.centre_bleed ? 2 : 1;
+    const double most = std::min(across / across_edges, along / 2);
+    if (most - bleed > geometry::fit_slack) return std::nullopt;
+    // The most shown is a hundredth of the unit short of the bound, which
+    // itself leaves no page.
+    const double shown =
+        (std::ceil(geometry::round_decimal(geometry::from_points(most, u) * 100, 4)) - 1) / 100;
+    return "Bleed \"" + std::string(base::trim_blanks(s.bleed.as_typed())) +
+           "\" leaves no page inside the trim; the most is " + sheets::length_text(std::max(shown, 0.0)) +
+           " " + geometry::unit_text(u) + ".";
 }
 
 std::optional<std::string> centre_pin_creep_check(const centre_pin_frame& f, const centre_pin_plan& plan) {

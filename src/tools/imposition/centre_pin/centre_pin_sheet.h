@@ -42,8 +42,9 @@ struct centre_pin_frame {
     std::string origin;    // the same as the content gives it
 };
 
-centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u, const geometry::rect& box,
-                                      std::string_view file_name, std::int64_t nosec);
+centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u,
+                                      const geometry::rect& box, std::string_view file_name,
+                                      std::int64_t nosec);
 
 // The description as the sheets print it: "filename" (any case) stands for
 // "File : " and the input's name before its first ".pdf".
@@ -53,6 +54,15 @@ std::string centre_pin_desc_text(std::string_view desc, std::string_view file_na
 // every even side after it. Starts at minus the step.
 double next_creep(double creep_pt, std::int64_t side_index, const std::vector<std::int64_t>& sec_marker,
                   double thick_pt);
+
+// The refusal of a bleed that leaves no page inside the trim, quoting the
+// Bleed as typed and the most that leaves one: each page of `box` points
+// loses the bleed at its head and foot and at its outer edge, and at the
+// spine too with "Centre" ticked (the width of a horizontal book's page,
+// the height of a vertical one's). "Bleed "3" leaves no page inside the
+// trim; the most is 2.91 in."
+std::optional<std::string> centre_pin_bleed_check(const centre_pin_settings& s, geometry::unit u,
+                                                  const geometry::rect& box);
 
 // A message when the creep of some side reaches the page cell in the
 // direction it acts (the width of a horizontal book, the height of a

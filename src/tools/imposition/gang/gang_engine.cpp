@@ -159,8 +159,7 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
         pass.details.error = typed.no_room;
         return pass;
     }
-    const std::string turned_words = " of " + gang_turned_sheet_text(settings, u);
-    const gang_margin_check other_way = gang_check_margins(turned_pass, u, plate, turned_words);
+    const gang_margin_check other_way = gang_check_margins(turned_pass, u, plate);
     const gang_side shaped = backing.partner != 0 ? gang_side::front : side;
     gang_details laid = get_gang_details(pass.settings, pages, shaped, u);
     if (!laid.error.empty()) {
@@ -185,44 +184,30 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     ways[counted].details = std::move(laid);
     for (auto& w : ways) w.details.switched_by_cells = cells_turned;
     const gang_margin_check checks[2] = {typed, other_way};
-    // Each way round as it would lie were the margins held: at the margins
-    // typed where it holds them, else at the least it names. A way whose
-    // least leaves no room has no sheet.
-    gang_pass_layout raised[2];
-    const gang_sheet* at_least[2] = {nullptr, nullptr};
+    // Only a way round that holds the margins as typed is laid out: a
+    // margin the user typed for the sheet they chose is never refused for
+    // a sheet they did not, and which way holds it does not hang on the
+    // pages, so a run without the pages it left off is never refused where
+    // the run with them was not.
+    bool usable[2] = {false, false};
     for (int k = 0; k < 2; ++k) {
-        if (!ways[k].details.error.empty()) continue;
-        if (checks[k].held()) {
-            pack(ways[k], u, pages, backing, plate);
-            at_least[k] = &ways[k].sheet;
-            continue;
-        }
-        if (!checks[k].no_room.empty()) continue;
-        raised[k].settings = gang_least_margins(ways[k].settings, u, plate);
-        if (!gang_check_margins(raised[k].settings, u, plate).held()) continue;
-        raised[k].details = ways[k].details;
-        pack(raised[k], u, pages, backing, plate);
-        at_least[k] = &raised[k].sheet;
+        if (!checks[k].held() || !ways[k].details.error.empty()) continue;
+        pack(ways[k], u, pages, backing, plate);
+        usable[k] = true;
     }
-    const bool usable[2] = {at_least[0] != nullptr, at_least[1] != nullptr};
-    // The way round the layout takes: the sheet is turned only where the
-    // turned sheet places more of the print area, then more pages; where
-    // both place as much it stays as typed, whatever the count of cells
-    // said. A typed margin never lays out fewer pages than the least the
-    // layout takes would, as each way is weighed at the margins it holds.
+    // The sheet is turned only where the turned sheet places more of the
+    // print area, then more pages; where both place as much it stays as
+    // typed, whatever the count of cells said.
     int chosen = 0;
-    if (usable[0] && usable[1]) {
-        chosen = gang_places_more(*at_least[1], *at_least[0], pages, backing) ? 1 : 0;
-    } else if (usable[1] != usable[0]) {
-        chosen = usable[1] ? 1 : 0;
-    } else if (!checks[0].held() || !checks[1].held()) {
-        // Neither way round has room at its least: the refusal names the
-        // sheet as typed.
-        chosen = checks[0].held() ? 1 : 0;
-    }
+    if (usable[0] && usable[1])
+        chosen = gang_places_more(ways[1].sheet, ways[0].sheet, pages, backing) ? 1 : 0;
+    else if (usable[1])
+        chosen = 1;
     if (!checks[chosen].held()) {
-        pass.least_named = !checks[chosen].outside.empty();
-        pass.details.error = checks[chosen].outside.empty() ? checks[chosen].no_room : checks[chosen].outside;
+        // Neither way round holds the margins: the refusal names the sheet
+        // as typed and the least it takes.
+        pass.least_named = !typed.outside.empty();
+        pass.details.error = typed.outside.empty() ? typed.no_room : typed.outside;
         return pass;
     }
     pass = std::move(ways[chosen]);

@@ -66,14 +66,13 @@ std::string gang_turned_sheet_text(const gang_settings& typed, geometry::unit u)
 // that leaves pages off is laid out again without them (while that places
 // any page and no less of the print area), so that a page left off is one
 // the sheet cannot hold, not one that only shaped it, and a page placed is
-// never lost to a sheet shaped without its neighbours. A typed margin never
-// lays out fewer pages: each way round of the sheet is laid out at the
-// margins typed where it holds them and else at the least it names, the
-// sheet is turned only where the turned sheet places more (a tie keeps it
-// as typed), and a margin the way taken cannot hold stops the pass with its
-// refusal (naming the turned sheet where that is the way) in the details'
-// error; where no page would fit at any margin the pass places none
-// instead, with no error, so that the run says no page fits.
+// never lost to a sheet shaped without its neighbours. The sheet lies as
+// typed or turned among the ways round that hold the typed margins, turned
+// only where the turned sheet places more (a tie keeps it as typed); where
+// neither holds them the pass stops with the typed sheet's refusal, naming
+// the least it takes, in the details' error; where no page would fit at any
+// margin the pass places none instead, with no error, so that the run says
+// no page fits.
 struct gang_pass_layout {
     gang_settings settings;
     gang_details details;

@@ -163,7 +163,7 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         d.error = gang_too_small_text;
         return d;
     }
-    std::vector<double> widths, heights, areas;
+    std::vector<double> areas;
     // The sides of each size group as its pages have them: the largest of
     // the group, unrounded, so that the group's pages fit the cell and a
     // cell rounded up from its key loses no exact fit.
@@ -195,8 +195,6 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
             keyed_w = p.box.width(), keyed_h = p.box.height(), keyed_once = true;
         }
         d.pages_no.push_back(i);
-        widths.push_back(p.box.width());
-        heights.push_back(p.box.height());
         areas.push_back(a);
         d.page_area_str.push_back(area_key + "x" + index_key(i));
         // A page that takes no place shapes no cell: it is only named.
@@ -250,8 +248,7 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         d.cell_width = keyed ? group_w.front() : 0;
         d.cell_height = keyed ? group_h.front() : 0;
     } else {
-        const auto idx = order_by(settings.type == gang_type::height_wise ? heights : widths);
-        reorder(d.pages_no, idx);
+        d.pages_no = gang_line_order(pages, std::move(d.pages_no), settings.type == gang_type::height_wise);
         d.cell_width = min_w;
         d.cell_height = min_h;
     }
@@ -476,31 +473,35 @@ enum class pack_axis { rows, columns };
 // Where the lines run, points from the print area's lower left corner as
 // the front lies: the print area less the marks' reach on each side, a
 // typed left margin moving its left edge and a typed top margin its top
-// edge to the margin's distance from that edge of the sheet.
-struct line_room {
-    double left = 0, bottom = 0, right = 0, top = 0;
-};
-
-line_room line_room_of(const gang_settings& s, geometry::unit u, const print_frame& f, double reach) {
-    line_room r{reach, reach, f.print_w - reach, f.print_h - reach};
+// edge to the margin's distance from that edge of the sheet; or the room
+// given, from the sheet's corner. Under a typed top margin the lines hang
+// from it: rows stack downwards and columns run down from it.
+gang_line_room line_room_of(const gang_settings& s, geometry::unit u, const print_frame& f,
+                            const std::optional<gang_line_room>& given) {
     const double front_dx = s.back ? behind(f.sheet_w, f.dx, f.print_w) : f.dx;
+    if (given) {
+        gang_line_room r = *given;
+        r.left -= front_dx, r.right -= front_dx, r.bottom -= f.dy, r.top -= f.dy;
+        return r;
+    }
+    const double reach = gang_mark_reach(s, u);
+    gang_line_room r{reach, reach, f.print_w - reach, f.print_h - reach, !s.top_margin.empty()};
     if (!s.left_margin.empty()) r.left = s.left_margin.magnitude(u) - front_dx;
     if (!s.top_margin.empty()) r.top = f.sheet_h - s.top_margin.magnitude(u) - f.dy;
     return r;
 }
 
 gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
-                      const std::vector<std::int64_t>& pages_no, gang_backing backing, pack_axis axis) {
+                      const std::vector<std::int64_t>& pages_no, gang_backing backing, pack_axis axis,
+                      const std::optional<gang_line_room>& given = std::nullopt) {
     gang_sheet sheet;
     const print_frame f = frame_of(settings, u);
     sheet.content = centring_line(f);
     const bool rows = axis == pack_axis::rows;
-    const line_room room = line_room_of(settings, u, f, gang_mark_reach(settings, u));
+    const gang_line_room room = line_room_of(settings, u, f, given);
     const double along_room = rows ? room.right - room.left : room.top - room.bottom;
     const double across_room = rows ? room.top - room.bottom : room.right - room.left;
-    // Under a typed top margin the lines hang from it: rows stack downwards
-    // and columns run down from it.
-    const bool hangs = !settings.top_margin.empty();
+    const bool hangs = room.hangs;
     const double along_gap = rows ? settings.xg.points(u) : settings.yg.points(u);
     const double across_gap = rows ? settings.yg.points(u) : settings.xg.points(u);
     // Where the ups are drawn (their boxes' sides) and how far the line and
@@ -552,6 +553,25 @@ gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
                              const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
                              gang_backing backing) {
     return pack_lines(settings, u, pages, pages_no, backing, pack_axis::columns);
+}
+
+std::vector<std::int64_t> gang_line_order(const std::vector<gang_page>& pages,
+                                          std::vector<std::int64_t> pages_no, bool rows) {
+    std::sort(pages_no.begin(), pages_no.end());
+    const auto side = [&](std::int64_t i) {
+        const geometry::rect& box = pages[static_cast<std::size_t>(i)].box;
+        return rows ? box.height() : box.width();
+    };
+    std::stable_sort(pages_no.begin(), pages_no.end(),
+                     [&](std::int64_t a, std::int64_t b) { return side(a) < side(b); });
+    return pages_no;
+}
+
+gang_sheet gang_pack_grid(const gang_settings& settings, geometry::unit u,
+                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
+                          gang_backing backing, bool rows, const std::optional<gang_line_room>& room) {
+    return pack_lines(settings, u, pages, gang_line_order(pages, pages_no, rows), backing,
+                      rows ? pack_axis::rows : pack_axis::columns, room);
 }
 
 }  // namespace orvane

@@ -238,4 +238,24 @@ gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
                              const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
                              gang_backing backing = {});
 
+// The order the height-wise (`rows`) or width-wise packing takes `pages_no`
+// in: by the pages' heights (widths), pages of one height (width) in page
+// order.
+std::vector<std::int64_t> gang_line_order(const std::vector<gang_page>& pages,
+                                          std::vector<std::int64_t> pages_no, bool rows);
+// Where a packing's lines may run, points from the sheet's lower left
+// corner as the front lies, and whether they hang from its top (stack
+// downwards) or stand on its foot.
+struct gang_line_room {
+    double left = 0, bottom = 0, right = 0, top = 0;
+    bool hangs = false;
+};
+// The rows Height Wise lays of `pages_no` (`rows`), or the columns Width
+// Wise lays, each in its own order, in `room` (the print area less the
+// marks' reach, and the margins, where none is given).
+gang_sheet gang_pack_grid(const gang_settings& settings, geometry::unit u,
+                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
+                          gang_backing backing, bool rows,
+                          const std::optional<gang_line_room>& room = std::nullopt);
+
 }  // namespace orvane

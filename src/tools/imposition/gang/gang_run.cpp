@@ -115,6 +115,19 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
             if (stopped) *stopped = true;
             return run;
         }
+        // Neither side replaces a file of this run still to be read.
+        const std::vector<std::filesystem::path> unread(files.begin() + (&in - files.data()) + 1,
+                                                        files.end());
+        std::optional<std::string> over =
+            output_over_unread_input(in, gang_output_path(in, settings, gang_side::front), unread);
+        if (!over && settings.two_sided())
+            over = output_over_unread_input(in, gang_output_path(in, settings, gang_side::back), unread);
+        if (over) {
+            outcome.text = *over;
+            user.message(*over);
+            run.files.push_back(std::move(outcome));
+            continue;
+        }
         const auto front =
             write_gang_file(reader, in, settings, u, gang_side::front, options, user, filter_warning);
         if (!front.written) {

@@ -82,7 +82,10 @@ page_room page_room_of(const gang_settings& s, geometry::unit u, const sheets::p
         // pages and their marks print.
         r.bottom = std::max(geometry::to_points(plate.pl_g + 5, u), r.bottom);
     } else if (hangs_from_margin(s, plate)) {
+        // The strip stands in the room above a block hung from the margin:
+        // below it only the marks' reach is kept.
         r.top = margin_line(s, u);
+        r.bottom = area.bottom() + reach;
     }
     r.centre_x = (area.left() + area.right()) / 2;
     r.centre_y = (area.bottom() + area.top()) / 2;
@@ -166,10 +169,33 @@ struct size_place {
     bool smallest = false;
 };
 
+// The block the pages a sheet draws cover, as the front lies: a back's
+// places are its front's mirrored across the sheet.
+gang_block covered_block(const gang_sheet& sheet, const std::vector<gang_page>& pages, double sheet_w,
+                         bool back) {
+    gang_block block;
+    std::optional<geometry::rect> covered;
+    for (std::size_t k = 0; k < sheet.ups.size() && k < sheet.drawn.size(); ++k) {
+        const gang_page& p = pages[static_cast<std::size_t>(sheet.ups[k].page_index)];
+        const pdf::placement& m = sheet.drawn[k].matrix;
+        const geometry::rect r =
+            geometry::rect(0, 0, p.box.width(), p.box.height()).transform({m.a, m.b, m.c, m.d, m.e, m.f});
+        covered = covered ? geometry::rect(
+                                std::min(covered->left(), r.left()), std::min(covered->bottom(), r.bottom()),
+                                std::max(covered->right(), r.right()), std::max(covered->top(), r.top()))
+                          : r;
+    }
+    if (!covered) return block;
+    block.left = back ? sheet_w - covered->right() : covered->left();
+    block.bottom = covered->bottom();
+    block.width = covered->width();
+    block.height = covered->height();
+    return block;
+}
+
 }  // namespace
 
-gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, const sheets::plate& plate,
-                                     std::string_view of_sheet) {
+gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, const sheets::plate& plate) {
     using geometry::fit_slack;
     const auto no_room = [](std::string_view field, const geometry::held_length& typed) {
         return std::string(field) + " \"" + std::string(base::trim_blanks(typed.as_typed())) +
@@ -181,10 +207,9 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
     const double sheet_h = s.sh_ht.magnitude(u);
     if (!s.left_margin.empty()) {
         const double margin = s.left_margin.magnitude(u);
-        c.outside = sheets::margin_edge_refusal({gang_left_margin_field, s.left_margin.as_typed()}, margin,
-                                                {area.left(), reach, true, of_sheet},
-                                                sheets::outside_print_area::pages, u);
-        if (!c.outside.empty()) c.least_left = area.left() + reach;
+        c.outside =
+            sheets::margin_edge_refusal({gang_left_margin_field, s.left_margin.as_typed()}, margin,
+                                        {area.left(), reach, true}, sheets::outside_print_area::pages, u);
         if (c.outside.empty() && !(margin < area.right() - reach - fit_slack))
             c.no_room = no_room(gang_left_margin_field, s.left_margin);
     }
@@ -207,29 +232,16 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
                                                      geometry::fits_within(inset, margin + strip)
                                                          ? sheets::outside_print_area::marks
                                                          : sheets::outside_print_area::pages,
-                                                     least, u, of_sheet);
-            c.least_top = least;
+                                                     least, u);
         }
     } else {
-        outside = sheets::margin_edge_refusal(field, margin, {inset, reach, true, of_sheet},
+        outside = sheets::margin_edge_refusal(field, margin, {inset, reach, true},
                                               sheets::outside_print_area::pages, u);
-        if (!outside.empty()) c.least_top = inset + reach;
     }
     if (c.outside.empty()) c.outside = std::move(outside);
     if (c.outside.empty() && !(sheet_h - margin - strip > area.bottom() + reach + fit_slack))
         c.no_room = no_room(gang_top_margin_field, s.top_margin);
     return c;
-}
-
-gang_settings gang_least_margins(const gang_settings& s, geometry::unit u, const sheets::plate& plate) {
-    const gang_margin_check c = gang_check_margins(s, u, plate);
-    gang_settings raised = s;
-    const auto raise = [&](geometry::held_length& field, double least) {
-        field = geometry::held_length::exactly(sheets::margin_least_shown(least, u));
-    };
-    if (c.least_left) raise(raised.left_margin, *c.least_left);
-    if (c.least_top) raise(raised.top_margin, *c.least_top);
-    return raised;
 }
 
 gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::vector<gang_page>& pages,
@@ -472,6 +484,21 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
         if (named[shown]) continue;
         named[shown] = 1;
         sheet.left_off.push_back(index + partner);
+    }
+    // The rows Height Wise lays and the columns Width Wise lays, in the room
+    // this sheet gives its pages, are layouts of it too: the sheet takes the
+    // one that places more of the print area, then more pages, so that it
+    // never places fewer than a grid in its room would (one of pages all of
+    // a size that the free room's first fit packs otherwise).
+    if (!plain) {
+        const gang_line_room room{lie.left, lie.bottom, lie.right, lie.top, hangs_from_margin(s, plate)};
+        for (const bool rows : {true, false}) {
+            gang_sheet grid = gang_pack_grid(s, u, pages, d.pages_no, options.backing, rows, room);
+            if (!gang_places_more(grid, sheet, pages, options.backing)) continue;
+            grid.content = "q " + grid.content + "Q\r";
+            sheet = std::move(grid);
+            block = covered_block(sheet, pages, sheet_w, back);
+        }
     }
     return out;
 }

@@ -49,18 +49,10 @@ inline constexpr std::string_view gang_left_margin_field = "Left margin",
 // both margins.
 struct gang_margin_check {
     std::string outside, no_room;
-    std::optional<double> least_left, least_top;  // points, where refused
     bool held() const { return outside.empty() && no_room.empty(); }
 };
-// `of_sheet` names the sheet in the refusal where it is not the one typed.
-// The least of each refused margin, points, is kept for laying the sheet
-// out at it.
 gang_margin_check gang_check_margins(const gang_settings& settings, geometry::unit u,
-                                     const sheets::plate& plate, std::string_view of_sheet = {});
-// The settings with each margin the check refuses as outside the print
-// area raised to the least it names (as shown, to a hundredth of the
-// unit): the sheet the layout would lay out where the margins were held.
-gang_settings gang_least_margins(const gang_settings& settings, geometry::unit u, const sheets::plate& plate);
+                                     const sheets::plate& plate);
 
 // How a size-wise sheet is written. The live writer opens a save at the
 // block's corner, mirrors a back sheet (Back ticked: the block and every

@@ -112,7 +112,6 @@ bool signature_engine::check_file(base::user_port& user) {
     const auto& s = settings_;
     if (auto message = signature_invalid(s.custom, s.sides, s.rows, s.columns)) {
         user.message(*message);
-        user.message(std::string(signature_template_error));
         return false;
     }
     auto tables = read_template(signature_type_name(s), s.sides, s.rows, s.columns, s.custom);
@@ -127,31 +126,32 @@ bool signature_engine::check_file(base::user_port& user) {
     // A page named twice takes the cell of another, which the book would
     // then lack.
     if (auto repeated = signature_repeat_refusal(*tables); !repeated.empty()) {
-        user.message(repeated);
-        user.message(std::string(signature_template_error));
+        user.message(std::string(signature_template_error) + " " + repeated);
+        return false;
+    }
+    tables_ = std::move(tables);
+    // The sheet is checked against the plate (and against what readers
+    // show) before anything is asked or written; a refusal ends the whole
+    // run.
+    const signature_sheet_input in = sheet_input(*box);
+    const auto check = signature_sheet_check(in, signature_sheet_geometry(in));
+    if (!check.refusal.empty()) {
+        user.message(check.refusal);
+        tables_.reset();
+        stopped_ = true;
         return false;
     }
     std::vector<std::int64_t> pages;
     pages.reserve(reader_.pages.size());
     for (const auto& ref : reader_.pages) pages.push_back(ref.number);
-    const std::int64_t blank_no = signature_blank_count(static_cast<std::int64_t>(pages.size()), *tables);
+    const std::int64_t blank_no = signature_blank_count(static_cast<std::int64_t>(pages.size()), *tables_);
     if (blank_no >= 1 && !user.question(signature_blank_question(blank_no))) {
         user.message(signature_blank_refusal(blank_no));
+        tables_.reset();
         return false;
     }
     pages.insert(pages.end(), static_cast<std::size_t>(blank_no), 0);
-    sides_ = assign_signature_pages(pages, *tables);
-    tables_ = std::move(tables);
-
-    // The sheet is checked against the plate before anything is written; a
-    // refusal ends the whole run.
-    const signature_sheet_input in = sheet_input(*box);
-    const auto check = signature_sheet_check(in, signature_sheet_geometry(in));
-    if (!check.refusal.empty()) {
-        user.message(check.refusal);
-        stopped_ = true;
-        return false;
-    }
+    sides_ = assign_signature_pages(pages, *tables_);
     if (!check.question.empty() && !user.question(check.question)) {
         stopped_ = true;
         return false;

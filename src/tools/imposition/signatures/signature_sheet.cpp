@@ -11,6 +11,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/page_box.h"
+#include "geometry/page_limit.h"
 #include "pdf/fonts.h"
 #include "pdf/object_text.h"
 #include "pdf/page_writer.h"
@@ -126,6 +127,14 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
 
 signature_check signature_sheet_check(const signature_sheet_input& in, const signature_geometry& g) {
     signature_check c;
+    // A sheet no reader shows is refused, naming the pages a block of them
+    // is made for.
+    if (const auto [w, h] = signature_page_size(in, g); !geometry::readers_show(w, h)) {
+        std::optional<geometry::page_size> pages;
+        if (g.mode == signature_page_mode::block) pages = geometry::page_size{in.pg_width, in.pg_height};
+        c.refusal = geometry::sheet_past_readers(w, h, in.unit, pages);
+        return c;
+    }
     // Without a chosen sheet set the sheet is the block itself.
     if (in.lite || is_none(in.settings.set_name)) return c;
     // The size the block needs, across the sheet first.
@@ -170,25 +179,20 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
     return c;
 }
 
+std::pair<double, double> signature_page_size(const signature_sheet_input& in, const signature_geometry& g) {
+    switch (g.mode) {
+        case signature_page_mode::plate:
+            return {geometry::to_points(in.plate.pl_x, in.unit), geometry::to_points(in.plate.pl_y, in.unit)};
+        case signature_page_mode::sheet: return {g.sheet_wd, g.sheet_ht};
+        case signature_page_mode::block: break;
+    }
+    return {g.sideways ? g.block_h : g.block_w, g.sideways ? g.block_w : g.block_h};
+}
+
 pdf::new_page signature_page(const signature_sheet_input& in, const signature_geometry& g,
                              const signature_side& side, pdf::reference page_tree, pdf::reference content,
                              std::int64_t font_object) {
-    const geometry::unit u = in.unit;
-    double x = 0, y = 0;
-    switch (g.mode) {
-        case signature_page_mode::plate:
-            x = geometry::to_points(in.plate.pl_x, u);
-            y = geometry::to_points(in.plate.pl_y, u);
-            break;
-        case signature_page_mode::sheet:
-            x = g.sheet_wd;
-            y = g.sheet_ht;
-            break;
-        case signature_page_mode::block:
-            x = g.sideways ? g.block_h : g.block_w;
-            y = g.sideways ? g.block_w : g.block_h;
-            break;
-    }
+    const auto [x, y] = signature_page_size(in, g);
     pdf::new_page page;
     page.parent = page_tree.number;
     page.media = pdf::sheet_box(x, y);

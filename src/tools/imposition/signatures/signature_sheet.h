@@ -89,8 +89,12 @@ struct signature_geometry {
 };
 signature_geometry signature_sheet_geometry(const signature_sheet_input& in);
 
+// The size a sheet page is written at, points: the plate's, the sheet's,
+// or the block's as it lies.
+std::pair<double, double> signature_page_size(const signature_sheet_input& in, const signature_geometry& g);
+
 // The plate and sheet checks: a refusal message, a question that No turns
-// into a refusal, or nothing.
+// into a refusal, or nothing. A sheet no reader shows is refused first.
 struct signature_check {
     std::string refusal;   // "Sheet size is bigger than plate size"
     std::string question;  // "Warning :" CR "Sheet size should be at least ..." CR "Continue ?"

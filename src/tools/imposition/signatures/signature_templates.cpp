@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
 
@@ -139,26 +140,39 @@ std::string normalise_page_list(std::string_view line) {
 }
 
 std::optional<std::string> signature_invalid(std::string_view custom, const geometry::held_count& sides,
-                                             const geometry::held_count& rows, const geometry::held_count& columns) {
+                                             const geometry::held_count& rows,
+                                             const geometry::held_count& columns) {
+    const std::string error(signature_template_error);
+    for (const auto& [caption, count] :
+         {std::pair{"Sides", &sides}, std::pair{"Rows", &rows}, std::pair{"Columns", &columns}}) {
+        if (!(count->number() >= 1))
+            return error + " " + geometry::field_and_typed(caption, count->text()) + " should be 1 or more.";
+    }
     const auto lines = pdf::split_line(custom);
     const double p = columns.number() * rows.number();
-    if (sides.number() != static_cast<double>(lines.size()))
-        return "There should be only " + sides.text() +
-               (sides.number() == 1 ? " row with " : " rows with ") + message_number(p) +
-               (p == 1 ? " page" : " pages") + " in each row.";
+    const auto pages = [](double n) { return message_number(n) + (n == 1 ? " page" : " pages"); };
+    // What the template has against what it should have, "only" beside the
+    // fewer.
+    const auto only_if = [](bool fewer) { return fewer ? "only " : ""; };
+    const auto have = static_cast<double>(lines.size());
+    const double want = sides.number();
+    if (want != have)
+        return error + " It has " + only_if(have < want) + message_number(have) +
+               (have == 1 ? " line" : " lines") + " of pages; there should be " + only_if(have > want) +
+               sides.text() + ", one line of " + pages(p) + " for each side.";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string list = normalise_page_list(lines[i]);
-        const auto parts = base::split_text(list, ' ');
-        if (static_cast<double>(parts.size()) != p)
-            return "There should be only " + message_number(p) + (p == 1 ? " page" : " pages") + " in side " +
-                   std::to_string(i + 1);
+        const auto n = static_cast<double>(base::split_text(list, ' ').size());
+        if (n != p)
+            return error + " Side " + std::to_string(i + 1) + " has " + only_if(n < p) + pages(n) +
+                   "; there should be " + only_if(n > p) + message_number(p) + ".";
     }
     return std::nullopt;
 }
 
 std::optional<signature_tables> read_template(std::string_view type_name, const geometry::held_count& sides,
-                                              const geometry::held_count& rows, const geometry::held_count& columns,
-                                              std::string_view custom) {
+                                              const geometry::held_count& rows,
+                                              const geometry::held_count& columns, std::string_view custom) {
     signature_tables t;
     t.ocol = whole_part(columns.number());
     t.orow = whole_part(rows.number());

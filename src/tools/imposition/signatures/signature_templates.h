@@ -52,10 +52,14 @@ std::optional<template_choice> builtin_template(std::string_view name);
 std::string normalise_page_list(std::string_view line);
 
 // The count check of the page lists against sides, rows and columns: the
-// message to show ("There should be only 2 rows with 8 pages in each row.")
-// or nullopt when they fit.
+// one message to show, saying what is wrong ("Error in Signature Template.
+// Side 2 has only 7 pages; there should be 8.", "Error in Signature
+// Template. It has 3 lines of pages; there should be only 2, one line of 8
+// pages for each side.", "Error in Signature Template. Sides "0" should be
+// 1 or more."), or nullopt when they fit.
 std::optional<std::string> signature_invalid(std::string_view custom, const geometry::held_count& sides,
-                                             const geometry::held_count& rows, const geometry::held_count& columns);
+                                             const geometry::held_count& rows,
+                                             const geometry::held_count& columns);
 
 // The page tables of one run.
 struct signature_tables {
@@ -70,8 +74,8 @@ struct signature_tables {
 // text, "Custom" from `custom`. nullopt when the name is unknown or the text
 // ends before its page lists.
 std::optional<signature_tables> read_template(std::string_view type_name, const geometry::held_count& sides,
-                                              const geometry::held_count& rows, const geometry::held_count& columns,
-                                              std::string_view custom);
+                                              const geometry::held_count& rows,
+                                              const geometry::held_count& columns, std::string_view custom);
 
 // The bounds a run relies on beyond the count check: whole counts of at least
 // one, no more pages per set than a user may ask for, and every entry a page

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pdf/copy_writer.h"
+#include "pdf/form_boxes.h"
 #include "pdf/form_object.h"
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
@@ -81,6 +82,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
                                                             : static_cast<int>(c.state.entries.size() - 1));
         const auto& [pages, contents] = halves;
         c.out.add_page_tree(c.page_tree, pages);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         half_page_input in;
         in.parent = c.page_tree;
         in.split = split;
@@ -100,6 +102,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
             in.turned = settings_.last_rotate && i == count - 1;
             pdf::new_page half = half_page(in);
             const std::string content = half_page_content(in, &half.shows);
+            half.kept_boxes = &boxes;
             c.out.add_page(pages[k], std::move(half));
             c.out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
         }

@@ -35,6 +35,10 @@ public:
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
     void describe(tool_description& tool) const override { tool.caption = ss_perfect_caption(settings_); }
+    // The run names the output as the writer does, before it is written.
+    std::string output_suffix(const tool_description&) override {
+        return ss_perfect_output_name("", settings_).string();
+    }
 
     // The reading order of the file written last ("2,3,6,7,8,5,4,1").
     const std::string& expages() const { return expages_; }

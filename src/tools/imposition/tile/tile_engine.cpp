@@ -71,11 +71,16 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         user.message(plan.message);
         return outcome;
     }
-    // Two objects per tile of every page: a file that would run past the
-    // table's limit stops here rather than after writing most of it.
+    // With Duplex a last page that no page backs gives each of its tiles a
+    // blank back, so that no tile is printed behind another.
+    const std::size_t blanks = tile_blank_backs(plan.grids, settings_.duplex);
+    // Two objects per tile of every page and one per blank back: a file
+    // that would run past the table's limit stops here rather than after
+    // writing most of it.
     double tiles = 0;
     for (const tile_grid& g : plan.grids) tiles += static_cast<double>(g.tile_count);
-    const double objects = static_cast<double>(reader_.last_obj) + 4 + 2.0 * tiles;
+    const double objects =
+        static_cast<double>(reader_.last_obj) + 4 + 2.0 * tiles + static_cast<double>(blanks);
     if (objects > static_cast<double>(base::limits::max_output_object_number)) {
         user.message("The tiled file would need more than " +
                      std::to_string(base::limits::max_output_object_number) +
@@ -97,9 +102,12 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         const std::int64_t font = pdf::write_font(c.out, pdf::regular_mark_font()).number;
         const auto pages = static_cast<std::int64_t>(c.state.pages.size());
         const auto [tile_pages, contents] = c.out.reserve_sheets(static_cast<std::size_t>(tiles));
+        std::vector<pdf::reference> blank_pages(blanks);
+        for (pdf::reference& b : blank_pages) b = c.out.reserve();
         std::vector<pdf::reference> kids;
-        kids.reserve(tile_pages.size());
-        for (const std::size_t k : tile_kids(grids_, settings_.duplex)) kids.push_back(tile_pages[k]);
+        kids.reserve(tile_pages.size() + blanks);
+        for (const std::size_t k : tile_kids(grids_, settings_.duplex))
+            kids.push_back(k < tile_pages.size() ? tile_pages[k] : blank_pages[k - tile_pages.size()]);
         c.out.add_page_tree(c.page_tree, kids);
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
@@ -117,14 +125,17 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
                 }
             }
         }
+        for (const pdf::reference& b : blank_pages) c.out.add_page(b, tile_blank_page(c.page_tree, sheet));
         return std::nullopt;
     };
     // A back's tiles stand behind its front's mirrored across the columns:
     // the sheets turn over their side edge. A file of one page has no back.
     const sheet_turn turn =
         settings_.duplex && reader_.pages.size() >= 2 ? sheet_turn::side : sheet_turn::none;
-    return write_copy(pdf_out, options, phase, user, [turn](const std::string& name) {
-        return tile_created_text(name) + sheet_turn_line(turn);
+    const std::size_t page_count = reader_.pages.size();
+    return write_copy(pdf_out, options, phase, user, [turn, blanks, page_count](const std::string& name) {
+        return tile_created_text(name) + sheet_turn_line(turn) +
+               (blanks > 0 ? "\r" + tile_blank_backs_text(page_count) : std::string());
     });
 }
 

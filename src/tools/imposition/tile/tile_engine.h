@@ -35,6 +35,8 @@ public:
                             base::user_port& user) override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
+    // The run names the output as the writer does, before it is written.
+    std::string output_suffix(const tool_description&) override { return tile_output_name("").string(); }
 
     tile_settings& settings() { return settings_; }
     // The grids of the file written last, one per page (grid(): the first

@@ -52,8 +52,29 @@ std::vector<std::size_t> tile_kids(const std::vector<tile_grid>& grids, bool dup
             }
         }
     }
-    for (std::size_t k = first[p]; k < first.back(); ++k) kids.push_back(k);
+    std::size_t blank = first.back();
+    for (std::size_t k = first[p]; k < first.back(); ++k) {
+        kids.push_back(k);
+        if (duplex) kids.push_back(blank++);
+    }
     return kids;
+}
+
+std::size_t tile_blank_backs(const std::vector<tile_grid>& grids, bool duplex) {
+    if (!duplex || grids.size() % 2 == 0) return 0;
+    return static_cast<std::size_t>(grids.back().tile_count);
+}
+
+std::string tile_blank_backs_text(std::size_t page_count) {
+    return "Page " + std::to_string(page_count) + " has no page to back it, so its tiles have blank backs.";
+}
+
+pdf::new_page tile_blank_page(pdf::reference page_tree, const tile_sheet& sheet) {
+    pdf::new_page page;
+    page.parent = page_tree.number;
+    page.media = pdf::sheet_box(sheet.sw, sheet.sh);
+    page.resources = pdf::page_resources(0, pdf::named_references("P", {}));
+    return page;
 }
 
 pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::int64_t font,

@@ -36,9 +36,21 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u);
 // the left) after those of the pages before it; page p's grid is
 // grids[p]. With Duplex the pages go in pairs, each front tile followed by
 // the back page's tile behind it (columns mirrored; the pair shares one
-// grid, plan_tile_pages); an odd last page follows the pairs with its tiles
-// in their own order.
+// grid, plan_tile_pages); an odd last page follows the pairs, each of its
+// tiles followed by a blank back, so that no tile backs another: the blank
+// backs stand after the tiles in the order they are written (the k-th is
+// place tiles + k).
 std::vector<std::size_t> tile_kids(const std::vector<tile_grid>& grids, bool duplex);
+// How many blank backs tile_kids lists: the last page's tiles where Duplex
+// leaves it without a page to back it.
+std::size_t tile_blank_backs(const std::vector<tile_grid>& grids, bool duplex);
+// What the run adds to its message where it gives blank backs:
+// "Page 3 has no page to back it, so its tiles have blank backs."
+std::string tile_blank_backs_text(std::size_t page_count);
+
+// A blank back: a page of the sheet's size under `page_tree` that draws
+// nothing.
+pdf::new_page tile_blank_page(pdf::reference page_tree, const tile_sheet& sheet);
 
 // The tile page under `page_tree`, drawn by `content`; `form` is the source
 // page's object number, which its form object has too.

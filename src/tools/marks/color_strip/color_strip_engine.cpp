@@ -5,6 +5,7 @@
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
+#include "pdf/form_boxes.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
@@ -71,6 +72,7 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
             }
         }
         c.out.add_page_tree(c.page_tree, kids);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         for (const std::size_t k : shown) {
             const std::int64_t form = c.state.pages[k].number;
             const geometry::rect& g = c.forms[k];
@@ -78,6 +80,7 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
                 strip_page(c.page_tree, form, font_object, g.width(), g.height(), sheets.contents[k]);
             const std::string content =
                 strip_page_content(form, settings_.rows, g.width(), g.height(), &page.shows);
+            page.kept_boxes = &boxes;
             c.out.add_page(sheets.pages[k], std::move(page));
             c.out.add_stream(sheets.contents[k], {}, content);
             if (!c.out.ok()) break;

@@ -7,6 +7,7 @@
 #include "geometry/page_list.h"
 #include "pdf/copy_writer.h"
 #include "pdf/filters.h"
+#include "pdf/form_boxes.h"
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
@@ -74,14 +75,21 @@ bool opa_marks_engine::check_file(base::user_port& user) {
     return true;
 }
 
-write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
-                                          base::user_port& user) {
+std::string opa_marks_engine::output_suffix(const tool_description&) {
+    return settings_.opa ? "_opa.pdf" : "_cnc.pdf";
+}
+
+write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                          const std::filesystem::path& pdf_out, base::user_port& user) {
     const opa_settings s = settings_;
-    const std::filesystem::path pdf_out = output_name(pdf_in, s.opa ? "_opa.pdf" : "_cnc.pdf");
     // A Bar Code tick in CNC mode (from a settings line) draws barcodes and
     // writes the list as in OPA mode.
     const bool with_list = s.bar_code;
     const std::filesystem::path csv_out = output_name(pdf_in, "_csv.csv");
+    if (auto over = with_list ? output_over_unread_input(pdf_in, csv_out, unread_inputs()) : std::nullopt) {
+        user.message(*over);
+        return {};
+    }
 
     const bool scodix = is_scodix(s);
     pdf::copy_writer_options options;
@@ -107,12 +115,14 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
         const pdf::pdf_output::sheet_numbers sheets = c.out.reserve_sheets(shown.size());
         c.out.add_page_tree(c.page_tree, sheets.pages);
         if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         for (std::size_t k = 0; k < shown.size(); ++k) {
             const std::size_t i = shown[k];
             const std::int64_t form = c.state.pages[i].number;
             const geometry::rect& g = c.forms[i];
             pdf::new_page page = opa_page(c.page_tree, form, g.width(), g.height(), spot, sheets.contents[k]);
             std::string content = form_where_it_stands(form, page.shows);
+            page.kept_boxes = &boxes;
             c.out.add_page(sheets.pages[k], std::move(page));
             const auto number = static_cast<std::int64_t>(i) + 1;
             if (s.ex_pages.empty() || geometry::fenced_selects(fenced, number)) {

@@ -23,7 +23,8 @@ tool_description opa_marks_tool_description();
 // The action button's caption for the kind of mark.
 std::string_view opa_marks_caption(const opa_settings& s);
 
-class opa_marks_engine final : public step_engine<opa_settings, apply_opa_line, write_opa_step> {
+class opa_marks_engine final
+    : public step_engine<opa_settings, apply_opa_line, write_opa_step, opa_settings_table> {
 public:
     explicit opa_marks_engine(app_state& state);
     // The size fields, before any file is read.
@@ -35,6 +36,8 @@ public:
     // The size question and the batch text check, before any output is
     // touched.
     bool check_file(base::user_port& user) override;
+    // "_opa.pdf" or "_cnc.pdf", by the kind of mark.
+    std::string output_suffix(const tool_description&) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
 };

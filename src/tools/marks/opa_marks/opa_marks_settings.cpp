@@ -220,7 +220,7 @@ const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_tabl
                 }
             }),
         // Carried after the items above: the pages the recorded run marked.
-        t::carried("ex_pages", &S::ex_pages),
+        t::carried("ex_pages", &S::ex_pages).page_list("Select Pages", {.empty = true}),
     }};
     return rows;
 }

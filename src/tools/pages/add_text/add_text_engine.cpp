@@ -11,6 +11,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/fonts.h"
+#include "pdf/form_boxes.h"
 #include "pdf/form_object.h"
 #include "pdf/gradient.h"
 #include "pdf/lexer.h"
@@ -112,6 +113,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
 
         const std::string selection = add_text_selection(s, source_pages);
         add_text_composer composer(s, source_pages, &unprintable_);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         start_page_progress(c.user, output_pages);
         for (std::int64_t k = 0; k < output_pages; ++k) {
             show_page_progress(c.user, k);
@@ -131,7 +133,11 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             const std::string lines =
                 add_text_page_lines(s, metrics, stamp, p, k, add_text_stamps(s, selection, k), u);
             const auto at = static_cast<std::size_t>(k);
-            c.out.add_page(n.pages.pages[at], add_text_page(n, at, refs));
+            pdf::new_page page = add_text_page(n, at, refs);
+            // The stamp stands over the page where it stands, which keeps its boxes.
+            page.shows.push_back({refs.form, pdf::placement{}, std::nullopt});
+            page.kept_boxes = &boxes;
+            c.out.add_page(n.pages.pages[at], std::move(page));
             c.out.add_stream(n.pages.contents[at], add_text_content_dictionary(),
                              add_text_page_content(refs.form, lines));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write

@@ -421,7 +421,9 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         t::length("p_kern", &S::p_kern, &F::set_p_kern).captioned("Kern", geometry::any_length),
         plain_row("kern_align", &S::kern_align, 3),
         plain_row("font_name", &S::font_name, 8),
-        t::number("text_size", &S::text_size).numbered("Size", geometry::above_zero),
+        t::number("text_size", &S::text_size)
+            .numbered("Size", geometry::above_zero)
+            .saying_of_zero(" prints no text: a text size must be more than 0."),
         // An empty increase grows the size by nothing.
         t::number("increase_by", &S::increase_by).numbered("Increase by", geometry::zero_or_more),
         colour_row("text_color_picker", &S::text_color_picker, &F::set_text_color),
@@ -446,7 +448,11 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
             },
             4),
         t::tick("first_page", &S::first_page),
-        t::text("pg_no", &S::pg_no, &F::set_pg_no),
+        // The pages "Selected" stamps; with a Qty the one page it repeats,
+        // which the run reads whole itself.
+        t::text("pg_no", &S::pg_no, &F::set_pg_no).page_list("Selected").read_while([](const S& s) {
+            return s.odd_even == add_text_pages::selected && !(s.pg_qty.number() >= 1);
+        }),
         t::number("pg_qty", &S::pg_qty).counted("Qty", geometry::zero_or_more),
         // Not in the step: the gradient the window keeps hidden, and the
         // data file's records, which a run reads anew.

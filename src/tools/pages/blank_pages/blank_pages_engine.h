@@ -23,8 +23,8 @@ tool_description blank_pages_tool_description();
 inline constexpr std::string_view blank_pages_different_sizes_text =
     "Cannot add blank pages to a file with different page sizes.";
 
-class blank_pages_engine final
-    : public step_engine<blank_pages_settings, apply_blank_pages_line, write_blank_pages_step> {
+class blank_pages_engine final : public step_engine<blank_pages_settings, apply_blank_pages_line,
+                                                    write_blank_pages_step, blank_pages_settings_table> {
 public:
     explicit blank_pages_engine(app_state& state);
 

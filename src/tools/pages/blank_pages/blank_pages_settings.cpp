@@ -8,6 +8,7 @@
 #include "base/text_compare.h"
 #include "geometry/length.h"
 #include "geometry/number_text.h"
+#include "geometry/page_list.h"
 #include "pdf/page_writer.h"
 
 namespace orvane {
@@ -45,7 +46,7 @@ void set_blank_field(blank_pages_settings& s, blank_field field, std::string_vie
     if (count)
         *count = std::string(text);
     else
-        s.pg_after = std::string(text);
+        s.pg_after = text;
     const double v = count ? count->number() : 0;
     switch (field) {
         case blank_field::fblanks:
@@ -72,6 +73,15 @@ void set_blank_field(blank_pages_settings& s, blank_field field, std::string_vie
     }
 }
 
+namespace {
+
+// The pages the blanks follow: whole page numbers from 0 (in front of the
+// first page), every one a page of the file.
+constexpr geometry::page_list_allowance after_pages_takes{
+    .words = false, .ranges = false, .zero = true, .past_end_left_out = false};
+
+}  // namespace
+
 const scripts::settings_table<blank_pages_settings, scripts::no_form>& blank_pages_settings_table() {
     using t = scripts::setting_rows<blank_pages_settings, scripts::no_form>;
     using S = blank_pages_settings;
@@ -85,18 +95,22 @@ const scripts::settings_table<blank_pages_settings, scripts::no_form>& blank_pag
         t::number("ablanks", &S::ablanks,
                   [](S& s, const std::string& v) { set_blank_field(s, blank_field::ablanks, v); })
             .counted("Pages after", geometry::zero_or_more),
-        // The pages the blanks follow: one page or a list "1,3"; an empty
-        // field adds none there (0 is in front of the first page), and a
-        // page out of the file's range is refused by the order.
-        t::number("pg_after", &S::pg_after,
-                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::pg_after, v); })
-            .counted_or_listed("After pages", geometry::any_length),
+        // The pages the blanks follow, one or a list "1,3" (0 is in front
+        // of the first page), read while there are blanks to put after
+        // them: each a page of the file, none left out.
+        t::text("pg_after", &S::pg_after,
+                [](S& s, const std::string& v) { set_blank_field(s, blank_field::pg_after, v); })
+            .page_list("After pages", after_pages_takes)
+            .read_while([](const S& s) { return !(s.vblanks.number() > 0) && s.ablanks.number() > 0; }),
         t::number("vblanks", &S::vblanks,
                   [](S& s, const std::string& v) { set_blank_field(s, blank_field::vblanks, v); })
             .counted("Pages after every", geometry::zero_or_more),
+        // The interval, read in the interval mode: 0 or none pages between
+        // two insertions would put them nowhere.
         t::number("vpage", &S::vpage,
                   [](S& s, const std::string& v) { set_blank_field(s, blank_field::vpage, v); })
-            .counted("Every", geometry::zero_or_more),
+            .counted("Every", geometry::above_zero)
+            .read_while([](const S& s) { return s.vblanks.number() > 0; }),
         // Not in the step: the interval row's captions follow its counts.
         t::kept_out("vlabel1", &S::vlabel1),
         t::kept_out("vlabel2", &S::vlabel2),
@@ -129,8 +143,8 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
     };
     if (s.vblanks.number() > 0) {
         const std::int64_t v = count_of(s.vblanks);
-        const double pv = s.vpage.number();
-        const std::int64_t p = pv >= 1 ? static_cast<std::int64_t>(std::min(pv, 1e15)) : 1;
+        // The run has refused an interval below 1 by name.
+        const std::int64_t p = std::max<std::int64_t>(count_of(s.vpage), 1);
         if (v > base::limits::max_user_count) {
             o.error = too_large(v);
             return o;
@@ -150,26 +164,18 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
     }
     blanks(f);
     std::vector<std::int64_t> after;
-    if (s.ablanks.number() != 0 && !s.pg_after.empty()) {
-        const std::string& list = s.pg_after.text();
-        std::size_t from = 0;
-        while (true) {
-            const std::size_t comma = list.find(',', from);
-            const std::string_view item = std::string_view(list).substr(
-                from, comma == std::string::npos ? std::string::npos : comma - from);
-            // Each page of the list whole, as the field alone is.
-            auto r = geometry::read_whole_number("After pages", item, geometry::any_length);
-            if (!r.refusal.empty()) {
-                o.error = std::move(r.refusal);
-                return o;
-            }
-            const double t = r.value.value_or(0);
-            if (t < 0 || t > static_cast<double>(pages)) {
-                o.error = "Page " + geometry::short_number(t) + " is out of range.";
-                return o;
-            }
-            after.push_back(static_cast<std::int64_t>(t));
-            if (comma == std::string::npos) break;
+    if (a > 0) {
+        // Each page of the list, as the run's reading of the list took it:
+        // a whole page number from 0 to the last page.
+        if (auto m = geometry::page_list_refusal("After pages", s.pg_after, after_pages_takes, pages);
+            !m.empty()) {
+            o.error = std::move(m);
+            return o;
+        }
+        const std::string listed = geometry::get_page_list(s.pg_after, pages);
+        for (std::size_t from = 0; from <= listed.size();) {
+            const std::size_t comma = std::min(listed.find(',', from), listed.size());
+            after.push_back(geometry::held_count(listed.substr(from, comma - from)).count());
             from = comma + 1;
         }
         std::sort(after.begin(), after.end());

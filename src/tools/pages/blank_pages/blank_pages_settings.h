@@ -19,11 +19,11 @@
 namespace orvane {
 
 struct blank_pages_settings {
-    geometry::held_count fblanks;           // blank pages at the front
-    geometry::held_count lblanks;           // at the end
-    geometry::held_count ablanks;           // after each page of pg_after
-    geometry::held_count_or_list pg_after;  // "10,20,25"
-    geometry::held_count vblanks;           // after every vpage pages; above 0 selects the interval mode
+    geometry::held_count fblanks;  // blank pages at the front
+    geometry::held_count lblanks;  // at the end
+    geometry::held_count ablanks;  // after each page of pg_after
+    std::string pg_after;          // the page list "10,20,25"
+    geometry::held_count vblanks;  // after every vpage pages; above 0 selects the interval mode
     geometry::held_count vpage;
     // The two labels of the interval row, singular or plural.
     std::string vlabel1 = "pages after every";
@@ -52,7 +52,7 @@ void write_blank_pages_step(base::line_writer& script, const blank_pages_setting
 struct blank_order {
     std::vector<std::int64_t> kids;
     std::int64_t blanks = 0;
-    std::string error;      // a page of the list outside the file, or a count too large
+    std::string error;  // a page of the list outside the file, or a count too large
 };
 blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages);
 

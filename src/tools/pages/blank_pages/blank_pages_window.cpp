@@ -16,8 +16,8 @@ constexpr blank_field order[6] = {blank_field::fblanks,  blank_field::lblanks, b
 constexpr const char* names[6] = {"fblanks", "lblanks", "ablanks", "pg_after", "vblanks", "vpage"};
 
 const std::string& text_of(const blank_pages_settings& s, int i) {
-    const std::string* t[6] = {&s.fblanks.text(),  &s.lblanks.text(), &s.ablanks.text(),
-                               &s.pg_after.text(), &s.vblanks.text(), &s.vpage.text()};
+    const std::string* t[6] = {&s.fblanks.text(), &s.lblanks.text(), &s.ablanks.text(),
+                               &s.pg_after,       &s.vblanks.text(), &s.vpage.text()};
     return *t[i];
 }
 

@@ -80,11 +80,21 @@ public:
             user_.set_progress_value(static_cast<int>(i + 1));
             user_.repaint();
         }
-        const bool written = say(doc_.close_file());
+        const pdf::library_result closed = doc_.close_file();
+        input_changed_ = input_changed_ || closed.input_changed;
+        const bool written = say(closed);
+        for (const std::string& note : closed.notes) notes_.push_back(note);
         user_.set_progress_value(0);
         user_.set_progress_visible(false);
         return written;
     }
+
+    // What the outputs written so far told beside their pages.
+    const std::vector<std::string>& notes() const { return notes_; }
+
+    // An input was changed by another program while it was read: the
+    // library has said so, and that is all the run says of it.
+    bool input_changed() const { return input_changed_; }
 
 private:
     bool say(const pdf::library_result& r) {
@@ -94,8 +104,10 @@ private:
 
     base::user_port& user_;
     bool several_ = false;
+    bool input_changed_ = false;
     pdf::pdf_library_document doc_;
     std::vector<int> handles_;
+    std::vector<std::string> notes_;
 };
 
 struct mode_result {
@@ -106,6 +118,9 @@ struct mode_result {
     std::string note;
     // Said in place of the mode's failure line: why nothing was written.
     std::string refusal;
+    // Nothing is said in its place: an input changed during the run, which
+    // the library has said.
+    bool input_changed = false;
 };
 
 // Interleaving files of different lengths leaves pages of the longer one
@@ -137,10 +152,19 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
         user.repaint();
         for (std::size_t i = 0; i < paths.size(); ++i) {
             const fs::path out = combine_output_name(paths[i], "_Combined.pdf");
+            // The files after this one, the last among them, are read later.
+            if (auto over = output_over_unread_input(
+                    paths[i], out, {paths.begin() + static_cast<std::ptrdiff_t>(i) + 1, paths.end()})) {
+                r.refusal = std::move(*over);
+                return r;
+            }
             r.output = out;
             list.mark(i);
             const auto counts = writer.open({paths[i], last});
-            if (!counts || !writer.write(out, join_plan(*counts))) return r;
+            if (!counts || !writer.write(out, join_plan(*counts))) {
+                r.input_changed = writer.input_changed();
+                return r;
+            }
             r.outputs.push_back(out);
         }
     } else {
@@ -159,6 +183,8 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             inputs = {first, paths[1]};
             suffix = choice == 4 ? "_Inserted.pdf" : "_Replaced.pdf";
         }
+        // Every input is read whole before the one output replaces any
+        // file: none is still to be read.
         r.output = combine_output_name(first, suffix);
         user.set_caption(caption);
         user.repaint();
@@ -176,16 +202,24 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             case 4: plan = insert_plan(s.after, n[0], n[1]); break;
             default: plan = replace_plan(s.replace_page, n[0], n[1]); break;
         }
-        if (!plan && (choice == 4 || choice == 5)) {
+        if (choice == 4 || choice == 5) {
             // The page field read whole: only the first file's length is
             // left to refuse it.
-            r.refusal = combine_past_last_page(s, choice, n[0], inputs[0].filename().string());
+            if (auto refused = combine_page_refusal(s, n[0], inputs[0].filename().string())) {
+                r.refusal = std::move(*refused);
+                return r;
+            }
+        }
+        if (!plan || !writer.write(r.output, *plan)) {
+            r.input_changed = writer.input_changed();
             return r;
         }
-        if (!plan || !writer.write(r.output, *plan)) return r;
         r.outputs.push_back(r.output);
     }
     user.set_caption("Combine PDF");
+    // A file made for another output condition is combined all the same;
+    // the user learns which condition the output keeps.
+    for (const std::string& note : writer.notes()) r.note += (r.note.empty() ? "" : "\r") + note;
     r.ok = true;
     return r;
 }
@@ -207,7 +241,7 @@ combine_outcome run_combine(const combine_settings& s, combine_file_list& list, 
         user.message(out.message);
         return out;
     }
-    if (auto refused = combine_page_refusal(s, choice)) {
+    if (auto refused = combine_page_refusal(s)) {
         user.message(*refused);
         return out;
     }
@@ -216,6 +250,9 @@ combine_outcome run_combine(const combine_settings& s, combine_file_list& list, 
     out.output = r.output;
     out.outputs = r.outputs;
     const mode_text t = texts(choice);
+    // The library's message on an input changed during the run is the
+    // run's: nothing is said after it.
+    if (!r.ok && r.input_changed) return out;
     if (!r.ok) {
         out.message = r.refusal.empty() ? std::string(t.failure) : r.refusal;
     } else {

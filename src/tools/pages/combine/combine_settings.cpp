@@ -94,44 +94,10 @@ void apply_file_list(combine_replay& replay, const std::string& value) {
 
 }  // namespace
 
-std::optional<std::string> combine_page_refusal(const combine_settings& s, int choice) {
-    if (choice == 4) {
-        // An empty field or 0 puts the second file in front of page 1.
-        auto r = geometry::read_whole_number(insert_after_caption, s.after.text(), geometry::zero_or_more);
-        if (r.refusal.empty()) return std::nullopt;
-        return std::move(r.refusal);
-    }
-    if (choice != 5) return std::nullopt;
-    // A page, or a range "2-4" whose ends are pages; what is wrong is told
-    // of the text as typed.
-    const std::string_view pages = s.replace_page;
-    const auto first_char = pages.find_first_not_of(' ');
-    const auto dash =
-        first_char == std::string_view::npos ? std::string_view::npos : pages.find('-', first_char + 1);
-    if (dash == std::string_view::npos || pages.find('-', dash + 1) != std::string_view::npos) {
-        auto r = geometry::read_whole_number(replace_page_caption, pages, geometry::above_zero);
-        if (r.refusal.empty()) return std::nullopt;
-        return std::move(r.refusal);
-    }
-    const std::string named = geometry::field_and_typed(replace_page_caption, pages);
-    std::optional<double> ends[2];
-    for (int k = 0; k < 2; ++k) {
-        const auto r = geometry::read_whole_number(replace_page_caption,
-                                                   k == 0 ? pages.substr(0, dash) : pages.substr(dash + 1),
-                                                   geometry::above_zero);
-        if (r.fault == geometry::length_fault::not_above_zero) return named + " is not more than 0.";
-        if (!r.refusal.empty()) return named + " is not a whole number.";
-        ends[k] = r.value;
-    }
-    if (*ends[1] < *ends[0]) return named + " ends before it begins.";
-    return std::nullopt;
-}
-
-std::string combine_past_last_page(const combine_settings& s, int choice, int pages, std::string_view file) {
-    const std::string named = choice == 4 ? geometry::field_and_typed(insert_after_caption, s.after.text())
-                                          : geometry::field_and_typed(replace_page_caption, s.replace_page);
-    return named + " is past the last page of " + std::string(file) + ", which has " +
-           base::counted(pages, "page", "pages") + ".";
+std::optional<std::string> combine_page_refusal(const combine_settings& s,
+                                                std::optional<std::int64_t> first_pages,
+                                                std::string_view first_file) {
+    return scripts::page_list_refusal_of(combine_settings_table(), s, first_pages, first_file);
 }
 
 const scripts::settings_table<combine_settings, combine_replay>& combine_settings_table() {
@@ -146,12 +112,17 @@ const scripts::settings_table<combine_settings, combine_replay>& combine_setting
         t::tick("last_interleave", &S::last_interleave),
         t::tick("last_pdf", &S::last_pdf),
         t::tick("last_insert", &S::last_insert),
-        // Read only by the insert, where an empty field is page 0 (the
-        // second file goes in front), by combine_page_refusal.
-        t::number("after", &S::after).read_by_tool(insert_after_caption),
+        // Read only by the insert: one page of the first file, 0 putting
+        // the second file in front.
+        t::number("after", &S::after)
+            .read_by_tool(insert_after_caption)
+            .page_list(insert_after_caption, insert_after_takes)
+            .read_while([](const S& s) { return combine_choice(s) == 4; }),
         t::tick("last_replace", &S::last_replace),
-        // A page or a range of pages, read by combine_page_refusal.
-        t::text("replace_page", &S::replace_page),
+        // Read only by the replace: one page or one range of the first file.
+        t::text("replace_page", &S::replace_page)
+            .page_list(replace_page_caption, replace_page_takes)
+            .read_while([](const S& s) { return combine_choice(s) == 5; }),
         // Not in the step: replayed boxes stand as loaded, and their fields
         // take typing.
         t::kept_out("after_enabled", &S::after_enabled),

@@ -41,18 +41,22 @@ int combine_choice(const combine_settings& s);
 // The page fields as their refusals name them.
 inline constexpr std::string_view insert_after_caption = "Insert after page";
 inline constexpr std::string_view replace_page_caption = "Replace page";
-// The refusal of the page field the mode `choice` reads, naming it and the
-// text: the page to insert after, a whole number of 0 or more (empty or 0
-// inserts in front); the page or the range "2-4" to replace, each end a
-// page from 1, the range not ending before it begins ("Replace page is
-// empty.", "Replace page "0" is not more than 0.", "Replace page "4-2"
-// ends before it begins."); nothing when it reads whole or the mode reads
-// none. The last page is the first file's, told once it is read.
-std::optional<std::string> combine_page_refusal(const combine_settings& s, int choice);
-// The refusal of a page field that names a page past the first file's
-// last: "Replace page "9" is past the last page of a.pdf, which has 7
-// pages.".
-std::string combine_past_last_page(const combine_settings& s, int choice, int pages, std::string_view file);
+// What the page fields take: the page to insert after, one page of the
+// first file (0 puts the second file in front); the page or the range
+// "2-4" to replace, in the first file.
+inline constexpr geometry::page_list_allowance insert_after_takes{
+    .words = false, .ranges = false, .several = false, .zero = true, .past_end_left_out = false};
+inline constexpr geometry::page_list_allowance replace_page_takes{
+    .words = false, .several = false, .past_end_left_out = false};
+// The refusal of the page field the settings' mode reads, by the one
+// reading of page lists (geometry::page_list_refusal): "Insert after page
+// is empty.", `Replace page "0": there is no page 0.`, `Replace page
+// "4-2": the range 4-2 runs backwards.`; with the first file's page count
+// and name a page it lacks, `Replace page "9": a.pdf has no page 9 (it has
+// 7 pages).`. Nothing when it reads whole or the mode reads none.
+std::optional<std::string> combine_page_refusal(const combine_settings& s,
+                                                std::optional<std::int64_t> first_pages = std::nullopt,
+                                                std::string_view first_file = {});
 
 // What a run of an empty list says, and a tick of insert or replace (and
 // their run) without two files.

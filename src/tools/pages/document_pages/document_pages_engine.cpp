@@ -71,6 +71,14 @@ bool shown(const pdf::library_result& r, base::user_port& user) {
     return r.ok;
 }
 
+// shown() for a document's close, noting a source changed during the run,
+// of which the library's message says all there is to say.
+bool closed(pdf::pdf_library_document& doc, base::user_port& user, bool& input_changed) {
+    const pdf::library_result r = doc.close_file();
+    input_changed = input_changed || r.input_changed;
+    return shown(r, user);
+}
+
 // What a run that writes its files beside the input wrote: "a.pdf split
 // into 2 files: a_1-4.pdf, a_5-8.pdf.", a long list cut with a count.
 std::string files_written_text(const std::string& head, const std::vector<fs::path>& files) {
@@ -102,15 +110,9 @@ document_pages_engine::document_pages_engine(app_state& state) : state_(state) {
 
 std::optional<std::string> document_pages_engine::check_run() {
     if (auto m = scripts::number_refusal_of(document_pages_settings_table(), settings_)) return m;
-    const auto op = settings_.operation();
-    if (op == page_operation::select || op == page_operation::remove) {
-        if (base::trim_blanks(settings_.ex_pages).empty()) return std::string(document_pages_empty_list_text);
-        // What is no page of any file, before the first is read.
-        if (auto refused = page_list_refusal(settings_.ex_pages, std::nullopt)) return refused;
-    }
     // Refused before the first file is read, so no file is split by the
     // digits the text begins with.
-    if (op == page_operation::split) return split_text_refusal(settings_.ex_pages);
+    if (settings_.operation() == page_operation::split) return split_text_refusal(settings_.ex_pages);
     return std::nullopt;
 }
 
@@ -120,14 +122,30 @@ bool document_pages_engine::analyze(std::string, base::user_port&) { return true
 write_outcome document_pages_engine::write_pdf(const fs::path& pdf_in, const fs::path&,
                                                base::user_port& user) {
     write_outcome out;
+    refused_ = false;
+    input_changed_ = false;
     switch (settings_.operation()) {
         case page_operation::split: out = split(pdf_in, user); break;
         case page_operation::separate: out = separate(pdf_in, user); break;
         default: out = select(pdf_in, user); break;
     }
-    if (!out.written)
+    // One refusal, one message: the refusal says what the failure would, and
+    // a source changed under the run has been named by the library.
+    if (!out.written && !refused_ && !input_changed_)
         user.message(document_pages_failure(settings_.operation()) + pdf_in.filename().string());
     return out;
+}
+
+bool document_pages_engine::refuse_over_unread(const fs::path& pdf_in, const std::vector<fs::path>& outputs,
+                                               base::user_port& user) {
+    for (const fs::path& output : outputs) {
+        if (auto over = output_over_unread_input(pdf_in, output, unread_inputs())) {
+            user.message(*over);
+            refused_ = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_port& user) {
@@ -140,9 +158,11 @@ write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_p
     const auto row = selection_text(settings_.operation());
     const fs::path pdf_out = beside(pdf_in, row.suffix);
     user.set_caption(row.caption);
+    if (refuse_over_unread(pdf_in, {pdf_out}, user)) return out;
     const page_plan plan = selection_pages(settings_, n);
     if (plan.refusal) {
         user.message(*plan.refusal);
+        refused_ = true;
         return out;
     }
     user.repaint();
@@ -158,7 +178,7 @@ write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_p
         const int page = static_cast<int>(plan.pages[k]);
         if (!shown(remove ? doc.delete_page(page) : doc.import_page(page), user)) return out;
     }
-    if (!shown(doc.close_file(), user)) return out;
+    if (!closed(doc, user, input_changed_)) return out;
     user.set_caption("Extract PDF");
     user.set_progress_visible(false);
     out.written = true;
@@ -176,10 +196,14 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
     const split_plan plan = split_parts(settings_.ex_pages, n);
     if (plan.refusal) {
         user.message(*plan.refusal);
+        refused_ = true;
         return out;
     }
     const bool sections =
         !settings_.ex_pages.empty() && (settings_.ex_pages[0] == 's' || settings_.ex_pages[0] == 'S');
+    std::vector<fs::path> parts;
+    for (const auto& part : plan.parts) parts.push_back(beside(pdf_in, "_" + part.label + ".pdf"));
+    if (refuse_over_unread(pdf_in, parts, user)) return out;
     std::vector<fs::path> written;
     for (std::size_t i = 0; i < plan.parts.size(); ++i) {
         const auto& part = plan.parts[i];
@@ -188,7 +212,7 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
         if (i > 0 && !open_input(doc, pdf_in, user)) return out;
         user.set_caption(sections ? "Splitting pages" : "Splitting pages " + part.label);
         user.repaint();
-        const fs::path part_out = beside(pdf_in, "_" + part.label + ".pdf");
+        const fs::path& part_out = parts[i];
         if (!shown(doc.create_new(part_out), user)) return out;
         user.set_progress_visible(true);
         user.set_progress_value(0);
@@ -199,7 +223,7 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
             user.repaint();
             if (!shown(doc.import_page(static_cast<int>(part.pages[k])), user)) return out;
         }
-        if (!shown(doc.close_file(), user)) return out;
+        if (!closed(doc, user, input_changed_)) return out;
         written.push_back(part_out);
     }
     user.set_caption("Extract PDF");
@@ -208,10 +232,10 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
     // stands for them where one output is asked for.
     out.written = !written.empty();
     if (out.written) out.output = written.front();
-    out.mess = files_written_text(
-        pdf_in.filename().string() + " split into " +
-            base::counted(static_cast<std::int64_t>(written.size()), "file", "files"),
-        written);
+    out.mess =
+        files_written_text(pdf_in.filename().string() + " split into " +
+                               base::counted(static_cast<std::int64_t>(written.size()), "file", "files"),
+                           written);
     return out;
 }
 
@@ -227,6 +251,7 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
     // removes the pages with colour; the colour pass takes those pages.
     const fs::path black = beside(pdf_in, "_Black.pdf");
     const fs::path colour = beside(pdf_in, "_Color.pdf");
+    if (refuse_over_unread(pdf_in, {black, colour}, user)) return out;
     if (!shown(doc.create_new(black), user) || !open_input(doc, pdf_in, user)) return out;
     user.set_caption("Separating Black pages in " + name);
     user.repaint();
@@ -266,7 +291,7 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
     std::vector<fs::path> written;
     auto finish = [&](const fs::path& file) {
         if (doc.output_page_count() > 0) {
-            if (!shown(doc.close_file(), user)) return false;
+            if (!closed(doc, user, input_changed_)) return false;
             written.push_back(file);
             return true;
         }

@@ -21,16 +21,17 @@ namespace orvane {
 // The failure message of the run for an operation, before the input's name.
 std::string document_pages_failure(page_operation op);
 
-// The refusal of Select Pages and Delete Pages with an empty page list.
-inline constexpr std::string_view document_pages_empty_list_text = "The page list is empty.";
-
 class document_pages_engine final : public tool_engine {
 public:
     explicit document_pages_engine(app_state& state);
 
-    // Select Pages and Delete Pages with no page listed are refused once,
-    // before any file is read.
+    // The sections and the split text, before any file is read.
     std::optional<std::string> check_run() override;
+    // The page list of Select and Delete; what names no page of a file is
+    // refused once the library has counted its pages.
+    std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count) override {
+        return scripts::page_list_refusal_of(document_pages_settings_table(), settings_, page_count);
+    }
     bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
@@ -46,9 +47,19 @@ private:
     write_outcome select(const std::filesystem::path& pdf_in, base::user_port& user);
     write_outcome split(const std::filesystem::path& pdf_in, base::user_port& user);
     write_outcome separate(const std::filesystem::path& pdf_in, base::user_port& user);
+    // Refuses the file, saying so, where one of its outputs is an input of
+    // the run still to be read.
+    bool refuse_over_unread(const std::filesystem::path& pdf_in,
+                            const std::vector<std::filesystem::path>& outputs, base::user_port& user);
+    // The file's input was changed by another program while it was read:
+    // the library has said so, and the operation's failure line is not said.
+    bool input_changed_ = false;
 
     app_state& state_;
     document_pages_settings settings_;
+    // The file's refusal was shown: the run's failure message does not
+    // follow it.
+    bool refused_ = false;
 };
 
 using document_pages_tool = engine_tool<document_pages_engine>;

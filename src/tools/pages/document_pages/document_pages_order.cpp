@@ -99,39 +99,9 @@ char operation_letter(page_operation op) {
 }
 
 std::optional<std::string> page_list_refusal(std::string_view list, std::optional<std::int64_t> n) {
-    const std::string text = geometry::page_list_without_blanks(list);
-    if (text.empty() || geometry::is_page_list_word(text, geometry::others_word::all_pages)) return std::nullopt;
-    const std::string named = geometry::field_and_typed(page_list_caption, list) + ":";
-    // Entries past the file's end are left out, as scripts written for
-    // longer jobs expect; a list that names no page of the file is refused.
-    bool names_a_page = false;
-    std::optional<std::string_view> past_end;
-    for (const std::string_view piece : split_at_commas(text)) {
-        if (piece.empty()) continue;
-        // A page or a range "first-last"; a second "-" makes the last no
-        // number.
-        const auto dash = piece.find('-');
-        const std::string_view first_text = piece.substr(0, dash);
-        const std::string_view last_text = dash == std::string_view::npos ? piece : piece.substr(dash + 1);
-        const auto first = geometry::held_count::read(first_text),
-                   last = geometry::held_count::read(last_text);
-        if (!first || !last)
-            return geometry::field_and_typed(named, piece) + " is not a page number or a range of pages.";
-        if (*first < 1 || *last < 1)
-            return named + " there is no page " + std::string(*first < 1 ? first_text : last_text) + ".";
-        if (*last < *first) return named + " the range " + std::string(piece) + " runs backwards.";
-        // A range from a page of the file runs to its end or to the last
-        // page ("5-999" is 5 to the end).
-        if (n && *first > static_cast<double>(*n)) {
-            if (!past_end) past_end = first_text;
-        } else {
-            names_a_page = true;
-        }
-    }
-    if (n && past_end && !names_a_page)
-        return named + " this file has no page " + std::string(*past_end) + " (it has " +
-               base::counted(*n, "page", "pages") + ").";
-    return std::nullopt;
+    std::string m = geometry::page_list_refusal(page_list_caption, list, document_page_list_takes, n);
+    if (m.empty()) return std::nullopt;
+    return m;
 }
 
 page_plan selection_pages(const document_pages_settings& s, std::int64_t n) {
@@ -215,6 +185,9 @@ std::optional<std::string> split_text_refusal(std::string_view text) {
                (sections ? " is not S and a number of sections."
                          : " is not a number of pages, a list of ranges with \",\" or S and a number of "
                            "sections.");
+    // No section, or fewer, would deal the pages out to no file.
+    if (sections && *count < 1)
+        return geometry::field_and_typed(split_text_caption, text) + " has no section.";
     if (sections) return std::nullopt;
     // A count of pages a file: none, or fewer, would make no file or ranges
     // that run backwards without end.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/page_list.h"
 #include "tools/pages/document_pages/document_pages_settings.h"
 
 namespace orvane {
@@ -36,18 +37,20 @@ struct page_plan {
 // and a Delete that would delete every page.
 page_plan selection_pages(const document_pages_settings& s, std::int64_t page_count);
 
-// The page list of Select and Delete as its refusals name it.
+// The page list of Select and Delete as its refusals name it, and what it
+// takes beside pages: the words, "Others" for every page among them;
+// entries past the file's end are left out while one names a page of it.
 inline constexpr std::string_view page_list_caption = "Page list";
-// The refusal of a page list naming what is no page, naming the list and
-// the item: `Page list "1,abc": "abc" is not a page number or a range of
-// pages.`, `Page list "0": there is no page 0.`, `Page list "5-2": the
-// range 5-2 runs backwards.`, and with the file's page count `Page list
-// "9999": this file has no page 9999 (it has 5 pages).` where no entry
-// names a page of the file (of a range, its first page: "4-9" on 5 pages
-// is 4 and 5; "2,6-9" on 5 pages is page 2, the rest left out as the
-// file lacks it). Nothing for an empty list (the
-// run's own message), a page word ("Odd", "All") or a list whose every item
-// names a page; an empty item ("1,,3") names none.
+inline constexpr geometry::page_list_allowance document_page_list_takes{.others =
+                                                                            geometry::others_word::all_pages};
+// The refusal of a page list naming what is no page, by the one reading of
+// page lists (geometry::page_list_refusal): `Page list "1,abc": "abc" is
+// not a page number or a range of pages.`, `Page list "0": there is no
+// page 0.`, `Page list "5-2": the range 5-2 runs backwards.`, and with the
+// file's page count `Page list "9999": this file has no page 9999 (it has
+// 5 pages).` where no entry names a page of the file (of a range, its
+// first page: "4-9" on 5 pages is 4 and 5; "2,6-9" on 5 pages is page 2,
+// the rest left out as the file lacks it); "Page list is empty.".
 std::optional<std::string> page_list_refusal(std::string_view list, std::optional<std::int64_t> page_count);
 
 // One output file of a split: its label (the part of its name after "_")
@@ -67,7 +70,8 @@ inline constexpr std::string_view split_text_caption = "Split text";
 // of sections: `Split text "2abc" is not a number of pages, a list of
 // ranges with "," or S and a number of sections.` ("1-20" alone too, which
 // would be read as the count 1), `Split text "S2abc" is not S and a number
-// of sections.`; a count of pages below 1 or none: `Split text "0" is not
+// of sections.`, `Split text "S0" has no section.`; a count of pages below
+// 1 or none: `Split text "0" is not
 // more than 0.`, `Split text "0.5" must be at least 1.`, "Split text is
 // empty."; nothing for "S" alone, which the run refuses by its own message.
 std::optional<std::string> split_text_refusal(std::string_view text);

@@ -3,6 +3,7 @@
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "tools/pages/document_pages/document_pages_order.h"
 
 namespace orvane {
 
@@ -36,10 +37,21 @@ const scripts::settings_table<document_pages_settings, scripts::no_form>& docume
                  [](S& s, int m) {
                      if (m != s.even_odd) choose_operation(s, m);
                  }),
-        t::text("ex_pages", &S::ex_pages),
+        // The page list of Select and Delete; a split reads the field as
+        // its split text, by a rule of its own (split_text_refusal).
+        t::text("ex_pages", &S::ex_pages)
+            .page_list(page_list_caption, document_page_list_takes)
+            .read_while([](const S& s) {
+                return s.operation() == page_operation::select || s.operation() == page_operation::remove;
+            }),
         t::tick("back", &S::back, [](S& s, bool on) { set_back(s, on); }),
         t::tick("last_page", &S::last_page),
-        t::number("inter_pages", &S::inter_pages).counted("Sections", geometry::zero_or_more),
+        // The sections of an interleave without "Last Page": none would
+        // interleave no page.
+        t::number("inter_pages", &S::inter_pages)
+            .counted("Sections", geometry::above_zero)
+            .read_while(
+                [](const S& s) { return s.operation() == page_operation::interleave && !s.last_page; }),
         // Hidden; travels with the step only.
         t::tick("check_pages", &S::check_pages),
     }};

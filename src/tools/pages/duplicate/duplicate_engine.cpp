@@ -4,6 +4,7 @@
 
 #include "base/list_text.h"
 #include "pdf/copy_writer.h"
+#include "pdf/form_boxes.h"
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
@@ -69,12 +70,14 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add_page_tree(c.page_tree, copies_written.pages);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         for (std::size_t k = 0; k < order.size(); ++k) {
             const std::size_t p = order[k];
             const std::int64_t form = c.state.pages[p].number;
             const pdf::reference contents = copies_written.contents[k];
             pdf::new_page copy = duplicate_page(c.page_tree, form, c.state.page_dim[p], contents);
             const std::string content = duplicate_content(form, &copy.shows);
+            copy.kept_boxes = &boxes;
             c.out.add_page(copies_written.pages[k], std::move(copy));
             c.out.add_stream(contents, {}, content);
         }

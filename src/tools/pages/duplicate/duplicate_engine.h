@@ -27,8 +27,8 @@ pdf::new_page duplicate_page(pdf::reference parent, std::int64_t form, const geo
 // is told.
 std::string duplicate_content(std::int64_t form, std::vector<pdf::drawn_source>* drawn = nullptr);
 
-class duplicate_engine final
-    : public step_engine<duplicate_settings, apply_duplicate_line, write_duplicate_step> {
+class duplicate_engine final : public step_engine<duplicate_settings, apply_duplicate_line,
+                                                  write_duplicate_step, duplicate_settings_table> {
 public:
     explicit duplicate_engine(app_state& state);
 

@@ -22,7 +22,9 @@ const scripts::settings_table<duplicate_settings, scripts::no_form>& duplicate_s
     using t = scripts::setting_rows<duplicate_settings, scripts::no_form>;
     using S = duplicate_settings;
     static const scripts::settings_table<duplicate_settings, scripts::no_form> rows{{
-        t::text("pg_no", &S::pg_no, [](S& s, const std::string& v) { set_page_list(s, v); }),
+        // Captioned by the heading above it; empty duplicates every page.
+        t::text("pg_no", &S::pg_no, [](S& s, const std::string& v) { set_page_list(s, v); })
+            .page_list("Duplicate pages", {.empty = true}),
         t::tick("delete_others", &S::delete_others),
         // The count is captioned by the label after its field; the heading
         // above the two fields is the page list's. No copy, or fewer, writes

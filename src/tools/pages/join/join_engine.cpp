@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "geometry/length.h"
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 #include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "pdf/bookmarks.h"
@@ -79,7 +81,59 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         return outcome;
     }
     const join_settings& s = settings_;
-    auto grouping = join_groups(s, reader_.pages.size(), user);
+    // A page object the tree lists twice stands for its first place: the
+    // copy-writer writes its form there.
+    std::unordered_map<std::int64_t, std::size_t> first_place;
+    for (std::size_t k = 0; k < reader_.pages.size(); ++k) first_place.emplace(reader_.pages[k].number, k);
+    const auto number_of = [&](const join_place& place) -> std::int64_t {
+        return place ? reader_.pages[*place].number : 0;
+    };
+    // The exact lengths the run's check held, never their two-decimal points.
+    const double gutter = s.gutter.points(u);
+    const double bleed = s.cut_marks ? s.bleed.points(u) : 0;
+    const auto blank = last_converted_box(reader_);
+    // The joined page of a group, and the first source page it shows (-1:
+    // blank places alone).
+    const auto lay_page = [&](const std::vector<join_place>& group, std::int64_t* first) {
+        join_page p;
+        p.layout = s.hor_ver;
+        p.gutter = gutter;
+        p.cut_marks = s.cut_marks;
+        p.bleed = bleed;
+        if (first) *first = -1;
+        for (const join_place& place : group) {
+            join_entry e;
+            e.number = number_of(place);
+            if (!place) {
+                // A blank place takes the size of the page converted last.
+                e.width = blank ? blank->width() : 0;
+                e.height = blank ? blank->height() : 0;
+            } else {
+                const std::size_t source = first_place.at(e.number);
+                const geometry::rect& box = reader_.page_dim[source];
+                e.width = box.width();
+                e.height = box.height();
+                if (first && *first < 0) *first = static_cast<std::int64_t>(source);
+            }
+            p.entries.push_back(std::move(e));
+        }
+        return p;
+    };
+    // A joined page no reader shows is refused before blank places are
+    // asked for, naming the count or list that makes it.
+    const auto past_readers = [&](const join_grouping& g) -> std::string {
+        for (std::size_t i = 0; i < g.ipage.size(); ++i) {
+            const auto [w, h] = join_page_size(lay_page(g.ipage[i], nullptr));
+            if (geometry::readers_show(w, h)) continue;
+            const std::string size = geometry::past_readers_text(w, h, u);
+            if (s.facing || s.constant_start || s.constant_end)
+                return "Joined page " + std::to_string(i + 1) + " would be " + size + ".";
+            return geometry::field_and_typed("Pages to join", g.jpages) + " makes a joined page of " + size +
+                   ".";
+        }
+        return {};
+    };
+    auto grouping = join_groups(s, reader_.pages.size(), user, past_readers);
     settings_.jpages = grouping.jpages;
     if (!grouping.ok) {
         user.message(grouping.message);
@@ -90,17 +144,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         return outcome;
     }
     const std::vector<join_place>& pages = grouping.pages;
-    // A page object the tree lists twice stands for its first place: the
-    // copy-writer writes its form there.
-    std::unordered_map<std::int64_t, std::size_t> first_place;
-    for (std::size_t k = 0; k < reader_.pages.size(); ++k) first_place.emplace(reader_.pages[k].number, k);
-    const auto number_of = [&](const join_place& place) -> std::int64_t {
-        return place ? reader_.pages[*place].number : 0;
-    };
 
-    // The exact lengths the run's check held, never their two-decimal points.
-    const double gutter = s.gutter.points(u);
-    const double bleed = s.cut_marks ? s.bleed.points(u) : 0;
     std::string template_list;
     if ((s.template_bg || s.template_f) && !s.mpages.empty())
         template_list = geometry::fenced_page_list(s.mpages, static_cast<std::int64_t>(reader_.pages.size()),
@@ -108,116 +152,46 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     const std::int64_t last = number_of(pages.back());
     const std::int64_t second_last = pages.size() >= 2 ? number_of(pages[pages.size() - 2]) : last;
 
-    // Every joined page is laid out before the copy: each placed page's
-    // annotations are placed while the copy writes them.
-    const auto blank = last_converted_box(reader_);
-    auto options = form_object_options("Writing objects", state_.filters);
-    const std::vector<pdf::placement> forms = pdf::page_form_placements(reader_, options.forms, user);
-    pdf::link_options links;
-    links.per_page.resize(reader_.pages.size());
-    std::vector<bool> placed(reader_.pages.size(), false);
-    std::vector<join_page> sheets;
-    // Each placed page with the step that places it, per sheet.
-    std::vector<std::vector<std::pair<std::size_t, pdf::link_rectangle>>> sheet_places;
+    // Every joined page is laid out and drawn before the copy: each placed
+    // page's annotations are placed as the sheet draws it while the copy
+    // writes them.
+    drawn_pages sheets;
+    // The forms each sheet names: its pages' and the templates'.
+    std::vector<std::vector<std::int64_t>> named;
+    named.reserve(grouping.ipage.size());
     // The source page each sheet shows first (-1: blank places alone), whose
     // label the sheet takes.
     std::vector<std::int64_t> shown;
-    for (const std::vector<join_place>& group : grouping.ipage) {
-        join_page p;
-        p.layout = s.hor_ver;
-        p.gutter = gutter;
-        p.cut_marks = s.cut_marks;
-        p.bleed = bleed;
-        std::vector<std::optional<std::size_t>> sources;
-        for (const join_place& place : group) {
-            join_entry e;
-            e.number = number_of(place);
-            std::optional<std::size_t> source;
-            if (!place) {
-                // A blank place takes the size of the page converted last.
-                e.width = blank ? blank->width() : 0;
-                e.height = blank ? blank->height() : 0;
-            } else {
-                source = first_place.at(e.number);
-                const geometry::rect& box = reader_.page_dim[*source];
-                e.width = box.width();
-                e.height = box.height();
-            }
-            sources.push_back(source);
-            p.entries.push_back(std::move(e));
+    for (std::size_t i = 0; i < grouping.ipage.size(); ++i) {
+        std::int64_t first = -1;
+        join_page p = lay_page(grouping.ipage[i], &first);
+        shown.push_back(first);
+        const bool selected = template_list.empty() || geometry::fenced_selects(template_list, i + 1);
+        std::vector<std::int64_t> extra;
+        const std::int64_t oe = i % 2 == 0 ? second_last : last;
+        if (selected) {
+            if (s.template_bg || s.template_f || s.constant_start || s.constant_end) extra.push_back(last);
+            if (s.template_oe || s.template_oe_f) extra.push_back(oe);
+            if (s.template_bg) p.back_template = last;
+            if (s.template_oe) p.back_template_oe = oe;
+            if (s.template_f) p.front_template = last;
+            if (s.template_oe_f) p.front_template_oe = oe;
         }
-        const auto first =
-            std::find_if(sources.begin(), sources.end(), [](const auto& k) { return k.has_value(); });
-        shown.push_back(first == sources.end() ? -1 : static_cast<std::int64_t>(**first));
-        const auto at = join_positions(p);
-        auto& places = sheet_places.emplace_back();
-        for (std::size_t j = 0; j < sources.size(); ++j) {
-            if (!sources[j]) continue;
-            const std::size_t k = *sources[j];
-            const pdf::placement where = p.layout == join_layout::merge
-                                             ? pdf::placement{}
-                                             : pdf::translation(at[j].first, at[j].second);
-            places.emplace_back(k, pdf::placed_link(pdf::then(forms[k], where)));
-            // The objects themselves go where a page stands first; every
-            // other placement takes copies of its own.
-            if (placed[k]) continue;
-            placed[k] = true;
-            links.per_page[k] = places.back().second;
-        }
-        sheets.push_back(std::move(p));
+        const auto [w, h] = join_page_size(p);
+        sheets.content() += join_content(p, sheets.shows());
+        sheets.end_page(pdf::sheet_box(w, h));
+        named.push_back(join_forms(p, extra));
     }
 
+    auto options = form_object_options("Writing objects", state_.filters);
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
-    options.names = &numbers;
-    const auto sheet_numbers = numbers.reserve_sheets(grouping.ipage.size());
-    const std::vector<pdf::reference>& new_pages = sheet_numbers.pages;
-    // A destination opens the first sheet that shows its page, placed as
-    // the page is there.
-    pdf::page_mapping mapping;
-    for (std::size_t i = 0; i < sheet_places.size() && i < new_pages.size(); ++i)
-        for (const auto& [k, step] : sheet_places[i])
-            mapping.place(reader_.pages[k].number, new_pages[i].number,
-                          step.how == pdf::link_rectangle::kind::place ? step.matrix : pdf::placement{});
-    const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks, std::move(mapping),
-                                            std::move(links), options);
-    // Every placed page lists its annotations on its sheet, placed with it.
-    carry->number_copies_from(numbers);
-    std::vector<pdf::pdf_object> sheet_annots;
-    for (std::size_t i = 0; i < sheet_places.size(); ++i) {
-        std::vector<pdf::pdf_object> items;
-        for (const auto& [k, step] : sheet_places[i]) carry->placed_annotations(k, step, new_pages[i], items);
-        sheet_annots.push_back(items.empty() ? pdf::pdf_object() : pdf::annotation_array(std::move(items)));
-    }
-
-    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.add_page_tree(c.page_tree, sheet_numbers.pages);
-        for (std::size_t i = 0; i < sheets.size(); ++i) {
-            join_page& p = sheets[i];
-            const bool selected = template_list.empty() || geometry::fenced_selects(template_list, i + 1);
-            std::vector<std::int64_t> extra;
-            const std::int64_t oe = i % 2 == 0 ? second_last : last;
-            if (selected) {
-                if (s.template_bg || s.template_f || s.constant_start || s.constant_end)
-                    extra.push_back(last);
-                if (s.template_oe || s.template_oe_f) extra.push_back(oe);
-                if (s.template_bg) p.back_template = last;
-                if (s.template_oe) p.back_template_oe = oe;
-                if (s.template_f) p.front_template = last;
-                if (s.template_oe_f) p.front_template_oe = oe;
-            }
-            const auto [w, h] = join_page_size(p);
-            const pdf::reference contents = sheet_numbers.contents[i];
-            c.out.add_page(sheet_numbers.pages[i],
-                           forms_drawing_page(c.page_tree, i < sheet_annots.size() ? std::move(sheet_annots[i])
-                                                                                   : pdf::pdf_object(),
-                                              w, h, join_xobjects(p, extra), contents));
-            c.out.add_stream(contents, {}, join_content(p), pdf::stream_line_end::in_bytes);
-        }
-        return std::nullopt;
-    };
-    return write_copy(pdf_out, options, phase, user,
+    const drawn_pages_copy copy(
+        reader_, state_, user, options, std::move(sheets), [&](std::size_t i, const drawn_pages& drawn) {
+            return forms_drawing_page({}, {}, drawn.media(i).width(), drawn.media(i).height(),
+                                      pdf::named_references("P", named[i]), {});
+        });
+    return write_copy(pdf_out, options, copy.phase(), user,
                       [](const std::string& name) { return "Joined " + name + " file created."; });
 }
 

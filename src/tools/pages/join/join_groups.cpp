@@ -21,7 +21,8 @@ std::string trimmed(std::string_view t) {
 
 }  // namespace
 
-join_grouping join_groups(const join_settings& s, std::size_t page_count, base::user_port& user) {
+join_grouping join_groups(const join_settings& s, std::size_t page_count, base::user_port& user,
+                          const join_check& check) {
     join_grouping r;
     std::vector<join_place> pages;
     pages.reserve(page_count);
@@ -30,6 +31,12 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
     auto page = [&](std::int64_t k) { return pages[static_cast<std::size_t>(k - 1)]; };
     using group = std::vector<join_place>;
     r.jpages = s.jpages.text();
+    // The groups made, checked before they are taken.
+    const auto checked = [&](join_grouping& g) {
+        if (check) g.message = check(g);
+        g.ok = g.message.empty();
+        if (!g.ok) g.ipage.clear();
+    };
 
     if (s.facing) {
         // Every page is placed once; a page left without a partner stands
@@ -49,8 +56,8 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
             r.ipage.push_back(s.constant_start ? group{page(n), page(p)} : group{page(p), page(n)});
     }
     if (s.facing || s.constant_start || s.constant_end) {
-        r.ok = true;
         r.pages = std::move(pages);
+        checked(r);
         return r;
     }
 
@@ -101,8 +108,8 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
             if (semi == std::string_view::npos) break;
             rest.remove_prefix(semi + 1);
         }
-        r.ok = true;
         r.pages = std::move(pages);
+        checked(r);
         return r;
     }
 
@@ -121,12 +128,10 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
         m = n - 1;
     if (m < 0) m = 0;
     const std::int64_t rest = m % count;
-    if (rest >= 1) {
-        const std::int64_t k = count - rest;
-        if (!user.question("Add " + base::counted(k, "blank page", "blank pages") + " at end and proceed ?")) {
-            r.message = "Please add " + base::counted(k, "blank page", "blank pages") + ".";
-            return r;
-        }
+    // The blank places the last joined page needs; asked for once the
+    // groups are made and checked.
+    const std::int64_t k = rest >= 1 ? count - rest : 0;
+    if (k >= 1) {
         pages.insert(pages.begin() + m, static_cast<std::size_t>(k), join_place{});
         m += k;
     }
@@ -147,8 +152,14 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
         }
         r.ipage.push_back(std::move(entries));
     }
-    r.ok = true;
     r.pages = std::move(pages);
+    checked(r);
+    if (r.ok && k >= 1 &&
+        !user.question("Add " + base::counted(k, "blank page", "blank pages") + " at end and proceed ?")) {
+        r.message = "Please add " + base::counted(k, "blank page", "blank pages") + ".";
+        r.ok = false;
+        r.ipage.clear();
+    }
     return r;
 }
 

@@ -6,6 +6,7 @@
 // the file with a message and nothing written.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ struct join_grouping {
     std::string jpages;
 };
 
-join_grouping join_groups(const join_settings& s, std::size_t page_count, base::user_port& user);
+// `check` (where given) is asked of the groups once they are made, blank
+// places included, before the question that adds them: a message it gives
+// ends the file with nothing asked or written.
+using join_check = std::function<std::string(const join_grouping&)>;
+join_grouping join_groups(const join_settings& s, std::size_t page_count, base::user_port& user,
+                          const join_check& check = {});
 
 }  // namespace orvane

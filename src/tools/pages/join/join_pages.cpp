@@ -28,12 +28,16 @@ std::pair<double, double> join_page_size(const join_page& p) {
     }
 }
 
-pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::int64_t>& extra) {
+std::vector<std::int64_t> join_forms(const join_page& p, const std::vector<std::int64_t>& extra) {
     std::vector<std::int64_t> forms;
     forms.reserve(p.entries.size() + extra.size());
     for (const auto& e : p.entries) forms.push_back(e.number);
     forms.insert(forms.end(), extra.begin(), extra.end());
-    return pdf::named_references("P", forms);
+    return forms;
+}
+
+pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::int64_t>& extra) {
+    return pdf::named_references("P", join_forms(p, extra));
 }
 
 std::string join_mark_lines(double w, double h, double b, bool first, bool last, bool sides) {
@@ -78,7 +82,7 @@ std::vector<std::pair<double, double>> join_positions(const join_page& p) {
     return at;
 }
 
-std::string join_content(const join_page& p) {
+std::string join_content(const join_page& p, std::vector<pdf::drawn_source>* placed) {
     const std::size_t stacks = p.entries.size();
     const auto at = join_positions(p);
     std::string t;
@@ -94,10 +98,13 @@ std::string join_content(const join_page& p) {
         template_line(p.back_template);
         template_line(p.back_template_oe);
         if (e.number != 0) {
+            // The page stands where the written offset puts it.
+            double dx = 0, dy = 0;
             if (p.layout == join_layout::merge)
                 t += "/P" + std::to_string(e.number) + " Do\r";
             else
-                t += "q " + geometry::move(x, y) + "/P" + std::to_string(e.number) + " Do Q\r";
+                t += "q " + geometry::move(x, y, dx, dy) + "/P" + std::to_string(e.number) + " Do Q\r";
+            if (placed) placed->push_back({e.number, pdf::translation(dx, dy), std::nullopt});
         }
         template_line(p.front_template);
         template_line(p.front_template_oe);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pdf/object.h"
+#include "pdf/page_writer.h"
 #include "tools/pages/join/join_settings.h"
 
 namespace orvane {
@@ -33,16 +34,21 @@ struct join_page {
 // gutters, and across it the largest entry's, so no page is cut off.
 std::pair<double, double> join_page_size(const join_page& p);
 
-// The /XObject entries: every entry that is no blank place, then `extra`
-// (template or constant pages), each name listed once.
+// The forms the joined page names: every entry (0 for a blank place), then
+// `extra` (template or constant pages).
+std::vector<std::int64_t> join_forms(const join_page& p, const std::vector<std::int64_t>& extra);
+// The /XObject entries of those: each named once, blank places left out.
 pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::int64_t>& extra);
 
 // Where each entry (in group order) is drawn: its form's lower-left corner
 // on the joined page. A merged page draws every entry at the origin.
 std::vector<std::pair<double, double>> join_positions(const join_page& p);
 
-// The content text, every line ended by CR.
-std::string join_content(const join_page& p);
+// The content text, every line ended by CR. `placed` is told where each
+// entry is drawn, by the offset the stream writes; the template pages
+// drawn behind or in front of every step are the sheet's background and
+// place no page.
+std::string join_content(const join_page& p, std::vector<pdf::drawn_source>* placed = nullptr);
 
 // The marks of one step (lines 1 to 8 as the step asks), without the
 // surrounding "q" and "Q".

@@ -157,7 +157,8 @@ const scripts::settings_table<join_settings, join_form>& join_form::table() {
     static const scripts::settings_table<join_settings, join_form> rows{{
         // A count, or a list of groups "1,2;3,4" join_groups reads; an
         // empty field joins all pages, once the user agrees.
-        t::number("jpages", &S::jpages, &F::set_jpages).counted_or_listed("Pages to join", geometry::zero_or_more),
+        t::number("jpages", &S::jpages, &F::set_jpages)
+            .counted_or_listed("Pages to join", geometry::zero_or_more),
         t::tick("left_right", &S::left_right, &F::set_left_right),
         t::tick("right_left", &S::right_left, &F::set_right_left),
         t::tick("facing", &S::facing, &F::set_facing),
@@ -168,7 +169,11 @@ const scripts::settings_table<join_settings, join_form>& join_form::table() {
         t::tick("template_oe_f", &S::template_oe_f, &F::set_template_oe_f),
         t::tick("template", &S::template_bg, &F::set_template),
         t::tick("template_f", &S::template_f, &F::set_template_f),
-        t::text("mpages", &S::mpages, &F::set_mpages),
+        // The pages the last page is merged over, read while it is; empty
+        // merges it over every page.
+        t::text("mpages", &S::mpages, &F::set_mpages)
+            .page_list("to pages", {.empty = true})
+            .read_while([](const S& s) { return s.template_bg || s.template_f; }),
         t::radio("hor_ver", &S::hor_ver, 3, [](F& f, int m) { f.set_hor_ver(static_cast<join_layout>(m)); }),
         // The lengths take a replayed value as written.
         t::length("gutter", &S::gutter, &F::set_gutter).captioned("Gutter", geometry::zero_or_more),

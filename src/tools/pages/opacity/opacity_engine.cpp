@@ -58,8 +58,13 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
         if (plan.form_set.count(n) && opacity_form(reader_, plan, n, form.value(), user)) form.mark_edited();
     };
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.add({plan.state, 0},
-                  pdf::ext_gstate_dictionary(plan.stroke, plan.fill, pdf::opacity_form::inline_state));
+        // The page draws everything after the tool's state: an overprint
+        // mode set there would hold for the page's own overprinting, whose
+        // states may leave the mode at its default of 0.
+        pdf::pdf_object own =
+            pdf::ext_gstate_dictionary(plan.stroke, plan.fill, pdf::opacity_form::inline_state);
+        own.erase("OPM");
+        c.out.add({plan.state, 0}, std::move(own));
         c.out.add_stream({plan.stream, 0}, {}, "/" + plan.state_name + " gs");
         add_opacity_state_copies(c.out, c.state, plan, c.user);
         return std::nullopt;

@@ -18,7 +18,8 @@ namespace orvane {
 
 tool_description opacity_tool_description();
 
-class opacity_engine final : public step_engine<opacity_settings, apply_opacity_line, write_opacity_step> {
+class opacity_engine final
+    : public step_engine<opacity_settings, apply_opacity_line, write_opacity_step, opacity_settings_table> {
 public:
     explicit opacity_engine(app_state& state);
 

@@ -58,6 +58,16 @@ std::vector<state_entry> state_entries(pdf::reader_state& state, const pdf::pdf_
     return out;
 }
 
+// A form with a transparency group of its own is composited as a whole,
+// at the opacity in force where it is drawn: what it draws starts from full
+// opacity inside it, so a state scaled in there would take the opacity twice.
+bool is_group_form(pdf::reader_state& state, std::int64_t number) {
+    const pdf::pdf_object* group = pdf::resolved_entry(state, pdf::cached_object(state, number), "Group");
+    if (!group || !group->is_dictionary()) return false;
+    const pdf::pdf_object* subtype = pdf::resolved_entry(state, *group, "S");
+    return subtype && subtype->is_name("Transparency");
+}
+
 void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::int64_t number, base::user_port& user,
                    std::unordered_set<std::int64_t>& visited) {
     const pdf::pdf_object* xobjects = pdf::page_resources(state, number, user).get("XObject");
@@ -70,6 +80,7 @@ void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::int64_t nu
         // Each form is examined once, so forms that use each other end.
         if (!visited.insert(n).second) continue;
         if (!pdf::reported_object(state, n, user)) continue;
+        if (is_group_form(state, n)) continue;
         const pdf::pdf_object& form_dict = pdf::page_resources(state, n, user);
         if (form_dict.has("ExtGState") && plan.form_set.insert(n).second) plan.forms.push_back(n);
         if (form_dict.has("XObject")) collect_forms(state, plan, n, user, visited);

@@ -1,7 +1,9 @@
 #pragma once
 // How the opacity tool rewrites what the chosen pages draw with: every
-// chosen page and every form it uses (forms inside forms too) gets the
-// tool's graphics state in its resources; graphics states those resources
+// chosen page and every form it uses (forms inside forms too, but neither a
+// form with a transparency group of its own nor what it holds, which the
+// group's compositing makes transparent as a whole) gets the tool's
+// graphics state in its resources; graphics states those resources
 // already name get their stroke and fill opacities scaled by the chosen
 // percentages (inline ones in place, referenced ones through a scaled copy
 // under a new number); each chosen page draws the tool's "gs" stream first.

@@ -54,7 +54,9 @@ const scripts::settings_table<opacity_settings, scripts::no_form>& opacity_setti
         // Read before the line: the values' rule consults it.
         t::tick("same_value", &S::same_value).applied(scripts::apply_order::first_before),
         // Read after the line, over what choosing the sides gives.
-        t::text("ex_pages", &S::ex_pages).applied(scripts::apply_order::after),
+        // The run reads the field whatever the sides: choosing Odd, Even
+        // or All writes its word there.
+        t::text("ex_pages", &S::ex_pages).applied(scripts::apply_order::after).page_list("Select Pages"),
         t::radio("sides", &S::sindex, 4, [](S& s, int m) { select_opacity_sides(s, m); }),
     }};
     return rows;

@@ -55,8 +55,8 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
         // A page is edited from its cached value, the bytes around it kept.
         const std::string_view text = pdf::find_object(reader_, number);
         std::string error;
-        pages[p] =
-            pagebox_page(pdf::cached_parts(reader_, number, text), reader_.page_dim[p], settings_, u, error);
+        pages[p] = pagebox_page(pdf::cached_parts(reader_, number, text), reader_.page_dim[p], settings_, u,
+                                error, pdf::page_unit_of(reader_, p));
         if (!pages[p]) {
             user.message("Page " + std::to_string(p + 1) + ": " + error);
             return outcome;

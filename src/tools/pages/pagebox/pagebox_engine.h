@@ -20,7 +20,8 @@ namespace orvane {
 pdf::reader_options pagebox_reader_options();
 tool_description pagebox_tool_description();
 
-class pagebox_engine final : public step_engine<pagebox_settings, apply_pagebox_line, write_pagebox_step> {
+class pagebox_engine final
+    : public step_engine<pagebox_settings, apply_pagebox_line, write_pagebox_step, pagebox_settings_table> {
 public:
     explicit pagebox_engine(app_state& state);
 

@@ -11,6 +11,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_writer.h"
 
 namespace orvane {
@@ -69,7 +70,10 @@ const scripts::settings_table<pagebox_settings, scripts::no_form>& pagebox_setti
             [](const S& s) { return base::one_zero(s.boxes[4]); },
             [](scripts::no_form&, S& s, const std::string& v) { s.boxes[4] = base::true_false(v); }),
         t::radio("sides", &S::sindex, 4, [](S& s, int m) { select_pagebox_sides(s, m); }),
-        t::text("ex_pages", &S::ex_pages),
+        // Read beside "Select Pages" alone.
+        t::text("ex_pages", &S::ex_pages).page_list("Select Pages").read_while([](const S& s) {
+            return s.sindex == 3;
+        }),
         // Not in the step: the boxes unlock under Custom, which "print" chooses.
         t::kept_out("boxes_enabled", &S::boxes_enabled),
     }};
@@ -104,8 +108,9 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
 }
 
 std::optional<pdf::object_text_parts> pagebox_page(pdf::object_text_parts parts,
-                                                   const geometry::rect& base_box, const pagebox_settings& s,
-                                                   geometry::unit u, std::string& error) {
+                                                   const geometry::rect& points_box, const pagebox_settings& s,
+                                                   geometry::unit u, std::string& error, double page_unit) {
+    const geometry::rect base_box = pdf::in_units(points_box, page_unit);
     const double x0 = base_box.left(), y0 = base_box.bottom(), x1 = base_box.left() + base_box.width(),
                  y1 = base_box.bottom() + base_box.height();
     const pdf::pdf_object base_box_value = pdf::box_value(geometry::rect(x0, y0, x1, y1));
@@ -122,7 +127,9 @@ std::optional<pdf::object_text_parts> pagebox_page(pdf::object_text_parts parts,
         return parts;
     }
     // Each margin in exact points, without its sign.
-    auto margin = [u](const geometry::held_length& field) { return field.magnitude(u); };
+    auto margin = [u, page_unit](const geometry::held_length& field) {
+        return field.magnitude(u) / page_unit;
+    };
     const double left = margin(s.leftm), bottom = margin(s.bottomm), right = margin(s.rightm),
                  top = margin(s.topm);
     const double tx0 = x0 + left, ty0 = y0 + bottom, tx1 = x1 - right, ty1 = y1 - top;

@@ -50,11 +50,13 @@ void write_pagebox_step(base::line_writer& script, const pagebox_settings& s);
 std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count);
 
 // The page object with its boxes rewritten from `base_box` (the page's box
-// in its own, unturned coordinates), from the page's value between the
-// bytes around it (a copy of the cached value, which the edits change);
-// nullopt with `error` set when the margins leave no trim box.
+// in its own, unturned coordinates, in points), from the page's value
+// between the bytes around it (a copy of the cached value, which the edits
+// change); nullopt with `error` set when the margins leave no trim box.
+// The boxes are written in the page's units (`page_unit` points each, its
+// /UserUnit), which it keeps.
 std::optional<pdf::object_text_parts> pagebox_page(pdf::object_text_parts parts,
                                                    const geometry::rect& base_box, const pagebox_settings& s,
-                                                   geometry::unit u, std::string& error);
+                                                   geometry::unit u, std::string& error, double page_unit = 1);
 
 }  // namespace orvane

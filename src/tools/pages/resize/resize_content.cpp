@@ -4,9 +4,13 @@
 
 namespace orvane {
 
-std::string resize_content(const resize_page_geometry& g, const resize_drawing& d,
-                           std::string_view src_obj_no, double pg_width, double pg_height) {
-    const std::string form = "/P" + std::string(src_obj_no) + " Do";
+std::string resize_content(const resize_page_geometry& g, const resize_drawing& d, std::int64_t form_number,
+                           double pg_width, double pg_height, std::vector<pdf::drawn_source>* drawn) {
+    const std::string form = "/P" + std::to_string(form_number) + " Do";
+    if (drawn)
+        drawn->push_back({form_number,
+                          pdf::translation(geometry::read_number(g.x_text), geometry::read_number(g.y_text)),
+                          std::nullopt});
     const std::string& w = g.width_text;
     const std::string& h = g.height_text;
     std::string t = "0 0 " + w + " " + h + " re W n\r";

@@ -6,7 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "pdf/page_writer.h"
 #include "tools/pages/resize/resize_geometry.h"
 
 namespace orvane {
@@ -17,8 +19,12 @@ struct resize_drawing {
     bool bleed = false;  // "Extend as Bleed"
 };
 
-// Every line ended by CR.
-std::string resize_content(const resize_page_geometry& g, const resize_drawing& d,
-                           std::string_view src_obj_no, double pg_width, double pg_height);
+// Every line ended by CR, drawing the form of source page `form`
+// ("/P<form>"). `drawn` is told where the page is placed, by the offset
+// the stream writes; the mirrored copies only carry its artwork on into
+// the bleed and place no page.
+std::string resize_content(const resize_page_geometry& g, const resize_drawing& d, std::int64_t form,
+                           double pg_width, double pg_height,
+                           std::vector<pdf::drawn_source>* drawn = nullptr);
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/resize/resize_content.h"
@@ -50,10 +51,13 @@ resize_form resize_engine::form(std::function<std::string(int row)> color_value,
     return resize_form(settings_, geometry::unit_from_text(state_.pref_unit), std::move(p));
 }
 
-write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
+std::string resize_engine::output_suffix(const tool_description&) {
+    return settings_.as_bleed ? "_bleed.pdf" : "_resized.pdf";
+}
+
+write_outcome resize_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                        base::user_port& user) {
     write_outcome outcome;
-    const auto pdf_out = output_name(pdf_in, settings_.as_bleed ? "_bleed.pdf" : "_resized.pdf");
     outcome.output = pdf_out;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     const std::size_t n = reader_.pages.size();
@@ -63,33 +67,30 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     }
     const resize_run run = start_resize_run(settings_, u, static_cast<std::int64_t>(n), reader_.max_width,
                                             reader_.max_height, reader_.min_width, reader_.min_height);
-    std::vector<resize_page_geometry> pages(n);
-    form_pages_job job;
-    job.caption = "Resizing objects";
-    job.done = "resized";
-    job.place = [&](std::size_t k, const geometry::rect& box) -> std::optional<pdf::placement> {
-        pages[k] = resize_page(run, k, box.width(), box.height());
-        const auto& g = pages[k];
+    resize_drawing drawing;
+    drawing.fill = settings_.fill_color_picker != 1;
+    // A colour a hand-edited script left empty or malformed fills in black.
+    drawing.fill_col = geometry::cmyk_or_black(settings_.fill_col);
+    drawing.bleed = settings_.as_bleed;
+    drawn_pages pages;
+    for (std::size_t k = 0; k < n; ++k) {
+        const geometry::rect& box = reader_.page_dim[k];
+        if (!page_box_has_size(box, k, user, "resized")) return outcome;
+        const resize_page_geometry g = resize_page(run, k, box.width(), box.height());
         // An empty or zero size, or crop margins as wide as the page, would
         // give a page nothing can show.
         if (!page_has_size(g.new_width, g.new_height)) {
             user.message("Page " + std::to_string(k + 1) + " would have no width or height (" +
                          geometry::fixed_number(g.new_width, 3) + " x " +
                          geometry::fixed_number(g.new_height, 3) + " points): the file is not resized.");
-            return std::nullopt;
+            return outcome;
         }
-        return pdf::translation(g.x_offset, g.y_offset);
-    };
-    job.page_size = [&](std::size_t k) { return sheet_size{pages[k].new_width, pages[k].new_height}; };
-    resize_drawing drawing;
-    drawing.fill = settings_.fill_color_picker != 1;
-    // A colour a hand-edited script left empty or malformed fills in black.
-    drawing.fill_col = geometry::cmyk_or_black(settings_.fill_col);
-    drawing.bleed = settings_.as_bleed;
-    job.content = [&](std::size_t k, std::string_view src, const geometry::rect& box) {
-        return resize_content(pages[k], drawing, src, box.width(), box.height());
-    };
-    if (!write_form_pages(pdf_out, reader_, state_, user, job)) return outcome;
+        const std::int64_t form = reader_.pages[k].number;
+        pages.content() += resize_content(g, drawing, form, box.width(), box.height(), pages.shows());
+        pages.end_page(pdf::sheet_box(g.new_width, g.new_height));
+    }
+    if (!write_drawn_pages(pdf_out, reader_, state_, user, "Resizing objects", std::move(pages)))
+        return outcome;
     outcome.written = true;
     outcome.mess = "Resized " + pdf_out.filename().string() + " file created.";
     return outcome;

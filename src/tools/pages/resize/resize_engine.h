@@ -27,6 +27,8 @@ public:
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
+    // "_bleed.pdf" or "_resized.pdf", by the mode.
+    std::string output_suffix(const tool_description&) override;
 
     // The interlocks over this engine's settings; the crop file is the
     // application's, and a message goes to `user` when given.

@@ -209,7 +209,10 @@ const scripts::settings_table<resize_settings, resize_form>& resize_form::table(
         t::colour("fill_col", &S::fill_col, &F::set_fill_col),
         t::radio("anchor", &S::anchor, 9, [](F& f, int m) { f.set_anchor(m); }),
         t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<resize_sides>(m)); }),
-        t::text("pg_no", &S::pg_no, &F::set_pg_no),
+        // Read beside "Selected" alone.
+        t::text("pg_no", &S::pg_no, &F::set_pg_no).page_list("Selected").read_while([](const S& s) {
+            return s.sides == resize_sides::selected;
+        }),
         // Not in the step: "Crop Size" is hidden and locked in the window,
         // and the rest is what the window shows.
         t::kept_out("crop_size", &S::crop_size),

@@ -22,13 +22,16 @@ pdf::reader_options rotate_reader_options();
 tool_description rotate_tool_description();
 std::filesystem::path rotate_output_name(const std::filesystem::path& pdf_in, const rotate_settings& s);
 
-class rotate_engine final : public step_engine<rotate_settings, apply_rotate_line, write_rotate_step> {
+class rotate_engine final
+    : public step_engine<rotate_settings, apply_rotate_line, write_rotate_step, rotate_settings_table> {
 public:
     explicit rotate_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
     void describe(tool_description& tool) const override;
+    // "_rotated.pdf" or "_flipped.pdf", by the mode.
+    std::string output_suffix(const tool_description&) override;
 };
 
 using rotate_tool = engine_tool<rotate_engine>;

@@ -55,7 +55,10 @@ const scripts::settings_table<rotate_settings, scripts::no_form>& rotate_setting
             3)
             .applied(scripts::apply_order::after),
         t::radio("sides", &S::sindex, 6, [](S& s, int m) { select_sides(s, m); }),
-        t::text("ex_pages", &S::ex_pages),
+        // Read beside "Select Pages" alone.
+        t::text("ex_pages", &S::ex_pages).page_list("Select Pages").read_while([](const S& s) {
+            return s.sindex == 3;
+        }),
     }};
     return rows;
 }
@@ -106,26 +109,20 @@ pdf::new_page rotate_page(const rotate_settings& s, rotate_page_input in) {
     return page;
 }
 
-pdf::placement rotate_drawing(const rotate_settings& s, const geometry::rect& box, bool changed) {
-    if (s.rot_flip == 0 || !changed) return {};
-    // The same rounding as the stream's matrix.
-    if (s.h_v == 0) return {-1, 0, 0, 1, geometry::round_decimal(box.width(), flip_decimals), 0};
-    return {1, 0, 0, -1, 0, geometry::round_decimal(box.height(), flip_decimals)};
-}
-
-std::string rotate_content(const rotate_settings& s, const rotate_page_input& in) {
+std::string rotate_content(const rotate_settings& s, const rotate_page_input& in,
+                           std::vector<pdf::drawn_source>* drawn) {
+    // The mirror's shift is written with the digits the flip fixes, and
+    // the page is placed by what is written.
+    const bool flipped = s.rot_flip != 0 && in.changed;
+    pdf::placement m;
+    if (flipped && s.h_v == 0) m = {-1, 0, 0, 1, geometry::round_decimal(in.box.width(), flip_decimals), 0};
+    if (flipped && s.h_v != 0) m = {1, 0, 0, -1, 0, geometry::round_decimal(in.box.height(), flip_decimals)};
+    if (drawn) drawn->push_back({in.form, m, std::nullopt});
     const std::string draw = "/P" + std::to_string(in.form) + " Do\r";
-    std::string line;
-    if (s.rot_flip != 0 && in.changed && s.h_v == 0) {
-        line = "1 0 0 1 " + geometry::stream_number(in.box.width(), flip_decimals) +
-               " 0 cm -1 0 0 1 0 0 cm " + draw;
-    } else if (s.rot_flip != 0 && in.changed) {
-        line = "1 0 0 1 0 " + geometry::stream_number(in.box.height(), flip_decimals) +
-               " cm 1 0 0 -1 0 0 cm " + draw;
-    } else {
-        line = "1 0 0 1 0 0 cm " + draw;
-    }
-    return line;
+    if (flipped && s.h_v == 0)
+        return "1 0 0 1 " + geometry::stream_number(m.e) + " 0 cm -1 0 0 1 0 0 cm " + draw;
+    if (flipped) return "1 0 0 1 0 " + geometry::stream_number(m.f) + " cm 1 0 0 -1 0 0 cm " + draw;
+    return "1 0 0 1 0 0 cm " + draw;
 }
 
 }  // namespace orvane

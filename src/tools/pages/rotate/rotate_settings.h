@@ -61,11 +61,11 @@ struct rotate_page_input {
     bool changed = false;     // in req_pages
 };
 pdf::new_page rotate_page(const rotate_settings& s, rotate_page_input in);
-// The page's content stream.
-std::string rotate_content(const rotate_settings& s, const rotate_page_input& in);
-// Where rotate_content draws the page's form (a mirror for a flipped
-// page, else where it stands); a turn is the new page's /Rotate, which
-// viewers apply to the annotations as well.
-pdf::placement rotate_drawing(const rotate_settings& s, const geometry::rect& box, bool changed);
+// The page's content stream, which draws the page's form mirrored for a
+// flipped page, else where it stands (a turn is the new page's /Rotate,
+// which viewers apply to its annotations and boxes as well); `drawn` is
+// told the matrix it writes.
+std::string rotate_content(const rotate_settings& s, const rotate_page_input& in,
+                           std::vector<pdf::drawn_source>* drawn = nullptr);
 
 }  // namespace orvane

@@ -14,18 +14,26 @@ constexpr int fill_decimals = 2;
 
 }  // namespace
 
-std::string scale_content(const scale_page_geometry& g, std::string_view fill_col,
-                          std::string_view src_obj_no, double pg_width, double pg_height) {
-    const std::string name = "/P" + std::string(src_obj_no) + " Do\r";
+std::string scale_content(const scale_page_geometry& g, std::string_view fill_col, std::int64_t form,
+                          double pg_width, double pg_height, std::vector<pdf::drawn_source>* drawn) {
+    const std::string name = "/P" + std::to_string(form) + " Do\r";
+    // Each copy is placed by the numbers its matrix is written with.
+    const auto draws = [&](const pdf::placement& m) {
+        if (drawn) drawn->push_back({form, m, std::nullopt});
+    };
     std::string t;
     if (g.treated && g.drawing == scale_drawing::repeat) {
         t = "q ";
+        pdf::placement at;
         for (std::int64_t j = 0; j < g.copies; ++j) {
             // Each "cm" adds to the one before: every copy after the first
             // stands one page length further on.
-            const double d = j == 0 ? 0 : (g.along_width ? pg_width : pg_height);
-            t += g.along_width ? geometry::move(d, 0) : geometry::move(0, d);
+            const double d = j == 0 ? 0 : g.along_width ? pg_width : pg_height;
+            double dx = 0, dy = 0;
+            t += g.along_width ? geometry::move(d, 0, dx, dy) : geometry::move(0, d, dx, dy);
             t += name;
+            at = pdf::then(pdf::translation(dx, dy), at);
+            draws(at);
         }
         t += "Q\r";
         return t;
@@ -36,6 +44,7 @@ std::string scale_content(const scale_page_geometry& g, std::string_view fill_co
             t = "q " + factor + " 0 0 1 0 0 cm " + name;
         else
             t = "q 1 0 0 " + factor + " 0 0 cm " + name;
+        draws(g.along_width ? pdf::scaling(g.side_factor, 1) : pdf::scaling(1, g.side_factor));
         return t + "Q\r";
     }
     if (g.y_shift > 0) {
@@ -51,8 +60,11 @@ std::string scale_content(const scale_page_geometry& g, std::string_view fill_co
             geometry::stream_number(g.x_shift, fill_decimals) + " " +
             geometry::stream_number(g.new_height, fill_decimals) + " re f Q\r";
     }
-    t += geometry::move(g.x_shift, g.y_shift) + geometry::stream_number(g.x_scale, factor_decimals) +
-         " 0 0 " + geometry::stream_number(g.y_scale, factor_decimals) + " 0 0 cm " + name;
+    const std::string sx = geometry::stream_number(g.x_scale, factor_decimals),
+                      sy = geometry::stream_number(g.y_scale, factor_decimals);
+    double dx = 0, dy = 0;
+    t += geometry::move(g.x_shift, g.y_shift, dx, dy) + sx + " 0 0 " + sy + " 0 0 cm " + name;
+    draws({geometry::read_number(sx), 0, 0, geometry::read_number(sy), dx, dy});
     return t;
 }
 

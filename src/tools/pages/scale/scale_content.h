@@ -7,14 +7,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "pdf/page_writer.h"
 #include "tools/pages/scale/scale_geometry.h"
 
 namespace orvane {
 
-// The content text of a page, every line ended by CR. `fill_col` is the
-// CMYK text of the fill bars.
-std::string scale_content(const scale_page_geometry& g, std::string_view fill_col,
-                          std::string_view src_obj_no, double pg_width, double pg_height);
+// The content text of a page, every line ended by CR, drawing the form of
+// source page `form` ("/P<form>"). `fill_col` is the CMYK text of the fill
+// bars. `drawn` is told every copy it draws, by the matrix it writes.
+std::string scale_content(const scale_page_geometry& g, std::string_view fill_col, std::int64_t form,
+                          double pg_width, double pg_height, std::vector<pdf::drawn_source>* drawn = nullptr);
 
 }  // namespace orvane

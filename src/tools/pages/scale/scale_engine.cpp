@@ -6,6 +6,7 @@
 #include "base/limits.h"
 #include "geometry/colors.h"
 #include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/scale/scale_content.h"
@@ -39,20 +40,6 @@ scale_form scale_engine::form(std::function<std::string(int row)> color_value) {
     return scale_form(settings_, geometry::unit_from_text(state_.pref_unit), std::move(color_value));
 }
 
-namespace {
-
-// Where the content stream draws the page's form: the placement's factors
-// and offsets, one factor along one side, or the first repeated copy at
-// the origin.
-pdf::placement page_drawing(const scale_page_geometry& g) {
-    if (!g.treated || g.drawing == scale_drawing::repeat) return {};
-    if (g.drawing == scale_drawing::stretch_side)
-        return g.along_width ? pdf::scaling(g.side_factor, 1) : pdf::scaling(1, g.side_factor);
-    return pdf::then(pdf::scaling(g.x_scale, g.y_scale), pdf::translation(g.x_shift, g.y_shift));
-}
-
-}  // namespace
-
 std::optional<std::string> scale_engine::check_run() {
     if (auto m = scale_size_refusal(settings_, geometry::unit_from_text(state_.pref_unit)); !m.empty())
         return m;
@@ -77,35 +64,35 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
         return outcome;
     }
 
-    std::vector<scale_page_geometry> pages(n);
     const bool keep_first = !reader_.diff_size && settings_.sides == scale_sides::all;
-    form_pages_job job;
-    job.caption = "Scaling objects";
-    job.done = "scaled";
-    job.place = [&](std::size_t k, const geometry::rect& box) -> std::optional<pdf::placement> {
+    // A colour a hand-edited script left empty or malformed fills in black.
+    const std::string fill_col = geometry::cmyk_or_black(settings_.fill_col);
+    drawn_pages pages;
+    scale_page_geometry first;
+    for (std::size_t k = 0; k < n; ++k) {
+        const geometry::rect& box = reader_.page_dim[k];
+        if (!page_box_has_size(box, k, user, "scaled")) return outcome;
         // Pages of one size under All Pages share the first page's geometry.
-        pages[k] = k > 0 && keep_first ? pages[0] : scale_page(run, k, box.width(), box.height());
-        const auto& g = pages[k];
+        const scale_page_geometry g =
+            k > 0 && keep_first ? first : scale_page(run, k, box.width(), box.height());
+        if (k == 0) first = g;
         if (!page_has_size(g.new_width, g.new_height)) {
             user.message("Page " + std::to_string(k + 1) +
                          " would have no width or height: the file is not scaled.");
-            return std::nullopt;
+            return outcome;
         }
         if (g.treated && g.drawing == scale_drawing::repeat && g.copies > base::limits::max_user_count) {
             user.message("Repeat to size would need more than " +
                          std::to_string(base::limits::max_user_count) + " copies of page " +
                          std::to_string(k + 1) + ": the file is not scaled.");
-            return std::nullopt;
+            return outcome;
         }
-        return page_drawing(g);
-    };
-    job.page_size = [&](std::size_t k) { return sheet_size{pages[k].new_width, pages[k].new_height}; };
-    // A colour a hand-edited script left empty or malformed fills in black.
-    const std::string fill_col = geometry::cmyk_or_black(settings_.fill_col);
-    job.content = [&](std::size_t k, std::string_view src, const geometry::rect& box) {
-        return scale_content(pages[k], fill_col, src, box.width(), box.height());
-    };
-    if (!write_form_pages(pdf_out, reader_, state_, user, job)) return outcome;
+        const std::int64_t form = reader_.pages[k].number;
+        pages.content() += scale_content(g, fill_col, form, box.width(), box.height(), pages.shows());
+        pages.end_page(pdf::sheet_box(g.new_width, g.new_height));
+    }
+    if (!write_drawn_pages(pdf_out, reader_, state_, user, "Scaling objects", std::move(pages)))
+        return outcome;
     outcome.written = true;
     outcome.output = pdf_out;
     outcome.mess = "Scaled " + pdf_out.filename().string() + " file created.";

@@ -210,7 +210,10 @@ const scripts::settings_table<scale_settings, scale_form>& scale_form::table() {
         fill_row_setting("fill_color_picker", &S::fill_color_picker, &F::set_fill_row),
         t::colour("fill_col", &S::fill_col, &F::set_fill_col),
         t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<scale_sides>(m)); }),
-        t::text("pg_no", &S::pg_no, &F::set_pg_no),
+        // Read beside "Selected" alone.
+        t::text("pg_no", &S::pg_no, &F::set_pg_no).page_list("Selected").read_while([](const S& s) {
+            return s.sides == scale_sides::selected;
+        }),
         // Added after the page list so that older lines read as before;
         // without them a replay would fit pages that were repeated or
         // stretched.

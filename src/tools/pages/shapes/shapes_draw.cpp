@@ -75,7 +75,9 @@ shapes_numbering number_shapes(pdf::object_numbers& numbers, pdf::reference tree
 
 std::vector<std::int64_t> shapes_selected_pages(const shapes_settings& s, std::int64_t count) {
     std::vector<std::int64_t> out;
-    if (s.sindex == static_cast<int>(shapes_pages::selected)) {
+    // The choice the step carries, which the page radio last clicked always
+    // is: a replay draws on the pages the recorded run drew on.
+    if (s.odd_even == static_cast<int>(shapes_pages::selected)) {
         std::string t = geometry::fenced_page_list(s.pg_no, count, geometry::others_word::as_typed);
         if (t.size() < 2) return out;
         std::string_view items(t);
@@ -398,13 +400,13 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
     if (clips) {
         // Each copy clips the page to itself in its own state, so the
         // stream closes every state it opens and the copies show the page
-        // side by side.
+        // side by side. A clip paints nothing: the style would only reach
+        // the page drawn inside it, whose own drawing starts from the
+        // initial state (black, a width of 1, no dash).
         shapes_paint p = paint;
         p.clip = true;
         const bool own_state = opens_state(kind, run.radius);
         const double dx = run.repeat_x, dy = run.repeat_y;
-        text += style;
-        text += cr;
         for (std::int64_t k = 0; k <= run.repeat_count; ++k) {
             const double ox = dx * static_cast<double>(k), oy = dy * static_cast<double>(k);
             if (k > 0) text += "q 1 0 0 1 " + stream_number(ox) + " " + stream_number(oy) + " cm" + cr;
@@ -425,7 +427,10 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
     }
 
     const bool repeats = run.repeat_count >= 1;
-    if (repeats) {
+    // A page drawn after the shape starts from the initial state: the
+    // shape's style and opacity end with the state they were set in.
+    const bool framed = repeats || last;
+    if (framed) {
         text = std::string("q ") + cr + text + style + cr;
     } else {
         text += style;
@@ -438,7 +443,10 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
         if (repeats)
             text += "1 0 0 1 " + stream_number(run.repeat_x) + " " + stream_number(run.repeat_y) + " cm" + cr;
     }
-    if (repeats) text += std::string(1, cr) + "Q" + cr;
+    if (repeats)
+        text += std::string(1, cr) + "Q" + cr;
+    else if (framed)
+        text += std::string("Q") + cr;
     // Drawn last, the page covers the shape; no clip is taken.
     if (last) text += "/orvanen gs " + draw + cr;
     return text;

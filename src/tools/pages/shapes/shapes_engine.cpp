@@ -8,6 +8,7 @@
 #include "geometry/number_text.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
+#include "pdf/form_boxes.h"
 #include "pdf/form_object.h"
 #include "pdf/gradient.h"
 #include "pdf/object.h"
@@ -115,6 +116,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
         // Pages of one size share their coordinates: the fields are read
         // again only where the size changes.
         double coords_width = -1, coords_height = -1;
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         shapes_coords coords;
         for (std::int64_t k = 0; k < source_pages; ++k) {
             show_page_progress(c.user, k);
@@ -133,9 +135,14 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             page.coords = coords;
             // Each page keeps its annotations (links, filled fields,
             // comments), placed as its form draws the page.
-            pdf::pdf_object annots =
-                placed_annots[i] ? std::move(*placed_annots[i]) : carried_annotations(c.state, page.form, c.user);
-            c.out.add_page(n.pages.pages[i], shapes_page(n, k, page.form, width, height, s, std::move(annots)));
+            pdf::pdf_object annots = placed_annots[i] ? std::move(*placed_annots[i])
+                                                      : carried_annotations(c.state, page.form, c.user);
+            pdf::new_page shaped = shapes_page(n, k, page.form, width, height, s, std::move(annots));
+            // The shapes stand over or under the page where it stands,
+            // which keeps its boxes.
+            shaped.shows.push_back({page.form, pdf::placement{}, std::nullopt});
+            shaped.kept_boxes = &boxes;
+            c.out.add_page(n.pages.pages[i], std::move(shaped));
             c.out.add_stream(n.pages.contents[i], {}, shapes_content(s, run, paint, page));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }

@@ -187,7 +187,9 @@ const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table(
         // Carried after the items above, as "Selected" draws on its pages:
         // the page list as recorded, once `odd_even`'s rule has emptied it.
         // A line recorded without it keeps the window's list.
-        t::carried("pg_no", &S::pg_no),
+        t::carried("pg_no", &S::pg_no).page_list("Selected").read_while([](const S& s) {
+            return s.odd_even == static_cast<int>(shapes_pages::selected);
+        }),
     }};
     return rows;
 }

@@ -8,6 +8,7 @@
 #include "geometry/page_list.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
+#include "pdf/form_boxes.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_tree_writer.h"
 #include "tools/imposition/imposition_writer.h"
@@ -46,11 +47,14 @@ std::optional<std::string> split_engine::check_run() {
     return std::nullopt;
 }
 
-write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
-                                      base::user_port& user) {
+std::string split_engine::output_suffix(const tool_description&) {
+    return settings_.horizontal ? "_hsplit.pdf" : "_vsplit.pdf";
+}
+
+write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                      const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     const split_settings& s = settings_;
-    const auto pdf_out = output_name(pdf_in, s.horizontal ? "_hsplit.pdf" : "_vsplit.pdf");
     outcome.output = pdf_out;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     const auto n = static_cast<std::int64_t>(reader_.pages.size());
@@ -97,6 +101,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj = pdf::write_font(c.out, pdf::bold_mark_font()).number;
         c.out.add_page_tree(c.page_tree, kids);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         std::size_t counter = 0;
         for (const auto& page : layout.pages) {
             const std::int64_t form = c.state.pages[page.index].number;
@@ -109,6 +114,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
                 pdf::new_page part_of = part_page(c.page_tree, w, h, font_obj, form, contents);
                 std::string content =
                     part_placement(w, h, s.horizontal, part.shift, margin_points, form, &part_of.shows);
+                part_of.kept_boxes = &boxes;
                 c.out.add_page(at, std::move(part_of));
                 slug_fields f;
                 f.page = static_cast<std::int64_t>(counter);

@@ -26,6 +26,8 @@ public:
     std::optional<std::string> check_run() override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
+    // "_hsplit.pdf" or "_vsplit.pdf", by the direction.
+    std::string output_suffix(const tool_description&) override;
 
     split_form form() { return split_form(settings_, geometry::unit_from_text(state_.pref_unit)); }
 

@@ -222,7 +222,11 @@ const scripts::settings_table<split_settings, split_form>& split_form::table() {
         t::text("desc", &S::desc, &F::set_desc),
         t::tick("ignore_blanks", &S::ignore_blanks, &F::set_ignore_blanks),
         t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<split_sides>(m)); }),
-        t::text("pg_no", &S::pg_no, &F::set_pg_no),
+        // Read beside "Selected", and beside Odd and Even, which write their
+        // word there.
+        t::text("pg_no", &S::pg_no, &F::set_pg_no).page_list("Selected").read_while([](const S& s) {
+            return s.sides != split_sides::all;
+        }),
         t::tick("ignore_other_pages", &S::ignore_other_pages, &F::set_ignore_other_pages),
         // Not in the step: what the window shows, the part count the list
         // gives, the part row last clicked, and the slug data file's

@@ -14,6 +14,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/fonts.h"
+#include "pdf/form_boxes.h"
 #include "pdf/form_object.h"
 #include "pdf/gradient.h"
 #include "pdf/lexer.h"
@@ -217,6 +218,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         std::vector<std::string> unknown_fields;
         pdf::pdf_object annots;
         std::optional<geometry::rect> box;
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         for (std::int64_t k = 0; k < run.out_count; ++k) {
             show_page_progress(c.user, k);
             const auto index = static_cast<std::size_t>(source_page_of(run, k));
@@ -295,6 +297,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             for (const pdf::font_objects& font : n.fonts) refs.font_objects.push_back(font.dictionary.number);
             refs.opacity_object = n.opacity_object;
             refs.content = n.pages.contents[at].number;
+            refs.kept_boxes = &boxes;
             c.out.add_stream(n.pages.contents[at], content_dictionary(), content);
             c.out.add(n.pages.pages[at], page_dictionary(refs));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write

@@ -21,7 +21,8 @@
 namespace orvane {
 
 class variable_data_engine final
-    : public step_engine<variable_data_settings, apply_variable_data_line, write_variable_data_step> {
+    : public step_engine<variable_data_settings, apply_variable_data_line, write_variable_data_step,
+                         variable_data_settings_table> {
 public:
     explicit variable_data_engine(app_state& state);
 

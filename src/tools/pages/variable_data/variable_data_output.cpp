@@ -95,12 +95,12 @@ pdf::pdf_object page_dictionary(const variable_page_refs& r) {
         states.set("GST" + std::to_string(i), pdf_object::reference_to(r.opacity_object[i]));
     page.resources.set("ExtGState", std::move(states));
     page.contents = {r.content};
+    if (r.source != 0) page.shows.push_back({r.source, pdf::placement{}, std::nullopt});
+    page.kept_boxes = r.kept_boxes;
     return pdf::page_dictionary(std::move(page));
 }
 
-pdf::pdf_object content_dictionary() {
-    return pdf::pdf_object::dictionary(pdf::made_blanks::after_each, 1);
-}
+pdf::pdf_object content_dictionary() { return pdf::pdf_object::dictionary(pdf::made_blanks::after_each, 1); }
 
 std::optional<std::string> plan_pages(const variable_data_settings& s, std::int64_t source_pages,
                                       variable_page_run& run) {

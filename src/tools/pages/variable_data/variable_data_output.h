@@ -20,6 +20,7 @@
 #include "pdf/font_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/page_writer.h"
 #include "pdf/pdf_output.h"
 #include "tools/frame/tool_run.h"
 #include "tools/pages/variable_data/variable_data_color.h"
@@ -58,6 +59,9 @@ struct variable_page_refs {
     std::vector<std::int64_t> font_objects;    // parallel to fused
     std::vector<std::int64_t> opacity_object;  // per row
     std::int64_t content = 0;
+    // The source pages' boxes, which the page keeps where its source page
+    // stands (null: none).
+    const pdf::form_box_table* kept_boxes = nullptr;
 };
 pdf::pdf_object page_dictionary(const variable_page_refs& r);
 // The dictionary of a page's content stream: a blank after its one entry,

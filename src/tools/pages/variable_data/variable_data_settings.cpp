@@ -265,7 +265,11 @@ const scripts::settings_table<variable_data_settings, scripts::no_form>& variabl
         // Members set in order; the last ticked one is the choice, as radio
         // buttons set one after the other leave it.
         t::radio("odd_even", &S::odd_even, 4),
-        t::text("pg_no", &S::pg_no),
+        // The pages "Selected" prints on; with a Qty the page repeated,
+        // which the run reads itself.
+        t::text("pg_no", &S::pg_no).page_list("Selected").read_while([](const S& s) {
+            return s.odd_even == variable_data_pages::selected && !(s.pg_qty.number() > 0);
+        }),
         // Written after pg_no so that a replay repeats the run.
         t::tick("of_pages", &S::of_pages),
         t::number("stroke_opacity", &S::stroke_opacity).numbered("Stroke Opacity", geometry::any_number),

@@ -367,6 +367,58 @@ TEST(centre_pin_engine, refused_plans_and_creeps_leave_no_file) {
     }
 }
 
+// A bleed that leaves no page inside the trim is refused by name with the
+// most that leaves one, before any question, and nothing is written; the
+// most is taken. Pages of 6 x 8 in: a horizontal book's page loses the
+// bleed at its outer edge and, with Centre, at the spine (so the bleed must
+// stay under 6 / 2 = 3 in, 76.2 mm; without Centre under 8 / 2 = 4 in, head
+// and foot), a vertical book's at head and foot across the fold and at both
+// sides along it (under 3 in either way). The most is the last hundredth of
+// the unit under that. A bleed typed with its unit's name is quoted as
+// typed. Where it fits, the sheet is the two cells, less the spine bleed,
+// and the external cut marks' 5 mm at each side, and passes qpdf.
+TEST(centre_pin_engine, a_bleed_that_leaves_no_page_is_refused_with_the_most) {
+    struct row {
+        std::string line;
+        std::string message;  // empty: written
+        double sheet_w = 0;   // inches, where written
+    };
+    const std::vector<row> rows = {
+        {"pref_unit~in|bleed~3", "Bleed \"3\" leaves no page inside the trim; the most is 2.99 in."},
+        {"pref_unit~mm|bleed~3in", "Bleed \"3in\" leaves no page inside the trim; the most is 76.19 mm."},
+        {"pref_unit~mm|bleed~80", "Bleed \"80\" leaves no page inside the trim; the most is 76.19 mm."},
+        {"pref_unit~cm|bleed~7.7", "Bleed \"7.7\" leaves no page inside the trim; the most is 7.61 cm."},
+        {"pref_unit~mm|bleed~102|centre_bleed~0",
+         "Bleed \"102\" leaves no page inside the trim; the most is 101.59 mm."},
+        {"pref_unit~in|hor~0,1|bleed~3|centre_bleed~0",
+         "Bleed \"3\" leaves no page inside the trim; the most is 2.99 in."},
+        // Written at the most: two cells of 6 - 2.99 in and the room of the
+        // external cut marks.
+        {"pref_unit~in|bleed~2.99|cut_marks~1", "", 2 * (6 - 2.99) + 10 / 25.4},
+        {"pref_unit~mm|bleed~76.19|cut_marks~1", "", 2 * (6 - 76.19 / 25.4) + 10 / 25.4},
+        {"pref_unit~in|bleed~3.99|centre_bleed~0|cut_marks~1", "", 2 * 6 + 10 / 25.4},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        stepped s;
+        run_step(s, coloured_pages(8, 432, 576), r.line);
+        ASSERT_EQ(s.run.reports.size(), 1u);
+        ASSERT_FALSE(s.user.messages.empty());
+        if (!r.message.empty()) {
+            EXPECT_FALSE(s.run.reports[0].ok);
+            EXPECT_EQ(s.user.messages, std::vector<std::string>{r.message});
+            EXPECT_EQ(s.user.questions, std::vector<std::string>{});
+            EXPECT_FALSE(std::filesystem::exists(s.out));
+            continue;
+        }
+        EXPECT_TRUE(s.run.reports[0].ok) << s.user.messages.back();
+        EXPECT_QPDF_CHECK_OK(s.out);
+        const auto sizes = test::pdfinfo_page_sizes(s.out);
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_NEAR(sizes[0].width, r.sheet_w * 72, 0.02);
+    }
+}
+
 struct run_in_folder {
     test::temp_folder dir;
     app_state state;

@@ -258,11 +258,13 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     f.sheet_wd = 1230.2418, f.sheet_ht = 898.58;
     f.sheet_width = "0", f.sheet_height = "0";
     EXPECT_EQ(test::page_text(centre_pin_page({58, 0}, {60, 0}, f, 55, {12, 30})),
-              "<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /Resources <</Font "
+              "<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /TrimBox [0 0 1230.2418 898.58] "
+              "/Resources <</Font "
               "<</Tpage 55 "
               "0 R>> /XObject <</P12 12 0 R /P30 30 0 R >>>> /Contents [60 0 R ]>>");
     EXPECT_EQ(test::page_text(centre_pin_page({58, 0}, {62, 0}, f, 55, {0, 0})),
-              "<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /Resources <</Font "
+              "<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /TrimBox [0 0 1230.2418 898.58] "
+              "/Resources <</Font "
               "<</Tpage 55 "
               "0 R>> /XObject <<>>>> /Contents [62 0 R ]>>");
 

@@ -79,6 +79,7 @@ private slots:
     void dropped_files_run_and_are_reported();
     void recorded_run_replays_to_the_same_bytes();
     void typed_lengths_run_exactly_or_are_refused_by_name();
+    void a_bleed_wider_than_the_page_is_refused_with_the_most();
     void the_note_size_runs_with_its_turn_or_is_refused_by_name();
     void a_job_recorded_under_cm_and_in_replays_under_mm();
     void a_waiting_replay_shows_resume_and_closes_after_its_run();
@@ -307,6 +308,34 @@ void centre_pin_window_test::typed_lengths_run_exactly_or_are_refused_by_name() 
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
 }
 
+// Pages of 100 x 150 mm under inches: a Bleed of 3 in, a unit slip, typed
+// and left with Tab, ticks Centre and leaves no page inside the trim (each
+// page loses it at the spine and at its outer edge: under 3.94 / 2 in); the
+// click on the button is refused by name with the most, and nothing is
+// written. The most typed runs.
+void centre_pin_window_test::a_bleed_wider_than_the_page_is_refused_with_the_most() {
+    test::temp_folder t;
+    test::write_bytes(t / "book.pdf", pages(8));
+    app_state state;
+    state.pref_unit = "in";
+    centre_pin_window w(nullptr, state);
+    w.set_file_chooser(
+        [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "book.pdf"}; });
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto click_run = [&] {
+        return message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+    };
+    type_and_tab(&w, "bleed", QStringLiteral("3"));
+    QVERIFY(box(&w, "centre_bleed")->isChecked());
+    QCOMPARE(click_run(), QStringLiteral("Bleed \"3\" leaves no page inside the trim; the most is 1.96 in."));
+    QVERIFY(!fs::exists(t / "book_imposed.pdf"));
+    type_and_tab(&w, "bleed", QStringLiteral("1.96"));
+    QCOMPARE(click_run(), QStringLiteral("Imposed file book_imposed.pdf created.\nTurn over the side edge."));
+    QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
+}
+
 // The note's Size holds its size and, after a ",", its turn: typed into the
 // field and left with Tab, it runs as the headless job with that text; a
 // text that is no size is refused naming the field, nothing written.
@@ -339,8 +368,9 @@ void centre_pin_window_test::the_note_size_runs_with_its_turn_or_is_refused_by_n
                                                        {t / "headless" / "book.pdf"}, user);
     QCOMPARE(run.reports.size(), std::size_t{1});
     QVERIFY(run.reports[0].ok);
-    QVERIFY2(test::read_bytes(t / "book_imposed.pdf") == test::read_bytes(t / "headless" / "book_imposed.pdf"),
-             "the note size typed differs from its headless job");
+    QVERIFY2(
+        test::read_bytes(t / "book_imposed.pdf") == test::read_bytes(t / "headless" / "book_imposed.pdf"),
+        "the note size typed differs from its headless job");
 
     fs::remove(t / "book_imposed.pdf");
     type_and_tab(&w, "note_size", QStringLiteral("2abc"));

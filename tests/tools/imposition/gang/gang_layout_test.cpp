@@ -98,6 +98,7 @@ TEST(gang_details, equal_counts_keep_the_sheet_and_the_strip_comes_off) {
     // 0.39 in comes off the print height: 3.1 in (223.2 pt) holds two
     // cells of 100 pt, 2.71 in one.
     gang_settings in;
+    in.sh_wd = "12.6", in.sh_ht = "18.7";
     in.prt_wd = "4", in.prt_ht = "3.1";
     in.frontback = true;
     d = get_gang_details(in, {page(100, 100)}, gang_side::front, unit::in);
@@ -179,7 +180,8 @@ TEST(gang_objects, sheet_page) {
     gang_settings s;
     EXPECT_EQ(test::page_text(gang_sheet_page(s, unit::mm, {41, 0}, {43, 0},
                                               {page(1, 1, 4), page(1, 1, 0), page(1, 1, 9)})),
-              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources <</XObject "
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /TrimBox [0 0 907.086614 "
+              "1346.456693] /Resources <</XObject "
               "<</P4 4 0 R /P9 9 0 R >>>> /Contents [43 0 R ]>>");
     // The tree of the one sheet, its page and its content, numbered after
     // the tree.
@@ -272,7 +274,8 @@ TEST(gang_exact_fit, n_cards_fit_a_print_area_exactly_n_cards_long) {
         SCOPED_TRACE(std::string(r.prt_wd) + " x " + r.prt_ht + " " + geometry::unit_text(r.u));
         gang_settings s;
         s.frontback = true;  // laid out as it stands
-        s.sh_wd = "1000", s.sh_ht = "1000";
+        // A sheet of a metre or so, larger than every print area.
+        s.sh_wd = s.sh_ht = r.u == unit::mm ? "1000" : r.u == unit::cm ? "100" : "40";
         s.prt_wd = r.prt_wd, s.prt_ht = r.prt_ht;
         if (std::string(r.gutter) == "0") {
             const auto d = get_gang_details(s, {page(r.card_w, r.card_h)}, gang_side::front, r.u);

@@ -403,11 +403,12 @@ TEST(gang_print_area_rules, a_margin_outside_the_print_area_is_refused_with_the_
 // A margin that only the sheet turned the other way round holds lays the
 // sheet so where the turned sheet places more: Top 10 mm is nearer the top
 // than the upright print area (12.5 mm in) but not than the turned one (2.5
-// mm). 25 pairs of cards: upright at the least, 12.5 mm, 3 across by 8 down
-// hold 24; turned, 5 across 450 mm by 5 down the 307.5 mm under the
-// margin hold 25, the top row hanging 10 mm under the top edge. Two pairs
-// fit either way: the sheet is not turned for them, and the margin is
-// refused with the upright sheet's least, which is taken.
+// mm). 25 pairs of cards: turned, 5 across 450 mm by 5 down the 307.5 mm
+// under the margin hold 25, the top row hanging 10 mm under the top edge.
+// Two pairs lie on the turned sheet under that margin and under 12.4 mm,
+// which the upright sheet does not hold either; from 12.5 mm both sheets
+// hold the margin and both place the two pairs: the sheet stays as typed.
+// A margin neither holds is refused with the upright sheet's least.
 TEST(gang_print_area_rules, a_margin_only_the_turned_sheet_holds_turns_it_where_it_places_more) {
     {
         test::temp_folder dir;
@@ -431,25 +432,30 @@ TEST(gang_print_area_rules, a_margin_only_the_turned_sheet_holds_turns_it_where_
         const auto backed = backing_of(f, false, test::sheet_turn::side);
         EXPECT_EQ(backed.backed, 25) << backed.text();
     }
-    const std::pair<const char*, const char*> rows[] = {
-        {"10", "Top margin \"10\" puts the pages outside the print area; the least is 12.5 mm."},
-        {"12.4", "Top margin \"12.4\" puts the pages outside the print area; the least is 12.5 mm."},
-        {"12.5", ""},
+    const struct {
+        const char* margin;
+        const char* message;
+        double width;  // the sheet written, mm
+    } rows[] = {
+        {"2", "Top margin \"2\" puts the pages outside the print area; the least is 12.5 mm.", 0},
+        {"10", "", 475},
+        {"12.4", "", 475},
+        {"12.5", "", 320},
     };
-    for (const auto& [margin, message] : rows) {
-        SCOPED_TRACE(margin);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.margin);
         test::temp_folder dir;
         const gang_files f =
             run_gang_line(dir, "cards.pdf", test::front_back_cards(4, 90, 55),
-                          std::string("top_margin~") + margin + "|cut_mark~0|gang_type~0,1,0|frontback~1");
+                          std::string("top_margin~") + r.margin + "|cut_mark~0|gang_type~0,1,0|frontback~1");
         ASSERT_FALSE(f.messages.empty());
-        if (*message) {
+        if (*r.message) {
             EXPECT_TRUE(f.outputs.empty());
-            EXPECT_EQ(f.messages.back(), message);
+            EXPECT_EQ(f.messages.back(), r.message);
             continue;
         }
         ASSERT_EQ(f.outputs.size(), 2u);
-        for (const auto& o : f.outputs) EXPECT_NEAR(test::pdfinfo_page_sizes(o)[0].width, mm(320), 0.01);
+        for (const auto& o : f.outputs) EXPECT_NEAR(test::pdfinfo_page_sizes(o)[0].width, mm(r.width), 0.01);
     }
 }
 

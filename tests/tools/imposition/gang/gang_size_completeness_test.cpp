@@ -157,7 +157,8 @@ TEST(gang_size_completeness, a_table_worked_by_hand) {
 // sheet's print edge to the joint) less the cut marks' reach at each side
 // and, below and above, the reach or half the strip's 10 mm where that is
 // more; a typed left margin is the left edge, a typed top margin's line
-// (5 mm lower with the strip) the top.
+// (5 mm lower with the strip, which stands above the pages) the top, and
+// then only the reach is kept at the foot.
 struct room_rect {
     double left = 0, bottom = 0, right = 0, top = 0;
 };
@@ -176,7 +177,7 @@ room_rect room_of(const random_sheet& typed, bool turned, bool work_and_turn, bo
     room_rect r;
     r.left = left_margin >= 0 ? left_margin : print_left + reach;
     r.right = print_right - reach;
-    r.bottom = (H - Q) / 2 + down;
+    r.bottom = (H - Q) / 2 + (top_margin >= 0 ? reach : down);
     r.top = top_margin >= 0 ? H - top_margin - (strip ? 5 : 0) : (H + Q) / 2 - down;
     return {mm(r.left), mm(r.bottom), mm(r.right), mm(r.top)};
 }
@@ -323,6 +324,89 @@ TEST(gang_size_completeness, random_sets_place_every_page_that_fits_and_lose_non
     EXPECT_GT(left_off_tried, 300);
     EXPECT_GT(two_sided, 100);
     EXPECT_GT(with_margins, 150);
+}
+
+// Size Wise never places less than a grid: on the same settings, with the
+// colour strip unticked (whose room Size Wise alone keeps), it places at
+// least as much of the print area as Height Wise's rows and Width Wise's
+// columns do, and with as much no fewer pages, in every side mode, with
+// gutters and margins. Each packing is run whole, choosing its own way
+// round; the areas are read from the sheets' content streams. The first
+// set is 48 cards of 90 x 55 as 24 pairs under a Top Margin of 14.5 mm,
+// where 8 rows of 3 hang from the margin.
+TEST(gang_size_completeness, size_wise_never_places_less_than_a_grid) {
+    std::mt19937 rng(20270107);
+    const auto next = [&](int n) { return int(rng() % unsigned(n)); };
+    int sets = 0;
+    for (int n = 0; n < 200; ++n) {
+        const side_mode mode = n == 0 ? front_and_back : static_cast<side_mode>(next(4));
+        gang_settings s;
+        s.back = mode == back_ticked;
+        s.front = mode != back_ticked;
+        s.frontback = mode == front_and_back;
+        s.turn = mode == work_and_turn;
+        s.cut_mark = n == 0 || next(2) == 0;
+        s.bleed_offset = s.bleed_length = "1";
+        s.color_strip = false;
+        if (n > 0) {
+            s.xg = s.yg = geometry::short_number(std::vector<double>{0, 0, 3}[std::size_t(next(3))]);
+            if (next(3) == 0) s.left_margin = geometry::short_number(15 + next(30));
+            if (next(3) == 0) s.top_margin = geometry::short_number(15 + next(30));
+        } else {
+            s.top_margin = "14.5";
+        }
+        const bool two = s.two_sided();
+        std::vector<gang_page> pages;
+        const int count = n == 0 ? 48 : 2 * (1 + next(12));
+        // Mostly one or two sizes of card, where a grid is at its best.
+        const std::pair<double, double> kinds[] = {
+            {90, 55}, {55, 90}, {105, 148}, {99, 210}, {20.0 + next(100), 20.0 + next(100)}};
+        const int first = next(5), second = next(5);
+        for (int k = 0; k < count; ++k) {
+            auto [w, h] = n == 0 ? std::pair{90.0, 55.0} : kinds[k % 3 == 2 ? second : first];
+            if (two && k % 2 == 1) w = to_mm(pages.back().box.width()), h = to_mm(pages.back().box.height());
+            pages.push_back({std::int64_t(4 + 2 * k), {0, 0, mm(w), mm(h)}});
+        }
+        std::string what = "set " + std::to_string(n) + ", " + side_names[mode] + ", gutter " + s.xg.text() +
+                           ", margins " + s.left_margin.text() + "/" + s.top_margin.text() + ":";
+        for (const auto& p : pages)
+            what += " " + geometry::fixed_number(to_mm(p.box.width()), 0) + "x" +
+                    geometry::fixed_number(to_mm(p.box.height()), 0);
+        SCOPED_TRACE(what);
+        ++sets;
+        // The area a pass's sheet covers with its pages (and, two-sided,
+        // their backs), read from its content.
+        const auto placed = [&](gang_type type, std::size_t& ups) {
+            gang_settings t = s;
+            t.type = type;
+            const auto pass = lay_out_gang_pass(t, unit::mm, pages, gang_side::front, {});
+            EXPECT_TRUE(pass.details.error.empty()) << pass.details.error;
+            double area = 0;
+            const auto boxes = test::drawn_content(pass.sheet.content, pages).boxes;
+            for (const auto& [index, b] : boxes) {
+                area += (b.right - b.left) * (b.top - b.bottom);
+                if (two)
+                    area += pages[std::size_t(index + 1)].box.width() *
+                            pages[std::size_t(index + 1)].box.height();
+            }
+            ups = boxes.size();
+            return area;
+        };
+        std::size_t size_ups = 0, row_ups = 0, column_ups = 0;
+        const double size_area = placed(gang_type::size_wise, size_ups);
+        const double row_area = placed(gang_type::height_wise, row_ups);
+        const double column_area = placed(gang_type::width_wise, column_ups);
+        for (const auto& [area, ups] : {std::pair{row_area, row_ups}, std::pair{column_area, column_ups}}) {
+            EXPECT_GE(size_area, area - 1e-6 * area) << "a grid places more of the print area";
+            if (std::abs(size_area - area) <= 1e-6 * area) {
+                EXPECT_GE(size_ups, ups) << "a grid places more pages";
+            }
+        }
+        if (n == 0) {
+            EXPECT_EQ(size_ups, 24u);
+        }
+    }
+    EXPECT_EQ(sets, 200);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST(gang_pack_sizes, worked_example) {
     const std::string page =
         test::page_text(gang_sheet_page(e.s, unit::in, {40, 0}, {42, 0}, e.pages, {44, 0, 0}));
     EXPECT_EQ(page.substr(0, page.find("/P5")),
-              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /Resources <</Font <</Tpage 44 0 R>> "
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /TrimBox [0 0 648 936] /Resources "
+              "<</Font <</Tpage 44 0 R>> "
               "/XObject <<");
 }
 
@@ -191,7 +192,8 @@ TEST(gang_plain_size_objects, worked_example_numbers_one_higher_and_no_save) {
     const std::size_t page = bytes.find("42 0 obj\r");
     ASSERT_NE(page, std::string::npos);
     EXPECT_EQ(bytes.substr(page, bytes.find("/P5", page) - page),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 1152 720] /Resources <</XObject <<");
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 1152 720] /TrimBox [0 0 1152 720] "
+              "/Resources <</XObject <<");
     EXPECT_NE(bytes.find("/Contents [43 0 R ]"), std::string::npos);
     EXPECT_NE(bytes.find("43 0 obj\r<</Length " + std::to_string(sheet.content.size()) + ">>\rstream\r\n" +
                          sheet.content + "endstream\rendobj\r"),

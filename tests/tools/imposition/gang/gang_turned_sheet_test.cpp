@@ -229,27 +229,23 @@ TEST(gang_turned_sheet, a_run_of_several_inputs_names_each_turned_sheet) {
     EXPECT_EQ(run({{"b.pdf", &typed}, {"d.pdf", &typed}}, false), "2 ganged files created.");
 }
 
-// Eight A6, Height Wise, cut marks, no strip, on the default sheet. At its
-// least margins each way round lays out as the capacity test above counts
-// it, 6 as typed and 8 turned, so the turned sheet is the one whose least a
-// refusal names: 12.5 mm in at its sides (475 less 450, halved) and 2.5 at
-// its head (320 less 315), each and the marks' 2 mm. A margin inside the
-// print area's edge puts the pages outside it, one past the edge but short
-// of the marks' room only the cut marks. The quote is the text as typed,
-// never the field's two decimals.
+// Eight A6, Height Wise, cut marks, no strip, on the default sheet: the
+// typed sheet holds a left margin from 4.5 mm (its print area 2.5 mm in,
+// and the marks' 2) and a top margin from 14.5 (12.5 and 2); the turned
+// sheet, 475 x 320 with print 450 x 315, a left margin from 14.5 and a top
+// margin from 4.5. A margin neither holds is refused with the typed
+// sheet's least: inside the print area's edge it puts the pages outside
+// it, past the edge but short of the marks' room only the cut marks. The
+// quote is the text as typed, never the field's two decimals.
 TEST(gang_refusals, a_refused_margin_is_quoted_as_typed) {
     const std::string a6 = "cut_mark~1|color_strip~0|gang_type~0,1,0|";
     const std::vector<sheet_case> rows = {
         {"three decimals", cards(8, 105, 148), false, a6 + "left_margin~3.456",
-         "Left margin \"3.456\" puts the pages outside the print area of the sheet turned to 475 x 320 mm; "
-         "the least is 14.5 mm."},
+         "Left margin \"3.456\" puts the cut marks outside the print area; the least is 4.5 mm."},
         {"blanks and trailing zeros", cards(8, 105, 148), false, a6 + "top_margin~ 4.000 ",
-         "Top margin \"4.000\" puts the cut marks outside the print area of the sheet turned to 475 x 320 "
-         "mm; "
-         "the least is 4.5 mm."},
-        {"another unit", cards(8, 105, 148), false, a6 + "left_margin~1cm",
-         "Left margin \"1cm\" puts the pages outside the print area of the sheet turned to 475 x 320 mm; "
-         "the least is 14.5 mm."},
+         "Top margin \"4.000\" puts the pages outside the print area; the least is 14.5 mm."},
+        {"another unit", cards(8, 105, 148), false, a6 + "left_margin~0.2cm",
+         "Left margin \"0.2cm\" puts the pages outside the print area; the least is 4.5 mm."},
     };
     run_cases(rows);
 }
@@ -257,9 +253,9 @@ TEST(gang_refusals, a_refused_margin_is_quoted_as_typed) {
 // Pages of 400 x 500 mm are larger than the default print area (315 x 450)
 // either way round, so no margin places one: the run says that no page
 // fits, not which margin to type. One A6 fits beside the least either way
-// round (14.5 mm at the head as typed, 4.5 turned): both place it, the
-// sheet stays as typed, and its least is named, beside a page too large
-// for the sheet too.
+// round, and a Top Margin of 4 mm is short of the least on both sheets
+// (14.5 as typed, 4.5 turned): the typed sheet's least is named, beside a
+// page too large for the sheet too.
 TEST(gang_refusals, where_no_page_fits_at_any_margin_the_run_says_so) {
     const std::vector<sheet_case> rows = {
         {"Height Wise, Top Margin 5", cards(2, 400, 500), false, "gang_type~0,1,0|top_margin~5",
@@ -270,13 +266,13 @@ TEST(gang_refusals, where_no_page_fits_at_any_margin_the_run_says_so) {
          "No page of job.pdf fits on the sheet, so job_gang_height_front.pdf and job_gang_height_back.pdf "
          "were not written."},
         {"an A6 that fits at the least", cards(1, 105, 148), false,
-         "gang_type~0,1,0|cut_mark~1|color_strip~0|top_margin~5",
-         "Top margin \"5\" puts the pages outside the print area; the least is 14.5 mm."},
+         "gang_type~0,1,0|cut_mark~1|color_strip~0|top_margin~4",
+         "Top margin \"4\" puts the pages outside the print area; the least is 14.5 mm."},
         {"an A6 beside a page too large, Size Wise",
          {{400, 500}, {105, 148}},
          false,
-         "gang_type~1,0,0|cut_mark~1|color_strip~0|top_margin~5",
-         "Top margin \"5\" puts the pages outside the print area; the least is 14.5 mm."},
+         "gang_type~1,0,0|cut_mark~1|color_strip~0|top_margin~4",
+         "Top margin \"4\" puts the pages outside the print area; the least is 14.5 mm."},
     };
     run_cases(rows);
 }

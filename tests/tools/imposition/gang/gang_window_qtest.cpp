@@ -23,10 +23,12 @@
 #include "support/backing.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/print_area.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/imposition/gang/gang_window.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/window_registry.h"
@@ -77,7 +79,9 @@ private slots:
     void a_recorded_work_and_turn_replays_to_the_halves_and_says_so();
     void a_long_left_off_message_fits_on_the_screen();
     void size_wise_on_the_default_sheet_places_every_page_that_fits();
-    void a_top_margin_the_sheet_cannot_hold_is_refused_by_name_and_the_least_places_every_card();
+    void a_left_margin_neither_sheet_holds_is_refused_as_typed_and_the_least_places_24_cards();
+    void a_margin_only_the_typed_sheet_holds_lays_the_job_on_it();
+    void size_wise_places_the_grid_the_typed_sheet_holds();
     void a_turned_sheet_is_named_and_the_fields_keep_what_was_typed();
     void a_margin_is_refused_as_typed_and_a_page_too_large_for_any_margin_is_said_so();
     void a_replayed_two_sided_line_keeps_front_ticked();
@@ -526,22 +530,22 @@ void gang_window_test::size_wise_on_the_default_sheet_places_every_page_that_fit
     }
 }
 
-// A user types a top margin, leaves it with Tab, ticks Cut Marks (or the
+// A user types a left margin, leaves it with Tab, ticks Cut Marks (or the
 // other way round) and clicks Gang Up on 48 cards of 90 x 55 mm: the default
-// sheet (print area 12.5 mm in at the top, the marks 2 mm beyond the cards)
-// holds its 24 cards a sheet upright from 14.5 mm, so 10 mm (0.4 in) is
-// refused by name with that least, as typed, and nothing is written; the
-// least typed as shown places every card, 24 on each of two sheets, read
-// from the file.
-void gang_window_test::
-    a_top_margin_the_sheet_cannot_hold_is_refused_by_name_and_the_least_places_every_card() {
+// sheet (print area 2.5 mm in at the side, the marks 2 mm beyond the cards)
+// holds a left margin from 4.5 mm, the sheet turned (12.5 mm in at its side)
+// from 14.5; 3 mm (0.1 in) neither holds, so it is refused by name with the
+// typed sheet's least, quoted as typed while the field shows it with two
+// decimals, and nothing is written; the least typed as shown places 24
+// cards upright, 3 across by 8 down, and names the rest, read from the file.
+void gang_window_test::a_left_margin_neither_sheet_holds_is_refused_as_typed_and_the_least_places_24_cards() {
     const struct {
         const char* unit;
         const char* typed;
         const char* least;
         bool margin_first;
         const char* shown;
-    } cases[] = {{"mm", "10", "14.5", true, "10.00"}, {"in", "0.4", "0.58", false, "0.40"}};
+    } cases[] = {{"mm", "3", "4.5", true, "3.00"}, {"in", "0.1", "0.18", false, "0.10"}};
     for (const auto& c : cases) {
         test::temp_folder dir;
         test::write_bytes(dir / "cards.pdf",
@@ -555,11 +559,11 @@ void gang_window_test::
         auto* cut = w.findChild<QCheckBox*>(QStringLiteral("cut_mark"));
         QVERIFY(cut);
         const auto type_margin = [&](const char* text) {
-            QLineEdit* top = w.findChild<QLineEdit*>(QStringLiteral("top_margin"));
-            test::controls::click_and_type(top, QString::fromLatin1(text));
-            QTest::keyClick(top, Qt::Key_Tab);
+            QLineEdit* left = w.findChild<QLineEdit*>(QStringLiteral("left_margin"));
+            test::controls::click_and_type(left, QString::fromLatin1(text));
+            QTest::keyClick(left, Qt::Key_Tab);
             // Tab has taken the focus on: the field has read what was typed.
-            return top->hasFocus() ? QString() : top->text();
+            return left->hasFocus() ? QString() : left->text();
         };
         QString shown;
         if (c.margin_first) shown = type_margin(c.typed);
@@ -567,14 +571,15 @@ void gang_window_test::
         QVERIFY2(cut->isChecked(), c.unit);
         if (!c.margin_first) shown = type_margin(c.typed);
         // The field shows what it holds with two decimals, and the refusal
-        // quotes the field.
+        // quotes what was typed, as the step does.
         QCOMPARE(shown, QString::fromLatin1(c.shown));
         const QString refused = test::message_of_saying_yes(
             [&] { test::controls::drop_file(w.action_button(), dir / "cards.pdf"); });
         QCOMPARE(refused,
-                 QStringLiteral("Top margin \"%1\" puts the pages outside the print area; the least is "
+                 QStringLiteral("Left margin \"%1\" puts the cut marks outside the print area; the least is "
                                 "%2 %3.")
-                     .arg(shown, QString::fromLatin1(c.least), QString::fromLatin1(c.unit)));
+                     .arg(QString::fromLatin1(c.typed), QString::fromLatin1(c.least),
+                          QString::fromLatin1(c.unit)));
         QVERIFY(!fs::exists(dir / "cards_gang_height.pdf"));
 
         QApplication::setActiveWindow(&w);
@@ -621,6 +626,16 @@ QStringList messages_of(const std::function<void()>& act) {
     act();
     closer.stop();
     return shown;
+}
+
+// The written sheet, read back: `placed` pages on it, each page and mark
+// inside the default print area, 315 x 450 mm centred on it.
+bool placed_inside_print_area(const fs::path& file, int placed) {
+    test::print_area_rules rules;
+    rules.print_w = test::print_area_mm(315), rules.print_h = test::print_area_mm(450);
+    const auto report = test::check_print_area(file, rules);
+    if (!report.inside()) qWarning("%s", report.text().c_str());
+    return report.inside() && report.pages == std::vector<int>{placed};
 }
 
 bool is_sheet_mm(const fs::path& file, double w, double h) {
@@ -684,9 +699,9 @@ void gang_window_test::a_turned_sheet_is_named_and_the_fields_keep_what_was_type
 }
 
 // The user types a Left Margin with three decimals and leaves it with Tab:
-// the refusal quotes what was typed, on the sheet
-// the eight A6 of the test above are laid on (turned: 12.5 mm in at its
-// sides, and the marks' 2). Pages of 400 x 500 mm are larger than the print
+// neither sheet holds it (the typed sheet from 4.5 mm, 2.5 in at its side
+// and the marks' 2; the turned one from 14.5), and the refusal quotes what
+// was typed, with the typed sheet's least. Pages of 400 x 500 mm are larger than the print
 // area either way round: beside a Top Margin of 5 mm the run says no page
 // fits, as no margin would place one.
 void gang_window_test::a_margin_is_refused_as_typed_and_a_page_too_large_for_any_margin_is_said_so() {
@@ -708,8 +723,8 @@ void gang_window_test::a_margin_is_refused_as_typed_and_a_page_too_large_for_any
     QTest::keyClick(left, Qt::Key_Tab);
     QCOMPARE(
         test::message_of_saying_yes([&] { test::controls::drop_file(w.action_button(), dir / "a6.pdf"); }),
-        QStringLiteral("Left margin \"3.456\" puts the pages outside the print area of the sheet turned to "
-                       "475 x 320 mm; the least is 14.5 mm."));
+        QStringLiteral(
+            "Left margin \"3.456\" puts the cut marks outside the print area; the least is 4.5 mm."));
     QVERIFY(!fs::exists(dir / "a6_gang_height.pdf"));
 
     QApplication::setActiveWindow(&w);
@@ -723,6 +738,68 @@ void gang_window_test::a_margin_is_refused_as_typed_and_a_page_too_large_for_any
         test::message_of_saying_yes([&] { test::controls::drop_file(w.action_button(), dir / "big.pdf"); }),
         QStringLiteral("No page of big.pdf fits on the sheet, so big_gang_height.pdf was not written."));
     QVERIFY(!fs::exists(dir / "big_gang_height.pdf"));
+}
+
+// Eight A6 Height Wise with the form's cut marks: the user types Margin
+// Left 10 mm (1 cm), leaves it with Tab and clicks the button. The typed
+// sheet holds it and places 2 across the 305.5 mm right of it by 3 down
+// 446: 6, naming the two left off; the turned sheet would hold all eight
+// but not the margin, so it is not taken, and no margin is refused.
+void gang_window_test::a_margin_only_the_typed_sheet_holds_lays_the_job_on_it() {
+    for (const char* unit : {"mm", "cm"}) {
+        test::temp_folder dir;
+        test::write_bytes(dir / "a6.pdf",
+                          test::sized_cards(std::vector<std::pair<double, double>>(8, {105, 148}), false));
+        app_state state;
+        state.pref_unit = unit;
+        gang_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("cut_mark"))->isChecked());
+        QLineEdit* left = w.findChild<QLineEdit*>(QStringLiteral("left_margin"));
+        const QString said = test::typed_then_run(
+            w, left, QString::fromLatin1(std::string(unit) == "mm" ? "10" : "1"), {dir / "a6.pdf"});
+        QCOMPARE(said,
+                 QStringLiteral("Ganged up file a6_gang_height.pdf created.\nThese pages do not fit on the "
+                                "sheet of a6_gang_height.pdf and were left off: 7, 8."));
+        const fs::path out = dir / "a6_gang_height.pdf";
+        QVERIFY_QPDF_CHECK_OK(out);
+        QVERIFY(is_sheet_mm(out, 320, 475));
+        QVERIFY(placed_inside_print_area(out, 6));
+    }
+}
+
+// 48 cards of 90 x 55 mm as 24 pairs, Size Wise, Front & Back, the form's
+// cut marks and colour strip, Top Margin 14.5 mm typed and left with Tab:
+// Height Wise would hang 8 rows of 3 from the margin, 440 mm of the 446
+// under it; the strip takes its 5 mm above the cards, and 8 rows still
+// end 1 mm above the marks' room at the print area's foot. So the typed
+// sheet takes all 24 a side, as the grid does, and is not turned.
+void gang_window_test::size_wise_places_the_grid_the_typed_sheet_holds() {
+    test::temp_folder dir;
+    test::write_bytes(dir / "cards.pdf", test::front_back_cards(48, 90, 55));
+    app_state state;
+    state.pref_unit = "mm";
+    gang_window w(nullptr, state);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.gang_type(0), Qt::LeftButton, {}, QPoint(4, w.gang_type(0)->height() / 2));
+    QVERIFY(w.gang_type(0)->isChecked());
+    QTest::mouseClick(w.frontback(), Qt::LeftButton, {}, QPoint(4, w.frontback()->height() / 2));
+    QVERIFY(w.frontback()->isChecked());
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("color_strip"))->isChecked());
+    QLineEdit* top = w.findChild<QLineEdit*>(QStringLiteral("top_margin"));
+    const QString said = test::typed_then_run(w, top, QStringLiteral("14.5"), {dir / "cards.pdf"});
+    QCOMPARE(said, QStringLiteral("Ganged up files cards_gang_size_front.pdf and cards_gang_size_back.pdf "
+                                  "created.\nTurn over the side edge."));
+    for (const char* name : {"cards_gang_size_front.pdf", "cards_gang_size_back.pdf"}) {
+        const fs::path out = dir / name;
+        QVERIFY_QPDF_CHECK_OK(out);
+        QVERIFY(is_sheet_mm(out, 320, 475));
+        QVERIFY(placed_inside_print_area(out, 24));
+    }
 }
 
 // A replayed line that names Front after Front & Back (or Work & Turn)

@@ -285,10 +285,12 @@ TEST(ManualSheets, EmptySheetIsABlankPageAndSheetCellsMatchExactly) {
     });
     EXPECT_EQ(bytes,
               "44 0 obj\r<</Type /Pages /Count 2 /Kids [\r45 0 R 47 0 R]>>\rendobj\r"
-              "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.275591 841.889764] /Resources "
+              "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.275591 841.889764] /TrimBox [0 0 "
+              "595.275591 841.889764] /Resources "
               "<</XObject <<>>>> /Contents [46 0 R ]>>\rendobj\r"
               "46 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj\r"
-              "47 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.275591 841.889764] /Resources "
+              "47 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.275591 841.889764] /TrimBox [0 0 "
+              "595.275591 841.889764] /Resources "
               "<</XObject <<>>>> /Contents [48 0 R ]>>\rendobj\r"
               "48 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj\r");
     const std::string none = test::output_bytes([&](pdf::pdf_output& out) {

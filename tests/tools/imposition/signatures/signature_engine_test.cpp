@@ -85,10 +85,9 @@ TEST(signature_engine, a_template_naming_a_page_twice_writes_nothing) {
     ASSERT_TRUE(s.run.error.empty()) << s.run.error;
     ASSERT_EQ(s.run.reports.size(), 1u);
     EXPECT_FALSE(s.run.reports[0].ok);
-    ASSERT_GE(s.user.messages.size(), 2u);
-    EXPECT_EQ(s.user.messages[s.user.messages.size() - 2],
-              "The template names page 3 twice and leaves out page 2.");
-    EXPECT_EQ(s.user.messages.back(), "Error in Signature Template.");
+    EXPECT_EQ(s.user.messages,
+              std::vector<std::string>{"Error in Signature Template. The template names page 3 "
+                                       "twice and leaves out page 2."});
     EXPECT_FALSE(std::filesystem::exists(s.dir / "job_Custom.pdf"));
 }
 
@@ -219,8 +218,9 @@ TEST(signature_engine, the_job_description_stands_on_the_sheet) {
     }
 }
 
-// A refused template says why in its last message and leaves no file: a
-// page the set lacks is named with the set's size.
+// A refused template says why in one message and leaves no file: a page
+// the set lacks is named with the set's size, a page list with one entry
+// too many or too few with its side, and "only" stands beside the fewer.
 TEST(signature_engine, refused_templates_leave_no_file) {
     struct row {
         const char* line;
@@ -234,14 +234,20 @@ TEST(signature_engine, refused_templates_leave_no_file) {
         {"signature_type~9|sides~1|rows~1|columns~2|custom~1 0",
          "Error in Signature Template. Entry 2 of side 1 is no page number from 1 to 2."},
         {"signature_type~9|sides~1|rows~1|columns~2|custom~1 2 3",
-         "Error in Signature Template."},                                                       // count check
-        {"signature_type~9|sides~0|rows~1|columns~2|custom~", "Error in Signature Template."},  // no side
+         "Error in Signature Template. Side 1 has 3 pages; there should be only 2."},
+        {"signature_type~9|sides~2|rows~2|columns~2|custom~8 1 5R 4R^6 3 7R",
+         "Error in Signature Template. Side 2 has only 3 pages; there should be 4."},
+        {"signature_type~9|sides~2|rows~2|columns~2|custom~8 1 5R 4R^6 3 7R 2R^9 10 11 12",
+         "Error in Signature Template. It has 3 lines of pages; there should be only 2, one line of 4 pages "
+         "for "
+         "each side."},
+        {"signature_type~9|sides~0|rows~1|columns~2|custom~",
+         "Error in Signature Template. Sides \"0\" should be 1 or more."},
     };
     for (const auto& r : rows) {
         stepped s;
         run_step(s, coloured_pages(8), r.line);
-        ASSERT_FALSE(s.user.messages.empty()) << r.line;
-        EXPECT_EQ(s.user.messages.back(), r.said) << r.line;
+        EXPECT_EQ(s.user.messages, std::vector<std::string>{r.said}) << r.line;
         EXPECT_TRUE(s.user.questions.empty()) << r.line;
         EXPECT_FALSE(std::filesystem::exists(s.dir / "job_Custom.pdf")) << r.line;
     }

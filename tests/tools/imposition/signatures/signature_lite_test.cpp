@@ -68,7 +68,8 @@ TEST(signature_lite, page_object_and_turn) {
     g.sideways = false;
     const signature_side side{{12, 0, 15, 18}, {}};
     EXPECT_EQ(test::page_text(signature_page(in, g, side, {41, 0}, {43, 0}, 38)),
-              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 850.39 595.28] /Resources <</Font <</Tpage "
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 850.39 595.28] /TrimBox [0 0 850.39 595.28] "
+              "/Resources <</Font <</Tpage "
               "38 0 R>> /XObject <</P12 12 0 R /P15 15 0 R /P18 18 0 R >>>> /Contents [43 0 R ]>>");
 }
 

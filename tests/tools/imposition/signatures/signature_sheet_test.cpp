@@ -177,7 +177,8 @@ TEST(signature_sheet, page_object_in_sheet_mode) {
     const auto g = signature_sheet_geometry(in);
     const signature_side side{{5, 9, 0, 7}, {0, 0, 0, 0}};
     EXPECT_EQ(test::page_text(signature_page(in, g, side, {41, 0}, {43, 0}, 36)),
-              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources <</Font "
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /TrimBox [0 0 907.086614 "
+              "1346.456693] /Resources <</Font "
               "<</Tpage 36 0 R>> /XObject <</P5 5 0 R /P9 9 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>");
     // A form shown twice is named once; a side of blanks names none.
     const signature_side twice{{5, 5, 0, 0}, {0, 0, 0, 0}};

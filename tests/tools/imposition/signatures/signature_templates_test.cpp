@@ -124,21 +124,42 @@ TEST(signature_templates, count_check_messages) {
         const char* message;  // empty: passes
     };
     const row rows[] = {
+        // A line break after the last list makes a third, empty line.
         {"1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\n", "2", "2", "4",
-         "There should be only 2 rows with 8 pages in each row."},
-        {"1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15", "2", "2", "4", "There should be only 8 pages in side 2"},
+         "Error in Signature Template. It has 3 lines of pages; there should be only 2, one line of 8 pages "
+         "for "
+         "each side."},
+        {"1 2 3 4 5 6 7 8", "2", "2", "4",
+         "Error in Signature Template. It has only 1 line of pages; there should be 2, one line of 8 pages "
+         "for "
+         "each side."},
+        {"1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15", "2", "2", "4",
+         "Error in Signature Template. Side 2 has only 7 pages; there should be 8."},
+        {"1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16 17", "2", "2", "4",
+         "Error in Signature Template. Side 2 has 9 pages; there should be only 8."},
         {"1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\nx", "2.0", "2", "4",
-         "There should be only 2.0 rows with 8 pages in each row."},
+         "Error in Signature Template. It has 3 lines of pages; there should be only 2.0, one line of 8 "
+         "pages "
+         "for each side."},
         {"1 2 3 4 5 6 7 8\r\n9 10 11 12 13 14 15 16", "2.0", "2", "4", ""},
         {"\t1  2 3 4 5 6 7 8 \n9 10 11 12 13 14 15 16 R", "2", "2", "4", ""},
         {"1 2 3 4 5 6", "1", "3.0", "2", ""},
-        {"1 2 3 4", "1", "3.0", "2", "There should be only 6 pages in side 1"},
-        // A text that is no count holds none (every run refuses it first).
-        {"1 2 3 4", "1", "1.5", "2", "There should be only 0 pages in side 1"},
+        {"1 2 3 4", "1", "3.0", "2",
+         "Error in Signature Template. Side 1 has only 4 pages; there should be 6."},
+        // A text that is no count holds none (every run refuses it first),
+        // nor does 0.
+        {"1 2 3 4", "1", "1.5", "2", "Error in Signature Template. Rows \"1.5\" should be 1 or more."},
+        {"", "0", "1", "2", "Error in Signature Template. Sides \"0\" should be 1 or more."},
         // A count of one takes the singular.
-        {"1 2\n3 4", "1", "1", "2", "There should be only 1 row with 2 pages in each row."},
-        {"1\n2", "3", "1", "1", "There should be only 3 rows with 1 page in each row."},
-        {"1 2", "1", "1", "1", "There should be only 1 page in side 1"},
+        {"1 2\n3 4", "1", "1", "2",
+         "Error in Signature Template. It has 2 lines of pages; there should be only 1, one line of 2 pages "
+         "for "
+         "each side."},
+        {"1\n2", "3", "1", "1",
+         "Error in Signature Template. It has only 2 lines of pages; there should be 3, one line of 1 page "
+         "for "
+         "each side."},
+        {"1 2", "1", "1", "1", "Error in Signature Template. Side 1 has 2 pages; there should be only 1."},
     };
     for (const auto& r : rows) {
         const auto m = signature_invalid(r.custom, r.sides, r.rows, r.cols);

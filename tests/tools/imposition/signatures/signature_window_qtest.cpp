@@ -116,6 +116,7 @@ private slots:
     void a_gap_typed_with_a_unit_converts_when_left_as_every_length_does();
     void a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page_named_twice_is_refused();
     void a_typed_template_naming_a_page_the_set_lacks_is_refused_by_it();
+    void a_typed_template_an_entry_short_or_long_is_refused_in_one_box();
     void a_typed_job_description_stands_on_the_sheet();
 };
 
@@ -1253,6 +1254,37 @@ void signature_window_test::a_typed_template_naming_a_page_the_set_lacks_is_refu
     QCOMPARE(said,
              QStringLiteral("Error in Signature Template. Side 2 names page 9, but a set has only 8 pages."));
     QVERIFY(!fs::exists(t / "in_Custom.pdf"));
+}
+
+// A custom template of two sides of 2 x 2 cells typed with one entry too
+// few, or one too many, on its first side: the click on the run button
+// shows one message box, which says which side and how many entries it
+// should have, "only" beside the fewer; nothing is written.
+void signature_window_test::a_typed_template_an_entry_short_or_long_is_refused_in_one_box() {
+    const struct {
+        const char* front;
+        const char* said;
+    } rows[] = {
+        {"8 1 5R", "Error in Signature Template. Side 1 has only 3 pages; there should be 4."},
+        {"8 1 5R 4R 2", "Error in Signature Template. Side 1 has 5 pages; there should be only 4."},
+    };
+    for (const auto& r : rows) {
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", test::simple_pdf(8, 297.64, 419.53));
+        app_state state;
+        signature_window w(nullptr, state, false);
+        w.set_file_chooser(
+            [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        type_two_by_two_template(&w, QString::fromLatin1(r.front), QStringLiteral("6 3 7R 2R"));
+        if (QTest::currentTestFailed()) return;
+        // Every box the click shows, joined by "|".
+        const QString shown = test::message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+        QCOMPARE(shown, QString::fromLatin1(r.said));
+        QVERIFY(!fs::exists(t / "in_Custom.pdf"));
+    }
 }
 
 // A job description typed into either form, left with a Tab, and run with

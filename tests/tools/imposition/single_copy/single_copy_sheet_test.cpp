@@ -25,7 +25,8 @@ TEST(single_copy_sheet_page, worked_example) {
     const pdf::reference tree{41, 0};
     const std::int64_t side[] = {5, 7, 5, 0};
     EXPECT_EQ(test::page_text(single_copy_sheet_page(c, {0, side}, tree, {43, 0}, 37)),
-              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources "
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /TrimBox [0 0 907.086614 "
+              "1346.456693] /Resources "
               "<</Font <</Tpage "
               "37 0 R>> /XObject <</P5 5 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>");
     const std::int64_t empty[] = {0, 0, 0, 0};

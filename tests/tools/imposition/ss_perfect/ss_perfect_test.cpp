@@ -119,14 +119,16 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
     in.content = {23, 0};
     in.position = 2;
     EXPECT_EQ(test::page_text(half_page(in)),
-              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.25 792] /Resources <</XObject "
+              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.25 792] /TrimBox [0 0 612.25 792] /Resources "
+              "<</XObject "
               "<</P4 4 0 R >>>> /Contents [23 0 R ]>>");
     EXPECT_EQ(half_page_content(in), "1 0 0 1 -612.250 0 cm /P4 Do\r");
     in.content = {29, 0};
     in.position = 1;
     in.turned = true;  // never in a horizontal run
     EXPECT_EQ(test::page_text(half_page(in)),
-              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.25 792] /Resources <</XObject "
+              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.25 792] /TrimBox [0 0 612.25 792] /Resources "
+              "<</XObject "
               "<</P4 4 0 R >>>> /Contents [29 0 R ]>>");
     EXPECT_EQ(half_page_content(in), "1 0 0 1 -0 0 cm /P4 Do\r");
 
@@ -137,14 +139,16 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
     in.position = 2;
     in.turned = false;
     EXPECT_EQ(test::page_text(half_page(in)),
-              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792.25] /Resources <</XObject "
+              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792.25] /TrimBox [0 0 612 792.25] /Resources "
+              "<</XObject "
               "<</P4 4 0 R >>>> /Contents [23 0 R ]>>");
     EXPECT_EQ(half_page_content(in), "1 0 0 1 0 0 cm /P4 Do\r");
     in.content = {29, 0};
     in.position = 1;
     in.turned = true;
     EXPECT_EQ(test::page_text(half_page(in)),
-              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792.25] /Resources <</XObject "
+              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792.25] /TrimBox [0 0 612 792.25] /Resources "
+              "<</XObject "
               "<</P4 4 0 R >>>> /Contents [29 0 R ] /Rotate 180>>");
     EXPECT_EQ(half_page_content(in), "1 0 0 1 0 -792.250 cm /P4 Do\r");
 

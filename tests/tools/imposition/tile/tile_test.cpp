@@ -191,17 +191,22 @@ TEST(TileKids, PlainAndDuplexOrders) {
     EXPECT_EQ(tile_kids(same(2, 2, 2), false), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(tile_kids(same(2, 2, 2), true), (std::vector<std::size_t>{0, 5, 1, 4, 2, 7, 3, 6}));
     EXPECT_EQ(tile_kids(same(4, 2, 1), true), (std::vector<std::size_t>{0, 3, 1, 2, 4, 7, 5, 6}));
-    // An odd last page follows the pairs in its own order.
-    EXPECT_EQ(tile_kids(same(3, 2, 1), true), (std::vector<std::size_t>{0, 3, 1, 2, 4, 5}));
-    EXPECT_EQ(tile_kids(same(1, 3, 1), true), (std::vector<std::size_t>{0, 1, 2}));
+    // An odd last page follows the pairs in its own order, each tile with a
+    // blank back (numbered after the tiles): no tile backs another.
+    EXPECT_EQ(tile_kids(same(3, 2, 1), true), (std::vector<std::size_t>{0, 3, 1, 2, 4, 6, 5, 7}));
+    EXPECT_EQ(tile_blank_backs(same(3, 2, 1), true), 2u);
+    EXPECT_EQ(tile_kids(same(1, 3, 1), true), (std::vector<std::size_t>{0, 3, 1, 4, 2, 5}));
+    EXPECT_EQ(tile_blank_backs(same(1, 3, 1), true), 3u);
     EXPECT_EQ(tile_kids(same(1, 2, 1), false), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(tile_blank_backs(same(1, 2, 1), false), 0u);
+    EXPECT_EQ(tile_blank_backs(same(2, 2, 1), true), 0u);
     // Pages of their own grids: each page's tiles follow the tiles of the
     // pages before it (1, then 2 x 2, then 3 x 1); a lone last page after
-    // a pair of 2 x 1 keeps its own order.
+    // a pair of 2 x 1 keeps its own order, with its blank backs.
     EXPECT_EQ(tile_kids(shaped({{1, 1}, {2, 2}, {3, 1}}), false),
               (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(tile_kids(shaped({{2, 1}, {2, 1}, {3, 1}}), true),
-              (std::vector<std::size_t>{0, 3, 1, 2, 4, 5, 6}));
+              (std::vector<std::size_t>{0, 3, 1, 2, 4, 7, 5, 8, 6, 9}));
 }
 
 tile_sheet worked_sheet(bool labels) {
@@ -262,9 +267,10 @@ TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
 
 TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
     const auto sheet = worked_sheet(true);
-    EXPECT_EQ(test::page_text(tile_page({44, 0}, {46, 0}, 41, sheet, 12)),
-              "<</Type /Page /Parent 44 0 R /MediaBox [0 0 320 220] /Resources <</Font "
-              "<</Tpage 41 0 R>> /XObject <</P12 12 0 R >>>> /Contents [46 0 R ]>>");
+    EXPECT_EQ(
+        test::page_text(tile_page({44, 0}, {46, 0}, 41, sheet, 12)),
+        "<</Type /Page /Parent 44 0 R /MediaBox [0 0 320 220] /TrimBox [0 0 320 220] /Resources <</Font "
+        "<</Tpage 41 0 R>> /XObject <</P12 12 0 R >>>> /Contents [46 0 R ]>>");
     EXPECT_NE(test::page_text(tile_page({44, 0}, {46, 0}, 41, sheet, 0)).find("/XObject <<>>>>"),
               std::string::npos);
 }
@@ -559,7 +565,13 @@ TEST_F(TileRun, ARotatedFirstPageIsPlannedAsShownAndBadGridsWriteNothing) {
     EXPECT_EQ(test::read_bytes(dir / "turned_tiled.pdf"), "earlier output");
 }
 
-TEST_F(TileRun, DuplexWithAnOddPageCountListsEveryTile) {
+// Duplex over three pages: the first two back each other tile for tile, and
+// the third has no page to back it, so each of its tiles is followed by a
+// blank sheet and the run says so. Read from the file: in page order the
+// sheets go in twos, front and back, and no back draws a tile of its
+// front's page or of another front (only its partner page's, or nothing);
+// each blank back renders white.
+TEST_F(TileRun, DuplexWithAnOddPageCountBacksTheLastPageWithBlanks) {
     test::pdf_builder b;
     for (int k = 0; k < 3; ++k) {
         test::page_spec p;
@@ -569,20 +581,64 @@ TEST_F(TileRun, DuplexWithAnOddPageCountListsEveryTile) {
     }
     const auto in = dir / "three.pdf";
     test::write_bytes(in, test::to_form(b.build(), test::pdf_form::xref_stream));
-    tile_engine e(state);
-    // About 300 by 100 points: three columns. (35.28 mm is 100.006 pt, whose
-    // six rows fall 0.025 pt short of the page's 500 once the length goes
-    // unrounded to the count; 35.3 mm keeps them.)
-    apply_tile_line(e.settings(), "sh_wd~110|sh_ht~40|prt_wd~105.83|prt_ht~35.3|overlap~7.06|duplex~1", {},
-                    unit::mm);
-    const auto out = run(e, in);
-    ASSERT_TRUE(out.written);
-    ASSERT_EQ(e.grid().cols, 3);
-    EXPECT_QPDF_CHECK_OK(out.output);
-    const auto tiles = static_cast<std::size_t>(e.grid().tile_count);
-    EXPECT_EQ(test::pdfinfo_page_sizes(out.output).size(), 3 * tiles);
-    const std::string bytes = test::read_bytes(out.output);
-    EXPECT_NE(bytes.find("/Count " + std::to_string(3 * tiles) + " /Kids"), std::string::npos);
+    for (const char* unit : {"mm", "in"}) {
+        SCOPED_TRACE(unit);
+        state.pref_unit = unit;
+        tile_engine e(state);
+        // About 300 by 100 points: three columns. (35.28 mm is 100.006 pt, whose
+        // six rows fall 0.025 pt short of the page's 500 once the length goes
+        // unrounded to the count; 35.3 mm keeps them.)
+        apply_tile_line(e.settings(),
+                        "sh_wd~110mm|sh_ht~40mm|prt_wd~105.83mm|prt_ht~35.3mm|overlap~7.06mm|duplex~1", {},
+                        geometry::unit_from_text(unit));
+        const auto out = run(e, in);
+        ASSERT_TRUE(out.written);
+        EXPECT_EQ(out.mess,
+                  "Tiled three_tiled.pdf file created.\rTurn over the side edge.\rPage 3 has no page to back "
+                  "it, so its tiles have blank backs.");
+        ASSERT_EQ(e.grid().cols, 3);
+        EXPECT_QPDF_CHECK_OK(out.output);
+        const int tiles = int(e.grid().tile_count);
+        const int sheets = int(test::pdfinfo_page_sizes(out.output).size());
+        ASSERT_EQ(sheets, 4 * tiles);
+        const auto doc = test::qpdf_json_pages(out.output);
+        ASSERT_TRUE(doc);
+        const auto form_of = [&](int sheet) {
+            const auto forms = test::page_resources(*doc, sheet, "/XObject");
+            return forms.empty() ? std::string() : forms[0].ref;
+        };
+        std::vector<std::string> page_forms;  // each source page's form, as its first tile draws it
+        for (const int first_tile : {1, 2, 2 * tiles + 1}) page_forms.push_back(form_of(first_tile));
+        ASSERT_NE(page_forms[0], page_forms[1]);
+        ASSERT_NE(page_forms[1], page_forms[2]);
+        for (int front = 1; front < sheets; front += 2) {
+            SCOPED_TRACE("sheet " + std::to_string(front));
+            const std::string f = form_of(front), k = form_of(front + 1);
+            if (front < 2 * tiles) {
+                EXPECT_EQ(f, page_forms[0]);
+                EXPECT_EQ(k, page_forms[1]);
+                continue;
+            }
+            EXPECT_EQ(f, page_forms[2]);
+            EXPECT_EQ(k, "");
+            const auto blank = test::render_page(out.output, front + 1, 36);
+            ASSERT_TRUE(blank);
+            EXPECT_EQ(blank->pixels.find_first_not_of('\xff'), std::string::npos);
+        }
+    }
+    // The step says the same and writes as many sheets.
+    test::recording_user_port step_user;
+    const auto step = scripts::run_step_on_each(
+        tools::builtin_tools(), "tile",
+        "pref_unit~cm|sh_wd~11|sh_ht~4|prt_wd~10.583|prt_ht~3.53|overlap~0.706|duplex~1", {in}, step_user);
+    ASSERT_EQ(step.reports.size(), 1u);
+    const std::filesystem::path written = step.reports[0].output;
+    ASSERT_FALSE(step_user.messages.empty());
+    EXPECT_EQ(step_user.messages.back(),
+              "Tiled three_tiled.pdf file created.\rTurn over the side edge.\rPage 3 has no page to back it, "
+              "so its tiles have blank backs.");
+    EXPECT_QPDF_CHECK_OK(written);
+    EXPECT_EQ(test::pdfinfo_page_sizes(written).size(), 4u * 18u);
 }
 
 // Two-sided tiles are turned over the side edge, and the run says so: each
@@ -652,7 +708,7 @@ TEST_F(TileRun, DuplexBacksStandBehindTheirFrontsOverTheSideEdge) {
     }
     EXPECT_EQ(checked, 4);
 
-    // One page: no back, no turn.
+    // One page: no back, so no turn; its tiles have blank backs.
     test::pdf_builder one;
     test::page_spec p;
     p.media = test::box{0, 0, W, H};
@@ -661,7 +717,11 @@ TEST_F(TileRun, DuplexBacksStandBehindTheirFrontsOverTheSideEdge) {
     test::write_bytes(single, one.build());
     const auto alone = run(e, single);
     ASSERT_TRUE(alone.written);
-    EXPECT_EQ(alone.mess, "Tiled one_tiled.pdf file created.");
+    EXPECT_EQ(
+        alone.mess,
+        "Tiled one_tiled.pdf file created.\rPage 1 has no page to back it, so its tiles have blank backs.");
+    EXPECT_QPDF_CHECK_OK(alone.output);
+    EXPECT_EQ(int(test::pdfinfo_page_sizes(alone.output).size()), 2 * e.grid().tile_count);
 }
 
 TEST_F(TileRun, AReplayedStepWritesTheSameBytesAndDropsFailedFiles) {

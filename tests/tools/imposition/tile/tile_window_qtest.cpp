@@ -63,6 +63,7 @@ private slots:
     void a_unit_name_and_a_unit_switch_keep_the_exact_length();
     void a_recorded_run_gives_its_line_and_replays_to_the_same_bytes();
     void duplex_clicked_names_the_turn_in_each_unit();
+    void duplex_over_an_odd_page_count_gives_the_last_page_blank_backs();
 };
 
 void tile_window_test::the_defaults_in_each_unit_and_switch() {
@@ -267,6 +268,40 @@ void tile_window_test::duplex_clicked_names_the_turn_in_each_unit() {
         QCOMPARE(shown, QStringLiteral("Tiled posters_tiled.pdf file created.\nTurn over the side edge."));
         QVERIFY_QPDF_CHECK_OK(t / "posters_tiled.pdf");
     }
+}
+
+// Three posters of 500 x 700 mm, Duplex clicked and the button clicked: the
+// third poster has no page to back it, so each of its tiles is followed by
+// a blank back, and the message says so after the turn of the backs.
+void tile_window_test::duplex_over_an_odd_page_count_gives_the_last_page_blank_backs() {
+    test::temp_folder t;
+    test::pdf_builder b;
+    for (int k = 0; k < 3; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 1417.32, 1984.25};
+        p.content = "0 0 1 rg 0 0 1417.32 1984.25 re f";
+        b.add_page(p);
+    }
+    test::write_bytes(t / "posters.pdf", b.build());
+    app_state state;
+    state.pref_unit = "cm";
+    tile_window w(nullptr, state);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(box(&w, "duplex"), Qt::LeftButton);
+    QVERIFY(box(&w, "duplex")->isChecked());
+    const std::vector<fs::path> files{t / "posters.pdf"};
+    w.set_file_chooser([files](QWidget*, const QString&, const QString&) { return files; });
+    const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+    QCOMPARE(shown,
+             QStringLiteral("Tiled posters_tiled.pdf file created.\nTurn over the side edge.\nPage 3 has "
+                            "no page to back it, so its tiles have blank backs."));
+    const fs::path out = t / "posters_tiled.pdf";
+    QVERIFY_QPDF_CHECK_OK(out);
+    // Two tiles across and two up a poster (print 31.5 x 45 cm): twelve
+    // tiles and four blank backs.
+    QCOMPARE(test::pdfinfo_page_sizes(out).size(), std::size_t{16});
 }
 
 QTEST_MAIN(tile_window_test)

@@ -157,7 +157,8 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     sheet.layout.back = true;
     sheet.layout.sheet_wd = test::pt(320), sheet.layout.sheet_ht = test::pt(450);
     EXPECT_EQ(test::page_text(ups_mixed_page(f, sheet, {40, 0}, {42, 0}, 37)),
-              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /TrimBox [0 0 907.086614 "
+              "1275.590551] /Resources <</Font "
               "<</Tpage 37 0 "
               "R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>");
 

@@ -209,7 +209,8 @@ TEST(ups_engine, object_texts_of_the_sheet) {
     l.sheet_wd = test::pt(320), l.sheet_ht = test::pt(450);
     const pdf::reference tree{40, 0};
     EXPECT_EQ(test::page_text(ups_sheet_page(f, {0, 12, &l}, tree, {42, 0}, 37)),
-              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /TrimBox [0 0 907.086614 "
+              "1275.590551] /Resources <</Font "
               "<</Tpage 37 "
               "0 R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>");
     // A page without a form: an empty XObject dictionary and no copies.

@@ -165,7 +165,8 @@ TEST(ups_halves, page_objects_list_each_form_once) {
     l.sheet_wd = test::pt(320), l.sheet_ht = test::pt(450);
     EXPECT_EQ(test::page_text(ups_halves_page(l, std::vector<std::int64_t>{12, 16},
                                               std::vector<std::int64_t>{18, 14}, {57, 0}, {59, 0}, 54)),
-              "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /TrimBox [0 0 907.086614 "
+              "1275.590551] /Resources <</Font "
               "<</Tpage 54 "
               "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
               "]>>");

@@ -130,7 +130,8 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     sheet.layout.sheet_wd = test::pt(320), sheet.layout.sheet_ht = test::pt(450);
     const pdf::reference tree{57, 0}, content{59, 0};
     EXPECT_EQ(test::page_text(ups_mixed_page(f, sheet, tree, content, 54)),
-              "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /TrimBox [0 0 907.086614 "
+              "1275.590551] /Resources <</Font "
               "<</Tpage 54 0 "
               "R>> /XObject <</P12 12 0 R >>>> /Contents [59 0 R ]>>");
     sheet.layout.back = true, sheet.layout.pmode = 'L';

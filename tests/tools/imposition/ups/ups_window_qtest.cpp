@@ -869,8 +869,9 @@ void ups_window_test::opa_margins_outside_the_print_area_are_refused_as_typed() 
           {"s_margin", "4.456",
            "Side Margin \"4.456\" puts the OPA marks outside the print area; the least is 4.5 mm."},
           {"s_margin", "4.5",
-           // The field shows its default with two decimals.
-           "Top Margin \"13.50\" puts the OPA marks outside the print area; the least is 14.5 mm."},
+           // The field shows its default with two decimals, and the refusal
+           // quotes it as it came in, as the step does.
+           "Top Margin \"13.5\" puts the OPA marks outside the print area; the least is 14.5 mm."},
           {"t_margin", "1.4cm",
            "Top Margin \"1.4cm\" puts the OPA marks outside the print area; the least is 14.5 mm."},
           {"t_margin", "14.5", "cards_ups.pdf file created"}}},
@@ -948,10 +949,11 @@ void ups_window_test::the_marks_room_note_counts_one_copy_in_the_singular() {
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(box(&w, "duplex")->isChecked());
         const QString shown = message_of([&] { test::controls::drop_file(w.action_button(), in); });
-        QCOMPARE(shown, QStringLiteral("squares_ups.pdf file created with 1 column and 1 row.\nTurn over the "
-                                       "side edge.\nThe room kept for the cut marks, %1 on each side, leaves 1 "
-                                       "copy on a sheet; the print area holds 2 without it.")
-                            .arg(QString::fromLatin1(c.room)));
+        QCOMPARE(shown,
+                 QStringLiteral("squares_ups.pdf file created with 1 column and 1 row.\nTurn over the "
+                                "side edge.\nThe room kept for the cut marks, %1 on each side, leaves 1 "
+                                "copy on a sheet; the print area holds 2 without it.")
+                     .arg(QString::fromLatin1(c.room)));
         QVERIFY_QPDF_CHECK_OK(t / "squares_ups.pdf");
     }
 }

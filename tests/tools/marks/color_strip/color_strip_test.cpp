@@ -97,7 +97,8 @@ TEST(color_strip_drawing, page_objects_and_numbering) {
     pdf::new_page page = strip_page({40, 0}, 5, 30, 595.2756, 841.8898, {44, 0});
     page.number = 43;
     EXPECT_EQ(test::page_object_text(std::move(page)),
-              "43 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.2756 841.8898] /Resources <</Font "
+              "43 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.2756 841.8898] /TrimBox [0 0 "
+              "595.2756 841.8898] /Resources <</Font "
               "<</Tpage "
               "30 0 R>> /XObject <</P5 5 0 R >>>> /Contents [44 0 R ]>>\rendobj");
     const std::string content = strip_page_content(5, {}, 100, 100);

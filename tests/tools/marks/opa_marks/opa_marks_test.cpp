@@ -305,11 +305,14 @@ TEST(opa_marks_drawing, batch_barcode_encodes_with_the_one_code_128_table) {
 
 TEST(opa_marks_drawing, objects_of_the_marked_file) {
     EXPECT_EQ(pdf::page_dictionary(opa_page({41, 0}, 7, a4_width, a4_height, std::nullopt, {43, 0})).write(),
-              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 595.276 841.89] /TrimBox [0 0 595.276 841.89] "
+              "/Resources <</XObject "
               "<</P7 7 "
               "0 R >>>> /Contents [43 0 R ]>>");
-    EXPECT_EQ(pdf::page_dictionary(opa_page({41, 0}, 7, a4_width, a4_height, pdf::reference{40, 0}, {43, 0})).write(),
-              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
+    EXPECT_EQ(pdf::page_dictionary(opa_page({41, 0}, 7, a4_width, a4_height, pdf::reference{40, 0}, {43, 0}))
+                  .write(),
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 595.276 841.89] /TrimBox [0 0 595.276 841.89] "
+              "/Resources <</XObject "
               "<</P7 7 "
               "0 R >> /ColorSpace <</OPA 40 0 R>>>> /Contents [43 0 R ]>>");
     opa_settings s;

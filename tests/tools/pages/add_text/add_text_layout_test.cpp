@@ -456,7 +456,8 @@ TEST(add_text_output, page_object_forms) {
     r.width = 595.2756;
     r.height = 792;
     EXPECT_EQ(test::page_object_text(add_text_page(n, 0, r)),
-              "47 0 obj\r<</Type /Page /Parent 46 0 R /MediaBox [0 0 595.2756 792] /Resources <</XObject "
+              "47 0 obj\r<</Type /Page /Parent 46 0 R /MediaBox [0 0 595.2756 792] /TrimBox [0 0 595.2756 "
+              "792] /Resources <</XObject "
               "<</P12 12 "
               "0 R >> /Font <</Fpage 41 0 R>> /ExtGState <</GST 40 0 R>>>> /Contents [48 0 R ]>>\rendobj");
     r.annots = pdf::pdf_object::parse("[7 0 R]");

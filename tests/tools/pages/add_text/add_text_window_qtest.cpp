@@ -251,12 +251,17 @@ void add_text_window_test::a_size_of_0_is_refused_by_name() {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         type_into(&w, "prefix_text", QStringLiteral("Hello"));
-        for (const char* typed : {"0", "0.0", "-5"}) {
+        // A size of 0 is told for what it does: it prints no text.
+        for (const char* typed : {"0", "0.0"}) {
             QCOMPARE(
                 test::typed_then_run(w, field(&w, "text_size"), QString::fromLatin1(typed), {t / "in.pdf"}),
-                QStringLiteral("Size \"%1\" is not more than 0.").arg(QString::fromLatin1(typed)));
+                QStringLiteral("Size \"%1\" prints no text: a text size must be more than 0.")
+                    .arg(QString::fromLatin1(typed)));
             QVERIFY(!fs::exists(t / "in_text.pdf"));
         }
+        QCOMPARE(test::typed_then_run(w, field(&w, "text_size"), QStringLiteral("-5"), {t / "in.pdf"}),
+                 QStringLiteral("Size \"-5\" is not more than 0."));
+        QVERIFY(!fs::exists(t / "in_text.pdf"));
         QCOMPARE(test::typed_then_run(w, field(&w, "text_size"), QStringLiteral("12"), {t / "in.pdf"}),
                  QStringLiteral("in_text.pdf file created."));
         QVERIFY_QPDF_CHECK_OK(t / "in_text.pdf");

@@ -48,14 +48,15 @@ TEST(BlankPagesOrder, BothModes) {
         {"fblanks~2|lblanks~1", 3, "b,b,1,2,3,b"},
         {"fblanks~1|ablanks~2|pg_after~4,2|lblanks~1", 5, "b,1,2,b,b,3,4,b,b,5,b"},
         {"ablanks~1|pg_after~0", 2, "b,1,2"},
-        {"ablanks~1|pg_after~2,", 3, "b,1,2,b,3"},
+        // An empty item is no page: the list is refused by name.
+        {"ablanks~1|pg_after~2,", 3, "After pages \"2,\": an item between two commas is empty."},
         {"ablanks~1|pg_after~2,2", 3, "1,2,b,b,3"},
         {"fblanks~2.7|lblanks~-3", 2, "1,2"},
         {"fblanks~2.0|lblanks~1", 2, "b,b,1,2,b"},
         {"pg_after~2", 3, "1,2,3"},
         {"", 3, "1,2,3"},
-        {"ablanks~1|pg_after~4", 3, "Page 4 is out of range."},
-        {"ablanks~1|pg_after~-1", 3, "Page -1 is out of range."},
+        {"ablanks~1|pg_after~4", 3, "After pages \"4\": this file has no page 4 (it has 3 pages)."},
+        {"ablanks~1|pg_after~-1", 3, "After pages \"-1\": there is no page -1."},
         {"fblanks~100001", 3, "The count 100001 is larger than 100000."},
     };
     for (const auto& r : rows) EXPECT_EQ(order_of(r.line, r.pages), r.order) << r.line;
@@ -98,10 +99,12 @@ TEST(BlankPagesTexts, OrderAndBlankPage) {
     const blank_order o = blank_pages_order(with("fblanks~1|ablanks~2|pg_after~4,2|lblanks~1"), 5);
     EXPECT_EQ(o.kids, (std::vector<std::int64_t>{-1, 0, 1, -1, -1, 2, 3, -1, -1, 4, -1}));
     EXPECT_EQ(o.blanks, 6);
-    EXPECT_EQ(pdf::page_dictionary(blank_page({40, 0}, geometry::rect(10, 10, 600, 780), 0)).write(),
-              "<</Type /Page /Parent 40 0 R /MediaBox [10 10 600 780] /Contents []>>");
+    EXPECT_EQ(
+        pdf::page_dictionary(blank_page({40, 0}, geometry::rect(10, 10, 600, 780), 0)).write(),
+        "<</Type /Page /Parent 40 0 R /MediaBox [10 10 600 780] /TrimBox [10 10 600 780] /Contents []>>");
     EXPECT_EQ(pdf::page_dictionary(blank_page({40, 0}, geometry::rect(0, 0, 612, 792), 90)).write(),
-              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Contents [] /Rotate 90>>");
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /TrimBox [0 0 612 792] /Contents [] "
+              "/Rotate 90>>");
 }
 
 const int rgb[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}};
@@ -172,7 +175,7 @@ TEST_F(BlankPagesRun, FilesThatCannotTakeBlankPagesAreRefused) {
     EXPECT_EQ(run.reports[0].text, "Cannot add blank pages to a file with different page sizes.");
     run = scripts::run_step_on_each(tools, "blank_page", "ablanks~1|pg_after~6", {five}, user);
     EXPECT_FALSE(run.reports.at(0).ok);
-    EXPECT_EQ(run.reports[0].text, "Page 6 is out of range.");
+    EXPECT_EQ(run.reports[0].text, "After pages \"6\": this file has no page 6 (it has 5 pages).");
     EXPECT_FALSE(std::filesystem::exists(dir / "five_blank.pdf"));
     EXPECT_FALSE(std::filesystem::exists(dir / "mixed_blank.pdf"));
 }
@@ -244,7 +247,8 @@ TEST_F(BlankPagesRun, TheFirstPagesOwnRotationAndReplayedBytes) {
     const auto run = scripts::run_step_on_each(tools, "blank_page", "vblanks~1|vpage~1", {in}, user);
     ASSERT_TRUE(run.reports.at(0).ok);
     const std::string bytes = test::read_bytes(run.reports[0].output);
-    EXPECT_NE(bytes.find("/MediaBox [0 0 400 300] /Contents [] /Rotate 90>>"), std::string::npos);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 400 300] /TrimBox [0 0 400 300] /Contents [] /Rotate 90>>"),
+              std::string::npos);
     EXPECT_QPDF_CHECK_OK(run.reports[0].output);
     const auto sizes = test::pdfinfo_page_sizes(run.reports[0].output);
     ASSERT_EQ(sizes.size(), 4u);

@@ -18,16 +18,20 @@ TEST(BlankPdfFile, TheWorkedExampleByteForByte) {
     test::temp_folder dir;
     ASSERT_TRUE(write_blank_pdf(dir / "two.pdf", 2, 907.09, 1346.46).ok);
     const std::string two = test::read_bytes(dir / "two.pdf");
-    // The objects stand at 9, 9 + 47, 56 + 62 and 118 + 89; the table at
-    // 207 + 89.
-    EXPECT_EQ(two.size(), 456u);
+    // The objects stand at 9, 9 + 47, 56 + 62 and 118 + 119; the table at
+    // 237 + 119.
+    EXPECT_EQ(two.size(), 516u);
     EXPECT_EQ(
         two,
         "%PDF-1.5\r1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj\r2 0 obj\r<</Type /Pages /Count 2 /Kids "
         "[\r3 0 R 4 0 R]>>\rendobj\r3 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 907.09 1346.46] "
-        "/Contents []>>\rendobj\r4 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 907.09 1346.46] "
-        "/Contents []>>\rendobj\rxref\r0 5\n0000000000 65535 f \r0000000009 00000 n \r0000000056 00000 n "
-        "\r0000000118 00000 n \r0000000207 00000 n \rtrailer\r<</Size 5 /Root 1 0 R>>\rstartxref\r296\r%%EOF");
+        "/TrimBox [0 0 907.09 1346.46] /Contents []>>\rendobj\r4 0 obj\r<</Type /Page /Parent 2 0 R "
+        "/MediaBox "
+        "[0 0 907.09 1346.46] /TrimBox [0 0 907.09 1346.46] /Contents []>>\rendobj\rxref\r0 5\n0000000000 "
+        "65535 "
+        "f \r0000000009 00000 n \r0000000056 00000 n \r0000000118 00000 n \r0000000237 00000 n "
+        "\rtrailer\r<</Size "
+        "5 /Root 1 0 R>>\rstartxref\r356\r%%EOF");
     EXPECT_QPDF_CHECK_OK(dir / "two.pdf");
     ASSERT_TRUE(write_blank_pdf(dir / "one.pdf", 1, 907.09, 1346.46).ok);
     const std::string one = test::read_bytes(dir / "one.pdf");

@@ -113,10 +113,11 @@ void blank_pdf_window_test::a_cancelled_dialog_writes_nothing_and_a_saved_one_wr
         run_with_dialog(t / "cards.pdf", [&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
     QCOMPARE(shown, QStringLiteral("PDF cards.pdf file created."));
     // The two pages of 320 x 475 mm at their exact points,
-    // "[0 0 907.086614 1346.456693]".
+    // "[0 0 907.086614 1346.456693]", each trimmed at its whole sheet.
     const std::string cards = test::read_bytes(t / "cards.pdf");
-    QCOMPARE(cards.size(), std::size_t{472});
-    QVERIFY(cards.find("/MediaBox [0 0 907.086614 1346.456693]") != std::string::npos);
+    QCOMPARE(cards.size(), std::size_t{548});
+    QVERIFY(cards.find("/MediaBox [0 0 907.086614 1346.456693] /TrimBox [0 0 907.086614 1346.456693]") !=
+            std::string::npos);
     QVERIFY_QPDF_CHECK_OK(t / "cards.pdf");
     QCOMPARE(state.files, std::vector<fs::path>{t / "cards.pdf"});
     QVERIFY(state.script_file_out.close().ok);

@@ -434,8 +434,8 @@ TEST_F(combine_fixture, failures_leave_no_output) {
     user.messages.clear();
     out = run({a, b});
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(user.messages, std::vector<std::string>{
-                                 "Replace page \"2-9\" is past the last page of a.pdf, which has 3 pages."});
+    EXPECT_EQ(user.messages,
+              std::vector<std::string>{"Replace page \"2-9\": a.pdf has no page 9 (it has 3 pages)."});
     EXPECT_FALSE(fs::exists(folder / "a_Replaced.pdf"));
 
     // An output that cannot be written: its name is taken by a folder.
@@ -773,23 +773,20 @@ TEST_F(combine_fixture, a_page_field_is_refused_through_the_step_saying_what_and
         std::vector<int> written;
     } cases[] = {
         {"last_replace~1|replace_page~", "Replace page is empty.", {}},
-        {"last_replace~1|replace_page~0", "Replace page \"0\" is not more than 0.", {}},
-        {"last_replace~1|replace_page~0-2", "Replace page \"0-2\" is not more than 0.", {}},
-        {"last_replace~1|replace_page~2-", "Replace page \"2-\" is not a whole number.", {}},
-        {"last_replace~1|replace_page~3-2", "Replace page \"3-2\" ends before it begins.", {}},
-        {"last_replace~1|replace_page~4",
-         "Replace page \"4\" is past the last page of a.pdf, which has 3 pages.",
+        {"last_replace~1|replace_page~0", "Replace page \"0\": there is no page 0.", {}},
+        {"last_replace~1|replace_page~0-2", "Replace page \"0-2\": there is no page 0.", {}},
+        {"last_replace~1|replace_page~2-",
+         "Replace page \"2-\": \"2-\" is not a page number or a range of pages.",
          {}},
+        {"last_replace~1|replace_page~3-2", "Replace page \"3-2\": the range 3-2 runs backwards.", {}},
+        {"last_replace~1|replace_page~4", "Replace page \"4\": a.pdf has no page 4 (it has 3 pages).", {}},
         {"last_replace~1|replace_page~2-4",
-         "Replace page \"2-4\" is past the last page of a.pdf, which has 3 pages.",
+         "Replace page \"2-4\": a.pdf has no page 4 (it has 3 pages).",
          {}},
-        {"last_insert~1|after~4",
-         "Insert after page \"4\" is past the last page of a.pdf, which has 3 pages.",
-         {}},
-        {"last_insert~1|after~-1", "Insert after page \"-1\" is less than 0.", {}},
-        {"last_insert~1|after~",
-         "Inserted PDF named a_Inserted.pdf created.",
-         {901, 902, 903, 101, 102, 103}},
+        {"last_insert~1|after~4", "Insert after page \"4\": a.pdf has no page 4 (it has 3 pages).", {}},
+        {"last_insert~1|after~-1", "Insert after page \"-1\": there is no page -1.", {}},
+        // No page to insert after is no place: 0 puts the file in front.
+        {"last_insert~1|after~", "Insert after page is empty.", {}},
         {"last_insert~1|after~0",
          "Inserted PDF named a_Inserted.pdf created.",
          {901, 902, 903, 101, 102, 103}},

@@ -200,8 +200,8 @@ void combine_window_test::recorded_constant_file_replays_on_other_files() {
 }
 
 // Replace page and Insert after typed as a user types them, Tab, then a
-// click on the run button, under millimetres and inches: an empty field, 0
-// or a page past the first file's last is refused saying what and why,
+// click on the run button, under millimetres and inches: an empty field, no
+// page or a page past the first file's last is refused saying what and why,
 // nothing written; the refused run empties the list, as every run does, and
 // the next run says the list is empty.
 void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
@@ -221,12 +221,12 @@ void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
             const char* said;
         } cases[] = {
             {"last_replace", "replace_page", "", "Replace page is empty."},
-            {"last_replace", "replace_page", "0", "Replace page \"0\" is not more than 0."},
+            {"last_replace", "replace_page", "0", "Replace page \"0\": there is no page 0."},
             {"last_replace", "replace_page", "4",
-             "Replace page \"4\" is past the last page of a.pdf, which has 3 pages."},
-            {"last_replace", "replace_page", "3-2", "Replace page \"3-2\" ends before it begins."},
-            {"last_insert", "after", "4",
-             "Insert after page \"4\" is past the last page of a.pdf, which has 3 pages."},
+             "Replace page \"4\": a.pdf has no page 4 (it has 3 pages)."},
+            {"last_replace", "replace_page", "3-2", "Replace page \"3-2\": the range 3-2 runs backwards."},
+            {"last_insert", "after", "4", "Insert after page \"4\": a.pdf has no page 4 (it has 3 pages)."},
+            {"last_insert", "after", "", "Insert after page is empty."},
         };
         for (const auto& c : cases) {
             w.drop_files({t / "a.pdf", t / "b.pdf"});
@@ -244,13 +244,13 @@ void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
             QCOMPARE(message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
                      QStringLiteral("The file list is empty."));
         }
-        // What reads and lies within the first file runs: an empty Insert
-        // after puts the second file in front.
+        // What reads and lies within the first file runs: Insert after 0
+        // puts the second file in front.
         w.drop_files({t / "a.pdf", t / "b.pdf"});
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         if (!box(&w, "last_insert")->isChecked()) QTest::mouseClick(box(&w, "last_insert"), Qt::LeftButton);
-        QCOMPARE(test::typed_then_run(w, w.findChild<QLineEdit*>("after"), QString(), {}),
+        QCOMPARE(test::typed_then_run(w, w.findChild<QLineEdit*>("after"), QStringLiteral("0"), {}),
                  QStringLiteral("Inserted PDF named a_Inserted.pdf created."));
         QCOMPARE(widths(t / "a_Inserted.pdf"), (std::vector<int>{201, 202, 101, 102, 103}));
         QVERIFY_QPDF_CHECK_OK(t / "a_Inserted.pdf");

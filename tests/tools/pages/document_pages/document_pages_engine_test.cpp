@@ -271,16 +271,17 @@ TEST_F(pages_fixture, include_back_takes_the_other_side_of_each_listed_page) {
     }
 }
 
-TEST_F(pages_fixture, refused_files_show_both_messages_and_write_nothing) {
+// A file the operation refuses says why in one message; a file the library
+// cannot read says what it met, then which file it could not work on.
+TEST_F(pages_fixture, refused_files_say_why_once_and_write_nothing) {
     test::write_bytes(folder / "seven.pdf", colour_pdf(7, 0));
     test::write_bytes(folder / "broken.pdf", "%PDF-1.4\nnothing else\n");
     choose(page_operation::calendar);
     run({folder / "seven.pdf", folder / "broken.pdf"});
-    ASSERT_EQ(user.messages.size(), 4u);
+    ASSERT_EQ(user.messages.size(), 3u);
     EXPECT_EQ(user.messages[0], "Insufficient number of pages.");
-    EXPECT_EQ(user.messages[1], "Unable to re-order pages in calendar format in seven.pdf");
-    EXPECT_NE(user.messages[2].find("broken.pdf"), std::string::npos) << user.messages[2];
-    EXPECT_EQ(user.messages[3], "Unable to re-order pages in calendar format in broken.pdf");
+    EXPECT_NE(user.messages[1].find("broken.pdf"), std::string::npos) << user.messages[1];
+    EXPECT_EQ(user.messages[2], "Unable to re-order pages in calendar format in broken.pdf");
     EXPECT_FALSE(fs::exists(folder / "seven_Calendar.pdf"));
     EXPECT_FALSE(fs::exists(folder / "broken_Calendar.pdf"));
     // Normal work keeps the failed inputs in the list.
@@ -331,6 +332,58 @@ TEST_F(pages_fixture, a_damaged_file_readers_recover_keeps_its_pages_fields_and_
     }
 }
 
+// A damaged form whose /Fields names its one field in place of an array
+// keeps that field in every output, with its value, as the same form whose
+// /Fields is an array does.
+TEST_F(pages_fixture, a_form_whose_fields_name_one_field_keeps_it) {
+    const auto form_pdf = [](bool listed) {
+        test::pdf_builder b;
+        const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        const int field = b.reserve();
+        int first_page = 0;
+        for (int i = 0; i < 2; ++i) {
+            test::page_spec p;
+            p.media = test::box{0, 0, 300, 200};
+            p.content = "0 g 10 10 20 5 re f";
+            p.extra = "/Resources << /Font << /Helv " + std::to_string(font) + " 0 R >> >>" +
+                      (i == 0 ? " /Annots [" + std::to_string(field) + " 0 R]" : "");
+            const int page = b.add_page(p);
+            if (i == 0) first_page = page;
+        }
+        b.set_object(field,
+                     "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Alice) /F 4 "
+                     "/Rect [20 100 200 120] /DA (/Helv 12 Tf 0 g) /P " +
+                         std::to_string(first_page) + " 0 R >>");
+        const std::string ref = std::to_string(field) + " 0 R";
+        b.set_catalog_extra("/AcroForm << /Fields " + (listed ? "[" + ref + "]" : ref) +
+                            " /DR << /Font << /Helv " + std::to_string(font) +
+                            " 0 R >> >> /DA (/Helv 0 Tf 0 g) /NeedAppearances true >>");
+        return b.build();
+    };
+    struct row {
+        page_operation op;
+        const char* suffix;
+        int page;  // where the field's page went
+    };
+    for (const row& r :
+         {row{page_operation::reverse, "_Reverse.pdf", 2}, row{page_operation::odd, "_Odd.pdf", 1}}) {
+        SCOPED_TRACE(r.suffix);
+        choose(r.op);
+        for (const bool listed : {true, false}) {
+            SCOPED_TRACE(listed ? "an array" : "one reference");
+            const fs::path in_file = folder / (listed ? "listed.pdf" : "named.pdf");
+            test::write_bytes(in_file, form_pdf(listed));
+            run({in_file});
+            const fs::path out = folder / ((listed ? "listed" : "named") + std::string(r.suffix));
+            ASSERT_TRUE(fs::exists(out));
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto parts = test::read_document_parts(out);
+            EXPECT_EQ(parts.fields, (std::vector<test::placed_field>{{"name", "u:Alice", r.page}}));
+            EXPECT_TRUE(parts.need_appearances);
+        }
+    }
+}
+
 // Select Pages and Delete Pages with nothing in the page list say so once,
 // before any file is read, and write nothing; the other operations read no
 // list and run.
@@ -343,7 +396,7 @@ TEST_F(pages_fixture, an_empty_page_list_is_refused_once_naming_the_list) {
             user.messages.clear();
             const auto outcome = run({in, folder / "other.pdf"});
             EXPECT_TRUE(outcome.stopped);
-            EXPECT_EQ(user.messages, std::vector<std::string>{"The page list is empty."});
+            EXPECT_EQ(user.messages, std::vector<std::string>{"Page list is empty."});
             EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
         }
     }
@@ -460,8 +513,9 @@ TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
     EXPECT_EQ(shown_pages(folder / "job_Color.pdf"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     expect_sound(folder / "job_Black.pdf");
     expect_sound(folder / "job_Color.pdf");
-    EXPECT_EQ(user.messages, std::vector<std::string>{
-                                 "job.pdf separated into B&W and Color pages: job_Black.pdf, job_Color.pdf."});
+    EXPECT_EQ(user.messages,
+              std::vector<std::string>{
+                  "job.pdf separated into B&W and Color pages: job_Black.pdf, job_Color.pdf."});
     EXPECT_EQ(state.files, std::vector<fs::path>{in});
     EXPECT_NE(std::find(user.captions.begin(), user.captions.end(), "Separating Color pages in job.pdf"),
               user.captions.end());
@@ -565,48 +619,46 @@ TEST_F(pages_fixture, a_split_text_that_is_no_number_is_refused_by_name_through_
 // Select and Delete through the step on the 8-page job: a list naming what
 // is no page is refused once, naming the list, the text and the fault,
 // before the file is read; a page the job lacks is told with its page
-// count, then the file the step could not write. Nothing is written.
+// count, in one message as every refusal is. Nothing is written.
 TEST_F(pages_fixture, a_page_list_naming_no_page_is_refused_by_name_through_the_step) {
-    struct row {
+    const struct {
         const char* list;
-        std::vector<std::string> said;  // the failure line with "%" for the operation
-    };
-    const row rows[] = {
-        {"abc", {"Page list \"abc\": \"abc\" is not a page number or a range of pages."}},
-        {"1,3x", {"Page list \"1,3x\": \"3x\" is not a page number or a range of pages."}},
-        {"0", {"Page list \"0\": there is no page 0."}},
-        {"5-2", {"Page list \"5-2\": the range 5-2 runs backwards."}},
-        {"9999", {"Page list \"9999\": this file has no page 9999 (it has 8 pages).", "%"}},
-        {"9,10-12", {"Page list \"9,10-12\": this file has no page 9 (it has 8 pages).", "%"}},
+        const char* said;
+    } rows[] = {
+        {"abc", "Page list \"abc\": \"abc\" is not a page number or a range of pages."},
+        {"1,3x", "Page list \"1,3x\": \"3x\" is not a page number or a range of pages."},
+        {"0", "Page list \"0\": there is no page 0."},
+        {"5-2", "Page list \"5-2\": the range 5-2 runs backwards."},
+        {"2,,3", "Page list \"2,,3\": an item between two commas is empty."},
+        {"9999", "Page list \"9999\": this file has no page 9999 (it has 8 pages)."},
+        {"9,10-12", "Page list \"9,10-12\": this file has no page 9 (it has 8 pages)."},
         {"12345678901234567890",
-         {"Page list \"12345678901234567890\": this file has no page 12345678901234567890 (it has 8 pages).",
-          "%"}},
+         "Page list \"12345678901234567890\": this file has no page 12345678901234567890 (it has 8 pages)."},
     };
-    const std::pair<const char*, const char*> operations[] = {
-        {"1,0,0,0,0,0,0,0,0", "Unable to select pages in job.pdf"},
-        {"0,0,0,0,0,1,0,0,0", "Unable to delete pages in job.pdf"}};
-    for (const auto& [members, failure] : operations) {
+    for (const char* members : {"1,0,0,0,0,0,0,0,0", "0,0,0,0,0,1,0,0,0"}) {
         for (const auto& r : rows) {
             SCOPED_TRACE(std::string(members) + " " + r.list);
             test::recording_user_port said;
             const auto stepped = scripts::run_step_on_each(
                 tools::builtin_tools(), "page", std::string("even_odd~") + members + "|ex_pages~" + r.list,
                 {in}, said);
-            std::vector<std::string> expected = r.said;
-            for (auto& line : expected)
-                if (line == "%") line = failure;
-            EXPECT_EQ(said.messages, expected);
+            EXPECT_EQ(said.messages, std::vector<std::string>{r.said});
             EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
             ASSERT_EQ(stepped.reports.size(), 1u);
             EXPECT_FALSE(stepped.reports[0].ok);
         }
     }
-    // Delete of every page leaves no file to write.
-    test::recording_user_port said;
-    scripts::run_step_on_each(tools::builtin_tools(), "page", "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~1-8", {in},
-                              said);
-    EXPECT_EQ(said.messages, (std::vector<std::string>{"Page list \"1-8\" deletes every page of this file.",
-                                                       "Unable to delete pages in job.pdf"}));
+    // Delete of every page leaves no file to write, and a split into no
+    // section none to split into: each says so in one message.
+    for (const auto& [line, refusal] :
+         {std::pair{"even_odd~0,0,0,0,0,1,0,0,0|ex_pages~1-8",
+                    "Page list \"1-8\" deletes every page of this file."},
+          std::pair{"even_odd~0,0,0,0,0,0,1,0,0|ex_pages~S0", "Split text \"S0\" has no section."}}) {
+        test::recording_user_port said;
+        scripts::run_step_on_each(tools::builtin_tools(), "page", line, {in}, said);
+        EXPECT_EQ(said.messages, std::vector<std::string>{refusal}) << line;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(pages_fixture, a_recorded_run_replays_to_identical_outputs) {

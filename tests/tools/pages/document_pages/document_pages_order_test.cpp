@@ -54,7 +54,6 @@ TEST(document_pages_order, selection_page_lists) {
         {"select 3,1,2", with(page_operation::select, "3,1,2"), 6, {3, 1, 2}},
         {"select 2,2", with(page_operation::select, "2,2"), 6, {2, 2}},
         {"select Odd", with(page_operation::select, "oDd"), 6, {1, 3, 5}},
-        {"select skips an empty item", with(page_operation::select, "1,,2, "), 6, {1, 2}},
         {"select a range to the last page", with(page_operation::select, " 5 - 6 "), 6, {5, 6}},
         {"select a range past the file", with(page_operation::select, "5-9"), 6, {5, 6}},
     };
@@ -81,14 +80,15 @@ TEST(document_pages_order, lists_that_give_no_page_or_do_not_divide_are_refused)
         {"interleave negative", with(page_operation::interleave, "", "-2"), 10},
         {"even of one page", with(page_operation::even), 1},
         {"last page of one page", with(page_operation::interleave, "", "2", true), 1},
-        {"select nothing", with(page_operation::select, ""), 6},
-        {"delete nothing", with(page_operation::remove, ""), 6},
     };
     for (const auto& r : rows) {
         const page_plan plan = selection_pages(r.s, r.n);
         ASSERT_TRUE(plan.refusal.has_value()) << r.name;
         EXPECT_EQ(*plan.refusal, "Insufficient number of pages.") << r.name;
     }
+    // A list of no page at all says so by its name.
+    for (const page_operation op : {page_operation::select, page_operation::remove})
+        EXPECT_EQ(selection_pages(with(op, ""), 6).refusal.value_or(""), "Page list is empty.");
 }
 
 // A page list Select or Delete cannot use is refused naming the list, the
@@ -112,6 +112,8 @@ TEST(document_pages_order, page_lists_naming_no_page_are_refused_by_name) {
         {"0", 5, "Page list \"0\": there is no page 0."},
         {"0-3", 5, "Page list \"0-3\": there is no page 0."},
         {"5-2", 5, "Page list \"5-2\": the range 5-2 runs backwards."},
+        {"1,,2", 5, "Page list \"1,,2\": an item between two commas is empty."},
+        {"1,2, ", 5, "Page list \"1,2,\": an item between two commas is empty."},
         {"1, 5 - 2", 5, "Page list \"1, 5 - 2\": the range 5-2 runs backwards."},
         {"9999", 5, "Page list \"9999\": this file has no page 9999 (it has 5 pages)."},
         {"6,7-9", 5, "Page list \"6,7-9\": this file has no page 6 (it has 5 pages)."},
@@ -135,8 +137,8 @@ TEST(document_pages_order, page_lists_naming_no_page_are_refused_by_name) {
         EXPECT_EQ(page_list_refusal(r.list, std::nullopt).value_or(""), for_any_file ? r.said : "");
     }
     // The page words and lists of pages the file has are no refusal.
-    for (const char* list :
-         {"Odd", "even", "ALL", "Others", "Right,Left", "Bottom,Top", "5", "1-5,3", "1,,2", "4-999", "2,6-9"})
+    for (const char* list : {"Odd", "even", "ALL", "Others", "Right,Left", "Bottom,Top", "5", "1-5,3",
+                             " 1 , 2 ", "4-999", "2,6-9"})
         EXPECT_FALSE(page_list_refusal(list, 5)) << list;
     // Entries past the end are left out: "2,6-9" on 5 pages selects page 2,
     // and deletes it alone.

@@ -366,8 +366,7 @@ void document_pages_window_test::a_split_text_that_is_no_number_is_refused_by_na
 // list typed, Tab, then the run button: a list that names what is no page
 // is refused in one box naming the list, the text and what is wrong with
 // it, before the file is read; a page the file lacks is told with the
-// file's page count, then the file the run could not write. Nothing is
-// written either way.
+// file's page count, in one box too. Nothing is written either way.
 void document_pages_window_test::a_page_list_naming_no_page_is_refused_by_name() {
     test::temp_folder t;
     const fs::path in = t / "job.pdf";
@@ -383,19 +382,18 @@ void document_pages_window_test::a_page_list_naming_no_page_is_refused_by_name()
         {"abc", "Page list \"abc\": \"abc\" is not a page number or a range of pages."},
         {"0", "Page list \"0\": there is no page 0."},
         {"5-2", "Page list \"5-2\": the range 5-2 runs backwards."},
-        {"9999", "Page list \"9999\": this file has no page 9999 (it has 5 pages).|%1 job.pdf"},
+        {"9999", "Page list \"9999\": this file has no page 9999 (it has 5 pages)."},
         {"12345678901234567890",
          "Page list \"12345678901234567890\": this file has no page 12345678901234567890 (it has 5 "
-         "pages).|%1 "
-         "job.pdf"},
+         "pages)."},
+        {"2,,3", "Page list \"2,,3\": an item between two commas is empty."},
+        {"", "Page list is empty."},
     };
-    const std::pair<int, const char*> operations[] = {{0, "Unable to select pages in"},
-                                                      {5, "Unable to delete pages in"}};
-    for (const auto& [index, failure] : operations) {
+    for (const int index : {0, 5}) {
         QTest::mouseClick(member(&w, index), Qt::LeftButton);
         for (const auto& c : cases) {
             QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QString::fromLatin1(c.typed), {in}),
-                     QString::fromLatin1(c.said).arg(QString::fromLatin1(failure)));
+                     QString::fromLatin1(c.said));
             QCOMPARE(
                 static_cast<int>(std::distance(fs::directory_iterator(t.path()), fs::directory_iterator())),
                 1);

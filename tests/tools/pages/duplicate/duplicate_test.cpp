@@ -82,7 +82,8 @@ TEST(DuplicatePages, PageAndStreamObjects) {
         return test::page_object_text(std::move(page));
     };
     EXPECT_EQ(page_text(geometry::rect(0, 0, 612, 792)),
-              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
+              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792] /TrimBox [0 0 612 792] "
+              "/Resources <</XObject "
               "<</P5 5 0 R >>>> /Contents [23 0 R ]>>\rendobj");
     EXPECT_EQ(duplicate_content(5), "/P5 Do ");
     EXPECT_NE(page_text(geometry::rect(12.5, 30.25, 607.75, 872.14)).find("/MediaBox [0 0 595.25 841.89]"),

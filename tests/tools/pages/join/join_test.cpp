@@ -102,12 +102,7 @@ TEST(join_groups, grouping_table) {
          {true, true},
          "1,2,3,4,B",
          {"Join all 5 pages ?", "Add 1 blank page at end and proceed ?"}},
-        {"count above the pages",
-         3,
-         with("4"),
-         {true},
-         "1,2,3,B",
-         {"Add 1 blank page at end and proceed ?"}},
+        {"count above the pages", 3, with("4"), {true}, "1,2,3,B", {"Add 1 blank page at end and proceed ?"}},
         {"all pages are templates", 1, with("1", &join_settings::template_bg), {}, "", {}},
     };
     for (const auto& c : cases) {
@@ -173,10 +168,10 @@ TEST(join_pages, page_object_and_sizes) {
     const auto [w, h] = join_page_size(p);
     pdf::new_page page = forms_drawing_page({21, 0}, {}, w, h, join_xobjects(p, {}), {23, 0});
     page.number = 22;
-    EXPECT_EQ(
-        test::page_object_text(std::move(page)),
-        "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 1217 842] /Resources <</XObject <</P12 12 0 R "
-        "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj");
+    EXPECT_EQ(test::page_object_text(std::move(page)),
+              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 1217 842] /TrimBox [0 0 1217 842] "
+              "/Resources <</XObject <</P12 12 0 R "
+              "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj");
     // The taller entry first: the joined page still holds it whole.
     join_page tall;
     tall.entries = {{15, 595, 842}, {12, 612, 792}};
@@ -245,7 +240,8 @@ TEST(join_pages, cut_marks) {
             p.layout = layout;
             p.cut_marks = true;
             p.bleed = 8.5;
-            for (std::size_t k = 0; k < n; ++k) p.entries.push_back({static_cast<std::int64_t>(k + 1), 612, 792});
+            for (std::size_t k = 0; k < n; ++k)
+                p.entries.push_back({static_cast<std::int64_t>(k + 1), 612, 792});
             EXPECT_EQ(count_marks(join_content(p)), static_cast<int>(4 * n + 4));
         }
     }
@@ -479,6 +475,79 @@ TEST(join_engine, templates_and_refusals) {
     join_file(none, dir3.path(), coloured_pdf(1), "constant_end~1");
     EXPECT_FALSE(none.written);
     EXPECT_FALSE(fs::exists(none.out));
+}
+
+// Pages of `w` by `h` inches: whole points, which the file holds exactly.
+std::string pages_of_in(int pages, double w, double h) { return test::simple_pdf(pages, w * 72, h * 72); }
+
+// A joined page no reader shows (a side past 14,400 pt, 5080 mm or 200 in)
+// is refused by name before any blank page is asked for, and nothing is
+// written. Five pages of 8 x 11 in: a count of 9999 makes 9,999 places of 8
+// in side by side (the blanks of the last page's size), 79,992 in, or
+// stacked 11 in each; a count of 26, or a list of 26 pages, 208 in. Two
+// facing pages of 120 x 200 in make 240 in. A count of 25 makes exactly 200
+// in, which readers show: it asks for its 20 blanks as before; merged, the
+// 9,999 places are one page of 8 in. Lengths in the unit of the moment,
+// rounded to two decimals.
+TEST(join_engine, a_joined_page_no_reader_shows_is_refused_by_name) {
+    const std::string limit = ", larger than a PDF reader shows (at most 5080 mm a side).";
+    struct row {
+        std::string pdf;
+        std::string line;
+        std::string message;  // empty: written
+        std::vector<std::string> questions;
+        double width = 0;  // points, where written
+    };
+    const std::string letters = pages_of_in(5, 8, 11);
+    std::string list = "1";
+    for (int k = 1; k < 26; ++k) list += "," + std::to_string(k % 5 + 1);
+    const std::vector<row> rows = {
+        {letters,
+         "jpages~9999",
+         "Pages to join \"9999\" makes a joined page of 2031796.8 x 279.4 mm" + limit,
+         {}},
+        {letters,
+         "jpages~9999|hor_ver~0,1,0",
+         "Pages to join \"9999\" makes a joined page of 203.2 x 2793720.6 mm" + limit,
+         {}},
+        {letters, "jpages~26", "Pages to join \"26\" makes a joined page of 5283.2 x 279.4 mm" + limit, {}},
+        {letters,
+         "pref_unit~in|jpages~26",
+         "Pages to join \"26\" makes a joined page of 208 x 11 in, larger than a PDF reader shows (at most "
+         "200 "
+         "in a side).",
+         {}},
+        {letters,
+         "pref_unit~cm|jpages~" + list,
+         "Pages to join \"1,2,3,4,5,1,2,3,4,5,1,2,...\" makes a joined page of 528.32 x 27.94 cm, larger "
+         "than a PDF reader shows (at most 508 cm a side).",
+         {}},
+        {pages_of_in(2, 120, 200), "facing~1", "Joined page 1 would be 6096 x 5080 mm" + limit, {}},
+        {letters, "jpages~25", "", {"Add 20 blank pages at end and proceed ?"}, 14400},
+        {letters, "jpages~9999|hor_ver~0,0,1", "", {"Add 9994 blank pages at end and proceed ?"}, 576},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        test::temp_folder dir;
+        const fs::path in = dir / "job.pdf";
+        test::write_bytes(in, r.pdf);
+        test::recording_user_port user;
+        user.answers = {true};
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "join", r.line, {in}, user);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_EQ(user.questions, r.questions);
+        ASSERT_FALSE(user.messages.empty());
+        if (!r.message.empty()) {
+            EXPECT_EQ(user.messages, std::vector<std::string>{r.message});
+            EXPECT_FALSE(fs::exists(dir / "job_joined.pdf"));
+            continue;
+        }
+        EXPECT_EQ(user.messages.back(), "Joined job_joined.pdf file created.");
+        EXPECT_QPDF_CHECK_OK(dir / "job_joined.pdf");
+        const auto sizes = test::pdfinfo_page_sizes(dir / "job_joined.pdf");
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_NEAR(sizes[0].width, r.width, 0.01);
+    }
 }
 
 TEST(join_engine, recorded_step_replays_to_the_same_bytes) {

@@ -14,6 +14,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/join/join_window.h"
 #include "tools/window_registry.h"
 #include "ui/length_field.h"
@@ -38,6 +39,7 @@ private slots:
     void opening_state();
     void chained_end_states();
     void recorded_and_replayed();
+    void a_count_that_makes_a_page_no_reader_shows_is_refused_by_name();
 };
 
 void join_window_test::opening_state() {
@@ -111,6 +113,29 @@ void join_window_test::recorded_and_replayed() {
     QVERIFY(!run.runner.stopped());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_joined.pdf"),
              test::read_bytes(t / "recorded" / "in_joined.pdf"));
+}
+
+// Five pages of 8 x 11 in; the user types 9999 pages to join, leaves the
+// field with Tab and clicks the button: 9,999 places side by side would be
+// a page of 79,992 in, so the count is refused by name before any blank is
+// asked for, and nothing is written. 4 joins as before.
+void join_window_test::a_count_that_makes_a_page_no_reader_shows_is_refused_by_name() {
+    test::temp_folder t;
+    test::write_bytes(t / "job.pdf", test::simple_pdf(5, 576, 792));
+    app_state state;
+    state.pref_unit = "in";
+    join_window w(nullptr, state);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(test::typed_then_run(w, w.jpages(), QStringLiteral("9999"), {t / "job.pdf"}),
+             QStringLiteral(
+                 "Pages to join \"9999\" makes a joined page of 79992 x 11 in, larger than a PDF reader "
+                 "shows (at most 200 in a side)."));
+    QVERIFY(!fs::exists(t / "job_joined.pdf"));
+    QCOMPARE(test::typed_then_run(w, w.jpages(), QStringLiteral("5"), {t / "job.pdf"}),
+             QStringLiteral("Joined job_joined.pdf file created."));
+    QVERIFY_QPDF_CHECK_OK(t / "job_joined.pdf");
 }
 
 QTEST_MAIN(join_window_test)

@@ -138,6 +138,41 @@ TEST(OpacityResources, SharedResourcesArePlannedOnceAndMissingOnesReported) {
                                                          "99 Object not found"}));
 }
 
+// A form with a transparency group of its own is composited as a whole at
+// the opacity the page draws it with: neither it nor a form inside it has a
+// state scaled (which would take the opacity twice), while a plain form
+// beside it, and the state it shares with the group, are.
+TEST(OpacityResources, GroupFormsAndWhatTheyHoldKeepTheirOwnStates) {
+    const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 10 10]";
+    const auto stream = [&](const std::string& entries) {
+        return "<< " + form + " " + entries + " /Length 0 >>\nstream\n\nendstream";
+    };
+    const std::string file = test::classic_pdf(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+         {3,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /XObject << /G 11 0 R /F 12 "
+          "0 R /K 14 0 R >> >> >>"},
+         {10, "<< /Type /ExtGState /ca 1 >>"},
+         {11,
+          stream("/Group << /S /Transparency /CS /DeviceRGB >> /Resources << /ExtGState << /GS0 10 0 R >> "
+                 "/XObject << /In 13 0 R >> >>")},
+         {12, stream("/Resources << /ExtGState << /GS0 10 0 R >> >>")},
+         {13, stream("/Resources << /ExtGState << /GS1 << /ca 0.5 >> >> >>")},
+         // A group given by reference is read from its object.
+         {14, stream("/Group 15 0 R /Resources << /ExtGState << /GS2 << /ca 0.5 >> >> >>")},
+         {15, "<< /S /Transparency >>"}},
+        1);
+    planned_file f(file);
+    ASSERT_TRUE(f.analyzed);
+    f.plan.selected = {true};
+    pdf::object_numbers numbers(20);
+    plan_opacity(f.state, f.plan, numbers, f.user);
+    EXPECT_EQ(f.plan.forms, (std::vector<std::int64_t>{12}));
+    EXPECT_EQ(f.plan.gstates, (std::vector<std::int64_t>{10}));
+    EXPECT_EQ(f.user.messages, std::vector<std::string>{});
+}
+
 TEST(OpacityResources, RebuiltStatesAndContents) {
     pdf::reader_state state;
     base::silent_user_port user;
@@ -226,6 +261,8 @@ TEST_F(OpacityRun, StatesOfTheToolAndScaledCopiesAndARedPageAtHalfOpacity) {
         EXPECT_EQ(tool_state["/BM"].text, "/Normal");
         EXPECT_EQ(tool_state["/CA"].number, 0.5);
         EXPECT_EQ(tool_state["/ca"].number, 0.5);
+        // The page's own overprinting keeps its mode: the tool sets none.
+        EXPECT_FALSE(tool_state.has("/OPM"));
     }
     const auto& scaled = test::page_resource(*json, 3, "/ExtGState", "/GS0");
     EXPECT_NEAR(scaled["/CA"].number, 0.4, 1e-9);

@@ -136,19 +136,20 @@ TEST(resize_content, worked_page_and_bleed_lines) {
     resize_page_geometry g;
     g.width_text = "612";
     g.height_text = "792";
-    const std::string plain = resize_content(g, {}, "12", 612, 792);
+    const std::string plain = resize_content(g, {}, 12, 612, 792);
     EXPECT_EQ(plain, "0 0 612 792 re W n\r1 0 0 1 0 0 cm /P12 Do\r");
     pdf::new_page page = form_drawing_page({41, 0}, {}, 612, 792, 12, {43, 0});
     page.number = 42;
     EXPECT_EQ(test::page_object_text(std::move(page)),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /TrimBox [0 0 612 792] "
+              "/Resources <</XObject "
               "<</P12 12 0 R >>>> /Contents [43 0 R ]>>\rendobj");
 
     resize_page_geometry b;
     b.width_text = "320";
     b.height_text = "420";
     b.x_text = b.y_text = "10";
-    const std::string bleed = resize_content(b, {true, "0 0 0 1", true}, "12", 300, 400);
+    const std::string bleed = resize_content(b, {true, "0 0 0 1", true}, 12, 300, 400);
     EXPECT_EQ(bleed,
               "0 0 320 420 re W n\r"
               "0 0 0 1 k 0 0 320 420 re f\r"

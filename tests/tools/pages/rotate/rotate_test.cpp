@@ -61,7 +61,8 @@ TEST(RotatePages, PageAndStreamTextsByteForByte) {
     };
     rotate_settings s = with("rot~1");
     EXPECT_EQ(rotate_page_text(s, in),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /TrimBox [0 0 612 792] "
+              "/Resources <</XObject "
               "<</P7 7 0 "
               "R >>>> /Contents [43 0 R ] /Rotate 180>>\rendobj");
     EXPECT_EQ(rotate_content(s, in), "1 0 0 1 0 0 cm /P7 Do\r");

@@ -202,20 +202,23 @@ TEST(scale_geometry, first_page_factor_routine) {
 TEST(scale_content, page_object_texts) {
     const auto scale_page_object = [](std::int64_t number, std::int64_t parent, std::string_view annots,
                                       double w, double h, std::int64_t form, std::int64_t contents) {
-        pdf::new_page page = form_drawing_page({parent, 0}, annots.empty() ? pdf::pdf_object()
-                                                                           : pdf::pdf_object::parse(annots),
-                                               w, h, form, {contents, 0});
+        pdf::new_page page = form_drawing_page(
+            {parent, 0}, annots.empty() ? pdf::pdf_object() : pdf::pdf_object::parse(annots), w, h, form,
+            {contents, 0});
         page.number = number;
         return test::page_object_text(std::move(page));
     };
     EXPECT_EQ(scale_page_object(121, 120, "", 595.276, 841.89, 12, 122),
-              "121 0 obj\r<</Type /Page /Parent 120 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
+              "121 0 obj\r<</Type /Page /Parent 120 0 R /MediaBox [0 0 595.276 841.89] /TrimBox [0 0 595.276 "
+              "841.89] /Resources <</XObject "
               "<</P12 12 0 R >>>> /Contents [122 0 R ]>>\rendobj");
     EXPECT_EQ(scale_page_object(123, 120, "[14 0 R 15 0 R]", 100, 200, 13, 124),
               "123 0 obj\r<</Type /Page /Annots [14 0 R 15 0 R] /Parent 120 0 R /MediaBox [0 0 100 200] "
+              "/TrimBox [0 0 100 200] "
               "/Resources <</XObject <</P13 13 0 R >>>> /Contents [124 0 R ]>>\rendobj");
     EXPECT_EQ(scale_page_object(5, 4, "", 1, 1, 0, 6),
-              "5 0 obj\r<</Type /Page /Parent 4 0 R /MediaBox [0 0 1 1] /Resources <</XObject <<>>>> "
+              "5 0 obj\r<</Type /Page /Parent 4 0 R /MediaBox [0 0 1 1] /TrimBox [0 0 1 1] /Resources "
+              "<</XObject <<>>>> "
               "/Contents [6 0 R ]>>\rendobj");
 }
 
@@ -226,23 +229,23 @@ TEST(scale_content, content_texts_by_mode) {
     g.x_shift = 36;
     g.new_width = 595.28;
     g.new_height = 841.89;
-    EXPECT_EQ(scale_content(g, "0 0 0 0", "12", 612, 792),
+    EXPECT_EQ(scale_content(g, "0 0 0 0", 12, 612, 792),
               "q 0 0 0 0 k 0 0 36 841.89 re f 559.28 0 36 841.89 re f Q\r"
               "1 0 0 1 36.000 0.000 cm 0.85 0 0 0.85 0 0 cm /P12 Do\r");
     g.x_shift = 0;
     g.y_shift = 10;
-    EXPECT_EQ(scale_content(g, "0 0 0 1", "12", 612, 792),
+    EXPECT_EQ(scale_content(g, "0 0 0 1", 12, 612, 792),
               "q 0 0 0 1 k 0 0 595.28 10 re f 0 831.89 595.28 10 re f Q\r"
               "1 0 0 1 0.000 10.000 cm 0.85 0 0 0.85 0 0 cm /P12 Do\r");
     g.y_shift = 0;
     g.x_shift = -28.35;
-    EXPECT_EQ(scale_content(g, "0 0 0 0", "12", 612, 792),
+    EXPECT_EQ(scale_content(g, "0 0 0 0", 12, 612, 792),
               "1 0 0 1 -28.350 0.000 cm 0.85 0 0 0.85 0 0 cm /P12 Do\r");
 
     scale_page_geometry untreated;
     untreated.x_scale = untreated.y_scale = 1;
     untreated.drawing = scale_drawing::repeat;  // not used on an untreated page
-    EXPECT_EQ(scale_content(untreated, "0 0 0 0", "12", 612, 792),
+    EXPECT_EQ(scale_content(untreated, "0 0 0 0", 12, 612, 792),
               "1 0 0 1 0.000 0.000 cm 1 0 0 1 0 0 cm /P12 Do\r");
 
     // 2.5 page widths: three copies, each a page width on from the one before.
@@ -250,23 +253,23 @@ TEST(scale_content, content_texts_by_mode) {
     s.repeat_size = true;
     const auto rep = scale_page(run_of(s), 0, 595.276, 841.89);
     EXPECT_EQ(rep.copies, 3);
-    EXPECT_EQ(scale_content(rep, "0 0 0 0", "7", 595.276, 841.89),
+    EXPECT_EQ(scale_content(rep, "0 0 0 0", 7, 595.276, 841.89),
               "q 1 0 0 1 0.000 0.000 cm /P7 Do\r1 0 0 1 595.276 0.000 cm /P7 Do\r"
               "1 0 0 1 595.276 0.000 cm /P7 Do\rQ\r");
     auto up = sizes("", "22");
     up.repeat_size = true;
     const auto rep_up = scale_page(run_of(up), 0, 612, 792);
-    EXPECT_EQ(scale_content(rep_up, "", "7", 612, 792),
+    EXPECT_EQ(scale_content(rep_up, "", 7, 612, 792),
               "q 1 0 0 1 0.000 0.000 cm /P7 Do\r1 0 0 1 0.000 792.000 cm /P7 Do\rQ\r");
 
     // Stretch Side writes its factor as a plain decimal, never an exponent.
     auto side = sizes("0.0001", "");
     side.stretch_side = true;
     const auto st = scale_page(run_of(side, unit::mm), 0, 612, 792);
-    EXPECT_EQ(scale_content(st, "", "7", 612, 792).find('e'), std::string::npos);
+    EXPECT_EQ(scale_content(st, "", 7, 612, 792).find('e'), std::string::npos);
     auto side2 = sizes("4.25", "");
     side2.stretch_side = true;
-    EXPECT_EQ(scale_content(scale_page(run_of(side2), 0, 612, 792), "", "7", 612, 792),
+    EXPECT_EQ(scale_content(scale_page(run_of(side2), 0, 612, 792), "", 7, 612, 792),
               "q 0.5 0 0 1 0 0 cm /P7 Do\rQ\r");
 }
 

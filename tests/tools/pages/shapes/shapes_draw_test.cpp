@@ -62,7 +62,8 @@ TEST(shapes_page_object, resources_and_opacities) {
     s.fill_opacity = "50";
     EXPECT_EQ(
         test::page_object_text(shapes_page(numbered_after_40(2), 0, 5, 595.276, 841.89, s)),
-        crs("41 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
+        crs("41 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.276 841.89] /TrimBox [0 0 595.276 "
+            "841.89] /Resources <</XObject "
             "<</P5 5 0 R >> /Shading <</Shorvane 47 0 R>> /ExtGState <</orvanen <</CA 1.00 /ca 1.00>> "
             "/orvane "
             "<</CA 1.00 /ca 0.50>>>>>> /Contents [42 0 R ]>>\nendobj"));
@@ -73,7 +74,8 @@ TEST(shapes_page_object, resources_and_opacities) {
     s.fill_opacity = "-5";
     EXPECT_EQ(
         test::page_object_text(shapes_page(numbered_after_40(1), 1, 0, 612, 792, s)),
-        crs("43 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
+        crs("43 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /TrimBox [0 0 612 792] "
+            "/Resources <</XObject "
             "<<>> /ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane <</CA 1.00 /ca 0.00>>>>>> /Contents "
             "[44 0 R ]>>\nendobj"));
 }
@@ -87,15 +89,15 @@ TEST(shapes_selection, page_radios_and_lists) {
         std::vector<std::int64_t> pages;
     };
     const row rows[] = {
-        {3, 2, "2,4-5", 6, {1, 3, 4}},
-        {3, 2, "Odd", 5, {0, 2, 4}},
-        {3, 2, "all", 3, {0, 1, 2}},
-        {3, 2, "9", 3, {}},
-        {3, 2, "3,3", 4, {2, 2}},
-        {3, 2, "", 4, {}},
-        {3, 2, "0", 4, {}},
-        {3, 2, "abc", 4, {}},
-        {3, 2, "2.5", 4, {1}},
+        {3, 3, "2,4-5", 6, {1, 3, 4}},
+        {3, 3, "Odd", 5, {0, 2, 4}},
+        {3, 3, "all", 3, {0, 1, 2}},
+        {3, 3, "9", 3, {}},
+        {3, 3, "3,3", 4, {2, 2}},
+        {3, 3, "", 4, {}},
+        {3, 3, "0", 4, {}},
+        {3, 3, "abc", 4, {}},
+        {3, 3, "2.5", 4, {1}},
         {0, 0, "", 5, {0, 2, 4}},
         {1, 1, "", 5, {1, 3}},
         {2, 2, "", 3, {0, 1, 2}},
@@ -382,28 +384,30 @@ TEST(shapes_content, framing_repeats_background_and_clip) {
                                                        circle + crs("1 0 0 1 10 0 cm\n") + circle +
                                                        crs("1 0 0 1 10 0 cm\n\nQ\n"));
 
-    // Back ground: the page last, over the shape, with no clip taken.
+    // Back ground: the page last, over the shape, with no clip taken; the
+    // shape's style and opacity end with their state before the page is
+    // drawn.
     s.back_ground = true;
     run.repeat_count = 0;
     EXPECT_EQ(shapes_content(s, run, paint, page),
-              crs("/orvane gs\n0.25 w 0 0 0 1 K \n") + circle + crs("/orvanen gs /P12 Do\n"));
+              crs("q \n/orvane gs\n0.25 w 0 0 0 1 K \n") + circle + crs("Q\n/orvanen gs /P12 Do\n"));
 
     // Clip mask: the path clips the page drawn in place, and every state
-    // opened is closed.
+    // opened is closed. A clip paints nothing: no style is set for the
+    // page to take.
     s.clip = true;
     paint = shapes_paint_of(s, run, unit::mm);
     shapes_paint open = paint;
     const std::string path = shapes_ellipse(page.coords, 20, 20, geometry::ellipse_part::full, open);
     EXPECT_EQ(shapes_content(s, run, paint, page),
-              crs("/orvane gs\n0.25 w 0 0 0 1 K \n") + path +
-                  crs("W n\n1 0 0 1 -100 -200 cm\n/orvanen gs /P12 Do\nQ\n"));
+              crs("/orvane gs\n") + path + crs("W n\n1 0 0 1 -100 -200 cm\n/orvanen gs /P12 Do\nQ\n"));
 
     // Clip with a square box repeated once: each copy in its own state.
     s.line_box = static_cast<int>(shapes_kind::box);
     run.repeat_count = 1;
     EXPECT_EQ(
         shapes_content(s, run, paint, page),
-        crs("/orvane gs\n0.25 w 0 0 0 1 K \nq \n90 190 20 20 re W n\n/orvanen gs /P12 Do\nQ\n"
+        crs("/orvane gs\nq \n90 190 20 20 re W n\n/orvanen gs /P12 Do\nQ\n"
             "q 1 0 0 1 10 0 cm\nq \n90 190 20 20 re W n\n1 0 0 1 -10 0 cm\n/orvanen gs /P12 Do\nQ\nQ\n"));
 }
 

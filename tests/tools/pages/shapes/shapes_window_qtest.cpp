@@ -16,6 +16,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
+#include "support/qt_help_names.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
@@ -69,6 +70,7 @@ private slots:
     void interlocks_through_the_controls();
     void recorded_run_replays_to_the_same_bytes();
     void help_text_and_layout();
+    void the_help_names_the_controls_the_window_has();
 };
 
 void shapes_window_test::opening_state() {
@@ -181,7 +183,7 @@ void shapes_window_test::help_text_and_layout() {
     const orvane::help_entry* help = orvane::find_help("help_shapes");
     QVERIFY(help != nullptr);
     QCOMPARE(help->title, std::string_view("SHAPES - Help"));
-    QCOMPARE(help->text.size(), std::size_t{1503});
+    QCOMPARE(help->text.size(), std::size_t{1572});
     QVERIFY(help->text.starts_with("USES :"));
 
     app_state state;
@@ -200,6 +202,33 @@ void shapes_window_test::help_text_and_layout() {
     QVERIFY(w.copyright_label()->isVisible());
     auto x_of = [&](int i) { return page(&w, i)->mapTo(&w, QPoint(0, 0)).x(); };
     QVERIFY(x_of(2) < x_of(0) && x_of(0) < x_of(1) && x_of(1) < x_of(3));
+}
+
+// The help tells of the shapes and circle parts the window offers, by the
+// captions it shows them under, and of the button files are dropped on as
+// it reads; nothing it names is missing from the window.
+void shapes_window_test::the_help_names_the_controls_the_window_has() {
+    const std::string_view text = orvane::find_help("help_shapes")->text;
+    const QString help = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    app_state state;
+    state.pref_unit = "mm";
+    shapes_window w(nullptr, state);
+    w.show();
+    QCOMPARE(orvane::test::help_names_faults(w, help, {QStringLiteral("_shapes")}), QStringList());
+    QVERIFY(
+        help.contains(QLatin1Char('"') + w.action_button()->text() + QStringLiteral("\"\r\n     button")));
+    QString flat = help;
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    flat = flat.simplified();
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(flat.contains(shape(&w, i)->text()), qPrintable(shape(&w, i)->text()));
+    auto* parts = w.findChild<QComboBox*>(QStringLiteral("circle_menu"));
+    QVERIFY(parts);
+    for (int row = 0; row < parts->count(); ++row)
+        QVERIFY2(flat.contains(parts->itemText(row)), qPrintable(parts->itemText(row)));
+    for (const char* gone : {"Rectangle", "rectangle", "semi-circle", "quandrant", "quadrant", "Add Shapes",
+                             "specifythe", "the the"})
+        QVERIFY2(!flat.contains(QLatin1String(gone)), gone);
 }
 
 QTEST_MAIN(shapes_window_test)

@@ -201,10 +201,10 @@ TEST(split_content, placement_and_page_object) {
     EXPECT_EQ(part_placement(100, 100, true, -5, 0, 7), "0 0 100 100 re W n\rq 1 0 0 1 5 0 cm /P7 Do Q\r");
     pdf::new_page page = part_page({16, 0}, 297.638, 841.89, 12, 3, {18, 0});
     page.number = 17;
-    EXPECT_EQ(
-        test::page_object_text(std::move(page)),
-        "17 0 obj\r<</Type /Page /Parent 16 0 R /MediaBox [0 0 297.638 841.89] /Resources <</Font <</Tpage "
-        "12 0 R>> /XObject <</P3 3 0 R >>>> /Contents [18 0 R ]>>\rendobj");
+    EXPECT_EQ(test::page_object_text(std::move(page)),
+              "17 0 obj\r<</Type /Page /Parent 16 0 R /MediaBox [0 0 297.638 841.89] /TrimBox [0 0 297.638 "
+              "841.89] /Resources <</Font <</Tpage "
+              "12 0 R>> /XObject <</P3 3 0 R >>>> /Contents [18 0 R ]>>\rendobj");
 }
 
 TEST(split_content, slug_tags) {

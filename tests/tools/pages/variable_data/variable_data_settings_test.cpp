@@ -297,7 +297,8 @@ TEST(variable_data_output, page_dictionary) {
     r.content = 32;
     EXPECT_EQ(
         page_dictionary(r).write(),
-        "<</Type /Page /Parent 7 0 R /MediaBox [0 0 600 800] /Resources <</XObject <</P12 12 0 R "
+        "<</Type /Page /Parent 7 0 R /MediaBox [0 0 600 800] /TrimBox [0 0 600 800] /Resources <</XObject "
+        "<</P12 12 0 R "
         "/Im31 31 0 R >> /Font <</Fpage1 9 0 R >> /ExtGState <</GST0 20 0 R /GST1 21 0 R >>>> /Contents "
         "[32 0 R ]>>");
     r.gobj = {0, 25};

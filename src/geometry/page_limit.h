@@ -1,0 +1,37 @@
+#pragma once
+// The page size PDF readers show, as every tool that makes a page or sheet
+// of its own size checks it before writing: a page past
+// base::limits::max_page_side_points on a side is refused by name rather
+// than written at that size. (A /UserUnit would bring it within the limit,
+// but readers honour it unevenly and every box, mark and destination of
+// the page would have to be scaled with it.)
+
+#include <optional>
+#include <string>
+
+#include "geometry/units.h"
+
+namespace orvane::geometry {
+
+// Whether a page of `width` by `height` points lies within what readers
+// show (to a hundredth of a point).
+bool readers_show(double width, double height);
+
+// A page's size in unit `u` to two decimals: "3000 x 5000 mm".
+std::string page_size_text(double width, double height, unit u);
+
+// The page's size and the limit, as a refusal goes on after naming the
+// page: "2099802.22 x 297 mm, larger than a PDF reader shows (at most 5080
+// mm a side)".
+std::string past_readers_text(double width, double height, unit u);
+
+// The refusal of a sheet no reader shows, empty where readers show it:
+// "The sheet would be 6010 x 5010 mm, larger than ...", or with the pages
+// it is made for (`pages`, their size in points): "The sheet for pages of
+// 3000 x 5000 mm would be ...".
+struct page_size {
+    double width = 0, height = 0;
+};
+std::string sheet_past_readers(double width, double height, unit u, std::optional<page_size> pages = {});
+
+}  // namespace orvane::geometry

@@ -1,0 +1,101 @@
+// What prepress reads of a print file beside its pages, through every tool:
+// a file that calls itself PDF/X in its document information (/Title,
+// /Author, /GTS_PDFXVersion, /Trapped) and carries an /ID, its pages
+// trimmed inside a bleed, goes through every step of the step table. Every
+// output keeps the information and the identifier, as qpdf reads them, and
+// every page of it has a /TrimBox, as PDF/X asks of every page; a sheet of
+// an imposition tool is trimmed at its whole sheet.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
+#include "support/step_pages.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::json_value;
+
+std::string pdfx_like_file() {
+    test::pdf_builder b;
+    const int info = b.add_object(
+        "<< /Title (Spring catalogue) /Author (Studio North) /GTS_PDFXVersion (PDF/X-4) /Trapped /False >>");
+    for (int k = 0; k < 4; ++k) {
+        test::page_spec p;
+        // 3 mm of bleed around an A4 trim.
+        p.media = test::box{0, 0, 612.29, 858.9};
+        p.bleed = test::box{0, 0, 612.29, 858.9};
+        p.trim = test::box{8.5, 8.5, 603.79, 850.4};
+        p.content = test::upright_marks(k);
+        b.add_page(p);
+    }
+    b.set_trailer_extra("/Info " + std::to_string(info) +
+                        " 0 R /ID [<0123456789abcdef0123456789abcdef> <fedcba9876543210fedcba9876543210>]");
+    return b.build();
+}
+
+// The sheets of these tools are trimmed at their whole sheet.
+const std::set<std::string> imposition_words{"single_copy", "ups", "gang", "tile", "signature", "centre_pin"};
+
+std::vector<double> numbers_of(const json_value& array) {
+    std::vector<double> out;
+    for (const json_value& v : array.items) out.push_back(v.number);
+    return out;
+}
+
+}  // namespace
+
+TEST(information_and_trim_through_tools,
+     every_step_keeps_the_information_the_id_and_a_trim_box_on_each_page) {
+    const std::string source = pdfx_like_file();
+    test::temp_folder dir;
+    test::write_bytes(dir / "source.pdf", source);
+    EXPECT_QPDF_CHECK_OK(dir / "source.pdf");
+    const auto given = test::qpdf_json(dir / "source.pdf");
+    ASSERT_TRUE(given);
+    const json_value& source_id = test::qpdf_object(*given, "trailer")["/ID"];
+    ASSERT_EQ(source_id.items.size(), 2u);
+
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages run =
+                test::run_step_pages(tools, word, line, source, test::page_renderer::none);
+            EXPECT_EQ(run.said, "");
+            EXPECT_TRUE(run.faults.empty()) << run.faults.begin()->second;
+            ASSERT_FALSE(run.files.empty());
+            for (const auto& [name, bytes] : run.files) {
+                SCOPED_TRACE(name);
+                const fs::path file = dir / (word + "_" + name);
+                test::write_bytes(file, bytes);
+                const auto doc = test::qpdf_json(file);
+                ASSERT_TRUE(doc);
+                const json_value& trailer = test::qpdf_object(*doc, "trailer");
+                const json_value& info = test::qpdf_resolved(*doc, trailer["/Info"]);
+                EXPECT_EQ(info["/Title"].text, "u:Spring catalogue");
+                EXPECT_EQ(info["/Author"].text, "u:Studio North");
+                EXPECT_EQ(info["/GTS_PDFXVersion"].text, "u:PDF/X-4");
+                EXPECT_EQ(info["/Trapped"].text, "/False");
+                ASSERT_EQ(trailer["/ID"].items.size(), 2u);
+                EXPECT_EQ(trailer["/ID"].items[0].text, source_id.items[0].text);
+                const std::vector<std::string> pages = test::qpdf_pages(*doc);
+                ASSERT_FALSE(pages.empty());
+                for (std::size_t p = 0; p < pages.size(); ++p) {
+                    SCOPED_TRACE("page " + std::to_string(p + 1));
+                    const json_value& page = test::qpdf_object(*doc, pages[p]);
+                    const json_value& trim = test::qpdf_resolved(*doc, page["/TrimBox"]);
+                    ASSERT_EQ(trim.items.size(), 4u);
+                    if (imposition_words.count(word) != 0)
+                        EXPECT_EQ(numbers_of(trim), numbers_of(test::qpdf_resolved(*doc, page["/MediaBox"])));
+                }
+            }
+        });
+}
+
+}  // namespace orvane

@@ -1,0 +1,189 @@
+// The page-list walk: every page list of every tool's settings table (not
+// a hand list: tools::page_list_fields reads the tables), and every count,
+// through the step a replay runs. Each text that names no page, or no
+// whole count, is refused by the field's caption, quoting the text and
+// what is wrong, in one message; nothing is written and an earlier output
+// of the same run stays byte for byte. What each field must say is the
+// hand-written table's, not the row's own declaration.
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scripts/headless_host.h"
+#include "support/number_fields_table.h"
+#include "support/page_fields_table.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "support/step_pages.h"
+#include "tools/album/album_frames.h"
+#include "tools/length_fields.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int fixture_pages = 8;
+
+// A folder with the inputs a field's tool reads, and what one step run on
+// them says and leaves.
+class walk_folder {
+public:
+    explicit walk_folder(test::page_input input) {
+        switch (input) {
+            case test::page_input::one_pdf: add_pdf("a.pdf"); break;
+            case test::page_input::two_pdfs:
+                add_pdf("a.pdf");
+                add_pdf("b.pdf");
+                break;
+            case test::page_input::photos:
+                add("wide.jpg", test::framed_jpeg(600, 400, 72));
+                add("tall.jpg", test::framed_jpeg(300, 450, 72));
+                break;
+        }
+    }
+
+    // One step over the inputs, every question answered yes: what it said.
+    std::vector<std::string> run(const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        test::recording_user_port user;
+        user.answers = std::deque<bool>(8, true);
+        const auto run = scripts::run_step_on_each(tools, word, line, inputs_, user);
+        EXPECT_EQ(run.error, "");
+        return user.messages;
+    }
+
+    // Every file in the folder but the inputs, by name, with its bytes.
+    std::map<std::string, std::string> outputs() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_.path())) {
+            const std::string name = e.path().filename().string();
+            if (!inputs_by_name_.count(name)) out[name] = test::read_bytes(e.path());
+        }
+        return out;
+    }
+    // The inputs as they were written.
+    bool inputs_kept() const {
+        for (const auto& [name, bytes] : inputs_by_name_)
+            if (test::read_bytes(dir_ / name) != bytes) return false;
+        return true;
+    }
+
+private:
+    void add_pdf(const std::string& name) { add(name, test::simple_pdf(fixture_pages)); }
+    void add(const std::string& name, const std::string& bytes) {
+        test::write_bytes(dir_ / name, bytes);
+        inputs_.push_back(dir_ / name);
+        inputs_by_name_[name] = bytes;
+    }
+    test::temp_folder dir_;
+    std::vector<fs::path> inputs_;
+    std::map<std::string, std::string> inputs_by_name_;
+};
+
+std::string said_text(const std::vector<std::string>& said) {
+    std::string out;
+    for (const auto& m : said) out += "[" + m + "] ";
+    return out;
+}
+
+// A message naming the field as its refusals do.
+bool names_field(const std::vector<std::string>& said, std::string_view caption) {
+    for (const auto& m : said)
+        if (m.rfind(std::string(caption) + " \"", 0) == 0 ||
+            m.rfind(std::string(caption) + " is empty.", 0) == 0)
+            return true;
+    return false;
+}
+
+// One field: a run with `good_line` writes an output; each text the field
+// must refuse is refused by name, once, with the outputs written before it
+// and the inputs left byte for byte and nothing else written.
+void walk_field(const scripts::tool_registry& tools, const std::string& word, const std::string& good_line,
+                const std::string& line_before, std::string_view key, test::page_input input,
+                const std::vector<std::pair<std::string, std::string>>& texts_and_refusals,
+                std::string_view caption) {
+    walk_folder folder(input);
+    const std::string head = line_before + std::string(key) + "~";
+    const auto good_said = folder.run(tools, word, good_line);
+    auto earlier = folder.outputs();
+    ASSERT_FALSE(earlier.empty()) << "the field read whole writes: " << said_text(good_said);
+    for (const auto& [text, refusal] : texts_and_refusals) {
+        SCOPED_TRACE("\"" + text + "\"");
+        const auto said = folder.run(tools, word, head + text);
+        if (refusal.empty()) {
+            EXPECT_FALSE(names_field(said, caption)) << said_text(said);
+            // What a text the field takes writes is the output the next
+            // refusal leaves.
+            earlier = folder.outputs();
+            continue;
+        }
+        EXPECT_EQ(said, std::vector<std::string>{refusal}) << "one message, the refusal";
+        EXPECT_TRUE(folder.outputs() == earlier)
+            << "an earlier output is left as it was: " << said_text(said);
+        EXPECT_TRUE(folder.inputs_kept());
+    }
+}
+
+TEST(page_lists_walk, every_page_list_is_refused_by_name_with_nothing_written) {
+    const auto tools = tools::builtin_tools();
+    const auto fields = tools::page_list_fields();
+    // Each field the tables declare is one the hand-written table names,
+    // by the same caption, and the other way round.
+    std::size_t declared = 0;
+    for (const auto& [word, rows] : fields) {
+        for (const tools::page_list_field& f : rows) {
+            const auto* by_hand = test::page_field_of(word, f.key);
+            ASSERT_NE(by_hand, nullptr) << word << " " << f.key << " is in no hand-written row";
+            EXPECT_EQ(by_hand->caption, f.caption) << word << " " << f.key;
+            ++declared;
+        }
+    }
+    EXPECT_EQ(declared, std::size(test::page_fields_by_hand));
+    for (const auto& [word, rows] : fields) {
+        ASSERT_TRUE(tools.has(word)) << word;
+        for (const tools::page_list_field& f : rows) {
+            SCOPED_TRACE(word + " " + std::string(f.key));
+            const auto& by_hand = *test::page_field_of(word, f.key);
+            // The album counts its pages: one for each of its two photos.
+            const int pages = by_hand.input == test::page_input::photos ? 2 : fixture_pages;
+            std::vector<std::pair<std::string, std::string>> cases;
+            for (const std::string_view text : test::page_list_texts)
+                cases.emplace_back(std::string(text), test::page_refusal_by_hand(by_hand, text, pages));
+            const std::string before(by_hand.before);
+            walk_field(tools, word, before + std::string(f.key) + "~" + std::string(by_hand.good), before,
+                       f.key, by_hand.input, cases, f.caption);
+        }
+    }
+}
+
+// Every count of every table, "0.8" typed into it: refused by name in one
+// message, an earlier output of the step left as it was.
+TEST(page_lists_walk, every_count_refuses_a_fraction_by_name_with_nothing_written) {
+    const auto tools = tools::builtin_tools();
+    const auto writing = test::writing_settings();
+    for (const auto& [word, rows] : tools::number_fields()) {
+        // The blank file and the album read no page of a file to count by.
+        if (word == "blank_pdf" || word == "jpeg_pdf") continue;
+        for (const tools::number_field& f : rows) {
+            if (f.reads == geometry::number_kind::any) continue;
+            SCOPED_TRACE(word + " " + std::string(f.key));
+            const auto* by_hand = test::number_field_of(word, f.key);
+            ASSERT_NE(by_hand, nullptr);
+            // The step as it writes with the field as the tool opens.
+            const auto given = writing.find(word);
+            std::string good = given == writing.end() ? "" : given->second;
+            if (!by_hand->before.empty()) good += (good.empty() ? "" : "|") + std::string(by_hand->before);
+            walk_field(tools, word, good, good.empty() ? good : good + "|", f.key, test::page_input::one_pdf,
+                       {{"0.8", test::refusal_by_hand(*by_hand, "0.8")}}, f.caption);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvane
