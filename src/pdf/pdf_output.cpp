@@ -99,12 +99,25 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, refer
         }
     };
     // Generations above five digits cannot be listed; such a header is no
-    // valid PDF object and the reader never hands one over.
+    // valid PDF object and the reader never hands one over. A row is put
+    // together digit by digit and appended once: a long file's table has a
+    // row for every object.
     auto in_use = [&chunk](const pdf_output::entry& e) {
-        append_padded(chunk, e.offset, 10);
-        chunk += ' ';
-        append_padded(chunk, std::clamp<std::int64_t>(e.generation, 0, 65535), 5);
-        chunk += " n \r";
+        if (e.offset < 0 || e.offset > 9'999'999'999) {
+            append_padded(chunk, e.offset, 10);
+            chunk += ' ';
+            append_padded(chunk, std::clamp<std::int64_t>(e.generation, 0, 65535), 5);
+            chunk += " n \r";
+            return;
+        }
+        char row[20];
+        std::int64_t offset = e.offset;
+        for (int k = 9; k >= 0; --k, offset /= 10) row[k] = static_cast<char>('0' + offset % 10);
+        row[10] = ' ';
+        std::int64_t generation = std::clamp<std::int64_t>(e.generation, 0, 65535);
+        for (int k = 15; k >= 11; --k, generation /= 10) row[k] = static_cast<char>('0' + generation % 10);
+        std::memcpy(row + 16, " n \r", 4);
+        chunk.append(row, sizeof row);
     };
     if (layout == xref_layout::complete) {
         put("xref\r0 " + std::to_string(size) + "\n");
@@ -222,6 +235,12 @@ void pdf_output::put(std::string_view bytes) {
     file_.write(bytes);
 }
 
+void pdf_output::put_closed(std::string& object) {
+    if (observer_) observer_(object);
+    object += cr;
+    file_.write(object);
+}
+
 void pdf_output::put_copy(std::string_view bytes, const base::file_bytes* file) {
     if (file != nullptr && file->descriptor() >= 0 && bytes.size() >= range_copy_size) {
         if (const auto offset = file->offset_of(bytes)) {
@@ -281,9 +300,8 @@ void pdf_output::open_object(std::int64_t number) {
 void pdf_output::add(reference at, const pdf_object& value) {
     open_object(at.number);
     append_value(value);
-    text_ += "\rendobj\r";
-    put(std::string_view(text_).substr(0, text_.size() - 1));
-    file_.write(std::string_view(&cr, 1));
+    text_ += "\rendobj";
+    put_closed(text_);
 }
 
 void pdf_output::add_text(reference at, std::string_view body) {
@@ -524,7 +542,8 @@ void pdf_output::write_served(std::int64_t number, const served_object& served, 
             put("\rendstream\rendobj");
         } else {
             text_ += "\rendobj";
-            put(text_);
+            put_closed(text_);
+            return;
         }
         file_.write(std::string_view(&cr, 1));
         return;
@@ -535,8 +554,7 @@ void pdf_output::write_served(std::int64_t number, const served_object& served, 
         // A bare value.
         append_mapped_references(text_, t.empty() ? std::string_view("null") : t, to);
         text_ += "\rendobj";
-        put(text_);
-        file_.write(std::string_view(&cr, 1));
+        put_closed(text_);
         return;
     }
     // The header is the output's; the rest is the source's, past the
@@ -549,17 +567,17 @@ void pdf_output::write_served(std::int64_t number, const served_object& served, 
     if (head_end < rest.size()) {
         put(text_);
         put_copy(rest.substr(head_end), served.file);
-    } else {
-        // No stream: the value and its "endobj", told apart where they run
-        // together; a text the source left without its "endobj" gets one.
-        const std::size_t endobj = value_before_endobj(text_);
-        if (endobj == std::string_view::npos || endobj < own_header)
-            text_ += "\rendobj";
-        else if (is_pdf_regular(static_cast<unsigned char>(text_[endobj - 1])))
-            text_.insert(endobj, 1, cr);
-        put(text_);
+        file_.write(std::string_view(&cr, 1));
+        return;
     }
-    file_.write(std::string_view(&cr, 1));
+    // No stream: the value and its "endobj", told apart where they run
+    // together; a text the source left without its "endobj" gets one.
+    const std::size_t endobj = value_before_endobj(text_);
+    if (endobj == std::string_view::npos || endobj < own_header)
+        text_ += "\rendobj";
+    else if (is_pdf_regular(static_cast<unsigned char>(text_[endobj - 1])))
+        text_.insert(endobj, 1, cr);
+    put_closed(text_);
 }
 
 void pdf_output::write_grafts(graft_server& server) {

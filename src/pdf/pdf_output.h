@@ -29,9 +29,12 @@
 // `reserve` hands out after the source's numbers. What the tool writes is
 // written under the number its name takes in the map, and so is each
 // reference it holds; a name the tool refers to and does not write itself
-// is grafted, for its server to serve. A name is numbered the first time
-// the output meets it, from the one counter. Neither the source's numbers
-// nor its generations reach the file.
+// is grafted, for its server to serve. A tool's reference names its object
+// by number alone (a page's form by the page's number); a reference in what
+// a server serves leads where its `target` says, which reads the source's
+// table for the generation. A name is numbered the first time the output
+// meets it, from the one counter. Neither the source's numbers nor its
+// generations reach the file.
 //
 // The written forms:
 //   object:    "N 0 obj" CR value CR "endobj" CR
@@ -305,6 +308,9 @@ private:
     void open_object(std::int64_t number);
     // Writes `bytes` of an object, told to the observer.
     void put(std::string_view bytes);
+    // Writes a whole object that ends in "endobj" and the CR after it, in
+    // one write: `object` takes the CR, which the observer is not told.
+    void put_closed(std::string& object);
     void put_copy(std::string_view bytes, const base::file_bytes* file);
     // The one writer of a served object, under `number`.
     void write_served(std::int64_t number, const served_object& served, graft_server& server);

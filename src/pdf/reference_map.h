@@ -134,6 +134,11 @@ std::size_t scan_reference_bytes(std::string_view text, Found&& found, scan_end 
             if (c == '<') {
                 const std::size_t close = text.find('>', j + 1);
                 passed = close == std::string_view::npos ? n : close + 1;
+            } else if (const std::size_t first = next_of<'(', ')', '\\'>(text, j + 1, n);
+                       first < n && text[first] == ')') {
+                // A string with no parenthesis or escape inside, as nearly
+                // every one is, ends at its first ")".
+                passed = first + 1;
             } else {
                 const std::size_t close = strings.end_of(j);
                 passed = close == std::string_view::npos ? j + 1 : close;

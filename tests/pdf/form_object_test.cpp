@@ -249,7 +249,7 @@ TEST(FormObject, ThePageTransparencyGroupReachesItsForm) {
         const std::int64_t n = f.r.read.state.pages[k].number;
         const form_result form = newc_xobj(f.r.read.state, n, k, f.r.lookup(), {}, f.r.read.port, f.warned);
         ASSERT_TRUE(form.ok) << form.error;
-        const pdf_object dict = parse_object_text(form.text).value;
+        const pdf_object& dict = form.dictionary;
         const pdf_object* group = dict.get("Group");
         if (rows[k].group.empty()) {
             EXPECT_EQ(group, nullptr);
@@ -257,7 +257,7 @@ TEST(FormObject, ThePageTransparencyGroupReachesItsForm) {
         }
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(pdf_object::parse_owned(group->write()).write(), pdf_object::parse(rows[k].group).write());
-        EXPECT_EQ(form.text.substr(0, form.text.find("stream")).find('%'), std::string::npos);
+        EXPECT_EQ(form.dictionary.write().find('%'), std::string::npos);
     }
 }
 
