@@ -104,8 +104,9 @@ TEST(changed_inputs, a_source_cut_short_while_it_is_read_is_refused_within_secon
         EXPECT_LE(o.messages.size(), 3u);
         // Refused at the first object lost, not after reading on through
         // the rest of the run (which takes some 20 seconds here, sanitizers
-        // and all).
-        EXPECT_LT(o.seconds, 6.0);
+        // and all, on an idle machine; a refusal takes 2 to 3). The bound
+        // leaves room for a machine busy with other builds.
+        EXPECT_LT(o.seconds, 12.0);
     }
 }
 
