@@ -33,6 +33,12 @@ inline constexpr std::int64_t max_bookmark_levels = 64;
 // "(" instead, which settles it at once.
 inline constexpr int max_comment_passes = 8;
 
+// Highest object number a cross-reference row of a source may give. Other
+// readers number objects with 32-bit signed integers: a row past this is no
+// row of theirs (a damaged subsection head), and a table holding one is
+// rebuilt from the objects, as theirs is.
+inline constexpr std::int64_t max_source_object_number = 2'147'483'647;
+
 // Longest chain of /Prev cross-reference sections followed.
 inline constexpr int max_xref_sections = 100'000;
 

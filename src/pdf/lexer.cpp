@@ -38,6 +38,48 @@ std::size_t reference_tail(std::string_view text, std::size_t end) {
 
 }  // namespace
 
+namespace {
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The byte at `at` of a written name as it reads, and how many bytes of the
+// name it took.
+std::pair<char, std::size_t> name_byte(std::string_view written, std::size_t at) {
+    if (written[at] == '#' && at + 2 < written.size()) {
+        const int high = hex_digit(written[at + 1]), low = hex_digit(written[at + 2]);
+        if (high >= 0 && low >= 0) return {static_cast<char>(high * 16 + low), 3};
+    }
+    return {written[at], 1};
+}
+
+}  // namespace
+
+std::string decoded_name(std::string_view written) {
+    std::string out;
+    out.reserve(written.size());
+    for (std::size_t at = 0; at < written.size();) {
+        const auto [byte, taken] = name_byte(written, at);
+        out += byte;
+        at += taken;
+    }
+    return out;
+}
+
+bool name_reads_as(std::string_view written, std::string_view name) {
+    std::size_t k = 0;
+    for (std::size_t at = 0; at < written.size(); ++k) {
+        const auto [byte, taken] = name_byte(written, at);
+        if (k >= name.size() || name[k] != byte) return false;
+        at += taken;
+    }
+    return k == name.size();
+}
+
 // Levels of the unescaped "(" and ")" of the whole text, and the lowest
 // level from each of them on: a "(" closes when the level later falls below
 // its own. Only the parentheses are kept, so a text of other bytes costs
@@ -404,6 +446,16 @@ std::size_t value_head_end(std::string_view object_text, std::size_t from) {
     return data ? data->keyword : object_text.size();
 }
 
+std::size_t closing_endstream(std::string_view text, std::size_t data) {
+    const std::size_t first = text.find("endstream", data);
+    for (std::size_t at = first; at != std::string_view::npos; at = text.find("endstream", at + 9)) {
+        const std::size_t after = skip_white_space(text, at + 9);
+        if (after == text.size() || keyword_at(text, after, "endobj") || read_object_header(text, after))
+            return at;
+    }
+    return first;
+}
+
 std::optional<stream_extent> find_stream_extent(std::string_view text, std::optional<std::int64_t> length) {
     const auto start = find_stream_data(text);
     if (!start) return std::nullopt;
@@ -416,7 +468,7 @@ std::optional<stream_extent> find_stream_extent(std::string_view text, std::opti
         if (keyword_at(text, skip_white_space(text, after), "endstream"))
             return stream_extent{start->keyword, data, after};
     }
-    std::size_t end = text.find("endstream", data);
+    std::size_t end = closing_endstream(text, data);
     if (end == std::string_view::npos) return stream_extent{start->keyword, data, text.size()};
     // The end of line before "endstream" belongs to the keyword, not the data.
     if (end > data && text[end - 1] == '\n') --end;

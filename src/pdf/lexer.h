@@ -71,6 +71,14 @@ inline std::optional<std::int64_t> digit_run_value(std::string_view token) {
     return value;
 }
 
+// A name's bytes as a reader compares them: each "#" and two hexadecimal
+// digits after it read as the byte they give ("#52otate" is "Rotate"); a
+// "#" without them stays as it is.
+std::string decoded_name(std::string_view written);
+// Whether a name written `written` (without "/", escapes and all) reads as
+// `name`, a name without escapes.
+bool name_reads_as(std::string_view written, std::string_view name);
+
 // The offset of the first of `Bytes` at or after `pos` and before `limit`
 // (at most the text's size), or `limit`: sixteen bytes at a time where the
 // processor can, and without the call to the library a hop of a few bytes
@@ -229,11 +237,18 @@ std::optional<stream_start> find_stream_data(std::string_view object_text);
 // texts, which hold none, are answered by that one search.
 std::size_t value_head_end(std::string_view object_text, std::size_t from = 0);
 
+// Where the "endstream" that closes a stream whose data begin at `data`
+// stands, for data whose /Length does not lead to one: the first that
+// "endobj", an object header or the end of the text follows (white space
+// and comments between), not a word of the data ("% endstream here"); else
+// the first; npos when there is none.
+std::size_t closing_endstream(std::string_view text, std::size_t data);
+
 // Where a stream object's parts lie: its "stream" keyword, the first data
 // byte (after one end of line), and the end of the data. The data run for
 // /Length bytes when "endstream" follows them there (`length` gives a
-// resolved indirect /Length); otherwise up to "endstream" less the end of
-// line before it, or to the end of the text.
+// resolved indirect /Length); otherwise up to the closing_endstream less
+// the end of line before it, or to the end of the text.
 struct stream_extent {
     std::size_t keyword = 0, data = 0, data_end = 0;
 };

@@ -26,6 +26,25 @@ struct pdf_object::container {
     std::vector<std::pair<std::size_t, std::size_t>> item_at;
     void place_items(std::string_view text);
     made_blanks blanks = made_blanks::none;  // a made container's
+    // Whether some key holds a "#" escape, learnt when first asked (-1
+    // until then): a lookup that finds no key as written compares them as
+    // they read. Most dictionaries are never asked, and their keys are not
+    // looked at for it.
+    // `source`: the dictionary's bytes, where it has them; one look along
+    // them answers for a dictionary without a "#".
+    std::int8_t escaped_keys = -1;
+    bool any_escaped_key(std::string_view source) {
+        if (escaped_keys < 0) learn_escaped_keys(source);
+        return escaped_keys == 1;
+    }
+    void learn_escaped_keys(std::string_view source) {
+        escaped_keys = 0;
+        if (!source.empty() && !std::memchr(source.data(), '#', source.size())) return;
+        for (dictionary_entry& e : entries) {
+            e.escaped = e.key.find('#') != std::string::npos;
+            if (e.escaped) escaped_keys = 1;
+        }
+    }
 
     // Containers dropped with little room in them are kept, their room
     // with them, for the next made dictionary or array to take: a page
@@ -104,7 +123,14 @@ struct pdf_object_parts {
     // pair only where some agree; a long one (a name tree's flat level, a font's
     // glyph names) by one pass over a table of its own size, so that the test
     // stays linear in the dictionary.
-    static bool has_a_key_twice(const std::vector<dictionary_entry>& entries) {
+    static bool has_a_key_twice(const std::vector<dictionary_entry>& entries, bool escaped_keys) {
+        if (escaped_keys) {
+            const std::vector<std::string> keys = keys_as_read(entries);
+            std::unordered_set<std::string_view> seen;
+            for (const std::string& key : keys)
+                if (!seen.insert(key).second) return true;
+            return false;
+        }
         constexpr std::size_t few = 32;
         if (entries.size() <= few) {
             // Two marks a key, one by its length and last letter, one by its
@@ -155,17 +181,28 @@ struct pdf_object_parts {
         return false;
     }
 
-    // A dictionary that lists a key twice reads as its last value, as every
-    // reader takes it, and is written with that one: the earlier entries are
-    // erased where they stand.
+    // The keys as readers compare them, escapes decoded.
+    static std::vector<std::string> keys_as_read(const std::vector<dictionary_entry>& entries) {
+        std::vector<std::string> keys;
+        keys.reserve(entries.size());
+        for (const dictionary_entry& e : entries) keys.push_back(e.escaped ? decoded_name(e.key) : e.key);
+        return keys;
+    }
+
+    // A dictionary that lists a key twice (once with an escape, or not)
+    // reads as its last value, as every reader takes it, and is written
+    // with that one: the earlier entries are erased where they stand.
     static void keep_last_of_each_key(pdf_object& v) {
         if (!v.body_ || v.body_->entries.size() < 2) return;
         std::vector<dictionary_entry>& entries = v.body_->entries;
-        if (!has_a_key_twice(entries)) return;
+        const bool escaped_keys = v.body_->any_escaped_key(v.text_);
+        if (!has_a_key_twice(entries, escaped_keys)) return;
+        const auto keys = escaped_keys ? std::optional(keys_as_read(entries)) : std::nullopt;
         std::unordered_set<std::string_view> later;
         std::vector<bool> earlier(entries.size(), false);
         for (std::size_t k = entries.size(); k-- > 0;)
-            if (!later.insert(entries[k].key).second) earlier[k] = true;
+            if (!later.insert(keys ? std::string_view((*keys)[k]) : std::string_view(entries[k].key)).second)
+                earlier[k] = true;
         std::vector<dictionary_entry> kept;
         kept.reserve(entries.size());
         for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -270,6 +307,19 @@ inline void append_piece(std::string& out, std::string_view piece) {
     out.append(piece);
 }
 
+// Where an erased entry or item stood between `out` and the source's byte
+// at `next`: a blank, where the bytes on either side would otherwise read
+// as one token (two stray ">" as the ">>" that ends the dictionary, "/" and
+// a letter as one name).
+inline void keep_apart_after_erased(std::string& out, std::string_view text, std::size_t next) {
+    if (out.empty() || next >= text.size()) return;
+    const auto before = static_cast<unsigned char>(out.back());
+    const auto after = static_cast<unsigned char>(text[next]);
+    if ((before == '>' && after == '>') || (before == '<' && after == '<') ||
+        ((before == '/' || is_regular(before)) && is_regular(after)))
+        out += ' ';
+}
+
 // The items of the containers being read, gathered in vectors kept from
 // value to value, so that each value's own vector is allocated once at its
 // final size rather than grown item by item. One vector per level of
@@ -317,6 +367,8 @@ private:
 };
 
 }  // namespace
+
+bool dictionary_entry::escaped_key_is(std::string_view name) const { return name_reads_as(key, name); }
 
 void pdf_object::container_delete::operator()(container* c) const noexcept { delete c; }
 
@@ -902,8 +954,9 @@ pdf_object* pdf_object::edit(std::string_view key) {
     if (kind_ != object_kind::dictionary) return nullptr;
     expand();
     if (!body_) return nullptr;
+    body_->any_escaped_key(text_);
     for (std::size_t k = 0; k < body_->entries.size(); ++k)
-        if (body_->entries[k].key == key) return edit_entry(k);
+        if (body_->entries[k].is(key)) return edit_entry(k);
     return nullptr;
 }
 
@@ -927,6 +980,9 @@ const pdf_object* pdf_object::get(std::string_view key) const& {
     for (const dictionary_entry& e : body_->entries) {
         if (e.key == key) return &e.value;
     }
+    if (body_->any_escaped_key(text_))
+        for (const dictionary_entry& e : body_->entries)
+            if (e.is(key)) return &e.value;
     return nullptr;
 }
 
@@ -947,8 +1003,9 @@ void pdf_object::set(std::string_view key, pdf_object value) {
     edited_ = true;
     std::vector<dictionary_entry>& entries_ = own().entries;
     std::vector<erased_span>& erased_ = own().erased;
-    const auto first = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const dictionary_entry& e) { return e.key == key; });
+    body_->any_escaped_key(text_);
+    const auto first =
+        std::find_if(entries_.begin(), entries_.end(), [&](const dictionary_entry& e) { return e.is(key); });
     if (first == entries_.end()) {
         dictionary_entry entry;
         entry.key.assign(key);
@@ -966,7 +1023,7 @@ void pdf_object::set(std::string_view key, pdf_object value) {
     // A later entry of the same name would no longer be the one read.
     const std::size_t keep = static_cast<std::size_t>(first - entries_.begin());
     for (std::size_t k = entries_.size(); k-- > keep + 1;) {
-        if (entries_[k].key != key) continue;
+        if (!entries_[k].is(key)) continue;
         if (entries_[k].end > 0) erased_.push_back({entries_[k].begin, entries_[k].end});
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(k));
     }
@@ -978,8 +1035,9 @@ void pdf_object::erase(std::string_view key) {
     if (!body_) return;
     std::vector<dictionary_entry>& entries_ = body_->entries;
     std::vector<erased_span>& erased_ = body_->erased;
+    body_->any_escaped_key(text_);
     for (std::size_t k = entries_.size(); k-- > 0;) {
-        if (entries_[k].key != key) continue;
+        if (!entries_[k].is(key)) continue;
         edited_ = true;
         // The blanks around an erased entry stay where they stood.
         if (entries_[k].end > 0) erased_.push_back({entries_[k].begin, entries_[k].end});
@@ -1086,6 +1144,7 @@ void pdf_object::write_to(std::string& out) const {
     for (const span& s : spans) {
         append_piece(own, text_.substr(pos, s.begin - pos));
         if (!s.entry) {
+            keep_apart_after_erased(own, text_, s.end);
             pos = s.end;
             rewritten = true;
         } else if (s.entry->changed && s.entry->value_at > s.begin) {
@@ -1167,7 +1226,11 @@ void pdf_object::write_placed_items(std::string& out) const {
     for (const span& s : spans) {
         if (s.begin < pos) continue;
         append_piece(own, text_.substr(pos, s.begin - pos));
-        if (s.item) s.item->write_to(own);
+        if (s.item) {
+            s.item->write_to(own);
+        } else {
+            keep_apart_after_erased(own, text_, s.end);
+        }
         pos = s.end;
     }
     std::string_view tail = text_.substr(std::min(pos, text_.size()));

@@ -256,14 +256,22 @@ private:
 };
 
 struct dictionary_entry {
-    std::string key;  // without "/"
+    std::string key;  // without "/", as written ("#" escapes kept)
     pdf_object value;
     // Where the entry stands in its dictionary's source text: the "/" of the
     // key and the end of the value; both 0 for an entry made by `set`.
     std::size_t begin = 0, end = 0;
     bool changed = false;
+    // The key holds a "#" escape: it is compared as it reads.
+    bool escaped = false;
     // Handed out by `edit`: where its value started in the source text.
     std::size_t value_at = 0;
+    // Whether the key reads as `name` (without "/"), escapes decoded:
+    // "/#52otate" is a /Rotate as every reader takes it.
+    bool is(std::string_view name) const { return key == name || (escaped && escaped_key_is(name)); }
+
+private:
+    bool escaped_key_is(std::string_view name) const;
 };
 
 // An object text ("N G obj" ... "endobj", a stream's data included) or a

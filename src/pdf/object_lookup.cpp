@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
@@ -142,17 +144,74 @@ std::int64_t next_endobj(reader_state& state, std::int64_t from) {
     return it == state.endobj_offsets.end() ? -1 : *it;
 }
 
+// Whether the "endobj" at `at` stands in a comment ("% no endobj here",
+// where a writer left the keyword out): read from `from`, where a value or
+// the white space between values begins (an object's value, or the bytes
+// after its "endstream"). Only a keyword with a "%" before it on its line
+// costs a reading of the values before it. Where it does stand in one:
+// where the bytes after that comment begin, from which to read on.
+std::optional<std::size_t> endobj_in_comment(std::string_view text, std::size_t from, std::size_t at) {
+    std::size_t line = at;
+    while (line > from && text[line - 1] != '\r' && text[line - 1] != '\n') --line;
+    if (text.substr(line, at - line).find('%') == std::string_view::npos) return std::nullopt;
+    // Read up to the end of the keyword's line, where any comment ends.
+    std::size_t line_end = text.find_first_of("\r\n", at);
+    if (line_end == std::string_view::npos) line_end = text.size();
+    const std::string_view values_text = text.substr(from, line_end - from);
+    const std::size_t keyword = at - from;
+    value_reader values(values_text);
+    for (std::size_t pos = 0;;) {
+        const std::size_t next_value = skip_white_space(values_text, pos);
+        if (next_value == keyword) return std::nullopt;
+        // Passed over as white space: the keyword stood in a comment.
+        if (next_value > keyword) return line_end;
+        const std::size_t next = values.value_end(next_value);
+        // A keyword inside a value (a string) is no comment's.
+        if (next > keyword) return std::nullopt;
+        pos = next > next_value ? next : next_value + 1;
+    }
+}
+
+// Whether a comment may hold the "endobj" at `at`: most keywords begin
+// their line, which no comment reaches into.
+inline bool may_stand_in_comment(std::string_view text, std::size_t from, std::size_t at) {
+    return at > from && text[at - 1] != '\n' && text[at - 1] != '\r';
+}
+
+// The first "endobj" from `hit` on that no comment holds. `value`: where
+// the object's value (or the bytes after its "endstream") begin.
+std::int64_t endobj_past_comments(reader_state& state, std::size_t value, std::int64_t hit) {
+    while (hit >= 0 && may_stand_in_comment(state.mb, value, static_cast<std::size_t>(hit))) {
+        const auto after = endobj_in_comment(state.mb, value, static_cast<std::size_t>(hit));
+        if (!after) break;
+        // What follows the comment is read on from there, once.
+        value = *after;
+        hit = next_endobj(state, static_cast<std::int64_t>(*after));
+    }
+    return hit;
+}
+
+// next_endobj, passing over an "endobj" that a comment holds. Where every
+// object of a file is measured: the keyword that begins its line costs no
+// call of its own.
+[[gnu::always_inline]] inline std::int64_t next_endobj_outside_comments(reader_state& state,
+                                                                        std::size_t value,
+                                                                        std::int64_t from) {
+    const std::int64_t hit = next_endobj(state, from);
+    if (hit < 0 || !may_stand_in_comment(state.mb, value, static_cast<std::size_t>(hit))) return hit;
+    return endobj_past_comments(state, value, hit);
+}
+
 // Where a delimited "endobj" (as string_search finds one) comes at or
 // after `from` before any "stream", or npos: then `text` holds no stream
 // object there, whatever its dictionary holds. Reads no further than the
 // first of the two. Both words hold an "e", "endobj" at its start and
 // "stream" three bytes in, and no two of them overlap: the bytes between
-// the "e"s are passed over by memchr, as every object of a file is.
+// the "e"s are passed over sixteen at a time, as every object of a file is.
 std::size_t endobj_before_any_stream(std::string_view text, std::size_t from) {
     for (std::size_t i = from; i < text.size();) {
-        const void* hit = std::memchr(text.data() + i, 'e', text.size() - i);
-        if (!hit) break;
-        const auto e = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        const std::size_t e = next_of<'e'>(text, i, text.size());
+        if (e == text.size()) break;
         // The byte after the "e" tells the words apart before either is
         // compared: names are full of "e"s.
         const char next = e + 1 < text.size() ? text[e + 1] : '\0';
@@ -237,6 +296,9 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     // An object that is no stream is not read through the window: a damaged
     // "(" in its dictionary would be followed to the window's end.
     if (const std::size_t endobj = endobj_before_any_stream(near, body); endobj != std::string_view::npos) {
+        // A keyword in a comment is left to the search, which reads on past it.
+        if (may_stand_in_comment(near, body, endobj) && endobj_in_comment(near, body, endobj))
+            return std::nullopt;
         // Past the window's last byte the search would look at the next one.
         if (endobj + 6 < near.size() || start + near.size() == mb.size()) {
             const std::size_t end = own_end(near.substr(0, endobj), body, true, cut);
@@ -261,7 +323,8 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     if (!length || *length < 0 || static_cast<std::uint64_t>(*length) > mb.size() - data) return std::nullopt;
     const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
     if (!keyword_at(mb, after, "endstream")) return std::nullopt;
-    const std::int64_t end = next_endobj(state, static_cast<std::int64_t>(after + 9));
+    const std::int64_t end =
+        next_endobj_outside_comments(state, after + 9, static_cast<std::int64_t>(after + 9));
     if (header_after_data(mb, after + 9, end)) {
         cut = true;
         return static_cast<std::int64_t>(after + 9);
@@ -284,7 +347,7 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
         return *end;
     if (stream_keyword) *stream_keyword = std::string_view::npos;
     const std::string_view mb = state.mb;
-    const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(body));
+    const std::int64_t first_end = next_endobj_outside_comments(state, body, static_cast<std::int64_t>(body));
     const bool closed = first_end >= 0;
     // Without an "endobj" after it, the object runs at most to the next
     // header: each such object costs the bytes up to its neighbour.
@@ -314,7 +377,8 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
             if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= mb.size() - data) {
                 const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
                 if (keyword_at(mb, after, "endstream")) {
-                    const std::int64_t end = next_endobj(state, static_cast<std::int64_t>(after + 9));
+                    const std::int64_t end =
+                        next_endobj_outside_comments(state, after + 9, static_cast<std::int64_t>(after + 9));
                     if (!header_after_data(mb, after + 9, end)) return end + 6;
                     cut = true;
                     return static_cast<std::int64_t>(after + 9);
@@ -387,6 +451,8 @@ bool may_list_a_key_twice(std::string_view text, value_reader& values, std::size
         if (pos >= text.size() || text[pos] != '/') return false;  // ">>", or no dictionary to mend
         const std::size_t end = regular_run_end(text, pos + 1);
         const std::string_view key = text.substr(pos, end - pos);
+        // A key with an escape may be another spelt otherwise ("/#52otate").
+        if (key.find('#') != std::string_view::npos) return true;
         const std::uint64_t bit = std::uint64_t{1}
                                   << ((key.size() * 5 + static_cast<unsigned char>(key.back())) & 63);
         if ((seen & bit) != 0 && std::find(keys.begin(), keys.begin() + count, key) != keys.begin() + count)
@@ -420,21 +486,39 @@ struct names_seen {
     bool view = false;
 };
 
-names_seen hop_over_names(std::string_view text) {
+// hop_over_names with `Escapes` where the text holds a "#": a name with
+// an escape is hashed as it reads ("/#52otate" is the "/Rotate" it
+// repeats). Most texts hold none, and their names are hashed as they pass.
+template <bool Escapes>
+names_seen hop_over_names_of(std::string_view text) {
     std::uint64_t seen_a = 0, seen_b = 0;
     bool seen_empty = false;
     names_seen found;
     const std::size_t n = text.size();
+    // A name with an escape, as it reads; nothing to make for a text of none.
+    [[maybe_unused]] std::conditional_t<Escapes, std::string, char> read{};
     for (std::size_t slash = next_of<'/'>(text, 0, n); slash < n;) {
         // The name's bytes are hashed as its end is found (FNV-1a: names
         // are short).
         std::uint32_t h = 2166136261u;
         std::size_t end = slash + 1;
-        for (; end < n && is_pdf_regular(static_cast<unsigned char>(text[end])); ++end)
+        [[maybe_unused]] bool escaped = false;
+        for (; end < n && is_pdf_regular(static_cast<unsigned char>(text[end])); ++end) {
+            if constexpr (Escapes) escaped |= text[end] == '#';
             h = (h ^ static_cast<unsigned char>(text[end])) * 16777619u;
-        const std::size_t size = end - slash - 1;
-        const char* const at = text.data() + slash + 1;
+        }
+        std::size_t size = end - slash - 1;
+        const char* at = text.data() + slash + 1;
         slash = next_of<'/'>(text, end, n);
+        if constexpr (Escapes) {
+            if (escaped) {
+                read = decoded_name(std::string_view(at, size));
+                h = 2166136261u;
+                for (const char c : read) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+                at = read.data();
+                size = read.size();
+            }
+        }
         if (size == 0) {
             // "/" alone is a name too.
             if (seen_empty) found.all_differ = false;
@@ -449,6 +533,11 @@ names_seen hop_over_names(std::string_view text) {
         seen_b |= mark_b;
     }
     return found;
+}
+
+names_seen hop_over_names(std::string_view text) {
+    if (!text.empty() && std::memchr(text.data(), '#', text.size())) return hop_over_names_of<true>(text);
+    return hop_over_names_of<false>(text);
 }
 
 // Whether the value of an object text (`head`, up to any stream data) might
@@ -675,8 +764,14 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
         case outcome::missing: break;
     }
     // Every object past the end of a source cut short is missing: the run
-    // is refused for the change, once, not for each of them.
+    // is refused for the change, once, not for each of them. A source
+    // changed under the run gives no word of what it lost, whichever
+    // lookup meets the change first.
     if (state.source_cut) return {};
+    if (state.mb.changed()) {
+        state.source_cut = true;
+        return {};
+    }
     // A catalog entry naming an object the file lacks (an /Outlines, a
     // /Metadata) is common and harmless; the tools that filter say so.
     if (state.options.filter_missing_by_catalog && catalog_names(state, number)) return {};

@@ -46,11 +46,17 @@ int page_turn(std::optional<double> rotate) {
 
 geometry::rect page_boxes::shown() const {
     std::optional<geometry::rect> r;
-    for (const auto& box : {crop, bleed, media}) {
+    for (const auto& box : {media, crop, bleed}) {
         if (!box) continue;
-        r = r ? r->intersect(*box) : *box;
+        if (!r) {
+            r = *box;
+            continue;
+        }
+        // A box that does not meet the page (a damaged or hand-edited
+        // file's) is passed over, as viewers and Ghostscript pass it over.
+        if (const geometry::rect common = r->intersect(*box); !common.empty()) r = common;
     }
-    return r.value_or(geometry::rect(0, 0, 9999999999.0, 9999999999.0));
+    return r.value_or(default_page_box);
 }
 
 geometry::rect page_boxes::displayed() const {

@@ -38,6 +38,11 @@ bool turn_written_as_real(const pdf_object& rotate);
 // The /Rotate value of page_turn's reading of `rotate`, a whole number.
 pdf_object whole_turn(const pdf_object& rotate);
 
+// The box of a page that has none, on itself or on an ancestor, and of a
+// page whose dictionary cannot be read: US Letter, as qpdf, poppler and
+// MuPDF show such a page.
+inline const geometry::rect default_page_box{0, 0, 612, 792};
+
 // A page's /UserUnit as the points one unit of its space measures: the
 // number when it is a positive finite one, else 1 (none, or a value no
 // reader could measure by), as MuPDF and the PDF reference read it.
@@ -52,9 +57,10 @@ struct page_boxes {
     double unit = 1;
 
     // The part of the page the tools work with: what the crop, bleed and
-    // media boxes have in common. Without a crop box the page is its whole
+    // media boxes have in common, a crop or bleed box that does not meet
+    // the media box passed over. Without a crop box the page is its whole
     // media box, wherever its lower-left corner lies; without any box it is
-    // 0 0 9999999999 9999999999.
+    // default_page_box.
     geometry::rect shown() const;
     // shown(), x and y exchanged for a quarter turn.
     geometry::rect displayed() const;

@@ -21,6 +21,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/page_view.h"
+#include "pdf/page_writer.h"
 #include "pdf/xref_sections.h"
 
 namespace orvane::pdf {
@@ -82,13 +83,13 @@ reference direct_kid(reader_state& state, std::int64_t node_number, std::size_t 
 }
 
 // A page the tree lists whose dictionary cannot be read (freed by an
-// update, or no dictionary at all) is a blank page of the default box, as
-// other readers show it.
+// update, missing from the file, or no dictionary at all) is a blank page
+// of the default box, as other readers show it.
 void blank_page(reader_state& state, std::int64_t number, std::int64_t parent) {
     pdf_object page = pdf_object::dictionary(made_blanks::between, 4);
     page.add("Type", pdf_object::name("Page"));
     if (parent > 0) page.add("Parent", pdf_object::reference_to(parent));
-    page.add("MediaBox", pdf_object::parse_owned("[0 0 612 792]"));
+    page.add("MediaBox", box_value(default_page_box));
     page.add("Resources", pdf_object::parse_owned("<< >>"));
     hand_out(state, number, page);
 }
@@ -229,6 +230,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     expanded.insert(root_number);
     std::unordered_set<std::int64_t> listed;
     std::map<std::int64_t, std::vector<std::pair<std::size_t, reference>>> relisted;
+    std::vector<std::pair<std::int64_t, std::int64_t>> missing;  // page, its node
     // A catalog whose /Pages is itself a page is a document of that page,
     // as poppler and qpdf read it.
     if (!has_kids && root_number > 0) {
@@ -248,12 +250,18 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         if (expanded.count(kid.number)) continue;
         if (kid.number <= 0) continue;
         if (find_object(state, kid.number).empty()) {
-            // A page missing from a file cut short is lost with it; one
-            // freed by an update is a page the file still lists.
             const auto row = state.index.find(kid.number);
             const bool freed = row && (state.entries[*row].type == 'f' || state.entries[*row].type == 'F');
+            // A page lost with a source another program cut short during the
+            // run goes with the run. One the file lacks (a file that ends
+            // early) is a page it still lists, which qpdf, poppler and MuPDF
+            // show blank where they show the file at all: made once the walk
+            // has found a page that can be read.
             if (!freed) {
-                get_object(state, kid.number, user);
+                if (!state.source_cut && listed.insert(kid.number).second) {
+                    found.push_back(kid.number);
+                    missing.emplace_back(kid.number, node);
+                }
                 continue;
             }
             blank_page(state, kid.number, node);
@@ -278,6 +286,13 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     }
     for (const auto& [node, replaced] : relisted)
         if (node > 0) relist_kids(state, node, replaced, user);
+    // A file none of whose pages can be read (cut short before them) is no
+    // document, as no other reader shows one.
+    if (missing.size() == found.size()) {
+        found.clear();
+    } else {
+        for (const auto& [page, node] : missing) blank_page(state, page, node);
+    }
 
     state.diff_size = false;
     state.diff_rot = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object_text.h"
 #include "pdf/xref_sections.h"
@@ -64,7 +65,8 @@ bool fixed_row(std::string_view mb, std::size_t& pos, entry_line& row) {
 
 // Reads the subsections up to "trailer" or the first line that is neither a
 // header nor an entry; a header announcing more entries than follow ends
-// the section at the last entry read, and sets `short_rows`.
+// the section at the last entry read, and sets `short_rows`, as does a
+// header whose rows no reader can number, which ends it there.
 std::vector<subsection> read_subsections(std::string_view mb, std::size_t& pos, bool& short_rows) {
     std::vector<subsection> subsections;
     while (true) {
@@ -72,7 +74,9 @@ std::vector<subsection> read_subsections(std::string_view mb, std::size_t& pos, 
         const auto first = next_number(mb, p);
         if (!first) return subsections;
         const auto count = next_number(mb, p);
-        if (!count) {
+        // Rows that no reader can number leave the table to be rebuilt.
+        if (!count || *first > base::limits::max_source_object_number ||
+            *count > base::limits::max_source_object_number - *first + 1) {
             short_rows = true;
             return subsections;
         }

@@ -1,5 +1,6 @@
 #include "pdf/xref_reader.h"
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -41,10 +42,16 @@ std::int64_t newest_section_offset(std::string_view mb) {
     const std::int64_t named = find_xref_start(mb);
     if (holds_classic_section(mb, named) || holds_object(mb, named)) return named;
     // The search passes over "startxref": its "xref" follows no delimiter.
+    // A table in stream data (an attached PDF's) is data: the file's
+    // streams are learnt, by one scan, once a table is found.
+    std::optional<std::vector<detail::data_span>> stream_data;
     for (std::int64_t end = 0;;) {
         const std::int64_t at = string_search_rev(mb, "xref", end);
         if (at < 0) return named;
-        if (holds_classic_section(mb, at)) return at;
+        if (holds_classic_section(mb, at)) {
+            if (!stream_data) detail::scan_object_headers(mb, &stream_data.emplace());
+            if (!detail::in_stream_data(*stream_data, static_cast<std::size_t>(at))) return at;
+        }
         // An end of 0 would mean the whole file again.
         if (at < 2) return named;
         end = at - 1;

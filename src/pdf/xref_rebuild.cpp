@@ -3,6 +3,7 @@
 // "N G obj" of the file, the last of each number standing for it.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -34,14 +35,16 @@ bool is_type(reader_state& state, std::int64_t number, std::string_view type) {
     return value && value->is_name(type);
 }
 
-// The last trailer dictionary of the file whose /Root the index holds.
-bool trailer_by_keyword(reader_state& state) {
+// The last trailer dictionary of the file whose /Root the index holds,
+// outside stream data: an attached PDF's trailer is data.
+bool trailer_by_keyword(reader_state& state, const std::vector<data_span>& stream_data) {
     const std::string_view mb = state.mb;
     for (std::int64_t end = 0;;) {
         const std::int64_t at = string_search_rev(mb, "trailer", end);
         if (at < 0) return false;
         const std::size_t open = skip_white_space(mb, static_cast<std::size_t>(at) + 7);
-        if (open + 1 < mb.size() && mb[open] == '<' && mb[open + 1] == '<') {
+        if (open + 1 < mb.size() && mb[open] == '<' && mb[open + 1] == '<' &&
+            !in_stream_data(stream_data, static_cast<std::size_t>(at))) {
             const std::string_view dictionary = mb.substr(open, value_end(mb, open) - open);
             if (trailer_root_found(state, pdf_object::parse(dictionary))) {
                 state.trailer_object.assign(dictionary);
@@ -99,7 +102,7 @@ namespace {
 
 // Where the data of a stream whose "stream" keyword stands at `keyword`
 // end, past their "endstream": /Length bytes on when "endstream" follows
-// them there, else at the first "endstream". `dictionary` is the text that
+// them there, else at the one that closes the object. `dictionary` is the text that
 // holds the stream's dictionary. nullopt when no dictionary comes before
 // the keyword or no "endstream" after it.
 std::optional<std::size_t> stream_data_end(std::string_view mb, std::size_t keyword,
@@ -116,14 +119,21 @@ std::optional<std::size_t> stream_data_end(std::string_view mb, std::size_t keyw
         const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*bytes));
         if (keyword_at(mb, after, "endstream")) return after + 9;
     }
-    const std::size_t end = mb.find("endstream", data);
+    const std::size_t end = closing_endstream(mb, data);
     if (end == std::string_view::npos) return std::nullopt;
     return end + 9;
 }
 
 }  // namespace
 
-std::vector<object_header_at> scan_object_headers(std::string_view mb) {
+bool in_stream_data(const std::vector<data_span>& spans, std::size_t offset) {
+    const auto after =
+        std::upper_bound(spans.begin(), spans.end(), offset,
+                         [](std::size_t at, const data_span& span) { return at < span.begin; });
+    return after != spans.begin() && offset < std::prev(after)->end;
+}
+
+std::vector<object_header_at> scan_object_headers(std::string_view mb, std::vector<data_span>* stream_data) {
     std::vector<object_header_at> headers;
     // Stream data are stepped over: an embedded file or a font may hold
     // bytes that read as headers, and are no objects of this file.
@@ -132,12 +142,14 @@ std::vector<object_header_at> scan_object_headers(std::string_view mb) {
     // Where the value of the last header found begins; each stream reads
     // its dictionary from there once, so the scan stays linear.
     std::size_t body = std::string_view::npos;
-    while (obj >= 0) {
-        if (keyword >= 0 && keyword < obj) {
+    // Streams after the last header are learnt too, where they are asked for.
+    while (obj >= 0 || (stream_data && keyword >= 0)) {
+        if (keyword >= 0 && (obj < 0 || keyword < obj)) {
             const auto at = static_cast<std::size_t>(keyword);
             const std::string_view dictionary = body < at ? mb.substr(body, at - body) : std::string_view{};
             body = std::string_view::npos;
             if (const auto end = stream_data_end(mb, at, dictionary)) {
+                if (stream_data) stream_data->push_back({at + 6, *end - 9});
                 obj = string_search(mb, "obj", static_cast<std::int64_t>(*end));
                 keyword = string_search(mb, "stream", static_cast<std::int64_t>(*end));
             } else {
@@ -209,7 +221,8 @@ bool add_scanned_objects(reader_state& state) {
 }
 
 bool rebuild_index(reader_state& state) {
-    const std::vector<object_header_at> headers = scan_object_headers(state.mb);
+    std::vector<data_span> stream_data;
+    const std::vector<object_header_at> headers = scan_object_headers(state.mb, &stream_data);
     if (headers.empty()) return false;
     clear_index(state);
     state.last_obj = 0;
@@ -217,7 +230,7 @@ bool rebuild_index(reader_state& state) {
     std::vector<std::int64_t> xref_streams;
     index_scanned_objects(state, headers, xref_streams);
 
-    if (trailer_by_keyword(state)) return true;
+    if (trailer_by_keyword(state, stream_data)) return true;
     // Else the newest cross-reference stream's dictionary, or the catalog.
     for (const std::int64_t number : xref_streams) {
         if (!is_type(state, number, "XRef")) continue;

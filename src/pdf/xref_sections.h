@@ -50,7 +50,17 @@ void record_free_rows(reader_state& state, const section_result& section);
 struct object_header_at {
     std::int64_t number = 0, generation = 0, offset = 0;
 };
-std::vector<object_header_at> scan_object_headers(std::string_view mb);
+// Where the data of a stream stand: from the first byte after its
+// "stream" line to its "endstream".
+struct data_span {
+    std::size_t begin = 0, end = 0;
+};
+// `stream_data`, when given, learns every stream's data the scan steps
+// over, in the order of the file.
+std::vector<object_header_at> scan_object_headers(std::string_view mb,
+                                                  std::vector<data_span>* stream_data = nullptr);
+// Whether `offset` lies within one of `spans` (in the order of the file).
+bool in_stream_data(const std::vector<data_span>& spans, std::size_t offset);
 
 // Where the object header whose "obj" keyword stands at `keyword` begins
 // (its number's first digit); nullopt when no "N G obj" ends there.

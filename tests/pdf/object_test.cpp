@@ -229,6 +229,14 @@ TEST(pdf_object, a_key_written_twice_reads_and_writes_as_its_last) {
         {"<</Contents 6 0 R /Type /Page /Contents 5 0 R>>", "Contents", "5 0 R",
          "<< /Type /Page /Contents 5 0 R>>"},
         {"<</A 1 /B 2 /C 3>>", "A", "1", "<</A 1 /B 2 /C 3>>"},
+        // Keys compare as they read, their "#" escapes decoded.
+        {"<</Rotate 90 /MediaBox [0 0 1 1] /#52otate 180>>", "Rotate", "180",
+         "<< /MediaBox [0 0 1 1] /#52otate 180>>"},
+        {"<</R#6fta#74e 90 /Rotate 180>>", "Rotate", "180", "<< /Rotate 180>>"},
+        {"<</A#2 1 /A#232 2>>", "A#2", "2", "<< /A#232 2>>"},
+        // The stray bytes around an entry that goes stay apart: two ">" side
+        // by side would end the dictionary.
+        {"<<>/A 1>/A 2>>", "A", "2", "<<> >/A 2>>"},
     };
     for (const auto& row : rows) {
         const pdf_object v = pdf_object::parse(row.text);
@@ -236,6 +244,12 @@ TEST(pdf_object, a_key_written_twice_reads_and_writes_as_its_last) {
         EXPECT_EQ(v.get(row.key)->write(), row.value) << row.text;
         EXPECT_EQ(v.write(), row.written) << row.text;
     }
+    // An edit finds the key however it is spelt, and leaves no second one.
+    pdf_object escaped = pdf_object::parse("<</#52otate 90 /F 4>>");
+    escaped.set("Rotate", pdf_object::integer(0));
+    EXPECT_EQ(escaped.write(), "<</#52otate 0 /F 4>>");
+    escaped.erase("Rotate");
+    EXPECT_EQ(escaped.write(), "<< /F 4>>");
     const pdf_object outer = pdf_object::parse("<</Info <</T (old) /T (new)>>>>");
     EXPECT_EQ(outer.get("Info")->get("T")->write(), "(new)");
     EXPECT_EQ(outer.get("Info")->write(), "<< /T (new)>>");

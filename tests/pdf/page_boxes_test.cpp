@@ -104,7 +104,13 @@ TEST(read_page_boxes, the_shown_box_of_a_page_by_its_boxes) {
         {rect(-10, -10, 700, 900), std::nullopt, std::nullopt, "-10 -10 700 900"},
         {std::nullopt, std::nullopt, rect(-10, -10, 600, 800), "-10 -10 600 800"},
         {std::nullopt, rect(-50, -60, 500, 700), rect(-100, -100, 495.28, 741.89), "-50 -60 495.28 700"},
-        {std::nullopt, std::nullopt, std::nullopt, "0 0 9999999999 9999999999"},
+        // A box that does not meet the media box is passed over, as viewers
+        // pass it over; one that touches it only at an edge meets it not.
+        {std::nullopt, rect(700, 900, 800, 1000), rect(0, 0, 595, 842), "0 0 595 842"},
+        {rect(700, 900, 800, 1000), rect(5, 5, 590, 837), rect(0, 0, 595, 842), "5 5 590 837"},
+        {rect(10, 10, 300, 400), rect(595, 0, 700, 842), rect(0, 0, 595, 842), "10 10 300 400"},
+        // No box at all: US Letter, as the other readers show it.
+        {std::nullopt, std::nullopt, std::nullopt, "0 0 612 792"},
     };
     for (const row& r : rows) {
         page_boxes b;
@@ -164,7 +170,7 @@ TEST(read_page_boxes, a_parent_chain_that_comes_back_ends) {
     ASSERT_TRUE(r.ok);
     const page_boxes b = read_page_boxes(r.state, 3, r.port);
     EXPECT_FALSE(b.media);
-    EXPECT_EQ(b.shown().text(), "0 0 9999999999 9999999999");
+    EXPECT_EQ(b.shown().text(), "0 0 612 792");
 }
 
 }  // namespace

@@ -221,15 +221,15 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
                                    1));
     ASSERT_TRUE(loop.ok);
     EXPECT_EQ(get_page_dimension(loop.state, 3, "MediaBox", loop.port), "");
-    EXPECT_EQ(test::box_texts(loop.state.page_dim), std::vector<std::string>{"0 0 9999999999 9999999999"});
+    EXPECT_EQ(test::box_texts(loop.state.page_dim), std::vector<std::string>{"0 0 612 792"});
 }
 
 // Every tool places and writes the pages the reader lists, so the reader
-// hands each listing out as an object of its own: a page freed by an update
-// or no dictionary as a blank page of the default box (a page the file
-// lacks is lost, as in a file cut short), a second listing as a copy under a new
-// number in its node's /Kids, and a catalog's /Pages that names a page of a
-// real tree as that tree.
+// hands each listing out as an object of its own: a page freed by an
+// update, no dictionary or missing from the file as a blank page of the
+// default box (as qpdf, poppler and MuPDF show each), a second listing as a
+// copy under a new number in its node's /Kids, and a catalog's /Pages that
+// names a page of a real tree as that tree.
 TEST(page_tree, each_listed_page_is_handed_out_as_an_object_of_its_own) {
     read_result unread;
     analyze_file(unread, classic_pdf({{1, catalog},
@@ -238,10 +238,14 @@ TEST(page_tree, each_listed_page_is_handed_out_as_an_object_of_its_own) {
                                       {4, "/Page"}},
                                      1));
     ASSERT_TRUE(unread.ok);
-    EXPECT_EQ(test::texts_of(unread.state.pages), (std::vector<std::string>{"3 0 R", "4 0 R"}));
-    EXPECT_EQ(test::box_texts(unread.state.page_dim), (std::vector<std::string>{"0 0 1 1", "0 0 612 792"}));
-    const std::string blank(get_object(unread.state, 4, unread.port));
-    EXPECT_NE(blank.find("/Type /Page /Parent 2 0 R"), std::string::npos) << blank;
+    EXPECT_EQ(test::texts_of(unread.state.pages), (std::vector<std::string>{"3 0 R", "9 0 R", "4 0 R"}));
+    EXPECT_EQ(test::box_texts(unread.state.page_dim),
+              (std::vector<std::string>{"0 0 1 1", "0 0 612 792", "0 0 612 792"}));
+    for (const std::int64_t n : {9, 4}) {
+        const std::string blank(get_object(unread.state, n, unread.port));
+        EXPECT_NE(blank.find("/Type /Page /Parent 2 0 R"), std::string::npos) << blank;
+    }
+    EXPECT_TRUE(unread.port.messages.empty());
 
     read_result twice;
     analyze_file(twice, classic_pdf({{1, catalog},

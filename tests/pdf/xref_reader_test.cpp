@@ -253,6 +253,14 @@ TEST(newest_section_offset, a_lost_startxref_falls_back_to_the_last_table) {
     std::string wrong = both;
     wrong.replace(wrong.rfind(std::to_string(newer)), std::to_string(newer).size(), "3");
     const auto no_table = std::string("%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n");
+    // A table in stream data (an attached file's) is data, before the
+    // file's own table or without one.
+    const std::string table_data =
+        "xref\n0 1\n" + entry(0, 65535, 'f', " \n") + "trailer\n<< /Root 1 0 R >>\n";
+    const std::string attached = "%PDF-1.4\n1 0 obj\n<< /Length " + std::to_string(table_data.size()) +
+                                 " >>\nstream\n" + table_data + "\nendstream\nendobj\n";
+    const auto own = static_cast<std::int64_t>(attached.size());
+    const std::string attached_then_own = attached + table_data;
     struct row {
         const char* name;
         std::string file;
@@ -265,6 +273,8 @@ TEST(newest_section_offset, a_lost_startxref_falls_back_to_the_last_table) {
              {"startxref names an object", "%PDF-1.4\n1 0 obj\n<< >>\nendobj\nstartxref\n9\n%%EOF", 9},
              {"no table", no_table, find_xref_start(no_table)},
              {"a table word in a string only", "%PDF-1.4\n(xref)", find_xref_start("%PDF-1.4\n(xref)")},
+             {"a table in stream data only", attached, find_xref_start(attached)},
+             {"a table in stream data before the file's", attached_then_own, own},
          }) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(newest_section_offset(r.file), r.offset);
@@ -647,6 +657,38 @@ TEST(get_stream_data, keeps_stream_data_byte_for_byte) {
     EXPECT_TRUE(get_stream_data(r.state, catalog).empty());
 }
 
+// Reads a file of objects 1 and 2 written as `first` and `second` (their
+// bytes whole, "endobj" or not), indexed by a cross-reference stream.
+void read_two_objects(read_result& r, const std::string& first, const std::string& second) {
+    hand_pdf h;
+    const auto one = static_cast<std::int64_t>(h.bytes.size());
+    h.bytes += first;
+    const auto two = static_cast<std::int64_t>(h.bytes.size());
+    h.bytes += second;
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}}, "/Index [1 3] /Size 4");
+    h.startxref(at);
+    read_index(r, h.bytes);
+}
+
+// A /Length that leads to no "endstream": the data run to the "endstream"
+// that closes the object ("endobj", the next object or the end of the file
+// after it), not to a word of the data.
+TEST(get_stream_data, a_wrong_length_runs_to_the_endstream_that_closes_the_object) {
+    const std::string data = "BT (P) Tj\n% endstream here\n(1) Tj ET";
+    for (const char* after : {"\nendobj\n", "\n", "\n% no endobj here\n"}) {
+        SCOPED_TRACE(after);
+        read_result r;
+        read_two_objects(r, "1 0 obj\n<< /Type /Catalog >>\nendobj\n",
+                         "2 0 obj\n<< /Length " + std::to_string(data.size() + 20) + " >>\nstream\n" + data +
+                             "\nendstream" + after);
+        ASSERT_TRUE(r.ok);
+        const std::string text(get_object(r.state, 2, r.port));
+        EXPECT_EQ(get_stream_data(r.state, text), data);
+        EXPECT_NE(text.find("/Length " + std::to_string(data.size())), std::string::npos) << text;
+    }
+}
+
 TEST(get_object, objects_without_endobj_end_with_their_value_at_the_cost_of_one_pass) {
     // Twenty thousand objects, none closed by "endobj": each ends with its
     // value, and no lookup searches the rest of the file again.
@@ -693,22 +735,21 @@ TEST(get_object, an_object_without_endobj_ends_with_its_value) {
         {"an unclosed dictionary", "1 0 obj\n<< /A 1\n", second + "\nendobj\n", "1 0 obj\n<< /A 1\n\nendobj"},
         {"a sound object whose comment holds a header", "1 0 obj\n<< /A 1 % was 2 0 obj\n>>\nendobj\n",
          second + "\nendobj\n", "1 0 obj\n<< /A 1 % was 2 0 obj\n>>\nendobj"},
+        // A comment is no end of an object, whatever it says.
+        {"a dictionary whose endobj is a comment", "1 0 obj\n<< /A 1 >>\n% no endobj here\n",
+         second + "\nendobj\n", "1 0 obj\n<< /A 1 >>\nendobj"},
+        {"a stream whose endobj is a comment", "1 0 obj\n" + streamed + "\n% no endobj here\n",
+         second + "\nendobj\n", "1 0 obj\n" + streamed + "\nendobj"},
+        {"a sound object whose string holds a % on the endobj's line", "1 0 obj\n<< /A (50%) >> endobj\n",
+         second + "\nendobj\n", "1 0 obj\n<< /A (50%) >> endobj"},
         {"the object before the cross-reference stream, after one whose string holds a header",
          "1 0 obj\n<< /Note (see 2 0 obj) >>\nendobj\n", second + "\n",
          "1 0 obj\n<< /Note (see 2 0 obj) >>\nendobj"},
     };
     for (const shape& s : shapes) {
         SCOPED_TRACE(s.name);
-        hand_pdf h;
-        const auto one = static_cast<std::int64_t>(h.bytes.size());
-        h.bytes += s.first;
-        const auto two = static_cast<std::int64_t>(h.bytes.size());
-        h.bytes += s.second;
-        const auto at = static_cast<std::int64_t>(h.bytes.size());
-        h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}}, "/Index [1 3] /Size 4");
-        h.startxref(at);
         read_result r;
-        read_index(r, h.bytes);
+        read_two_objects(r, s.first, s.second);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(get_object(r.state, 1, r.port), s.expected);
         EXPECT_EQ(get_object(r.state, 2, r.port), second + "\nendobj");

@@ -103,6 +103,7 @@ std::string rows_from_zero(const std::map<int, std::int64_t>& offsets,
 }
 
 struct table_form {
+    std::string keyword = "xref";  // the table's keyword, as written
     std::function<std::string(std::int64_t)> in_use = [](std::int64_t offset) { return row(offset, 0, 'n'); };
     bool subsection_head = true;
     std::string trailer_extra;
@@ -115,7 +116,7 @@ std::string classic_file(const std::vector<object>& objects, const table_form& f
                          const std::string& header = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n") {
     written w = with_objects(header, objects);
     const std::int64_t xref = static_cast<std::int64_t>(w.bytes.size());
-    w.bytes += "xref\n";
+    w.bytes += form.keyword + "\n";
     if (form.subsection_head) w.bytes += "0 " + std::to_string(size_of(w.offsets)) + "\n";
     w.bytes += rows_from_zero(w.offsets, form.in_use);
     w.bytes += "trailer\n<< /Size " + std::to_string(size_of(w.offsets)) + " /Root 1 0 R" +
@@ -233,11 +234,12 @@ std::string tiff_predicted(const std::string& data, std::size_t columns) {
     return out;
 }
 
-// `file`, as classic_file writes it, with the "endobj" of object `number`
-// left out and its table pointing at the objects where they now stand.
-std::string without_endobj(std::string file, int number) {
+// `file`, as classic_file writes it, with the "endobj" line of object
+// `number` left out (or `in_its_place` written there) and its table
+// pointing at the objects where they now stand.
+std::string without_endobj(std::string file, int number, const std::string& in_its_place = "") {
     const std::size_t at = file.find("\n" + std::to_string(number) + " 0 obj\n");
-    file.erase(file.find("\nendobj\n", at) + 1, 7);
+    file.replace(file.find("\nendobj\n", at) + 1, 7, in_its_place);
     const std::size_t xref = file.rfind("\nxref\n") + 1;
     std::map<int, std::int64_t> offsets;
     for (int n = 1;; ++n) {
@@ -276,9 +278,9 @@ std::vector<damaged_fixture> damaged_fixtures() {
     const std::vector<object> sound = page_objects(both);
     std::vector<damaged_fixture> fixtures;
     const auto add = [&](std::string name, std::string bytes, std::vector<std::string> texts = {"P1", "P2"},
-                         std::vector<std::size_t> default_box_pages = {}) {
+                         std::vector<std::size_t> default_box_pages = {}, oracle read_by = oracle::majority) {
         fixtures.push_back(
-            {std::move(name), std::move(bytes), std::move(texts), std::move(default_box_pages)});
+            {std::move(name), std::move(bytes), std::move(texts), std::move(default_box_pages), read_by});
     };
 
     // The cross-reference table cannot be followed.
@@ -301,6 +303,18 @@ std::vector<damaged_fixture> damaged_fixtures() {
     table_form headless;
     headless.subsection_head = false;
     add("a table without subsection head", classic_file(sound, headless));
+    {
+        // Rows that no reader can number, as fuzzed files have them: a
+        // subsection head past 32 bits after the first rows, and one in
+        // place of the only head, announcing fewer rows than follow.
+        const std::string file = classic_file(sound);
+        const std::size_t rows = file.find("xref\n0 8\n") + 9;
+        add("a second subsection head past 32 bits", file.substr(0, rows - 4) + "0 3\n" +
+                                                         file.substr(rows, 3 * 20) + "00000004294967296 5\n" +
+                                                         file.substr(rows + 3 * 20));
+        add("the only subsection head past 32 bits",
+            file.substr(0, rows - 4) + "00000004294967296 3\n" + file.substr(rows));
+    }
     {
         // The row of object 2 holds letters where its offset stands.
         std::string file = classic_file(sound);
@@ -372,9 +386,54 @@ std::vector<damaged_fixture> damaged_fixtures() {
         holding.push_back({8, stream(embedded, " /Type /EmbeddedFile")});
         add("an embedded PDF in stream data, the table lost", classic_file(holding, negative));
     }
+    {
+        // A PDF attached uncompressed ahead of page 2's objects, its objects
+        // one after another on a line, in a file whose table keyword is
+        // damaged and whose "startxref" names nothing: the "xref" and
+        // "trailer" of the attachment are data, not the file's.
+        std::string attached = classic_file(page_objects({"E1", "E2"}));
+        for (std::size_t at = attached.find("\nendobj\n"); at != std::string::npos;
+             at = attached.find("\nendobj\n", at))
+            attached.replace(at + 7, 1, " ");
+        std::vector<object> ahead;
+        for (const int n : {1, 2, 3, 5, 7})
+            ahead.push_back(
+                *std::find_if(sound.begin(), sound.end(), [&](const object& o) { return o.number == n; }));
+        const object attachment{8, stream(attached, " /Type /EmbeddedFile")};
+        ahead.push_back(attachment);
+        for (const int n : {4, 6})
+            ahead.push_back(
+                *std::find_if(sound.begin(), sound.end(), [&](const object& o) { return o.number == n; }));
+        table_form damaged_keyword;
+        damaged_keyword.keyword = "xrf";
+        damaged_keyword.startxref = "999999";
+        const std::string file = classic_file(ahead, damaged_keyword);
+        add("an attached PDF ahead of page 2, the table keyword damaged", file);
+        // Cut short after the attachment: page 2's dictionary is lost, and
+        // its listing in /Kids is a blank page, as MuPDF shows it (qpdf and
+        // poppler take the attachment's trailer or table).
+        const std::size_t attachment_at = file.find("\n8 0 obj\n") + 1;
+        add("an attached PDF ahead of page 2, cut short after it",
+            file.substr(0, attachment_at + 8 + attachment.body.size() + 8), {"P1", ""}, {1}, oracle::mupdf);
+    }
     add("a page without endobj", without_endobj(classic_file(sound), 3));
+    add("a page whose endobj is a comment line",
+        without_endobj(classic_file(sound), 3, "% no endobj here\n"));
+    add("a content stream whose endobj is a comment line",
+        without_endobj(classic_file(sound), 5, "% no endobj here\n"));
     add("a content stream without endobj", without_endobj(classic_file(sound), 5));
     add("the last object without endobj", without_endobj(classic_file(sound), font));
+
+    {
+        // A /Length past the data, which hold the word "endstream" in a
+        // comment of their own: the data run to the "endstream" that closes
+        // the object.
+        std::vector<object> worded = sound;
+        const std::string data = "BT /F1 24 Tf 72 720 Td (P) Tj\n% endstream here\n(1) Tj ET";
+        replace(worded, 5,
+                "<< /Length " + std::to_string(data.size() + 20) + " >>\nstream\n" + data + "\nendstream");
+        add("a /Length too long over data that say endstream", classic_file(worded));
+    }
 
     // Page trees of unusual shape.
     {
@@ -413,12 +472,28 @@ std::vector<damaged_fixture> damaged_fixtures() {
     {
         std::vector<object> inner = sound;
         replace(inner, catalog, "<< /Type /Catalog /Pages 3 0 R >>");
-        add("a catalog whose /Pages is a page with a parent", classic_file(inner));
+        // Poppler reads page 1 alone, MuPDF nothing.
+        add("a catalog whose /Pages is a page with a parent", classic_file(inner), both, {}, oracle::qpdf);
     }
     // Past the start of each page, or short of it: no page reads as a
     // dictionary.
     add("an object stream whose /First is two bytes off", object_stream_file(2), {"", ""}, {0, 1});
     add("an object stream whose /First is two bytes short", object_stream_file(-2), {"", ""}, {0, 1});
+
+    // Page boxes that cannot be used as they stand.
+    {
+        std::vector<object> boxless = sound;
+        std::string body = page_body(5);
+        body.erase(body.find("/MediaBox"), std::string("/MediaBox [0 0 595 842] ").size());
+        replace(boxless, 3, body);
+        add("a page with no box at all", classic_file(boxless), both, {0});
+        for (const char* key : {"BleedBox", "TrimBox"}) {
+            std::vector<object> apart = sound;
+            replace(apart, 3,
+                    page_body(5, "/Parent 2 0 R ", std::string(" /") + key + " [700 900 800 1000]"));
+            add(std::string("a /") + key + " that does not meet the /MediaBox", classic_file(apart));
+        }
+    }
 
     // Objects freed by an update.
     {
@@ -487,6 +562,13 @@ std::vector<damaged_fixture> damaged_fixtures() {
         info.trailer_extra = " /Info 8 0 R";
         add("keys written twice in a file whose table is rebuilt", classic_file(tex, info));
     }
+    {
+        // The same key twice, the second spelt with a "#" escape: the last
+        // is the one every reader takes.
+        std::vector<object> escaped = sound;
+        replace(escaped, 3, page_body(5, "/Parent 2 0 R ", " /Rotate 90 /#52otate 0"));
+        add("a key written twice, once with a # escape", classic_file(escaped));
+    }
     table_form broken_id;
     broken_id.trailer_extra = " /ID [<0123> <01ZZ>]";
     add("a broken /ID", classic_file(sound, broken_id));
@@ -524,15 +606,22 @@ std::vector<std::string> qpdf_page_texts(const std::string& pdf) {
     if (!texts.empty()) return texts;
     // A tree whose root is a page has no page list there: poppler reads
     // qpdf's rewrite.
-    std::istringstream info(run_program({"pdfinfo", out}).output);
+    return poppler_page_texts(read_bytes(out));
+}
+
+std::vector<std::string> poppler_page_texts(const std::string& pdf) {
+    temp_folder dir;
+    const std::string in = (dir / "in.pdf").string();
+    write_bytes(in, pdf);
+    std::istringstream info(run_program({"pdfinfo", in}).output);
     int pages = 0;
     for (std::string line; std::getline(info, line);)
         if (line.rfind("Pages:", 0) == 0) pages = std::stoi(line.substr(6));
+    std::vector<std::string> texts;
     for (int p = 1; p <= pages; ++p) {
-        temp_folder text_dir;
-        run_program({"pdftotext", "-q", "-f", std::to_string(p), "-l", std::to_string(p), out,
-                     (text_dir / "page.txt").string()});
-        texts.push_back(trimmed(read_bytes(text_dir / "page.txt")));
+        run_program({"pdftotext", "-q", "-f", std::to_string(p), "-l", std::to_string(p), in,
+                     (dir / "page.txt").string()});
+        texts.push_back(trimmed(read_bytes(dir / "page.txt")));
     }
     return texts;
 }

@@ -12,15 +12,21 @@
 
 namespace orvane::test {
 
+// Whose reading a fixture's row gives: what most of qpdf, poppler and MuPDF
+// read; MuPDF's where only its repair steps over stream data as the house
+// reader does; qpdf's where no two of them agree.
+enum class oracle { majority, mupdf, qpdf };
+
 struct damaged_fixture {
     std::string name;   // the shape, as a test's trace names it
     std::string bytes;  // the file
-    // Each page's text as qpdf reads the file ("" for a page whose content
-    // the file freed).
+    // Each page's text as the readers `read_by` names read the file ("" for
+    // a page whose content the file freed).
     std::vector<std::string> page_texts;
     // The pages (by index) whose dictionary the file lost or spoilt, which
     // qpdf and MuPDF show as blank pages of the default box (612 x 792).
     std::vector<std::size_t> default_box_pages = {};
+    oracle read_by = oracle::majority;
 };
 
 // One file per shape of damage.
@@ -47,6 +53,10 @@ inline constexpr const char* lost_startxref_outline_fixture =
 // rewrite, each page's text the strings its content streams show; empty
 // when qpdf cannot read it.
 std::vector<std::string> qpdf_page_texts(const std::string& pdf);
+
+// Each page's text as poppler reads it (pdftotext, page by page), blanks
+// trimmed.
+std::vector<std::string> poppler_page_texts(const std::string& pdf);
 
 // Each page's text as MuPDF reads it (mutool draw -F txt), blanks trimmed.
 std::vector<std::string> mupdf_page_texts(const std::string& pdf);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,11 @@ struct outcome {
 };
 
 // Step `word` on a source of `bytes`, `change` done to the source while the
-// step reads it.
+// step reads it; with the settings it writes an output with, unless
+// `settings` names others.
 outcome run_changed(const std::string& word, const std::string& bytes,
-                    const std::function<void(const fs::path&)>& change) {
+                    const std::function<void(const fs::path&)>& change,
+                    const std::optional<std::string>& settings = std::nullopt) {
     test::temp_folder dir;
     const fs::path in = dir / "job.pdf";
     test::write_bytes(in, bytes);
@@ -65,10 +68,10 @@ outcome run_changed(const std::string& word, const std::string& bytes,
         changed = std::chrono::steady_clock::now();
     });
     user.recorded.answers = std::deque<bool>(8, true);
-    const auto settings = test::writing_settings();
-    const auto line = settings.find(word);
-    const auto run = scripts::run_step_on_each(tools::builtin_tools(), word,
-                                               line == settings.end() ? "" : line->second, {in}, user);
+    const auto written = test::writing_settings();
+    const auto line = written.find(word);
+    const auto run = scripts::run_step_on_each(
+        tools::builtin_tools(), word, settings ? *settings : line == written.end() ? "" : line->second, {in}, user);
     outcome o;
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count();
     o.ok = run.error.empty() && !run.reports.empty() && run.reports.front().ok;
@@ -104,6 +107,32 @@ TEST(changed_inputs, a_source_cut_short_while_it_is_read_is_refused_within_secon
         // and all).
         EXPECT_LT(o.seconds, 6.0);
     }
+}
+
+// Every tool says one thing of a source cut short while it reads it: that
+// the source was changed, and nothing of the objects the cut took with it.
+TEST(changed_inputs, every_step_says_only_that_a_source_cut_short_was_changed) {
+    const std::string source = bench::generate_pdf(400);
+    test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word, const std::string&) {
+        // Joined whole, the 400 pages would make a page no reader shows,
+        // which join refuses before it reads on: two to a page read every
+        // page as the other tools do.
+        const outcome o = run_changed(
+            word, source, [](const fs::path& in) { fs::resize_file(in, fs::file_size(in) / 3); },
+            word == "join" ? std::optional<std::string>("jpages~2") : std::nullopt);
+        std::string said;
+        for (const std::string& m : o.messages) said += "[" + m + "]";
+        // Gang-up reads its source whole before it lays the pages out: a
+        // change after that changes nothing it writes.
+        if (word == "gang") {
+            EXPECT_FALSE(names_the_change(o.messages)) << said;
+            return;
+        }
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.messages.size(), 1u) << said;
+        EXPECT_TRUE(names_the_change(o.messages)) << said;
+        EXPECT_TRUE(o.outputs.empty());
+    });
 }
 
 TEST(changed_inputs, a_source_whose_time_alone_changed_is_read_as_it_stands) {

@@ -45,13 +45,26 @@ const test::step_pages& sound_pages(const scripts::tool_registry& tools, const s
 
 }  // namespace
 
-// The fixtures are what their names say: qpdf reads each with the pages and
-// texts its row gives, and MuPDF reads the freed shapes as qpdf does (the
+// The fixtures are what their names say: most of qpdf, poppler and MuPDF
+// read each with the pages and texts its row gives (MuPDF, for a row that
+// names its reading), and MuPDF reads the freed shapes as qpdf does (the
 // freed content blank, the freed outline gone).
-TEST(damaged_files, qpdf_and_mupdf_read_each_fixture_as_its_row_says) {
+TEST(damaged_files, the_other_readers_read_each_fixture_as_its_row_says) {
     for (const test::damaged_fixture& f : fixtures()) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(test::qpdf_page_texts(f.bytes), f.page_texts);
+        const std::vector<std::string> mupdf = test::mupdf_page_texts(f.bytes);
+        if (f.read_by == test::oracle::mupdf) {
+            EXPECT_EQ(mupdf, f.page_texts);
+        } else if (f.read_by == test::oracle::qpdf) {
+            EXPECT_EQ(test::qpdf_page_texts(f.bytes), f.page_texts);
+        } else {
+            const std::vector<std::vector<std::string>> readings = {test::qpdf_page_texts(f.bytes),
+                                                                    test::poppler_page_texts(f.bytes), mupdf};
+            EXPECT_GE(std::count(readings.begin(), readings.end(), f.page_texts), 2)
+                << "qpdf " << ::testing::PrintToString(readings[0]) << ", poppler "
+                << ::testing::PrintToString(readings[1]) << ", MuPDF "
+                << ::testing::PrintToString(readings[2]);
+        }
         if (!is_freed_shape(f)) continue;
         EXPECT_EQ(test::mupdf_page_texts(f.bytes), f.page_texts);
         test::temp_folder dir;
@@ -138,6 +151,10 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
                                            "an update of the catalog alone whose /Prev is its own",
                                            test::lost_startxref_outline_fixture,
                                            "an embedded PDF in stream data, the table lost",
+                                           "an attached PDF ahead of page 2, the table keyword damaged",
+                                           "an attached PDF ahead of page 2, cut short after it",
+                                           "a second subsection head past 32 bits",
+                                           "the only subsection head past 32 bits",
                                            "keys written twice in a file whose table is rebuilt"};
     for (const test::damaged_fixture& f : fixtures()) {
         SCOPED_TRACE(f.name);

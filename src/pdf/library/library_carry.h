@@ -20,6 +20,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/library/library_output.h"
+#include "pdf/object_cache.h"
 
 namespace orvane::pdf {
 

@@ -410,7 +410,11 @@ library_result pdf_library_document::close_file() {
         result = library_result::failure(name + " was not written: it would have no pages.");
     } else {
         try {
-            if (auto message = state_->write(target)) result = library_result::failure(*message);
+            if (auto message = state_->write(target)) {
+                result = library_result::failure(*message);
+                for (const auto& origin : state_->origins)
+                    if (origin.source->state.mb.changed()) result.input_changed = true;
+            }
         } catch (const std::exception& e) {
             result = library_result::failure("Unable to write " + name + ": " + e.what());
         }

@@ -25,6 +25,9 @@ struct library_result {
     // What the user is told beside a success (close_file: a later import
     // made for another output condition than the output keeps).
     std::vector<std::string> notes;
+    // The failure is a source another program changed during the run: its
+    // message is all a tool says of the file, no failure line of its own.
+    bool input_changed = false;
 
     explicit operator bool() const { return ok; }
     static library_result success() { return {}; }

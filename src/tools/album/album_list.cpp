@@ -420,7 +420,7 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
     for (album_row& row : rows_) row.warning_lines.clear();
     const bool auto_sized = mode >= 1 && mode <= 4;
     const int last = static_cast<int>(rows_.size()) - 1;
-    warnings w{.next_line = next_warning_line_};
+    warnings w{{}, std::nullopt, 0, next_warning_line_, {}};
 
     auto one_page = [&](int r) { return (mode == 1 && (r == 0 || r == last)) || mode == 2; };
     const double alb_wd = geometry::length_in(options.alb_wd, u).value_or(0),

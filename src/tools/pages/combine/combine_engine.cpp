@@ -81,6 +81,7 @@ public:
             user_.repaint();
         }
         const pdf::library_result closed = doc_.close_file();
+        input_changed_ = input_changed_ || closed.input_changed;
         const bool written = say(closed);
         for (const std::string& note : closed.notes) notes_.push_back(note);
         user_.set_progress_value(0);
@@ -91,6 +92,10 @@ public:
     // What the outputs written so far told beside their pages.
     const std::vector<std::string>& notes() const { return notes_; }
 
+    // An input was changed by another program while it was read: the
+    // library has said so, and that is all the run says of it.
+    bool input_changed() const { return input_changed_; }
+
 private:
     bool say(const pdf::library_result& r) {
         if (!r) user_.message(r.message);
@@ -99,6 +104,7 @@ private:
 
     base::user_port& user_;
     bool several_ = false;
+    bool input_changed_ = false;
     pdf::pdf_library_document doc_;
     std::vector<int> handles_;
     std::vector<std::string> notes_;
@@ -112,6 +118,9 @@ struct mode_result {
     std::string note;
     // Said in place of the mode's failure line: why nothing was written.
     std::string refusal;
+    // Nothing is said in its place: an input changed during the run, which
+    // the library has said.
+    bool input_changed = false;
 };
 
 // Interleaving files of different lengths leaves pages of the longer one
@@ -152,7 +161,10 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             r.output = out;
             list.mark(i);
             const auto counts = writer.open({paths[i], last});
-            if (!counts || !writer.write(out, join_plan(*counts))) return r;
+            if (!counts || !writer.write(out, join_plan(*counts))) {
+                r.input_changed = writer.input_changed();
+                return r;
+            }
             r.outputs.push_back(out);
         }
     } else {
@@ -198,7 +210,10 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
                 return r;
             }
         }
-        if (!plan || !writer.write(r.output, *plan)) return r;
+        if (!plan || !writer.write(r.output, *plan)) {
+            r.input_changed = writer.input_changed();
+            return r;
+        }
         r.outputs.push_back(r.output);
     }
     user.set_caption("Combine PDF");
@@ -235,6 +250,9 @@ combine_outcome run_combine(const combine_settings& s, combine_file_list& list, 
     out.output = r.output;
     out.outputs = r.outputs;
     const mode_text t = texts(choice);
+    // The library's message on an input changed during the run is the
+    // run's: nothing is said after it.
+    if (!r.ok && r.input_changed) return out;
     if (!r.ok) {
         out.message = r.refusal.empty() ? std::string(t.failure) : r.refusal;
     } else {

@@ -27,7 +27,8 @@ struct combine_outcome {
 
 // Runs the mode the settings choose on the list's rows (with-last marks
 // every row it works). Shows the library's reason for a failure, then the
-// run's message.
+// run's message (none after an input another program changed during the
+// run: the library's says it all).
 combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user);
 
 // The output of a mode beside its first input: the name without its

@@ -71,6 +71,14 @@ bool shown(const pdf::library_result& r, base::user_port& user) {
     return r.ok;
 }
 
+// shown() for a document's close, noting a source changed during the run,
+// of which the library's message says all there is to say.
+bool closed(pdf::pdf_library_document& doc, base::user_port& user, bool& input_changed) {
+    const pdf::library_result r = doc.close_file();
+    input_changed = input_changed || r.input_changed;
+    return shown(r, user);
+}
+
 // What a run that writes its files beside the input wrote: "a.pdf split
 // into 2 files: a_1-4.pdf, a_5-8.pdf.", a long list cut with a count.
 std::string files_written_text(const std::string& head, const std::vector<fs::path>& files) {
@@ -115,13 +123,15 @@ write_outcome document_pages_engine::write_pdf(const fs::path& pdf_in, const fs:
                                                base::user_port& user) {
     write_outcome out;
     refused_ = false;
+    input_changed_ = false;
     switch (settings_.operation()) {
         case page_operation::split: out = split(pdf_in, user); break;
         case page_operation::separate: out = separate(pdf_in, user); break;
         default: out = select(pdf_in, user); break;
     }
-    // One refusal, one message: the refusal says what the failure would.
-    if (!out.written && !refused_)
+    // One refusal, one message: the refusal says what the failure would, and
+    // a source changed under the run has been named by the library.
+    if (!out.written && !refused_ && !input_changed_)
         user.message(document_pages_failure(settings_.operation()) + pdf_in.filename().string());
     return out;
 }
@@ -168,7 +178,7 @@ write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_p
         const int page = static_cast<int>(plan.pages[k]);
         if (!shown(remove ? doc.delete_page(page) : doc.import_page(page), user)) return out;
     }
-    if (!shown(doc.close_file(), user)) return out;
+    if (!closed(doc, user, input_changed_)) return out;
     user.set_caption("Extract PDF");
     user.set_progress_visible(false);
     out.written = true;
@@ -213,7 +223,7 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
             user.repaint();
             if (!shown(doc.import_page(static_cast<int>(part.pages[k])), user)) return out;
         }
-        if (!shown(doc.close_file(), user)) return out;
+        if (!closed(doc, user, input_changed_)) return out;
         written.push_back(part_out);
     }
     user.set_caption("Extract PDF");
@@ -281,7 +291,7 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
     std::vector<fs::path> written;
     auto finish = [&](const fs::path& file) {
         if (doc.output_page_count() > 0) {
-            if (!shown(doc.close_file(), user)) return false;
+            if (!closed(doc, user, input_changed_)) return false;
             written.push_back(file);
             return true;
         }

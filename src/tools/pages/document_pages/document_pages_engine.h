@@ -51,6 +51,9 @@ private:
     // the run still to be read.
     bool refuse_over_unread(const std::filesystem::path& pdf_in,
                             const std::vector<std::filesystem::path>& outputs, base::user_port& user);
+    // The file's input was changed by another program while it was read:
+    // the library has said so, and the operation's failure line is not said.
+    bool input_changed_ = false;
 
     app_state& state_;
     document_pages_settings settings_;

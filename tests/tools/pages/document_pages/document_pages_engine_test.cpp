@@ -332,6 +332,58 @@ TEST_F(pages_fixture, a_damaged_file_readers_recover_keeps_its_pages_fields_and_
     }
 }
 
+// A damaged form whose /Fields names its one field in place of an array
+// keeps that field in every output, with its value, as the same form whose
+// /Fields is an array does.
+TEST_F(pages_fixture, a_form_whose_fields_name_one_field_keeps_it) {
+    const auto form_pdf = [](bool listed) {
+        test::pdf_builder b;
+        const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        const int field = b.reserve();
+        int first_page = 0;
+        for (int i = 0; i < 2; ++i) {
+            test::page_spec p;
+            p.media = test::box{0, 0, 300, 200};
+            p.content = "0 g 10 10 20 5 re f";
+            p.extra = "/Resources << /Font << /Helv " + std::to_string(font) + " 0 R >> >>" +
+                      (i == 0 ? " /Annots [" + std::to_string(field) + " 0 R]" : "");
+            const int page = b.add_page(p);
+            if (i == 0) first_page = page;
+        }
+        b.set_object(field,
+                     "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Alice) /F 4 "
+                     "/Rect [20 100 200 120] /DA (/Helv 12 Tf 0 g) /P " +
+                         std::to_string(first_page) + " 0 R >>");
+        const std::string ref = std::to_string(field) + " 0 R";
+        b.set_catalog_extra("/AcroForm << /Fields " + (listed ? "[" + ref + "]" : ref) +
+                            " /DR << /Font << /Helv " + std::to_string(font) +
+                            " 0 R >> >> /DA (/Helv 0 Tf 0 g) /NeedAppearances true >>");
+        return b.build();
+    };
+    struct row {
+        page_operation op;
+        const char* suffix;
+        int page;  // where the field's page went
+    };
+    for (const row& r :
+         {row{page_operation::reverse, "_Reverse.pdf", 2}, row{page_operation::odd, "_Odd.pdf", 1}}) {
+        SCOPED_TRACE(r.suffix);
+        choose(r.op);
+        for (const bool listed : {true, false}) {
+            SCOPED_TRACE(listed ? "an array" : "one reference");
+            const fs::path in_file = folder / (listed ? "listed.pdf" : "named.pdf");
+            test::write_bytes(in_file, form_pdf(listed));
+            run({in_file});
+            const fs::path out = folder / ((listed ? "listed" : "named") + std::string(r.suffix));
+            ASSERT_TRUE(fs::exists(out));
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto parts = test::read_document_parts(out);
+            EXPECT_EQ(parts.fields, (std::vector<test::placed_field>{{"name", "u:Alice", r.page}}));
+            EXPECT_TRUE(parts.need_appearances);
+        }
+    }
+}
+
 // Select Pages and Delete Pages with nothing in the page list say so once,
 // before any file is read, and write nothing; the other operations read no
 // list and run.
