@@ -286,7 +286,8 @@ void offer_dropped_again(const gang_settings& settings, geometry::unit u, const 
     double free = print.width() * print.height();
     for (const gang_up& up : pass.sheet.ups) {
         const std::int64_t k = up.page_index - backing.partner;
-        if (k >= 0 && static_cast<std::size_t>(k) < pages.size()) free -= area_of(static_cast<std::size_t>(k));
+        if (k >= 0 && static_cast<std::size_t>(k) < pages.size())
+            free -= area_of(static_cast<std::size_t>(k));
     }
     std::set<std::array<double, 4>> refused;
     int offers = 0;
@@ -309,7 +310,8 @@ void offer_dropped_again(const gang_settings& settings, geometry::unit u, const 
                         [&](const gang_up& up) { return up.page_index - backing.partner == front; });
         gang_sheet alone;
         alone.ups.push_back({front + backing.partner, 0, 0});
-        const double least = gang_placed_area(pass.sheet, job, backing) + gang_placed_area(alone, more, backing);
+        const double least =
+            gang_placed_area(pass.sheet, job, backing) + gang_placed_area(alone, more, backing);
         if (!again.details.error.empty() || !placed_it ||
             gang_placed_area(again.sheet, more, backing) < least * (1 - 1e-9)) {
             refused.insert(size);

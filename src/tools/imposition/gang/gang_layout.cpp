@@ -115,10 +115,10 @@ up_at up_geometry(const gang_settings& s, const print_frame& f, const std::vecto
     }
     at.left = left;
     at.bottom = bottom;
-    at.on_sheet = gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.box.width(),
-                                f.dy + y + front.box.height(), f.sheet_w, f.sheet_h) &&
-                  gang_on_sheet(f.dx + left, f.dy + bottom, f.dx + left + pw, f.dy + bottom + ph, f.sheet_w,
-                                f.sheet_h);
+    at.on_sheet =
+        gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.box.width(), f.dy + y + front.box.height(),
+                      f.sheet_w, f.sheet_h) &&
+        gang_on_sheet(f.dx + left, f.dy + bottom, f.dx + left + pw, f.dy + bottom + ph, f.sheet_w, f.sheet_h);
     return at;
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "base/limits.h"
 #include "base/text_compare.h"
@@ -358,7 +356,8 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
     };
     const bool hangs = !plain && hangs_from_margin(s, plate);
     const bool on_gripper = !plain && plate.chosen();
-    if (plain || s.left_margin.empty()) block.left = centred(lie.centre_x, packed.used_w, lie.left, lie.right);
+    if (plain || s.left_margin.empty())
+        block.left = centred(lie.centre_x, packed.used_w, lie.left, lie.right);
     if (hangs) {
         block.bottom = lie.top - packed.used_h;
     } else if (!on_gripper) {
@@ -378,18 +377,21 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
     // lines of a grid leave room at their ends: that room joins the room
     // the pages left, and a page left off may fit there. Those pages are
     // tried again in the room as the sheet now lies, each where it fits,
-    // upright first; the places stay measured from the block's corner.
+    // upright first; the places stay measured from the block's corner. They
+    // keep to this sheet's own room, the strip's room left free, whatever
+    // room the lines ran in.
+    const gang_line_room fill_room = own_room(lie, hangs);
     const auto fill = [&](layout& l) {
         std::vector<char> placed(pages.size(), 0);
         for (const size_place& pl : l.places) placed[static_cast<std::size_t>(pl.index)] = 1;
-        const double dx = l.left - l.room.left, dy = l.bottom - l.room.bottom;
+        const double dx = l.left - fill_room.left, dy = l.bottom - fill_room.bottom;
         std::optional<free_room> rest;
         std::vector<std::pair<double, double>> no_place;
         for (const std::int64_t k : order) {
             const entry& e = entries[static_cast<std::size_t>(k)];
             if (placed[static_cast<std::size_t>(e.index)] || !takes_place(e.index)) continue;
             if (!rest) {
-                rest.emplace(l.room.right - l.room.left, l.room.top - l.room.bottom);
+                rest.emplace(fill_room.right - fill_room.left, fill_room.top - fill_room.bottom);
                 for (const size_place& pl : l.places) rest->take(pl.x + dx, pl.y + dy, pl.w, pl.h);
             }
             const gang_page& p = pages[static_cast<std::size_t>(e.index)];
@@ -438,8 +440,9 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
         // it from the left, so the mirror of every place lands on the sheet
         // too.
         const double origin_x = back ? -b.left : b.left;
-        sh.content = std::string(plain ? "" : "q ") + "1 0 0 1 " + geometry::stream_number(origin_x, gang_decimals) +
-                     " " + geometry::stream_number(b.bottom, gang_decimals) + " cm\r";
+        sh.content = std::string(plain ? "" : "q ") + "1 0 0 1 " +
+                     geometry::stream_number(origin_x, gang_decimals) + " " +
+                     geometry::stream_number(b.bottom, gang_decimals) + " cm\r";
         const double top_edge = b.ceiling ? *b.ceiling : sheet_h;
 
         std::vector<char> drawn_front(pages.size(), 0);
@@ -482,8 +485,8 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
             // to fit its front's place turns the same way once more.
             const int turn = back ? 3 : 1;
             const int quarters = (turned ? turn : 0) + (quarter ? turn : 0);
-            const gang_up_text up =
-                gang_draw_up(left, bottom, p->box.width(), p->box.height(), quarters, p->form, marks(*p), end);
+            const gang_up_text up = gang_draw_up(left, bottom, p->box.width(), p->box.height(), quarters,
+                                                 p->form, marks(*p), end);
             sh.ups.push_back({shown, up.x, up.y});
             // The content's origin is the block's corner.
             sh.drawn.push_back(
@@ -510,7 +513,6 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
     };
 
     fill(own);
-    if (std::getenv("GANG_DEBUG")) { std::fprintf(stderr, "own:"); for (auto& pl : own.places) std::fprintf(stderr, " %d", int(pl.index+1)); std::fprintf(stderr, "\n"); }
     out = draw_layout(std::move(own));
     // The rows Height Wise lays and the columns Width Wise lays, in the room
     // this sheet gives its pages, are layouts of it too, each with the room
@@ -526,7 +528,8 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
             std::vector<std::optional<gang_line_room>> rooms{own_room(lie, hangs)};
             if (grid_as_laid(s, u, plate, rows)) rooms.emplace_back(std::nullopt);
             for (const auto& in : rooms) {
-                const gang_grid_plan plan = gang_plan_grid(s, u, pages, d.pages_no, options.backing, rows, in);
+                const gang_grid_plan plan =
+                    gang_plan_grid(s, u, pages, d.pages_no, options.backing, rows, in);
                 layout grid;
                 grid.room = plan.room;
                 grid.left = plan.room.left;
@@ -538,7 +541,6 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
                                            false, of_smallest[static_cast<std::size_t>(pl.index)] != 0});
                 }
                 fill(grid);
-                if (std::getenv("GANG_DEBUG")) { std::fprintf(stderr, "cand rows=%d mode=%d:", int(rows), int(!in)); for (auto& pl : grid.places) std::fprintf(stderr, " %d", int(pl.index+1)); std::fprintf(stderr, "\n"); }
                 gang_size_sheet laid = draw_layout(std::move(grid));
                 if (gang_places_more(laid.sheet, out.sheet, pages, options.backing)) out = std::move(laid);
             }
