@@ -520,9 +520,10 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
     // the print area, then more pages, so that it never places fewer than a
     // grid in its room would (one of pages all of a size that the free
     // room's first fit packs otherwise). So are the rows and columns as
-    // those modes lay them on this sheet, in their own room: without the
-    // room this sheet keeps for a strip it draws nothing in, they may hold
-    // a row more.
+    // those modes lay them on this sheet, in their own room: they keep no
+    // room for the colour strip, which draws nothing, and may hold a row
+    // more, and Size Wise never places fewer than they would; the pages
+    // added round them keep to this sheet's own room all the same.
     if (!plain) {
         for (const bool rows : {true, false}) {
             std::vector<std::optional<gang_line_room>> rooms{own_room(lie, hangs)};
