@@ -2,9 +2,13 @@
 // whatever a step writes is shown by readers too, every side of every page
 // at most 14,400 points, or the step refuses and writes nothing. The tools
 // that make a page of their own size from several pages (join, centre pin,
-// signatures) refuse by name, saying how large it would be.
+// signatures) refuse by name, saying how large it would be; so does every
+// step that takes a typed sheet (gang, single copy, multiple copies, tile)
+// typed past the limit, wide or tall, in millimetres, centimetres or
+// inches, on pages turned by an inherited /Rotate, before it writes a file.
 #include <deque>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 
@@ -42,6 +46,62 @@ TEST(page_limit_steps, no_step_writes_a_page_no_reader_shows) {
                 refused_by_size.insert(word);
     });
     EXPECT_EQ(refused_by_size, (std::set<std::string>{"centre_pin", "join", "signature"}));
+}
+
+TEST(page_limit_steps, a_typed_sheet_no_reader_shows_is_refused_by_name) {
+    // Four A4 pages turned a quarter by the page tree, as some producers
+    // write them.
+    test::pdf_builder b;
+    b.set_root_attributes("/MediaBox [0 0 595 842] /Rotate 90");
+    for (int k = 0; k < 4; ++k) {
+        test::page_spec p;
+        p.media.reset();
+        b.add_page(p);
+    }
+    const std::string bytes = b.build();
+    struct typed {
+        std::string fields, message;
+    };
+    const std::string past = ", larger than a PDF reader shows (at most ";
+    const std::vector<typed> sheets = {
+        {"sh_wd~6000|sh_ht~475", "The sheet would be 6000 x 475 mm" + past + "5080 mm a side)."},
+        {"pref_unit~cm|sh_wd~32|sh_ht~508.1", "The sheet would be 32 x 508.1 cm" + past + "508 cm a side)."},
+        {"pref_unit~in|sh_wd~12.6|sh_ht~200.5",
+         "The sheet would be 12.6 x 200.5 in" + past + "200 in a side)."},
+    };
+    // Another step reads its own lengths in the unit named too, so only the
+    // steps that take the sheet are held to it here; the test above holds
+    // every step at its own line.
+    const std::set<std::string> typed_sheets{"gang", "single_copy", "tile", "ups"};
+    std::map<std::string, int> refused_by_name;
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            if (!typed_sheets.count(word)) return;
+            for (const typed& sheet : sheets) {
+                test::temp_folder dir;
+                const fs::path in = dir / "job.pdf";
+                test::write_bytes(in, bytes);
+                test::recording_user_port user;
+                user.answers = std::deque<bool>(8, true);
+                const std::string typed_line = line.empty() ? sheet.fields : line + "|" + sheet.fields;
+                const auto run = scripts::run_step_on_each(tools, word, typed_line, {in}, user);
+                bool named = false;
+                for (const auto& r : run.reports) named = named || (!r.ok && r.text == sheet.message);
+                if (named) {
+                    ++refused_by_name[word];
+                    EXPECT_TRUE(user.questions.empty()) << word << ": asked before refusing";
+                }
+                for (const auto& e : fs::directory_iterator(dir.path())) {
+                    if (e.path().filename() == "job.pdf") continue;
+                    EXPECT_FALSE(named) << word << " refused and wrote " << e.path().filename();
+                    if (e.path().extension() != ".pdf") continue;
+                    for (const auto& s : test::pdfinfo_page_sizes(e.path()))
+                        EXPECT_TRUE(geometry::readers_show(s.width, s.height))
+                            << word << " " << typed_line << ": " << s.width << " x " << s.height;
+                }
+            }
+        });
+    for (const std::string& word : typed_sheets) EXPECT_EQ(refused_by_name[word], 3) << word;
 }
 
 }  // namespace

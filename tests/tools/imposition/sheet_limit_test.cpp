@@ -1,7 +1,8 @@
 // A sheet no PDF reader shows, a side past 14,400 points (200 in, 5080 mm),
 // is refused by name before anything is asked or written, by every
 // imposition tool that sizes a sheet of its own from its pages (centre pin,
-// signatures, the lite signatures) or from the sheet typed (gang); one just
+// signatures, the lite signatures, multiple copies sized to the copies) or
+// from the sheet typed (gang, tile); one just
 // within the limit is written and passes qpdf. Pages are whole inches, so
 // each size is worked by hand exactly: the centre pin sheet is two pages
 // side by side (or stacked) and the external cut marks' 5 mm at each edge.
@@ -56,6 +57,14 @@ TEST(sheet_limit, a_sheet_no_reader_shows_is_refused_by_name) {
         {"gang, a typed sheet in inches", "gang", pages_of_in(2, 4, 6), "pref_unit~in|sh_wd~201|sh_ht~18",
          "The sheet would be 201 x 18 in, larger than a PDF reader shows (at most 200 in a side)."},
         {"gang, a sheet of 200 in", "gang", pages_of_in(2, 4, 6),
+         "pref_unit~in|sh_wd~200|sh_ht~18|prt_wd~190|prt_ht~17", "", 200 * 72, 18 * 72},
+        // Multiple copies sizing the sheet to 60 columns of 4 in pages by
+        // 2 rows: 240 x 12 in, the pages named.
+        {"multiple copies, the sheet sized to the copies", "ups", pages_of_in(2, 4, 6),
+         "pref_unit~in|auto_size~1|columns~60|rows~2",
+         "The sheet for pages of 4 x 6 in would be 240 x 12 in, larger than a PDF reader shows (at most "
+         "200 in a side)."},
+        {"tile, a sheet of 200 in", "tile", pages_of_in(1, 4, 6),
          "pref_unit~in|sh_wd~200|sh_ht~18|prt_wd~190|prt_ht~17", "", 200 * 72, 18 * 72},
     };
     for (const row& r : rows) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
@@ -268,6 +269,62 @@ std::vector<gang_page> placeable_alone(const gang_settings& settings, geometry::
     return fewer;
 }
 
+// The sheet the rest of a job settled on, laid out without the pages
+// dropped on the way, may lie otherwise than the sheet that left them off
+// and hold one of them: each dropped page (two-sided: pair) is offered
+// again, the job with it laid out once more, and kept where that places it
+// and no less of the print area besides. A page larger than the print area
+// the placed pages leave is not offered, nor a size that found no room
+// before; a few offers settle every sheet seen.
+void offer_dropped_again(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                         gang_side side, const sheets::plate& plate, gang_backing backing,
+                         std::vector<gang_page>& job, std::vector<char>& dropped, gang_pass_layout& pass) {
+    constexpr int most_offers = 8;
+    const bool two = settings.two_sided();
+    const auto area_of = [&](std::size_t k) { return pages[k].box.width() * pages[k].box.height(); };
+    const geometry::rect print = gang_print_area(pass.settings, u);
+    double free = print.width() * print.height();
+    for (const gang_up& up : pass.sheet.ups) {
+        const std::int64_t k = up.page_index - backing.partner;
+        if (k >= 0 && static_cast<std::size_t>(k) < pages.size())
+            free -= area_of(static_cast<std::size_t>(k));
+    }
+    std::set<std::array<double, 4>> refused;
+    int offers = 0;
+    for (const std::int64_t front : gang_considered_pages(settings, pages.size(), gang_side::front)) {
+        const auto k = static_cast<std::size_t>(front);
+        if (offers >= most_offers || !pass.details.error.empty()) break;
+        if (!dropped[k] || pages[k].form == 0 || area_of(k) > free) continue;
+        const gang_page none;
+        const gang_page& b = two && k + 1 < pages.size() ? pages[k + 1] : none;
+        const std::array<double, 4> size{pages[k].box.width(), pages[k].box.height(), b.box.width(),
+                                         b.box.height()};
+        if (refused.count(size)) continue;
+        std::vector<gang_page> more = job;
+        more[k] = pages[k];
+        if (two && k + 1 < pages.size()) more[k + 1] = pages[k + 1];
+        ++offers;
+        gang_pass_layout again = lay_out_once(settings, u, more, side, plate);
+        const bool placed_it =
+            std::any_of(again.sheet.ups.begin(), again.sheet.ups.end(),
+                        [&](const gang_up& up) { return up.page_index - backing.partner == front; });
+        gang_sheet alone;
+        alone.ups.push_back({front + backing.partner, 0, 0});
+        const double least =
+            gang_placed_area(pass.sheet, job, backing) + gang_placed_area(alone, more, backing);
+        if (!again.details.error.empty() || !placed_it ||
+            gang_placed_area(again.sheet, more, backing) < least * (1 - 1e-9)) {
+            refused.insert(size);
+            continue;
+        }
+        dropped[k] = 0;
+        if (two && k + 1 < dropped.size()) dropped[k + 1] = 0;
+        free -= area_of(k);
+        job = std::move(more);
+        pass = std::move(again);
+    }
+}
+
 }  // namespace
 
 gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit u,
@@ -358,6 +415,7 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
         job = std::move(fewer);
         pass = std::move(again);
     }
+    offer_dropped_again(settings, u, pages, side, plate, backing, job, dropped, pass);
     // The pages dropped on the way are left off this side's sheet too.
     std::vector<char> named(pages.size() + 1, 0);
     for (const std::int64_t shown : pass.sheet.left_off)

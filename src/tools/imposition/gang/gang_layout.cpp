@@ -76,23 +76,34 @@ std::string centring_line(const print_frame& f) {
            geometry::stream_number(f.dy, gang_decimals) + " cm\r";
 }
 
-// Draws the page for the place the packing gave page `index` at (x, y) of
-// the print area: that page itself, or on a back its partner centred on the
-// same place (turned a quarter where only so it fits), mirrored across the
-// print area (and so across the sheet) when Back is ticked. A page whose
-// place would reach off the sheet is not drawn (false), on both sides of a
-// pair: the caller leaves it off and keeps its cursor where it was.
-bool place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const print_frame& f,
-              const std::vector<gang_page>& pages, std::int64_t index, double x, double y,
-              gang_backing backing) {
+// Where the page for the place the packing gave page `index` at (x, y) of
+// the print area is drawn: that page itself, or on a back its partner
+// centred on the same place (turned a quarter where only so it fits),
+// mirrored across the print area (and so across the sheet) when Back is
+// ticked. `on_sheet` is false where the place or the page drawn would
+// reach off the sheet, and `drawn` is -1 where there is no page to draw:
+// the packing leaves the page off on both sides of a pair and keeps its
+// cursor where it was.
+struct up_at {
+    std::int64_t drawn = -1;
+    double left = 0, bottom = 0;
+    bool quarter = false;
+    bool on_sheet = false;
+};
+
+up_at up_geometry(const gang_settings& s, const print_frame& f, const std::vector<gang_page>& pages,
+                  std::int64_t index, double x, double y, gang_backing backing) {
+    up_at at;
     const gang_page& front = pages[static_cast<std::size_t>(index)];
     const std::int64_t drawn = index + backing.partner;
     if (drawn < 0 || static_cast<std::size_t>(drawn) >= pages.size() ||
         pages[static_cast<std::size_t>(drawn)].form == 0)
-        return false;
+        return at;
+    at.drawn = drawn;
     const gang_page& p = pages[static_cast<std::size_t>(drawn)];
-    const bool quarter = backing.partner != 0 && gang_fit_back(front, p) == gang_fit::turned;
-    const double pw = quarter ? p.box.height() : p.box.width(), ph = quarter ? p.box.width() : p.box.height();
+    at.quarter = backing.partner != 0 && gang_fit_back(front, p) == gang_fit::turned;
+    const double pw = at.quarter ? p.box.height() : p.box.width(),
+                 ph = at.quarter ? p.box.width() : p.box.height();
     double left = x, bottom = y, place = x;
     if (backing.partner != 0) {
         left += (front.box.width() - pw) / 2;
@@ -102,21 +113,28 @@ bool place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
         left = behind(f.print_w, left, pw);
         place = behind(f.print_w, place, front.box.width());
     }
-    if (!gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.box.width(),
-                       f.dy + y + front.box.height(), f.sheet_w, f.sheet_h) ||
-        !gang_on_sheet(f.dx + left, f.dy + bottom, f.dx + left + pw, f.dy + bottom + ph, f.sheet_w,
-                       f.sheet_h))
-        return false;
+    at.left = left;
+    at.bottom = bottom;
+    at.on_sheet =
+        gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.box.width(), f.dy + y + front.box.height(),
+                      f.sheet_w, f.sheet_h) &&
+        gang_on_sheet(f.dx + left, f.dy + bottom, f.dx + left + pw, f.dy + bottom + ph, f.sheet_w, f.sheet_h);
+    return at;
+}
+
+// Draws the page of an up that lies on the sheet.
+void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const print_frame& f,
+              const std::vector<gang_page>& pages, const up_at& at) {
+    const gang_page& p = pages[static_cast<std::size_t>(at.drawn)];
     // A back turns the way the back sheet turns its strip pages: clockwise
     // as the sheet lies, anticlockwise seen through it from the front.
-    const int quarters = quarter ? (s.back ? 3 : 1) : 0;
-    const gang_up_text up = gang_draw_up(left, bottom, p.box.width(), p.box.height(), quarters, p.form,
+    const int quarters = at.quarter ? (s.back ? 3 : 1) : 0;
+    const gang_up_text up = gang_draw_up(at.left, at.bottom, p.box.width(), p.box.height(), quarters, p.form,
                                          gang_cut_marks(s, u, p.box.width(), p.box.height()), " Q\r");
-    sheet.ups.push_back({drawn, up.x, up.y});
+    sheet.ups.push_back({at.drawn, up.x, up.y});
     // The content's origin is the print area's corner (centring_line).
     sheet.drawn.push_back({p.form, pdf::then(up.matrix, pdf::translation(f.dx, f.dy)), std::nullopt});
     sheet.content += up.text;
-    return true;
 }
 
 }  // namespace
@@ -491,14 +509,23 @@ gang_line_room line_room_of(const gang_settings& s, geometry::unit u, const prin
     return r;
 }
 
-gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
-                      const std::vector<std::int64_t>& pages_no, gang_backing backing, pack_axis axis,
-                      const std::optional<gang_line_room>& given = std::nullopt) {
-    gang_sheet sheet;
-    const print_frame f = frame_of(settings, u);
-    sheet.content = centring_line(f);
+// The places the lines give, points from the print area's lower left
+// corner as the front lies, the room they ran in, and the pages left off.
+struct line_plan {
+    print_frame frame;
+    gang_line_room room;
+    std::vector<gang_place> places;
+    std::vector<up_at> ups;  // where each place's page is drawn
+    std::vector<std::int64_t> left_off;
+};
+
+line_plan plan_lines(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                     const std::vector<std::int64_t>& pages_no, gang_backing backing, pack_axis axis,
+                     const std::optional<gang_line_room>& given = std::nullopt) {
+    line_plan plan;
+    const print_frame& f = plan.frame = frame_of(settings, u);
     const bool rows = axis == pack_axis::rows;
-    const gang_line_room room = line_room_of(settings, u, f, given);
+    const gang_line_room& room = plan.room = line_room_of(settings, u, f, given);
     const double along_room = rows ? room.right - room.left : room.top - room.bottom;
     const double across_room = rows ? room.top - room.bottom : room.right - room.left;
     const bool hangs = room.hangs;
@@ -511,7 +538,7 @@ gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
         if (!gang_takes_place(pages, i, backing)) {
-            sheet.left_off.push_back(i + backing.partner);
+            plan.left_off.push_back(i + backing.partner);
             continue;
         }
         const double along = rows ? p.box.width() : p.box.height(),
@@ -526,18 +553,34 @@ gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std
         const bool inside = geometry::fits_within(fit_along, along_room) &&
                             geometry::fits_within(fit_place_line + fit_across, across_room);
         const double up = rows ? place_line : place;
+        const double x = room.left + (rows ? place : place_line);
         const double y = hangs ? room.top - up - p.box.height() : room.bottom + up;
-        if (inside &&
-            place_up(sheet, settings, u, f, pages, i, room.left + (rows ? place : place_line), y, backing)) {
+        const up_at drawn = inside ? up_geometry(settings, f, pages, i, x, y, backing) : up_at{};
+        if (drawn.drawn >= 0 && drawn.on_sheet) {
+            const double fit_place = breaks ? 0 : fit_at, fit_up = rows ? fit_place_line : fit_place;
+            const double fit_height = gang_fit_side(p.box.height(), u);
+            plan.places.push_back({i, room.left + (rows ? fit_place : fit_place_line),
+                                   hangs ? room.top - fit_up - fit_height : room.bottom + fit_up});
+            plan.ups.push_back(drawn);
             if (breaks) line = 0, fit_line = 0;
             line_at = place_line, fit_line_at = fit_place_line;
             line = std::max(line, across), fit_line = std::max(fit_line, fit_across);
             at = place + along + along_gap;
             fit_at = (breaks ? 0 : fit_at) + fit_along + along_gap;
         } else {
-            sheet.left_off.push_back(i + backing.partner);
+            plan.left_off.push_back(i + backing.partner);
         }
     }
+    return plan;
+}
+
+gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                      const std::vector<std::int64_t>& pages_no, gang_backing backing, pack_axis axis) {
+    const line_plan plan = plan_lines(settings, u, pages, pages_no, backing, axis);
+    gang_sheet sheet;
+    sheet.content = centring_line(plan.frame);
+    for (const up_at& at : plan.ups) place_up(sheet, settings, u, plan.frame, pages, at);
+    sheet.left_off = plan.left_off;
     return sheet;
 }
 
@@ -567,11 +610,22 @@ std::vector<std::int64_t> gang_line_order(const std::vector<gang_page>& pages,
     return pages_no;
 }
 
-gang_sheet gang_pack_grid(const gang_settings& settings, geometry::unit u,
-                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
-                          gang_backing backing, bool rows, const std::optional<gang_line_room>& room) {
-    return pack_lines(settings, u, pages, gang_line_order(pages, pages_no, rows), backing,
-                      rows ? pack_axis::rows : pack_axis::columns, room);
+gang_grid_plan gang_plan_grid(const gang_settings& settings, geometry::unit u,
+                              const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
+                              gang_backing backing, bool rows, const std::optional<gang_line_room>& room) {
+    const line_plan plan = plan_lines(settings, u, pages, gang_line_order(pages, pages_no, rows), backing,
+                                      rows ? pack_axis::rows : pack_axis::columns, room);
+    // From the print area's corner to the sheet's, as the front lies.
+    const double dx = settings.back ? behind(plan.frame.sheet_w, plan.frame.dx, plan.frame.print_w)
+                                    : plan.frame.dx,
+                 dy = plan.frame.dy;
+    gang_grid_plan out;
+    out.room = plan.room;
+    out.room.left += dx, out.room.right += dx, out.room.bottom += dy, out.room.top += dy;
+    out.places.reserve(plan.places.size());
+    for (const gang_place& p : plan.places) out.places.push_back({p.index, p.x + dx, p.y + dy});
+    out.left_off = plan.left_off;
+    return out;
 }
 
 }  // namespace orvane

@@ -250,12 +250,28 @@ struct gang_line_room {
     double left = 0, bottom = 0, right = 0, top = 0;
     bool hangs = false;
 };
-// The rows Height Wise lays of `pages_no` (`rows`), or the columns Width
-// Wise lays, each in its own order, in `room` (the print area less the
-// marks' reach, and the margins, where none is given).
-gang_sheet gang_pack_grid(const gang_settings& settings, geometry::unit u,
-                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
-                          gang_backing backing, bool rows,
-                          const std::optional<gang_line_room>& room = std::nullopt);
+// One place a packing gives the page `index` (on the back of a two-sided
+// run, its partner's place): the lower left corner of the page upright,
+// the lines laid by the sides the pages fit as (gang_fit_side), as the
+// count of what fits takes them.
+struct gang_place {
+    std::int64_t index = 0;
+    double x = 0, y = 0;
+};
+// The places Height Wise's rows of `pages_no` (`rows`) or Width Wise's
+// columns take, each in its own order, points from the sheet's lower left
+// corner as the front lies, without drawing them: the room they ran in
+// (`room` where given, as the sheet lies; otherwise the print area less the
+// marks' reach, and the margins, as that mode lays them) and the pages the
+// lines left off, as gang_pack_rows and gang_pack_columns name them.
+struct gang_grid_plan {
+    gang_line_room room;
+    std::vector<gang_place> places;
+    std::vector<std::int64_t> left_off;
+};
+gang_grid_plan gang_plan_grid(const gang_settings& settings, geometry::unit u,
+                              const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
+                              gang_backing backing, bool rows,
+                              const std::optional<gang_line_room>& room = std::nullopt);
 
 }  // namespace orvane

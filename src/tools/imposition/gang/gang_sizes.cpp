@@ -169,28 +169,32 @@ struct size_place {
     bool smallest = false;
 };
 
-// The block the pages a sheet draws cover, as the front lies: a back's
-// places are its front's mirrored across the sheet.
-gang_block covered_block(const gang_sheet& sheet, const std::vector<gang_page>& pages, double sheet_w,
-                         bool back) {
-    gang_block block;
-    std::optional<geometry::rect> covered;
-    for (std::size_t k = 0; k < sheet.ups.size() && k < sheet.drawn.size(); ++k) {
-        const gang_page& p = pages[static_cast<std::size_t>(sheet.ups[k].page_index)];
-        const pdf::placement& m = sheet.drawn[k].matrix;
-        const geometry::rect r =
-            geometry::rect(0, 0, p.box.width(), p.box.height()).transform({m.a, m.b, m.c, m.d, m.e, m.f});
-        covered = covered ? geometry::rect(
-                                std::min(covered->left(), r.left()), std::min(covered->bottom(), r.bottom()),
-                                std::max(covered->right(), r.right()), std::max(covered->top(), r.top()))
-                          : r;
-    }
-    if (!covered) return block;
-    block.left = back ? sheet_w - covered->right() : covered->left();
-    block.bottom = covered->bottom();
-    block.width = covered->width();
-    block.height = covered->height();
-    return block;
+// A layout of the sheet: its places, measured from the corner of the block
+// as it first lies, and the room they keep to, points from the sheet's
+// lower left corner as the front lies (hanging from a typed top margin's
+// line, or not).
+struct layout {
+    std::vector<size_place> places;
+    gang_line_room room;
+    double left = 0, bottom = 0;
+};
+
+gang_line_room own_room(const page_room& lie, bool hangs) {
+    return {lie.left, lie.bottom, lie.right, lie.top, hangs};
+}
+
+// Whether this size-wise sheet may take the rows of Height Wise (`rows`)
+// or the columns of Width Wise as that mode lays them on the sheet. Not on
+// a plate, whose gripper those modes do not know, nor where the sheet draws
+// its colour strips around the block, in the room it keeps for them; nor
+// where that mode would refuse the margins typed (the strip's room lets a
+// size-wise top margin stand nearer the edge): its layout would set marks
+// outside the print area.
+bool grid_as_laid(const gang_settings& s, geometry::unit u, const sheets::plate& plate, bool rows) {
+    if (plate.chosen() || s.c_strip || s.top_strip) return false;
+    gang_settings mode = s;
+    mode.type = rows ? gang_type::height_wise : gang_type::width_wise;
+    return gang_check_margins(mode, u, plate).held();
 }
 
 }  // namespace
@@ -248,7 +252,6 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
                                 const gang_details& d, const sheets::plate& plate,
                                 const gang_size_options& options) {
     gang_size_sheet out;
-    gang_sheet& sheet = out.sheet;
     gang_block& block = out.block;
     const bool plain = options.plain;
     const page_room lie = page_room_of(s, u, plate, plain);
@@ -345,9 +348,6 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
             (!(turned.area < packed.area - tie) && turned.places.size() > packed.places.size()))
             packed = std::move(turned);
     }
-    std::vector<size_place> places = std::move(packed.places);
-    const double used_w = packed.used_w, used_h = packed.used_h;
-
     // The block hangs from a typed top margin's line, stands on a plate's
     // gripper and beside a typed left margin; otherwise it lies centred,
     // inside the room.
@@ -356,148 +356,195 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
     };
     const bool hangs = !plain && hangs_from_margin(s, plate);
     const bool on_gripper = !plain && plate.chosen();
-    if (plain || s.left_margin.empty()) block.left = centred(lie.centre_x, used_w, lie.left, lie.right);
+    if (plain || s.left_margin.empty())
+        block.left = centred(lie.centre_x, packed.used_w, lie.left, lie.right);
     if (hangs) {
-        block.bottom = lie.top - used_h;
+        block.bottom = lie.top - packed.used_h;
     } else if (!on_gripper) {
-        block.bottom = centred(lie.centre_y, used_h, lie.bottom, lie.top);
+        block.bottom = centred(lie.centre_y, packed.used_h, lie.bottom, lie.top);
     }
-    // A block moved into place leaves room on its other sides: the room
-    // beside it joins the room the pages left at its edges, and a page left
-    // off may fit there. Those pages are tried again in the room as the
-    // sheet now lies, each where it fits; the places stay measured from
-    // the room's corner as the block first lay.
-    if (packed.left > 0) {
-        const double dx = block.left - lie.left, dy = block.bottom - lie.bottom;
-        free_room rest(lie.right - lie.left, lie.top - lie.bottom);
+    layout own;
+    own.places = std::move(packed.places);
+    own.room = own_room(lie, hangs);
+    own.left = block.left;
+    own.bottom = block.bottom;
+
+    std::vector<char> of_smallest(pages.size(), 0);
+    for (const entry& e : entries)
+        if (e.index >= 0 && static_cast<std::size_t>(e.index) < pages.size())
+            of_smallest[static_cast<std::size_t>(e.index)] = e.area == smallest;
+    // A block moved into place leaves room on its other sides, and the
+    // lines of a grid leave room at their ends: that room joins the room
+    // the pages left, and a page left off may fit there. Those pages are
+    // tried again in the room as the sheet now lies, each where it fits,
+    // upright first; the places stay measured from the block's corner. They
+    // keep to this sheet's own room, the strip's room left free, whatever
+    // room the lines ran in.
+    const gang_line_room fill_room = own_room(lie, hangs);
+    const auto fill = [&](layout& l) {
         std::vector<char> placed(pages.size(), 0);
-        for (const size_place& pl : places) {
-            rest.take(pl.x + dx, pl.y + dy, pl.w, pl.h);
-            placed[static_cast<std::size_t>(pl.index)] = 1;
-        }
+        for (const size_place& pl : l.places) placed[static_cast<std::size_t>(pl.index)] = 1;
+        const double dx = l.left - fill_room.left, dy = l.bottom - fill_room.bottom;
+        std::optional<free_room> rest;
         std::vector<std::pair<double, double>> no_place;
         for (const std::int64_t k : order) {
             const entry& e = entries[static_cast<std::size_t>(k)];
             if (placed[static_cast<std::size_t>(e.index)] || !takes_place(e.index)) continue;
+            if (!rest) {
+                rest.emplace(fill_room.right - fill_room.left, fill_room.top - fill_room.bottom);
+                for (const size_place& pl : l.places) rest->take(pl.x + dx, pl.y + dy, pl.w, pl.h);
+            }
             const gang_page& p = pages[static_cast<std::size_t>(e.index)];
             const double fw = gang_fit_side(p.box.width(), u), fh = gang_fit_side(p.box.height(), u);
             if (std::find(no_place.begin(), no_place.end(), std::pair{fw, fh}) != no_place.end()) continue;
             bool turned = false;
-            auto at = rest.find(fw, fh);
+            auto at = rest->find(fw, fh);
             if (!at) {
                 turned = true;
-                at = rest.find(fh, fw);
+                at = rest->find(fh, fw);
             }
             if (!at) {
                 no_place.emplace_back(fw, fh);
                 continue;
             }
             const double w = turned ? fh : fw, h = turned ? fw : fh;
-            rest.take(at->first, at->second, w, h);
+            rest->take(at->first, at->second, w, h);
             placed[static_cast<std::size_t>(e.index)] = 1;
-            places.push_back({e.index, at->first - dx, at->second - dy, w, h, turned, e.area == smallest});
+            l.places.push_back({e.index, at->first - dx, at->second - dy, w, h, turned,
+                                of_smallest[static_cast<std::size_t>(e.index)] != 0});
         }
-    }
-    // The block is what the places cover.
-    double low_x = 0, low_y = 0, high_x = 0, high_y = 0;
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        const size_place& pl = places[k];
-        low_x = k == 0 ? pl.x : std::min(low_x, pl.x);
-        low_y = k == 0 ? pl.y : std::min(low_y, pl.y);
-        high_x = k == 0 ? pl.x + pl.w : std::max(high_x, pl.x + pl.w);
-        high_y = k == 0 ? pl.y + pl.h : std::max(high_y, pl.y + pl.h);
-    }
-    for (size_place& pl : places) pl.x -= low_x, pl.y -= low_y;
-    block.left += low_x;
-    block.bottom += low_y;
-    block.width = high_x - low_x;
-    block.height = high_y - low_y;
-
-    // The block's origin on the sheet. A mirrored sheet starts the block
-    // the same distance from the right edge as the front starts it from the
-    // left, so the mirror of every place lands on the sheet too.
-    const double origin_x = back ? -block.left : block.left;
-    sheet.content = std::string(plain ? "" : "q ") + "1 0 0 1 " +
-                    geometry::stream_number(origin_x, gang_decimals) + " " +
-                    geometry::stream_number(block.bottom, gang_decimals) + " cm\r";
-    const double top_edge = block.ceiling && !plain ? *block.ceiling : sheet_h;
-
-    std::vector<char> drawn_front(pages.size(), 0);
-    // Draws the page for the place the packing gave page `index`: a box of
-    // the page's sides at (bx, by) in the block, the page upright or turned
-    // a quarter. On a back the partner is drawn centred on that box, turned
-    // a quarter more where only so it fits. False, with nothing drawn, where
-    // the box would reach off the sheet or past a typed top margin.
-    const auto draw = [&](std::int64_t index, double bx, double by, bool turned, const std::string& end) {
-        const gang_page* front = page_of(index);
-        const std::int64_t shown = index + partner;
-        const gang_page* p = page_of(shown);
-        if (!front || !p || p->form == 0) return false;
-        const bool quarter = partner != 0 && gang_fit_back(*front, *p) == gang_fit::turned;
-        const bool across = turned != quarter;
-        const double fw = turned ? front->box.height() : front->box.width(),
-                     fh = turned ? front->box.width() : front->box.height();
-        const double pw = across ? p->box.height() : p->box.width(),
-                     ph = across ? p->box.width() : p->box.height();
-        double left = bx + (fw - pw) / 2, bottom = by + (fh - ph) / 2, place = bx;
-        if (back) {
-            left = sheet_w - left - pw;
-            place = sheet_w - place - fw;
-        }
-        const double at_x = origin_x + left, at_y = block.bottom + bottom;
-        // The front's place keeps to the room as the front lies; a back
-        // mirrors it into the mirrored room.
-        using geometry::fits_within;
-        if (!(fits_within(lie.left, block.left + bx) && fits_within(lie.bottom, block.bottom + by) &&
-              fits_within(block.left + bx + fw, lie.right) && fits_within(block.bottom + by + fh, lie.top)))
-            return false;
-        if (!gang_on_sheet(origin_x + place, block.bottom + by, origin_x + place + fw, block.bottom + by + fh,
-                           sheet_w, top_edge) ||
-            !gang_on_sheet(at_x, at_y, at_x + pw, at_y + ph, sheet_w, top_edge))
-            return false;
-        drawn_front[static_cast<std::size_t>(index)] = 1;
-        // The front sheet turns its pages anticlockwise and the back sheet
-        // clockwise, so that they lie back to back; a back turned to fit
-        // its front's place turns the same way once more.
-        const int turn = back ? 3 : 1;
-        const int quarters = (turned ? turn : 0) + (quarter ? turn : 0);
-        const gang_up_text up =
-            gang_draw_up(left, bottom, p->box.width(), p->box.height(), quarters, p->form, marks(*p), end);
-        sheet.ups.push_back({shown, up.x, up.y});
-        // The content's origin is the block's corner.
-        sheet.drawn.push_back(
-            {p->form, pdf::then(up.matrix, pdf::translation(origin_x, block.bottom)), std::nullopt});
-        sheet.content += up.text;
-        return true;
     };
-    for (const size_place& pl : places)
-        draw(pl.index, pl.x, pl.y, pl.turned, back && (pl.smallest || pl.turned) ? "Q\r" : close);
-    if (!plain) sheet.content += "Q\r";
 
-    // Every page of the side that no place drew is named, once.
-    std::vector<char> named(pages.size() + static_cast<std::size_t>(partner), 0);
-    for (const entry& e : entries) {
-        const std::int64_t index = e.index;
-        if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) continue;
-        if (drawn_front[static_cast<std::size_t>(index)]) continue;
-        const auto shown = static_cast<std::size_t>(index + partner);
-        if (named[shown]) continue;
-        named[shown] = 1;
-        sheet.left_off.push_back(index + partner);
-    }
+    // Draws a layout: the block is what its places cover.
+    const auto draw_layout = [&](layout l) {
+        gang_size_sheet drawn_out;
+        gang_block& b = drawn_out.block;
+        gang_sheet& sh = drawn_out.sheet;
+        double low_x = 0, low_y = 0, high_x = 0, high_y = 0;
+        for (std::size_t k = 0; k < l.places.size(); ++k) {
+            const size_place& pl = l.places[k];
+            low_x = k == 0 ? pl.x : std::min(low_x, pl.x);
+            low_y = k == 0 ? pl.y : std::min(low_y, pl.y);
+            high_x = k == 0 ? pl.x + pl.w : std::max(high_x, pl.x + pl.w);
+            high_y = k == 0 ? pl.y + pl.h : std::max(high_y, pl.y + pl.h);
+        }
+        for (size_place& pl : l.places) pl.x -= low_x, pl.y -= low_y;
+        b.left = l.left + low_x;
+        b.bottom = l.bottom + low_y;
+        b.width = high_x - low_x;
+        b.height = high_y - low_y;
+        if (l.room.hangs) b.ceiling = l.room.top;
+
+        // The block's origin on the sheet. A mirrored sheet starts the
+        // block the same distance from the right edge as the front starts
+        // it from the left, so the mirror of every place lands on the sheet
+        // too.
+        const double origin_x = back ? -b.left : b.left;
+        sh.content = std::string(plain ? "" : "q ") + "1 0 0 1 " +
+                     geometry::stream_number(origin_x, gang_decimals) + " " +
+                     geometry::stream_number(b.bottom, gang_decimals) + " cm\r";
+        const double top_edge = b.ceiling ? *b.ceiling : sheet_h;
+
+        std::vector<char> drawn_front(pages.size(), 0);
+        // Draws the page for the place the layout gave page `index`: a box
+        // of the page's sides at (bx, by) in the block, the page upright or
+        // turned a quarter. On a back the partner is drawn centred on that
+        // box, turned a quarter more where only so it fits. False, with
+        // nothing drawn, where the box would reach off the sheet or past a
+        // typed top margin.
+        const auto draw = [&](std::int64_t index, double bx, double by, bool turned, const std::string& end) {
+            const gang_page* front = page_of(index);
+            const std::int64_t shown = index + partner;
+            const gang_page* p = page_of(shown);
+            if (!front || !p || p->form == 0) return false;
+            const bool quarter = partner != 0 && gang_fit_back(*front, *p) == gang_fit::turned;
+            const bool across = turned != quarter;
+            const double fw = turned ? front->box.height() : front->box.width(),
+                         fh = turned ? front->box.width() : front->box.height();
+            const double pw = across ? p->box.height() : p->box.width(),
+                         ph = across ? p->box.width() : p->box.height();
+            double left = bx + (fw - pw) / 2, bottom = by + (fh - ph) / 2, place = bx;
+            if (back) {
+                left = sheet_w - left - pw;
+                place = sheet_w - place - fw;
+            }
+            const double at_x = origin_x + left, at_y = b.bottom + bottom;
+            // The front's place keeps to the room as the front lies; a back
+            // mirrors it into the mirrored room.
+            using geometry::fits_within;
+            if (!(fits_within(l.room.left, b.left + bx) && fits_within(l.room.bottom, b.bottom + by) &&
+                  fits_within(b.left + bx + fw, l.room.right) && fits_within(b.bottom + by + fh, l.room.top)))
+                return false;
+            if (!gang_on_sheet(origin_x + place, b.bottom + by, origin_x + place + fw, b.bottom + by + fh,
+                               sheet_w, top_edge) ||
+                !gang_on_sheet(at_x, at_y, at_x + pw, at_y + ph, sheet_w, top_edge))
+                return false;
+            drawn_front[static_cast<std::size_t>(index)] = 1;
+            // The front sheet turns its pages anticlockwise and the back
+            // sheet clockwise, so that they lie back to back; a back turned
+            // to fit its front's place turns the same way once more.
+            const int turn = back ? 3 : 1;
+            const int quarters = (turned ? turn : 0) + (quarter ? turn : 0);
+            const gang_up_text up = gang_draw_up(left, bottom, p->box.width(), p->box.height(), quarters,
+                                                 p->form, marks(*p), end);
+            sh.ups.push_back({shown, up.x, up.y});
+            // The content's origin is the block's corner.
+            sh.drawn.push_back(
+                {p->form, pdf::then(up.matrix, pdf::translation(origin_x, b.bottom)), std::nullopt});
+            sh.content += up.text;
+            return true;
+        };
+        for (const size_place& pl : l.places)
+            draw(pl.index, pl.x, pl.y, pl.turned, back && (pl.smallest || pl.turned) ? "Q\r" : close);
+        if (!plain) sh.content += "Q\r";
+
+        // Every page of the side that no place drew is named, once.
+        std::vector<char> named(pages.size() + static_cast<std::size_t>(partner), 0);
+        for (const entry& e : entries) {
+            const std::int64_t index = e.index;
+            if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) continue;
+            if (drawn_front[static_cast<std::size_t>(index)]) continue;
+            const auto shown = static_cast<std::size_t>(index + partner);
+            if (named[shown]) continue;
+            named[shown] = 1;
+            sh.left_off.push_back(index + partner);
+        }
+        return drawn_out;
+    };
+
+    fill(own);
+    out = draw_layout(std::move(own));
     // The rows Height Wise lays and the columns Width Wise lays, in the room
-    // this sheet gives its pages, are layouts of it too: the sheet takes the
-    // one that places more of the print area, then more pages, so that it
-    // never places fewer than a grid in its room would (one of pages all of
-    // a size that the free room's first fit packs otherwise).
+    // this sheet gives its pages, are layouts of it too, each with the room
+    // its lines leave filled: the sheet takes the one that places more of
+    // the print area, then more pages, so that it never places fewer than a
+    // grid in its room would (one of pages all of a size that the free
+    // room's first fit packs otherwise). So are the rows and columns as
+    // those modes lay them on this sheet, in their own room: they keep no
+    // room for the colour strip, which draws nothing, and may hold a row
+    // more, and Size Wise never places fewer than they would; the pages
+    // added round them keep to this sheet's own room all the same.
     if (!plain) {
-        const gang_line_room room{lie.left, lie.bottom, lie.right, lie.top, hangs_from_margin(s, plate)};
         for (const bool rows : {true, false}) {
-            gang_sheet grid = gang_pack_grid(s, u, pages, d.pages_no, options.backing, rows, room);
-            if (!gang_places_more(grid, sheet, pages, options.backing)) continue;
-            grid.content = "q " + grid.content + "Q\r";
-            sheet = std::move(grid);
-            block = covered_block(sheet, pages, sheet_w, back);
+            std::vector<std::optional<gang_line_room>> rooms{own_room(lie, hangs)};
+            if (grid_as_laid(s, u, plate, rows)) rooms.emplace_back(std::nullopt);
+            for (const auto& in : rooms) {
+                const gang_grid_plan plan =
+                    gang_plan_grid(s, u, pages, d.pages_no, options.backing, rows, in);
+                layout grid;
+                grid.room = plan.room;
+                grid.left = plan.room.left;
+                grid.bottom = plan.room.bottom;
+                for (const gang_place& pl : plan.places) {
+                    const gang_page& p = pages[static_cast<std::size_t>(pl.index)];
+                    grid.places.push_back({pl.index, pl.x - grid.left, pl.y - grid.bottom,
+                                           gang_fit_side(p.box.width(), u), gang_fit_side(p.box.height(), u),
+                                           false, of_smallest[static_cast<std::size_t>(pl.index)] != 0});
+                }
+                fill(grid);
+                gang_size_sheet laid = draw_layout(std::move(grid));
+                if (gang_places_more(laid.sheet, out.sheet, pages, options.backing)) out = std::move(laid);
+            }
         }
     }
     return out;

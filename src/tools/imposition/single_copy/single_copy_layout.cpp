@@ -10,6 +10,7 @@
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 #include "pdf/object_text.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
@@ -108,6 +109,7 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s, 
                                             s.prt_ht.line_text(), u);
         !m.empty())
         return m;
+    if (auto m = geometry::sheet_past_readers(s.sh_wd.points(u), s.sh_ht.points(u), u); !m.empty()) return m;
 
     l.bl = s.bleed.points(u);
     l.bll = s.bleed_length.points(u);

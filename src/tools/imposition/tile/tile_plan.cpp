@@ -8,6 +8,7 @@
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
@@ -103,8 +104,11 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, double pw
 
 tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u) {
     // A sheet or print area without size makes no tile, and every length
-    // field reads whole or is refused naming it.
-    if (auto m = tile_settings_table().length_refusal(s, u); !m.empty()) {
+    // field reads whole or is refused naming it; a sheet no reader shows is
+    // refused by name.
+    std::string m = tile_settings_table().length_refusal(s, u);
+    if (m.empty()) m = geometry::sheet_past_readers(s.sh_wd.points(u), s.sh_ht.points(u), u);
+    if (!m.empty()) {
         tile_plan_result refused;
         refused.message = std::move(m);
         return refused;

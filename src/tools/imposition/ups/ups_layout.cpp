@@ -8,6 +8,7 @@
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 #include "tools/imposition/ups/ups_form.h"
@@ -409,6 +410,12 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const geom
     if (auto m = sheets::print_area_refusal(s.sh_wd.line_text(), s.sh_ht.line_text(), s.prt_wd.line_text(),
                                             s.prt_ht.line_text(), u);
         !m.empty())
+        return m;
+    // A sheet no reader shows is refused by name; one sized to the copies
+    // names the pages it is made for.
+    std::optional<geometry::page_size> made_for;
+    if (s.auto_size) made_for = geometry::page_size{first.width(), first.height()};
+    if (auto m = geometry::sheet_past_readers(s.sh_wd.points(u), s.sh_ht.points(u), u, made_for); !m.empty())
         return m;
     // The OPA dots keep their typed distance from the sheet's edges.
     if (s.opa) {

@@ -275,23 +275,38 @@ TEST(gang_size_completeness, random_sets_place_every_page_that_fits_and_lose_non
         const auto pass = lay_out_gang_pass(s, unit::mm, pages, gang_side::front, {});
         ASSERT_TRUE(pass.details.error.empty()) << pass.details.error;
         const bool turned = pass.details.switched;
-        const room_rect room =
-            room_of(sh, turned, mode == work_and_turn, s.cut_mark, s.color_strip, left_margin, top_margin);
         const double sheet_w = mm(mode == work_and_turn ? (turned ? sh.sh : sh.sw) / 2
                                   : turned              ? sh.sh
                                                         : sh.sw);
         // The placed boxes as the front lies (a Back sheet mirrors them).
         std::vector<test::drawn_box> placed;
+        std::vector<std::int64_t> placed_index;
         std::set<std::int64_t> placed_pages;
         for (const auto& [index, b] : test::drawn_content(pass.sheet.content, pages).boxes) {
             test::drawn_box f = b;
             if (s.back) f = {sheet_w - b.right, b.bottom, sheet_w - b.left, b.top};
-            EXPECT_TRUE(f.left >= room.left - 0.02 && f.right <= room.right + 0.02 &&
-                        f.bottom >= room.bottom - 0.02 && f.top <= room.top + 0.02)
-                << "page " << index + 1 << " outside the room: " << to_mm(f.left) << ".." << to_mm(f.right)
-                << " x " << to_mm(f.bottom) << ".." << to_mm(f.top);
             placed.push_back(f);
+            placed_index.push_back(index);
             placed_pages.insert(index);
+        }
+        const auto in_room = [](const test::drawn_box& f, const room_rect& room) {
+            return f.left >= room.left - 0.02 && f.right <= room.right + 0.02 &&
+                   f.bottom >= room.bottom - 0.02 && f.top <= room.top + 0.02;
+        };
+        // The room the sheet keeps; or, where the pages lie as Height Wise's
+        // rows or Width Wise's columns lie without the strip's room, the
+        // room those modes give them.
+        room_rect room =
+            room_of(sh, turned, mode == work_and_turn, s.cut_mark, s.color_strip, left_margin, top_margin);
+        if (s.color_strip && !std::all_of(placed.begin(), placed.end(),
+                                          [&](const test::drawn_box& f) { return in_room(f, room); })) {
+            room = room_of(sh, turned, mode == work_and_turn, s.cut_mark, false, left_margin, top_margin);
+        }
+        for (std::size_t k = 0; k < placed.size(); ++k) {
+            const test::drawn_box& f = placed[k];
+            EXPECT_TRUE(in_room(f, room))
+                << "page " << placed_index[k] + 1 << " outside the room: " << to_mm(f.left) << ".."
+                << to_mm(f.right) << " x " << to_mm(f.bottom) << ".." << to_mm(f.top);
         }
         // Each page left off fits nowhere beside the placed ones, either
         // way round.
@@ -327,28 +342,30 @@ TEST(gang_size_completeness, random_sets_place_every_page_that_fits_and_lose_non
 }
 
 // Size Wise never places less than a grid: on the same settings, with the
-// colour strip unticked (whose room Size Wise alone keeps), it places at
-// least as much of the print area as Height Wise's rows and Width Wise's
-// columns do, and with as much no fewer pages, in every side mode, with
-// gutters and margins. Each packing is run whole, choosing its own way
-// round; the areas are read from the sheets' content streams. The first
-// set is 48 cards of 90 x 55 as 24 pairs under a Top Margin of 14.5 mm,
-// where 8 rows of 3 hang from the margin.
+// colour strip ticked (whose room Height Wise and Width Wise do not keep)
+// and unticked, it places at least as much of the print area as Height
+// Wise's rows and Width Wise's columns do, and with as much no fewer
+// pages; a set of one size, where area and count go together, never fewer
+// pages. In every side mode, with gutters and margins. Each packing is run
+// whole, choosing its own way round; the areas and counts are read from the
+// sheets' content streams. The first two sets are 48 cards of 90 x 55 as 24
+// pairs under a Top Margin of 14.5 mm, where 8 rows of 3 hang from the
+// margin, with the strip and without: all 24 on the sheet as typed.
 TEST(gang_size_completeness, size_wise_never_places_less_than_a_grid) {
     std::mt19937 rng(20270107);
     const auto next = [&](int n) { return int(rng() % unsigned(n)); };
     int sets = 0;
     for (int n = 0; n < 200; ++n) {
-        const side_mode mode = n == 0 ? front_and_back : static_cast<side_mode>(next(4));
+        const side_mode mode = n < 2 ? front_and_back : static_cast<side_mode>(next(4));
         gang_settings s;
         s.back = mode == back_ticked;
         s.front = mode != back_ticked;
         s.frontback = mode == front_and_back;
         s.turn = mode == work_and_turn;
-        s.cut_mark = n == 0 || next(2) == 0;
+        s.cut_mark = n < 2 || next(2) == 0;
         s.bleed_offset = s.bleed_length = "1";
-        s.color_strip = false;
-        if (n > 0) {
+        s.color_strip = n % 2 == 0;
+        if (n >= 2) {
             s.xg = s.yg = geometry::short_number(std::vector<double>{0, 0, 3}[std::size_t(next(3))]);
             if (next(3) == 0) s.left_margin = geometry::short_number(15 + next(30));
             if (next(3) == 0) s.top_margin = geometry::short_number(15 + next(30));
@@ -357,18 +374,22 @@ TEST(gang_size_completeness, size_wise_never_places_less_than_a_grid) {
         }
         const bool two = s.two_sided();
         std::vector<gang_page> pages;
-        const int count = n == 0 ? 48 : 2 * (1 + next(12));
+        const int count = n < 2 ? 48 : 2 * (1 + next(12));
         // Mostly one or two sizes of card, where a grid is at its best.
         const std::pair<double, double> kinds[] = {
             {90, 55}, {55, 90}, {105, 148}, {99, 210}, {20.0 + next(100), 20.0 + next(100)}};
         const int first = next(5), second = next(5);
         for (int k = 0; k < count; ++k) {
-            auto [w, h] = n == 0 ? std::pair{90.0, 55.0} : kinds[k % 3 == 2 ? second : first];
+            auto [w, h] = n < 2 ? std::pair{90.0, 55.0} : kinds[k % 3 == 2 ? second : first];
             if (two && k % 2 == 1) w = to_mm(pages.back().box.width()), h = to_mm(pages.back().box.height());
             pages.push_back({std::int64_t(4 + 2 * k), {0, 0, mm(w), mm(h)}});
         }
-        std::string what = "set " + std::to_string(n) + ", " + side_names[mode] + ", gutter " + s.xg.text() +
-                           ", margins " + s.left_margin.text() + "/" + s.top_margin.text() + ":";
+        std::set<std::pair<double, double>> sizes;
+        for (const auto& p : pages) sizes.insert({p.box.width(), p.box.height()});
+        const bool one_size = sizes.size() == 1;
+        std::string what = "set " + std::to_string(n) + ", " + side_names[mode] +
+                           (s.color_strip ? ", strip" : "") + ", gutter " + s.xg.text() + ", margins " +
+                           s.left_margin.text() + "/" + s.top_margin.text() + ":";
         for (const auto& p : pages)
             what += " " + geometry::fixed_number(to_mm(p.box.width()), 0) + "x" +
                     geometry::fixed_number(to_mm(p.box.height()), 0);
@@ -376,13 +397,20 @@ TEST(gang_size_completeness, size_wise_never_places_less_than_a_grid) {
         ++sets;
         // The area a pass's sheet covers with its pages (and, two-sided,
         // their backs), read from its content.
-        const auto placed = [&](gang_type type, std::size_t& ups) {
+        // Every page of the side is drawn once or named left off: none lost.
+        const auto placed = [&](gang_type type, std::size_t& ups, bool& turned) {
             gang_settings t = s;
             t.type = type;
             const auto pass = lay_out_gang_pass(t, unit::mm, pages, gang_side::front, {});
             EXPECT_TRUE(pass.details.error.empty()) << pass.details.error;
+            turned = pass.details.switched;
             double area = 0;
             const auto boxes = test::drawn_content(pass.sheet.content, pages).boxes;
+            std::multiset<std::int64_t> seen(pass.sheet.left_off.begin(), pass.sheet.left_off.end());
+            for (const auto& box : boxes) seen.insert(box.first);
+            std::multiset<std::int64_t> side;
+            for (std::size_t k = 0; k < pages.size(); k += two ? 2 : 1) side.insert(std::int64_t(k));
+            EXPECT_EQ(seen, side) << "pages drawn and left off, " << int(type);
             for (const auto& [index, b] : boxes) {
                 area += (b.right - b.left) * (b.top - b.bottom);
                 if (two)
@@ -393,17 +421,22 @@ TEST(gang_size_completeness, size_wise_never_places_less_than_a_grid) {
             return area;
         };
         std::size_t size_ups = 0, row_ups = 0, column_ups = 0;
-        const double size_area = placed(gang_type::size_wise, size_ups);
-        const double row_area = placed(gang_type::height_wise, row_ups);
-        const double column_area = placed(gang_type::width_wise, column_ups);
+        bool size_turned = false, row_turned = false, column_turned = false;
+        const double size_area = placed(gang_type::size_wise, size_ups, size_turned);
+        const double row_area = placed(gang_type::height_wise, row_ups, row_turned);
+        const double column_area = placed(gang_type::width_wise, column_ups, column_turned);
         for (const auto& [area, ups] : {std::pair{row_area, row_ups}, std::pair{column_area, column_ups}}) {
             EXPECT_GE(size_area, area - 1e-6 * area) << "a grid places more of the print area";
             if (std::abs(size_area - area) <= 1e-6 * area) {
                 EXPECT_GE(size_ups, ups) << "a grid places more pages";
             }
+            if (one_size) EXPECT_GE(size_ups, ups) << "a grid places more pages of the one size";
         }
-        if (n == 0) {
+        if (n < 2) {
             EXPECT_EQ(size_ups, 24u);
+            EXPECT_EQ(row_ups, 24u);
+            EXPECT_FALSE(size_turned) << "a tie keeps the sheet as typed";
+            EXPECT_FALSE(row_turned);
         }
     }
     EXPECT_EQ(sets, 200);

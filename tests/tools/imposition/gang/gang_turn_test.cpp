@@ -474,7 +474,10 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
         // 410 mm less the 12.5 + 4.95 mm below the print area, 392.55 mm,
         // holds 2 rows of 2 upright (315 - 4 mm across) or 3 of 2 turned:
         // 6. Turned, 255 - 7.45 mm hold one row of 4 upright or 2 of 3
-        // turned (3 x 148 of 446): 6, and the cells pick the turned sheet.
+        // turned (3 x 148 of 446): 6. But Height Wise, which keeps no room
+        // for the strip, hangs a row of 4 from the margin's line on the
+        // turned sheet, 260 mm up, down to 112; the 107.5 mm below it, to
+        // the marks' 4.5, hold 3 turned (444 of 446): 7, on the turned sheet.
         {"eight A6, Top Margin 60 mm",
          gang_type::size_wise,
          unit::mm,
@@ -486,8 +489,8 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          true,
          "60",
          repeated(8, 105, 148),
-         6,
-         {6, 7}},
+         7,
+         {7}},
     };
     for (const auto& r : rows) {
         gang_settings s;

@@ -85,23 +85,25 @@ void run_cases(const std::vector<sheet_case>& cases) {
 //   joint at 160, 153.5 mm across for 1 and 446 down for 3, 3 pairs of 4;
 //   turned, each half 237.5 x 320 with print from 12.5 to the joint, 221
 //   across for 2 and 311 down for 2: all 4.
-// - Size Wise, one page of 130 x 285 on 150 x 300, print 146 x 290, no
-//   marks, the colour strip keeping 10 mm of the print height (5 at each
-//   edge): as typed the room is 146 x 280, where the page is 5 mm too tall
-//   upright and 139 too wide turned a quarter: none. Turned, 290 x 136
-//   holds it turned a quarter (285 x 130): the sheet turns. Work & Turn on
-//   150 x 600, print 146 x 590: as typed each half is 75 mm wide, less
-//   than either side of the page; turned, a half of 300 x 150 has print
-//   from 5 mm to the joint, 295 x 136 with the strip: the page turned.
+// - Size Wise, one page of 60 x 100 on 300 x 150, print 290 x 146, no
+//   marks, the colour strip, a Top Margin of 100 mm: as typed the room runs
+//   from the print area's 2 mm up to the margin's line at 50 (45 under the
+//   strip), where the page is too tall upright and turned a quarter alike,
+//   and so is it in the 48 mm Height Wise's rows would have. Turned, 150 x
+//   300, the margin's line stands at 200 mm: the page upright, so the sheet
+//   turns. Work & Turn on 600 x 150, print 590 x 146, the same margin: as
+//   typed each half is 300 x 150, as short; turned, a half of 75 x 600 has
+//   print from 2 mm to the joint, 73 mm across: the page upright.
 TEST(gang_turned_sheet, the_message_names_the_turned_sheet_in_every_packing_and_side_mode) {
     const char* const turn_line = "\rTurn over the side edge.";
     const std::string halves =
         "\rIn a script Work & Turn writes the front and back files only: they are not joined into one file.";
     const std::string a6_turned = " created on the sheet turned to 475 x 320 mm.";
     const char* const big_size =
-        "sh_wd~150|sh_ht~300|prt_wd~146|prt_ht~290|cut_mark~0|color_strip~1|gang_type~1,0,0";
+        "sh_wd~300|sh_ht~150|prt_wd~290|prt_ht~146|cut_mark~0|color_strip~1|top_margin~100|gang_type~1,0,0";
     const char* const big_halves =
-        "sh_wd~150|sh_ht~600|prt_wd~146|prt_ht~590|cut_mark~0|color_strip~1|gang_type~1,0,0|turn~1";
+        "sh_wd~600|sh_ht~150|prt_wd~590|prt_ht~146|cut_mark~0|color_strip~1|top_margin~100|gang_type~1,0,0|"
+        "turn~1";
     const std::string a6 = "cut_mark~1|color_strip~0|";
     const std::vector<sheet_case> rows = {
         {"Height Wise, Front", cards(8, 105, 148), false, a6 + "gang_type~0,1,0",
@@ -127,25 +129,25 @@ TEST(gang_turned_sheet, the_message_names_the_turned_sheet_in_every_packing_and_
          "Ganged up files job_gang_width_front.pdf and job_gang_width_back.pdf" + a6_turned + turn_line +
              halves,
          237.5, 320, 225, 315, 4},
-        {"Size Wise, Front", cards(1, 130, 285), false, big_size,
-         "Ganged up file job_gang_size.pdf created on the sheet turned to 300 x 150 mm.", 300, 150, 290, 146,
+        {"Size Wise, Front", cards(1, 60, 100), false, big_size,
+         "Ganged up file job_gang_size.pdf created on the sheet turned to 150 x 300 mm.", 150, 300, 146, 290,
          1},
-        {"Size Wise, Back", cards(1, 130, 285), false, std::string(big_size) + "|back~1",
-         std::string("Ganged up file job_gang_size_back.pdf created on the sheet turned to 300 x 150 mm.") +
+        {"Size Wise, Back", cards(1, 60, 100), false, std::string(big_size) + "|back~1",
+         std::string("Ganged up file job_gang_size_back.pdf created on the sheet turned to 150 x 300 mm.") +
              turn_line,
-         300, 150, 290, 146, 1},
-        {"Size Wise, Front & Back", cards(2, 130, 285), true, std::string(big_size) + "|frontback~1",
+         150, 300, 146, 290, 1},
+        {"Size Wise, Front & Back", cards(2, 60, 100), true, std::string(big_size) + "|frontback~1",
          std::string(
              "Ganged up files job_gang_size_front.pdf and job_gang_size_back.pdf created on the sheet "
-             "turned to 300 x 150 mm.") +
+             "turned to 150 x 300 mm.") +
              turn_line,
-         300, 150, 290, 146, 1},
-        {"Size Wise, Work & Turn", cards(2, 130, 285), true, big_halves,
+         150, 300, 146, 290, 1},
+        {"Size Wise, Work & Turn", cards(2, 60, 100), true, big_halves,
          std::string(
              "Ganged up files job_gang_size_front.pdf and job_gang_size_back.pdf created on the sheet "
-             "turned to 600 x 150 mm.") +
+             "turned to 150 x 600 mm.") +
              turn_line + halves,
-         300, 150, 295, 146, 1},
+         75, 600, 73, 590, 1},
     };
     run_cases(rows);
 }

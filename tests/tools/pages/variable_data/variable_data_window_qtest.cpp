@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -107,6 +109,7 @@ private slots:
     void size_cells_typed_then_tab_or_a_click_on_run_are_read_whole();
     void a_quantity_repeats_the_page_the_list_begins_with();
     void a_text_size_of_0_is_refused_by_name();
+    void an_x_and_y_typed_in_the_shown_millimetres_land_there();
 };
 
 void variable_data_window_test::help_shows_the_tool_text() {
@@ -890,6 +893,57 @@ void variable_data_window_test::a_text_size_of_0_is_refused_by_name() {
         QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
                  QStringLiteral("Row 1 Size \"0\" is not more than 0."));
         QVERIFY(!fs::exists(t / "in_variable.pdf"));
+    }
+}
+
+// The item table's headings say "X (mm)" and "Y (mm)" whatever unit the
+// rest of the program uses: a text item typed at X 25.4 and Y 50.8 lands
+// 72 points from the page's left edge and its baseline 144 points above
+// the bottom edge, read back with mutool, on
+// a page whose preferred unit was inches, centimetres or millimetres
+// before the window opened.
+void variable_data_window_test::an_x_and_y_typed_in_the_shown_millimetres_land_there() {
+    for (const char* unit : {"in", "cm", "mm"}) {
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", test::simple_pdf(1, 400, 600));
+        app_state state;
+        state.pref_unit = unit;
+        variable_data_window w(nullptr, state);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        add_item_with_text(w, QStringLiteral("Hello"));
+        if (QTest::currentTestFailed()) return;
+        auto* table = w.findChild<QTableWidget*>("variable_box");
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("X (mm)"));
+        QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("Y (mm)"));
+        for (const auto& [column, typed] :
+             {std::pair{1, QStringLiteral("25.4")}, std::pair{2, QStringLiteral("50.8")}}) {
+            click_cell(table, 0, column);
+            auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(0, column)));
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!editing(table, 0, column));
+            QCOMPARE(table->item(0, column)->text(), typed);
+        }
+        w.set_file_chooser(
+            [&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+        QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
+                 QStringLiteral("in_variable.pdf file created."));
+        QVERIFY_QPDF_CHECK_OK(t / "in_variable.pdf");
+        // The first glyph's origin as mutool reads it, from the page's top.
+        const auto stext =
+            test::run_program({"mutool", "draw", "-F", "stext", "-o", "-", (t / "in_variable.pdf").string()});
+        const QString read = QString::fromStdString(stext.output);
+        const QRegularExpressionMatch first =
+            QRegularExpression(QStringLiteral("<char [^>]* x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]* c=\"H\""))
+                .match(read);
+        QVERIFY2(first.hasMatch(), qPrintable(read));
+        QVERIFY2(std::abs(first.captured(1).toDouble() - 72) < 0.01, unit);
+        QVERIFY2(std::abs(600 - first.captured(2).toDouble() - 144) < 0.01, unit);
+        w.reject();
     }
 }
 
