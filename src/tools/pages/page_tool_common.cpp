@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
@@ -116,6 +117,15 @@ bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port
     if (page_has_size(box.width(), box.height())) return true;
     user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not " +
                  std::string(done) + ".");
+    return false;
+}
+
+bool page_readers_show(double width, double height, std::size_t k, geometry::unit u, base::user_port& user,
+                       std::string_view done) {
+    if (geometry::readers_show(width, height)) return true;
+    user.message("Page " + std::to_string(k + 1) + " would be " +
+                 geometry::past_readers_text(width, height, u) + ": the file is not " + std::string(done) +
+                 ".");
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/units.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
 #include "pdf/form_boxes.h"
@@ -83,6 +84,12 @@ bool page_has_size(double width, double height);
 // Whether page k's box has a size (page_has_size); else the user hears
 // "Page k+1 has no width or height: the file is not <done>.".
 bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port& user,
+                       std::string_view done);
+
+// Whether page k, made `width` by `height` points, is a page PDF readers
+// show; else the user hears "Page k+1 would be <size and limit>: the file
+// is not <done>.", the size in unit `u`.
+bool page_readers_show(double width, double height, std::size_t k, geometry::unit u, base::user_port& user,
                        std::string_view done);
 
 // The new pages of a tool that redraws the source pages as forms, drawn

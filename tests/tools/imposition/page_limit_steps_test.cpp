@@ -18,6 +18,7 @@
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "support/step_pages.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -42,7 +43,8 @@ TEST(page_limit_steps, no_step_writes_a_page_no_reader_shows) {
                     << e.path().filename() << ": " << s.width << " x " << s.height;
         }
         for (const auto& r : run.reports)
-            if (!r.ok && r.text.find("larger than a PDF reader shows (at most 5080 mm a side).") != std::string::npos)
+            if (!r.ok &&
+                r.text.find("larger than a PDF reader shows (at most 5080 mm a side).") != std::string::npos)
                 refused_by_size.insert(word);
     });
     EXPECT_EQ(refused_by_size, (std::set<std::string>{"centre_pin", "join", "signature"}));
@@ -102,6 +104,39 @@ TEST(page_limit_steps, a_typed_sheet_no_reader_shows_is_refused_by_name) {
             }
         });
     for (const std::string& word : typed_sheets) EXPECT_EQ(refused_by_name[word], 3) << word;
+}
+
+// The page tools that make a page of the size typed (scale to a page width,
+// resize by its margins) refuse a page past the limit the same way, naming
+// the page and its size in the unit of the line, and write nothing.
+TEST(page_limit_steps, a_typed_page_size_no_reader_shows_is_refused_by_name) {
+    const std::string bytes = test::simple_pdf(2, 595, 842);
+    const std::string past = ", larger than a PDF reader shows (at most ";
+    struct row {
+        std::string word, line, message;
+    };
+    const std::vector<row> rows = {
+        {"scale", "values~1|s_width~6000|s_height~100|exact_size~1",
+         "Page 1 would be 6000 x 100 mm" + past + "5080 mm a side): the file is not scaled."},
+        {"scale", "pref_unit~in|values~1|s_width~8|s_height~200.5|exact_size~1",
+         "Page 1 would be 8 x 200.5 in" + past + "200 in a side): the file is not scaled."},
+        {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~500",
+         "Page 1 would be 520.99 x 29.7 cm" + past + "508 cm a side): the file is not resized."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.word + " " + r.line);
+        test::temp_folder dir;
+        const fs::path in = dir / "job.pdf";
+        test::write_bytes(in, bytes);
+        test::recording_user_port user;
+        user.answers = std::deque<bool>(8, true);
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), r.word, r.line, {in}, user);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_FALSE(run.reports[0].ok);
+        EXPECT_EQ(run.reports[0].text, r.message);
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().filename(), "job.pdf") << "written: " << e.path().filename();
+    }
 }
 
 }  // namespace

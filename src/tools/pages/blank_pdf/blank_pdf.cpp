@@ -10,6 +10,7 @@
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 #include "geometry/units.h"
 #include "pdf/page_writer.h"
 #include "pdf/pdf_output.h"
@@ -17,9 +18,7 @@
 
 namespace orvane {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 blank_pdf_settings blank_pdf_defaults(geometry::unit u) {
     blank_pdf_settings s;
@@ -100,6 +99,9 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
         refusal = std::move(m);
     else if (!page_has_size(std::fabs(width), std::fabs(height)))
         refusal = "The page width and height must be above 0.";
+    else if (!geometry::readers_show(std::fabs(width), std::fabs(height)))
+        refusal =
+            "The page would be " + geometry::past_readers_text(std::fabs(width), std::fabs(height), u) + ".";
     if (!refusal.empty()) {
         user.message(refusal);
         result.summary = refusal;

@@ -125,6 +125,16 @@ TEST(BlankPdfRun, RefusalsCancelAndTheWrittenFile) {
         EXPECT_TRUE(r.outputs.empty());
         EXPECT_FALSE(std::filesystem::exists(dir / "bad.pdf"));
     }
+    // A page no reader shows (past 200 in a side) is refused before the
+    // file is asked for.
+    user.answer = dir / "huge.pdf";
+    user.proposed.clear();
+    r = run_blank_pdf(blank_pdf_settings{"12", "200.5", "1"}, geometry::unit::in, dir.path(), user);
+    EXPECT_TRUE(r.outputs.empty());
+    EXPECT_EQ(user.messages.back(),
+              "The page would be 12 x 200.5 in, larger than a PDF reader shows (at most 200 in a side).");
+    EXPECT_TRUE(user.proposed.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "huge.pdf"));
     user.answer = dir / "missing" / "x.pdf";
     r = run_blank_pdf(s, geometry::unit::mm, dir.path(), user);
     EXPECT_TRUE(r.outputs.empty());
