@@ -494,8 +494,11 @@ void read_every_value(const pdf_object& v);
 // only add names: a text whose names all differ lists no key twice in any
 // dictionary, and one without a view's name ("XYZ", "Fit...") holds no
 // destination. Names are told apart by two marks taken from a hash of their
-// bytes: a name whose two marks were both seen before counts as one that may
-// repeat, and the value is then read.
+// bytes, and a name whose two marks were both seen before is compared with
+// the names passed: one seen before counts as one that may repeat, and the
+// value is then read. A name that follows the same name with only blanks
+// between is no second key: of two names side by side one is a key and the
+// other a value ("/S /S" of a border style), so the pair counts once.
 struct names_seen {
     bool all_differ = true;
     bool view = false;
@@ -512,6 +515,15 @@ names_seen hop_over_names_of(std::string_view text) {
     const std::size_t n = text.size();
     // A name with an escape, as it reads; nothing to make for a text of none.
     [[maybe_unused]] std::conditional_t<Escapes, std::string, char> read{};
+    // The names passed, for the exact comparison (views of `text`: a text
+    // with escapes is not compared, and a repeat of its marks stands).
+    constexpr std::size_t kept_names = 64;
+    std::array<std::string_view, kept_names> passed;
+    std::array<std::uint32_t, kept_names> passed_hash;
+    std::size_t passed_count = 0;
+    std::string_view last_name;
+    std::size_t last_end = 0, last_run = 0;
+    std::uint32_t last_hash = 0;
     for (std::size_t slash = next_of<'/'>(text, 0, n); slash < n;) {
         // The name's bytes are hashed as its end is found (FNV-1a: names
         // are short).
@@ -540,10 +552,44 @@ names_seen hop_over_names_of(std::string_view text) {
             seen_empty = true;
             continue;
         }
-        if (!found.view && may_be_view_name(std::string_view(at, size))) found.view = true;
+        const std::string_view name(at, size);
+        if (!found.view && may_be_view_name(name)) found.view = true;
+        if constexpr (!Escapes) {
+            const std::size_t name_at = static_cast<std::size_t>(at - text.data()) - 1;
+            const bool same = h == last_hash && name == last_name;
+            if (last_run == 1 && same) {
+                bool side_by_side = true;
+                for (std::size_t k = last_end; k < name_at && side_by_side; ++k)
+                    side_by_side = is_pdf_white_space(static_cast<unsigned char>(text[k]));
+                if (side_by_side) {
+                    last_run = 2;
+                    last_end = end;
+                    continue;
+                }
+            }
+            last_run = same ? last_run + 1 : 1;
+            last_name = name;
+            last_hash = h;
+            last_end = end;
+        }
         const std::uint64_t mark_a = std::uint64_t{1} << (h & 63);
         const std::uint64_t mark_b = std::uint64_t{1} << ((h >> 6) & 63);
-        if ((seen_a & mark_a) != 0 && (seen_b & mark_b) != 0) found.all_differ = false;
+        if ((seen_a & mark_a) != 0 && (seen_b & mark_b) != 0) {
+            if constexpr (Escapes) {
+                found.all_differ = false;
+            } else if (passed_count == kept_names) {
+                found.all_differ = false;
+            } else {
+                for (std::size_t k = 0; k < passed_count && found.all_differ; ++k)
+                    if (passed_hash[k] == h && passed[k] == name) found.all_differ = false;
+            }
+        }
+        // Past the names kept, a repeat of the marks stands.
+        if constexpr (!Escapes)
+            if (passed_count < kept_names) {
+                passed[passed_count] = name;
+                passed_hash[passed_count++] = h;
+            }
         seen_a |= mark_a;
         seen_b |= mark_b;
     }
