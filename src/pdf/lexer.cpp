@@ -137,6 +137,60 @@ std::size_t string_closings::end_of(std::size_t open) {
 
 namespace {
 
+// The end of the dictionary or array that opens at `i`, found by its
+// brackets alone: what the item-by-item walk of value_end_at finds, as no
+// bracket stands inside a token and strings, hexadecimal strings and
+// comments are passed over as it passes them; a closing bracket of the
+// other kind is a stray byte to both. nullopt where the nesting comes near
+// the depth past which the walk gives up, which the walk then decides.
+std::optional<std::size_t> container_end(std::string_view text, std::size_t i, int depth,
+                                         string_closings& strings) {
+    constexpr int kept_levels = 64;
+    const std::size_t n = text.size();
+    std::array<bool, kept_levels> dictionary{};
+    int level = 0;
+    const auto open = [&](bool is_dictionary) {
+        // The items of the new level stand at depth + level + 1.
+        if (level == kept_levels || depth + level + 1 > base::limits::max_tree_depth) return false;
+        dictionary[static_cast<std::size_t>(level++)] = is_dictionary;
+        return true;
+    };
+    if (!open(text[i] == '<')) return std::nullopt;
+    std::size_t j = i + (text[i] == '<' ? 2 : 1);
+    for (;;) {
+        j = next_of<'(', '<', '>', '[', ']', '%'>(text, j, n);
+        if (j >= n) return n;
+        const char c = text[j];
+        if (c == '%') {
+            while (j < n && text[j] != '\r' && text[j] != '\n') ++j;
+        } else if (c == '(') {
+            const std::size_t end = strings.end_of(j);
+            j = end == std::string_view::npos ? j + 1 : end;
+        } else if (c == '<') {
+            if (j + 1 < n && text[j + 1] == '<') {
+                if (!open(true)) return std::nullopt;
+                j += 2;
+            } else {
+                const std::size_t close = text.find('>', j + 1);
+                if (close == std::string_view::npos) return n;
+                j = close + 1;
+            }
+        } else if (c == '[') {
+            if (!open(false)) return std::nullopt;
+            ++j;
+        } else if (c == ']' && !dictionary[static_cast<std::size_t>(level - 1)]) {
+            ++j;
+            if (--level == 0) return j;
+        } else if (c == '>' && dictionary[static_cast<std::size_t>(level - 1)] && j + 1 < n &&
+                   text[j + 1] == '>') {
+            j += 2;
+            if (--level == 0) return j;
+        } else {
+            ++j;  // a stray ">" or "]"
+        }
+    }
+}
+
 std::size_t value_end_at(std::string_view text, std::size_t pos, int depth, string_closings& strings) {
     const std::size_t n = text.size();
     std::size_t i = skip_white_space(text, pos);
@@ -144,6 +198,9 @@ std::size_t value_end_at(std::string_view text, std::size_t pos, int depth, stri
     // Deeper nesting than any real file holds is treated as running to the end.
     if (depth > base::limits::max_tree_depth) return n;
     const char c = text[i];
+    if ((c == '<' && i + 1 < n && text[i + 1] == '<') || c == '[') {
+        if (const auto end = container_end(text, i, depth, strings)) return *end;
+    }
     if (c == '<' && i + 1 < n && text[i + 1] == '<') {
         std::size_t j = i + 2;
         while (true) {

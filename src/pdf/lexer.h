@@ -86,12 +86,23 @@ bool name_reads_as(std::string_view written, std::string_view name);
 template <char... Bytes>
 std::size_t next_of(std::string_view text, std::size_t pos, std::size_t limit) {
 #if defined(__SSE2__)
-    for (; pos + 16 <= limit; pos += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+    const auto hits_at = [&](std::size_t at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
         __m128i hits = _mm_setzero_si128();
         ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Bytes)))), ...);
-        if (const int mask = _mm_movemask_epi8(hits); mask != 0)
-            return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    for (; pos + 16 <= limit; pos += 16) {
+        if (const unsigned mask = hits_at(pos); mask != 0)
+            return pos + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    // The last bytes before the limit are looked at in one block that ends
+    // there, where the text holds sixteen bytes before it: the bytes before
+    // `pos` in it are masked off.
+    if (pos < limit && limit >= 16) {
+        const std::size_t at = limit - 16;
+        const unsigned mask = hits_at(at) & (~0u << (pos - at));
+        return mask != 0 ? at + static_cast<std::size_t>(__builtin_ctz(mask)) : limit;
     }
 #endif
     while (pos < limit && !((text[pos] == Bytes) || ...)) ++pos;

@@ -494,12 +494,33 @@ void read_every_value(const pdf_object& v);
 // only add names: a text whose names all differ lists no key twice in any
 // dictionary, and one without a view's name ("XYZ", "Fit...") holds no
 // destination. Names are told apart by two marks taken from a hash of their
-// bytes: a name whose two marks were both seen before counts as one that may
-// repeat, and the value is then read.
+// bytes, and a name whose two marks were both seen before is compared with
+// the names passed: one seen before counts as one that may repeat, and the
+// value is then read. A name that follows the same name with only blanks
+// between is no second key: of two names side by side one is a key and the
+// other a value ("/S /S" of a border style), so the pair counts once.
 struct names_seen {
     bool all_differ = true;
     bool view = false;
 };
+
+// Calls `visit(pos)` for each `Byte` of `text`, in order: sixteen bytes are
+// looked at a time where the processor can, each hit taken from the mask
+// without a new search.
+template <char Byte, class Visit>
+void each_of(std::string_view text, Visit&& visit) {
+    std::size_t pos = 0;
+    const std::size_t n = text.size();
+#if defined(__SSE2__)
+    for (; pos + 16 <= n; pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Byte))));
+        for (; mask != 0; mask &= mask - 1) visit(pos + static_cast<std::size_t>(__builtin_ctz(mask)));
+    }
+#endif
+    for (; pos < n; ++pos)
+        if (text[pos] == Byte) visit(pos);
+}
 
 // hop_over_names with `Escapes` where the text holds a "#": a name with
 // an escape is hashed as it reads ("/#52otate" is the "/Rotate" it
@@ -512,7 +533,20 @@ names_seen hop_over_names_of(std::string_view text) {
     const std::size_t n = text.size();
     // A name with an escape, as it reads; nothing to make for a text of none.
     [[maybe_unused]] std::conditional_t<Escapes, std::string, char> read{};
-    for (std::size_t slash = next_of<'/'>(text, 0, n); slash < n;) {
+    // The names passed, for the exact comparison (`text`'s bytes: a text
+    // with escapes is not compared, and a repeat of its marks stands). Left
+    // unset until a name is kept: most texts hold a few.
+    constexpr std::size_t kept_names = 64;
+    const char* passed_at[kept_names];
+    std::size_t passed_size[kept_names];
+    std::uint32_t passed_hash[kept_names];
+    std::size_t passed_count = 0;
+    std::string_view last_name;
+    std::size_t last_end = 0, last_run = 0;
+    std::uint32_t last_hash = 0;
+    // Every "/" starts a name: a name ends at the first byte that is not
+    // regular, and "/" is none.
+    each_of<'/'>(text, [&](const std::size_t slash) {
         // The name's bytes are hashed as its end is found (FNV-1a: names
         // are short).
         std::uint32_t h = 2166136261u;
@@ -524,7 +558,6 @@ names_seen hop_over_names_of(std::string_view text) {
         }
         std::size_t size = end - slash - 1;
         const char* at = text.data() + slash + 1;
-        slash = next_of<'/'>(text, end, n);
         if constexpr (Escapes) {
             if (escaped) {
                 read = decoded_name(std::string_view(at, size));
@@ -538,15 +571,51 @@ names_seen hop_over_names_of(std::string_view text) {
             // "/" alone is a name too.
             if (seen_empty) found.all_differ = false;
             seen_empty = true;
-            continue;
+            return;
         }
-        if (!found.view && may_be_view_name(std::string_view(at, size))) found.view = true;
+        const std::string_view name(at, size);
+        if (!found.view && may_be_view_name(name)) found.view = true;
+        if constexpr (!Escapes) {
+            const bool same = h == last_hash && name == last_name;
+            if (last_run == 1 && same) {
+                bool side_by_side = true;
+                for (std::size_t k = last_end; k < slash && side_by_side; ++k)
+                    side_by_side = is_pdf_white_space(static_cast<unsigned char>(text[k]));
+                if (side_by_side) {
+                    last_run = 2;
+                    last_end = end;
+                    return;
+                }
+            }
+            last_run = same ? last_run + 1 : 1;
+            last_name = name;
+            last_hash = h;
+            last_end = end;
+        }
         const std::uint64_t mark_a = std::uint64_t{1} << (h & 63);
         const std::uint64_t mark_b = std::uint64_t{1} << ((h >> 6) & 63);
-        if ((seen_a & mark_a) != 0 && (seen_b & mark_b) != 0) found.all_differ = false;
+        if ((seen_a & mark_a) != 0 && (seen_b & mark_b) != 0) {
+            if constexpr (Escapes) {
+                found.all_differ = false;
+            } else if (passed_count == kept_names) {
+                found.all_differ = false;
+            } else {
+                for (std::size_t k = 0; k < passed_count && found.all_differ; ++k)
+                    if (passed_hash[k] == h && std::string_view(passed_at[k], passed_size[k]) == name)
+                        found.all_differ = false;
+            }
+        }
+        // Past the names kept, a repeat of the marks stands.
+        if constexpr (!Escapes) {
+            if (passed_count < kept_names) {
+                passed_at[passed_count] = at;
+                passed_size[passed_count] = size;
+                passed_hash[passed_count++] = h;
+            }
+        }
         seen_a |= mark_a;
         seen_b |= mark_b;
-    }
+    });
     return found;
 }
 

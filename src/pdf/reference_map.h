@@ -57,16 +57,21 @@ struct digit_run {
 };
 inline digit_run digits_before(std::string_view text, std::size_t end, std::size_t floor) {
     std::size_t at = end;
-    std::int64_t value = 0, scale = 1;
-    while (at > floor && text[at - 1] >= '0' && text[at - 1] <= '9') {
-        --at;
-        if (end - at <= 18) {
-            value += (text[at] - '0') * scale;
-            scale *= 10;
-        }
-    }
+    while (at > floor && text[at - 1] >= '0' && text[at - 1] <= '9') --at;
     if (end - at > 18) return {at, digit_run_value(text.substr(at, end - at))};
+    std::int64_t value = 0;
+    for (std::size_t k = at; k < end; ++k) value = value * 10 + (text[k] - '0');
     return {at, value};
+}
+
+// Writes `value` (at least 0) at `p`, which has room for 20 digits; where
+// it ends. A generation is nearly always 0, and spared the general writing.
+inline char* put_whole(char* p, std::int64_t value) {
+    if (value >= 0 && value < 10) {
+        *p = static_cast<char>('0' + value);
+        return p + 1;
+    }
+    return std::to_chars(p, p + 20, value).ptr;
 }
 
 }  // namespace reference_scan
@@ -180,9 +185,9 @@ inline void append_reference(std::string& out, std::optional<reference> to) {
         return;
     }
     char digits[48];
-    char* end = std::to_chars(digits, digits + 20, to->number).ptr;
+    char* end = reference_scan::put_whole(digits, to->number);
     *end++ = ' ';
-    end = std::to_chars(end, end + 20, to->generation).ptr;
+    end = reference_scan::put_whole(end, to->generation);
     out.append(digits, static_cast<std::size_t>(end - digits));
     out += " R";
 }
@@ -205,8 +210,10 @@ std::size_t append_mapped_references(std::string& out, std::string_view text, Ma
         [&](const reference_at& at) {
             const std::optional<reference> to = map(at.number, at.generation);
             out.append(text.data() + copied, at.number_at - copied);
-            const std::string_view between[2] = {text.substr(at.number_end, at.generation_at - at.number_end),
-                                                 text.substr(at.generation_end, at.r - at.generation_end)};
+            // Views made in place: the scan's offsets lie inside the text.
+            const std::string_view between[2] = {
+                std::string_view(text.data() + at.number_end, at.generation_at - at.number_end),
+                std::string_view(text.data() + at.generation_end, at.r - at.generation_end)};
             if (!to) {
                 // Null in place of the three parts; a comment between them stays.
                 out += "null";
@@ -216,9 +223,9 @@ std::size_t append_mapped_references(std::string& out, std::string_view text, Ma
                 // "N G R" with one byte between its parts, as nearly every
                 // reference is written: put together here and appended once.
                 char written[48];
-                char* p = std::to_chars(written, written + 20, to->number).ptr;
+                char* p = reference_scan::put_whole(written, to->number);
                 *p++ = between[0].front();
-                p = std::to_chars(p, p + 20, to->generation).ptr;
+                p = reference_scan::put_whole(p, to->generation);
                 *p++ = between[1].front();
                 *p++ = 'R';
                 out.append(written, static_cast<std::size_t>(p - written));

@@ -123,6 +123,39 @@ TEST(lexer, stream_data_starts_after_one_end_of_line) {
     EXPECT_FALSE(find_stream_data("1 0 obj <</XStream 2>> endobj"));
 }
 
+// A dictionary or array ends where its own closing bracket stands: one of
+// the other kind is a stray byte, and a bracket in a string, a hexadecimal
+// string or a comment is none; past the deepest nesting read, the value
+// runs to the end.
+TEST(lexer, a_container_ends_at_its_own_closing_bracket) {
+    const std::string deepest = std::string(256, '[') + "1" + std::string(256, ']') + " /X";
+    const std::string too_deep = std::string(257, '[') + "1" + std::string(257, ']') + " /X";
+    const std::string empty_too_deep = std::string(257, '[') + std::string(257, ']') + " /X";
+    const struct {
+        std::string text;
+        std::size_t end;
+    } cases[] = {
+        {"<< /A [1 2 >> ] /B 3 >> tail", 23},
+        {"[ (a]b) <5d> %]\n ] tail", 18},
+        {"<< /A ] /B >> tail", 13},
+        {"<< /A [ (x >> ] >> tail", 18},
+        {"[ ( ] tail", 5},
+        {"<< /A <ab /B >> tail", 20},
+        {"[<</A [1]>> [] <<>>] tail", 20},
+        {deepest, 513},
+        {too_deep, too_deep.size()},
+        {empty_too_deep, 514},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(value_end(c.text, 0), c.end) << c.text.substr(0, 40);
+        // The same inside a dictionary that holds the value (one level
+        // deeper: the short values only).
+        if (c.end == c.text.size() || c.text.size() > 100) continue;
+        const std::string held = "<< /V " + c.text.substr(0, c.end) + " >>";
+        EXPECT_EQ(dict_value(held, "V"), c.text.substr(0, c.end)) << c.text;
+    }
+}
+
 TEST(lexer, nesting_deeper_than_any_real_file_stays_bounded) {
     const std::string deep = std::string(100000, '[') + "1";
     EXPECT_EQ(value_end(deep, 0), deep.size());

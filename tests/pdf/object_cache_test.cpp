@@ -90,5 +90,49 @@ TEST(object_cache, an_object_read_once_is_kept_only_when_it_was_kept_before) {
     }
 }
 
+// A fetched object lists each key once, as its last value, however its
+// names stand: a name beside the same name is a key and its value (a
+// border's "/S /S") and no key twice, three in a row are, and a key
+// repeated past many others is found too.
+TEST(object_cache, a_fetched_object_lists_each_key_once) {
+    std::string many;
+    for (int k = 0; k < 70; ++k) many += "/K" + std::to_string(k) + " " + std::to_string(k) + " ";
+    struct row {
+        const char* what;
+        std::string body;
+        bool mended;
+        const char* key;
+        const char* value;  // the source of `key`'s value after the fetch
+    };
+    const row rows[] = {
+        {"a border style", "<< /BS << /W 1 /S /S >> /S /D >>", false, "S", "/D"},
+        {"names side by side", "<< /A /B /B /C >>", false, "B", "/C"},
+        {"three in a row", "<< /S /S /S /U >>", true, "S", "/U"},
+        {"a key again after a pair", "<< /Type /Annot /BS << /S /S >> /Type /Widget >>", true, "Type",
+         "/Widget"},
+        {"a pair in a string beside the key", "<< /T (/T) /T 2 >>", true, "T", "2"},
+        {"a key again past many", "<< /K0 (first) " + many + ">>", true, "K0", "0"},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.what);
+        test::pdf_builder b;
+        b.add_page({});
+        const int object = b.add_object(c.body);
+        b.set_catalog_extra("/Extra " + std::to_string(object) + " 0 R");
+        test::read_result r;
+        test::analyze_file(r, b.build());
+        ASSERT_TRUE(r.ok);
+        const std::string_view text = find_object(r.state, object);
+        // Read as the reader's texts are read: as listing each key once.
+        const object_text_parts parts = parse_object_text(text, repeated_keys::known_absent);
+        std::size_t count = 0;
+        for (const dictionary_entry& e : parts.value.entries()) count += e.key == c.key ? 1 : 0;
+        EXPECT_EQ(count, 1u);
+        ASSERT_TRUE(parts.value.get(c.key));
+        EXPECT_EQ(parts.value.get(c.key)->source(), c.value);
+        EXPECT_EQ(text.find(c.body) == std::string_view::npos, c.mended) << text;
+    }
+}
+
 }  // namespace
 }  // namespace orvane::pdf
