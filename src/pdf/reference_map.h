@@ -12,9 +12,11 @@
 // string or comment holds is never a reference, and nothing before a
 // string can be part of a reference after it.
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,7 +73,27 @@ inline char* put_whole(char* p, std::int64_t value) {
         *p = static_cast<char>('0' + value);
         return p + 1;
     }
-    return std::to_chars(p, p + 20, value).ptr;
+    if (value < 0) return std::to_chars(p, p + 20, value).ptr;
+    // Counted, then written from the back two digits at a time.
+    auto v = static_cast<std::uint64_t>(value);
+    std::size_t size = 2;
+    for (std::uint64_t top = 100; size < 20 && v >= top; top *= 10) ++size;
+    static constexpr char pairs[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+        "505152535455565758596061626364656667686970717273747576777879808182838485868788899091929394959697989"
+        "9";
+    char* d = p + size;
+    for (; v >= 100; v /= 100) {
+        d -= 2;
+        std::memcpy(d, pairs + (v % 100) * 2, 2);
+    }
+    if (v >= 10) {
+        d -= 2;
+        std::memcpy(d, pairs + v * 2, 2);
+    } else {
+        *--d = static_cast<char>('0' + v);
+    }
+    return p + size;
 }
 
 }  // namespace reference_scan
@@ -202,47 +224,59 @@ inline void append_reference(std::string& out, std::optional<reference> to) {
 template <class Map>
 std::size_t append_mapped_references(std::string& out, std::string_view text, Map&& map,
                                      scan_end stop = scan_end::text) {
-    // Room for the text and its references' new numbers, taken once.
-    out.reserve(out.size() + text.size() + text.size() / 8 + 16);
+    // Written through a pointer into room taken ahead for the text and its
+    // references' new numbers; grown where a reference needs more, and cut
+    // to what was written at the end.
+    const std::size_t base = out.size();
+    out.resize(base + text.size() + text.size() / 8 + 64);
+    char* p = out.data() + base;
+    const auto room = [&](std::size_t need) {
+        const auto used = static_cast<std::size_t>(p - out.data());
+        if (out.size() - used < need) {
+            out.resize(std::max(out.size() * 2, used + need));
+            p = out.data() + used;
+        }
+    };
+    const auto put = [&](const char* bytes, std::size_t size) {
+        if (size == 1)
+            *p = *bytes;
+        else if (size != 0)
+            std::memcpy(p, bytes, size);
+        p += size;
+    };
     std::size_t copied = 0;
     const std::size_t end = scan_reference_bytes(
         text,
         [&](const reference_at& at) {
             const std::optional<reference> to = map(at.number, at.generation);
-            out.append(text.data() + copied, at.number_at - copied);
             // Views made in place: the scan's offsets lie inside the text.
             const std::string_view between[2] = {
                 std::string_view(text.data() + at.number_end, at.generation_at - at.number_end),
                 std::string_view(text.data() + at.generation_end, at.r - at.generation_end)};
+            // The bytes before it, two numbers of at most twenty digits, what
+            // stands between the parts and "R".
+            room(at.number_at - copied + between[0].size() + between[1].size() + 48);
+            put(text.data() + copied, at.number_at - copied);
             if (!to) {
                 // Null in place of the three parts; a comment between them stays.
-                out += "null";
+                put("null", 4);
                 for (const std::string_view b : between)
-                    if (b.find('%') != std::string_view::npos) out.append(b);
-            } else if (between[0].size() == 1 && between[1].size() == 1) {
-                // "N G R" with one byte between its parts, as nearly every
-                // reference is written: put together here and appended once.
-                char written[48];
-                char* p = reference_scan::put_whole(written, to->number);
-                *p++ = between[0].front();
-                p = reference_scan::put_whole(p, to->generation);
-                *p++ = between[1].front();
-                *p++ = 'R';
-                out.append(written, static_cast<std::size_t>(p - written));
+                    if (b.find('%') != std::string_view::npos) put(b.data(), b.size());
             } else {
-                char digits[24];
-                out.append(digits, static_cast<std::size_t>(
-                                       std::to_chars(digits, digits + 20, to->number).ptr - digits));
-                out.append(between[0]);
-                out.append(digits, static_cast<std::size_t>(
-                                       std::to_chars(digits, digits + 20, to->generation).ptr - digits));
-                out.append(between[1]);
-                out += 'R';
+                // "N G R" with what stood between its parts, nearly always
+                // one byte.
+                p = reference_scan::put_whole(p, to->number);
+                put(between[0].data(), between[0].size());
+                p = reference_scan::put_whole(p, to->generation);
+                put(between[1].data(), between[1].size());
+                *p++ = 'R';
             }
             copied = at.r + 1;
         },
         stop);
-    out.append(text.data() + copied, end - copied);
+    room(end - copied);
+    put(text.data() + copied, end - copied);
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return end;
 }
 

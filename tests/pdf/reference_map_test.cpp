@@ -2,6 +2,7 @@
 // reference and what it leaves, on the shapes real files hold, and the
 // same reading as the lexer's on many texts made of the tokens that tell
 // them apart.
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -60,6 +61,47 @@ TEST(reference_bytes, map_what_the_lexer_reads_as_references_and_leave_the_rest)
     };
     for (const row& r : rows) EXPECT_EQ(mapped(r.text), r.expected) << r.text;
     EXPECT_EQ(mapped("<</A 7 0 R /B [8 0 R]>>", 8), "<</A 1 0 R /B [null]>>");
+}
+
+// New numbers of every width, far longer than the old ones, written in
+// place of many short references after text already in the output: each
+// reads as std::to_string writes it, and the bytes around stay.
+TEST(reference_bytes, write_new_numbers_of_every_width_over_short_references) {
+    const std::vector<std::int64_t> numbers{
+        1, 9, 10, 99, 100, 12345, 99999, 100000, 9999999, 123456789, 1000000000, 9876543210123, INT64_MAX};
+    const auto to_of = [&](std::size_t k) { return numbers[k % numbers.size()]; };
+    const auto generation_of = [&](std::size_t k) { return numbers[(k * 7) % numbers.size()] % 65536; };
+    std::string text = "[";
+    std::string expected = "kept [";
+    for (std::size_t k = 0; k < 400; ++k) {
+        const std::string to = std::to_string(to_of(k)), generation = std::to_string(generation_of(k));
+        text += "1 0 R";
+        expected += to + " " + generation + " R";
+        // A comment and runs of blanks between the parts stay as they were.
+        if (k % 5 == 0) {
+            text += " 2 %c\n0\t\tR";
+            expected += " " + to + " %c\n" + generation + "\t\tR";
+        }
+        text += ' ';
+        expected += ' ';
+    }
+    text += "] (3 0 R)";
+    expected += "] (3 0 R)";
+    std::string out = "kept ";
+    std::size_t k = 0;
+    bool second = false;
+    append_mapped_references(out, text, [&](std::int64_t, std::int64_t) -> std::optional<reference> {
+        const reference to{to_of(k), generation_of(k)};
+        // The two references of every fifth turn take the same numbers.
+        if (k % 5 == 0 && !second) {
+            second = true;
+        } else {
+            second = false;
+            ++k;
+        }
+        return to;
+    });
+    EXPECT_EQ(out, expected);
 }
 
 // Many texts of the tokens whose reading decides what a reference is:
