@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geometry/length.h"
@@ -82,16 +84,33 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     }
     const join_settings& s = settings_;
     // A page object the tree lists twice stands for its first place: the
-    // copy-writer writes its form there.
-    std::unordered_map<std::int64_t, std::size_t> first_place;
-    for (std::size_t k = 0; k < reader_.pages.size(); ++k) first_place.emplace(reader_.pages[k].number, k);
+    // copy-writer writes its form there. The places by page number, sorted
+    // when a joined page is first laid out: a run refused before that
+    // needs none.
+    std::vector<std::pair<std::int64_t, std::size_t>> places;
+    const auto first_place = [&](std::int64_t number) {
+        if (places.empty()) {
+            places.reserve(reader_.pages.size());
+            for (std::size_t k = 0; k < reader_.pages.size(); ++k)
+                places.emplace_back(reader_.pages[k].number, k);
+            std::sort(places.begin(), places.end());
+        }
+        const auto it = std::lower_bound(places.begin(), places.end(), std::pair{number, std::size_t{0}});
+        if (it == places.end() || it->first != number) throw std::out_of_range("no page of that number");
+        return it->second;
+    };
     const auto number_of = [&](const join_place& place) -> std::int64_t {
         return place ? reader_.pages[*place].number : 0;
     };
     // The exact lengths the run's check held, never their two-decimal points.
     const double gutter = s.gutter.points(u);
     const double bleed = s.cut_marks ? s.bleed.points(u) : 0;
-    const auto blank = last_converted_box(reader_);
+    // Looked for when a blank place first asks for it.
+    std::optional<std::optional<geometry::rect>> blank_box;
+    const auto blank = [&]() -> const std::optional<geometry::rect>& {
+        if (!blank_box) blank_box = last_converted_box(reader_);
+        return *blank_box;
+    };
     // The joined page of a group, and the first source page it shows (-1:
     // blank places alone).
     const auto lay_page = [&](const std::vector<join_place>& group, std::int64_t* first) {
@@ -106,10 +125,11 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             e.number = number_of(place);
             if (!place) {
                 // A blank place takes the size of the page converted last.
-                e.width = blank ? blank->width() : 0;
-                e.height = blank ? blank->height() : 0;
+                const std::optional<geometry::rect>& box = blank();
+                e.width = box ? box->width() : 0;
+                e.height = box ? box->height() : 0;
             } else {
-                const std::size_t source = first_place.at(e.number);
+                const std::size_t source = first_place(e.number);
                 const geometry::rect& box = reader_.page_dim[source];
                 e.width = box.width();
                 e.height = box.height();
