@@ -43,7 +43,9 @@ ran run_line(const scripts::tool_registry& tools, const std::string& word, const
     for (const auto& e : fs::directory_iterator(dir.path())) {
         const std::string bytes = test::read_bytes(e.path());
         if (e.path() == in && bytes == input) continue;
-        if (check) EXPECT_QPDF_CHECK_OK(e.path());
+        if (check) {
+            EXPECT_QPDF_CHECK_OK(e.path());
+        }
         out.written[e.path().filename().string()] = bytes;
     }
     return out;

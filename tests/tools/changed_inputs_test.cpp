@@ -58,7 +58,7 @@ struct outcome {
 // `settings` names others.
 outcome run_changed(const std::string& word, const std::string& bytes,
                     const std::function<void(const fs::path&)>& change,
-                    const std::optional<std::string>& settings = std::nullopt) {
+                    const std::string* settings = nullptr) {
     test::temp_folder dir;
     const fs::path in = dir / "job.pdf";
     test::write_bytes(in, bytes);
@@ -70,8 +70,8 @@ outcome run_changed(const std::string& word, const std::string& bytes,
     user.recorded.answers = std::deque<bool>(8, true);
     const auto written = test::writing_settings();
     const auto line = written.find(word);
-    const auto run = scripts::run_step_on_each(
-        tools::builtin_tools(), word, settings ? *settings : line == written.end() ? "" : line->second, {in}, user);
+    const std::string used = settings ? *settings : line == written.end() ? "" : line->second;
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), word, used, {in}, user);
     outcome o;
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count();
     o.ok = run.error.empty() && !run.reports.empty() && run.reports.front().ok;
@@ -118,9 +118,10 @@ TEST(changed_inputs, every_step_says_only_that_a_source_cut_short_was_changed) {
         // Joined whole, the 400 pages would make a page no reader shows,
         // which join refuses before it reads on: two to a page read every
         // page as the other tools do.
+        static const std::string two_to_a_page = "jpages~2";
         const outcome o = run_changed(
             word, source, [](const fs::path& in) { fs::resize_file(in, fs::file_size(in) / 3); },
-            word == "join" ? std::optional<std::string>("jpages~2") : std::nullopt);
+            word == "join" ? &two_to_a_page : nullptr);
         std::string said;
         for (const std::string& m : o.messages) said += "[" + m + "]";
         // Gang-up reads its source whole before it lays the pages out: a

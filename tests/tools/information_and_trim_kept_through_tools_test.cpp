@@ -91,8 +91,9 @@ TEST(information_and_trim_through_tools,
                     const json_value& page = test::qpdf_object(*doc, pages[p]);
                     const json_value& trim = test::qpdf_resolved(*doc, page["/TrimBox"]);
                     ASSERT_EQ(trim.items.size(), 4u);
-                    if (imposition_words.count(word) != 0)
+                    if (imposition_words.count(word) != 0) {
                         EXPECT_EQ(numbers_of(trim), numbers_of(test::qpdf_resolved(*doc, page["/MediaBox"])));
+                    }
                 }
             }
         });

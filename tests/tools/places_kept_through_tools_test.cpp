@@ -220,9 +220,10 @@ void expect_places_kept(const std::filesystem::path& out, bool labels_follow) {
             const bool line = !p.x || !p.y;
             // A line runs across a page cut in parts: the part it opens
             // may show the line without the mark.
-            if (!line || meets(p, words.pages[k], "MARK" + std::to_string(n), 1e9))
+            if (!line || meets(p, words.pages[k], "MARK" + std::to_string(n), 1e9)) {
                 EXPECT_TRUE(meets(p, words.pages[k], "MARK" + std::to_string(n), slack))
                     << name << " on page " << d.page << " misses its mark";
+            }
         }
     }
     if (labels_follow) {

@@ -77,7 +77,9 @@ TEST(unread_inputs, no_step_writes_over_a_file_of_its_run_still_to_be_read) {
                 // The run goes on: the second file is read and gets outputs of
                 // its own (multiple copies end their run at a file not
                 // written).
-                if (word != "ups") EXPECT_GT(both.files.size(), 2u);
+                if (word != "ups") {
+                    EXPECT_GT(both.files.size(), 2u);
+                }
             }
         });
 }

@@ -125,7 +125,9 @@ TEST(gang_size_completeness, a_table_worked_by_hand) {
             EXPECT_EQ(report.pages, std::vector<int>{r.placed}) << o.filename();
             const auto sizes = test::pdfinfo_page_sizes(o);
             ASSERT_EQ(sizes.size(), 1u);
-            if (r.sheet_w > 0) EXPECT_NEAR(sizes[0].width, mm(r.sheet_w), 0.01) << o.filename();
+            if (r.sheet_w > 0) {
+                EXPECT_NEAR(sizes[0].width, mm(r.sheet_w), 0.01) << o.filename();
+            }
             const double sheet_w = to_mm(sizes[0].width), sheet_h = to_mm(sizes[0].height);
             // The pages' edges as drawn, mm from the sheet's top and side
             // edges.
@@ -135,8 +137,12 @@ TEST(gang_size_completeness, a_table_worked_by_hand) {
                 left = std::min(left, to_mm(b.left));
                 right = std::min(right, sheet_w - to_mm(b.right));
             }
-            if (r.top >= 0) EXPECT_NEAR(top, r.top, 0.01) << o.filename();
-            if (r.left >= 0) EXPECT_NEAR(back ? right : left, r.left, 0.01) << o.filename();
+            if (r.top >= 0) {
+                EXPECT_NEAR(top, r.top, 0.01) << o.filename();
+            }
+            if (r.left >= 0) {
+                EXPECT_NEAR(back ? right : left, r.left, 0.01) << o.filename();
+            }
         }
         if (r.two_sided) {
             const auto fw = test::words_of(f.outputs[1]), bw = test::words_of(f.outputs[0]);
@@ -430,7 +436,9 @@ TEST(gang_size_completeness, size_wise_never_places_less_than_a_grid) {
             if (std::abs(size_area - area) <= 1e-6 * area) {
                 EXPECT_GE(size_ups, ups) << "a grid places more pages";
             }
-            if (one_size) EXPECT_GE(size_ups, ups) << "a grid places more pages of the one size";
+            if (one_size) {
+                EXPECT_GE(size_ups, ups) << "a grid places more pages of the one size";
+            }
         }
         if (n < 2) {
             EXPECT_EQ(size_ups, 24u);

@@ -197,7 +197,7 @@ TEST(combine_filled_copies, every_value_prints_every_field_is_its_own_and_every_
         EXPECT_EQ(test::mutool_complaints(test::mutool_draw(out).output), "");
 
         std::map<std::string, listed_field> fields;
-        for (const std::string& p : {"A", "B"}) {
+        for (const std::string p : {"A", "B"}) {
             const std::string tail = p == "A" ? "" : "+1";
             fields["name" + tail] = {1, p + "NAME", true};
             fields["address" + tail + ".street"] = {1, p + "STREET", true};
