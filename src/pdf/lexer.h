@@ -111,8 +111,9 @@ std::size_t next_of(std::string_view text, std::size_t pos, std::size_t limit) {
 
 // The first offset at or after `pos` that is neither white space nor part of
 // a comment; the view's size when there is none.
-// Inline, as the byte tests are: every value read starts with it.
-inline std::size_t skip_white_space(std::string_view text, std::size_t pos) {
+// Inline, as the byte tests are: every value read starts with it, and the
+// parser's callers have grown past where the compiler inlines it unasked.
+[[gnu::always_inline]] inline std::size_t skip_white_space(std::string_view text, std::size_t pos) {
     const std::size_t n = text.size();
     while (pos < n) {
         const auto c = static_cast<unsigned char>(text[pos]);

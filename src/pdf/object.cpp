@@ -538,7 +538,7 @@ public:
             return;
         }
         end = token_end(text_, i);
-        const std::string_view token = text_.substr(i, end - i);
+        const std::string_view token = slice(i, end);
         if (skipping_ > 0) {
             // A value inside a container being stepped over is never kept:
             // only its end is wanted, and only a reference runs past its token.
@@ -557,7 +557,7 @@ public:
                 v.kind_ = object_kind::reference;
                 v.integer_ = number.value;
                 v.generation_ = tail->second;
-                v.text_ = text_.substr(i, tail->first - i);
+                v.text_ = slice(i, tail->first);
                 end = tail->first;
                 return;
             }
@@ -586,8 +586,14 @@ public:
 private:
     pdf_object& made(pdf_object& v, object_kind kind, std::size_t begin, std::size_t end) {
         v.kind_ = kind;
-        v.text_ = text_.substr(begin, end - begin);
+        v.text_ = slice(begin, end);
         return v;
+    }
+    // The bytes from `begin` (within the text) to `end`, cut at the text's
+    // end as substr cuts them, without its out-of-range check: every value
+    // read takes one.
+    std::string_view slice(std::size_t begin, std::size_t end) const {
+        return {text_.data() + begin, std::min(end, text_.size()) - begin};
     }
     pdf_object& other(pdf_object& v, std::size_t begin, std::size_t end) {
         return made(v, object_kind::other, begin, end);
@@ -605,7 +611,7 @@ private:
         while (g_end < n && is_decimal_digit(text_[g_end])) ++g_end;
         if (g_end == g || (g_end < n && is_regular(static_cast<unsigned char>(text_[g_end]))))
             return std::nullopt;
-        const std::string_view generation = text_.substr(g, g_end - g);
+        const std::string_view generation = slice(g, g_end);
         // Most numbers are followed by another that closes no reference
         // ("0 0 612 792"): the generation's value is read only once the "R"
         // is there.
@@ -640,7 +646,7 @@ private:
             j = k > j ? k : j + 1;
         }
         items.move_into(v);
-        v.text_ = text_.substr(i, end - i);
+        v.text_ = slice(i, end);
         return v;
     }
 
@@ -699,7 +705,7 @@ private:
             j = k > j ? k : j + 1;
         }
         entries.move_into(v);
-        v.text_ = text_.substr(i, end - i);
+        v.text_ = slice(i, end);
         if (skipping_ == 0 && !keys_once_) pdf_object_parts::keep_last_of_each_key(v);
         return v;
     }
