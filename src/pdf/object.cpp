@@ -1000,9 +1000,21 @@ pdf_object* pdf_object::edit_entry(std::size_t index) {
 const pdf_object* pdf_object::get(std::string_view key) const& {
     expand();
     if (!body_) return nullptr;
+    // Keys are short and most differ in length or first byte: those are
+    // told apart before the library compares the rest.
+    const std::size_t size = key.size();
     for (const dictionary_entry& e : body_->entries) {
-        if (e.key == key) return &e.value;
+        if (e.key.size() == size &&
+            (size == 0 || (e.key[0] == key[0] && std::memcmp(e.key.data(), key.data(), size) == 0)))
+            return &e.value;
     }
+    if (body_->escaped_keys == 0) return nullptr;
+    return escaped_get(key);
+}
+
+// A key not found as written, compared as the keys read: kept out of the
+// lookup, as few dictionaries hold an escape.
+[[gnu::noinline]] const pdf_object* pdf_object::escaped_get(std::string_view key) const {
     if (body_->any_escaped_key(text_))
         for (const dictionary_entry& e : body_->entries)
             if (e.is(key)) return &e.value;

@@ -197,6 +197,7 @@ public:
     void write_to(std::string& out, const reference_writer& map) const;
 
 private:
+    const pdf_object* escaped_get(std::string_view key) const;
     friend class object_parser;
     friend struct pdf_object_parts;
     // A dictionary or array nested in a parsed value is read only when its
