@@ -47,6 +47,20 @@ using test::message_of_saying_yes;
 
 std::string pages(int count) { return test::simple_pdf(count, 283.46, 425.2); }
 
+// The window shown and active, its file chooser answering `file`.
+bool shown_with_file(centre_pin_window& w, const fs::path& file) {
+    w.set_file_chooser(
+        [file](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{file}; });
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+// The message the click on the run button shows, every question answered yes.
+QString click_run(centre_pin_window& w) {
+    return message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+}
+
 // The bytes a headless run of `line` writes for `input`, copied into a
 // folder of its own.
 std::string headless_bytes(const fs::path& folder, const std::string& input, const std::string& line) {
@@ -262,14 +276,7 @@ void centre_pin_window_test::typed_lengths_run_exactly_or_are_refused_by_name() 
     app_state state;
     state.pref_unit = "in";
     centre_pin_window w(nullptr, state);
-    w.set_file_chooser(
-        [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "book.pdf"}; });
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    auto click_run = [&] {
-        return message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
-    };
+    QVERIFY(shown_with_file(w, t / "book.pdf"));
 
     // Under inches "2cm" shows as 0.79 and "5mm" as 0.20, and they run as
     // exactly 20 mm and 5 mm; the creep value, left by the click on the
@@ -281,7 +288,8 @@ void centre_pin_window_test::typed_lengths_run_exactly_or_are_refused_by_name() 
     QCOMPARE(text_of(&w, "extra"), QStringLiteral("0.20"));
     test::controls::click_and_type(field(&w, "thick"), QStringLiteral("0.1mm"));
     QCOMPARE(text_of(&w, "thick"), QStringLiteral("0.004"));
-    QCOMPARE(click_run(), QStringLiteral("Imposed file book_imposed.pdf created.\nTurn over the side edge."));
+    QCOMPARE(click_run(w),
+             QStringLiteral("Imposed file book_imposed.pdf created.\nTurn over the side edge."));
     QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
     const std::string millimetres =
         headless_bytes(t / "mm", input, "bleed~20|centre_bleed~1|extra~5|thick~0.1|pref_unit~mm");
@@ -296,15 +304,15 @@ void centre_pin_window_test::typed_lengths_run_exactly_or_are_refused_by_name() 
     // the click on the button, and nothing is written.
     fs::remove(t / "book_imposed.pdf");
     type_and_tab(&w, "bleed", QStringLiteral("70,5"));
-    QCOMPARE(click_run(), QStringLiteral("Bleed \"70,5\" is not a number."));
+    QCOMPARE(click_run(w), QStringLiteral("Bleed \"70,5\" is not a number."));
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
     type_and_tab(&w, "bleed", QStringLiteral("3"));
     test::controls::click_and_type(field(&w, "extra"), QStringLiteral("320abc"));
-    QCOMPARE(click_run(), QStringLiteral("Extra Space \"320abc\" is not a number."));
+    QCOMPARE(click_run(w), QStringLiteral("Extra Space \"320abc\" is not a number."));
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
     type_and_tab(&w, "extra", QStringLiteral("0"));
     test::controls::click_and_type(field(&w, "thick"), QStringLiteral("1e999"));
-    QCOMPARE(click_run(), QStringLiteral("Creep Value \"1e999\" is not a number."));
+    QCOMPARE(click_run(w), QStringLiteral("Creep Value \"1e999\" is not a number."));
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
 }
 
@@ -319,20 +327,15 @@ void centre_pin_window_test::a_bleed_wider_than_the_page_is_refused_with_the_mos
     app_state state;
     state.pref_unit = "in";
     centre_pin_window w(nullptr, state);
-    w.set_file_chooser(
-        [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "book.pdf"}; });
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    auto click_run = [&] {
-        return message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
-    };
+    QVERIFY(shown_with_file(w, t / "book.pdf"));
     type_and_tab(&w, "bleed", QStringLiteral("3"));
     QVERIFY(box(&w, "centre_bleed")->isChecked());
-    QCOMPARE(click_run(), QStringLiteral("Bleed \"3\" leaves no page inside the trim; the most is 1.96 in."));
+    QCOMPARE(click_run(w),
+             QStringLiteral("Bleed \"3\" leaves no page inside the trim; the most is 1.96 in."));
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
     type_and_tab(&w, "bleed", QStringLiteral("1.96"));
-    QCOMPARE(click_run(), QStringLiteral("Imposed file book_imposed.pdf created.\nTurn over the side edge."));
+    QCOMPARE(click_run(w),
+             QStringLiteral("Imposed file book_imposed.pdf created.\nTurn over the side edge."));
     QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
 }
 
@@ -346,18 +349,11 @@ void centre_pin_window_test::the_note_size_runs_with_its_turn_or_is_refused_by_n
     app_state state;
     state.pref_unit = "mm";
     centre_pin_window w(nullptr, state);
-    w.set_file_chooser(
-        [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "book.pdf"}; });
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    auto click_run = [&] {
-        return message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
-    };
+    QVERIFY(shown_with_file(w, t / "book.pdf"));
     QTest::mouseClick(box(&w, "auto_blanks"), Qt::LeftButton);
     QCOMPARE(text_of(&w, "note_size"), QStringLiteral("40"));
     type_and_tab(&w, "note_size", QStringLiteral("20,90"));
-    QVERIFY(click_run().contains(QStringLiteral("Imposed file book_imposed.pdf created.")));
+    QVERIFY(click_run(w).contains(QStringLiteral("Imposed file book_imposed.pdf created.")));
     QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
     fs::create_directories(t / "headless");
     test::write_bytes(t / "headless" / "book.pdf", input);
@@ -374,14 +370,14 @@ void centre_pin_window_test::the_note_size_runs_with_its_turn_or_is_refused_by_n
 
     fs::remove(t / "book_imposed.pdf");
     type_and_tab(&w, "note_size", QStringLiteral("2abc"));
-    QCOMPARE(click_run(), QStringLiteral("Size \"2abc\" is not a number."));
+    QCOMPARE(click_run(w), QStringLiteral("Size \"2abc\" is not a number."));
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
     test::controls::click_and_type(field(&w, "note_size"), QStringLiteral("-5,90"));
-    QCOMPARE(click_run(), QStringLiteral("Size \"-5,90\" is not more than 0."));
+    QCOMPARE(click_run(w), QStringLiteral("Size \"-5,90\" is not more than 0."));
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
     // A note at size 0 prints nothing, and was written "0 Tf".
     test::controls::click_and_type(field(&w, "note_size"), QStringLiteral("0"));
-    QCOMPARE(click_run(), QStringLiteral("Size \"0\" is not more than 0."));
+    QCOMPARE(click_run(w), QStringLiteral("Size \"0\" is not more than 0."));
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
 }
 
