@@ -1,6 +1,9 @@
 // Classic "xref" sections: subsections of a header line (first number,
 // count) and fixed entries (offset, generation, "n" or "f"), then "trailer".
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,22 @@ std::optional<std::int64_t> next_number(std::string_view mb, std::size_t& pos) {
     return value;
 }
 
+// The number eight digits at `p` spell, or nullopt where one of them is no
+// digit: checked and added up a word at a time, the first digit in the
+// lowest byte.
+std::optional<std::uint64_t> eight_digits(const char* p) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    // Each byte is 0x30 to 0x39: its high half is 3, and stays 3 when 6 is added.
+    constexpr std::uint64_t highs = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull;
+    if ((w & highs) != threes || ((w + 0x0606060606060606ull) & highs) != threes) return std::nullopt;
+    w -= threes;
+    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
+    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFull;
+    w = (w * 10000 + (w >> 32)) & 0xFFFFFFFFull;
+    return w;
+}
+
 // A row as writers lay it out, "0000012345 00000 n" at `pos` once white
 // space is passed: read at once, with no search for comments. False leaves
 // the row to next_number.
@@ -48,13 +67,19 @@ bool fixed_row(std::string_view mb, std::size_t& pos, entry_line& row) {
     while (p < mb.size() && (mb[p] == '\r' || mb[p] == '\n' || mb[p] == ' ')) ++p;
     if (mb.size() - p < 18 || mb[p + 10] != ' ' || mb[p + 16] != ' ') return false;
     std::int64_t offset = 0, generation = 0;
-    for (std::size_t k = p; k < p + 10; ++k) {
+    // The offset's first eight digits are read as one word.
+    const auto eight = eight_digits(mb.data() + p);
+    if (!eight) return false;
+    offset = static_cast<std::int64_t>(*eight);
+    for (std::size_t k = p + 8; k < p + 10; ++k) {
         if (mb[k] < '0' || mb[k] > '9') return false;
         offset = offset * 10 + (mb[k] - '0');
     }
-    for (std::size_t k = p + 11; k < p + 16; ++k) {
-        if (mb[k] < '0' || mb[k] > '9') return false;
-        generation = generation * 10 + (mb[k] - '0');
+    if (mb.compare(p + 11, 5, "00000") != 0) {
+        for (std::size_t k = p + 11; k < p + 16; ++k) {
+            if (mb[k] < '0' || mb[k] > '9') return false;
+            generation = generation * 10 + (mb[k] - '0');
+        }
     }
     const char type = mb[p + 17];
     if (type != 'n' && type != 'N' && type != 'f' && type != 'F') return false;
