@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
@@ -18,8 +20,21 @@
 namespace orvane::pdf {
 
 page_attribute_lookup reader_attributes(reader_state& state, base::user_port& user) {
-    return [&state, &user](std::int64_t page, std::string_view key) -> pdf_object {
-        const page_view view(state, page, user);
+    // A rewrite asks for each inheritable key of a page in turn: the view of
+    // the page asked for last is kept, so its one walk up the tree answers
+    // them all. What it points to lives in the reader's cache.
+    struct last_view {
+        std::int64_t page = 0;
+        std::optional<page_view> view;
+    };
+    auto last = std::make_shared<last_view>();
+    return [&state, &user, last](std::int64_t page, std::string_view key) -> pdf_object {
+        if (!last->view || last->page != page) {
+            last->view.reset();
+            last->view.emplace(state, page, user);
+            last->page = page;
+        }
+        const page_view& view = *last->view;
         const pdf_object* value = view.inherited(key);
         if (!value) return {};
         return joinable_value(view.open(*value));
