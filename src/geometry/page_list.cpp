@@ -1,6 +1,7 @@
 #include "geometry/page_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "base/limits.h"
@@ -119,6 +120,35 @@ std::string fenced_page_list(std::string_view list, std::int64_t count, others_w
 bool fenced_selects(std::string_view fenced, std::int64_t page) {
     const std::string needle = "," + std::to_string(page) + ",";
     return fenced.find(needle) != std::string_view::npos;
+}
+
+page_selection::page_selection(std::string_view fenced) {
+    // An item stands between two commas, and names page n where it is
+    // written as n is ("05" and "5.0" name none).
+    std::size_t open = fenced.find(',');
+    while (open != std::string_view::npos) {
+        const std::size_t close = fenced.find(',', open + 1);
+        if (close == std::string_view::npos) break;
+        const std::string_view item = fenced.substr(open + 1, close - open - 1);
+        open = close;
+        std::int64_t page = 0;
+        const auto read = std::from_chars(item.data(), item.data() + item.size(), page);
+        if (read.ec == std::errc() && read.ptr == item.data() + item.size() && std::to_string(page) == item)
+            listed_.push_back(page);
+    }
+    std::sort(listed_.begin(), listed_.end());
+    listed_.erase(std::unique(listed_.begin(), listed_.end()), listed_.end());
+}
+
+bool page_selection::selects(std::int64_t page) const {
+    return std::binary_search(listed_.begin(), listed_.end(), page);
+}
+
+std::vector<bool> page_selection::pages(std::int64_t count) const {
+    std::vector<bool> chosen(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), false);
+    for (const std::int64_t page : listed_)
+        if (page >= 1 && page <= count) chosen[static_cast<std::size_t>(page - 1)] = true;
+    return chosen;
 }
 
 std::string page_list_without_blanks(std::string_view list) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::geometry {
 
@@ -49,6 +50,20 @@ bool is_page_list_word(std::string_view text, others_word others);
 
 // Whether a fenced form selects page n.
 bool fenced_selects(std::string_view fenced, std::int64_t page);
+
+// A fenced form read once, for a caller that asks of every page: each page
+// answered as fenced_selects answers it, without a search of the whole text.
+class page_selection {
+public:
+    page_selection() = default;
+    explicit page_selection(std::string_view fenced);
+    bool selects(std::int64_t page) const;
+    // Pages 1 to `count`, each selected or not.
+    std::vector<bool> pages(std::int64_t count) const;
+
+private:
+    std::vector<std::int64_t> listed_;  // the pages the items name, sorted
+};
 
 // What a page-list field takes beside a list of page numbers and ranges of
 // them ("1,5-10,12"), by what the field means to its tool.

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/page_list.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/annotation_placement.h"
@@ -441,6 +442,7 @@ private:
     base::user_port& user_;
     page_mapping mapping_;
     link_options links_;
+    geometry::page_selection selected_links_;                    // links_.selected, read once
     std::unordered_map<std::string, std::size_t> dest_index_;    // first entry of each name
     std::unordered_map<std::string, std::int64_t> named_pages_;  // read_named_pages: name to page number
     // Name -> its destination array, as written (read_named_pages).

@@ -249,6 +249,7 @@ const std::vector<pdf_object>& carry_over::annotation_items(std::size_t page) {
 
 void carry_over::set_link_options(link_options options) {
     links_ = std::move(options);
+    selected_links_ = geometry::page_selection(links_.selected);
     appearance_pages_.clear();
     const bool per_page = !links_.per_page.empty();
     if (per_page || (links_.pages != link_pages::all && links_.rectangle.how != link_rectangle::kind::none))
@@ -420,7 +421,7 @@ bool carry_over::link_selected(std::int64_t n) {
     switch (links_.pages) {
         case link_pages::odd: return p % 2 == 0;
         case link_pages::even: return p % 2 == 1;
-        case link_pages::selected: return geometry::fenced_selects(links_.selected, p + 1);
+        case link_pages::selected: return selected_links_.selects(p + 1);
         default: return true;
     }
 }

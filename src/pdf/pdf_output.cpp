@@ -118,7 +118,8 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, refer
         char row[20];
         // Two digits at a time, from the back; a generation is nearly always 0.
         auto offset = static_cast<std::uint64_t>(e.offset);
-        for (int k = 8; k >= 0; k -= 2, offset /= 100) std::memcpy(row + k, digit_pairs + (offset % 100) * 2, 2);
+        for (int k = 8; k >= 0; k -= 2, offset /= 100)
+            std::memcpy(row + k, digit_pairs + (offset % 100) * 2, 2);
         row[10] = ' ';
         const auto generation = static_cast<std::uint64_t>(std::clamp<std::int64_t>(e.generation, 0, 65535));
         if (generation == 0) {

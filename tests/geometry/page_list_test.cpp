@@ -79,6 +79,34 @@ TEST(fenced_selects, finds_whole_page_numbers_only) {
     EXPECT_FALSE(fenced_selects("", 1));
 }
 
+// The selection read once answers every page as the search of the text
+// does, for lists as typed: odd items, words, repeats, pages past the count.
+TEST(page_selection, answers_each_page_as_the_fenced_text_does) {
+    const std::string_view lists[] = {
+        "1,3-4,12",       "Odd",      "Even",    "All",   "5-3", "",           ",",    "Others",
+        "2,2,7-9,05,5.0", "1-3,x,10", "12-15,2", "99999", "0,1", "Right,Left", "3,1,2"};
+    for (const std::string_view list : lists) {
+        for (const std::int64_t count : {0, 1, 10, 20}) {
+            const std::string fenced = fenced_page_list(list, count, others_word::as_typed);
+            const page_selection selection(fenced);
+            const std::vector<bool> pages = selection.pages(count);
+            ASSERT_EQ(pages.size(), static_cast<std::size_t>(count));
+            for (std::int64_t p = -1; p <= 100000; p += p < 30 ? 1 : 3333) {
+                EXPECT_EQ(selection.selects(p), fenced_selects(fenced, p)) << list << " page " << p;
+                if (p >= 1 && p <= count)
+                    EXPECT_EQ(pages[static_cast<std::size_t>(p - 1)], fenced_selects(fenced, p)) << list;
+            }
+            EXPECT_EQ(selection.selects(99999), fenced_selects(fenced, 99999)) << list;
+        }
+    }
+    // Fenced texts as a window may hold them, read item by item.
+    for (const std::string_view fenced : {",0,-2,7,", ",007,7.0, 8,9 ,", ",1,,2,", "3,4,", ",5"}) {
+        const page_selection selection(fenced);
+        for (std::int64_t p = -3; p <= 10; ++p)
+            EXPECT_EQ(selection.selects(p), fenced_selects(fenced, p)) << fenced;
+    }
+}
+
 TEST(page_list_bounds, a_huge_range_stops_at_the_entry_limit) {
     const auto r = expand_page_list("1-999999999,5", 10);
     EXPECT_TRUE(r.truncated);

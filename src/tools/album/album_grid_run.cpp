@@ -58,6 +58,7 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     const std::int64_t total_pages = list.total_pages();
     std::string s_pages;
     if (s.opa) s_pages = geometry::fenced_page_list(s.ex_pages, total_pages, geometry::others_word::as_typed);
+    const geometry::page_selection opa_pages(s_pages);
     album_saved_pages recorded(saved);
     const auto selected = album_select_pages(s.select_pages, total_pages, saved, user);
     if (!selected) return result;
@@ -145,7 +146,7 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
             }
         }
         std::string content = album_grid_content(page_cells, g.columns, pts(s.alb_wd), pts(s.alb_ht), flood);
-        if (s.opa && geometry::fenced_selects(s_pages, static_cast<std::int64_t>(k) + 1)) {
+        if (s.opa && opa_pages.selects(static_cast<std::int64_t>(k) + 1)) {
             content += "\r" + album_opa_circles(
                                   {s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
         }

@@ -408,6 +408,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     std::string odd_even = s.even_start ? "o" : "e";
     std::string s_pages;
     if (s.opa) s_pages = geometry::fenced_page_list(s.ex_pages, total_pages, geometry::others_word::as_typed);
+    const geometry::page_selection opa_pages(s_pages);
 
     // 14. The rows with a selected page.
     std::vector<int> pdf_jpegs;
@@ -605,7 +606,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             g.logo = logo.has_value();
             g.logo_width = logo_size.width;
             g.logo_height = logo_size.height;
-            if (horizontal && s.opa && geometry::fenced_selects(s_pages, c_page)) {
+            if (horizontal && s.opa && opa_pages.selects(c_page)) {
                 g.opa = album_opa_circles(
                     {s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
             }

@@ -104,6 +104,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
         s.ex_pages.empty()
             ? std::string()
             : geometry::fenced_page_list(s.ex_pages, page_count, geometry::others_word::as_typed);
+    const geometry::page_selection marked(fenced);
     std::string list;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         std::optional<pdf::reference> spot;
@@ -125,7 +126,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
             page.kept_boxes = &boxes;
             c.out.add_page(sheets.pages[k], std::move(page));
             const auto number = static_cast<std::int64_t>(i) + 1;
-            if (s.ex_pages.empty() || geometry::fenced_selects(fenced, number)) {
+            if (s.ex_pages.empty() || marked.selects(number)) {
                 content += page_marks(page_settings(s, g.width(), g.height()), g.width(), g.height());
                 if (s.bar_code) {
                     const std::string text = batch_text(s, static_cast<std::int64_t>(i));

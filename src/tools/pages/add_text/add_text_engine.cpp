@@ -111,7 +111,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
         c.out.add_stream_when_reached(n.unq_stream, {}, "Q");
         c.out.add_page_tree(n.page_tree, n.pages.pages);
 
-        const std::string selection = add_text_selection(s, source_pages);
+        const geometry::page_selection selection = add_text_selection(s, source_pages);
         add_text_composer composer(s, source_pages, &unprintable_);
         const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         start_page_progress(c.user, output_pages);
@@ -129,7 +129,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             refs.shading = shading;
 
             const add_text_position p = add_text_place(s, refs.width, refs.height, u);
-            const std::string stamp = composer.next(geometry::fenced_selects(selection, index + 1));
+            const std::string stamp = composer.next(selection.selects(index + 1));
             const std::string lines =
                 add_text_page_lines(s, metrics, stamp, p, k, add_text_stamps(s, selection, k), u);
             const auto at = static_cast<std::size_t>(k);

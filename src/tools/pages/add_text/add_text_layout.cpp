@@ -89,17 +89,18 @@ std::int64_t add_text_output_pages(const add_text_settings& s, std::int64_t sour
     return source_pages;
 }
 
-std::string add_text_selection(const add_text_settings& s, std::int64_t source_pages) {
-    return geometry::fenced_page_list(s.pg_no, source_pages, geometry::others_word::as_typed);
+geometry::page_selection add_text_selection(const add_text_settings& s, std::int64_t source_pages) {
+    return geometry::page_selection(
+        geometry::fenced_page_list(s.pg_no, source_pages, geometry::others_word::as_typed));
 }
 
-bool add_text_stamps(const add_text_settings& s, std::string_view selection, std::int64_t k) {
+bool add_text_stamps(const add_text_settings& s, const geometry::page_selection& selection, std::int64_t k) {
     const bool skip_first = s.first_page && k == 0;
     switch (s.odd_even) {
         case add_text_pages::odd: return k % 2 == 0 && !skip_first;
         case add_text_pages::even: return k % 2 == 1;
         case add_text_pages::all: return !skip_first;
-        case add_text_pages::selected: return geometry::fenced_selects(selection, k + 1) || qty(s) > 0;
+        case add_text_pages::selected: return selection.selects(k + 1) || qty(s) > 0;
     }
     return false;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "pdf/fonts.h"
 #include "tools/pages/add_text/add_text_settings.h"
@@ -28,9 +29,9 @@ bool add_text_repeat_mode(const add_text_settings& s);
 // alike: the whole part of a Qty of 1 or more, else one per source page.
 std::int64_t add_text_output_pages(const add_text_settings& s, std::int64_t source_pages);
 // The fenced page selection (",1,3,")of the page field for a document.
-std::string add_text_selection(const add_text_settings& s, std::int64_t source_pages);
+geometry::page_selection add_text_selection(const add_text_settings& s, std::int64_t source_pages);
 // Whether output page k (from 0) gets the stamp.
-bool add_text_stamps(const add_text_settings& s, std::string_view selection, std::int64_t k);
+bool add_text_stamps(const add_text_settings& s, const geometry::page_selection& selection, std::int64_t k);
 // A message that stops the file before anything is written: a Qty past the
 // house bound, or a page to repeat that the file lacks. nullopt: go on.
 std::optional<std::string> add_text_check(const add_text_settings& s, std::int64_t source_pages);

@@ -169,6 +169,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     if ((s.template_bg || s.template_f) && !s.mpages.empty())
         template_list = geometry::fenced_page_list(s.mpages, static_cast<std::int64_t>(reader_.pages.size()),
                                                    geometry::others_word::as_typed);
+    const geometry::page_selection templates(template_list);
     const std::int64_t last = number_of(pages.back());
     const std::int64_t second_last = pages.size() >= 2 ? number_of(pages[pages.size() - 2]) : last;
 
@@ -186,7 +187,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         std::int64_t first = -1;
         join_page p = lay_page(grouping.ipage[i], &first);
         shown.push_back(first);
-        const bool selected = template_list.empty() || geometry::fenced_selects(template_list, i + 1);
+        const bool selected = template_list.empty() || templates.selects(static_cast<std::int64_t>(i) + 1);
         std::vector<std::int64_t> extra;
         const std::int64_t oe = i % 2 == 0 ? second_last : last;
         if (selected) {

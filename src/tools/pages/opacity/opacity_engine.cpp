@@ -34,9 +34,7 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
     plan.fill = settings_.fill.number();
     const std::string fenced =
         geometry::fenced_page_list(settings_.ex_pages, count, geometry::others_word::as_typed);
-    plan.selected.resize(static_cast<std::size_t>(count));
-    for (std::int64_t p = 1; p <= count; ++p)
-        plan.selected[static_cast<std::size_t>(p - 1)] = geometry::fenced_selects(fenced, p);
+    plan.selected = geometry::page_selection(fenced).pages(count);
 
     pdf::copy_writer_options options;
     options.catalog = pdf::unchanged_catalog();

@@ -97,9 +97,7 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
     if (s.sindex == 3) {
         const std::string fenced =
             geometry::fenced_page_list(s.ex_pages, count, geometry::others_word::as_typed);
-        for (std::int64_t p = 1; p <= count; ++p)
-            chosen[static_cast<std::size_t>(p - 1)] = geometry::fenced_selects(fenced, p);
-        return chosen;
+        return geometry::page_selection(fenced).pages(count);
     }
     for (std::size_t j = 0; j < chosen.size(); ++j) {
         chosen[j] = s.sindex == 2 || (s.sindex == 0 && j % 2 == 0) || (s.sindex == 1 && j % 2 == 1);
@@ -108,8 +106,9 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
 }
 
 std::optional<pdf::object_text_parts> pagebox_page(pdf::object_text_parts parts,
-                                                   const geometry::rect& points_box, const pagebox_settings& s,
-                                                   geometry::unit u, std::string& error, double page_unit) {
+                                                   const geometry::rect& points_box,
+                                                   const pagebox_settings& s, geometry::unit u,
+                                                   std::string& error, double page_unit) {
     const geometry::rect base_box = pdf::in_units(points_box, page_unit);
     const double x0 = base_box.left(), y0 = base_box.bottom(), x1 = base_box.left() + base_box.width(),
                  y1 = base_box.bottom() + base_box.height();

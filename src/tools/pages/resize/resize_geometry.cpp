@@ -26,8 +26,10 @@ resize_run start_resize_run(const resize_settings& s, geometry::unit u, std::int
     resize_run run;
     run.settings = s;
     run.unit = u;
-    if (s.sides == resize_sides::selected)
+    if (s.sides == resize_sides::selected) {
         run.spno = geometry::fenced_page_list(s.pg_no, page_count, geometry::others_word::as_typed);
+        run.selected = geometry::page_selection(run.spno);
+    }
     run.max_wd = max_wd;
     run.max_ht = max_ht;
     run.min_wd = min_wd;
@@ -40,8 +42,7 @@ bool resize_page_treated(const resize_run& run, std::size_t index) {
         case resize_sides::all: return true;
         case resize_sides::odd: return index % 2 == 0;
         case resize_sides::even: return index % 2 == 1;
-        case resize_sides::selected:
-            return geometry::fenced_selects(run.spno, static_cast<std::int64_t>(index) + 1);
+        case resize_sides::selected: return run.selected.selects(static_cast<std::int64_t>(index) + 1);
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "tools/pages/resize/resize_settings.h"
 
@@ -29,7 +30,8 @@ struct resize_page_geometry {
 struct resize_run {
     resize_settings settings;
     geometry::unit unit = geometry::unit::mm;
-    std::string spno;  // the fenced page list under Selected, else empty
+    std::string spno;                   // the fenced page list under Selected, else empty
+    geometry::page_selection selected;  // spno, read once
     double max_wd = 0, max_ht = 0, min_wd = 0, min_ht = 0;
 };
 

@@ -81,9 +81,7 @@ std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<g
     if (s.sindex == 3) {
         const std::string fenced = geometry::fenced_page_list(s.ex_pages, static_cast<std::int64_t>(count),
                                                               geometry::others_word::as_typed);
-        for (std::size_t j = 0; j < count; ++j)
-            req[j] = geometry::fenced_selects(fenced, static_cast<std::int64_t>(j + 1));
-        return req;
+        return geometry::page_selection(fenced).pages(static_cast<std::int64_t>(count));
     }
     for (std::size_t j = 0; j < count; ++j) {
         if (s.sindex == 4 || s.sindex == 5) {

@@ -47,8 +47,10 @@ scale_run start_scale_run(const scale_settings& s, geometry::unit u, std::int64_
         run.width = min_wd;
         run.height = min_ht;
     }
-    if (s.sides == scale_sides::selected)
+    if (s.sides == scale_sides::selected) {
         run.spno = geometry::fenced_page_list(s.pg_no, page_count, geometry::others_word::as_typed);
+        run.selected = geometry::page_selection(run.spno);
+    }
     return run;
 }
 
@@ -62,8 +64,7 @@ bool scale_page_treated(const scale_run& run, std::size_t index) {
         case scale_sides::all: return true;
         case scale_sides::odd: return index % 2 == 0;
         case scale_sides::even: return index % 2 == 1;
-        case scale_sides::selected:
-            return geometry::fenced_selects(run.spno, static_cast<std::int64_t>(index) + 1);
+        case scale_sides::selected: return run.selected.selects(static_cast<std::int64_t>(index) + 1);
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/page_list.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "tools/pages/scale/scale_settings.h"
@@ -37,7 +38,8 @@ struct scale_page_geometry {
 struct scale_run {
     scale_settings settings;
     geometry::unit unit = geometry::unit::mm;
-    std::string spno;  // the fenced page list under Selected, else empty
+    std::string spno;                   // the fenced page list under Selected, else empty
+    geometry::page_selection selected;  // spno, read once
     double width = 0, height = 0;
 };
 

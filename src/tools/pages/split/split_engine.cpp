@@ -79,8 +79,8 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in,
 
     pdf::copy_writer_options options = imposition_writer_options(state_, "Splitting objects");
     if (s.ignore_other_pages && !all)
-        options.keep_page = [spno](std::size_t index) {
-            return geometry::fenced_selects(spno, static_cast<std::int64_t>(index) + 1);
+        options.keep_page = [kept = geometry::page_selection(spno)](std::size_t index) {
+            return kept.selects(static_cast<std::int64_t>(index) + 1);
         };
     // Every part carries the label of the page it was cut from: the carry
     // reads it from where each part draws its page.

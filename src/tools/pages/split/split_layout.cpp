@@ -56,8 +56,9 @@ split_layout plan_split(const split_settings& s, geometry::unit u,
     const auto tell_uncovered = [&] {
         if (!uncovered.empty()) r.warnings.push_back(uncovered_text(uncovered));
     };
+    const geometry::page_selection selection(spno);
     for (std::size_t i = 0; i < page_dim.size(); ++i) {
-        const bool chosen = all || geometry::fenced_selects(spno, static_cast<std::int64_t>(i) + 1);
+        const bool chosen = all || selection.selects(static_cast<std::int64_t>(i) + 1);
         if (!chosen && s.ignore_other_pages) continue;
         split_page page;
         page.index = i;

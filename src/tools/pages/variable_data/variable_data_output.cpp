@@ -134,6 +134,7 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
     if (!s.pg_no.empty()) {
         run.selected_pages =
             geometry::fenced_page_list(s.pg_no, run.out_count, geometry::others_word::as_typed);
+        run.selected = geometry::page_selection(run.selected_pages);
         const auto commas = std::count(run.selected_pages.begin(), run.selected_pages.end(), ',');
         run.list_count = commas > 0 ? commas - 1 : 0;
         // The " of " total counts every entry of the list, also those of a
@@ -158,8 +159,7 @@ bool item_on_page(const variable_data_settings& s, const variable_page_run& run,
         case variable_data_pages::odd: return out_index % 2 == 0 && !skip_first;
         case variable_data_pages::even: return out_index % 2 == 1;
         case variable_data_pages::all: return !skip_first;
-        case variable_data_pages::selected:
-            return run.quantity || geometry::fenced_selects(run.selected_pages, out_index + 1);
+        case variable_data_pages::selected: return run.quantity || run.selected.selects(out_index + 1);
     }
     return false;
 }
@@ -172,8 +172,8 @@ page_number_text::page_number_text(const variable_data_settings& s, const variab
 }
 
 std::string page_number_text::next(std::int64_t out_index) {
-    const bool counts = s_.odd_even != variable_data_pages::selected || run_.quantity ||
-                        geometry::fenced_selects(run_.selected_pages, out_index + 1);
+    const bool counts =
+        s_.odd_even != variable_data_pages::selected || run_.quantity || run_.selected.selects(out_index + 1);
     if (counts) counter_ += 1;
     if (s_.num_start.empty()) return s_.prefix_text + s_.suffix_text;
     std::string number;

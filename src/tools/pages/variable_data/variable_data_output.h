@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/page_list.h"
 #include "images/image_objects.h"
 #include "pdf/font_writer.h"
 #include "pdf/lexer.h"
@@ -72,8 +73,9 @@ pdf::pdf_object content_dictionary();
 struct variable_page_run {
     bool quantity = false;
     std::int64_t out_count = 0;
-    std::int64_t source_index = 0;  // quantity mode: the one source page shown
-    std::string selected_pages;     // fenced, empty for an empty page list
+    std::int64_t source_index = 0;      // quantity mode: the one source page shown
+    std::string selected_pages;         // fenced, empty for an empty page list
+    geometry::page_selection selected;  // selected_pages, read once
     std::int64_t list_count = 0;
 };
 // The plan, or the message that stops the file: quantity mode whose page

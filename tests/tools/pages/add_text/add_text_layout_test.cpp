@@ -118,7 +118,7 @@ TEST(add_text_pages, selection_table) {
         s.odd_even = r.choice;
         s.first_page = r.skip;
         s.pg_no = r.list;
-        const std::string selection = add_text_selection(s, r.pages);
+        const auto selection = add_text_selection(s, r.pages);
         std::vector<int> stamped;
         for (int k = 0; k < add_text_output_pages(s, r.pages); ++k)
             if (add_text_stamps(s, selection, k)) stamped.push_back(k + 1);
@@ -131,7 +131,14 @@ TEST(add_text_pages, one_count_for_the_tree_and_the_engine) {
     for (const auto& [qty, pages] : std::vector<std::pair<std::string, std::int64_t>>{
              // A Qty that is no count (every run refuses it first) is none,
              // never the 2 that "2.5" begins with.
-             {"", 3}, {"0", 3}, {"-2", 3}, {"abc", 3}, {"0.5", 3}, {"1", 1}, {"5", 5}, {"2.5", 3}}) {
+             {"", 3},
+             {"0", 3},
+             {"-2", 3},
+             {"abc", 3},
+             {"0.5", 3},
+             {"1", 1},
+             {"5", 5},
+             {"2.5", 3}}) {
         s.pg_qty = qty;
         EXPECT_EQ(add_text_output_pages(s, 3), pages) << qty;
     }
