@@ -16,8 +16,13 @@ geometry::rect sheet_box(double width, double height) {
 
 pdf_object box_value(const geometry::rect& box) {
     pdf_object a = pdf_object::array(made_blanks::between, 4);
-    for (const double v : {box.left(), box.bottom(), box.right(), box.top()})
-        a.push_back(pdf_object::number_text(geometry::stream_number(v)));
+    for (const double v : {box.left(), box.bottom(), box.right(), box.top()}) {
+        // Most boxes lie on whole points, which need no rounding to write.
+        if (std::fabs(v) < 1e9 && v == std::floor(v))
+            a.push_back(pdf_object::integer(static_cast<std::int64_t>(v)));
+        else
+            a.push_back(pdf_object::number_text(geometry::stream_number(v)));
+    }
     return a;
 }
 
