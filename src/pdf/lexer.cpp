@@ -16,7 +16,7 @@ std::size_t token_end(std::string_view text, std::size_t pos) { return regular_r
 
 bool all_digits(std::string_view token) { return is_digit_run(token); }
 
-std::string_view trim(std::string_view text) {
+inline std::string_view trim(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && is_pdf_white_space(static_cast<unsigned char>(text[b]))) ++b;
     while (e > b && is_pdf_white_space(static_cast<unsigned char>(text[e - 1]))) --e;
@@ -380,7 +380,8 @@ std::size_t scan_dict(std::string_view text, Visit visit) {
             j = v;
             continue;
         }
-        const std::size_t v_end = values.value_end(v);
+        // A name, the commonest value, ends where its bytes do.
+        const std::size_t v_end = text[v] == '/' ? token_end(text, v + 1) : values.value_end(v);
         if (visit(name, trim(text.substr(v, v_end - v)))) return v_end;
         j = v_end > j ? v_end : j + 1;
     }
