@@ -268,8 +268,8 @@ namespace {
 // "N 0 obj" CR, put together and appended once: every object of a long
 // file takes one.
 void append_object_header(std::string& text, std::int64_t number) {
-    char header[32];
-    char* end = std::to_chars(header, header + 20, number).ptr;
+    char header[40];
+    char* end = reference_scan::put_whole(header, number);
     std::memcpy(end, " 0 obj\r", 7);
     text.append(header, static_cast<std::size_t>(end + 7 - header));
 }
@@ -474,15 +474,11 @@ std::int64_t* pdf_output::graft_slot_made(graft_key key, bool make) {
     return &far_grafts_[key];
 }
 
-reference pdf_output::graft(graft_key key) {
-    std::int64_t& slot = *graft_slot(key, true);
-    if (slot == 0) {
-        // Numbered from the output's own counter, whatever names the tool
-        // hands out.
-        slot = numbers_.reserve().number;
-        graft_queue_.push_back(key);
-    }
-    return {slot, 0};
+void pdf_output::name_graft(graft_key key, std::int64_t& slot) {
+    // Numbered from the output's own counter, whatever names the tool hands
+    // out.
+    slot = numbers_.reserve().number;
+    graft_queue_.push_back(key);
 }
 
 std::optional<reference> pdf_output::grafted(graft_key key) const {
