@@ -280,7 +280,8 @@ void append_object_header(std::string& text, std::int64_t number) {
 std::optional<std::size_t> header_body(std::string_view text) {
     std::size_t k = 0;
     while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
-    if (k > 0 && k <= 18 && text.size() > k + 6 && text.compare(k, 6, " 0 obj") == 0 &&
+    // Compared as six bytes in place: equal or not is all that is asked.
+    if (k > 0 && k <= 18 && text.size() > k + 6 && std::memcmp(text.data() + k, " 0 obj", 6) == 0 &&
         !is_pdf_regular(static_cast<unsigned char>(text[k + 6])))
         return k + 6;
     const auto header = read_object_header(text, skip_white_space(text, 0));
@@ -508,7 +509,8 @@ std::size_t value_before_endobj(std::string_view text) {
     constexpr std::string_view keyword = "endobj";
     std::size_t end = text.size();
     while (end > 0 && is_pdf_white_space(static_cast<unsigned char>(text[end - 1]))) --end;
-    if (end < keyword.size() || text.substr(end - keyword.size(), keyword.size()) != keyword)
+    if (end < keyword.size() ||
+        std::memcmp(text.data() + end - keyword.size(), keyword.data(), keyword.size()) != 0)
         return std::string_view::npos;
     return end - keyword.size();
 }
@@ -557,7 +559,8 @@ void pdf_output::write_served(std::int64_t number, const served_object& served, 
     // header's "obj", mapped up to a stream's data in the same pass.
     text_.pop_back();
     const std::size_t own_header = text_.size();
-    const std::string_view rest = t.substr(*body);
+    // A view made in place: the body lies inside the text.
+    const std::string_view rest(t.data() + *body, t.size() - *body);
     const std::size_t head_end =
         append_mapped_references(text_, rest, to, served.no_stream ? scan_end::text : scan_end::at_stream);
     if (head_end < rest.size()) {
