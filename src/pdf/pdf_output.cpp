@@ -281,8 +281,8 @@ namespace {
 // "N 0 obj" CR, put together and appended once: every object of a long
 // file takes one.
 void append_object_header(std::string& text, std::int64_t number) {
-    char header[32];
-    char* end = std::to_chars(header, header + 20, number).ptr;
+    char header[40];
+    char* end = reference_scan::put_whole(header, number);
     std::memcpy(end, " 0 obj\r", 7);
     text.append(header, static_cast<std::size_t>(end + 7 - header));
 }
@@ -293,7 +293,8 @@ void append_object_header(std::string& text, std::int64_t number) {
 std::optional<std::size_t> header_body(std::string_view text) {
     std::size_t k = 0;
     while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
-    if (k > 0 && k <= 18 && text.size() > k + 6 && text.compare(k, 6, " 0 obj") == 0 &&
+    // Compared as six bytes in place: equal or not is all that is asked.
+    if (k > 0 && k <= 18 && text.size() > k + 6 && std::memcmp(text.data() + k, " 0 obj", 6) == 0 &&
         !is_pdf_regular(static_cast<unsigned char>(text[k + 6])))
         return k + 6;
     const auto header = read_object_header(text, skip_white_space(text, 0));
@@ -487,15 +488,11 @@ std::int64_t* pdf_output::graft_slot_made(graft_key key, bool make) {
     return &far_grafts_[key];
 }
 
-reference pdf_output::graft(graft_key key) {
-    std::int64_t& slot = *graft_slot(key, true);
-    if (slot == 0) {
-        // Numbered from the output's own counter, whatever names the tool
-        // hands out.
-        slot = numbers_.reserve().number;
-        graft_queue_.push_back(key);
-    }
-    return {slot, 0};
+void pdf_output::name_graft(graft_key key, std::int64_t& slot) {
+    // Numbered from the output's own counter, whatever names the tool hands
+    // out.
+    slot = numbers_.reserve().number;
+    graft_queue_.push_back(key);
 }
 
 std::optional<reference> pdf_output::grafted(graft_key key) const {
@@ -525,7 +522,8 @@ std::size_t value_before_endobj(std::string_view text) {
     constexpr std::string_view keyword = "endobj";
     std::size_t end = text.size();
     while (end > 0 && is_pdf_white_space(static_cast<unsigned char>(text[end - 1]))) --end;
-    if (end < keyword.size() || text.substr(end - keyword.size(), keyword.size()) != keyword)
+    if (end < keyword.size() ||
+        std::memcmp(text.data() + end - keyword.size(), keyword.data(), keyword.size()) != 0)
         return std::string_view::npos;
     return end - keyword.size();
 }
@@ -574,7 +572,8 @@ void pdf_output::write_served(std::int64_t number, const served_object& served, 
     // header's "obj", mapped up to a stream's data in the same pass.
     text_.pop_back();
     const std::size_t own_header = text_.size();
-    const std::string_view rest = t.substr(*body);
+    // A view made in place: the body lies inside the text.
+    const std::string_view rest(t.data() + *body, t.size() - *body);
     const std::size_t head_end =
         append_mapped_references(text_, rest, to, served.no_stream ? scan_end::text : scan_end::at_stream);
     if (head_end < rest.size()) {

@@ -243,7 +243,13 @@ public:
     // The output's reference for source object `key`: numbered here the
     // first time it is named, and then written by `write_grafts` (unless
     // the output writes it itself first).
-    reference graft(graft_key key);
+    // Inline where it was named already, as most references of a copy name
+    // an object named before.
+    reference graft(graft_key key) {
+        std::int64_t& slot = *graft_slot(key, true);
+        if (slot == 0) name_graft(key, slot);
+        return {slot, 0};
+    }
     // The reference `key` has in the output, if it was named.
     std::optional<reference> grafted(graft_key key) const;
     // Source object `key` stands for `at` (an object the output writes
@@ -327,6 +333,9 @@ private:
     // The same for a key no table holds yet: a table grown to it, or the
     // map of far numbers.
     std::int64_t* graft_slot_made(graft_key key, bool make);
+    // Numbers `key`, named for the first time, into its `slot`, and queues
+    // it to be written.
+    void name_graft(graft_key key, std::int64_t& slot);
 
     struct graft_key_hash {
         std::size_t operator()(const graft_key& k) const noexcept {

@@ -13,10 +13,12 @@
 // string can be part of a reference after it.
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +40,11 @@ struct comment_span {
 
 // The offset before the white space and comments that end just before `at`,
 // going no further back than `floor`.
-inline std::size_t blanks_before(std::string_view text, std::size_t at, std::size_t floor,
-                                 const std::vector<comment_span>& comments) {
+// Inline, as nearly every reference has one blank and no comment between
+// its parts.
+[[gnu::always_inline]] inline std::size_t blanks_before(std::string_view text, std::size_t at,
+                                                        std::size_t floor,
+                                                        const std::vector<comment_span>& comments) {
     std::size_t c = comments.size();
     for (;;) {
         while (at > floor && is_pdf_white_space(static_cast<unsigned char>(text[at - 1]))) --at;
@@ -51,33 +56,94 @@ inline std::size_t blanks_before(std::string_view text, std::size_t at, std::siz
 
 // The run of digits that ends at `end`, going no further back than
 // `floor`: where it starts, and the number it spells (nullopt for one too
-// long for 64 bits, as digit_run_value reads it), added up as the run is
-// read.
+// long for 64 bits, as digit_run_value reads it).
 struct digit_run {
     std::size_t at;
     std::optional<std::int64_t> value;
 };
-inline digit_run digits_before(std::string_view text, std::size_t end, std::size_t floor) {
+inline digit_run long_digits_before(std::string_view text, std::size_t end, std::size_t floor) {
     std::size_t at = end;
-    while (at > floor && text[at - 1] >= '0' && text[at - 1] <= '9') --at;
+    while (at > floor && static_cast<unsigned char>(text[at - 1] - '0') < 10) --at;
     if (end - at > 18) return {at, digit_run_value(text.substr(at, end - at))};
     std::int64_t value = 0;
     for (std::size_t k = at; k < end; ++k) value = value * 10 + (text[k] - '0');
     return {at, value};
 }
+// A reference's numbers are a few digits each: the eight bytes before `end`
+// are read as one word, their digits told apart and added up together
+// rather than byte by byte; a run of eight or more is read the long way.
+[[gnu::always_inline]] inline digit_run digits_before(std::string_view text, std::size_t end,
+                                                      std::size_t floor) {
+    // One digit alone, as a generation nearly always is.
+    if (end > floor && static_cast<unsigned char>(text[end - 1] - '0') < 10 &&
+        (end - 1 == floor || static_cast<unsigned char>(text[end - 2] - '0') >= 10))
+        return {end - 1, text[end - 1] - '0'};
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + end - 8, 8);
+            // Each byte's value less '0', whose top bit is then set where it
+            // is no digit: the added 0x76 reaches it from ten up, and no sum
+            // carries into the next byte.
+            const std::uint64_t less = word ^ 0x3030303030303030u;
+            const std::uint64_t others =
+                (((less & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | less) & 0x8080808080808080u;
+            // The last byte stands highest in the word.
+            const auto run =
+                others == 0 ? std::size_t{8} : static_cast<std::size_t>(__builtin_clzll(others)) / 8;
+            if (run < 8) {
+                const std::size_t size = std::min(run, end - floor);
+                if (size == 0) return {end, 0};
+                // The run's digits, the bytes before it cleared to leading
+                // zeros, added up in pairs, fours and eights.
+                std::uint64_t v = (less & 0x0f0f0f0f0f0f0f0fu) & (~std::uint64_t{0} << (8 * (8 - size)));
+                v = (v * (10 * 256 + 1)) >> 8;
+                v = ((v & 0x00ff00ff00ff00ffu) * (100 * 65536 + 1)) >> 16;
+                v = ((v & 0x0000ffff0000ffffu) * (10000 * 4294967296u + 1)) >> 32;
+                return {end - size, static_cast<std::int64_t>(v)};
+            }
+        }
+    }
+    return long_digits_before(text, end, floor);
+}
 
-// Writes `value` (at least 0) at `p`, which has room for 20 digits; where
-// it ends. A generation is nearly always 0, and spared the general writing.
-inline char* put_whole(char* p, std::int64_t value) {
+// Writes `value` (at least 0) at `p`, which has room for 20 digits and the
+// eight bytes after them; where it ends. A generation is nearly always 0,
+// and spared the general writing.
+[[gnu::always_inline]] inline char* put_whole(char* p, std::int64_t value) {
     if (value >= 0 && value < 10) {
         *p = static_cast<char>('0' + value);
         return p + 1;
     }
     if (value < 0) return std::to_chars(p, p + 20, value).ptr;
-    // Counted, then written from the back two digits at a time.
+    // Counted by comparisons, which the numbers of one file (a few digits)
+    // pass in a few steps.
     auto v = static_cast<std::uint64_t>(value);
     std::size_t size = 2;
-    for (std::uint64_t top = 100; size < 20 && v >= top; top *= 10) ++size;
+    if (v >= 100) {
+        size = v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : v < 1000000 ? 6 : v < 10000000 ? 7 : 8;
+        // A whole of 64 bits has at most nineteen digits.
+        for (std::uint64_t top = 100000000; size < 19 && v >= top; top *= 10) ++size;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        if (size <= 8) {
+            // Eight digits made at once, leading zeros and all, in a word
+            // whose first byte is the first digit: split in fours, the fours
+            // in twos and the twos in ones, each lane apart from the others
+            // (the quotients by multiplication, exact for lanes this
+            // small); the leading zeros are shifted out and the bytes after
+            // the digits written over next or cut.
+            std::uint64_t w = (v / 10000) | ((v % 10000) << 32);
+            const std::uint64_t hundreds = ((w * 5243) >> 19) & 0x0000007f0000007fu;
+            w = hundreds | ((w - hundreds * 100) << 16);
+            const std::uint64_t tens = ((w * 103) >> 10) & 0x000f000f000f000fu;
+            w = (tens | ((w - tens * 10) << 8)) | 0x3030303030303030u;
+            w >>= 8 * (8 - size);
+            std::memcpy(p, &w, 8);
+            return p + size;
+        }
+    }
+    // Written from the back two digits at a time.
     static constexpr char pairs[] =
         "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
         "505152535455565758596061626364656667686970717273747576777879808182838485868788899091929394959697989"
@@ -95,6 +161,58 @@ inline char* put_whole(char* p, std::int64_t value) {
     }
     return p + size;
 }
+
+// The next of the bytes the scan stops at: the opening of a string or a
+// comment, and an "R". A block of sixteen is read once, its hits kept as
+// bits, so each stop in it costs a bit looked up rather than another
+// reading of the block; the last bytes of the text are read by next_of.
+class stops {
+public:
+    explicit stops(std::string_view text) : text_(text) {}
+
+    // The offset of the first stop at or after `pos` and before `limit`, or
+    // `limit`: next_of<'(', '<', '%', 'R'>, but for a "<<" passed over.
+    [[gnu::always_inline]] std::size_t next(std::size_t pos, std::size_t limit) {
+#if defined(__SSE2__)
+        // Inside the block read last (an offset before it wraps round to far
+        // beyond sixteen).
+        if (pos - block_ < 16) {
+            if (const unsigned left = mask_ >> (pos - block_); left != 0)
+                return std::min(pos + static_cast<std::size_t>(__builtin_ctz(left)), limit);
+            pos = block_ + 16;
+        }
+        for (; pos < limit && pos + 16 <= text_.size(); pos += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + pos));
+            const __m128i opens = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('(')), opens),
+                                              _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('%')),
+                                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('R'))));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+            if (mask == 0) continue;
+            // A "<<" with no "<" on either side, inside the block, opens a
+            // dictionary whichever way the scan comes to it: no string or
+            // comment ends or starts between its bytes, so it is passed
+            // over here rather than stopped at.
+            if (const auto lt = static_cast<unsigned>(_mm_movemask_epi8(opens)); lt & (lt >> 1)) {
+                const unsigned pairs = lt & (lt >> 1) & ~(lt << 1) & ~(lt >> 2) & 0x3ffeu;
+                mask &= ~(pairs | (pairs << 1));
+                if (mask == 0) continue;
+            }
+            block_ = pos;
+            mask_ = mask;
+            return std::min(pos + static_cast<std::size_t>(__builtin_ctz(mask)), limit);
+        }
+        if (pos >= limit) return limit;
+#endif
+        return next_of<'(', '<', '%', 'R'>(text_, pos, limit);
+    }
+
+private:
+    std::string_view text_;
+    // The block whose hits `mask_` holds; none at first.
+    std::size_t block_ = std::numeric_limits<std::size_t>::max() - 16;
+    unsigned mask_ = 0;
+};
 
 }  // namespace reference_scan
 
@@ -128,8 +246,9 @@ std::size_t scan_reference_bytes(std::string_view text, Found&& found, scan_end 
     const auto passed_to = [&](std::size_t end) {
         if (stream_at != std::string_view::npos && stream_at < end) stream_at = text.find("stream", end);
     };
+    stops stop_at(text);
     for (std::size_t j = 0;; ++j) {
-        j = next_of<'(', '<', '%', 'R'>(text, j, std::min(n, stream_at));
+        j = stop_at.next(j, std::min(n, stream_at));
         if (j == stream_at) {
             const bool alone = (j == 0 || (!is_pdf_regular(static_cast<unsigned char>(text[j - 1])) &&
                                            text[j - 1] != '/')) &&
@@ -230,16 +349,23 @@ std::size_t append_mapped_references(std::string& out, std::string_view text, Ma
     const std::size_t base = out.size();
     out.resize(base + text.size() + text.size() / 8 + 64);
     char* p = out.data() + base;
+    // Room for `need` bytes and the sixteen a piece's copy may run past its
+    // end.
     const auto room = [&](std::size_t need) {
         const auto used = static_cast<std::size_t>(p - out.data());
-        if (out.size() - used < need) {
-            out.resize(std::max(out.size() * 2, used + need));
+        if (out.size() - used < need + 16) {
+            out.resize(std::max(out.size() * 2, used + need + 16));
             p = out.data() + used;
         }
     };
+    // A piece of the text. One of sixteen bytes or fewer, as nearly every
+    // piece between and around references is, goes as one block of sixteen
+    // where the text holds them, without a call to the library; what it
+    // writes past the piece is written over next, or cut at the end.
+    const char* const text_end = text.data() + text.size();
     const auto put = [&](const char* bytes, std::size_t size) {
-        if (size == 1)
-            *p = *bytes;
+        if (size <= 16 && text_end - bytes >= 16)
+            std::memcpy(p, bytes, 16);
         else if (size != 0)
             std::memcpy(p, bytes, size);
         p += size;
@@ -259,7 +385,8 @@ std::size_t append_mapped_references(std::string& out, std::string_view text, Ma
             put(text.data() + copied, at.number_at - copied);
             if (!to) {
                 // Null in place of the three parts; a comment between them stays.
-                put("null", 4);
+                std::memcpy(p, "null", 4);
+                p += 4;
                 for (const std::string_view b : between)
                     if (b.find('%') != std::string_view::npos) put(b.data(), b.size());
             } else {

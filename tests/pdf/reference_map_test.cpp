@@ -58,6 +58,10 @@ TEST(reference_bytes, map_what_the_lexer_reads_as_references_and_leave_the_rest)
         // Long runs between the bytes of note, read sixteen at a time.
         {"<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 7 0 R /B 123456789012345 8 0 R>>",
          "<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 1 0 R /B 123456789012345 2 0 R>>"},
+        // Numbers of seven, eight and nine digits, leading zeros, and
+        // dictionaries opened on every side of a reference.
+        {"<</A 1234567 0 R /B 12345678 0 R/C 123456789 12 R /D 007 00 R<</E<<<</F 9 0 R>>>>>>>>",
+         "<</A 1 0 R /B 2 0 R/C 3 0 R /D 4 0 R<</E<<<</F 5 0 R>>>>>>>>"},
     };
     for (const row& r : rows) EXPECT_EQ(mapped(r.text), r.expected) << r.text;
     EXPECT_EQ(mapped("<</A 7 0 R /B [8 0 R]>>", 8), "<</A 1 0 R /B [null]>>");
@@ -68,7 +72,10 @@ TEST(reference_bytes, map_what_the_lexer_reads_as_references_and_leave_the_rest)
 // reads as std::to_string writes it, and the bytes around stay.
 TEST(reference_bytes, write_new_numbers_of_every_width_over_short_references) {
     const std::vector<std::int64_t> numbers{
-        1, 9, 10, 99, 100, 12345, 99999, 100000, 9999999, 123456789, 1000000000, 9876543210123, INT64_MAX};
+        1,        9,         10,        99,         100,           999,     1000,
+        9999,     10000,     12345,     99999,      100000,        9999999, 10000000,
+        99999999, 100000000, 123456789, 1000000000, 9876543210123, 999999,  INT64_MAX - 1,
+        INT64_MAX};
     const auto to_of = [&](std::size_t k) { return numbers[k % numbers.size()]; };
     const auto generation_of = [&](std::size_t k) { return numbers[(k * 7) % numbers.size()] % 65536; };
     std::string text = "[";
@@ -107,14 +114,17 @@ TEST(reference_bytes, write_new_numbers_of_every_width_over_short_references) {
 // Many texts of the tokens whose reading decides what a reference is:
 // both readers find the same ones at the same places.
 TEST(reference_bytes, read_as_the_lexer_reads_on_texts_of_every_kind) {
-    const std::vector<std::string> tokens{"1",  "0",   "12", "007",     "R",    "R ", "Rx",  " ",       " ",
-                                          "\r", "\n",  "%c", "% 5 0 R", "(",    ")",  "(a)", "(b(c)d)", "\\)",
-                                          "<",  ">",   "<<", ">>",      "<41>", "[",  "]",   "/",       "/N",
-                                          "/5", "1.5", "-2", "+3",      "{",    "}",  "obj", "\t"};
+    const std::vector<std::string> tokens{
+        "1",  "0",  "12",  "007",     "R",   "R ", "Rx", " ",   " ",  "\r",      "\n",      "%c", "% 5 0 R",
+        "(",  ")",  "(a)", "(b(c)d)", "\\)", "<",  ">",  "<<",  ">>", "<41>",    "[",       "]",  "/",
+        "/N", "/5", "1.5", "-2",      "+3",  "{",  "}",  "obj", "\t", "1234567", "98765432"};
     std::mt19937 random(153);
-    for (int round = 0; round < 20000; ++round) {
+    // Short texts, and long ones whose bytes of note fall on every side of
+    // the blocks of sixteen the scan reads.
+    for (int round = 0; round < 24000; ++round) {
         std::string text;
-        const int length = std::uniform_int_distribution<int>(1, 24)(random);
+        const int length = round < 20000 ? std::uniform_int_distribution<int>(1, 24)(random)
+                                         : std::uniform_int_distribution<int>(40, 160)(random);
         for (int k = 0; k < length; ++k)
             text += tokens[std::uniform_int_distribution<std::size_t>(0, tokens.size() - 1)(random)];
         std::vector<std::tuple<std::int64_t, std::int64_t, std::size_t, std::size_t>> by_bytes, lexed;
