@@ -23,11 +23,6 @@ constexpr std::size_t range_copy_size = 64 * 1024;
 // `value` after `out` in at least `width` digits, zeros in front, as
 // "%0*lld" writes it; written here, as a cross-reference table of a long
 // file has a row for every object.
-// "00" to "99", for numbers written two digits at a time.
-constexpr char digit_pairs[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-
 void append_padded(std::string& out, std::int64_t value, int width) {
     if (value < 0) {
         char buffer[32];
@@ -119,15 +114,15 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, refer
         // Two digits at a time, from the back; a generation is nearly always 0.
         auto offset = static_cast<std::uint64_t>(e.offset);
         for (int k = 8; k >= 0; k -= 2, offset /= 100)
-            std::memcpy(row + k, digit_pairs + (offset % 100) * 2, 2);
+            std::memcpy(row + k, reference_scan::digit_pairs + (offset % 100) * 2, 2);
         row[10] = ' ';
         const auto generation = static_cast<std::uint64_t>(std::clamp<std::int64_t>(e.generation, 0, 65535));
         if (generation == 0) {
             std::memcpy(row + 11, "00000", 5);
         } else {
             row[11] = static_cast<char>('0' + generation / 10000);
-            std::memcpy(row + 12, digit_pairs + (generation / 100 % 100) * 2, 2);
-            std::memcpy(row + 14, digit_pairs + (generation % 100) * 2, 2);
+            std::memcpy(row + 12, reference_scan::digit_pairs + (generation / 100 % 100) * 2, 2);
+            std::memcpy(row + 14, reference_scan::digit_pairs + (generation % 100) * 2, 2);
         }
         std::memcpy(row + 16, " n \r", 4);
         chunk.append(row, sizeof row);

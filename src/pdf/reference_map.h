@@ -32,6 +32,11 @@ namespace orvane::pdf {
 
 namespace reference_scan {
 
+// "00" to "99", for numbers written two digits at a time.
+inline constexpr char digit_pairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
 // Comments met since the last string, for the backward reading of a
 // reference whose parts stand on both sides of one.
 struct comment_span {
@@ -144,10 +149,7 @@ inline digit_run long_digits_before(std::string_view text, std::size_t end, std:
         }
     }
     // Written from the back two digits at a time.
-    static constexpr char pairs[] =
-        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-        "505152535455565758596061626364656667686970717273747576777879808182838485868788899091929394959697989"
-        "9";
+    const char* const pairs = digit_pairs;
     char* d = p + size;
     for (; v >= 100; v /= 100) {
         d -= 2;
