@@ -93,8 +93,9 @@ TEST(page_selection, answers_each_page_as_the_fenced_text_does) {
             ASSERT_EQ(pages.size(), static_cast<std::size_t>(count));
             for (std::int64_t p = -1; p <= 100000; p += p < 30 ? 1 : 3333) {
                 EXPECT_EQ(selection.selects(p), fenced_selects(fenced, p)) << list << " page " << p;
-                if (p >= 1 && p <= count)
+                if (p >= 1 && p <= count) {
                     EXPECT_EQ(pages[static_cast<std::size_t>(p - 1)], fenced_selects(fenced, p)) << list;
+                }
             }
             EXPECT_EQ(selection.selects(99999), fenced_selects(fenced, 99999)) << list;
         }
