@@ -115,6 +115,19 @@ inline digit_run long_digits_before(std::string_view text, std::size_t end, std:
 // Writes `value` (at least 0) at `p`, which has room for 20 digits and the
 // eight bytes after them; where it ends. A generation is nearly always 0,
 // and spared the general writing.
+// The eight digits of `v` (below 10^8), leading zeros and all, made at once
+// in a word whose first byte (on a little-endian processor) is the first
+// digit: split in fours, the fours in twos and the twos in ones, each lane
+// apart from the others (the quotients by multiplication, exact for lanes
+// this small).
+[[gnu::always_inline]] inline std::uint64_t eight_digit_word(std::uint64_t v) {
+    std::uint64_t w = (v / 10000) | ((v % 10000) << 32);
+    const std::uint64_t hundreds = ((w * 5243) >> 19) & 0x0000007f0000007fu;
+    w = hundreds | ((w - hundreds * 100) << 16);
+    const std::uint64_t tens = ((w * 103) >> 10) & 0x000f000f000f000fu;
+    return (tens | ((w - tens * 10) << 8)) | 0x3030303030303030u;
+}
+
 [[gnu::always_inline]] inline char* put_whole(char* p, std::int64_t value) {
     if (value >= 0 && value < 10) {
         *p = static_cast<char>('0' + value);
@@ -132,17 +145,9 @@ inline digit_run long_digits_before(std::string_view text, std::size_t end, std:
     }
     if constexpr (std::endian::native == std::endian::little) {
         if (size <= 8) {
-            // Eight digits made at once, leading zeros and all, in a word
-            // whose first byte is the first digit: split in fours, the fours
-            // in twos and the twos in ones, each lane apart from the others
-            // (the quotients by multiplication, exact for lanes this
-            // small); the leading zeros are shifted out and the bytes after
-            // the digits written over next or cut.
-            std::uint64_t w = (v / 10000) | ((v % 10000) << 32);
-            const std::uint64_t hundreds = ((w * 5243) >> 19) & 0x0000007f0000007fu;
-            w = hundreds | ((w - hundreds * 100) << 16);
-            const std::uint64_t tens = ((w * 103) >> 10) & 0x000f000f000f000fu;
-            w = (tens | ((w - tens * 10) << 8)) | 0x3030303030303030u;
+            // The leading zeros are shifted out, and the bytes after the
+            // digits are written over next or cut.
+            std::uint64_t w = eight_digit_word(v);
             w >>= 8 * (8 - size);
             std::memcpy(p, &w, 8);
             return p + size;

@@ -1,6 +1,7 @@
 // The output document: the forms it writes new objects in, the numbers it
 // hands out, and a file made from nothing through it that qpdf reads.
 #include <array>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -134,6 +135,26 @@ TEST(pdf_output, the_table_lists_entries_in_number_order) {
         std::string out;
         EXPECT_FALSE(closing_text(c.written, {1, 0}, c.layout, 99, out).has_value());
         EXPECT_EQ(out.substr(0, out.find("trailer")), c.table);
+    }
+    // Every row is ten digits of offset and five of generation, whatever
+    // their size: rows made a word at a time, read back as printf pads them.
+    {
+        const std::int64_t offsets[] = {0,         7,         99,         12345678,   99999999,
+                                        100000000, 100000001, 1234567890, 9000000009, 9999999999};
+        const std::int64_t generations[] = {0, 1, 9, 10, 99, 100, 4096, 65535};
+        entries written;
+        std::string rows = "xref\r0 " + std::to_string(std::size(offsets) + 1) + "\n0000000000 65535 f \r";
+        for (std::size_t k = 0; k < std::size(offsets); ++k) {
+            const std::int64_t generation = generations[k % std::size(generations)];
+            written.push_back({static_cast<std::int64_t>(k) + 1, generation, offsets[k]});
+            char row[32];
+            std::snprintf(row, sizeof row, "%010lld %05lld n \r", static_cast<long long>(offsets[k]),
+                          static_cast<long long>(generation));
+            rows += row;
+        }
+        std::string out;
+        EXPECT_FALSE(closing_text(written, {1, 0}, xref_layout::complete, 99, out).has_value());
+        EXPECT_EQ(out.substr(0, out.find("trailer")), rows);
     }
     // A number listed twice is named, close to the others or far from them.
     for (const entries& twice :
