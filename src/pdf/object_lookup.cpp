@@ -208,15 +208,19 @@ std::int64_t endobj_past_comments(reader_state& state, std::size_t value, std::i
 // first of the two. Both words hold an "e", "endobj" at its start and
 // "stream" three bytes in, and no two of them overlap: the bytes between
 // the "e"s are passed over sixteen at a time, as every object of a file is.
-std::size_t endobj_before_any_stream(std::string_view text, std::size_t from) {
+// Where the search stopped at a "stream", `stream_at` is where it stands.
+std::size_t endobj_before_any_stream(std::string_view text, std::size_t from, std::size_t& stream_at) {
+    stream_at = std::string_view::npos;
     for (std::size_t i = from; i < text.size();) {
         const std::size_t e = next_of<'e'>(text, i, text.size());
         if (e == text.size()) break;
         // The byte after the "e" tells the words apart before either is
         // compared: names are full of "e"s.
         const char next = e + 1 < text.size() ? text[e + 1] : '\0';
-        if (next == 'a' && e >= from + 3 && e + 3 <= text.size() && text.compare(e - 3, 6, "stream") == 0)
+        if (next == 'a' && e >= from + 3 && e + 3 <= text.size() && text.compare(e - 3, 6, "stream") == 0) {
+            stream_at = e - 3;
             return std::string_view::npos;
+        }
         if (next == 'n' && e + 6 <= text.size() && text.compare(e, 6, "endobj") == 0 &&
             (e == 0 || is_search_delimiter(static_cast<unsigned char>(text[e - 1]))) &&
             (e + 6 == text.size() || is_search_delimiter(static_cast<unsigned char>(text[e + 6]))))
@@ -308,7 +312,9 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     const std::string_view near = mb.substr(start, std::min(mb.size() - start, body + endobj_search_window));
     // An object that is no stream is not read through the window: a damaged
     // "(" in its dictionary would be followed to the window's end.
-    if (const std::size_t endobj = endobj_before_any_stream(near, body); endobj != std::string_view::npos) {
+    std::size_t first_stream = std::string_view::npos;
+    if (const std::size_t endobj = endobj_before_any_stream(near, body, first_stream);
+        endobj != std::string_view::npos) {
         // A keyword in a comment is left to the search, which reads on past it.
         if (may_stand_in_comment(near, body, endobj) && endobj_in_comment(near, body, endobj))
             return std::nullopt;
@@ -325,7 +331,10 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     const dictionary_walk dictionary = walk_dictionary(near.substr(value), "Length");
     const std::size_t keyword = skip_white_space(near, value + dictionary.end);
     if (keyword + 7 > near.size() || !keyword_at(near, keyword, "stream")) return std::nullopt;
-    if (string_search(near.substr(0, keyword + 7), "endobj", static_cast<std::int64_t>(body)) >= 0) {
+    // Where the first "stream" met is this keyword, every "e" before it
+    // was looked at, and none began an "endobj".
+    if (first_stream != keyword &&
+        string_search(near.substr(0, keyword + 7), "endobj", static_cast<std::int64_t>(body)) >= 0) {
         return std::nullopt;
     }
     if (stream_keyword) *stream_keyword = start + keyword;
