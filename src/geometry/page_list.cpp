@@ -117,11 +117,6 @@ std::string fenced_page_list(std::string_view list, std::int64_t count, others_w
     return expand(list, count, form::fenced, others).text;
 }
 
-bool fenced_selects(std::string_view fenced, std::int64_t page) {
-    const std::string needle = "," + std::to_string(page) + ",";
-    return fenced.find(needle) != std::string_view::npos;
-}
-
 page_selection::page_selection(std::string_view fenced) {
     // An item stands between two commas, and names page n where it is
     // written as n is ("05" and "5.0" name none).

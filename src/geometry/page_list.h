@@ -48,11 +48,9 @@ std::string page_list_without_blanks(std::string_view list);
 // selects every page) rather than a list of numbers.
 bool is_page_list_word(std::string_view text, others_word others);
 
-// Whether a fenced form selects page n.
-bool fenced_selects(std::string_view fenced, std::int64_t page);
-
-// A fenced form read once, for a caller that asks of every page: each page
-// answered as fenced_selects answers it, without a search of the whole text.
+// A fenced form read once, for a caller that asks of every page: page n is
+// selected where the text holds "," + n + ",", answered without a search of
+// the whole text.
 class page_selection {
 public:
     page_selection() = default;

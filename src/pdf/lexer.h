@@ -11,8 +11,10 @@
 // limits::max_tree_depth.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +71,22 @@ inline std::optional<std::int64_t> digit_run_value(std::string_view token) {
         value = value * 10 + (c - '0');
     }
     return value;
+}
+// The eight bytes at `p` as a word whose lowest byte is the first, on any
+// processor.
+inline std::uint64_t bytes_word(const char* p) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+// The number eight decimal digits spell, each byte of `digits` one digit's
+// value (0 to 9), the first in the lowest byte: added up in pairs, fours
+// and eights rather than digit by digit.
+constexpr std::uint64_t eight_digit_value(std::uint64_t digits) {
+    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFull;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFull;
+    return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFull;
 }
 
 // A name's bytes as a reader compares them: each "#" and two hexadecimal

@@ -30,7 +30,6 @@ page_attribute_lookup reader_attributes(reader_state& state, base::user_port& us
     auto last = std::make_shared<last_view>();
     return [&state, &user, last](std::int64_t page, std::string_view key) -> pdf_object {
         if (!last->view || last->page != page) {
-            last->view.reset();
             last->view.emplace(state, page, user);
             last->page = page;
         }

@@ -1,7 +1,6 @@
 #include "pdf/pdf_output.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -112,17 +111,10 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, refer
             return;
         }
         char row[20];
-        // Ten digits as two and a word of eight; a generation is nearly always 0.
+        // Ten digits as two and eight; a generation is nearly always 0.
         const auto offset = static_cast<std::uint64_t>(e.offset);
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(row, reference_scan::digit_pairs + (offset / 100000000) * 2, 2);
-            const std::uint64_t low = reference_scan::eight_digit_word(offset % 100000000);
-            std::memcpy(row + 2, &low, 8);
-        } else {
-            auto rest = offset;
-            for (int k = 8; k >= 0; k -= 2, rest /= 100)
-                std::memcpy(row + k, reference_scan::digit_pairs + (rest % 100) * 2, 2);
-        }
+        std::memcpy(row, reference_scan::digit_pairs + (offset / 100000000) * 2, 2);
+        reference_scan::put_eight_digits(row + 2, offset % 100000000);
         row[10] = ' ';
         const auto generation = static_cast<std::uint64_t>(std::clamp<std::int64_t>(e.generation, 0, 65535));
         if (generation == 0) {

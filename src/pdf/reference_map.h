@@ -99,22 +99,16 @@ inline digit_run long_digits_before(std::string_view text, std::size_t end, std:
             if (run < 8) {
                 const std::size_t size = std::min(run, end - floor);
                 if (size == 0) return {end, 0};
-                // The run's digits, the bytes before it cleared to leading
-                // zeros, added up in pairs, fours and eights.
-                std::uint64_t v = (less & 0x0f0f0f0f0f0f0f0fu) & (~std::uint64_t{0} << (8 * (8 - size)));
-                v = (v * (10 * 256 + 1)) >> 8;
-                v = ((v & 0x00ff00ff00ff00ffu) * (100 * 65536 + 1)) >> 16;
-                v = ((v & 0x0000ffff0000ffffu) * (10000 * 4294967296u + 1)) >> 32;
-                return {end - size, static_cast<std::int64_t>(v)};
+                // The run's digits, the bytes before it cleared to leading zeros.
+                const std::uint64_t v =
+                    (less & 0x0f0f0f0f0f0f0f0fu) & (~std::uint64_t{0} << (8 * (8 - size)));
+                return {end - size, static_cast<std::int64_t>(eight_digit_value(v))};
             }
         }
     }
     return long_digits_before(text, end, floor);
 }
 
-// Writes `value` (at least 0) at `p`, which has room for 20 digits and the
-// eight bytes after them; where it ends. A generation is nearly always 0,
-// and spared the general writing.
 // The eight digits of `v` (below 10^8), leading zeros and all, made at once
 // in a word whose first byte (on a little-endian processor) is the first
 // digit: split in fours, the fours in twos and the twos in ones, each lane
@@ -128,6 +122,19 @@ inline digit_run long_digits_before(std::string_view text, std::size_t end, std:
     return (tens | ((w - tens * 10) << 8)) | 0x3030303030303030u;
 }
 
+// Writes the eight digits of `v` (below 10^8), leading zeros and all, at `p`.
+inline void put_eight_digits(char* p, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t w = eight_digit_word(v);
+        std::memcpy(p, &w, 8);
+    } else {
+        for (int k = 6; k >= 0; k -= 2, v /= 100) std::memcpy(p + k, digit_pairs + (v % 100) * 2, 2);
+    }
+}
+
+// Writes `value` (at least 0) at `p`, which has room for 20 digits and the
+// eight bytes after them; where it ends. A generation is nearly always 0,
+// and spared the general writing.
 [[gnu::always_inline]] inline char* put_whole(char* p, std::int64_t value) {
     if (value >= 0 && value < 10) {
         *p = static_cast<char>('0' + value);

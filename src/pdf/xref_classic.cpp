@@ -2,7 +2,6 @@
 // count) and fixed entries (offset, generation, "n" or "f"), then "trailer".
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,19 +43,13 @@ std::optional<std::int64_t> next_number(std::string_view mb, std::size_t& pos) {
 }
 
 // The number eight digits at `p` spell, or nullopt where one of them is no
-// digit: checked and added up a word at a time, the first digit in the
-// lowest byte.
+// digit: checked and added up a word at a time.
 std::optional<std::uint64_t> eight_digits(const char* p) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, 8);
+    const std::uint64_t w = bytes_word(p);
     // Each byte is 0x30 to 0x39: its high half is 3, and stays 3 when 6 is added.
     constexpr std::uint64_t highs = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull;
     if ((w & highs) != threes || ((w + 0x0606060606060606ull) & highs) != threes) return std::nullopt;
-    w -= threes;
-    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
-    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFull;
-    w = (w * 10000 + (w >> 32)) & 0xFFFFFFFFull;
-    return w;
+    return eight_digit_value(w - threes);
 }
 
 // A row as writers lay it out, "0000012345 00000 n" at `pos` once white

@@ -69,17 +69,26 @@ TEST(fenced_page_list, fences_every_item_for_the_window_test) {
     for (const auto& r : rows) EXPECT_EQ(fenced_page_list(r.list, r.count, r.others), r.expected) << r.list;
 }
 
-TEST(fenced_selects, finds_whole_page_numbers_only) {
+namespace {
+// What a window reads in a fenced form: page n where the text holds
+// "," + n + ",".
+bool fenced_selects(std::string_view fenced, std::int64_t page) {
+    return fenced.find("," + std::to_string(page) + ",") != std::string_view::npos;
+}
+}  // namespace
+
+TEST(page_selection, finds_whole_page_numbers_only) {
     const auto fenced = fenced_page_list("1,3-4,12", 20, others_word::as_typed);
-    EXPECT_TRUE(fenced_selects(fenced, 1));
-    EXPECT_TRUE(fenced_selects(fenced, 4));
-    EXPECT_TRUE(fenced_selects(fenced, 12));
-    EXPECT_FALSE(fenced_selects(fenced, 2));
-    EXPECT_FALSE(fenced_selects(fenced, 11));
-    EXPECT_FALSE(fenced_selects("", 1));
+    const page_selection selection(fenced);
+    EXPECT_TRUE(selection.selects(1));
+    EXPECT_TRUE(selection.selects(4));
+    EXPECT_TRUE(selection.selects(12));
+    EXPECT_FALSE(selection.selects(2));
+    EXPECT_FALSE(selection.selects(11));
+    EXPECT_FALSE(page_selection("").selects(1));
 }
 
-// The selection read once answers every page as the search of the text
+// The selection read once answers every page as a search of the text
 // does, for lists as typed: odd items, words, repeats, pages past the count.
 TEST(page_selection, answers_each_page_as_the_fenced_text_does) {
     const std::string_view lists[] = {

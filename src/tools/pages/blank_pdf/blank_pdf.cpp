@@ -18,8 +18,6 @@
 
 namespace orvane {
 
-namespace {}  // namespace
-
 blank_pdf_settings blank_pdf_defaults(geometry::unit u) {
     blank_pdf_settings s;
     s.page_width = geometry::held_length::converted(320, geometry::unit::mm, u);

@@ -132,10 +132,10 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
     }
     run.list_count = run.out_count;
     if (!s.pg_no.empty()) {
-        run.selected_pages =
+        const std::string fenced =
             geometry::fenced_page_list(s.pg_no, run.out_count, geometry::others_word::as_typed);
-        run.selected = geometry::page_selection(run.selected_pages);
-        const auto commas = std::count(run.selected_pages.begin(), run.selected_pages.end(), ',');
+        run.selected = geometry::page_selection(fenced);
+        const auto commas = std::count(fenced.begin(), fenced.end(), ',');
         run.list_count = commas > 0 ? commas - 1 : 0;
         // The " of " total counts every entry of the list, also those of a
         // range that runs past the last page, which the fenced form cuts.

@@ -74,8 +74,7 @@ struct variable_page_run {
     bool quantity = false;
     std::int64_t out_count = 0;
     std::int64_t source_index = 0;      // quantity mode: the one source page shown
-    std::string selected_pages;         // fenced, empty for an empty page list
-    geometry::page_selection selected;  // selected_pages, read once
+    geometry::page_selection selected;  // the page list's pages; none for an empty list
     std::int64_t list_count = 0;
 };
 // The plan, or the message that stops the file: quantity mode whose page

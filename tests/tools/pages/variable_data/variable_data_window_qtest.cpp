@@ -56,6 +56,17 @@ void click_cell(QTableWidget* table, int row, int column) {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+// The line editor a click on the cell opens, with `typed` typed over what it
+// held; nullptr when none opens.
+QLineEdit* typed_over(QTableWidget* table, int row, int column, const QString& typed) {
+    click_cell(table, row, column);
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(row, column)));
+    if (!editor) return nullptr;
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    return editor;
+}
+
 // Whether the cell's editor is open.
 bool editing(QTableWidget* table, int row, int column) {
     return table->indexWidget(table->model()->index(row, column)) != nullptr;
@@ -803,11 +814,8 @@ void variable_data_window_test::size_cells_typed_then_tab_or_a_click_on_run_are_
             add_item_with_text(w, QStringLiteral("A|B"));
             if (QTest::currentTestFailed()) return;
             auto* table = w.findChild<QTableWidget*>("variable_box");
-            click_cell(table, 0, c.column);
-            auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(0, c.column)));
+            QLineEdit* editor = typed_over(table, 0, c.column, c.typed);
             QVERIFY2(editor, qPrintable(where));
-            editor->selectAll();
-            QTest::keyClicks(editor, c.typed);
             if (by_tab) QTest::keyClick(editor, Qt::Key_Tab);
             const fs::path in = t / "in.pdf";
             w.set_file_chooser(
@@ -919,11 +927,8 @@ void variable_data_window_test::an_x_and_y_typed_in_the_shown_millimetres_land_t
         QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("Y (mm)"));
         for (const auto& [column, typed] :
              {std::pair{1, QStringLiteral("25.4")}, std::pair{2, QStringLiteral("50.8")}}) {
-            click_cell(table, 0, column);
-            auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(0, column)));
+            QLineEdit* editor = typed_over(table, 0, column, typed);
             QVERIFY(editor);
-            editor->selectAll();
-            QTest::keyClicks(editor, typed);
             QTest::keyClick(editor, Qt::Key_Return);
             QTRY_VERIFY(!editing(table, 0, column));
             QCOMPARE(table->item(0, column)->text(), typed);
