@@ -20,7 +20,6 @@
 #include "generated_pdf.h"
 #include "pdf/copy_writer.h"
 #include "pdf/page_reader.h"
-#include "pdf/page_tree_writer.h"
 #include "pdf/reader_state.h"
 
 namespace {
@@ -123,7 +122,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
 
-    const auto kept = run_copy(in, folder / "pages.pdf", orvane::pdf::page_handling::page_full);
+    const auto kept = run_copy(in, folder / "pages.pdf", orvane::pdf::page_handling::page_parent_only);
     std::printf("read + copy, pages kept   %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", kept.ms,
                 kept.peak_kb / 1024, kept.status, bench::megabytes(folder / "pages.pdf"));
     const auto forms = run_copy(in, folder / "forms.pdf", orvane::pdf::page_handling::form_object);

@@ -567,19 +567,13 @@ private:
             make_turn_whole(state_, page);
             return served(n, page);
         }
-        // Read before the page's text is fetched, which a lookup may replace.
+        // The page stays a page under the new tree, with what it inherited
+        // made its own; its boxes stay as they are.
         page_rewrite_input input;
         input.parent = page_tree_;
-        if (p < state_.page_dim.size()) input.box = state_.page_dim[p];
         input.inherited = inherited_;
         input.page = n;
-        input.turn = page_view(state_, n, user_).turn();
-        input.box_exchanged = state_.options.rotation_swap;
-        auto parts =
-            rewritten_page_object(state_, n, input,
-                                  options_.pages == page_handling::page_full ? page_object_form::full
-                                                                             : page_object_form::parent_only,
-                                  user_);
+        auto parts = rewritten_page_object(state_, n, input, page_object_form::parent_only, user_);
         if (!parts) return served_object::nothing();
         current_.emplace(find_object(state_, n), std::move(*parts), true);
         return served(*current_);

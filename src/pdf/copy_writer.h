@@ -48,7 +48,6 @@ namespace orvane::pdf {
 // What becomes of a source page object in the output.
 enum class page_handling {
     form_object,       // newc_xobj under the page's number (imposition and most page tools)
-    page_full,         // new_object, full form (document pages)
     page_parent_only,  // new_object, parent-only form (blank pages)
     copy,              // copied unchanged
 };

@@ -48,7 +48,7 @@ TEST(CopyWriterFuzz, DamagedSourcesNeverCrashTheWriter) {
             test::read_pages r;
             test::read_with_pages(r, bytes);
             if (!r.read.ok) continue;
-            for (page_handling pages : {page_handling::form_object, page_handling::page_full}) {
+            for (page_handling pages : {page_handling::form_object, page_handling::page_parent_only}) {
                 copy_writer_options options;
                 options.pages = pages;
                 const auto out = dir / "out.pdf";

@@ -52,7 +52,7 @@ written copy_file(const std::string& source, const std::filesystem::path& out, p
 TEST(CopyWriterLayout, HeaderTableTrailerAndEndByteForByte) {
     test::temp_folder dir;
     const auto out = dir / "out.pdf";
-    const written w = copy_file(test::simple_pdf(3), out, page_handling::page_full);
+    const written w = copy_file(test::simple_pdf(3), out, page_handling::page_parent_only);
     ASSERT_TRUE(w.ok);
     const std::string& b = w.bytes;
     EXPECT_EQ(b.substr(0, 9), "%PDF-1.4\r");
@@ -99,7 +99,7 @@ TEST(CopyWriterLayout, ObjectsAreNumberedFromOneWithoutGapsAndSizeIsCountPlusOne
     test::read_with_pages(r, test::simple_pdf(2));
     ASSERT_TRUE(r.read.ok);
     copy_writer_options options;
-    options.pages = page_handling::page_full;
+    options.pages = page_handling::page_parent_only;
     options.catalog = imposition_catalog();
     const std::int64_t tree = r.read.state.last_obj + 4;  // three names left without objects
     options.catalog.page_tree = reference{tree, 0};
@@ -166,7 +166,7 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
     b.add_page({});
     const int info = b.add_object("<< /Title (Kept) >>");
     b.set_trailer_extra("/Info " + std::to_string(info) + " 0 R /ID [<00112233> <44556677>]");
-    const auto copied = copy_file(b.build(), dir / "info.pdf", page_handling::page_full);
+    const auto copied = copy_file(b.build(), dir / "info.pdf", page_handling::page_parent_only);
     ASSERT_TRUE(copied.ok);
     EXPECT_TRUE(std::regex_search(
         copied.bytes, std::regex(" 0 R /Info [1-9][0-9]* 0 R /ID \\[<00112233> <44556677>\\]>>\rstartxref")));
@@ -186,7 +186,7 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
         p.content = content;
         broken.add_page(p);
         broken.set_trailer_extra("/ID [<01ZZ> <2C3D>]");
-        const auto written = copy_file(broken.build(), dir / "id.pdf", page_handling::page_full);
+        const auto written = copy_file(broken.build(), dir / "id.pdf", page_handling::page_parent_only);
         ASSERT_TRUE(written.ok);
         EXPECT_QPDF_CHECK_OK(dir / "id.pdf");
         const std::size_t at = written.bytes.rfind("/ID [");
@@ -230,9 +230,9 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
             test::write_bytes(in, source);
             const auto expected = test::pdfinfo_page_sizes(in);
             ASSERT_FALSE(expected.empty()) << name;
-            for (page_handling pages : {page_handling::page_full, page_handling::form_object}) {
+            for (page_handling pages : {page_handling::page_parent_only, page_handling::form_object}) {
                 const auto out = dir / (name + "_" + test::form_name(form) + "_" +
-                                        (pages == page_handling::page_full ? "pages" : "forms") + ".pdf");
+                                        (pages == page_handling::page_parent_only ? "pages" : "forms") + ".pdf");
                 const written w = copy_file(source, out, pages);
                 ASSERT_TRUE(w.ok) << out;
                 EXPECT_TRUE(w.messages.empty()) << out << ": " << w.messages.front();
@@ -249,7 +249,7 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
                         << out << " " << i;
                     EXPECT_NEAR(got[i].height, turned ? expected[i].width : expected[i].height, 0.01)
                         << out << " " << i;
-                    if (pages == page_handling::page_full) {
+                    if (pages == page_handling::page_parent_only) {
                         EXPECT_EQ(got[i].rotate, expected[i].rotate) << out << " " << i;
                     }
                 }
@@ -347,7 +347,7 @@ TEST(CopyWriterFixtures, OtherProducersAndHandMadeStreamsCopyToCheckedFiles) {
         ASSERT_EQ(npages.exit_code, 0) << name << ": " << npages.output;
         const std::size_t expected = std::stoul(npages.output);
         for (page_handling pages :
-             {page_handling::page_full, page_handling::form_object, page_handling::copy}) {
+             {page_handling::page_parent_only, page_handling::form_object, page_handling::copy}) {
             const auto out = dir / "out.pdf";
             const written w = copy_file(source, out, pages);
             ASSERT_TRUE(w.ok) << name;
@@ -375,8 +375,8 @@ TEST(CopyWriterFixtures, CommentsInCopiedDictionariesEndWhereTheyDid) {
     for (const auto& [name, source] : sources) {
         test::write_bytes(dir / "source.pdf", source);
         EXPECT_QPDF_CHECK_OK(dir / "source.pdf");
-        for (page_handling pages : {page_handling::form_object, page_handling::page_full,
-                                    page_handling::page_parent_only, page_handling::copy}) {
+        for (page_handling pages :
+             {page_handling::form_object, page_handling::page_parent_only, page_handling::copy}) {
             const auto out = dir / "out.pdf";
             const written w = copy_file(source, out, pages);
             ASSERT_TRUE(w.ok) << name;
@@ -461,8 +461,8 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
         bool dropped;  // for an action that names the page
     } handlings[] = {
         {"form objects", page_handling::form_object, true, true},
-        {"pages kept", page_handling::page_full, true, false},
-        {"page left out", page_handling::page_full, false, true},
+        {"pages kept", page_handling::page_parent_only, true, false},
+        {"page left out", page_handling::page_parent_only, false, true},
     };
     for (const auto& a : actions) {
         for (const auto& h : handlings) {
@@ -544,7 +544,7 @@ TEST(CopyWriterObjects, AnObjectOfAnotherGenerationIsCopiedAndUnreadableObjectsL
     file.replace(row + 11, 5, "00002");
 
     test::temp_folder dir;
-    const written w = copy_file(file, dir / "gen.pdf", page_handling::page_full);
+    const written w = copy_file(file, dir / "gen.pdf", page_handling::page_parent_only);
     ASSERT_TRUE(w.ok);
     EXPECT_QPDF_CHECK_OK(dir / "gen.pdf");
     EXPECT_EQ(w.bytes.find("(lost)"), std::string::npos);
@@ -628,7 +628,7 @@ TEST(CopyWriterObjects, OnlyAnObjectsOwnDictionaryMarksItAsTheSourcesLayout) {
 TEST(CopyWriterFailures, AWriteThatCannotStartLeavesNoFileAndSaysSo) {
     test::temp_folder dir;
     const written w =
-        copy_file(test::simple_pdf(1), dir / "missing_folder" / "out.pdf", page_handling::page_full);
+        copy_file(test::simple_pdf(1), dir / "missing_folder" / "out.pdf", page_handling::page_parent_only);
     EXPECT_FALSE(w.ok);
     ASSERT_EQ(w.messages.size(), 1u);
     EXPECT_EQ(w.messages[0].rfind("Unable to create out.pdf\rI/O Error Code : ", 0), 0u) << w.messages[0];

@@ -11,7 +11,6 @@
 #include "pdf/copy_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "pdf/page_tree_writer.h"
 #include "pdf/reader_test_support.h"
 #include "support/object_texts.h"
 

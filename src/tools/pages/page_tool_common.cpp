@@ -13,7 +13,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
-#include "pdf/page_tree_writer.h"
+#include "pdf/copy_writer.h"
 #include "pdf/page_writer.h"
 #include "state/app_state.h"
 

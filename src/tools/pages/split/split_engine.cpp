@@ -10,7 +10,6 @@
 #include "pdf/font_writer.h"
 #include "pdf/form_boxes.h"
 #include "pdf/page_reader.h"
-#include "pdf/page_tree_writer.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/split/split_content.h"
