@@ -141,9 +141,11 @@ public:
             // A source cut short under the run is refused at the write:
             // nothing more is read of it.
             if (out_.source(c_.pages[k].source).source_cut) return;
+            // The page is made here, edited once and kept as its text: a
+            // long form's pages made ahead, or held parsed for the rest of
+            // the run, would hold several times the file.
+            if (c_.make_page) c_.make_page(k);
             page_annotations(k, used, placed);
-            // Back to its text: a long form's pages and their widget lists
-            // would otherwise stay parsed for the rest of the run.
             out_.settle(c_.pages[k].object);
         }
     }
@@ -508,7 +510,6 @@ private:
             } else if (v) {
                 placed.insert(*v);
             }
-            if (v) out_.settle(*v);
             kept.push_back(v ? out_.ref(*v) : std::move(*direct));
         }
         if (kept.items().empty())

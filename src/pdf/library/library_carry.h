@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,6 +89,10 @@ struct carry_context {
     // That source, then the others in order.
     std::vector<std::size_t> catalog_order() const;
     std::vector<carry_page> pages;
+    // Makes output page k's object (`pages[k].object`, held by the output
+    // from then on), called just before the carry gives it its
+    // annotations. Empty: the pages are held already.
+    std::function<void(std::size_t k)> make_page;
     // Per source: page object number -> page index (the first).
     std::vector<std::unordered_map<std::int64_t, int>> page_index;
     // Per source: page index -> the output page (index into `pages`) of its first copy.

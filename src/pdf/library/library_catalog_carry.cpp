@@ -128,9 +128,7 @@ public:
         if (appearance) form.set("DA", std::move(*appearance));
         if (quadding) form.set("Q", pdf_object::integer(*quadding));
         if (every_form_needs) form.set("NeedAppearances", pdf_object::boolean_of(true));
-        const std::int64_t made = out_.make(std::move(form));
-        out_.settle(made);
-        return made;
+        return out_.make(std::move(form));
     }
 
 private:

@@ -244,7 +244,6 @@ bool library_output::patch(std::int64_t v, std::string key, const pdf_object& va
         pdf_object* edited = editable(v);
         if (!edited) return false;
         edited->set(key, value);
-        settle(v);
         return true;
     }
     const auto origin = origin_of(v);

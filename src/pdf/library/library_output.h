@@ -52,9 +52,10 @@ public:
     pdf_object* editable(std::int64_t v);
     // Holds `value` for working number `v` in place of the source's object.
     void hold(std::int64_t v, pdf_object value);
-    // Keeps held `v` as its written text until it is looked at or edited
-    // again: a value parsed costs several times its text, and a long
-    // form's renamed fields are edited once.
+    // Keeps held `v` as its written text, for a value nothing edits again
+    // that is written long after (a page the carry has given its
+    // annotations): a value parsed costs several times its text, and a
+    // long file has tens of thousands of pages.
     void settle(std::int64_t v);
     // Whether `v` is held as a value (made or edited).
     bool held(std::int64_t v) const { return has_mark(v, held_mark); }

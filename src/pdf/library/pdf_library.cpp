@@ -19,6 +19,7 @@
 #include "pdf/library/library_carry.h"
 #include "pdf/library/library_output.h"
 #include "pdf/object_cache.h"
+#include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_view.h"
 #include "pdf/pdf_version.h"
@@ -167,33 +168,42 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         const std::size_t s = index.at(origin.source.get());
         reader_state& state = origin.source->state;
         const std::int64_t number = state.pages[static_cast<std::size_t>(origin.index)].number;
-        // Copies must look like their source pages, so what each page
-        // inherits from the page tree becomes its own.
-        page_view view(state, number, quiet);
-        pdf_object page = out.carried(s, view.dictionary());
+        // A page placed a second time becomes a page object of its own,
+        // sharing content and resources: one object cannot stand twice in a
+        // page tree. Each is made when the carry comes to it (make_page).
+        std::int64_t v = out.working(s, number);
+        if (placed[s].insert(static_cast<int>(number)).second)
+            out.hold(v, pdf_object());
+        else
+            v = out.make(pdf_object());
+        pages.push_back({s, origin.index, v});
+    }
+    // The sources' pages, parsed by the analysis, are not read from the
+    // cache again: the carry reads each once.
+    for (reader_state* source : states) forget_parsed_objects(*source);
+    // Copies must look like their source pages, so what each page inherits
+    // from the page tree becomes its own.
+    const auto make_page = [&](std::size_t k) {
+        const carry_page& at = pages[k];
+        reader_state& state = *states[at.source];
+        // Parsed from its text after the header, for this page alone: the
+        // cache, which the object's whole text reads through, would keep
+        // every page of a long file.
+        std::string_view text = find_object(state, state.pages[static_cast<std::size_t>(at.page)].number);
+        if (const auto header = read_object_header(text, skip_white_space(text, 0)))
+            text.remove_prefix(header->body);
+        page_view view(state, text, quiet);
+        pdf_object page = out.carried(at.source, view.dictionary());
         page.erase("Parent");
         page.set("Parent", out.ref(tree));
         for (const std::string_view key : page_view::inheritable)
             if (!page.has(key))
-                if (const pdf_object* inherited = view.inherited(key)) page.set(key, out.carried(s, *inherited));
+                if (const pdf_object* inherited = view.inherited(key))
+                    page.set(key, out.carried(at.source, *inherited));
         if (const pdf_object* rotate = page.get("Rotate"); rotate && turn_written_as_real(*rotate))
             page.set("Rotate", pdf_object::integer(view.turn()));
-        // A page placed a second time becomes a page object of its own,
-        // sharing content and resources: one object cannot stand twice in a
-        // page tree.
-        std::int64_t v = out.working(s, number);
-        if (placed[s].insert(static_cast<int>(number)).second)
-            out.hold(v, std::move(page));
-        else
-            v = out.make(std::move(page));
-        // Kept as its text until the carry gives it its annotations: twenty
-        // thousand parsed pages would hold several times the file.
-        out.settle(v);
-        pages.push_back({s, origin.index, v});
-    }
-    // The sources' pages, parsed by the analysis and copied above, are not
-    // read from the cache again: the carry reads each once.
-    for (reader_state* source : states) forget_parsed_objects(*source);
+        out.hold(at.object, std::move(page));
+    };
     // What leads to a source's page tree, its catalog or a page that is not
     // placed becomes null.
     output_version version;
@@ -211,6 +221,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     // The carry's own tables go before the write.
     carried_catalog carried = [&] {
         carry_context context(out, bytes, pages, std::move(names), kept);
+        context.make_page = make_page;
         return carry_document_structure(context);
     }();
 
@@ -220,7 +231,6 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     tree_value->set("Type", pdf_object::name("Pages"));
     tree_value->set("Kids", std::move(kids));
     tree_value->set("Count", pdf_object::integer(static_cast<std::int64_t>(pages.size())));
-    out.settle(tree);
 
     const std::int64_t root = out.make(output_catalog(carried, out, tree));
     notes = std::move(carried.notes);
