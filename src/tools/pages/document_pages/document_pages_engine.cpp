@@ -11,6 +11,7 @@
 #include "pdf/library/pdf_library.h"
 #include "scripts/variables.h"
 #include "tools/pages/document_pages/document_pages_order.h"
+#include "tools/pages/document_pages/document_pages_own_order.h"
 
 namespace orvane {
 
@@ -90,7 +91,55 @@ std::string files_written_text(const std::string& head, const std::vector<fs::pa
     return head + ": " + cut.text + more + ".";
 }
 
+// The output of a selection from the open import: its pages in `pages`
+// order, or with `remove` the whole import less `pages` (given highest
+// first). Every path that selects pages writes through here.
+bool write_selection(pdf::pdf_library_document& doc, const fs::path& pdf_out,
+                     const std::vector<std::int64_t>& pages, bool remove, base::user_port& user,
+                     bool& input_changed) {
+    if (!shown(doc.create_new(pdf_out), user)) return false;
+    user.set_progress_visible(true);
+    user.set_progress_value(0);
+    user.set_progress_maximum(progress_value(static_cast<std::int64_t>(pages.size()) - 1));
+    if (remove && !shown(doc.import_file(1), user)) return false;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        user.set_progress_value(progress_value(static_cast<std::int64_t>(k)));
+        user.repaint();
+        const int page = static_cast<int>(pages[k]);
+        if (!shown(remove ? doc.delete_page(page) : doc.import_page(page), user)) return false;
+    }
+    return closed(doc, user, input_changed);
+}
+
 }  // namespace
+
+own_selection_result write_own_selection(const fs::path& pdf_in, const own_selection_request& request,
+                                         base::user_port& user) {
+    own_selection_result result;
+    auto refuse = [&](std::string message) {
+        user.message(message);
+        result.message = std::move(message);
+        return result;
+    };
+    const std::string suffix = own_writer_suffix(request.ex_index);
+    if (suffix.empty()) return refuse("This operation writes no selection.");
+    pdf::pdf_library_document doc;
+    const auto opened = doc.open_import(pdf_in);
+    if (!opened.result) return refuse(opened.result.message);
+    const own_page_order order = own_writer_order(request.ex_index, request.ex_pages, request.back,
+                                                  request.inter_pages, request.last_page, doc.page_count());
+    if (order.refusal) return refuse(*order.refusal);
+    const fs::path pdf_out = output_name(pdf_in, suffix);
+    bool input_changed = false;
+    if (!write_selection(doc, pdf_out, order.pages, false, user, input_changed)) {
+        result.message = "Unable to write " + pdf_out.filename().string();
+        return result;
+    }
+    user.set_progress_visible(false);
+    result.written = true;
+    result.output = pdf_out;
+    return result;
+}
 
 std::string document_pages_failure(page_operation op) {
     switch (op) {
@@ -166,19 +215,8 @@ write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_p
         return out;
     }
     user.repaint();
-    if (!shown(doc.create_new(pdf_out), user)) return out;
-    user.set_progress_visible(true);
-    user.set_progress_value(0);
-    user.set_progress_maximum(progress_value(static_cast<std::int64_t>(plan.pages.size()) - 1));
     const bool remove = settings_.operation() == page_operation::remove;
-    if (remove && !shown(doc.import_file(1), user)) return out;
-    for (std::size_t k = 0; k < plan.pages.size(); ++k) {
-        user.set_progress_value(progress_value(static_cast<std::int64_t>(k)));
-        user.repaint();
-        const int page = static_cast<int>(plan.pages[k]);
-        if (!shown(remove ? doc.delete_page(page) : doc.import_page(page), user)) return out;
-    }
-    if (!closed(doc, user, input_changed_)) return out;
+    if (!write_selection(doc, pdf_out, plan.pages, remove, user, input_changed_)) return out;
     user.set_caption("Extract PDF");
     user.set_progress_visible(false);
     out.written = true;

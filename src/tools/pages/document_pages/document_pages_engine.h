@@ -62,6 +62,27 @@ private:
     bool refused_ = false;
 };
 
+// The tool's older selection, by its own operation indexes and list
+// syntax (own_writer_order): one output beside the input named with the
+// operation's suffix, written as the live selection is, through the PDF
+// library, so every page keeps its boxes and what it reaches. A refused
+// order or an unreadable file writes nothing and says why. No window,
+// button or script step calls it.
+struct own_selection_request {
+    int ex_index = 0;
+    std::string ex_pages{};
+    bool back = false;
+    std::string inter_pages = "2";
+    bool last_page = false;
+};
+struct own_selection_result {
+    bool written = false;
+    std::filesystem::path output;
+    std::string message;  // why nothing was written; shown to the user as well
+};
+own_selection_result write_own_selection(const std::filesystem::path& pdf_in,
+                                         const own_selection_request& request, base::user_port& user);
+
 using document_pages_tool = engine_tool<document_pages_engine>;
 document_pages_tool make_document_pages_engine(app_state& state);
 

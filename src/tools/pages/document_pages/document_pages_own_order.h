@@ -1,0 +1,30 @@
+#pragma once
+// The output page order of the document pages tool's older selection
+// (write_own_selection, which no control reaches): eleven operation indexes
+// with their list syntax (descending ranges, Include Back pairs, Replace and
+// Insert "A:B"). Pure functions of the typed texts and the page count,
+// beside the live ones of document_pages_order.h.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+struct own_page_order {
+    std::vector<std::int64_t> pages;     // output order, from 1, repeats allowed
+    std::optional<std::string> refusal;  // the message that stops the file
+};
+
+// ex_index: 0 select, 1 even, 2 odd, 3 reverse, 4 interleave, 5 delete,
+// 7 calendar, 8 replace, 9 insert (6 and 10 hand over to other writers and
+// give no order).
+own_page_order own_writer_order(int ex_index, std::string_view ex_pages, bool back,
+                                std::string_view inter_pages, bool last_page, std::int64_t page_count);
+
+// The output suffix of an operation index; empty for 6, 10 and others.
+std::string own_writer_suffix(int ex_index);
+
+}  // namespace orvane
