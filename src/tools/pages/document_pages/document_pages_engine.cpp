@@ -116,6 +116,14 @@ bool write_selection(pdf::pdf_library_document& doc, const fs::path& pdf_out,
 own_selection_result write_own_selection(const fs::path& pdf_in, const own_selection_request& request,
                                          base::user_port& user) {
     own_selection_result result;
+    if (request.ex_index == 6) {
+        own_split_result split = write_own_split(pdf_in, request.ex_pages, split_writer_form::newer, user);
+        result.written = split.ok;
+        result.outputs = std::move(split.written);
+        if (!result.outputs.empty()) result.output = result.outputs.front();
+        result.message = std::move(split.message);
+        return result;
+    }
     auto refuse = [&](std::string message) {
         user.message(message);
         result.message = std::move(message);
@@ -138,6 +146,43 @@ own_selection_result write_own_selection(const fs::path& pdf_in, const own_selec
     user.set_progress_visible(false);
     result.written = true;
     result.output = pdf_out;
+    result.outputs = {pdf_out};
+    return result;
+}
+
+own_split_result write_own_split(const fs::path& pdf_in, std::string_view text, split_writer_form form,
+                                 base::user_port& user) {
+    own_split_result result;
+    auto refuse = [&](std::string message) {
+        user.message(message);
+        result.message = std::move(message);
+        return result;
+    };
+    pdf::pdf_library_document doc;
+    const auto opened = doc.open_import(pdf_in);
+    if (!opened.result) return refuse(opened.result.message);
+    const std::string base = output_name(pdf_in, "").filename().string();
+    const auto parts = split_writer_parts(text, doc.page_count(), base, form);
+    const fs::path folder = split_writer_folder(pdf_in);
+    if (const auto made = base::make_folder(folder); !made.ok)
+        return refuse(base::io_error_message("Unable to create " + folder.filename().string(), made));
+    bool input_changed = false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        // Each output closes every import; the input is opened again for
+        // the next part.
+        if (i > 0) {
+            const auto again = doc.open_import(pdf_in);
+            if (!again.result) return refuse(again.result.message);
+        }
+        const fs::path part = folder / parts[i].name;
+        if (!write_selection(doc, part, parts[i].pages, false, user, input_changed)) {
+            result.message = "Unable to write " + parts[i].name;
+            return result;
+        }
+        result.written.push_back(part);
+    }
+    user.set_progress_visible(false);
+    result.ok = true;
     return result;
 }
 

@@ -189,7 +189,6 @@ TEST(own_selection, a_refused_order_writes_nothing) {
         {ten, {5, "1-10"}, "ten_deleted.pdf", "Insufficient number of pages."},
         {ten, {8, "2:11"}, "ten_replace.pdf", "Page 11 is out of range."},
         {seven, {7}, "seven_calendar.pdf", "Insufficient number of pages."},
-        {ten, {6, "2"}, "ten_selected.pdf", "This operation writes no selection."},
         {ten, {10}, "ten_selected.pdf", "This operation writes no selection."},
         {folder / "text.pdf", {3}, "text_reversed.pdf", ""},
     };
