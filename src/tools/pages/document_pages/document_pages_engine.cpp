@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "base/file_io.h"
@@ -122,6 +123,24 @@ own_selection_result write_own_selection(const fs::path& pdf_in, const own_selec
         result.outputs = std::move(split.written);
         if (!result.outputs.empty()) result.output = result.outputs.front();
         result.message = std::move(split.message);
+        return result;
+    }
+    if (request.ex_index == 10) {
+        // The separation is the live one, run as its button runs it.
+        app_state state;
+        document_pages_engine engine(state);
+        choose_operation(engine.settings(), static_cast<int>(page_operation::separate));
+        engine.settings().back = request.back;
+        const write_outcome separated = engine.write_pdf(pdf_in, {}, user);
+        result.written = separated.written;
+        for (const char* tail : {"_Black.pdf", "_Color.pdf"}) {
+            std::error_code ec;
+            if (separated.written && fs::exists(beside(pdf_in, tail), ec))
+                result.outputs.push_back(beside(pdf_in, tail));
+        }
+        if (!result.outputs.empty()) result.output = result.outputs.front();
+        if (!separated.written)
+            result.message = document_pages_failure(page_operation::separate) + pdf_in.filename().string();
         return result;
     }
     auto refuse = [&](std::string message) {

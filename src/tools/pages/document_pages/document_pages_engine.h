@@ -67,9 +67,10 @@ private:
 // syntax (own_writer_order): one output beside the input named with the
 // operation's suffix, written as the live selection is, through the PDF
 // library, so every page keeps its boxes and what it reaches; index 6 hands
-// the page list to the older split in its newer form. A refused order or an
-// unreadable file writes nothing and says why. No window, button or script
-// step calls it.
+// the page list to the older split in its newer form, index 10 the file to
+// the black-and-white and colour separation (with the request's Include
+// Back). A refused order or an unreadable file writes nothing and says why.
+// No window, button or script step calls it.
 struct own_selection_request {
     int ex_index = 0;
     std::string ex_pages{};

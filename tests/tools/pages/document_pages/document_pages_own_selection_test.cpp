@@ -189,7 +189,7 @@ TEST(own_selection, a_refused_order_writes_nothing) {
         {ten, {5, "1-10"}, "ten_deleted.pdf", "Insufficient number of pages."},
         {ten, {8, "2:11"}, "ten_replace.pdf", "Page 11 is out of range."},
         {seven, {7}, "seven_calendar.pdf", "Insufficient number of pages."},
-        {ten, {10}, "ten_selected.pdf", "This operation writes no selection."},
+        {ten, {11}, "ten_selected.pdf", "This operation writes no selection."},
         {folder / "text.pdf", {3}, "text_reversed.pdf", ""},
     };
     for (const auto& r : rows) {
@@ -270,6 +270,39 @@ TEST(own_selection, inherited_resources_bring_what_they_name) {
     EXPECT_LT(charlie, alpha);
     EXPECT_NE(text.output.find("Charlie", alpha), std::string::npos) << text.output;
     EXPECT_EQ(text.output.find("Bravo"), std::string::npos);
+}
+
+}  // namespace
+
+}  // namespace orvane
+
+namespace orvane {
+
+namespace {
+
+// The last index hands the file to the black-and-white and colour
+// separation: grey pages to one file, coloured pages to the other.
+TEST(own_selection, the_separation_index_hands_over) {
+    test::pdf_builder b;
+    for (int i = 1; i <= 3; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, static_cast<double>(100 + i), 300};
+        p.content = i == 2 ? "1 0 0 rg 10 10 50 50 re f" : "0 g 10 10 50 50 re f";
+        b.add_page(p);
+    }
+    test::temp_folder folder;
+    const fs::path in = folder / "mixed.pdf";
+    test::write_bytes(in, b.build());
+    test::recording_user_port user;
+    own_selection_request request;
+    request.ex_index = 10;
+    const auto written = write_own_selection(in, request, user);
+    ASSERT_TRUE(written.written) << written.message;
+    EXPECT_EQ(written.outputs,
+              (std::vector<fs::path>{folder / "mixed_Black.pdf", folder / "mixed_Color.pdf"}));
+    EXPECT_EQ(widths(folder / "mixed_Black.pdf"), (std::vector<int>{1, 3}));
+    EXPECT_EQ(widths(folder / "mixed_Color.pdf"), (std::vector<int>{2}));
+    for (const auto& f : written.outputs) EXPECT_QPDF_CHECK_OK(f);
 }
 
 }  // namespace
