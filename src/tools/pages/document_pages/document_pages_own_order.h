@@ -21,7 +21,10 @@ struct own_page_order {
 
 // ex_index: 0 select, 1 even, 2 odd, 3 reverse, 4 interleave, 5 delete,
 // 7 calendar, 8 replace, 9 insert (6 and 10 hand over to other writers and
-// give no order).
+// give no order). A page the order would leave out unsaid refuses the file
+// instead ("Insufficient number of pages."): an interleave whose sections
+// do not share the pages evenly, a calendar of an odd page count, an empty
+// order; so does a page outside the file ("Page 12 is out of range.").
 own_page_order own_writer_order(int ex_index, std::string_view ex_pages, bool back,
                                 std::string_view inter_pages, bool last_page, std::int64_t page_count);
 
