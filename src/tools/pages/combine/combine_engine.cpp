@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "pdf/library/pdf_library.h"
 #include "scripts/recorder.h"
@@ -224,13 +225,75 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
     return r;
 }
 
+// The older run: every file into one output arranged by the boxes, or each
+// file with the last; outputs named with "_combined.pdf".
+combine_outcome run_own_profile(const combine_settings& s, combine_file_list& list, base::user_port& user) {
+    combine_outcome out;
+    auto say = [&](std::string message) {
+        out.message = std::move(message);
+        user.message(out.message);
+        return out;
+    };
+    if (list.size() == 0) return say("There is no file to combine.");
+    const auto paths = list.paths();
+    plan_writer writer(user, paths.size() > 1);
+    if (s.last_pdf) {
+        const fs::path& last = paths.back();
+        for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
+            const fs::path output = output_name(paths[i], "_combined.pdf");
+            if (auto over = output_over_unread_input(
+                    paths[i], output, {paths.begin() + static_cast<std::ptrdiff_t>(i) + 1, paths.end()}))
+                return say(std::move(*over));
+            const auto counts = writer.open({paths[i], last});
+            if (!counts || !writer.write(output, join_plan(*counts))) return out;
+            list.mark(i);
+            out.output = output;
+            out.outputs.push_back(output);
+        }
+        out.ok = true;
+        return say(base::counted(static_cast<std::int64_t>(paths.size() - 1), "PDF file", "PDF files") +
+                   " combined with " + last.filename().string());
+    }
+    user.set_caption("Reading PDF");
+    user.repaint();
+    const bool two_files = s.last_insert || s.last_replace || (!s.odd_even && s.last_interleave);
+    std::vector<fs::path> inputs = paths;
+    if (two_files && inputs.size() > 2) inputs.resize(2);
+    const auto counts = writer.open(inputs);
+    user.set_caption("Combine PDF");
+    if (!counts) return out;
+    const auto& n = *counts;
+    std::optional<combine_plan> plan;
+    if (s.last_insert) {
+        if (n.size() == 2) plan = insert_plan(s.after, n[0], n[1]);
+    } else if (s.last_replace) {
+        if (n.size() == 2) plan = replace_count_plan(s.replace_page, n[0], n[1]);
+    } else if (s.odd_even) {
+        plan = interleave_all_plan(n);
+    } else if (s.last_interleave) {
+        if (n.size() == 2) plan = page_from_last_plan(n[0], n[1]);
+    } else {
+        plan = join_plan(n);
+    }
+    if (!plan || plan->empty()) return say("The page numbers do not fit the files.");
+    const fs::path output = output_name(paths.front(), "_combined.pdf");
+    for (std::size_t i = 0; i < inputs.size(); ++i) list.mark(i);
+    if (!writer.write(output, *plan)) return out;
+    out.ok = true;
+    out.output = output;
+    out.outputs.push_back(output);
+    return say(std::to_string(paths.size()) + " PDF files combined as " + output.filename().string());
+}
+
 }  // namespace
 
 fs::path combine_output_name(const fs::path& input, const std::string& suffix) {
     return input.parent_path() / (input.stem().string() + suffix);
 }
 
-combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user) {
+combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user,
+                            combine_profile profile) {
+    if (profile == combine_profile::own_reader) return run_own_profile(s, list, user);
     const int choice = combine_choice(s);
     combine_outcome out;
     // A run empties the list, a refused one too: the next run says so

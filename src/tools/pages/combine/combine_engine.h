@@ -25,11 +25,26 @@ struct combine_outcome {
     std::string message;                         // the run's message
 };
 
+// The run's two profiles. `library` is the tool's run. `own_reader` is the
+// tool's older run, which no window, button or step reaches, on the same
+// writer: with "last_pdf" each file but the last combined with the last
+// ("2 PDF files combined with c.pdf"), otherwise every file into one output
+// ("3 PDF files combined as a_combined.pdf"), its pages arranged by the
+// first box ticked of insert (after the page of the insert field), replace
+// (as many pages as the second file has, from the page of the replace
+// field), odd and even (page k of every file in turn, files of one length)
+// and page from the last (page 1 of the second file after every page of the
+// first); outputs named after their first file with "_combined.pdf". An
+// arrangement the files do not fit writes nothing: "The page numbers do not
+// fit the files.".
+enum class combine_profile { library, own_reader };
+
 // Runs the mode the settings choose on the list's rows (with-last marks
 // every row it works). Shows the library's reason for a failure, then the
 // run's message (none after an input another program changed during the
 // run: the library's says it all).
-combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user);
+combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user,
+                            combine_profile profile = combine_profile::library);
 
 // The output of a mode beside its first input: the name without its
 // extension, then the suffix.

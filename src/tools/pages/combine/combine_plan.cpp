@@ -79,4 +79,20 @@ std::optional<combine_plan> replace_plan(std::string_view pages, int first, int 
     return spliced(a - 1, b + 1, first, second);
 }
 
+std::optional<combine_plan> replace_count_plan(std::string_view page, int first, int second) {
+    const long long r = page_number(geometry::whole_number(page));
+    if (r < 1 || r + second - 1 > first) return std::nullopt;
+    return spliced(r - 1, r + second, first, second);
+}
+
+std::optional<combine_plan> interleave_all_plan(const std::vector<int>& counts) {
+    if (counts.empty()) return std::nullopt;
+    for (int c : counts)
+        if (c != counts.front()) return std::nullopt;
+    combine_plan plan;
+    for (int k = 1; k <= counts.front(); ++k)
+        for (std::size_t l = 0; l < counts.size(); ++l) plan.push_back({static_cast<int>(l), k});
+    return plan;
+}
+
 }  // namespace orvane

@@ -32,4 +32,11 @@ combine_plan page_from_last_plan(int first, int last);
 std::optional<combine_plan> insert_plan(const geometry::held_count& after, int first, int second);
 std::optional<combine_plan> replace_plan(std::string_view pages, int first, int second);
 
+// The older path's two plans that differ from the live ones: replace from
+// page p drops as many pages of input 0 as input 1 has (p at least 1, the
+// dropped pages within input 0); odd and even deals page k of every input
+// in turn and needs inputs of one page count.
+std::optional<combine_plan> replace_count_plan(std::string_view page, int first, int second);
+std::optional<combine_plan> interleave_all_plan(const std::vector<int>& counts);
+
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "base/file_io.h"
@@ -11,6 +12,7 @@
 #include "pdf/library/pdf_library.h"
 #include "scripts/variables.h"
 #include "tools/pages/document_pages/document_pages_order.h"
+#include "tools/pages/document_pages/document_pages_own_order.h"
 
 namespace orvane {
 
@@ -90,7 +92,118 @@ std::string files_written_text(const std::string& head, const std::vector<fs::pa
     return head + ": " + cut.text + more + ".";
 }
 
+// The output of a selection from the open import: its pages in `pages`
+// order, or with `remove` the whole import less `pages` (given highest
+// first). Every path that selects pages writes through here.
+bool write_selection(pdf::pdf_library_document& doc, const fs::path& pdf_out,
+                     const std::vector<std::int64_t>& pages, bool remove, base::user_port& user,
+                     bool& input_changed) {
+    if (!shown(doc.create_new(pdf_out), user)) return false;
+    user.set_progress_visible(true);
+    user.set_progress_value(0);
+    user.set_progress_maximum(progress_value(static_cast<std::int64_t>(pages.size()) - 1));
+    if (remove && !shown(doc.import_file(1), user)) return false;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        user.set_progress_value(progress_value(static_cast<std::int64_t>(k)));
+        user.repaint();
+        const int page = static_cast<int>(pages[k]);
+        if (!shown(remove ? doc.delete_page(page) : doc.import_page(page), user)) return false;
+    }
+    return closed(doc, user, input_changed);
+}
+
 }  // namespace
+
+own_selection_result write_own_selection(const fs::path& pdf_in, const own_selection_request& request,
+                                         base::user_port& user) {
+    own_selection_result result;
+    if (request.ex_index == 6) {
+        own_split_result split = write_own_split(pdf_in, request.ex_pages, split_writer_form::newer, user);
+        result.written = split.ok;
+        result.outputs = std::move(split.written);
+        if (!result.outputs.empty()) result.output = result.outputs.front();
+        result.message = std::move(split.message);
+        return result;
+    }
+    if (request.ex_index == 10) {
+        // The separation is the live one, run as its button runs it.
+        app_state state;
+        document_pages_engine engine(state);
+        choose_operation(engine.settings(), static_cast<int>(page_operation::separate));
+        engine.settings().back = request.back;
+        const write_outcome separated = engine.write_pdf(pdf_in, {}, user);
+        result.written = separated.written;
+        for (const char* tail : {"_Black.pdf", "_Color.pdf"}) {
+            std::error_code ec;
+            if (separated.written && fs::exists(beside(pdf_in, tail), ec))
+                result.outputs.push_back(beside(pdf_in, tail));
+        }
+        if (!result.outputs.empty()) result.output = result.outputs.front();
+        if (!separated.written)
+            result.message = document_pages_failure(page_operation::separate) + pdf_in.filename().string();
+        return result;
+    }
+    auto refuse = [&](std::string message) {
+        user.message(message);
+        result.message = std::move(message);
+        return result;
+    };
+    const std::string suffix = own_writer_suffix(request.ex_index);
+    if (suffix.empty()) return refuse("This operation writes no selection.");
+    pdf::pdf_library_document doc;
+    const auto opened = doc.open_import(pdf_in);
+    if (!opened.result) return refuse(opened.result.message);
+    const own_page_order order = own_writer_order(request.ex_index, request.ex_pages, request.back,
+                                                  request.inter_pages, request.last_page, doc.page_count());
+    if (order.refusal) return refuse(*order.refusal);
+    const fs::path pdf_out = output_name(pdf_in, suffix);
+    bool input_changed = false;
+    if (!write_selection(doc, pdf_out, order.pages, false, user, input_changed)) {
+        result.message = "Unable to write " + pdf_out.filename().string();
+        return result;
+    }
+    user.set_progress_visible(false);
+    result.written = true;
+    result.output = pdf_out;
+    result.outputs = {pdf_out};
+    return result;
+}
+
+own_split_result write_own_split(const fs::path& pdf_in, std::string_view text, split_writer_form form,
+                                 base::user_port& user) {
+    own_split_result result;
+    auto refuse = [&](std::string message) {
+        user.message(message);
+        result.message = std::move(message);
+        return result;
+    };
+    pdf::pdf_library_document doc;
+    const auto opened = doc.open_import(pdf_in);
+    if (!opened.result) return refuse(opened.result.message);
+    const std::string base = output_name(pdf_in, "").filename().string();
+    const auto parts = split_writer_parts(text, doc.page_count(), base, form);
+    const fs::path folder = split_writer_folder(pdf_in);
+    if (const auto made = base::make_folder(folder); !made.ok)
+        return refuse(base::io_error_message("Unable to create " + folder.filename().string(), made));
+    bool input_changed = false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        // Each output closes every import; the input is opened again for
+        // the next part.
+        if (i > 0) {
+            const auto again = doc.open_import(pdf_in);
+            if (!again.result) return refuse(again.result.message);
+        }
+        const fs::path part = folder / parts[i].name;
+        if (!write_selection(doc, part, parts[i].pages, false, user, input_changed)) {
+            result.message = "Unable to write " + parts[i].name;
+            return result;
+        }
+        result.written.push_back(part);
+    }
+    user.set_progress_visible(false);
+    result.ok = true;
+    return result;
+}
 
 std::string document_pages_failure(page_operation op) {
     switch (op) {
@@ -166,19 +279,8 @@ write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_p
         return out;
     }
     user.repaint();
-    if (!shown(doc.create_new(pdf_out), user)) return out;
-    user.set_progress_visible(true);
-    user.set_progress_value(0);
-    user.set_progress_maximum(progress_value(static_cast<std::int64_t>(plan.pages.size()) - 1));
     const bool remove = settings_.operation() == page_operation::remove;
-    if (remove && !shown(doc.import_file(1), user)) return out;
-    for (std::size_t k = 0; k < plan.pages.size(); ++k) {
-        user.set_progress_value(progress_value(static_cast<std::int64_t>(k)));
-        user.repaint();
-        const int page = static_cast<int>(plan.pages[k]);
-        if (!shown(remove ? doc.delete_page(page) : doc.import_page(page), user)) return out;
-    }
-    if (!closed(doc, user, input_changed_)) return out;
+    if (!write_selection(doc, pdf_out, plan.pages, remove, user, input_changed_)) return out;
     user.set_caption("Extract PDF");
     user.set_progress_visible(false);
     out.written = true;

@@ -14,6 +14,7 @@
 #include "base/ports.h"
 #include "state/app_state.h"
 #include "tools/frame/tool_run.h"
+#include "tools/pages/document_pages/document_pages_own_order.h"
 #include "tools/pages/document_pages/document_pages_settings.h"
 
 namespace orvane {
@@ -61,6 +62,42 @@ private:
     // follow it.
     bool refused_ = false;
 };
+
+// The tool's older selection, by its own operation indexes and list
+// syntax (own_writer_order): one output beside the input named with the
+// operation's suffix, written as the live selection is, through the PDF
+// library, so every page keeps its boxes and what it reaches; index 6 hands
+// the page list to the older split in its newer form, index 10 the file to
+// the black-and-white and colour separation (with the request's Include
+// Back). A refused order or an unreadable file writes nothing and says why.
+// No window, button or script step calls it.
+struct own_selection_request {
+    int ex_index = 0;
+    std::string ex_pages{};
+    bool back = false;
+    std::string inter_pages = "2";
+    bool last_page = false;
+};
+struct own_selection_result {
+    bool written = false;
+    std::filesystem::path output;                // the first file written
+    std::vector<std::filesystem::path> outputs;  // every file written
+    std::string message;                         // why nothing was written; shown to the user as well
+};
+own_selection_result write_own_selection(const std::filesystem::path& pdf_in,
+                                         const own_selection_request& request, base::user_port& user);
+
+// The older split: each part of split_writer_parts written, as the live
+// split writes its parts, into split_writer_folder (made when missing). A
+// part that cannot be written stops the split with its message; the parts
+// before it stay. A text that names no part writes nothing and succeeds.
+struct own_split_result {
+    bool ok = false;
+    std::vector<std::filesystem::path> written;
+    std::string message;
+};
+own_split_result write_own_split(const std::filesystem::path& pdf_in, std::string_view text,
+                                 split_writer_form form, base::user_port& user);
 
 using document_pages_tool = engine_tool<document_pages_engine>;
 document_pages_tool make_document_pages_engine(app_state& state);
