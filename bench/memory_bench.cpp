@@ -30,7 +30,8 @@ struct step {
     std::string line;
 };
 
-// One settings line for each step word, as tests/compare_builds.py runs it.
+// One settings line for each step word, as tests/compare_builds.py runs it,
+// or, where its defaults write nothing, as the tools' tests do.
 std::vector<step> steps(int pages) {
     return {
         {"single_copy", ""},
@@ -48,14 +49,14 @@ std::vector<step> steps(int pages) {
         {"scale", "s_width~400"},
         {"resize", ""},
         {"rotate", ""},
-        {"join", ""},
+        {"join", "jpages~2"},
         {"add_text", ""},
         {"blank_page", "vblanks~1|vpage~1"},
         {"pagebox", "leftm~5|rightm~5"},
         {"opacity", "stroke_opacity_value~50|fill_opacity_value~50"},
-        {"bookmarks", ""},
+        {"bookmarks", "bookmark_box~1\tCover"},
         {"page_labels", ""},
-        {"variable_data", ""},
+        {"variable_data", "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100"},
         {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-" + std::to_string(pages)},
         {"page", "even_odd~0,0,0,1,0,0,0,0,0"},
     };

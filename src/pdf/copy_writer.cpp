@@ -166,6 +166,8 @@ public:
             results_[at].reset();
             jobs_[at] = form_job{};
             taken_ = k + 1;
+            // Threads that start later begin after the pages built here.
+            next_ = std::max(next_, taken_);
             return result;
         }
         std::unique_lock<std::mutex> lock(mutex_);
