@@ -694,8 +694,11 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     pdf_output out(file);
     // Every object is named in the source's terms, by the copy and the
-    // tool alike, and numbered where the output first meets it.
-    out.name_objects(state.entries.size());
+    // tool alike, and numbered where the output first meets it. The table
+    // has room for the source's objects and a sheet and its content for
+    // each page, as most tools write: a long file's table then never grows
+    // to twice its size.
+    out.name_objects(state.entries.size() + 2 * state.pages.size() + 64);
     file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
     output_version version;
     version.add_input(state.mb.view(), catalog_object(state));
