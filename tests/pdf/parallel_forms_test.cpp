@@ -264,6 +264,44 @@ TEST(ParallelForms, AFilledFormLongerThanTheWindowAheadIsWrittenWhole) {
     }
 }
 
+// Pages of next to no content first, more than the pool holds ahead, so
+// the writer builds them itself before the content gathered is worth a
+// thread; then pages long enough to start the threads.
+std::string small_pages_then_long_ones(int small, int long_ones) {
+    std::map<int, std::string> objects;
+    std::string kids;
+    int next = 3;
+    for (int i = 0; i < small + long_ones; ++i) {
+        std::string text = "0 0 m " + std::to_string(i) + " 1 l S\n";
+        if (i >= small)
+            for (int k = 0; k < 60; ++k)
+                text += "BT /F1 9 Tf 20 " + std::to_string(800 - 12 * k) + " Td (Line " + std::to_string(k) +
+                        " of page " + std::to_string(i) + ") Tj ET\n";
+        const int content = next++, page = next++;
+        objects[content] = "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream";
+        objects[page] = "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(content) + " 0 R >>";
+        kids += std::to_string(page) + " 0 R ";
+    }
+    objects[1] = "<< /Type /Catalog /Pages 2 0 R >>";
+    objects[2] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(small + long_ones) +
+                 " /MediaBox [0 0 595 842] >>";
+    return test::classic_pdf(objects, 1);
+}
+
+TEST(ParallelForms, PagesTheWriterBuiltBeforeTheThreadsStartedAreTheirsAlone) {
+    const int window = static_cast<int>(8 * std::max(1u, std::thread::hardware_concurrency()));
+    const std::string file = small_pages_then_long_ones(3 * window, 2 * window);
+    test::temp_folder dir;
+    const run one = copy_forms(file, dir / "sequential.pdf", false);
+    const run many = copy_forms(file, dir / "parallel.pdf", true);
+    ASSERT_TRUE(one.written);
+    ASSERT_TRUE(many.written) << testing::PrintToString(many.messages);
+    EXPECT_TRUE(one.bytes == many.bytes) << "the two paths wrote different files";
+    EXPECT_EQ(one.messages, many.messages);
+    EXPECT_QPDF_CHECK_OK(dir / "parallel.pdf");
+    EXPECT_EQ(test::pdfinfo_page_sizes(dir / "parallel.pdf").size(), static_cast<std::size_t>(5 * window));
+}
+
 TEST(ParallelForms, AFailingPageStopsBothPathsAlike) {
     const std::string file = many_pages(40, 23);
     test::temp_folder dir;
