@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,7 +79,9 @@ int measure_all(int pages) {
         const bench::child_run r = bench::run_in_child([&] { return bench::run_step(s.word, s.line, form); });
         const double peak = static_cast<double>(r.peak_kb) / 1024;
         if (peak > goal_mb || r.status != 0) ++over;
-        std::printf("%-14s %-36.36s peak %6.0f MB of %4.0f MB %-7s %8.0f ms  exit %d\n", s.word, s.line.c_str(),
+        std::string shown = s.line;  // a tab in the line would break the columns
+        std::replace(shown.begin(), shown.end(), '\t', ' ');
+        std::printf("%-14s %-36.36s peak %6.0f MB of %4.0f MB %-7s %8.0f ms  exit %d\n", s.word, shown.c_str(),
                     peak, goal_mb, peak <= goal_mb ? "holds" : "EXCEEDS", r.ms, r.status);
         // The outputs are named after the input; each step's goes before the next.
         for (const auto& entry : std::filesystem::directory_iterator(folder))
