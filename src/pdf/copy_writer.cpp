@@ -91,20 +91,21 @@ const pdf_object* named_destination(reader_state& state, const pdf_object& catal
 
 // Builds the form objects of gathered pages on a pool of threads, a window
 // of pages ahead of the writer, and hands them over in the writer's order.
-// Pages are added as they are gathered, so the threads start on the first
-// pages while the rest are still being gathered; a thread is started for
+// Pages are added as the writer takes them, never more than `window()`
+// ahead of the one it takes next, so what the pages' jobs and finished
+// forms hold stays bounded however long the file; a thread is started for
 // every bytes_per_form_thread of content gathered, up to one per core.
 class form_pool {
 public:
     explicit form_pool(std::size_t count)
         : cores_(std::max(1u, std::thread::hardware_concurrency())),
-          jobs_(count),
-          results_(count),
-          errors_(count) {
-        // Enough pages ahead to keep every thread busy while the writer
-        // waits on one, few enough that finished forms do not pile up.
-        window_ = cores_ * 8;
-    }
+          // Enough pages ahead to keep every thread busy while the writer
+          // waits on one, few enough that finished forms do not pile up.
+          window_(std::min<std::size_t>(std::max<std::size_t>(count, 1), cores_ * 8)),
+          jobs_(window_),
+          results_(window_),
+          errors_(window_),
+          count_(count) {}
     ~form_pool() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -116,88 +117,104 @@ public:
     form_pool(const form_pool&) = delete;
     form_pool& operator=(const form_pool&) = delete;
 
-    // Adds the next page, at most as many as the pool was made for.
+    // How many pages may be added and not yet taken.
+    std::size_t window() const { return window_; }
+    // Whether another page fits in the window.
+    bool room() const { return added_ < count_ && added_ < taken_ + window_; }
+
+    // Adds the next page, at most as many as the pool was made for and
+    // `window()` ahead of the writer.
     void add(form_job job) {
         for (const form_content& content : job.contents) encoded_ += content.data.size();
         const std::size_t wanted = std::min(cores_, encoded_ / bytes_per_form_thread);
+        const std::size_t at = slot(added_);
         if (threads_.empty() && wanted < 2 && !job.annotations.empty() && next_ == added_) {
             // No thread is worth starting yet and the page draws annotations
             // (a filled form's small pages): the form is built now, while
             // what was gathered is still in the cache, and only the page's
-            // facts are kept, not every page's annotations until the writer
-            // comes to them. Other pages wait for the threads that their
+            // facts are kept. Other pages wait for the threads that their
             // content may yet start, as do all pages after one that waits.
-            results_[added_] = build_form(job, scratch_);
-            jobs_[added_++].page = std::move(job.page);
-            next_ = built_here_ = added_;
+            results_[at] = build_form(job, scratch_);
+            jobs_[at] = form_job{};
+            jobs_[at].page.number = job.page.number;
+            ++added_;
+            next_ = added_;
             return;
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            jobs_[added_++] = std::move(job);
+            jobs_[at] = std::move(job);
+            ++added_;
         }
         room_.notify_one();
         while (threads_.size() < wanted) threads_.emplace_back([this] { work(); });
     }
 
-    std::size_t size() const { return added_; }
-    std::int64_t number(std::size_t k) const { return jobs_[k].page.number; }
-    const form_input& input(std::size_t k) const { return jobs_[k].page; }
+    // The pages the pool was made for, and how many were added.
+    std::size_t size() const { return count_; }
+    std::size_t added() const { return added_; }
+    // The page number of the k-th page, added and not yet taken.
+    std::int64_t number(std::size_t k) const { return jobs_[slot(k)].page.number; }
 
-    // The k-th form, waiting for it; k counts up from 0 by one.
+    // The k-th form, waiting for it; k counts up from 0 by one, each added.
     form_result take(std::size_t k) {
+        const std::size_t at = slot(k);
         if (threads_.empty()) {
             // Built when it was added, or built here from what was gathered,
             // which gathering again would only repeat.
+            form_result result = results_[at] ? std::move(*results_[at]) : build_form(jobs_[at], scratch_);
+            results_[at].reset();
+            jobs_[at] = form_job{};
             taken_ = k + 1;
-            if (!results_[k]) {
-                form_result result = build_form(jobs_[k], scratch_);
-                jobs_[k] = form_job{};
-                return result;
-            }
-            form_result result = std::move(*results_[k]);
-            results_[k].reset();
+            // Threads that start later begin after the pages built here.
+            next_ = std::max(next_, taken_);
             return result;
         }
         std::unique_lock<std::mutex> lock(mutex_);
         waiting_for_ = k;
-        ready_.wait(lock, [&] { return results_[k].has_value() || errors_[k] != nullptr; });
+        ready_.wait(lock, [&] { return results_[at].has_value() || errors_[at] != nullptr; });
         waiting_for_ = none;
         taken_ = k + 1;
-        // One more page fits in the window: one thread may start it.
-        room_.notify_one();
+        // What the page's job held goes as its form is written.
+        jobs_[at] = form_job{};
         // The sequential path would have thrown here (out of memory).
-        if (errors_[k]) std::rethrow_exception(errors_[k]);
-        form_result result = std::move(*results_[k]);
-        results_[k].reset();
+        if (errors_[at]) {
+            std::exception_ptr error = errors_[at];
+            errors_[at] = nullptr;
+            std::rethrow_exception(error);
+        }
+        form_result result = std::move(*results_[at]);
+        results_[at].reset();
         return result;
     }
 
 private:
+    std::size_t slot(std::size_t k) const { return k % window_; }
+
     void work() {
         form_scratch scratch;
         for (;;) {
             std::size_t k = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                room_.wait(lock, [&] {
-                    return stop_ || (next_ < added_ && next_ < std::max(taken_, built_here_) + window_);
-                });
+                room_.wait(lock, [&] { return stop_ || next_ < added_; });
                 if (stop_) return;
                 k = next_++;
             }
             std::optional<form_result> result;
             std::exception_ptr error;
             try {
-                result = build_form(jobs_[k], scratch);
+                // The slot is the adding thread's again only once the
+                // writer took this form.
+                result = build_form(jobs_[slot(k)], scratch);
             } catch (...) {
                 error = std::current_exception();
             }
             bool awaited = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                results_[k] = std::move(result);
-                errors_[k] = error;
+                results_[slot(k)] = std::move(result);
+                errors_[slot(k)] = error;
                 awaited = waiting_for_ == k;
             }
             if (awaited) ready_.notify_one();
@@ -207,13 +224,15 @@ private:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
     form_scratch scratch_;  // for the forms built on the writer's thread
     const std::size_t cores_;
+    const std::size_t window_;
+    // By slot (a page's index modulo the window): its job until the writer
+    // takes its form, and the form or what stopped it.
     std::vector<form_job> jobs_;
     std::vector<std::optional<form_result>> results_;
     std::vector<std::exception_ptr> errors_;
+    const std::size_t count_;
     std::size_t encoded_ = 0;  // content bytes gathered, read by the adding thread only
-    std::size_t added_ = 0, next_ = 0, taken_ = 0, window_ = 1, waiting_for_ = none;
-    // The pages built on the adding thread before any thread started.
-    std::size_t built_here_ = 0;
+    std::size_t added_ = 0, next_ = 0, taken_ = 0, waiting_for_ = none;
     bool stop_ = false;
     std::mutex mutex_;
     std::condition_variable ready_, room_;
@@ -400,6 +419,9 @@ public:
     // embedded faces the drawn fields are set in.
     std::unordered_map<std::int64_t, appearance_repair> drawn;
     std::vector<bool> field_faces_used;
+    // Called the first time a drawn field is set in face `f` (an index into
+    // field_faces), before the form that names it is written.
+    std::function<void(std::size_t f)> face_needed;
     // Objects the hooks add beside the source's, by their names.
     std::unordered_map<std::int64_t, carried_object> added;
     // The message of a form that could not be built: the file stops.
@@ -422,19 +444,30 @@ public:
         return page && *page < form_pages.size() && form_pages[*page];
     }
     // The forms grafted so far are built on a pool of threads, in the
-    // order they will be written; without one, the annotations they draw
-    // are read now, for the faces their fields are set in.
+    // order they will be written, a window of pages ahead of the writer:
+    // a page's annotations are read as it enters the window and let go
+    // once its form is written.
     void build_ahead(const std::vector<graft_key>& pending, bool parallel) {
         std::vector<std::size_t> pages;
-        for (const graft_key& key : pending)
-            if (key.source == 0 && is_form_page(key.number)) pages.push_back(*page_of(key.number));
-        if (!parallel || pages.size() < 2) {
-            if (options_.forms.draw_annotations && state_.field_fonts > 0)
-                for (const std::size_t p : pages) note(printable_annotations(state_, state_.pages[p].number));
-            return;
+        bool early_stream = false;
+        for (const graft_key& key : pending) {
+            if (key.source != 0) continue;
+            if (is_form_page(key.number)) {
+                pages.push_back(*page_of(key.number));
+            } else if (!page_of(key.number) && !(catalog_ && key.number == *catalog_) &&
+                       state_.index.contains(key.number) && is_stream_object(state_, key.number)) {
+                early_stream = true;
+            }
         }
+        // What a form reaches is written after every form grafted now, so
+        // an appearance a later page draws is met after that page was read,
+        // unless the tool named it itself: the repairs are then noted ahead.
+        if (early_stream && options_.forms.draw_annotations)
+            for (const std::size_t p : pages) note(printable_annotations(state_, state_.pages[p].number));
+        if (!parallel || pages.size() < 2) return;
         pool_ = std::make_unique<form_pool>(pages.size());
-        for (const std::size_t p : pages) pool_->add(gathered_job(p));
+        ahead_ = std::move(pages);
+        top_up();
     }
 
     served_object serve(graft_key key) override {
@@ -515,7 +548,15 @@ private:
     void note(const std::vector<form_annotation>& annotations) {
         if (annotations.empty()) return;
         note_drawn_appearances(annotations, drawn);
+        const std::vector<bool> before = field_faces_used;
         note_field_faces(annotations, field_faces_used);
+        for (std::size_t f = 0; f < field_faces_used.size(); ++f)
+            if (field_faces_used[f] && (f >= before.size() || !before[f]) && face_needed) face_needed(f);
+    }
+
+    // Fills the pool's window with the pages next in line.
+    void top_up() {
+        while (pool_->room() && ahead_next_ < ahead_.size()) pool_->add(gathered_job(ahead_[ahead_next_++]));
     }
 
     served_object serve_catalog(std::int64_t n) {
@@ -599,7 +640,11 @@ private:
 
     // The next form: the pool's, when it built this page's, else built here.
     form_result next_form(std::int64_t n, std::size_t p) {
-        if (pool_ && taken_ < pool_->size() && pool_->number(taken_) == n) return pool_->take(taken_++);
+        if (pool_ && taken_ < pool_->added() && pool_->number(taken_) == n) {
+            form_result form = pool_->take(taken_++);
+            top_up();
+            return form;
+        }
         form_scratch scratch;
         return build_form(gathered_job(p), scratch);
     }
@@ -615,6 +660,9 @@ private:
     std::optional<std::int64_t> catalog_;
     std::int64_t page_tree_;
     std::unique_ptr<form_pool> pool_;
+    // The pages the pool builds, in the writer's order, and the next to add.
+    std::vector<std::size_t> ahead_;
+    std::size_t ahead_next_ = 0;
     std::size_t taken_ = 0;
     std::size_t served_ = 0;
     // What the last object served is written from.
@@ -640,8 +688,11 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     pdf_output out(file);
     // Every object is named in the source's terms, by the copy and the
-    // tool alike, and numbered where the output first meets it.
-    out.name_objects(state.entries.size());
+    // tool alike, and numbered where the output first meets it. The table
+    // has room for the source's objects and a sheet and its content for
+    // each page, as most tools write: a long file's table then never grows
+    // to twice its size.
+    out.name_objects(state.entries.size() + 2 * state.pages.size() + 64);
     file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
     output_version version;
     version.add_input(state.mb.view(), catalog_object(state));
@@ -749,14 +800,14 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             server.added.emplace(number, std::move(object));
     }
     if (file.ok()) {
-        server.build_ahead(out.pending_grafts(), options.parallel_forms);
         // The faces the drawn fields are set in, under the numbers the reader
         // set aside for them, written where a drawn field names one.
-        for (std::size_t f = 0; f < server.field_faces_used.size(); ++f) {
-            if (!server.field_faces_used[f] || state.field_fonts <= 0) continue;
+        server.face_needed = [&](std::size_t f) {
+            if (state.field_fonts <= 0) return;
             object_numbers set_aside(field_font_number(state, f));
             write_font(out, load_mark_font(field_faces[f]), reserve_font_objects(set_aside));
-        }
+        };
+        server.build_ahead(out.pending_grafts(), options.parallel_forms);
         out.write_grafts(server);
     }
     if (server.error) return fail(std::move(*server.error));

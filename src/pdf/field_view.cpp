@@ -49,8 +49,26 @@ field_view::field_view(reader_state& state, const pdf_object& widget) : state_(&
         nodes_.push_back(node);
         const pdf_object* parent = node->get("Parent");
         if (!parent || !parent->is_reference() || !first_meeting(parent->ref_number())) break;
-        node = &cached_object(state, parent->ref_number());
+        node = &field_node(parent->ref_number());
     }
+}
+
+const pdf_object& field_view::field_node(std::int64_t number) {
+    const auto cached = state_->parsed_objects.find(number);
+    if (cached != state_->parsed_objects.end()) return cached->second;
+    // A field of one widget is met once, through that widget: it is read
+    // for this view alone, as a long form has as many as it has widgets.
+    // One that more widgets share is kept for the next of them.
+    pdf_object& own = owned_.emplace_back();
+    const pdf_object& node = object_once(*state_, number, own);
+    const pdf_object* kids = node.get("Kids");
+    if (kids && (!kids->is_array() || kids->items().size() > 1)) {
+        pdf_object& kept = state_->parsed_objects[number];
+        kept = std::move(own);
+        owned_.pop_back();
+        return kept;
+    }
+    return node;
 }
 
 const pdf_object* field_view::own(std::string_view key) const {

@@ -7,6 +7,7 @@
 // however many widgets name it.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -30,8 +31,11 @@ void make_widget_of(pdf_object& widget, const pdf_object& parent);
 
 class field_view {
 public:
-    // `widget` (the annotation's dictionary) must outlive the view.
+    // `widget` (the annotation's dictionary) must outlive the view, and
+    // what it answers lives as long as the view.
     field_view(reader_state& state, const pdf_object& widget);
+    field_view(const field_view&) = delete;
+    field_view& operator=(const field_view&) = delete;
 
     // An entry of the annotation's own dictionary, resolved: what belongs
     // to the widget and not to its field (/AS, /MK, /BS, /Border, /Rect).
@@ -58,8 +62,12 @@ public:
 private:
     std::int64_t integer(std::string_view key, std::int64_t otherwise) const;
 
+    // Field `number` up the chain: the cache's, or read for this view.
+    const pdf_object& field_node(std::int64_t number);
+
     reader_state* state_;
     std::vector<const pdf_object*> nodes_;  // the widget first
+    std::deque<pdf_object> owned_;          // the fields read for this view alone
 };
 
 }  // namespace orvane::pdf

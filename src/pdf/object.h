@@ -150,6 +150,10 @@ public:
     // caller reads them: those calls do not compile.)
     const std::vector<pdf_object>& items() const&;
     const std::vector<pdf_object>& items() const&& = delete;
+    // Whether the items or entries of a nested container are still unread:
+    // a copy then reads them for itself, and the value stays as small as
+    // its text.
+    bool unread() const { return nested_depth_ >= 0; }
     void push_back(pdf_object item);
     // Drops the item at `index`; hands out the item at `index` to be edited
     // or replaced where it stands (nullptr past the end). An array edited so

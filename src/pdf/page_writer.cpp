@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "geometry/number_text.h"
@@ -72,7 +73,21 @@ geometry::rect visible_part(const geometry::rect& media, const drawn_source& d) 
 
 void page_places::note(std::int64_t sheet, const geometry::rect& media,
                        const std::vector<drawn_source>& shows) {
-    for (const drawn_source& d : shows) places_.push_back({sheet, d.form, d.matrix, visible_part(media, d)});
+    for (const drawn_source& d : shows) places_.push_back({sheet, d.form, look_of(d.matrix, visible_part(media, d))});
+}
+
+std::size_t page_places::look_of(const placement& matrix, const geometry::rect& visible) {
+    // A layout's sheets repeat the looks of the sheets before them: the
+    // last few are looked through, newest first, and a look met anew is
+    // kept. The numbers are compared as they are held, so a look read
+    // back is the one noted.
+    constexpr std::size_t recent = 64;
+    const look wanted{matrix, visible};
+    const std::size_t from = looks_.size() > recent ? looks_.size() - recent : 0;
+    for (std::size_t k = looks_.size(); k > from; --k)
+        if (std::memcmp(&looks_[k - 1], &wanted, sizeof(look)) == 0) return k - 1;
+    looks_.push_back(wanted);
+    return looks_.size() - 1;
 }
 
 namespace {

@@ -93,13 +93,31 @@ public:
     void note(std::int64_t sheet, const geometry::rect& media, const std::vector<drawn_source>& shows);
     // The page tree lists `kids` in order (a flat tree of the new pages).
     void note_tree(std::vector<std::int64_t> kids) { order_ = std::move(kids); }
-    const std::vector<place>& places() const { return places_; }
+    // The places noted, in the order they were.
+    std::size_t size() const { return places_.size(); }
+    bool empty() const { return places_.empty(); }
+    place operator[](std::size_t k) const {
+        const kept& p = places_[k];
+        return {p.sheet, p.form, looks_[p.look].matrix, looks_[p.look].visible};
+    }
     // The new pages in the order the page tree lists them; empty when no
     // flat tree was written.
     const std::vector<std::int64_t>& order() const { return order_; }
 
 private:
-    std::vector<place> places_;
+    // Where a page lands on a sheet and what of it shows: the sheets of one
+    // layout repeat a few of these, kept once each.
+    struct look {
+        placement matrix;
+        geometry::rect visible;
+    };
+    struct kept {
+        std::int64_t sheet = 0, form = 0;
+        std::size_t look = 0;
+    };
+    std::size_t look_of(const placement& matrix, const geometry::rect& visible);
+    std::vector<kept> places_;
+    std::vector<look> looks_;
     std::vector<std::int64_t> order_;
 };
 

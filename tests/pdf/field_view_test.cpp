@@ -1,6 +1,7 @@
 // The field view: a widget's field entries read on the widget or up its
-// /Parent chain, each field above it parsed once per file; and the font
-// view: a form font's name, pitch and metrics read once per font object.
+// /Parent chain, each field that widgets share parsed once per file; and
+// the font view: a form font's name, pitch and metrics read once per font
+// object.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -167,6 +168,36 @@ TEST(FieldView, ALongChainThatRunsInACircleIsWalkedOnce) {
     EXPECT_EQ(view.appearance_string(), "(/Helv 7 Tf 0 g)");
     ASSERT_NE(view.inherited("T"), nullptr);
     EXPECT_EQ(view.inherited("T")->source(), "(f0)");
+}
+
+// A field of one widget is met through that widget alone: it is read for
+// the view and not kept for the rest of the file, where a long form would
+// hold every one of them. A field that several widgets share stays kept,
+// so the next widget finds it parsed.
+TEST(FieldView, OnlyAFieldThatWidgetsShareIsKeptForTheFile) {
+    for (const test::pdf_form form : forms) {
+        SCOPED_TRACE(test::form_name(form));
+        read_form read(form);
+        ASSERT_TRUE(read.r.read.ok);
+        reader_state& state = read.state;
+        const numbers& f = read.f;
+        const std::int64_t lone_field = cached_object(state, f.looped).get("Parent")->ref_number();
+        state.parsed_objects.erase(f.parent);
+        {
+            const field_view looped(state, cached_object(state, f.looped));
+            ASSERT_NE(looped.type(), nullptr);
+            EXPECT_TRUE(looped.type()->is_name("Tx"));
+            const field_view first(state, cached_object(state, f.first));
+            ASSERT_NE(first.value(), nullptr);
+            EXPECT_EQ(first.value()->source(), "(PARENT)");
+        }
+        EXPECT_EQ(state.parsed_objects.count(lone_field), 0u);
+        EXPECT_EQ(state.parsed_objects.count(f.parent), 1u);
+        // Read again, the lone field answers as before.
+        const field_view again(state, cached_object(state, f.looped));
+        EXPECT_EQ(again.appearance_string(), std::nullopt);
+        EXPECT_TRUE(again.type() && again.type()->is_name("Tx"));
+    }
 }
 
 // The widget's own /DA as the carry-over asks it, from the field above

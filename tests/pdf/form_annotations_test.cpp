@@ -240,6 +240,26 @@ TEST(PrintableAnnotations, TheFilledFormInEveryFileForm) {
     }
 }
 
+// The page stays in the cache for the rest of the file, and a long form
+// has as many annotation arrays as pages: the array written in the page is
+// read for the call and left unread in the page's kept value, the same
+// annotations coming back each time.
+TEST(PrintableAnnotations, ThePagesKeptValueLeavesItsAnnotationsUnread) {
+    test::read_pages r;
+    test::read_with_pages(r, test::filled_form_pdf({}));
+    ASSERT_TRUE(r.read.ok);
+    reader_state& state = r.read.state;
+    const auto page = state.pages[0].number;
+    const pdf_object* annots = cached_object(state, page).get("Annots");
+    ASSERT_TRUE(annots && annots->unread());
+    const auto first = printable_annotations(state, page);
+    EXPECT_TRUE(annots->unread());
+    const auto again = printable_annotations(state, page);
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t k = 0; k < first.size(); ++k) EXPECT_EQ(again[k].matrix, first[k].matrix);
+}
+
 // An annotation's /OC stays behind with the annotation: one in a layer
 // that does not print is left out of the form, one in a layer that prints
 // is drawn inside the layer's marked content, the layer named in the

@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -158,4 +159,50 @@ TEST(page_writer, a_reader_finds_the_boxes_and_resources_written) {
 }
 
 }  // namespace
+// The record of where each page was drawn gives back every place as it was
+// noted, in order, however many sheets share a layout's cells: the cells
+// of a long run of sheets, a cell clipped on one sheet only, a look last
+// seen long before, and numbers no short form writes.
+TEST(page_places, every_place_reads_back_as_it_was_noted) {
+    using orvane::geometry::rect;
+    using orvane::pdf::drawn_source;
+    using orvane::pdf::page_places;
+    using orvane::pdf::placement;
+    const rect media(0, 0, 842, 595);
+    const std::vector<drawn_source> cells = {{10, placement{0.5, 0, 0, 0.5, 0, 0}, std::nullopt},
+                                             {11, placement{0.5, 0, 0, 0.5, 421, 0}, std::nullopt},
+                                             {12, placement{0, 0.5, -0.5, 0, 421.1234567, 297.5}, rect(0, 0, 400, 300)}};
+    page_places places;
+    std::vector<page_places::place> noted;
+    const auto note = [&](std::int64_t sheet, const std::vector<drawn_source>& shows) {
+        places.note(sheet, media, shows);
+        for (const drawn_source& d : shows)
+            noted.push_back({sheet, d.form, d.matrix, d.clip ? d.clip->intersect(media) : media});
+    };
+    std::vector<drawn_source> unique;
+    for (int k = 0; k < 100; ++k)
+        unique.push_back({20 + k, placement{1, 0, 0, 1, static_cast<double>(k) / 3, -0.0}, std::nullopt});
+    note(1000, unique);
+    for (std::int64_t sheet = 1; sheet <= 300; ++sheet) {
+        std::vector<drawn_source> shows = cells;
+        if (sheet == 150) shows[1].clip = rect(421, 0, 600, 100);
+        for (drawn_source& d : shows) d.form += sheet * 3;
+        note(sheet, shows);
+    }
+    // The first unique look again, past the few looked through.
+    note(2000, {unique.front()});
+    ASSERT_EQ(places.size(), noted.size());
+    for (std::size_t k = 0; k < noted.size(); ++k) {
+        const page_places::place got = places[k];
+        EXPECT_EQ(got.sheet, noted[k].sheet) << k;
+        EXPECT_EQ(got.form, noted[k].form) << k;
+        EXPECT_TRUE(got.matrix == noted[k].matrix) << k;
+        EXPECT_TRUE(got.visible == noted[k].visible) << k;
+        EXPECT_EQ(std::signbit(got.matrix.f), std::signbit(noted[k].matrix.f)) << k;
+    }
+    EXPECT_TRUE(places.order().empty());
+    places.note_tree({3, 1, 2});
+    EXPECT_EQ(places.order(), (std::vector<std::int64_t>{3, 1, 2}));
+}
+
 }  // namespace orvane::pdf

@@ -43,29 +43,26 @@ std::unordered_map<std::int64_t, std::size_t> page_indices(const pdf::reader_sta
 // then the drawing's matrix), or nowhere when no new page shows its page.
 pdf::page_mapping mapping_of(const pdf::page_places& places, pdf::reader_state& state,
                              const pdf::form_options& form_options, base::user_port& user) {
-    const std::vector<pdf::placement> forms = places.places().empty()
-                                                  ? std::vector<pdf::placement>()
-                                                  : pdf::page_form_placements(state, form_options, user);
+    const std::vector<pdf::placement> forms =
+        places.empty() ? std::vector<pdf::placement>() : pdf::page_form_placements(state, form_options, user);
     const auto index = page_indices(state);
     // The first page that shows a spot is the first a reader meets, in the
     // page tree's order, whatever order the pages were written in.
-    std::vector<const pdf::page_places::place*> in_order;
-    in_order.reserve(places.places().size());
-    for (const pdf::page_places::place& p : places.places()) in_order.push_back(&p);
+    std::vector<std::size_t> in_order(places.size());
+    for (std::size_t k = 0; k < in_order.size(); ++k) in_order[k] = k;
     if (!places.order().empty()) {
         std::unordered_map<std::int64_t, std::size_t> position;
         position.reserve(places.order().size());
         for (std::size_t k = 0; k < places.order().size(); ++k) position.emplace(places.order()[k], k);
-        const auto at = [&](const pdf::page_places::place* p) {
-            const auto it = position.find(p->sheet);
+        const auto at = [&](std::size_t shown) {
+            const auto it = position.find(places[shown].sheet);
             return it == position.end() ? places.order().size() : it->second;
         };
-        std::stable_sort(in_order.begin(), in_order.end(),
-                         [&](const auto* a, const auto* b) { return at(a) < at(b); });
+        std::stable_sort(in_order.begin(), in_order.end(), [&](std::size_t a, std::size_t b) { return at(a) < at(b); });
     }
     pdf::page_mapping mapping;
-    for (const pdf::page_places::place* shown : in_order) {
-        const pdf::page_places::place& p = *shown;
+    for (const std::size_t shown : in_order) {
+        const pdf::page_places::place p = places[shown];
         const auto at = index.find(p.form);
         if (at == index.end()) continue;
         const std::size_t k = at->second;
@@ -84,7 +81,8 @@ pdf::page_mapping mapping_of(const pdf::page_places& places, pdf::reader_state& 
 std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const pdf::reader_state& state) {
     const auto index = page_indices(state);
     std::unordered_map<std::int64_t, std::int64_t> only;  // sheet -> its one page, -1 for several
-    for (const pdf::page_places::place& p : places.places()) {
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const pdf::page_places::place p = places[k];
         const auto at = index.find(p.form);
         const std::int64_t page = at == index.end() ? -1 : static_cast<std::int64_t>(at->second);
         const auto [it, added] = only.emplace(p.sheet, page);

@@ -45,30 +45,34 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
     const std::vector<bool> chosen =
         pagebox_pages(settings_, static_cast<std::int64_t>(reader_.pages.size()));
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
-    // Every chosen page is rewritten before the file is begun, so that a
-    // page the margins do not fit stops the file before anything is written.
-    std::vector<std::optional<pdf::object_text_parts>> pages(reader_.pages.size());
+    // Every chosen page is checked before the file is begun, so that a page
+    // the margins do not fit stops the file before anything is written; it
+    // is rewritten as the output reaches it, so that no more than one page's
+    // edit is held at a time.
+    std::vector<bool> rewritten(reader_.pages.size(), false);
     for (std::size_t p = 0; p < reader_.pages.size(); ++p) {
         if (!chosen[p]) continue;
         const std::int64_t number = reader_.pages[p].number;
         if (!pdf::reported_object(reader_, number, user)) continue;
-        // A page is edited from its cached value, the bytes around it kept.
-        const std::string_view text = pdf::find_object(reader_, number);
-        std::string error;
-        pages[p] = pagebox_page(pdf::cached_parts(reader_, number, text), reader_.page_dim[p], settings_, u,
-                                error, pdf::page_unit_of(reader_, p));
-        if (!pages[p]) {
-            user.message("Page " + std::to_string(p + 1) + ": " + error);
+        if (!pagebox_fits(reader_.page_dim[p], settings_, u, pdf::page_unit_of(reader_, p))) {
+            user.message("Page " + std::to_string(p + 1) + ": " + pagebox_margins_refusal);
             return outcome;
         }
+        rewritten[p] = true;
     }
 
     pdf::copy_writer_options options;
     options.catalog = pdf::pages_kept_catalog();
     options.pages = pdf::page_handling::copy;
     options.ignore_bookmarks = state_.ignore_bookmarks;
-    options.rewrite_page = [&pages](std::size_t p, std::int64_t, pdf::carried_object& page) {
-        if (p < pages.size() && pages[p]) page.replace(std::move(*pages[p]));
+    options.rewrite_page = [this, &rewritten, u](std::size_t p, std::int64_t number, pdf::carried_object& page) {
+        if (p >= rewritten.size() || !rewritten[p]) return;
+        // A page is edited from its cached value, the bytes around it kept.
+        const std::string_view text = pdf::find_object(reader_, number);
+        std::string error;
+        auto parts = pagebox_page(pdf::cached_parts(reader_, number, text), reader_.page_dim[p], settings_, u,
+                                  error, pdf::page_unit_of(reader_, p));
+        if (parts) page.replace(std::move(*parts));
     };
     return write_copy(pdf_out, options, {}, user,
                       [](const std::string& name) { return name + " with page boxes file created."; });

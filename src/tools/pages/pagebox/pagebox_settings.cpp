@@ -125,6 +125,20 @@ std::optional<pdf::object_text_parts> pagebox_page(pdf::object_text_parts parts,
         page.erase(box_names[trim_box]);
         return parts;
     }
+    const auto trim = pagebox_trim(points_box, s, u, page_unit);
+    if (!trim) {
+        error = pagebox_margins_refusal;
+        return std::nullopt;
+    }
+    page.set(box_names[trim_box], pdf::box_value(*trim));
+    return parts;
+}
+
+std::optional<geometry::rect> pagebox_trim(const geometry::rect& points_box, const pagebox_settings& s,
+                                           geometry::unit u, double page_unit) {
+    const geometry::rect base_box = pdf::in_units(points_box, page_unit);
+    const double x0 = base_box.left(), y0 = base_box.bottom(), x1 = base_box.left() + base_box.width(),
+                 y1 = base_box.bottom() + base_box.height();
     // Each margin in exact points, without its sign.
     auto margin = [u, page_unit](const geometry::held_length& field) {
         return field.magnitude(u) / page_unit;
@@ -133,12 +147,13 @@ std::optional<pdf::object_text_parts> pagebox_page(pdf::object_text_parts parts,
                  top = margin(s.topm);
     const double tx0 = x0 + left, ty0 = y0 + bottom, tx1 = x1 - right, ty1 = y1 - top;
     // Margins that meet or cross leave no trim box a printer could cut to.
-    if (tx1 <= tx0 || ty1 <= ty0) {
-        error = "The bleed margins are larger than the page.";
-        return std::nullopt;
-    }
-    page.set(box_names[trim_box], pdf::box_value(geometry::rect(tx0, ty0, tx1, ty1)));
-    return parts;
+    if (tx1 <= tx0 || ty1 <= ty0) return std::nullopt;
+    return geometry::rect(tx0, ty0, tx1, ty1);
+}
+
+bool pagebox_fits(const geometry::rect& points_box, const pagebox_settings& s, geometry::unit u,
+                  double page_unit) {
+    return !s.boxes[trim_box] || pagebox_trim(points_box, s, u, page_unit).has_value();
 }
 
 }  // namespace orvane

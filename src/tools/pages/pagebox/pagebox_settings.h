@@ -58,5 +58,15 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count);
 std::optional<pdf::object_text_parts> pagebox_page(pdf::object_text_parts parts,
                                                    const geometry::rect& base_box, const pagebox_settings& s,
                                                    geometry::unit u, std::string& error, double page_unit = 1);
+// What stops a page whose margins leave no trim box.
+inline constexpr const char* pagebox_margins_refusal = "The bleed margins are larger than the page.";
+// The trim box the margins leave inside the page's box (in the page's
+// units); nullopt where they meet or cross.
+std::optional<geometry::rect> pagebox_trim(const geometry::rect& points_box, const pagebox_settings& s,
+                                           geometry::unit u, double page_unit = 1);
+// Whether pagebox_page can rewrite a page of that box: no trim box is
+// asked for, or the margins leave one.
+bool pagebox_fits(const geometry::rect& points_box, const pagebox_settings& s, geometry::unit u,
+                  double page_unit = 1);
 
 }  // namespace orvane

@@ -213,5 +213,45 @@ TEST(PageboxRun, ChosenPagesGetTheirBoxes) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// Pages are rewritten as the output reaches them, each checked before the
+// file is begun: a page far down the file that its margins do not fit
+// stops it with nothing written, and pages that take no trim box are
+// never refused.
+TEST(PageboxRun, ALatePageTheMarginsDoNotFitStopsTheFileBeforeItIsBegun) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 612, 792};
+    for (int i = 0; i < 6; ++i) b.add_page(p);
+    p.media = test::box{0, 0, 100, 100};
+    b.add_page(p);
+    const auto in = dir / "late.pdf";
+    test::write_bytes(in, b.build());
+    const auto out = dir / "late_pagebox.pdf";
+    test::recording_user_port user;
+    const auto tools = tools::builtin_tools();
+    struct row {
+        const char* name;
+        const char* line;
+        const char* refusal;  // nullptr: written
+    };
+    for (const row& r : {row{"trim box asked", "leftm~60|rightm~60", "Page 7: The bleed margins are larger than the page."},
+                         row{"no trim box", "leftm~60|rightm~60|trimbox~0", nullptr},
+                         row{"the small page not chosen", "leftm~60|rightm~60|sides~0,0,0,1|ex_pages~1-6", nullptr}}) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove(out);
+        const auto run = scripts::run_step_on_each(tools, "pagebox", r.line, {in}, user);
+        if (r.refusal) {
+            EXPECT_FALSE(run.reports.at(0).ok);
+            EXPECT_EQ(run.reports[0].text, r.refusal);
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
+        EXPECT_QPDF_CHECK_OK(out);
+        EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), 7u);
+    }
+}
+
 }  // namespace
 }  // namespace orvane
