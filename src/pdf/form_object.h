@@ -71,11 +71,13 @@ struct form_result {
 };
 
 // One content stream of a page as the converter takes it: its encoded
-// bytes (a view into the reader's buffers) and its filters, in order.
+// bytes (a view into the reader's buffers), its filters, in order, and its
+// /DecodeParms as the stream gives it (null for none).
 struct form_content {
     std::int64_t number = 0;
     std::string_view data;
     std::vector<std::string> filters;
+    pdf_object parms;
 };
 
 // A page gathered for conversion. Gathering does everything that reads the
@@ -105,6 +107,12 @@ struct form_scratch {
 };
 
 // The form object of a gathered page: the same bytes whichever thread builds it.
+// A page whose content is one stream drawn as it stands (no annotations
+// drawn after it) keeps that stream's encoded bytes, its /Filter and its
+// /DecodeParms: nothing is decoded or compressed, and a damaged stream
+// reaches each reader as the source gives it. A turned page's turn then
+// goes into the form's /Matrix, and /BBox is the box in the content's own
+// space. Other content is decoded, joined and compressed once.
 form_result build_form(const form_job& job, form_scratch& scratch);
 
 // The facts newc_xobj takes of a page from the reader's lists (box, content
@@ -142,5 +150,7 @@ std::vector<placement> page_form_placements(reader_state& state, const form_opti
 // The "cm" text put before a turned page's content; empty for a rotation
 // that needs none (0, 360, -270, 45 ...).
 std::string rotation_prefix(int rotation, const geometry::rect& g);
+// The matrix that text draws under, the identity for none.
+placement rotation_turn(int rotation, const geometry::rect& g);
 
 }  // namespace orvane::pdf
