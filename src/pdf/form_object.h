@@ -1,12 +1,13 @@
 #pragma once
 // A source page turned into a form XObject under the page's own object
 // number, so that new pages place it with transformation matrices: the
-// page's content streams decoded and joined, a turned page turned the way it
-// is displayed, the result compressed, and a form dictionary whose bounding
-// box is the page's box, whose matrix moves the box's lower-left corner
-// to the origin, and which keeps the page's resources and transparency
-// group. Drawn under the identity matrix the form shows the page as
-// displayed, of the box's width and height, with its corner at the origin.
+// page's one content stream as the source codes it, or its content streams
+// decoded, joined and compressed; a turned page turned the way it is
+// displayed; and a form dictionary whose bounding box is the page's box,
+// whose matrix moves the box's lower-left corner to the origin, and which
+// keeps the page's resources and transparency group. Drawn under the
+// identity matrix the form shows the page as displayed, of the box's width
+// and height, with its corner at the origin.
 
 #include <cstdint>
 #include <optional>
@@ -123,9 +124,10 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
                            base::user_port& user);
 
 // The form object of one page. Content streams that name a missing object
-// add nothing. A content stream whose filter the list does not hold, or
-// whose data cannot be decoded, ends the conversion with a message: writing
-// its encoded bytes into the form as content would print garbage.
+// add nothing. A content stream whose filter the list does not hold ends
+// the conversion with a message, kept or not: a reader of the output would
+// meet a filter the tools do not take. So does one of several streams
+// whose decoding reaches the size limit: joined, it would lose content.
 form_result newc_xobj(reader_state& state, const form_input& page, const form_options& options,
                       base::user_port& user, bool& filter_warning);
 
