@@ -65,7 +65,10 @@ struct flate_buffers {
         deflater_slot& slot = deflaters[effort == flate_effort::quick][small];
         if (slot.ready) return deflateReset(&slot.stream) == Z_OK ? &slot.stream : nullptr;
         slot.stream = z_stream{};
-        const int level = effort == flate_effort::quick ? 6 : Z_BEST_COMPRESSION;
+        // Level 3 is zlib's fastest matcher at its longest chains: on the
+        // content of a filled form's pages it takes a third less work than
+        // level 6 for a stream 3 % longer; level 1 is no quicker and longer.
+        const int level = effort == flate_effort::quick ? 3 : Z_BEST_COMPRESSION;
         // A hash table of 2^(memLevel + 7) entries, cleared by every reset:
         // 2,048 serve an input of a few kilobytes as well as zlib's 32,768.
         const int mem_level = small ? 4 : 8;

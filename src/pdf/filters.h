@@ -58,7 +58,7 @@ decode_result inflate(std::string_view data, std::size_t max_size = base::limits
 // How hard the compressor works.
 enum class flate_effort {
     best,   // level 9: the smallest stream
-    quick,  // level 6, for streams made by the thousand (form objects)
+    quick,  // level 3, for streams made by the thousand (form objects)
 };
 
 // zlib compression of the whole input, for "/Filter /FlateDecode".
