@@ -50,15 +50,17 @@ std::string stamp_pdf() {
     bench::classic_pdf pdf(5);
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
-    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
-                  "/Contents 4 0 R >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
+               "/Contents 4 0 R >>");
     pdf.object(4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
     pdf.object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     return pdf.finish();
 }
 
 // The files in `folder` that are not in `had`, removed; the last one found.
-std::filesystem::path new_file(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& had) {
+std::filesystem::path new_file(const std::filesystem::path& folder,
+                               const std::vector<std::filesystem::path>& had) {
     std::filesystem::path out;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
         if (std::find(had.begin(), had.end(), e.path()) == had.end()) out = e.path();
@@ -161,9 +163,10 @@ int main(int argc, char** argv) {
         // This build's step runner, beside this program, run as the older one is.
         std::error_code ec;
         const auto self = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "orvane_bench";
-        std::printf("%d rounds; medians of CPU (user + system) and wall ms; peer / this and old / this\n", rounds);
-        std::printf("%-*s %9s %9s %9s %9s %9s %9s %7s %7s %7s %7s\n", name_width, "", "cpu", "wall", "peer cpu",
-                    "wall", "old cpu", "wall", "peer x", "wall x", "old x", "wall x");
+        std::printf("%d rounds; medians of CPU (user + system) and wall ms; peer / this and old / this\n",
+                    rounds);
+        std::printf("%-*s %9s %9s %9s %9s %9s %9s %7s %7s %7s %7s\n", name_width, "", "cpu", "wall",
+                    "peer cpu", "wall", "old cpu", "wall", "peer x", "wall x", "old x", "wall x");
         for (const auto& row : rows) {
             if (!only.empty() && std::find(only.begin(), only.end(), row.word) == only.end()) continue;
             for (const bool form : {false, true}) {
@@ -171,9 +174,9 @@ int main(int argc, char** argv) {
                 const std::string line = row.line ? row.line : every_page;
                 std::vector<std::vector<std::string>> programs = {
                     {self.string(), "run", row.word, line, in.string()}};
-                programs.push_back(against.empty() ? std::vector<std::string>{}
-                                                   : std::vector<std::string>{against, "run", row.word, line,
-                                                                              in.string()});
+                programs.push_back(
+                    against.empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{against, "run", row.word, line, in.string()});
                 std::vector<std::string> peer;
                 for (const auto& a : row.peer)
                     peer.push_back(a == "{in}"      ? in.string()
@@ -223,12 +226,17 @@ int main(int argc, char** argv) {
                 };
                 const std::string name = std::string(row.word) + (form ? " (form)" : " (plain)");
                 std::printf("%-*s %9s %9s %9s %9s %9s %9s %7s %7s %7s %7s", name_width, name.c_str(),
-                            cell(cpu).c_str(), cell(wall).c_str(), cell(peer_cpu).c_str(), cell(peer_wall).c_str(),
-                            cell(old_cpu).c_str(), cell(old_wall).c_str(), ratio(peer_cpu, cpu).c_str(),
-                            ratio(peer_wall, wall).c_str(), ratio(old_cpu, cpu).c_str(),
-                            ratio(old_wall, wall).c_str());
+                            cell(cpu).c_str(), cell(wall).c_str(), cell(peer_cpu).c_str(),
+                            cell(peer_wall).c_str(), cell(old_cpu).c_str(), cell(old_wall).c_str(),
+                            ratio(peer_cpu, cpu).c_str(), ratio(peer_wall, wall).c_str(),
+                            ratio(old_cpu, cpu).c_str(), ratio(old_wall, wall).c_str());
                 for (std::size_t p = 0; p < times.size(); ++p)
-                    if (times[p].status != 0) std::printf("  [%s exit %d]", p == 0 ? "this" : p == 1 ? "old" : "peer", times[p].status);
+                    if (times[p].status != 0)
+                        std::printf("  [%s exit %d]",
+                                    p == 0   ? "this"
+                                    : p == 1 ? "old"
+                                             : "peer",
+                                    times[p].status);
                 std::printf("\n");
                 std::fflush(stdout);
             }

@@ -43,7 +43,7 @@ struct flate_buffers {
         z_stream stream{};
         bool ready = false;
     };
-    deflater_slot deflaters[2][2];  // [quick effort][short input]
+    deflater_slot deflaters[2][2];                        // [quick effort][short input]
     std::unique_ptr<char[]> chunk{new char[chunk_size]};  // never zero-filled
 
     ~flate_buffers() {
@@ -72,7 +72,8 @@ struct flate_buffers {
         // A hash table of 2^(memLevel + 7) entries, cleared by every reset:
         // 2,048 serve an input of a few kilobytes as well as zlib's 32,768.
         const int mem_level = small ? 4 : 8;
-        slot.ready = deflateInit2(&slot.stream, level, Z_DEFLATED, MAX_WBITS, mem_level, Z_DEFAULT_STRATEGY) == Z_OK;
+        slot.ready =
+            deflateInit2(&slot.stream, level, Z_DEFLATED, MAX_WBITS, mem_level, Z_DEFAULT_STRATEGY) == Z_OK;
         return slot.ready ? &slot.stream : nullptr;
     }
 };

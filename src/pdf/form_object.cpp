@@ -235,7 +235,8 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
             for (const std::string& name : stream.filters) filters.push_back(pdf_object::name(name));
             form.add("Filter", std::move(filters));
         }
-        if (!stream.filters.empty() && !stream.parms.is_null()) form.add("DecodeParms", joined_value(stream.parms));
+        if (!stream.filters.empty() && !stream.parms.is_null())
+            form.add("DecodeParms", joined_value(stream.parms));
         form.add("Length", pdf_object::integer(static_cast<std::int64_t>(stream.data.size())));
         result.dictionary = std::move(form);
         result.data.assign(stream.data);

@@ -155,12 +155,9 @@ TEST(FormObject, AKeptStreamTurnsByTheMatrix) {
     };
     // The displayed box: 200 wide, 100 high, its corner at (10, 20) in units.
     const std::vector<row> rows = {
-        {0, 1, "[10 20 210 120]", "[1 0 0 1 -10 -20]"},
-        {90, 1, "[20 10 120 210]", "[0 -1 1 0 -10 120]"},
-        {180, 1, "[10 20 210 120]", "[-1 0 0 -1 210 120]"},
-        {270, 1, "[20 10 120 210]", "[0 1 -1 0 210 -20]"},
-        {-90, 2, "[20 10 120 210]", "[0 2 -2 0 420 -40]"},
-        {450, 2, "[20 10 120 210]", "[0 -2 2 0 -20 240]"},
+        {0, 1, "[10 20 210 120]", "[1 0 0 1 -10 -20]"},     {90, 1, "[20 10 120 210]", "[0 -1 1 0 -10 120]"},
+        {180, 1, "[10 20 210 120]", "[-1 0 0 -1 210 120]"}, {270, 1, "[20 10 120 210]", "[0 1 -1 0 210 -20]"},
+        {-90, 2, "[20 10 120 210]", "[0 2 -2 0 420 -40]"},  {450, 2, "[20 10 120 210]", "[0 -2 2 0 -20 240]"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.rotation);
@@ -176,10 +173,10 @@ TEST(FormObject, AKeptStreamTurnsByTheMatrix) {
         EXPECT_EQ(out.dictionary.get("BBox")->write(), r.bbox);
         EXPECT_EQ(out.dictionary.get("Matrix")->write(), r.matrix);
         const placement m = form_placement(page);
-        const std::string expected = "[" + geometry::stream_number(m.a + 0.0) + " " +
-                                     geometry::stream_number(m.b + 0.0) + " " + geometry::stream_number(m.c + 0.0) +
-                                     " " + geometry::stream_number(m.d + 0.0) + " " +
-                                     geometry::stream_number(m.e + 0.0) + " " + geometry::stream_number(m.f + 0.0) + "]";
+        const std::string expected =
+            "[" + geometry::stream_number(m.a + 0.0) + " " + geometry::stream_number(m.b + 0.0) + " " +
+            geometry::stream_number(m.c + 0.0) + " " + geometry::stream_number(m.d + 0.0) + " " +
+            geometry::stream_number(m.e + 0.0) + " " + geometry::stream_number(m.f + 0.0) + "]";
         EXPECT_EQ(out.dictionary.get("Matrix")->write(), expected);
     }
 }

@@ -531,7 +531,8 @@ std::vector<damaged_fixture> damaged_fixtures() {
         // After the text, a path that is never painted: the bytes the cut
         // takes draw nothing in any reading.
         std::string unpainted;
-        for (int k = 0; k < 40; ++k) unpainted += " " + std::to_string(k * 7 % 31) + " " + std::to_string(k) + " m";
+        for (int k = 0; k < 40; ++k)
+            unpainted += " " + std::to_string(k * 7 % 31) + " " + std::to_string(k) + " m";
         const std::string packed = pdf::deflate(page_content("P1") + unpainted);
         std::vector<object> cut = sound;
         replace(cut, 5, stream(packed.substr(0, packed.size() - 12), " /Filter /FlateDecode"));

@@ -93,30 +93,31 @@ TEST(coded_content, every_step_writes_for_coded_content_what_it_writes_for_the_p
         {"a quarter turn of two-point units", 90, {10, 0, 308, 421}, "/UserUnit 2"},
     };
     const std::vector<coded_page> contents = coded_contents();
-    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
-                                 const std::string& line) {
-        for (const page_shape& shape : shapes) {
-            SCOPED_TRACE(shape.name);
-            for (const auto renderer : {test::page_renderer::poppler, test::page_renderer::mupdf}) {
-                const test::step_pages plain =
-                    test::run_step_pages(tools, word, line, shaped_file(shape, false), renderer);
-                const test::step_pages coded =
-                    test::run_step_pages(tools, word, line, shaped_file(shape, true), renderer);
-                if (!plain.said.empty()) {
-                    EXPECT_EQ(coded.said, plain.said);
-                    continue;
-                }
-                ASSERT_FALSE(plain.pages.empty());
-                test::expect_same_pages(plain, coded);
-                if (renderer != test::page_renderer::poppler) continue;
-                for (const auto& [name, bytes] : coded.files) {
-                    SCOPED_TRACE(name);
-                    for (const coded_page& c : contents)
-                        EXPECT_NE(bytes.find(c.bytes), std::string::npos) << "the coded bytes are not carried";
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            for (const page_shape& shape : shapes) {
+                SCOPED_TRACE(shape.name);
+                for (const auto renderer : {test::page_renderer::poppler, test::page_renderer::mupdf}) {
+                    const test::step_pages plain =
+                        test::run_step_pages(tools, word, line, shaped_file(shape, false), renderer);
+                    const test::step_pages coded =
+                        test::run_step_pages(tools, word, line, shaped_file(shape, true), renderer);
+                    if (!plain.said.empty()) {
+                        EXPECT_EQ(coded.said, plain.said);
+                        continue;
+                    }
+                    ASSERT_FALSE(plain.pages.empty());
+                    test::expect_same_pages(plain, coded);
+                    if (renderer != test::page_renderer::poppler) continue;
+                    for (const auto& [name, bytes] : coded.files) {
+                        SCOPED_TRACE(name);
+                        for (const coded_page& c : contents)
+                            EXPECT_NE(bytes.find(c.bytes), std::string::npos)
+                                << "the coded bytes are not carried";
+                    }
                 }
             }
-        }
-    });
+        });
 }
 
 }  // namespace orvane
