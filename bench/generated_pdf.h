@@ -416,6 +416,7 @@ struct child_run {
     double ms = 0;
     long peak_kb = 0;
     int status = -1;
+    double cpu_ms = 0;  // user and system time, of all its threads
 };
 
 // Waits for the child `pid` started at `t0`: its time, peak memory and status.
@@ -426,6 +427,8 @@ inline child_run measure(pid_t pid, std::chrono::steady_clock::time_point t0) {
     child_run r;
     r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     r.peak_kb = usage.ru_maxrss;
+    auto ms_of = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    r.cpu_ms = ms_of(usage.ru_utime) + ms_of(usage.ru_stime);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }

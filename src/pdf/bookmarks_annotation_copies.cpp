@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 #include "base/limits.h"
@@ -25,14 +26,16 @@ namespace orvane::pdf {
 
 namespace {
 
-// Two placements by one step show an annotation at one place.
+// Two placements by one step show an annotation at one place. The numbers'
+// bytes tell steps apart exactly as their shortest exact texts would, at
+// none of the cost of writing them for every placed page.
 std::string step_key(const link_rectangle& step) {
-    std::string key = std::to_string(static_cast<int>(step.how));
-    char number[32];
+    std::string key(1, static_cast<char>(step.how));
     const placement& m = step.matrix;
     for (const double v : {step.dx, step.dy, step.sx, step.sy, m.a, m.b, m.c, m.d, m.e, m.f}) {
-        std::snprintf(number, sizeof number, " %.17g", v);
-        key += number;
+        char bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);
+        key.append(bytes, sizeof v);
     }
     return key;
 }
@@ -41,7 +44,7 @@ std::string step_key(const link_rectangle& step) {
 
 void carry_over::placed_annotations(std::size_t page, const link_rectangle& step, reference new_page,
                                     std::vector<pdf_object>& items) {
-    const std::string key = step_key(step);
+    std::string key;
     const std::int64_t owner = new_page.number > 0 ? new_page.number : 0;
     const bool page_copy = first_owners_.try_emplace(page, owner).first->second != owner;
     for (const pdf_object& item : annotation_items(page)) {
@@ -52,6 +55,7 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
             continue;
         }
         if (dead_links_.count(ref->number) != 0) continue;
+        if (key.empty()) key = step_key(step);
         annotation_use& use = annotation_uses_[{ref->number, key}];
         if (use.number == 0) {
             // The object itself is placed by the step of the first page

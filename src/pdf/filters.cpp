@@ -29,19 +29,28 @@ std::string too_large_message(std::size_t max_size) {
 
 namespace {
 
-// One thread's zlib state and output chunk, kept between streams: starting
-// a level-9 compressor allocates some 300 KB, which the allocator takes
-// fresh from the system (zero-filled pages) on every call otherwise.
+// Inputs up to this size go to the compressors of a small hash table.
+constexpr std::size_t short_input = 16 * 1024;
+
+// One thread's zlib states and output chunk, kept between streams: starting
+// a compressor allocates some 300 KB, which the allocator takes fresh from
+// the system (zero-filled pages) on every call otherwise. One compressor per
+// effort and input size: each is set up once, and only reset after.
 struct flate_buffers {
     z_stream inflater{};
-    z_stream deflater{};
     bool inflater_ready = false;
-    bool deflater_ready = false;
+    struct deflater_slot {
+        z_stream stream{};
+        bool ready = false;
+    };
+    deflater_slot deflaters[2][2];                        // [quick effort][short input]
     std::unique_ptr<char[]> chunk{new char[chunk_size]};  // never zero-filled
 
     ~flate_buffers() {
         if (inflater_ready) inflateEnd(&inflater);
-        if (deflater_ready) deflateEnd(&deflater);
+        for (auto& by_effort : deflaters)
+            for (deflater_slot& slot : by_effort)
+                if (slot.ready) deflateEnd(&slot.stream);
     }
     z_stream* start_inflate() {
         if (inflater_ready) return inflateReset(&inflater) == Z_OK ? &inflater : nullptr;
@@ -49,11 +58,23 @@ struct flate_buffers {
         inflater_ready = inflateInit(&inflater) == Z_OK;
         return inflater_ready ? &inflater : nullptr;
     }
-    z_stream* start_deflate() {
-        if (deflater_ready) return deflateReset(&deflater) == Z_OK ? &deflater : nullptr;
-        deflater = z_stream{};
-        deflater_ready = deflateInit(&deflater, Z_BEST_COMPRESSION) == Z_OK;
-        return deflater_ready ? &deflater : nullptr;
+    z_stream* start_deflate(flate_effort effort, std::size_t size) {
+        // The best effort keeps zlib's own table, so its streams stay the
+        // bytes they always were.
+        const bool small = effort == flate_effort::quick && size <= short_input;
+        deflater_slot& slot = deflaters[effort == flate_effort::quick][small];
+        if (slot.ready) return deflateReset(&slot.stream) == Z_OK ? &slot.stream : nullptr;
+        slot.stream = z_stream{};
+        // Level 3 is zlib's fastest matcher at its longest chains: on the
+        // content of a filled form's pages it takes a third less work than
+        // level 6 for a stream 3 % longer; level 1 is no quicker and longer.
+        const int level = effort == flate_effort::quick ? 3 : Z_BEST_COMPRESSION;
+        // A hash table of 2^(memLevel + 7) entries, cleared by every reset:
+        // 2,048 serve an input of a few kilobytes as well as zlib's 32,768.
+        const int mem_level = small ? 4 : 8;
+        slot.ready =
+            deflateInit2(&slot.stream, level, Z_DEFLATED, MAX_WBITS, mem_level, Z_DEFAULT_STRATEGY) == Z_OK;
+        return slot.ready ? &slot.stream : nullptr;
     }
 };
 
@@ -114,9 +135,9 @@ decode_result inflate(std::string_view data, std::size_t max_size) {
     return result;
 }
 
-std::string deflate(std::string_view data) {
+std::string deflate(std::string_view data, flate_effort effort) {
     flate_buffers& buffers = thread_flate();
-    z_stream* zsp = buffers.start_deflate();
+    z_stream* zsp = buffers.start_deflate(effort, data.size());
     // zlib fails to start only when memory runs out.
     if (zsp == nullptr) throw std::bad_alloc();
     z_stream& zs = *zsp;

@@ -55,10 +55,19 @@ std::optional<decode_result> decode_named(std::string_view data, std::string_vie
 // Adler-32). Bytes after the end of the zlib stream are ignored.
 decode_result inflate(std::string_view data, std::size_t max_size = base::limits::max_decoded_stream);
 
-// zlib compression of the whole input at level 9, for "/Filter /FlateDecode".
-// Each thread keeps its compressor and its output buffer between calls, so
-// a run of many streams does not allocate and zero zlib's tables each time.
-std::string deflate(std::string_view data);
+// How hard the compressor works.
+enum class flate_effort {
+    best,   // level 9: the smallest stream
+    quick,  // level 3, for streams made by the thousand (form objects)
+};
+
+// zlib compression of the whole input, for "/Filter /FlateDecode".
+// Each thread keeps its compressors and its output buffer between calls, so
+// a run of many streams does not allocate and zero zlib's tables each time;
+// a short input of the quick effort goes to a compressor of a small hash
+// table, whose clearing between streams would otherwise cost more than
+// compressing it.
+std::string deflate(std::string_view data, flate_effort effort = flate_effort::best);
 
 // ASCIIHexDecode: pairs of hexadecimal digits; white space is skipped, ">"
 // ends the data and a last odd digit counts as followed by 0.

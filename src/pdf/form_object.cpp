@@ -22,21 +22,36 @@ namespace {
 
 constexpr char cr = '\r';
 
-// The filter names of a stream: "/FlateDecode" gives one, an array gives
-// them in order. A /Filter that names another object is read from it.
-// `object_text` is object `number`'s text, fetched for its message.
-std::vector<std::string> filter_names(reader_state& state, std::int64_t number,
-                                      std::string_view object_text) {
-    std::vector<std::string> names;
+// The filters of a stream: "/FlateDecode" gives one name, an array gives
+// them in order; a /Filter that names another object is read from it.
+// Beside them the stream's /DecodeParms as it stands, which a form that
+// keeps the stream's encoded bytes carries with them. `object_text` is
+// object `number`'s text, fetched for its message.
+void read_filters(reader_state& state, std::int64_t number, std::string_view object_text,
+                  form_content& content) {
     pdf_object own;
     const pdf_object& stream = object_once(state, number, object_text, own);
+    if (const pdf_object* parms = stream.get("DecodeParms")) content.parms = *parms;
     const pdf_object* filter = resolved_entry(state, stream, "Filter");
-    if (!filter) return names;
-    if (filter->is_name()) names.emplace_back(filter->name_text());
+    if (!filter) return;
+    if (filter->is_name()) content.filters.emplace_back(filter->name_text());
     for (const pdf_object& item : filter->items()) {
-        if (item.is_name()) names.emplace_back(item.name_text());
+        if (item.is_name()) content.filters.emplace_back(item.name_text());
     }
-    return names;
+}
+
+// The box that a quarter or half turn takes onto `g`: the corners of `g`
+// taken back through the turn's inverse (its transpose, the shift undone).
+geometry::rect box_before_turn(const placement& t, const geometry::rect& g) {
+    auto back = [&](double x, double y, double& bx, double& by) {
+        const double dx = x - t.e, dy = y - t.f;
+        bx = dx * t.a + dy * t.b;
+        by = dx * t.c + dy * t.d;
+    };
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    back(g.left(), g.bottom(), x0, y0);
+    back(g.right(), g.top(), x1, y1);
+    return geometry::rect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
 }
 
 // A value of the page's dictionary as the form holds it: as the source has
@@ -71,6 +86,17 @@ std::string rotation_prefix(int rotation, const geometry::rect& g) {
         case 180:
             return "1 0 0 1 " + short_number((g.width() + g.left()) + g.left()) + " " +
                    short_number((g.height() + g.bottom()) + g.bottom()) + " cm -1 0 0 -1 0 0 cm";
+        default: return {};
+    }
+}
+
+placement rotation_turn(int rotation, const geometry::rect& g) {
+    // The numbers rotation_prefix writes, summed in its order.
+    switch (page_turn(rotation)) {
+        case 90: return {0, -1, 1, 0, 0, (g.bottom() + g.height()) + g.bottom()};
+        case 270: return {0, 1, -1, 0, (g.width() + g.left()) + g.left(), 0};
+        case 180:
+            return {-1, 0, 0, -1, (g.width() + g.left()) + g.left(), (g.height() + g.bottom()) + g.bottom()};
         default: return {};
     }
 }
@@ -120,7 +146,10 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
     for (const std::int64_t number : job.page.contents) {
         const std::string_view text = get_object(state, number, user);
         if (text.empty()) continue;
-        std::vector<std::string> names = filter_names(state, number, text);
+        form_content content;
+        content.number = number;
+        read_filters(state, number, text, content);
+        const std::vector<std::string>& names = content.filters;
         for (const std::string& name : names) {
             const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
                                             [&](const std::string& f) { return base::same_text(f, name); });
@@ -132,7 +161,8 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
                 filter_warning = true;
             }
         }
-        job.contents.push_back({number, get_stream_data(state, text), std::move(names)});
+        content.data = get_stream_data(state, text);
+        job.contents.push_back(std::move(content));
     }
     if (options.draw_annotations) gather_annotations(state, job);
     return job;
@@ -157,22 +187,59 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     // them to points, so a page of large units is drawn at its size.
     const geometry::rect g = in_units(result.geometry, page.unit);
 
+    const bool annotations = !job.annotations.empty();
+    // One stream drawn as it stands is kept encoded: the copy costs what
+    // copying its bytes costs, and a reader meets the bytes it would meet
+    // on the source page. Its turn, which cannot be written before it, goes
+    // into the matrix instead.
+    const bool kept = !annotations && job.contents.size() == 1;
+    const placement turn = kept ? rotation_turn(page.rotation, g) : placement{};
+
     // The page's box, moved to the origin by the matrix.
-    pdf_object form = pdf_object::dictionary(made_blanks::between, 8);
+    pdf_object form = pdf_object::dictionary(made_blanks::between, 9);
     form.add("Type", pdf_object::name("XObject"));
     form.add("Subtype", pdf_object::name("Form"));
     form.add("FormType", pdf_object::integer(1));
-    form.add("BBox", box_value(g));
+    form.add("BBox", box_value(turn == placement{} ? g : box_before_turn(turn, g)));
     pdf_object matrix = pdf_object::array(made_blanks::between, 6);
     const double u = page.unit;
-    for (const double v : {u, 0.0, 0.0, u, -result.geometry.left(), -result.geometry.bottom()})
-        matrix.push_back(pdf_object::number_text(geometry::stream_number(v)));
+    const placement shift{u, 0, 0, u, -result.geometry.left(), -result.geometry.bottom()};
+    const placement m = turn == placement{} ? shift : then(turn, shift);
+    // Adding zero writes a turn's -0 as 0.
+    for (const double v : {m.a, m.b, m.c, m.d, m.e, m.f})
+        matrix.push_back(pdf_object::number_text(geometry::stream_number(v + 0.0)));
     form.add("Matrix", std::move(matrix));
-
-    const bool annotations = !job.annotations.empty();
     if (page.contents.empty() && !annotations) {
         form.add("Length", pdf_object::integer(0));
         result.dictionary = std::move(form);
+        result.ok = true;
+        return result;
+    }
+
+    auto add_resources = [&] {
+        if (annotations) {
+            form.add("Resources", job.annotation_resources);
+        } else if (!page.resources.is_null()) {
+            form.add("Resources", joined_value(page.resources));
+        }
+        if (!page.group.is_null()) form.add("Group", joined_value(page.group));
+    };
+
+    if (kept) {
+        const form_content& stream = job.contents.front();
+        add_resources();
+        if (stream.filters.size() == 1 && !stream.parms.is_array()) {
+            form.add("Filter", pdf_object::name(stream.filters.front()));
+        } else if (!stream.filters.empty()) {
+            pdf_object filters = pdf_object::array(made_blanks::between, stream.filters.size());
+            for (const std::string& name : stream.filters) filters.push_back(pdf_object::name(name));
+            form.add("Filter", std::move(filters));
+        }
+        if (!stream.filters.empty() && !stream.parms.is_null())
+            form.add("DecodeParms", joined_value(stream.parms));
+        form.add("Length", pdf_object::integer(static_cast<std::int64_t>(stream.data.size())));
+        result.dictionary = std::move(form);
+        result.data.assign(stream.data);
         result.ok = true;
         return result;
     }
@@ -215,14 +282,9 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         content += cr;
         append_annotation_content(content, job.annotations);
     }
-    std::string packed = deflate(content);
+    std::string packed = deflate(content, flate_effort::quick);
 
-    if (annotations) {
-        form.add("Resources", job.annotation_resources);
-    } else if (!page.resources.is_null()) {
-        form.add("Resources", joined_value(page.resources));
-    }
-    if (!page.group.is_null()) form.add("Group", joined_value(page.group));
+    add_resources();
     form.add("Filter", pdf_object::name("FlateDecode"));
     form.add("Length", pdf_object::integer(static_cast<std::int64_t>(packed.size())));
     result.dictionary = std::move(form);

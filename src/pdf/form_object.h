@@ -1,12 +1,13 @@
 #pragma once
 // A source page turned into a form XObject under the page's own object
 // number, so that new pages place it with transformation matrices: the
-// page's content streams decoded and joined, a turned page turned the way it
-// is displayed, the result compressed, and a form dictionary whose bounding
-// box is the page's box, whose matrix moves the box's lower-left corner
-// to the origin, and which keeps the page's resources and transparency
-// group. Drawn under the identity matrix the form shows the page as
-// displayed, of the box's width and height, with its corner at the origin.
+// page's one content stream as the source codes it, or its content streams
+// decoded, joined and compressed; a turned page turned the way it is
+// displayed; and a form dictionary whose bounding box is the page's box,
+// whose matrix moves the box's lower-left corner to the origin, and which
+// keeps the page's resources and transparency group. Drawn under the
+// identity matrix the form shows the page as displayed, of the box's width
+// and height, with its corner at the origin.
 
 #include <cstdint>
 #include <optional>
@@ -71,11 +72,13 @@ struct form_result {
 };
 
 // One content stream of a page as the converter takes it: its encoded
-// bytes (a view into the reader's buffers) and its filters, in order.
+// bytes (a view into the reader's buffers), its filters, in order, and its
+// /DecodeParms as the stream gives it (null for none).
 struct form_content {
     std::int64_t number = 0;
     std::string_view data;
     std::vector<std::string> filters;
+    pdf_object parms;
 };
 
 // A page gathered for conversion. Gathering does everything that reads the
@@ -105,6 +108,12 @@ struct form_scratch {
 };
 
 // The form object of a gathered page: the same bytes whichever thread builds it.
+// A page whose content is one stream drawn as it stands (no annotations
+// drawn after it) keeps that stream's encoded bytes, its /Filter and its
+// /DecodeParms: nothing is decoded or compressed, and a damaged stream
+// reaches each reader as the source gives it. A turned page's turn then
+// goes into the form's /Matrix, and /BBox is the box in the content's own
+// space. Other content is decoded, joined and compressed once.
 form_result build_form(const form_job& job, form_scratch& scratch);
 
 // The facts newc_xobj takes of a page from the reader's lists (box, content
@@ -115,9 +124,10 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
                            base::user_port& user);
 
 // The form object of one page. Content streams that name a missing object
-// add nothing. A content stream whose filter the list does not hold, or
-// whose data cannot be decoded, ends the conversion with a message: writing
-// its encoded bytes into the form as content would print garbage.
+// add nothing. A content stream whose filter the list does not hold ends
+// the conversion with a message, kept or not: a reader of the output would
+// meet a filter the tools do not take. So does one of several streams
+// whose decoding reaches the size limit: joined, it would lose content.
 form_result newc_xobj(reader_state& state, const form_input& page, const form_options& options,
                       base::user_port& user, bool& filter_warning);
 
@@ -142,5 +152,7 @@ std::vector<placement> page_form_placements(reader_state& state, const form_opti
 // The "cm" text put before a turned page's content; empty for a rotation
 // that needs none (0, 360, -270, 45 ...).
 std::string rotation_prefix(int rotation, const geometry::rect& g);
+// The matrix that text draws under, the identity for none.
+placement rotation_turn(int rotation, const geometry::rect& g);
 
 }  // namespace orvane::pdf

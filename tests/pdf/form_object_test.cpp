@@ -1,10 +1,12 @@
-// Pages turned into form objects: the layouts byte for byte, decoding and
+// Pages turned into form objects: the layouts byte for byte, a page of one
+// stream kept as the source codes it (turned by the matrix), decoding and
 // joining of content streams, the rotation prefix, the filter list, and
 // forms drawn at identity on sheets that render like the source pages.
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
+#include "geometry/number_text.h"
 #include "pdf/copy_writer.h"
 #include "pdf/filters.h"
 #include "pdf/form_object.h"
@@ -47,20 +49,33 @@ layout_a split_a(const std::string& text) {
     return a;
 }
 
+// The form's content as a reader decodes it, through the filters its
+// dictionary names.
+std::string decoded_content(const form_result& r) {
+    std::string data = r.data;
+    const pdf_object* filter = r.dictionary.get("Filter");
+    std::vector<std::string> names;
+    if (filter && filter->is_name()) names.emplace_back(filter->name_text());
+    if (filter)
+        for (const pdf_object& item : filter->items()) names.emplace_back(item.name_text());
+    for (const std::string& name : names) data = decode_named(data, name)->bytes;
+    return data;
+}
+
 TEST(FormObject, LayoutAWorkedExample) {
     fixture f;
-    const int content = f.builder.add_stream("", "0 0 m 5 5 l S");
+    const int first = f.builder.add_stream("", "0 0 m 5 5 l S");
+    const int second = f.builder.add_stream("/Filter /FlateDecode", deflate("1 g"));
     f.builder.add_page({});
     f.read();
     form_input page;
     page.number = 12;
     page.box = geometry::rect(9.5, 12.25, 604.776, 854.14);
-    page.contents = {content};
+    page.contents = {first, second};
     page.resources = pdf_object::parse("<</ProcSet [/PDF]>>");
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok) << r.error;
-    const layout_a a = split_a(test::form_text(r, page.number));
-    const std::string packed = deflate("0 0 m 5 5 l S\r");
+    const std::string packed = deflate("0 0 m 5 5 l S\r1 g\r", flate_effort::quick);
     EXPECT_EQ(test::form_text(r, page.number),
               "12 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [9.5 12.25 604.776 854.14] "
               "/Matrix [1 0 0 1 -9.5 -12.25] /Resources <</ProcSet [/PDF]>> /Filter /FlateDecode /Length " +
@@ -69,6 +84,101 @@ TEST(FormObject, LayoutAWorkedExample) {
     EXPECT_EQ(r.geometry.bottom(), 12.25);
     EXPECT_DOUBLE_EQ(r.geometry.width(), 604.776 - 9.5);
     EXPECT_DOUBLE_EQ(r.geometry.height(), 854.14 - 12.25);
+}
+
+// A page whose content is one stream keeps it as the source codes it: the
+// encoded bytes, the filters written out (a filter by reference read), the
+// /DecodeParms as they stand (by reference, or without the comment that
+// would swallow the entries after it), and nothing else in the dictionary
+// changes. Decoded, it is the page's content, without a line end added.
+TEST(FormObject, AFormOfOneStreamKeepsItsEncodedBytes) {
+    fixture f;
+    const int name = f.builder.add_object("/FlateDecode");
+    const int parms = f.builder.add_object("<< /Predictor 1 >>");
+    struct row {
+        std::string label, entries, encoded, filter, parms;  // filter, parms: as the form writes them
+    };
+    const std::string text = "0 0 1 rg 10 10 50 50 re f";
+    const std::vector<row> rows = {
+        {"uncoded", "", text, "", ""},
+        {"flate", "/Filter /FlateDecode", deflate(text), "/FlateDecode", ""},
+        {"flate by reference", "/Filter " + std::to_string(name) + " 0 R", deflate(text), "/FlateDecode", ""},
+        {"chain", "/Filter [/ASCII85Decode /FlateDecode]", ascii85_encode(deflate(text)) + "~>",
+         "[/ASCII85Decode /FlateDecode]", ""},
+        {"parameters by reference", "/Filter /FlateDecode /DecodeParms " + std::to_string(parms) + " 0 R",
+         deflate(text), "/FlateDecode", std::to_string(parms) + " 0 R"},
+        {"parameters in an array", "/Filter [/FlateDecode] /DecodeParms [<< /Predictor 1 % none\n>>]",
+         deflate(text), "[/FlateDecode]", "[<< /Predictor 1 >>]"},
+        {"lzw", "/Filter /LZWDecode", test::lzw_encode(text).bytes, "/LZWDecode", ""},
+    };
+    std::vector<int> streams;
+    for (const row& r : rows) streams.push_back(f.builder.add_stream(r.entries, r.encoded));
+    f.builder.add_page({});
+    f.read();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(rows[k].label);
+        form_input page;
+        page.number = 20;
+        page.box = geometry::rect(5, 6, 105, 206);
+        page.contents = {streams[k]};
+        page.resources = pdf_object::parse("<</ProcSet [/PDF]>>");
+        const form_result r = f.convert(page);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.data, rows[k].encoded);
+        EXPECT_EQ(decoded_content(r), text);
+        const pdf_object* filter = r.dictionary.get("Filter");
+        EXPECT_EQ(filter ? filter->write() : "", rows[k].filter);
+        const pdf_object* given = r.dictionary.get("DecodeParms");
+        EXPECT_EQ(given ? pdf_object::parse_owned(given->write()).write() : "",
+                  rows[k].parms.empty() ? "" : pdf_object::parse(rows[k].parms).write());
+        EXPECT_EQ(r.dictionary.write().find('%'), std::string::npos);
+        EXPECT_EQ(r.dictionary.get("BBox")->write(), "[5 6 105 206]");
+        EXPECT_EQ(r.dictionary.get("Matrix")->write(), "[1 0 0 1 -5 -6]");
+        EXPECT_EQ(r.dictionary.get("Resources")->write(), "<</ProcSet [/PDF]>>");
+        EXPECT_EQ(r.dictionary.get("Length")->write(), std::to_string(rows[k].encoded.size()));
+    }
+}
+
+// A turned page of one stream keeps it too: the turn goes into the matrix,
+// which is then where form_placement puts the page's points, and the box
+// is given in the content's own space, so the form covers what the turned
+// box showed, of the same size and units.
+TEST(FormObject, AKeptStreamTurnsByTheMatrix) {
+    fixture f;
+    const int content = f.builder.add_stream("/Filter /FlateDecode", deflate("0 g 0 0 10 10 re f"));
+    f.builder.add_page({});
+    f.read();
+    struct row {
+        int rotation;
+        double unit;
+        std::string bbox, matrix;
+    };
+    // The displayed box: 200 wide, 100 high, its corner at (10, 20) in units.
+    const std::vector<row> rows = {
+        {0, 1, "[10 20 210 120]", "[1 0 0 1 -10 -20]"},     {90, 1, "[20 10 120 210]", "[0 -1 1 0 -10 120]"},
+        {180, 1, "[10 20 210 120]", "[-1 0 0 -1 210 120]"}, {270, 1, "[20 10 120 210]", "[0 1 -1 0 210 -20]"},
+        {-90, 2, "[20 10 120 210]", "[0 2 -2 0 420 -40]"},  {450, 2, "[20 10 120 210]", "[0 -2 2 0 -20 240]"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.rotation);
+        form_input page;
+        page.number = 20;
+        page.unit = r.unit;
+        page.box = geometry::rect(10 * r.unit, 20 * r.unit, 210 * r.unit, 120 * r.unit);
+        page.rotation = r.rotation;
+        page.contents = {content};
+        const form_result out = f.convert(page);
+        ASSERT_TRUE(out.ok) << out.error;
+        EXPECT_EQ(decoded_content(out), "0 g 0 0 10 10 re f");
+        EXPECT_EQ(out.dictionary.get("BBox")->write(), r.bbox);
+        EXPECT_EQ(out.dictionary.get("Matrix")->write(), r.matrix);
+        const placement m = form_placement(page);
+        const std::string expected =
+            "[" + geometry::stream_number(m.a + 0.0) + " " + geometry::stream_number(m.b + 0.0) + " " +
+            geometry::stream_number(m.c + 0.0) + " " + geometry::stream_number(m.d + 0.0) + " " +
+            geometry::stream_number(m.e + 0.0) + " " + geometry::stream_number(m.f + 0.0) + "]";
+        EXPECT_EQ(out.dictionary.get("Matrix")->write(), expected);
+    }
 }
 
 TEST(FormObject, LayoutBForAPageWithoutContents) {
@@ -182,7 +292,8 @@ TEST(FormObject, AFilterNamedByReferenceIsReadFromItsObject) {
     page.contents = {s};
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(split_a(test::form_text(r, page.number)).content, "0 g\r");
+    EXPECT_EQ(decoded_content(r), "0 g");
+    EXPECT_EQ(r.dictionary.get("Filter")->write(), "/FlateDecode");
 }
 
 TEST(FormObject, RotationSourceOption) {
@@ -198,11 +309,16 @@ TEST(FormObject, RotationSourceOption) {
     own.rotation = rotation_source::page_object;
     const auto by_tree = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);
     const auto by_page = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), own, f.r.read.port, f.warned);
-    EXPECT_EQ(split_a(test::form_text(by_tree, n)).content.rfind("1 0 0 1 0 612 cm 0 -1 1 0 0 0 cm\r", 0),
-              0u);
-    EXPECT_EQ(split_a(test::form_text(by_page, n)).content, "0 0 m 10 10 l S\r");
-    // Both forms have the displayed box, as the reader records it.
+    // The tree's turn is in the matrix, the box the page's own; the page's
+    // own reading has none.
+    EXPECT_EQ(decoded_content(by_tree), "0 0 m 10 10 l S");
+    EXPECT_EQ(by_tree.dictionary.get("Matrix")->write(), "[0 -1 1 0 0 612]");
+    EXPECT_EQ(by_tree.dictionary.get("BBox")->write(), "[0 0 612 792]");
+    EXPECT_EQ(decoded_content(by_page), "0 0 m 10 10 l S");
+    EXPECT_EQ(by_page.dictionary.get("Matrix")->write(), "[1 0 0 1 0 0]");
+    // Both forms show the displayed box, as the reader records it.
     EXPECT_NE(test::form_text(by_page, n).find("/BBox [0 0 792 612]"), std::string::npos);
+    EXPECT_EQ(by_tree.geometry, by_page.geometry);
     // A reader that keeps turned boxes unexchanged gets the same form.
     f.r.read.state.options.rotation_swap = false;
     f.r.read.state.page_dim[0] = geometry::rect(0, 0, 612, 792);

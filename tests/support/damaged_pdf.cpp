@@ -526,6 +526,26 @@ std::vector<damaged_fixture> damaged_fixtures() {
         add("a /Length 10 bytes short", classic_file(short_length));
     }
     {
+        // Content that decodes only in part: each reader draws what it
+        // decodes of the page, and so does a copy that carries the bytes.
+        // After the text, a path that is never painted: the bytes the cut
+        // takes draw nothing in any reading.
+        std::string unpainted;
+        for (int k = 0; k < 40; ++k)
+            unpainted += " " + std::to_string(k * 7 % 31) + " " + std::to_string(k) + " m";
+        const std::string packed = pdf::deflate(page_content("P1") + unpainted);
+        std::vector<object> cut = sound;
+        replace(cut, 5, stream(packed.substr(0, packed.size() - 12), " /Filter /FlateDecode"));
+        add("Flate content cut short", classic_file(cut));
+        fixtures.back().damaged_content = true;
+        std::string wrong = packed;
+        wrong.back() = static_cast<char>(wrong.back() ^ 0x55);
+        std::vector<object> checked = sound;
+        replace(checked, 5, stream(wrong, " /Filter /FlateDecode"));
+        add("Flate content of a wrong checksum", classic_file(checked));
+        fixtures.back().damaged_content = true;
+    }
+    {
         std::vector<object> twice = sound;
         // The last /Contents is the one every reader takes.
         replace(twice, 3, page_body(5, "/Parent 2 0 R ", " /Contents 6 0 R"));

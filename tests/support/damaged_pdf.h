@@ -27,6 +27,10 @@ struct damaged_fixture {
     // qpdf and MuPDF show as blank pages of the default box (612 x 792).
     std::vector<std::size_t> default_box_pages = {};
     oracle read_by = oracle::majority;
+    // A page's content stream decodes only in part: every reader draws what
+    // it decodes, and an output carries the stream as the source gives it,
+    // so qpdf's warning about that stream's data is the source's own.
+    bool damaged_content = false;
 };
 
 // One file per shape of damage.

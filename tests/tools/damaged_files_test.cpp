@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -25,6 +26,21 @@ const std::vector<test::damaged_fixture>& fixtures() {
 }
 
 bool is_freed_shape(const test::damaged_fixture& f) { return f.name.find("freed") != std::string::npos; }
+
+// qpdf's complaints about a file, less those that only warn of stream data
+// that decodes in part (the source's own damage, carried as it stands).
+std::map<std::string, std::string> beyond_stream_data(const std::map<std::string, std::string>& faults) {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, text] : faults) {
+        std::istringstream lines(text);
+        std::string line;
+        bool other = false;
+        while (std::getline(lines, line))
+            if (line.rfind("WARNING", 0) == 0 && line.find("stream") == std::string::npos) other = true;
+        if (other || text.find("WARNING") == std::string::npos) out[name] = text;
+    }
+    return out;
+}
 
 // What each step writes for the sound file of a fixture's page texts and
 // default boxes, worked out once for every fixture of those.
@@ -84,15 +100,17 @@ class damaged_file_in_every_step : public ::testing::TestWithParam<std::size_t> 
 // cannot be followed is rebuilt from the object headers, a page tree of
 // unusual shape gives its pages in order (a page listed twice as two, a
 // page that cannot be read as a blank one), a freed object reads as null, a
-// trailer that only mentions encryption opens, and a wrong /Length, a key
-// written twice or a broken /ID is not carried into the output.
+// trailer that only mentions encryption opens, a wrong /Length, a key
+// written twice or a broken /ID is not carried into the output, and a
+// content stream that decodes in part is drawn as far as readers draw it.
 TEST_P(damaged_file_in_every_step, writes_what_the_sound_file_gives) {
     const test::damaged_fixture& f = fixtures()[GetParam()];
     SCOPED_TRACE(f.name);
     test::for_each_page_step(
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
             const test::step_pages& expected = sound_pages(tools, word, line, f);
-            const test::step_pages got = test::run_step_pages(tools, word, line, f.bytes);
+            test::step_pages got = test::run_step_pages(tools, word, line, f.bytes);
+            if (f.damaged_content) got.faults = beyond_stream_data(got.faults);
             // A page of the default box beside pages of another size is
             // refused by the tools that need one size, as in the sound file.
             if (!f.default_box_pages.empty() && f.default_box_pages.size() < f.page_texts.size() &&

@@ -5,6 +5,7 @@
 // stroked lines (the cut marks) are read the same way.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -41,10 +42,12 @@ struct drawn_sheet {
 };
 
 // A form a content stream draws by its resource name: the key its box is
-// filed under, and its size (a page from 0 0).
+// filed under, and its extent in the space it is drawn in (its /BBox
+// through its /Matrix): its lower-left corner and size.
 struct drawn_form {
     std::int64_t key = 0;
     double width = 0, height = 0;
+    double left = 0, bottom = 0;
 };
 
 // Runs the content stream's q, Q and cm and, for every "/Name Do", takes
@@ -105,8 +108,8 @@ inline drawn_sheet drawn_named(const std::string& content, const std::map<std::s
             const std::int64_t index = p.key;
             const matrix& m = stack.back();
             drawn_box b{1e300, 1e300, -1e300, -1e300};
-            for (const auto& [x, y] :
-                 {std::pair{0.0, 0.0}, {p.width, 0.0}, {0.0, p.height}, {p.width, p.height}}) {
+            const double x0 = p.left, y0 = p.bottom, x1 = p.left + p.width, y1 = p.bottom + p.height;
+            for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
                 const auto [sx, sy] = m.at(x, y);
                 b.left = std::min(b.left, sx), b.right = std::max(b.right, sx);
                 b.bottom = std::min(b.bottom, sy), b.top = std::max(b.top, sy);
@@ -132,7 +135,7 @@ inline drawn_sheet drawn_content(const std::string& content, const std::vector<g
     std::map<std::string, drawn_form> forms;
     for (std::size_t k = 0; k < pages.size(); ++k)
         forms["/P" + std::to_string(pages[k].form)] = {static_cast<std::int64_t>(k), pages[k].box.width(),
-                                                       pages[k].box.height()};
+                                                       pages[k].box.height(), 0, 0};
     return drawn_named(content, forms);
 }
 
@@ -181,8 +184,19 @@ inline drawn_sheet drawn_in_file(const std::filesystem::path& file) {
             continue;
         }
         const std::int64_t key = std::stoll(x.ref);
-        forms[x.name] = {key, bbox.items[2].number - bbox.items[0].number,
-                         bbox.items[3].number - bbox.items[1].number};
+        // The box's corners through the form's matrix, as a viewer draws it.
+        std::array<double, 6> m{1, 0, 0, 1, 0, 0};
+        const json_value& given = qpdf_resolved(*doc, dict["/Matrix"]);
+        if (given.items.size() == 6)
+            for (std::size_t k = 0; k < 6; ++k) m[k] = given.items[k].number;
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const std::size_t cx : {0u, 2u})
+            for (const std::size_t cy : {1u, 3u}) {
+                const double bx = bbox.items[cx].number, by = bbox.items[cy].number;
+                const double px = m[0] * bx + m[2] * by + m[4], py = m[1] * bx + m[3] * by + m[5];
+                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+            }
+        forms[x.name] = {key, x1 - x0, y1 - y0, x0, y0};
         out.forms.push_back(key);
         out.form_contents[key] = qpdf_stream_bytes(*data, x.ref);
     }
