@@ -3,7 +3,10 @@
 // and the PDF reference read it: every step gives for it what it gives for
 // the same page written in points, page for page as MuPDF renders it (its
 // pictures' sizes are the pages' sizes as MuPDF reads them, units and
-// all): an output page keeps the unit or is written in points.
+// all): an output page keeps the unit or is written in points. A banner
+// past what readers show in points (10 m) is written in a unit of its own
+// wherever a tool redraws it at its size, and drawn, linked and opened
+// where it stands.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -16,10 +19,12 @@
 
 #include "geometry/page_limit.h"
 #include "pdf/page_writer.h"
+#include "scripts/headless_host.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
+#include "support/recording_user_port.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
 
@@ -74,6 +79,14 @@ std::string ten_metre_banner() {
                     std::to_string(w * 0.05) + " " + sh + " re f";
         b.add_page(p);
     }
+    // An outline item opens the first page at the band.
+    const int outlines = b.reserve(), item = b.reserve();
+    b.set_object(outlines, "<< /Type /Outlines /First " + std::to_string(item) + " 0 R /Last " +
+                               std::to_string(item) + " 0 R /Count 1 >>");
+    b.set_object(item, "<< /Title (Band) /Parent " + std::to_string(outlines) + " 0 R /Dest [" +
+                           std::to_string(b.page_numbers().front()) + " 0 R /XYZ " +
+                           std::to_string(w * 0.96) + " 20 0] >>");
+    b.set_catalog_extra("/Outlines " + std::to_string(outlines) + " 0 R");
     return b.build();
 }
 
@@ -239,6 +252,53 @@ TEST(user_unit, a_banner_past_what_readers_show_in_points_keeps_a_unit_of_its_ow
             if (keep_the_size.count(word) && !draw_links.count(word)) EXPECT_EQ(links, 2u);
         }
     });
+}
+
+// With bookmarks kept, the banner's outline item opens its page at the
+// band in the units that page is written in, through each way a tool
+// carries destinations: the stamping tools', the redrawn pages' and the
+// recorded places of the tools that draw marks beside the page.
+TEST(user_unit, a_destination_on_the_banner_opens_it_at_its_point) {
+    const auto tools = tools::builtin_tools();
+    const std::string banner = ten_metre_banner();
+    scripts::menu_options menu;
+    menu.ignore_bookmarks = false;
+    for (const std::string word :
+         {"add_text", "shapes", "variable_data", "rotate", "color_strip", "blank_page"}) {
+        SCOPED_TRACE(word);
+        test::temp_folder dir;
+        test::write_bytes(dir / "job.pdf", banner);
+        test::recording_user_port user;
+        const auto settings = test::writing_settings();
+        const auto line = settings.count(word) ? settings.at(word) : std::string();
+        const auto run = scripts::run_step_on_each(tools, word, line, {dir / "job.pdf"}, user,
+                                                   scripts::last_engine::freed, menu);
+        ASSERT_EQ(run.reports.size(), 1u);
+        ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+        const auto& out = run.reports[0].output;
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto json = test::qpdf_json(out);
+        ASSERT_TRUE(json);
+        const auto& catalog = test::qpdf_resolved(*json, test::qpdf_object(*json, "trailer")["/Root"]);
+        const auto& item =
+            test::qpdf_resolved(*json, test::qpdf_resolved(*json, catalog["/Outlines"])["/First"]);
+        const auto& target = item["/Dest"].is_null() ? item["/A"]["/D"] : item["/Dest"];
+        const auto& dest = test::qpdf_destination(*json, target);
+        const int opened = test::destination_page(*json, target);
+        ASSERT_GT(opened, 0);
+        ASSERT_EQ(dest.items.size(), 5u);
+        const auto& page =
+            test::qpdf_object(*json, test::qpdf_pages(*json).at(static_cast<std::size_t>(opened - 1)));
+        const auto& unit = page["/UserUnit"];
+        const auto& media = page["/MediaBox"].items;
+        ASSERT_EQ(media.size(), 4u);
+        const double u = unit.is_null() ? 1 : unit.number;
+        EXPECT_LE(std::max(media[2].number, media[3].number), 14400.01);
+        // The page stands as the banner does (a turn would carry the point with it).
+        if (media[2].number < media[3].number) continue;
+        EXPECT_NEAR(dest.items[2].number * u, banner_width * 0.96, 0.5);
+        EXPECT_NEAR(dest.items[3].number * u, 20 * banner_unit, 0.5);
+    }
 }
 
 // Every step writes for the page of large units what it writes for the
