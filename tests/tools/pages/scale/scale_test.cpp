@@ -264,6 +264,17 @@ TEST(scale_content, content_texts_by_mode) {
     EXPECT_EQ(scale_content(rep_up, "", 7, 612, 792),
               "q 1 0 0 1 0.000 0.000 cm /P7 Do\r1 0 0 1 0.000 792.000 cm /P7 Do\rQ\r");
 
+    // A factor takes six decimals, and its exact shortest text where six
+    // would leave a long side's drawing more than a hundredth of a
+    // millimetre off (past 20 m, a page of large units).
+    scale_page_geometry third;
+    third.treated = true;
+    third.x_scale = third.y_scale = 1 / 3.0;
+    EXPECT_EQ(scale_content(third, "", 12, 612, 792),
+              "1 0 0 1 0.000 0.000 cm 0.333333 0 0 0.333333 0 0 cm /P12 Do\r");
+    EXPECT_EQ(scale_content(third, "", 12, 60000, 792),
+              "1 0 0 1 0.000 0.000 cm 0.3333333333333333 0 0 0.333333 0 0 cm /P12 Do\r");
+
     // Stretch Side writes its factor as a plain decimal, never an exponent.
     auto side = sizes("0.0001", "");
     side.stretch_side = true;
