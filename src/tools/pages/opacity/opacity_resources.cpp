@@ -91,6 +91,7 @@ std::vector<std::int64_t> drawn_forms(pdf::reader_state& state, const pdf::pdf_o
 struct reached_forms {
     std::vector<std::int64_t> order;
     std::unordered_set<std::int64_t> seen;
+    std::unordered_set<std::int64_t> passed;  // group forms, images, missing objects
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> drawn_by;
     std::vector<std::int64_t> setting_states;  // those whose resources name states
 };
@@ -119,9 +120,13 @@ void collect_forms(pdf::reader_state& state, reached_forms& reached, std::int64_
             reached.drawn_by[n].push_back(parent);
             continue;
         }
-        if (!pdf::reported_object(state, n, user)) continue;
-        const pdf::pdf_object* subtype = pdf::resolved_entry(state, pdf::cached_object(state, n), "Subtype");
-        if ((subtype && subtype->is_name("Image")) || is_group_form(state, n)) continue;
+        if (reached.passed.count(n)) continue;
+        const pdf::pdf_object* object = pdf::reported_object(state, n, user);
+        const pdf::pdf_object* subtype = object ? pdf::resolved_entry(state, *object, "Subtype") : nullptr;
+        if (!object || (subtype && subtype->is_name("Image")) || is_group_form(state, n)) {
+            reached.passed.insert(n);
+            continue;
+        }
         reached.seen.insert(n);
         reached.order.push_back(n);
         reached.drawn_by[n].push_back(parent);
