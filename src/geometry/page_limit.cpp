@@ -1,5 +1,6 @@
 #include "geometry/page_limit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/limits.h"
@@ -11,6 +12,16 @@ namespace orvane::geometry {
 bool readers_show(double width, double height) {
     const double most = base::limits::max_page_side_points;
     return fits_within(std::fabs(width), most) && fits_within(std::fabs(height), most);
+}
+
+double page_user_unit(double width, double height) {
+    if (readers_show(width, height)) return 1;
+    const double longest = std::max(std::fabs(width), std::fabs(height));
+    if (!std::isfinite(longest)) return 1;
+    double unit = std::ceil(longest / base::limits::max_page_side_points);
+    // The side divided may still stand a rounding above the limit.
+    while (!readers_show(width / unit, height / unit)) ++unit;
+    return unit;
 }
 
 namespace {

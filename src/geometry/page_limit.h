@@ -2,9 +2,10 @@
 // The page size PDF readers show, as every tool that makes a page or sheet
 // of its own size checks it before writing: a page past
 // base::limits::max_page_side_points on a side is refused by name rather
-// than written at that size. (A /UserUnit would bring it within the limit,
-// but readers honour it unevenly and every box, mark and destination of
-// the page would have to be scaled with it.)
+// than written at that size. A page a tool redraws at the size of its
+// source (a banner measured in large units) is written in units of its own
+// instead (page_user_unit), its boxes, content, annotations and
+// destinations all in those units.
 
 #include <optional>
 #include <string>
@@ -16,6 +17,11 @@ namespace orvane::geometry {
 // Whether a page of `width` by `height` points lies within what readers
 // show (to a hundredth of a point).
 bool readers_show(double width, double height);
+
+// The points one unit of a new page of `width` by `height` points measures
+// (its /UserUnit): 1 where readers show the page in points, else the
+// least whole number that brings each side within what they show.
+double page_user_unit(double width, double height);
 
 // A page's size in unit `u` to two decimals: "3000 x 5000 mm".
 std::string page_size_text(double width, double height, unit u);

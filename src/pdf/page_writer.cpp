@@ -8,8 +8,17 @@
 #include <unordered_set>
 
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 
 namespace orvane::pdf {
+
+namespace {
+
+geometry::rect in_units(const geometry::rect& box, double unit) {
+    return unit == 1 ? box : box.transform({1 / unit, 0, 0, 1 / unit, 0, 0});
+}
+
+}  // namespace
 
 geometry::rect sheet_box(double width, double height) {
     return geometry::rect(0, 0, std::fabs(width), std::fabs(height));
@@ -73,7 +82,12 @@ geometry::rect visible_part(const geometry::rect& media, const drawn_source& d) 
 
 void page_places::note(std::int64_t sheet, const geometry::rect& media,
                        const std::vector<drawn_source>& shows) {
-    for (const drawn_source& d : shows) places_.push_back({sheet, d.form, look_of(d.matrix, visible_part(media, d))});
+    // What is carried from here (destinations, labels) stands in the units
+    // the page is written in.
+    const double unit = geometry::page_user_unit(media.width(), media.height());
+    for (const drawn_source& d : shows)
+        places_.push_back(
+            {sheet, d.form, look_of(in_page_units(d.matrix, media), in_units(visible_part(media, d), unit))});
 }
 
 std::size_t page_places::look_of(const placement& matrix, const geometry::rect& visible) {
@@ -125,15 +139,25 @@ void keep_drawn_boxes(new_page& page) {
     if (!page.art) page.art = art;
 }
 
+// A page past what readers show in points is written in units of its own:
+// its boxes here, its content by the stream the output document puts first.
+void measure_in_units(new_page& page, double unit) {
+    page.media = in_units(page.media, unit);
+    for (std::optional<geometry::rect>* box : {&page.crop, &page.bleed, &page.trim, &page.art})
+        if (*box) **box = in_units(**box, unit);
+}
+
 // The dictionary made from `page`, whose values it takes.
 pdf_object dictionary_of(new_page& page) {
     keep_drawn_boxes(page);
+    const double unit = page_unit(page);
+    if (unit != 1) measure_in_units(page, unit);
     // A new page's keys are its own and each comes once: added, not looked
     // for first. Extra entries go through set, so one of them may stand in
     // for a key already made.
     const std::size_t room = 5 + !page.annots.is_null() + page.crop.has_value() + page.bleed.has_value() +
                              page.art.has_value() + !page.resources.is_null() + (page.rotate != 0) +
-                             page.extra.size();
+                             (unit != 1) + page.extra.size();
     pdf_object d = pdf_object::dictionary(made_blanks::between, room);
     d.add("Type", pdf_object::name("Page"));
     if (!page.annots.is_null()) d.add("Annots", std::move(page.annots));
@@ -146,6 +170,7 @@ pdf_object dictionary_of(new_page& page) {
     // it, at its crop box, else its whole sheet.
     d.add("TrimBox", box_value(page.trim ? *page.trim : page.crop ? *page.crop : page.media));
     if (page.art) d.add("ArtBox", box_value(*page.art));
+    if (unit != 1) d.add("UserUnit", pdf_object::number_text(geometry::short_number(unit)));
     if (!page.resources.is_null()) d.add("Resources", std::move(page.resources));
     pdf_object contents = pdf_object::array(made_blanks::after_each, page.contents.size());
     for (const std::int64_t c : page.contents) contents.push_back(pdf_object::reference_to(c));
@@ -158,5 +183,18 @@ pdf_object dictionary_of(new_page& page) {
 }  // namespace
 
 pdf_object page_dictionary(new_page page) { return dictionary_of(page); }
+
+double page_unit(const new_page& page) {
+    return geometry::page_user_unit(page.media.width(), page.media.height());
+}
+
+placement in_page_units(const placement& m, const geometry::rect& media) {
+    const double unit = geometry::page_user_unit(media.width(), media.height());
+    return unit == 1 ? m : then(m, scaling(1 / unit, 1 / unit));
+}
+
+geometry::rect in_page_units(const geometry::rect& part, const geometry::rect& media) {
+    return in_units(part, geometry::page_user_unit(media.width(), media.height()));
+}
 
 }  // namespace orvane::pdf

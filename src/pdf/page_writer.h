@@ -84,6 +84,7 @@ public:
     struct place {
         std::int64_t sheet = 0;  // the new page's object number
         std::int64_t form = 0;   // the source page's object number
+        // Both in the units the sheet is written in (page_unit).
         placement matrix;
         // The part of the sheet that shows the page: its media box, cut
         // by the clip in force.
@@ -144,7 +145,21 @@ pdf_object named_references(std::string_view prefix, std::span<const std::int64_
 pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects);
 
 // The page dictionary "<<...>>", which the output document writes under
-// the page's number (pdf_output::add_page).
+// the page's number (pdf_output::add_page). A page past what readers show
+// in points (geometry::page_user_unit of its media box) is written with
+// its /UserUnit and every box in those units; its content, drawn in
+// points, is measured in them by the stream pdf_output::add_page lists
+// first.
 pdf_object page_dictionary(new_page page);
+
+// The /UserUnit `page` is written with (1: none).
+double page_unit(const new_page& page);
+
+// A placement on a new page of media box `media` (points), as it stands
+// in the units the page is written in: what annotations and destinations
+// carried to the page are placed by.
+placement in_page_units(const placement& m, const geometry::rect& media);
+// A part of that page (points) in its units.
+geometry::rect in_page_units(const geometry::rect& part, const geometry::rect& media);
 
 }  // namespace orvane::pdf

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/limits.h"
+#include "geometry/number_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/reference_map.h"
 
@@ -418,6 +419,18 @@ bool pdf_output::write_waiting(std::int64_t name) {
 
 void pdf_output::add_page(reference at, new_page page) {
     if (places_) places_->note(at.number, page.media, page.shows);
+    // A page written in units of its own draws its content, made in
+    // points, through one stream of that unit that goes first.
+    if (const double unit = page_unit(page); unit != 1) {
+        auto [stream, added] = unit_streams_.try_emplace(unit);
+        if (added) {
+            stream->second = reserve().number;
+            const std::string factor = geometry::short_number(1 / unit);
+            add_stream({stream->second, 0}, {}, factor + " 0 0 " + factor + " 0 0 cm\r",
+                       stream_line_end::in_bytes);
+        }
+        page.contents.insert(page.contents.begin(), stream->second);
+    }
     add(at, page_dictionary(std::move(page)));
 }
 

@@ -230,7 +230,9 @@ public:
     void add_when_reached(reference at, pdf_object value);
     void add_stream_when_reached(reference at, pdf_object dictionary, std::string bytes);
     void add_text_when_reached(reference at, std::string body);
-    // A page by the one page writer (its `number` is `at`'s).
+    // A page by the one page writer (its `number` is `at`'s); one written in
+    // units of its own (page_unit) lists first the stream that measures its
+    // content in them.
     void add_page(reference at, new_page page);
     reference add_page(new_page page);
     // A page tree listing `kids` in order: pages (a flat tree), or nodes of
@@ -356,6 +358,8 @@ private:
     // By output number, whether an object was written under it.
     std::vector<bool> written_;
     page_places* places_ = nullptr;
+    // The stream that measures a page's content in each unit written.
+    std::unordered_map<double, std::int64_t> unit_streams_;
     base::atomic_output& file_;
     std::vector<entry> entries_;
     object_numbers numbers_;

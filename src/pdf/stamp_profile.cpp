@@ -1,6 +1,7 @@
 #include "pdf/stamp_profile.h"
 
 #include "pdf/form_object.h"
+#include "pdf/page_writer.h"
 
 namespace orvane::pdf {
 
@@ -37,10 +38,14 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
         carry.import_bm();
     }
     // Each page's form is drawn where it stands; its annotations and the
-    // destinations to it take the form's own turn and shift.
+    // destinations to it take the form's own turn and shift, in the units
+    // the new page is written in (its own where it is past what readers
+    // show in points).
     link_options links;
-    for (const placement& m : page_form_placements(state, form_options{}, user))
-        links.per_page.push_back(placed_link(m));
+    const std::vector<placement> forms = page_form_placements(state, form_options{}, user);
+    for (std::size_t k = 0; k < forms.size(); ++k)
+        links.per_page.push_back(
+            placed_link(k < state.page_dim.size() ? in_page_units(forms[k], state.page_dim[k]) : forms[k]));
     if (shown.empty()) {
         carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages, links.per_page));
     } else {

@@ -3,12 +3,28 @@
 // and the PDF reference read it: every step gives for it what it gives for
 // the same page written in points, page for page as MuPDF renders it (its
 // pictures' sizes are the pages' sizes as MuPDF reads them, units and
-// all): an output page keeps the unit or is written in points.
+// all): an output page keeps the unit or is written in points. A banner
+// past what readers show in points (10 m) is written in a unit of its own
+// wherever a tool redraws it at its size, and drawn, linked and opened
+// where it stands.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "geometry/page_limit.h"
+#include "pdf/page_writer.h"
+#include "scripts/headless_host.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
+#include "support/recording_user_port.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
 
@@ -40,7 +56,250 @@ std::string banner_pages(double w, double h, bool in_points) {
     return b.build();
 }
 
+// A banner of 10 x 1 m in units of 10 points, two pages: grey, with a
+// blue band over its last twentieth, where a drawing measured in the
+// wrong units would lose it or show it elsewhere, and a link over the band.
+constexpr double banner_unit = 10;
+constexpr double banner_width = 10000 / 25.4 * 72, banner_height = 1000 / 25.4 * 72;  // points
+
+std::string ten_metre_banner() {
+    const double w = banner_width / banner_unit, h = banner_height / banner_unit;
+    const std::string sw = std::to_string(w), sh = std::to_string(h);
+    test::pdf_builder b;
+    for (int k = 0; k < 2; ++k) {
+        // A link over the band, which the page's annotations keep.
+        const int link =
+            b.add_object("<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [" + std::to_string(w * 0.96) +
+                         " 10 " + std::to_string(w * 0.99) + " 20] >>");
+        test::page_spec p;
+        p.media = test::box{0, 0, w, h};
+        p.extra = "/UserUnit " + std::to_string(static_cast<int>(banner_unit)) + " /Annots [" +
+                  std::to_string(link) + " 0 R]";
+        p.content = "0.8 g 0 0 " + sw + " " + sh + " re f 0 0 1 rg " + std::to_string(w * 0.95) + " 0 " +
+                    std::to_string(w * 0.05) + " " + sh + " re f";
+        b.add_page(p);
+    }
+    // An outline item opens the first page at the band.
+    const int outlines = b.reserve(), item = b.reserve();
+    b.set_object(outlines, "<< /Type /Outlines /First " + std::to_string(item) + " 0 R /Last " +
+                               std::to_string(item) + " 0 R /Count 1 >>");
+    b.set_object(item, "<< /Title (Band) /Parent " + std::to_string(outlines) + " 0 R /Dest [" +
+                           std::to_string(b.page_numbers().front()) + " 0 R /XYZ " +
+                           std::to_string(w * 0.96) + " 20 0] >>");
+    b.set_catalog_extra("/Outlines " + std::to_string(outlines) + " 0 R");
+    return b.build();
+}
+
+// Each page as MuPDF reads it: its media box's sides and its unit.
+struct mupdf_page {
+    double width = 0, height = 0, unit = 1;
+};
+std::vector<mupdf_page> mupdf_pages(const std::filesystem::path& file) {
+    const auto r = test::run_program({"mutool", "pages", file.string()});
+    std::vector<mupdf_page> pages;
+    std::istringstream lines(r.output);
+    std::string line;
+    const auto attribute = [](const std::string& text, const std::string& name) {
+        const std::size_t at = text.find(" " + name + "=\"");
+        return at == std::string::npos ? 0.0 : std::strtod(text.c_str() + at + name.size() + 3, nullptr);
+    };
+    while (std::getline(lines, line)) {
+        if (line.find("<page ") != std::string::npos) pages.emplace_back();
+        if (pages.empty()) continue;
+        if (line.find("<MediaBox") != std::string::npos) {
+            pages.back().width = attribute(line, "r") - attribute(line, "l");
+            pages.back().height = attribute(line, "t") - attribute(line, "b");
+        }
+        if (line.find("<UserUnit") != std::string::npos) pages.back().unit = attribute(line, "v");
+    }
+    return pages;
+}
+
+// A picture MuPDF draws of each page at `dpi`: its size and how many of
+// its pixels are blue.
+struct drawn_picture {
+    int width = 0, height = 0;
+    std::size_t blue = 0;
+};
+std::vector<drawn_picture> mupdf_pictures(const std::filesystem::path& file, int dpi) {
+    test::temp_folder shown;
+    test::run_program({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-o",
+                       (shown / "page%d.ppm").string(), file.string()});
+    std::vector<drawn_picture> pictures;
+    for (int page = 1; std::filesystem::exists(shown / ("page" + std::to_string(page) + ".ppm")); ++page) {
+        const std::string bytes = test::read_bytes(shown / ("page" + std::to_string(page) + ".ppm"));
+        std::istringstream head(bytes);
+        std::string magic;
+        int most = 0;
+        drawn_picture p;
+        head >> magic >> p.width >> p.height >> most;
+        const std::size_t start = static_cast<std::size_t>(head.tellg()) + 1;
+        for (std::size_t at = start; at + 2 < bytes.size(); at += 3) {
+            const auto c = [&](std::size_t k) { return static_cast<unsigned char>(bytes[at + k]); };
+            if (c(0) < 60 && c(1) < 60 && c(2) > 200) ++p.blue;
+        }
+        pictures.push_back(p);
+    }
+    return pictures;
+}
+
 }  // namespace
+
+// The unit a new page is written in: none while readers show it in points
+// (to their hundredth of a point), else the least whole number of points
+// that brings its longer side within 14,400 units; its boxes are written
+// in it, beside its /UserUnit.
+TEST(user_unit, a_page_past_what_readers_show_takes_the_least_whole_unit_that_shows_it) {
+    struct unit_case {
+        double width, height, unit;
+    };
+    for (const unit_case& c : std::vector<unit_case>{{612, 792, 1},
+                                                     {14400, 100, 1},
+                                                     {14400.005, 100, 1},
+                                                     {14400.5, 10, 2},
+                                                     {banner_width, banner_height, 2},
+                                                     {10, 43200.1, 4},
+                                                     {-30000, 10, 3}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(geometry::page_user_unit(c.width, c.height), c.unit);
+    }
+    pdf::new_page page;
+    page.parent = 2;
+    page.media = pdf::sheet_box(28800, 2000);
+    page.trim = geometry::rect(100, 100, 28700, 1900);
+    page.contents = {4};
+    EXPECT_EQ(pdf::page_dictionary(page).write(),
+              "<</Type /Page /Parent 2 0 R /MediaBox [0 0 14400 1000] /TrimBox [50 50 14350 950] /UserUnit 2 "
+              "/Contents [4 0 R ]>>");
+}
+
+// The 10 m banner through every step: every output page is written within
+// what readers show in its own units (poppler's box), MuPDF and poppler
+// read the same box and unit, and MuPDF draws it at its true size. The
+// steps that keep the page at its size give it the banner's 10 x 1 m, the
+// blue band on its last twentieth, where it stands.
+TEST(user_unit, a_banner_past_what_readers_show_in_points_keeps_a_unit_of_its_own) {
+    const std::set<std::string> keep_the_size{
+        "rotate",     "add_text",  "shapes",      "opa_marks", "color_strip", "duplicate", "variable_data",
+        "blank_page", "bookmarks", "page_labels", "pagebox",   "combine",     "page",      "opacity"};
+    const std::set<std::string> draw_links{"color_strip", "duplicate", "opa_marks"};
+    constexpr int dpi = 2;
+    const std::string banner = ten_metre_banner();
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        const test::step_pages out =
+            test::run_step_pages(tools, word, line, banner, test::page_renderer::none);
+        if (keep_the_size.count(word)) {
+            EXPECT_EQ(out.said, "");
+            EXPECT_FALSE(out.files.empty());
+        }
+        for (const auto& [name, fault] : out.faults) ADD_FAILURE() << name << ": " << fault;
+        for (const auto& [name, bytes] : out.files) {
+            SCOPED_TRACE(name);
+            test::temp_folder dir;
+            const auto file = dir / name;
+            test::write_bytes(file, bytes);
+            const auto poppler = test::pdfinfo_page_sizes(file);
+            const auto mupdf = mupdf_pages(file);
+            const auto json = test::qpdf_json(file);
+            ASSERT_TRUE(json);
+            const auto pages = test::qpdf_pages(*json);
+            const auto pictures = mupdf_pictures(file, dpi);
+            ASSERT_EQ(mupdf.size(), poppler.size());
+            ASSERT_EQ(pages.size(), poppler.size());
+            ASSERT_EQ(pictures.size(), poppler.size());
+            bool banded = false;
+            std::size_t links = 0;
+            for (std::size_t k = 0; k < poppler.size(); ++k) {
+                SCOPED_TRACE("page " + std::to_string(k + 1));
+                EXPECT_LE(std::max(mupdf[k].width, mupdf[k].height), 14400.01);
+                EXPECT_LE(std::max(poppler[k].width, poppler[k].height), 14400.1);
+                // Each reader shows its numbers to a tenth of a point or so.
+                EXPECT_NEAR(poppler[k].width, mupdf[k].width, 0.1);
+                EXPECT_NEAR(poppler[k].height, mupdf[k].height, 0.1);
+                const auto& unit = test::qpdf_object(*json, pages[k])["/UserUnit"];
+                EXPECT_NEAR(unit.is_null() ? 1 : unit.number, mupdf[k].unit, 1e-9);
+                const double width = mupdf[k].width * mupdf[k].unit, height = mupdf[k].height * mupdf[k].unit;
+                std::array<int, 2> drawn{pictures[k].width, pictures[k].height};
+                std::array<double, 2> sides{width * dpi / 72, height * dpi / 72};
+                std::sort(drawn.begin(), drawn.end());
+                std::sort(sides.begin(), sides.end());
+                EXPECT_NEAR(drawn[0], sides[0], 1.01);
+                EXPECT_NEAR(drawn[1], sides[1], 1.01);
+                if (!keep_the_size.count(word)) continue;
+                EXPECT_NEAR(std::max(width, height), banner_width, 0.5);
+                EXPECT_NEAR(std::min(width, height), banner_height, 0.5);
+                // A link stands over the band as the page is drawn, in the
+                // page's own units.
+                if (width > height) {
+                    for (const test::json_value* link :
+                         test::page_annotations(*json, static_cast<int>(k) + 1)) {
+                        const auto& rect = (*link)["/Rect"].items;
+                        ASSERT_EQ(rect.size(), 4u);
+                        ++links;
+                        EXPECT_NEAR(rect[0].number * mupdf[k].unit, banner_width * 0.96, 0.5);
+                        EXPECT_NEAR(rect[2].number * mupdf[k].unit, banner_width * 0.99, 0.5);
+                        EXPECT_NEAR(rect[1].number * mupdf[k].unit, 10 * banner_unit, 0.5);
+                    }
+                }
+                const double share = static_cast<double>(pictures[k].blue) / (drawn[0] * drawn[1]);
+                if (share == 0) continue;
+                banded = true;
+                EXPECT_NEAR(share, 0.05, 0.012) << pictures[k].blue << " blue pixels";
+            }
+            if (keep_the_size.count(word)) EXPECT_TRUE(banded) << "no page shows the blue band";
+            // Those that draw the page with its marks leave its links out.
+            if (keep_the_size.count(word) && !draw_links.count(word)) EXPECT_EQ(links, 2u);
+        }
+    });
+}
+
+// With bookmarks kept, the banner's outline item opens its page at the
+// band in the units that page is written in, through each way a tool
+// carries destinations: the stamping tools', the redrawn pages' and the
+// recorded places of the tools that draw marks beside the page.
+TEST(user_unit, a_destination_on_the_banner_opens_it_at_its_point) {
+    const auto tools = tools::builtin_tools();
+    const std::string banner = ten_metre_banner();
+    scripts::menu_options menu;
+    menu.ignore_bookmarks = false;
+    for (const std::string word :
+         {"add_text", "shapes", "variable_data", "rotate", "color_strip", "blank_page"}) {
+        SCOPED_TRACE(word);
+        test::temp_folder dir;
+        test::write_bytes(dir / "job.pdf", banner);
+        test::recording_user_port user;
+        const auto settings = test::writing_settings();
+        const auto line = settings.count(word) ? settings.at(word) : std::string();
+        const auto run = scripts::run_step_on_each(tools, word, line, {dir / "job.pdf"}, user,
+                                                   scripts::last_engine::freed, menu);
+        ASSERT_EQ(run.reports.size(), 1u);
+        ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+        const auto& out = run.reports[0].output;
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto json = test::qpdf_json(out);
+        ASSERT_TRUE(json);
+        const auto& catalog = test::qpdf_resolved(*json, test::qpdf_object(*json, "trailer")["/Root"]);
+        const auto& item =
+            test::qpdf_resolved(*json, test::qpdf_resolved(*json, catalog["/Outlines"])["/First"]);
+        const auto& target = item["/Dest"].is_null() ? item["/A"]["/D"] : item["/Dest"];
+        const auto& dest = test::qpdf_destination(*json, target);
+        const int opened = test::destination_page(*json, target);
+        ASSERT_GT(opened, 0);
+        ASSERT_EQ(dest.items.size(), 5u);
+        const auto& page =
+            test::qpdf_object(*json, test::qpdf_pages(*json).at(static_cast<std::size_t>(opened - 1)));
+        const auto& unit = page["/UserUnit"];
+        const auto& media = page["/MediaBox"].items;
+        ASSERT_EQ(media.size(), 4u);
+        const double u = unit.is_null() ? 1 : unit.number;
+        EXPECT_LE(std::max(media[2].number, media[3].number), 14400.01);
+        // The page stands as the banner does (a turn would carry the point with it).
+        if (media[2].number < media[3].number) continue;
+        EXPECT_NEAR(dest.items[2].number * u, banner_width * 0.96, 0.5);
+        EXPECT_NEAR(dest.items[3].number * u, 20 * banner_unit, 0.5);
+    }
+}
 
 // Every step writes for the page of large units what it writes for the
 // same page in points: the same pages, of the same sizes, with the same

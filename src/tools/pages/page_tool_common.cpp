@@ -182,7 +182,10 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         for (const pdf::drawn_source& d : pages_.shows(i)) {
             const auto k = source(i, d);
-            drawings.push_back({k, k ? pdf::then(forms[*k], d.matrix) : pdf::placement{}});
+            // In the units the new page is written in, as its annotations
+            // and destinations stand.
+            drawings.push_back({k, k ? pdf::in_page_units(pdf::then(forms[*k], d.matrix), pages_.media(i))
+                                     : pdf::placement{}});
         }
     }
 
@@ -210,7 +213,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
             const drawing_of& d = drawings[at++];
             if (d.page)
                 mapping.place(reader.pages[*d.page].number, sheets_.pages[i].number, d.matrix,
-                              pdf::visible_part(pages_.media(i), shown));
+                              pdf::in_page_units(pdf::visible_part(pages_.media(i), shown), pages_.media(i)));
         }
     }
     carry_ = page_tool_carry_over(reader, user, state.ignore_bookmarks, std::move(mapping), std::move(links),

@@ -38,8 +38,8 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
 
     pdf::copy_writer_options options;
     options.catalog = pdf::unchanged_catalog();
-    // The pages and forms rewritten in the copy name the tool's state, its
-    // stream and the scaled copies: their numbers are taken first.
+    // The pages rewritten in the copy name the tool's state, its stream and
+    // the scaled copies of states and forms: their numbers are taken first.
     pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
     options.names = &numbers;
     plan.state = numbers.reserve().number;
@@ -51,9 +51,6 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
         if (p < plan.selected.size() && plan.selected[p] &&
             opacity_page(reader_, plan, n, page.value(), user))
             page.mark_edited();
-    };
-    options.copy_object = [&](std::int64_t n, pdf::carried_object& form) {
-        if (plan.form_set.count(n) && opacity_form(reader_, plan, n, form.value(), user)) form.mark_edited();
     };
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         // The page draws everything after the tool's state: an overprint

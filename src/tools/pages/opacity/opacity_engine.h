@@ -1,8 +1,8 @@
 #pragma once
 // The opacity tool's engine for the shared run frame: every object copied,
-// the chosen pages and the forms they use rewritten to
-// draw through the tool's graphics state, and the tool's state, its "gs"
-// stream and the scaled copies of referenced states added. Writes
+// the chosen pages rewritten to draw through the tool's graphics state, and
+// the tool's state, its "gs" stream and the scaled copies of referenced
+// states and of the forms the chosen pages draw added. Writes
 // "<name>_opacity.pdf".
 
 #include <filesystem>

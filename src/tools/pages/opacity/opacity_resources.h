@@ -1,14 +1,18 @@
 #pragma once
 // How the opacity tool rewrites what the chosen pages draw with: every
-// chosen page and every form it uses (forms inside forms too, but neither a
-// form with a transparency group of its own nor what it holds, which the
-// group's compositing makes transparent as a whole) gets the tool's
-// graphics state in its resources; graphics states those resources
-// already name get their stroke and fill opacities scaled by the chosen
-// percentages (inline ones in place, referenced ones through a scaled copy
-// under a new number); each chosen page draws the tool's "gs" stream first.
-// Every edit starts from the cached value and is a value until it is
-// written.
+// chosen page gets the tool's graphics state in its resources, and every
+// form it uses that sets states of its own (forms inside forms too, but
+// neither a form with a transparency group of its own nor what it holds,
+// which the group's compositing makes transparent as a whole) is drawn
+// through a copy of it under a new number, its resources reworked alike; a
+// form that holds such a form is copied too, to draw the copy. Pages left
+// out, and group forms, keep drawing the form itself, so each drawing is
+// scaled once and only on the pages chosen. Graphics states those
+// resources already name get their stroke and fill opacities scaled by the
+// chosen percentages (inline ones in place, referenced ones through a
+// scaled copy under a new number); each chosen page draws the tool's "gs"
+// stream first. Every edit starts from the cached value and is a value
+// until it is written.
 
 #include <cstdint>
 #include <string>
@@ -30,8 +34,8 @@ struct opacity_plan {
     std::string state_name = "GST";
     double stroke = 100, fill = 100;  // percentages
     std::vector<bool> selected;       // by page index
-    std::vector<std::int64_t> forms;  // forms to rewrite, each once, a form before those it uses
-    std::unordered_set<std::int64_t> form_set;
+    std::vector<std::int64_t> forms;  // forms to copy, each once, a form before those it uses
+    std::unordered_map<std::int64_t, std::int64_t> form_copies;  // form -> its reworked copy
     std::vector<std::int64_t> gstates;                      // referenced states, in the order first met
     std::unordered_map<std::int64_t, std::int64_t> copies;  // state -> its scaled copy
 };
@@ -43,16 +47,20 @@ struct opacity_plan {
 pdf::pdf_object scale_state(pdf::reader_state& state, pdf::pdf_object dict, double stroke, double fill);
 
 // Fills the plan's forms, the state name no treated resources use, and the
-// numbers of the scaled copies, taken from `numbers`.
+// numbers of the scaled copies of states and of forms, taken from `numbers`
+// in that order.
 void plan_opacity(pdf::reader_state& state, opacity_plan& plan, pdf::object_numbers& numbers,
                   base::user_port& user);
 
-// Adds the scaled copies to `out`, in the order of plan.gstates.
+// Adds the scaled copies of the states to `out`, in the order of
+// plan.gstates, then the reworked copies of the forms: each form's
+// dictionary with its resources reworked, before its stream's bytes as the
+// source holds them.
 void add_opacity_state_copies(pdf::pdf_output& out, pdf::reader_state& state, const opacity_plan& plan,
                               base::user_port& user);
 
-// A resource dictionary (null: none) with the tool's state added and its
-// states reworked.
+// A resource dictionary (null: none) with the tool's state added, its
+// states reworked and its forms pointed at their copies.
 pdf::pdf_object opacity_resources(pdf::reader_state& state, const opacity_plan& plan,
                                   const pdf::pdf_object& resources, base::user_port& user);
 
@@ -61,7 +69,7 @@ pdf::pdf_object opacity_resources(pdf::reader_state& state, const opacity_plan& 
 // its contents; false when it is no dictionary and stays as it is.
 bool opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
                   pdf::pdf_object& page, base::user_port& user);
-// A collected form: its resources reworked, its stream untouched.
+// A page's or form's dictionary with its resources reworked.
 bool opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
                   pdf::pdf_object& form, base::user_port& user);
 

@@ -1,5 +1,7 @@
 #include "tools/pages/scale/scale_content.h"
 
+#include <cmath>
+
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 
@@ -7,10 +9,20 @@ namespace orvane {
 
 namespace {
 
-// Placements (geometry::move) and factors are written with three decimals,
-// the side fills with two.
-constexpr int factor_decimals = 3;
+// Placements (geometry::move) are written with three decimals, the side
+// fills with two.
 constexpr int fill_decimals = 2;
+
+// A factor as exact as the page it scales needs: the drawing lands within
+// a hundredth of a millimetre of the page's new edge. Six decimals hold a
+// side of up to 20 m so; a longer one takes the factor's shortest exact
+// text. (Three decimals cut 1.7 mm off a 5 m page scaled to 170 mm.)
+std::string factor_text(double factor, double side) {
+    constexpr double hundredth_mm = 72 / 2540.0;
+    constexpr double six_decimals_off = 0.5e-6;
+    return six_decimals_off * std::fabs(side) < hundredth_mm ? geometry::stream_number(factor)
+                                                             : geometry::short_number(factor);
+}
 
 }  // namespace
 
@@ -60,8 +72,7 @@ std::string scale_content(const scale_page_geometry& g, std::string_view fill_co
             geometry::stream_number(g.x_shift, fill_decimals) + " " +
             geometry::stream_number(g.new_height, fill_decimals) + " re f Q\r";
     }
-    const std::string sx = geometry::stream_number(g.x_scale, factor_decimals),
-                      sy = geometry::stream_number(g.y_scale, factor_decimals);
+    const std::string sx = factor_text(g.x_scale, pg_width), sy = factor_text(g.y_scale, pg_height);
     double dx = 0, dy = 0;
     t += geometry::move(g.x_shift, g.y_shift, dx, dy) + sx + " 0 0 " + sy + " 0 0 cm " + name;
     draws({geometry::read_number(sx), 0, 0, geometry::read_number(sy), dx, dy});

@@ -299,7 +299,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             refs.content = n.pages.contents[at].number;
             refs.kept_boxes = &boxes;
             c.out.add_stream(n.pages.contents[at], content_dictionary(), content);
-            c.out.add(n.pages.pages[at], page_dictionary(refs));
+            c.out.add_page(n.pages.pages[at], variable_page(refs));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         c.out.add_page_tree(n.page_tree, n.pages.pages);

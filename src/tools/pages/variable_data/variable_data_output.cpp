@@ -70,7 +70,7 @@ pdf::pdf_object gstate_value(std::string_view color_cell) {
                                       geometry::whole_number(o.fill).value_or(0));
 }
 
-pdf::pdf_object page_dictionary(const variable_page_refs& r) {
+pdf::new_page variable_page(const variable_page_refs& r) {
     using pdf::pdf_object;
     const auto named = [] { return pdf_object::dictionary(pdf::made_blanks::after_each); };
     pdf_object xobjects = pdf::named_references("P", std::array{r.source});
@@ -97,7 +97,11 @@ pdf::pdf_object page_dictionary(const variable_page_refs& r) {
     page.contents = {r.content};
     if (r.source != 0) page.shows.push_back({r.source, pdf::placement{}, std::nullopt});
     page.kept_boxes = r.kept_boxes;
-    return pdf::page_dictionary(std::move(page));
+    return page;
+}
+
+pdf::pdf_object page_dictionary(const variable_page_refs& r) {
+    return pdf::page_dictionary(variable_page(r));
 }
 
 pdf::pdf_object content_dictionary() { return pdf::pdf_object::dictionary(pdf::made_blanks::after_each, 1); }

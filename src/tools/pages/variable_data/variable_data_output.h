@@ -64,6 +64,8 @@ struct variable_page_refs {
     // stands (null: none).
     const pdf::form_box_table* kept_boxes = nullptr;
 };
+// The page for the one page writer, and its dictionary as written.
+pdf::new_page variable_page(const variable_page_refs& r);
 pdf::pdf_object page_dictionary(const variable_page_refs& r);
 // The dictionary of a page's content stream: a blank after its one entry,
 // the length the output document sets.

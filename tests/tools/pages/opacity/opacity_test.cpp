@@ -1,5 +1,7 @@
 // The opacity tool: its settings and replay order, the scaling of graphics
 // states, the rewritten resources and contents, and whole files rendered.
+#include <array>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -8,14 +10,16 @@
 #include "pdf/carried_object.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/opacity.h"
-#include "pdf/pdf_output.h"
 #include "pdf/page_reader.h"
+#include "pdf/pdf_output.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/plates.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/opacity/opacity_engine.h"
@@ -127,13 +131,15 @@ TEST(OpacityResources, SharedResourcesArePlannedOnceAndMissingOnesReported) {
         1);
     planned_file f(file);
     ASSERT_TRUE(f.analyzed);
-    // One copy for the one state, however many pages and forms name it.
+    // One copy for the one state, however many pages and forms name it,
+    // and one for the form, after it.
     pdf::object_numbers numbers(20);
     plan_opacity(f.state, f.plan, numbers, f.user);
-    EXPECT_EQ(numbers.next_number(), 21);
+    EXPECT_EQ(numbers.next_number(), 22);
     EXPECT_EQ(f.plan.forms, (std::vector<std::int64_t>{11}));
     EXPECT_EQ(f.plan.gstates, (std::vector<std::int64_t>{10}));
     EXPECT_EQ(f.plan.copies.at(10), 20);
+    EXPECT_EQ(f.plan.form_copies.at(11), 21);
     EXPECT_EQ(f.user.messages, (std::vector<std::string>{"98 Object not found", "99 Object not found",
                                                          "99 Object not found"}));
 }
@@ -171,6 +177,51 @@ TEST(OpacityResources, GroupFormsAndWhatTheyHoldKeepTheirOwnStates) {
     EXPECT_EQ(f.plan.forms, (std::vector<std::int64_t>{12}));
     EXPECT_EQ(f.plan.gstates, (std::vector<std::int64_t>{10}));
     EXPECT_EQ(f.user.messages, std::vector<std::string>{});
+}
+
+// A form that sets no state itself is copied where it draws one that does
+// (so that it draws the copy), through an /XObject dictionary in an object
+// of its own too; one that reaches none, and an image, are left as they
+// are. A form the unchosen page draws alone is not looked at.
+TEST(OpacityResources, FormsOnTheWayToStatesAreCopied) {
+    const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 10 10]";
+    const auto stream = [&](const std::string& entries) {
+        return "<< " + form + " " + entries + " /Length 0 >>\nstream\n\nendstream";
+    };
+    const std::string file = test::classic_pdf(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+         {3,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /XObject << /Out 11 0 R /Plain "
+          "13 0 R /Im 14 0 R >> >> >>"},
+         {4,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /XObject << /X 15 0 R >> >> >>"},
+         {11, stream("/Resources << /XObject 16 0 R >>")},
+         {12, stream("/Resources << /ExtGState << /GS0 << /ca 0.5 >> >> >>")},
+         {13, stream("/Resources << >>")},
+         {14,
+          "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+          "/Resources << /ExtGState << >> >> /Length 1 >>\nstream\n\x80\nendstream"},
+         {15, stream("/Resources << /ExtGState << /GS0 << /ca 0.5 >> >> >>")},
+         {16, "<< /In 12 0 R >>"}},
+        1);
+    planned_file f(file);
+    ASSERT_TRUE(f.analyzed);
+    f.plan.selected = {true, false};
+    pdf::object_numbers numbers(20);
+    plan_opacity(f.state, f.plan, numbers, f.user);
+    EXPECT_EQ(f.plan.forms, (std::vector<std::int64_t>{11, 12}));
+    EXPECT_EQ(f.plan.form_copies.size(), 2u);
+    EXPECT_EQ(f.user.messages, std::vector<std::string>{});
+    // The outer copy names the inner copy, the rest as they stand.
+    opacity_plan& plan = f.plan;
+    const auto outer =
+        opacity_resources(f.state, plan, pdf::page_resources(f.state, std::int64_t{11}, f.user), f.user);
+    EXPECT_EQ(outer.get("XObject")->write(), "<</In " + std::to_string(plan.form_copies.at(12)) + " 0 R >>");
+    const auto page =
+        opacity_resources(f.state, plan, pdf::page_resources(f.state, std::int64_t{3}, f.user), f.user);
+    EXPECT_EQ(page.get("XObject")->write(),
+              "<</Out " + std::to_string(plan.form_copies.at(11)) + " 0 R /Plain 13 0 R /Im 14 0 R >>");
 }
 
 TEST(OpacityResources, RebuiltStatesAndContents) {
@@ -311,6 +362,68 @@ TEST_F(OpacityRun, FormsCyclesNameClashesAndReferencedStateDictionaries) {
     const auto replay = scripts::run_step_on_each(
         tools, "opacity", "stroke_opacity_value~50|fill_opacity_value~50", {in}, user);
     EXPECT_EQ(test::read_bytes(replay.reports.at(0).output), bytes);
+}
+
+// A logo form with a state of its own, drawn by both pages (and, on the
+// second row, inside a transparency group form beside it too), and the
+// opacity set on page 1 alone: page 2 prints as the source, and page 1 at
+// the opacity asked, once wherever the logo stands.
+TEST_F(OpacityRun, OnlyTheChosenPagesPrintTheirFormsOnceAtTheOpacityAsked) {
+    struct opacity_case {
+        int percent;
+        bool in_group;
+    };
+    const std::vector<opacity_case> cases{{0, false}, {50, false}, {50, true}, {25, true}};
+    std::vector<std::filesystem::path> files;
+    for (const opacity_case& c : cases) {
+        test::pdf_builder b;
+        const int gs = b.add_object("<< /Type /ExtGState /ca 1 /CA 1 >>");
+        const int logo = b.add_stream(
+            "/Type /XObject /Subtype /Form /BBox [0 0 40 40] /Resources << /ExtGState "
+            "<< /GS0 " +
+                std::to_string(gs) + " 0 R >> >>",
+            "/GS0 gs 1 0 0 0 k 0 0 40 40 re f");
+        const int group = b.add_stream(
+            "/Type /XObject /Subtype /Form /BBox [0 0 40 40] /Group << /S /Transparency >> "
+            "/Resources << /XObject << /L " +
+                std::to_string(logo) + " 0 R >> >>",
+            "/L Do");
+        for (int page = 0; page < 2; ++page) {
+            test::page_spec p;
+            p.media = test::box{0, 0, 110, 60};
+            p.content = "q 1 0 0 1 10 10 cm /L Do Q";
+            if (c.in_group) p.content += " q 1 0 0 1 60 10 cm /G Do Q";
+            p.extra = "/Resources << /XObject << /L " + std::to_string(logo) + " 0 R /G " +
+                      std::to_string(group) + " 0 R >> >>";
+            b.add_page(p);
+        }
+        const auto in = dir / ("logo_" + std::to_string(files.size()) + ".pdf");
+        test::write_bytes(in, b.build());
+        const std::string percent = std::to_string(c.percent);
+        const auto run = scripts::run_step_on_each(
+            tools, "opacity",
+            "stroke_opacity_value~" + percent + "|fill_opacity_value~" + percent + "|ex_pages~1", {in}, user);
+        ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
+        EXPECT_QPDF_CHECK_OK(run.reports[0].output);
+        files.push_back(run.reports[0].output);
+    }
+    for (const test::plate_printer printer : {test::plate_printer::ghostscript, test::plate_printer::mupdf}) {
+        SCOPED_TRACE(test::printer_name(printer));
+        const auto plates = test::print_plates(files, printer, 36);
+        ASSERT_EQ(plates.size(), cases.size());
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            SCOPED_TRACE(std::to_string(cases[k].percent) + (cases[k].in_group ? "% with a group" : "%"));
+            ASSERT_EQ(plates[k].size(), 2u);
+            const int asked = static_cast<int>(255 * cases[k].percent / 100.0 + 0.5);
+            std::vector<std::pair<double, double>> logos{{30, 30}};
+            if (cases[k].in_group) logos.push_back({80, 30});
+            for (const auto& [x, y] : logos) {
+                SCOPED_TRACE("logo at " + std::to_string(x));
+                EXPECT_NEAR(plates[k][0].at_point(x, y)[0], asked, 3);
+                EXPECT_EQ(plates[k][1].at_point(x, y), (std::array<int, 4>{255, 0, 0, 0}));
+            }
+        }
+    }
 }
 
 }  // namespace

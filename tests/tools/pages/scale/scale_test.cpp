@@ -3,7 +3,9 @@
 // the interlocks and settings line, and whole files checked with qpdf,
 // pdfinfo and pdftoppm (sizes, fill bars, links and bookmarks).
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -262,6 +264,17 @@ TEST(scale_content, content_texts_by_mode) {
     EXPECT_EQ(scale_content(rep_up, "", 7, 612, 792),
               "q 1 0 0 1 0.000 0.000 cm /P7 Do\r1 0 0 1 0.000 792.000 cm /P7 Do\rQ\r");
 
+    // A factor takes six decimals, and its exact shortest text where six
+    // would leave a long side's drawing more than a hundredth of a
+    // millimetre off (past 20 m, a page of large units).
+    scale_page_geometry third;
+    third.treated = true;
+    third.x_scale = third.y_scale = 1 / 3.0;
+    EXPECT_EQ(scale_content(third, "", 12, 612, 792),
+              "1 0 0 1 0.000 0.000 cm 0.333333 0 0 0.333333 0 0 cm /P12 Do\r");
+    EXPECT_EQ(scale_content(third, "", 12, 60000, 792),
+              "1 0 0 1 0.000 0.000 cm 0.3333333333333333 0 0 0.333333 0 0 cm /P12 Do\r");
+
     // Stretch Side writes its factor as a plain decimal, never an exponent.
     auto side = sizes("0.0001", "");
     side.stretch_side = true;
@@ -516,6 +529,87 @@ TEST(scale_engine, width_in_millimetres_halves_an_a4_page) {
         EXPECT_TRUE(is_red(page->at_point(150, 200)));
         EXPECT_TRUE(is_dark(page->at_point(5, 415)));  // the corner square, halved
     }
+}
+
+// The concatenation of every "a b c d e f cm" in a content text, in the
+// order they stand (what the drawing after the last one is placed by).
+std::array<double, 6> placed_by(const std::string& content) {
+    std::array<double, 6> m{1, 0, 0, 1, 0, 0};
+    std::vector<double> operands;
+    std::size_t at = 0;
+    while (at < content.size()) {
+        const std::size_t end = content.find_first_of(" \r\n", at);
+        const std::string word = content.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? content.size() : end + 1;
+        if (word.empty()) continue;
+        if (word == "cm" && operands.size() >= 6) {
+            const double* n = operands.data() + operands.size() - 6;
+            m = {n[0] * m[0] + n[1] * m[2],        n[0] * m[1] + n[1] * m[3],
+                 n[2] * m[0] + n[3] * m[2],        n[2] * m[1] + n[3] * m[3],
+                 n[4] * m[0] + n[5] * m[2] + m[4], n[4] * m[1] + n[5] * m[3] + m[5]};
+        }
+        char* stop = nullptr;
+        const double v = std::strtod(word.c_str(), &stop);
+        if (stop && *stop == 0)
+            operands.push_back(v);
+        else
+            operands.clear();
+    }
+    return m;
+}
+
+// A 3 x 5 m page scaled to 170 mm wide: the page and the drawing on it are
+// both 170 x 283.33 mm (5000 x 170 / 3000), each within a hundredth of a
+// millimetre, by pdfinfo's size and by the matrix and form box qpdf reads.
+TEST(scale_engine, a_large_page_lands_on_the_size_typed) {
+    constexpr double pt = 72 / 25.4;
+    constexpr double hundredth_mm = 0.01 * pt;
+    const double width = 3000 * pt, height = 5000 * pt;
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, width, height};
+    p.content = "0 0 1 rg 0 0 " + std::to_string(width) + " " + std::to_string(height) + " re f";
+    b.add_page(p);
+    test::temp_folder dir;
+    scaled r;
+    scale_file(r, dir.path(), b.build(), "s_width~170");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const double want_width = 170 * pt, want_height = 5000 * 170 / 3000.0 * pt;
+    const auto sizes = test::pdfinfo_page_sizes(r.out);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width, want_width, hundredth_mm);
+    EXPECT_NEAR(sizes[0].height, want_height, hundredth_mm);
+
+    const auto json = test::qpdf_json_with_streams(r.out);
+    ASSERT_TRUE(json);
+    const std::string page = test::qpdf_pages(*json).at(0);
+    const auto forms = test::qpdf_page_xobjects(*json, page);
+    ASSERT_EQ(forms.size(), 1u);
+    const auto& bbox = test::qpdf_stream_dictionary(*json, forms[0].ref)["/BBox"].items;
+    ASSERT_EQ(bbox.size(), 4u);
+    // The form's box through its own matrix, then through the page's (the
+    // form's matrix is the last a "cm" list would name).
+    std::string form_matrix = "1 0 0 1 0 0";
+    const auto& own = test::qpdf_stream_dictionary(*json, forms[0].ref)["/Matrix"].items;
+    if (own.size() == 6) {
+        form_matrix.clear();
+        for (const auto& v : own) form_matrix += std::to_string(v.number) + " ";
+    }
+    const auto m = placed_by(test::qpdf_page_content(*json, page) + "\n" + form_matrix + " cm");
+    const auto at = [&m](double x, double y) {
+        return std::array<double, 2>{m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
+    };
+    // The form stands upright: its corners are where the drawing begins and ends.
+    const auto low = at(bbox[0].number, bbox[1].number), high = at(bbox[2].number, bbox[3].number);
+    EXPECT_NEAR(low[0], 0, hundredth_mm);
+    EXPECT_NEAR(low[1], 0, hundredth_mm);
+    EXPECT_NEAR(high[0], want_width, hundredth_mm);
+    EXPECT_NEAR(high[1], want_height, hundredth_mm);
+    const auto& media = test::qpdf_object(*json, page)["/MediaBox"].items;
+    ASSERT_EQ(media.size(), 4u);
+    EXPECT_NEAR(media[2].number, want_width, hundredth_mm);
+    EXPECT_NEAR(media[3].number, want_height, hundredth_mm);
 }
 
 TEST(scale_engine, exact_size_fills_the_margins) {
