@@ -173,8 +173,15 @@ page_plan selection_pages(const document_pages_settings& s, std::int64_t n) {
 
 std::optional<std::string> split_text_refusal(std::string_view text) {
     const bool sections = !text.empty() && (text[0] == 's' || text[0] == 'S');
-    // A list of ranges names its pages in its parts' labels.
-    if (!sections && text.find(',') != std::string_view::npos) return std::nullopt;
+    // A list of ranges names its pages in its parts' labels; an empty one
+    // would name no file, as a page list's empty item names no page.
+    if (!sections && text.find(',') != std::string_view::npos) {
+        for (const std::string_view part : split_at_commas(text))
+            if (base::trim_blanks(part).empty())
+                return geometry::field_and_typed(split_text_caption, text) +
+                       ": an item between two commas is empty.";
+        return std::nullopt;
+    }
     // The letter alone has no sections, as the run reads it: the page count
     // is refused as no multiple of them.
     const std::string_view number = sections ? text.substr(1) : text;
@@ -244,6 +251,15 @@ split_plan split_parts(std::string_view text, std::int64_t n) {
     }
     if (plan.parts.empty()) plan.refusal = too_few_pages;
     return plan;
+}
+
+std::string document_pages_refusal_of(std::string_view refusal, std::string_view file) {
+    constexpr std::string_view this_file = "this file";
+    if (const auto at = refusal.find(this_file); at != std::string_view::npos)
+        return std::string(refusal.substr(0, at)) + std::string(file) +
+               std::string(refusal.substr(at + this_file.size()));
+    if (refusal == too_few_pages) return "Insufficient number of pages in " + std::string(file) + ".";
+    return std::string(file) + ": " + std::string(refusal);
 }
 
 separation_sides separate_pair(bool back, bool first_colour, std::optional<bool> second_colour) {

@@ -69,7 +69,8 @@ inline constexpr std::string_view split_text_caption = "Split text";
 // pages ("2.9" is 2, as the count is cut toward zero) nor "S" and a number
 // of sections: `Split text "2abc" is not a number of pages, a list of
 // ranges with "," or S and a number of sections.` ("1-20" alone too, which
-// would be read as the count 1), `Split text "S2abc" is not S and a number
+// would be read as the count 1), `Split text "2,,3": an item between two
+// commas is empty.`, `Split text "S2abc" is not S and a number
 // of sections.`, `Split text "S0" has no section.`; a count of pages below
 // 1 or none: `Split text "0" is not
 // more than 0.`, `Split text "0.5" must be at least 1.`, "Split text is
@@ -79,6 +80,12 @@ std::optional<std::string> split_text_refusal(std::string_view text);
 // Reads the split text: "Sn" deals the pages out to n sections, a text with
 // "," lists ranges, anything else is a count of pages per file.
 split_plan split_parts(std::string_view text, std::int64_t page_count);
+
+// A refusal of one file of a run over several, naming it: "this file"
+// becomes its name (`Page list "1-8" deletes every page of b.pdf.`), a
+// count too small says of which file ("Insufficient number of pages in
+// b.pdf."), any other refusal begins with the name.
+std::string document_pages_refusal_of(std::string_view refusal, std::string_view file);
 
 // Where the two sides of a sheet go in a colour separation: true for the
 // black-and-white output. `second_colour` is absent for a last page alone.
