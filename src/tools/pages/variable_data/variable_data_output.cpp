@@ -121,8 +121,9 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
             // Every output page repeats the page the list begins with ("1-3"
             // repeats page 1, "Even" page 2); a first item that is no whole
             // page ("2.5") names none.
-            // The run has refused a list that names no page; one that
-            // begins past the last page would repeat none.
+            // Read as the run reads the field: a list that names no page is
+            // refused by it, one that begins past the last page repeats none.
+            if (auto m = geometry::page_list_refusal("Selected", s.pg_no, {}, source_pages); !m.empty()) return m;
             const std::string listed = geometry::get_page_list(s.pg_no, source_pages);
             const std::string_view first = std::string_view(listed).substr(0, listed.find(','));
             const double k = geometry::held_count::read(first).value_or(0) - 1;
