@@ -69,8 +69,7 @@ inline constexpr std::string_view split_text_caption = "Split text";
 // pages ("2.9" is 2, as the count is cut toward zero) nor "S" and a number
 // of sections: `Split text "2abc" is not a number of pages, a list of
 // ranges with "," or S and a number of sections.` ("1-20" alone too, which
-// would be read as the count 1), `Split text "2,,3": an item between two
-// commas is empty.`, `Split text "S2abc" is not S and a number
+// would be read as the count 1), `Split text "S2abc" is not S and a number
 // of sections.`, `Split text "S0" has no section.`; a count of pages below
 // 1 or none: `Split text "0" is not
 // more than 0.`, `Split text "0.5" must be at least 1.`, "Split text is
@@ -78,7 +77,12 @@ inline constexpr std::string_view split_text_caption = "Split text";
 std::optional<std::string> split_text_refusal(std::string_view text);
 
 // Reads the split text: "Sn" deals the pages out to n sections, a text with
-// "," lists ranges, anything else is a count of pages per file.
+// "," lists ranges, anything else is a count of pages per file. A part
+// without a page of the file gets no file; a list none of whose parts does
+// is refused saying why: `Split text "2,,3": an item between two commas is
+// empty.`, `Split text "2,3": "2" is not a range of pages.`, `Split text
+// "4-2,9-12": the range 4-2 runs backwards.`, `Split text "20-30,40-50":
+// this file has no page 20 (it has 8 pages).`.
 split_plan split_parts(std::string_view text, std::int64_t page_count);
 
 // A refusal of one file of a run over several, naming it: "this file"
