@@ -144,9 +144,9 @@ void scripts_window_model::load_chosen_script() {
         for (const auto& v : doc->variables) var_list_.emplace_back(v, std::string());
         runs_without_files_ = doc->runs_without_files;
     }
-    // Files listed before the script was chosen enable the button only once
-    // the list changes again (a row clicked, added or removed).
-    if (runs_without_files_) controls_.execute_button.enabled = true;
+    // The script and the files may be chosen in either order: files listed
+    // before the script enable the button as soon as it is read.
+    if (doc) controls_.execute_button.enabled = runs_without_files_ || !file_list_.empty();
     controls_.modify_script.enabled = false;
     controls_.mod_params.enabled = false;
     controls_.mod_params_red = false;

@@ -318,9 +318,7 @@ TEST_F(scripts_fixture, execute_runs_the_stored_script_in_batches) {
     open();
     model->add_files({t / "1.pdf", t / "2.pdf", t / "3.pdf"});
     choose("job");
-    // Files listed before the script was chosen wait for the list to change.
-    EXPECT_FALSE(model->controls().execute_button.enabled);
-    model->file_list_cell_click(0);
+    // Files listed before the script was chosen: ready at once.
     EXPECT_TRUE(model->controls().execute_button.enabled);
     writing_host host;
     model->set_no_files("2");
@@ -346,26 +344,32 @@ TEST_F(scripts_fixture, a_continue_step_leaves_the_chained_script_chosen_with_it
     EXPECT_EQ(model->file_list()[0].name, "a.pdf.rotate");
 }
 
-TEST_F(scripts_fixture, choosing_a_script_keeps_execute_disabled_until_the_file_list_changes) {
+// Execute is enabled once a script and files are both chosen, in either
+// order; a script that begins with a wait needs no files.
+TEST_F(scripts_fixture, execute_is_enabled_once_a_script_and_files_are_chosen_in_either_order) {
     write(script("job"), "rotate\r\nangle~90\r\n");
     write(script("w"), "WAIT\r\nready\r\nrotate\r\n\r\n");
     open();
+    // Files first, then the script.
     model->add_files({t / "a.pdf", t / "b.pdf"});
     EXPECT_TRUE(model->controls().execute_button.enabled);
     choose("job");
-    EXPECT_FALSE(model->controls().execute_button.enabled);
+    EXPECT_TRUE(model->controls().execute_button.enabled);
     EXPECT_EQ(model->controls().execute_caption, "Execute Script - 2 Files");
-    // Any change of the list enables it again: a click, a new row, a removal.
+    // The script chosen again, or the list changed, leaves it enabled.
+    choose("job");
+    EXPECT_TRUE(model->controls().execute_button.enabled);
     model->file_list_cell_click(1);
     EXPECT_TRUE(model->controls().execute_button.enabled);
+    // The script first, then the files.
+    model->file_clear();
+    EXPECT_FALSE(model->controls().execute_button.enabled);
     choose("job");
     EXPECT_FALSE(model->controls().execute_button.enabled);
     model->add_files({t / "c.pdf"});
     EXPECT_TRUE(model->controls().execute_button.enabled);
-    choose("job");
     model->file_remove();
-    EXPECT_TRUE(model->controls().execute_button.enabled);
-    // A script that begins with a wait needs no change of the list.
+    EXPECT_FALSE(model->controls().execute_button.enabled);
     choose("w");
     EXPECT_TRUE(model->controls().execute_button.enabled);
 }
@@ -436,7 +440,7 @@ TEST_F(variables_fixture, files_dropped_on_export_replay_the_chosen_script_once)
     // Execute stay as the choice of the script left them.
     ASSERT_EQ(model->file_list().size(), 1u);
     EXPECT_EQ(model->file_list()[0].name, "listed.pdf");
-    EXPECT_FALSE(model->controls().execute_button.enabled);
+    EXPECT_TRUE(model->controls().execute_button.enabled);
 }
 
 TEST_F(scripts_fixture, a_drop_on_export_follows_a_continue_step) {

@@ -87,6 +87,7 @@ private slots:
     void adding_refuses_a_listed_name_and_an_unsafe_one();
     void execute_caption_follows_files_and_batch_size();
     void execute_runs_the_chosen_script_on_the_listed_files();
+    void execute_is_enabled_once_script_and_files_are_chosen_in_either_order();
     void variables_given_in_the_hidden_list_reach_the_run();
     void export_button_hints_and_replays_dropped_files();
     void record_asks_replace_or_append_and_closes_the_window();
@@ -277,16 +278,35 @@ void scripts_window_test::execute_runs_the_chosen_script_on_the_listed_files() {
     QTest::mouseClick(w.select_files_button(), Qt::LeftButton);
     QVERIFY(w.execute_button()->isEnabled());
     f.choose("job");
-    // Files listed before the script was chosen: the list must change first.
-    QVERIFY(!w.execute_button()->isEnabled());
-    QTest::mouseClick(w.execute_button(), Qt::LeftButton);
-    QVERIFY(f.host.steps.isEmpty());
-    click_row(w.file_list(), 0);
+    // Files listed before the script was chosen: Execute is enabled once
+    // both are chosen, and runs at the first click.
     QVERIFY(w.execute_button()->isEnabled());
     QTest::mouseClick(w.execute_button(), Qt::LeftButton);
     QCOMPARE(f.host.steps, QStringList{"rotate:angle~90"});
     QCOMPARE(f.host.runs.front(), (std::vector<fs::path>{f.t / "a.pdf", f.t / "b.pdf"}));
     QVERIFY(f.state.run_mode.empty());
+}
+
+// The other order: the script first, then the files, as a user chooses
+// them; Execute stays greyed until both are chosen.
+void scripts_window_test::execute_is_enabled_once_script_and_files_are_chosen_in_either_order() {
+    fixture f;
+    f.script("job", "rotate\r\nangle~90\r\n");
+    scripts_window& w = f.open();
+    w.set_files_chooser([&](QWidget*) { return std::vector<fs::path>{f.t / "a.pdf"}; });
+    QVERIFY(!w.execute_button()->isEnabled());
+    f.choose("job");
+    QVERIFY(!w.execute_button()->isEnabled());
+    QTest::mouseClick(w.select_files_button(), Qt::LeftButton);
+    QVERIFY(w.execute_button()->isEnabled());
+    QTest::mouseClick(w.execute_button(), Qt::LeftButton);
+    QCOMPARE(f.host.steps, QStringList{"rotate:angle~90"});
+    QCOMPARE(f.host.runs.front(), (std::vector<fs::path>{f.t / "a.pdf"}));
+    // The files cleared, it greys again until files are chosen.
+    QTest::mouseClick(w.file_clear_button(), Qt::LeftButton);
+    QVERIFY(!w.execute_button()->isEnabled());
+    QTest::mouseClick(w.select_files_button(), Qt::LeftButton);
+    QVERIFY(w.execute_button()->isEnabled());
 }
 
 void scripts_window_test::variables_given_in_the_hidden_list_reach_the_run() {

@@ -69,9 +69,9 @@ inline const page_field_by_hand* page_field_of(std::string_view word, std::strin
 }
 
 // The texts typed into every page list: letters, no page, a range that
-// runs backwards, a page past the end of the file, nothing, and an empty
-// item.
-inline constexpr std::string_view page_list_texts[] = {"abc", "0", "5-2", "9999", "", "2,,3"};
+// runs backwards, a page past the end of the file, nothing, an empty item,
+// a number with a letter after it and a page below the first.
+inline constexpr std::string_view page_list_texts[] = {"abc", "0", "5-2", "9999", "", "2,,3", "3x", "-1"};
 
 // What a field must say of one of those texts, on a file of `pages` pages:
 // empty where the field takes it.
@@ -83,6 +83,11 @@ inline std::string page_refusal_by_hand(const page_field_by_hand& f, std::string
         return typed + "\"" + std::string(text) + "\" is not a page number" +
                (f.ranges ? " or a range of pages." : ".");
     if (text == "0") return f.zero ? std::string() : typed + "there is no page 0.";
+    if (text == "3x") return typed + "\"3x\" is not a page number" + (f.ranges ? " or a range of pages." : ".");
+    // Where a "-" makes a range, one with no first page; else a number
+    // below the first page.
+    if (text == "-1")
+        return typed + (f.ranges ? "\"-1\" is not a page number or a range of pages." : "there is no page -1.");
     if (text == "5-2")
         return typed + (f.ranges ? "the range 5-2 runs backwards." : "\"5-2\" is not a page number.");
     // A run of two files names the first, whose pages it counts.

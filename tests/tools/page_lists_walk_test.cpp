@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "scripts/headless_host.h"
+#include "scripts/run_modes.h"
+#include "state/app_state.h"
 #include "support/number_fields_table.h"
 #include "support/page_fields_table.h"
 #include "support/pdf_builder.h"
@@ -49,10 +51,19 @@ public:
     }
 
     // One step over the inputs, every question answered yes: what it said.
+    // Each file alone, as the step runner takes them, or all of them in one
+    // run, as a window or a replayed script runs its list.
     std::vector<std::string> run(const scripts::tool_registry& tools, const std::string& word,
-                                 const std::string& line) {
+                                 const std::string& line, bool as_one = false) {
         test::recording_user_port user;
         user.answers = std::deque<bool>(8, true);
+        if (as_one) {
+            app_state state;
+            state.run_mode = scripts::run_mode_replaying;
+            state.files = inputs_;
+            scripts::headless_host(tools, user).show_tool_step(word, line, state);
+            return user.messages;
+        }
         const auto run = scripts::run_step_on_each(tools, word, line, inputs_, user);
         EXPECT_EQ(run.error, "");
         return user.messages;
@@ -104,18 +115,21 @@ bool names_field(const std::vector<std::string>& said, std::string_view caption)
 // One field: a run with `good_line` writes an output; each text the field
 // must refuse is refused by name, once, with the outputs written before it
 // and the inputs left byte for byte and nothing else written.
-void walk_field(const scripts::tool_registry& tools, const std::string& word, const std::string& good_line,
-                const std::string& line_before, std::string_view key, test::page_input input,
-                const std::vector<std::pair<std::string, std::string>>& texts_and_refusals,
-                std::string_view caption) {
+// A field's refusals, one message each, or one for each file of a run
+// over several.
+using texts_and_said = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+void walk_field_said(const scripts::tool_registry& tools, const std::string& word, const std::string& good_line,
+                     const std::string& line_before, std::string_view key, test::page_input input,
+                     const texts_and_said& texts_and_refusals, std::string_view caption, bool as_one = false) {
     walk_folder folder(input);
     const std::string head = line_before + std::string(key) + "~";
-    const auto good_said = folder.run(tools, word, good_line);
+    const auto good_said = folder.run(tools, word, good_line, as_one);
     auto earlier = folder.outputs();
     ASSERT_FALSE(earlier.empty()) << "the field read whole writes: " << said_text(good_said);
     for (const auto& [text, refusal] : texts_and_refusals) {
         SCOPED_TRACE("\"" + text + "\"");
-        const auto said = folder.run(tools, word, head + text);
+        const auto said = folder.run(tools, word, head + text, as_one);
         if (refusal.empty()) {
             EXPECT_FALSE(names_field(said, caption)) << said_text(said);
             // What a text the field takes writes is the output the next
@@ -123,11 +137,21 @@ void walk_field(const scripts::tool_registry& tools, const std::string& word, co
             earlier = folder.outputs();
             continue;
         }
-        EXPECT_EQ(said, std::vector<std::string>{refusal}) << "one message, the refusal";
+        EXPECT_EQ(said, refusal) << "one message a file, the refusal";
         EXPECT_TRUE(folder.outputs() == earlier)
             << "an earlier output is left as it was: " << said_text(said);
         EXPECT_TRUE(folder.inputs_kept());
     }
+}
+
+void walk_field(const scripts::tool_registry& tools, const std::string& word, const std::string& good_line,
+                const std::string& line_before, std::string_view key, test::page_input input,
+                const std::vector<std::pair<std::string, std::string>>& texts_and_refusals,
+                std::string_view caption) {
+    texts_and_said cases;
+    for (const auto& [text, refusal] : texts_and_refusals)
+        cases.emplace_back(text, refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{refusal});
+    walk_field_said(tools, word, good_line, line_before, key, input, cases, caption);
 }
 
 TEST(page_lists_walk, every_page_list_is_refused_by_name_with_nothing_written) {
@@ -159,6 +183,84 @@ TEST(page_lists_walk, every_page_list_is_refused_by_name_with_nothing_written) {
             walk_field(tools, word, before + std::string(f.key) + "~" + std::string(by_hand.good), before,
                        f.key, by_hand.input, cases, f.caption);
         }
+    }
+}
+
+// With a Qty, variable data repeats the page its list begins with: the
+// list is read as without one, and one that begins past the last page is
+// refused by the page it begins with.
+TEST(page_lists_walk, selected_with_a_qty_is_refused_as_without_one) {
+    const auto tools = tools::builtin_tools();
+    const auto& by_hand = *test::page_field_of("variable_data", "pg_no");
+    const std::string before = std::string(by_hand.before) + "pg_qty~3|";
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const std::string_view text : test::page_list_texts)
+        cases.emplace_back(std::string(text), test::page_refusal_by_hand(by_hand, text, fixture_pages));
+    cases.emplace_back("9999,1", "Selected \"9999,1\": this file has no page 9999 (it has 8 pages).");
+    cases.emplace_back("3-9999", "");
+    walk_field(tools, "variable_data", before + "pg_no~2", before, "pg_no", test::page_input::one_pdf, cases,
+               by_hand.caption);
+}
+
+// A run over two files, as a window or a script runs its list: every page
+// list of a tool that reads each file alone names the file it refuses, once
+// for each, and writes nothing for it.
+TEST(page_lists_walk, a_run_over_two_files_names_each_file_refused) {
+    const auto tools = tools::builtin_tools();
+    for (const auto& [word, rows] : tools::page_list_fields()) {
+        for (const tools::page_list_field& f : rows) {
+            const auto& by_hand = *test::page_field_of(word, f.key);
+            // The combined files and the album are one run of their own.
+            if (by_hand.input != test::page_input::one_pdf) continue;
+            SCOPED_TRACE(word + " " + std::string(f.key));
+            const std::string before(by_hand.before);
+            const std::string typed = std::string(f.caption) + " \"9999\": ";
+            const texts_and_said cases{
+                {"9999",
+                 {typed + "a.pdf has no page 9999 (it has 8 pages).", typed + "b.pdf has no page 9999 (it has 8 pages)."}},
+                // Before a file is read, what is no page of any file is
+                // refused once.
+                {"5-2", {test::page_refusal_by_hand(by_hand, "5-2", fixture_pages)}},
+            };
+            walk_field_said(tools, word, before + std::string(f.key) + "~" + std::string(by_hand.good), before,
+                            f.key, test::page_input::two_pdfs, cases, f.caption, true);
+        }
+    }
+}
+
+// The counts and lists read by a rule of their tool's own: a count past the
+// limit is quoted as typed, not as the number held for the arithmetic;
+// counts that ask for nothing, and an empty item of a list, are refused by
+// the field and the text, with nothing written.
+TEST(page_lists_walk, counts_and_lists_read_by_their_tools_are_refused_as_typed) {
+    const auto tools = tools::builtin_tools();
+    const std::string huge = "99999999999999999999";
+    struct row {
+        std::string word, good, before, key, text, refusal, caption;
+    };
+    const std::vector<row> rows{
+        {"blank_page", "fblanks~1", "", "fblanks", huge,
+         "Blank pages at the beginning \"" + huge + "\" is larger than 100000.", "Blank pages at the beginning"},
+        {"blank_page", "lblanks~1", "", "lblanks", huge, "Pages at the end \"" + huge + "\" is larger than 100000.",
+         "Pages at the end"},
+        {"blank_page", "pg_after~1|ablanks~1", "pg_after~1|", "ablanks", huge,
+         "Pages after \"" + huge + "\" is larger than 100000.", "Pages after"},
+        {"blank_page", "vblanks~1", "", "vblanks", huge, "Pages after every \"" + huge + "\" is larger than 100000.",
+         "Pages after every"},
+        {"blank_page", "fblanks~1", "lblanks~0|ablanks~|vblanks~0|", "fblanks", "0",
+         "Blank pages at the beginning \"0\": no count asks for a blank page.", "Blank pages at the beginning"},
+        {"blank_page", "fblanks~1", "lblanks~|ablanks~0|vblanks~|", "fblanks", "",
+         "Blank pages at the beginning is empty: no count asks for a blank page.", "Blank pages at the beginning"},
+        {"duplicate", "times~2", "", "times", huge, "The count \"" + huge + "\" is larger than 100000.", "The count"},
+        {"join", "jpages~2", "", "jpages", "2,,3", "Pages to join \"2,,3\": an item between two commas is empty.",
+         "Pages to join"},
+        {"page", "even_odd~0,0,0,0,0,0,1,0,0|ex_pages~1-2,3-4", "even_odd~0,0,0,0,0,0,1,0,0|", "ex_pages", "2,,3",
+         "Split text \"2,,3\": an item between two commas is empty.", "Split text"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.word + " " + r.key + " \"" + r.text + "\"");
+        walk_field(tools, r.word, r.good, r.before, r.key, test::page_input::one_pdf, {{r.text, r.refusal}},
+                   r.caption);
     }
 }
 

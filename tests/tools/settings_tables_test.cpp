@@ -493,6 +493,8 @@ std::string percent(const std::string& drawn) {
 // settings write nothing, or too little to show a setting (one tile, a gang
 // sheet packed by height, which draws no marks or strips).
 const std::map<std::string, std::string, std::less<>> kept_out_opening = {
+    // Blank pages opens without a count: a run that adds no page is refused.
+    {"blank_page", "fblanks~1"},
     {"gang", "gang_type~1,0,0"},
     {"tile", "sh_wd~100|sh_ht~100|prt_wd~90|prt_ht~90"},
     {"scale", "s_width~400"},

@@ -30,7 +30,7 @@ struct step {
 const std::vector<step>& steps() {
     static const std::vector<step> all = {
         {"add_text", "", {}},
-        {"blank_page", "", {}},
+        {"blank_page", "lblanks~1", {}},
         {"bookmarks", "bookmark_box~1\tCover", {}},
         {"centre_pin", "", {}},
         {"color_strip", "", {}},
@@ -149,7 +149,8 @@ TEST(tool_steps, keep_the_whole_page_of_a_media_box_that_starts_below_zero) {
                              "rotate", "shapes", "blank_page", "opacity"}) {
         SCOPED_TRACE(word);
         test::temp_folder dir;
-        const step_output out = run({word, "", {}}, fixture, dir);
+        // Blank pages writes only where it adds one.
+        const step_output out = run({word, std::string(word) == "blank_page" ? "lblanks~1" : "", {}}, fixture, dir);
         ASSERT_TRUE(out.ok) << out.text;
         const auto sizes = test::pdfinfo_page_sizes(out.file);
         ASSERT_FALSE(sizes.empty());

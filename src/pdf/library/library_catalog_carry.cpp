@@ -834,11 +834,16 @@ std::optional<output_condition> condition_of(reader_state& state) {
 }
 
 // What the user is told of a later file made for another output condition
-// than the output keeps (the first file's); empty when it names the same
-// one, or none.
+// than the output keeps (the first file's), or of none where the first
+// names one (an RGB file after a press file): the output's pages then hold
+// pages made for no press; empty when both name the same one, or none.
 std::string condition_note(const std::optional<output_condition>& first, const std::string& first_name,
                            const std::optional<output_condition>& later, const std::string& later_name) {
-    if (!later) return {};
+    if (!later && !first) return {};
+    if (!later)
+        return later_name + " is made for no output condition, which " + first_name + " names (" +
+               (first->identifier.empty() ? "unnamed" : first->identifier) + "); the output keeps " +
+               first_name + "'s.";
     const std::string named = later->identifier.empty() ? "an unnamed output condition" : later->identifier;
     if (!first)
         return later_name + " is made for the output condition " + named + ", which " + first_name +

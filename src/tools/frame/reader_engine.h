@@ -86,9 +86,10 @@ private:
 template <typename Settings, auto apply_line, auto write_step, auto table = nullptr>
 class step_engine : public reader_engine {
 public:
-    std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count) override {
+    std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count,
+                                                 std::string_view file = {}) override {
         if constexpr (!std::is_null_pointer_v<decltype(table)>)
-            return scripts::page_list_refusal_of(table(), settings_, page_count);
+            return scripts::page_list_refusal_of(table(), settings_, page_count, file);
         return std::nullopt;
     }
     void load_script(base::line_reader& script) override {
@@ -121,10 +122,11 @@ public:
     // The run begins with the length fields: a tool that checks more before
     // its run asks length_refusal first.
     std::optional<std::string> check_run() override { return length_refusal(); }
-    std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count) override {
+    std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count,
+                                                 std::string_view file = {}) override {
         using form_type = std::remove_cvref_t<decltype(static_cast<Engine&>(*this).form())>;
         if constexpr (requires { form_type::table(); })
-            return scripts::page_list_refusal_of(form_type::table(), settings_, page_count);
+            return scripts::page_list_refusal_of(form_type::table(), settings_, page_count, file);
         return std::nullopt;
     }
 

@@ -105,6 +105,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     if (auto* unprintable = engine.unprintable()) unprintable->clear();
     const bool scripting = !state.run_mode.empty();
     const std::vector<fs::path> inputs = state.files;
+    engine.set_several_inputs(inputs.size() > 1);
     std::vector<fs::path> next_files;
     std::string last_mess;
     int summarized = 0;
@@ -142,7 +143,9 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         bool pages_named = true;
         if (read) {
             if (const auto pages = engine.pages_read()) {
-                if (auto refused = engine.page_list_refusal(*pages)) {
+                // Of several files, the one that lacks the page is named.
+                const std::string named = engine.several_inputs() ? pdf_in.filename().string() : std::string();
+                if (auto refused = engine.page_list_refusal(*pages, named)) {
                     user.message(*refused);
                     pages_named = false;
                 }

@@ -101,7 +101,11 @@ public:
     // `page_count`: what is no page of any file) and for each file read
     // (what names none of its `page_count` pages). One rule for every
     // tool: its table's page-list rows (settings_table::page_list_refusal).
-    virtual std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count) {
+    // `file` names the file counted where the run reads more than one.
+    virtual std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count,
+                                                         std::string_view file = {}) {
+        (void)page_count;
+        (void)file;
         return std::nullopt;
     }
     // The page count of the file read last, where the tool's reading
@@ -112,6 +116,10 @@ public:
     // (output_over_unread_input).
     void set_unread_inputs(std::vector<std::filesystem::path> unread) { unread_inputs_ = std::move(unread); }
     const std::vector<std::filesystem::path>& unread_inputs() const { return unread_inputs_; }
+    // Whether the run reads more than one file, told by the run before the
+    // first: a refusal of one of them then names it.
+    void set_several_inputs(bool several) { several_inputs_ = several; }
+    bool several_inputs() const { return several_inputs_; }
     // Names the input file the next calls are about, before it is read.
     virtual void begin_file(const std::filesystem::path& pdf_in) {}
     // Takes the whole input file and tells whether the tool can work on it,
@@ -162,6 +170,7 @@ public:
 
 private:
     std::vector<std::filesystem::path> unread_inputs_;
+    bool several_inputs_ = false;
 };
 
 // A tool's description and a new engine of its own type, as the headless

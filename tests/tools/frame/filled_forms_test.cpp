@@ -337,7 +337,7 @@ struct placing_step {
 const std::vector<placing_step>& placing_steps() {
     static const std::vector<placing_step> all = {
         {"add_text", "", {}},
-        {"blank_page", "", {}, true, false},
+        {"blank_page", "lblanks~1", {}, true, false},
         {"bookmarks", "bookmark_box~1\tCover", {}},
         {"centre_pin", "", {true}, false},
         {"color_strip", "", {}},

@@ -51,7 +51,7 @@ struct step_case {
 TEST(RunLengthPages, EveryStepWritesThePagesWhole) {
     const std::vector<step_case> steps = {
         {"add_text", ""},
-        {"blank_page", ""},
+        {"blank_page", "lblanks~1"},
         {"bookmarks", "bookmark_box~1\tCover"},
         {"centre_pin", ""},
         {"color_strip", ""},

@@ -258,6 +258,28 @@ const std::vector<area_row>& rows() {
          "Top margin \"4\" puts the copies outside the print area; the least is 14.5 mm."},
         {"work and tumble margins at the least", "ups", "tumble~1|left_margin~4.5|top_margin~14.5", 2, 90, 55,
          0, 315, 450, 24, ups_made(3, 8, tumble_line), turn::tumble, pairing::one_sheet},
+        // Head-Head: every second row stands on its head, its backs too, so
+        // a back stands behind its front over the turn the message names.
+        {"duplex Head-Head", "ups", "duplex~1|head~1", 2, 90, 55, 0, 315, 450, 24,
+         ups_made(3, 8, side_line + ups_room(24, 25)), turn::side, pairing::alternate},
+        {"duplex Head-Head, 85 x 55", "ups", "duplex~1|head~1", 2, 85, 55, 0, 315, 450, -1,
+         ups_made(5, 5, side_line), turn::side, pairing::alternate},
+        {"duplex Head-Head beside typed margins", "ups", "duplex~1|head~1|left_margin~10|top_margin~20", 2, 90,
+         55, 0, 315, 450, -1, ups_made(3, 8, side_line), turn::side, pairing::alternate},
+        // A6 turned a quarter on the sheet: 2 x 4 (296 + 4; 420 + 4).
+        {"duplex Head-Head A6", "ups", "duplex~1|head~1", 2, 105, 148, 0, 315, 450, 8,
+         ups_made(2, 4, side_line + ups_room(8, 9)), turn::side, pairing::alternate},
+        {"duplex Head-Head turned 90", "ups", "duplex~1|head~1", 2, 90, 55, 90, 315, 450, -1,
+         ups_made(3, 8, side_line + ups_room(24, 25)), turn::side, pairing::alternate},
+        // The window never lets Head-Head stand beside Work & Turn or Work &
+        // Tumble; a step line that ticks both is refused by name, in either
+        // order, whatever else it ticks.
+        {"Head-Head and work and turn", "ups", "turn~1|head~1", 2, 90, 55, 0, 315, 450, 0,
+         "Head-Head and Work & Turn cannot be used together."},
+        {"work and turn and Head-Head", "ups", "head~1|duplex~1|turn~1", 2, 90, 55, 0, 315, 450, 0,
+         "Head-Head and Work & Turn cannot be used together."},
+        {"Head-Head and work and tumble", "ups", "duplex~1|tumble~1|head~1", 2, 90, 55, 0, 315, 450, 0,
+         "Head-Head and Work & Tumble cannot be used together."},
         {"duplex OPA at the defaults", "ups", "duplex~1|opa~1", 2, 90, 55, 0, 315, 450, 0,
          "Side Margin \"3\" puts the OPA marks outside the print area; the least is 4.5 mm."},
         {"duplex OPA side margin 0.1 under the least", "ups", "duplex~1|opa~1|s_margin~4.4|t_margin~14.5", 2,

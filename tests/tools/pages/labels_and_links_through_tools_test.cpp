@@ -113,7 +113,7 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
     struct step_case {
         std::string word;
         std::string line;
-        std::vector<int> shown;  // the source page (from 1) of each output page, by hand
+        std::vector<int> shown;  // the source page (from 1) of each output page, 0 for a blank, by hand
         int links;               // links kept on the output's pages, by hand
     };
     const std::string text = "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100";
@@ -138,7 +138,8 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
         // Pages 2 to 4: of their links, those to page 1 (from page 2), to
         // page 5 (from pages 3 and 4) and to page 6 (from page 4) go.
         {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2-4", {2, 3, 4}, 21 - 4},
-        {"blank_page", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
+        // A blank page at the end shows no page and takes no label.
+        {"blank_page", "lblanks~1", {1, 2, 3, 4, 5, 6, 7, 0}, 7 * 7},
         {"rotate", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
         {"scale", "values~1|s_width~300|s_height~200", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
         {"resize", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
@@ -170,7 +171,8 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
         const auto doc = test::qpdf_json(out);
         ASSERT_TRUE(doc);
         std::vector<std::string> want;
-        for (const int p : c.shown) want.push_back(source_labels[static_cast<std::size_t>(p - 1)]);
+        for (const int p : c.shown)
+            want.push_back(p == 0 ? std::string() : std::string(source_labels[static_cast<std::size_t>(p - 1)]));
         EXPECT_EQ(test::qpdf_page_labels(*doc), want);
         const page_links links = links_on_pages(*doc);
         EXPECT_EQ(links.without_action, 0);

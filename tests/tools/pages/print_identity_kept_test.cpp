@@ -187,8 +187,9 @@ TEST_F(print_identity, every_combine_mode_keeps_the_first_files_catalog_and_ever
     }
 }
 
-// A later file made for another output condition is combined all the same,
-// and the run's one message says which condition the output keeps.
+// A later file made for another output condition, or for none, is combined
+// all the same, and the run's one message says which condition the output
+// keeps.
 TEST_F(print_identity, combine_says_when_a_later_file_names_another_output_condition) {
     std::string other_profile = test::cmyk_output_profile();
     other_profile[other_profile.size() / 2] ^= 0x01;
@@ -207,7 +208,8 @@ TEST_F(print_identity, combine_says_when_a_later_file_names_another_output_condi
          "a.pdf's."},
         {"another profile", true, true, "FOGRA39", other_profile,
          "b.pdf is made for FOGRA39 with another ICC profile than a.pdf; the output keeps a.pdf's."},
-        {"no condition later", true, false, "", "", ""},
+        {"no condition later", true, false, "", "",
+         "b.pdf is made for no output condition, which a.pdf names (FOGRA39); the output keeps a.pdf's."},
         {"no condition first", false, true, "FOGRA39", "",
          "b.pdf is made for the output condition FOGRA39, which a.pdf does not name; the output names none."},
     };

@@ -96,12 +96,15 @@ std::optional<std::string> centre_pin_bleed_check(const centre_pin_settings& s, 
     const double across = s.horizontal() ? box.width() : box.height();
     const double along = s.horizontal() ? box.height() : box.width();
     const double across_edges = s.centre_bleed ? 2 : 1;
-    const double most = std::min(across / across_edges, along / 2);
-    if (most - bleed > geometry::fit_slack) return std::nullopt;
-    // The most shown is a hundredth of the unit short of the bound, which
-    // itself leaves no page.
-    const double shown =
-        (std::ceil(geometry::round_decimal(geometry::from_points(most, u) * 100, 4)) - 1) / 100;
+    const double bound = std::min(across / across_edges, along / 2);
+    // A bleed is taken where it leaves more page than the fit allowance.
+    const auto leaves_page = [&](double b) { return bound - b > geometry::fit_slack; };
+    if (leaves_page(bleed)) return std::nullopt;
+    // The most named is the last hundredth of the unit the same test takes
+    // (the bound itself leaves no page), so typing it runs.
+    double shown = std::floor(geometry::round_decimal(geometry::from_points(bound, u) * 100, 6)) / 100;
+    while (shown > 0 && !leaves_page(geometry::to_points(shown, u)))
+        shown = geometry::round_decimal(shown - 0.01, 2);
     return "Bleed \"" + std::string(base::trim_blanks(s.bleed.as_typed())) +
            "\" leaves no page inside the trim; the most is " + sheets::length_text(std::max(shown, 0.0)) +
            " " + geometry::unit_text(u) + ".";

@@ -131,6 +131,22 @@ void pack(gang_pass_layout& pass, geometry::unit u, const std::vector<gang_page>
     }
 }
 
+// A margin refused on the sheet as typed that the sheet turned the other
+// way round takes nearer its edge: the refusal names the least of each, so
+// the least named is the least that runs.
+std::string with_turned_least(const gang_margin_check& typed, const gang_margin_check& turned,
+                              const gang_settings& settings, geometry::unit u) {
+    if (typed.outside.empty() || turned.outside.empty() || typed.field != turned.field)
+        return typed.outside;
+    const double shown = sheets::margin_least_shown(turned.least, u);
+    if (!(shown < sheets::margin_least_shown(typed.least, u))) return typed.outside;
+    const std::string unit = std::string(" ") + geometry::unit_text(u);
+    std::string said = typed.outside;
+    if (!said.empty() && said.back() == '.') said.pop_back();
+    return said + ", or " + sheets::length_text(shown) + unit + " on " + gang_turned_sheet_text(settings, u) +
+           ".";
+}
+
 gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
                               const std::vector<gang_page>& pages, gang_side side,
                               const sheets::plate& plate) {
@@ -208,7 +224,8 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
         // Neither way round holds the margins: the refusal names the sheet
         // as typed and the least it takes.
         pass.least_named = !typed.outside.empty();
-        pass.details.error = typed.outside.empty() ? typed.no_room : typed.outside;
+        pass.details.error =
+            typed.outside.empty() ? typed.no_room : with_turned_least(typed, other_way, settings, u);
         return pass;
     }
     pass = std::move(ways[chosen]);

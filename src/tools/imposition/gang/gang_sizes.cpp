@@ -214,6 +214,10 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
         c.outside =
             sheets::margin_edge_refusal({gang_left_margin_field, s.left_margin.as_typed()}, margin,
                                         {area.left(), reach, true}, sheets::outside_print_area::pages, u);
+        if (!c.outside.empty()) {
+            c.field = gang_left_margin_field;
+            c.least = area.left() + reach;
+        }
         if (c.outside.empty() && !(margin < area.right() - reach - fit_slack))
             c.no_room = no_room(gang_left_margin_field, s.left_margin);
     }
@@ -229,8 +233,8 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
     // the print area itself, and the marks' reach past it.
     const double strip = sized && s.color_strip ? geometry::to_points(5, geometry::unit::mm) : 0;
     std::string outside;
+    const double least = strip > 0 ? inset + std::max(reach - strip, 0.0) : inset + reach;
     if (strip > 0) {
-        const double least = inset + std::max(reach - strip, 0.0);
         if (!geometry::fits_within(least, margin)) {
             outside = sheets::margin_outside_refusal(field,
                                                      geometry::fits_within(inset, margin + strip)
@@ -242,7 +246,11 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
         outside = sheets::margin_edge_refusal(field, margin, {inset, reach, true},
                                               sheets::outside_print_area::pages, u);
     }
-    if (c.outside.empty()) c.outside = std::move(outside);
+    if (c.outside.empty() && !outside.empty()) {
+        c.outside = std::move(outside);
+        c.field = gang_top_margin_field;
+        c.least = least;
+    }
     if (c.outside.empty() && !(sheet_h - margin - strip > area.bottom() + reach + fit_slack))
         c.no_room = no_room(gang_top_margin_field, s.top_margin);
     return c;

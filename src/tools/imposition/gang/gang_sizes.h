@@ -49,6 +49,9 @@ inline constexpr std::string_view gang_left_margin_field = "Left margin",
 // both margins.
 struct gang_margin_check {
     std::string outside, no_room;
+    // Where `outside` names a least: the field and that least, in points.
+    std::string_view field;
+    double least = 0;
     bool held() const { return outside.empty() && no_room.empty(); }
 };
 gang_margin_check gang_check_margins(const gang_settings& settings, geometry::unit u,

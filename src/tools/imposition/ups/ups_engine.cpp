@@ -48,10 +48,20 @@ void ups_engine::change_unit(geometry::unit to) {
     state_.pref_unit = geometry::unit_text(to);
 }
 
+void ups_engine::load_script(base::line_reader& script) {
+    loaded_refusal_.reset();
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        const auto refused = ups_combination_refusal(line);
+        form().apply_line(line, decode);
+        if (refused) loaded_refusal_.emplace(*refused, settings_);
+    });
+}
+
 std::optional<std::string> ups_engine::check_run() {
     // The run frame asks this before it reads a file: the run begins here.
     run_began_with_ = settings_;
     marks_note_.clear();
+    if (loaded_refusal_ && loaded_refusal_->second == settings_) return loaded_refusal_->first;
     if (auto m = scripts::number_refusal_of(ups_form::table(), settings_)) return m;
     if (settings_.auto_size &&
         (settings_.rows.number() == 0 || settings_.columns.number() == 0)) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/ports.h"
 #include "pdf/reader_state.h"
@@ -33,6 +34,9 @@ public:
     ups_engine(app_state& state, const base::clock_port& clock);
 
     std::optional<std::string> check_run() override;
+    // A replayed line is read through the form's rules; one that ticks
+    // boxes the window never lets stand together is refused at the run.
+    void load_script(base::line_reader& script) override;
     void begin_file(const std::filesystem::path& pdf_in) override { pdf_in_ = pdf_in; }
     bool check_file(base::user_port& user) override;
     std::string output_suffix(const tool_description& tool) override;
@@ -72,6 +76,9 @@ private:
     std::filesystem::path pdf_in_;
     std::optional<ups_settings> run_began_with_;
     std::string marks_note_;  // the first of the run
+    // The refusal of the line loaded last, with the settings it left: a
+    // change made since (in the window) answers for itself.
+    std::optional<std::pair<std::string, ups_settings>> loaded_refusal_;
 };
 
 using ups_tool = engine_tool<ups_engine>;

@@ -1,6 +1,9 @@
 #include "tools/imposition/ups/ups_output.h"
 
+#include <utility>
+
 #include "base/list_text.h"
+#include "base/settings_line.h"
 
 namespace orvane {
 
@@ -33,6 +36,15 @@ std::string ups_cards_text(std::string_view output_name, std::int64_t total) {
 
 std::string ups_odd_pages_text(std::string_view file_name) {
     return "Number of pages in " + std::string(file_name) + " is not even.";
+}
+
+std::optional<std::string> ups_combination_refusal(std::string_view line) {
+    const base::settings_line items = base::settings_line::parse(line);
+    const auto ticked = [&](std::string_view key) { return items.value_or(key, "0") == "1"; };
+    if (!ticked("head")) return std::nullopt;
+    for (const auto& [key, caption] : {std::pair{"turn", "Work & Turn"}, std::pair{"tumble", "Work & Tumble"}})
+        if (ticked(key)) return "Head-Head and " + std::string(caption) + " cannot be used together.";
+    return std::nullopt;
 }
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 // run shows.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,12 @@ std::string ups_cards_text(std::string_view output_name, std::int64_t total);
 inline constexpr std::string_view ups_auto_size_text =
     "Auto Page Size requires both rows and columns to be specified.";
 std::string ups_odd_pages_text(std::string_view file_name);
+
+// A step line that ticks Head-Head beside Work & Turn or Work & Tumble, which
+// the window never lets stand together (one greys the others): each box's
+// rule would untick the other in the line's order, and the run would be one
+// the user did not ask for. The refusal names both: "Head-Head and Work &
+// Turn cannot be used together."; nothing for any other line.
+std::optional<std::string> ups_combination_refusal(std::string_view line);
 
 }  // namespace orvane

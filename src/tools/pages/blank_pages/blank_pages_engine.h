@@ -29,7 +29,8 @@ public:
     explicit blank_pages_engine(app_state& state);
 
     std::optional<std::string> check_run() override {
-        return scripts::number_refusal_of(blank_pages_settings_table(), settings_);
+        if (auto m = scripts::number_refusal_of(blank_pages_settings_table(), settings_)) return m;
+        return blank_pages_count_refusal(settings_);
     }
 
     bool check_file(base::user_port& user) override;

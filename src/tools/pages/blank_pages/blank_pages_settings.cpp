@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "base/limits.h"
 #include "base/settings_line.h"
@@ -38,6 +39,19 @@ std::string too_large(std::int64_t count) {
     return "The count " + std::to_string(count) + " is larger than " +
            std::to_string(base::limits::max_user_count) + ".";
 }
+
+// A count typed past the limit, quoted as typed: the number it reads as is
+// held within what the arithmetic can take, and would tell the user of a
+// number they never typed.
+std::string too_large(std::string_view caption, const geometry::held_count& field) {
+    return geometry::field_and_typed(caption, field.text()) + " is larger than " +
+           std::to_string(base::limits::max_user_count) + ".";
+}
+
+struct blank_count_field {
+    std::string_view caption;
+    const geometry::held_count* field;
+};
 
 }  // namespace
 
@@ -132,6 +146,25 @@ void write_blank_pages_step(base::line_writer& script, const blank_pages_setting
     script.write_line(blank_pages_settings_line(s));
 }
 
+std::optional<std::string> blank_pages_count_refusal(const blank_pages_settings& s) {
+    const blank_count_field interval[] = {{"Pages after every", &s.vblanks}};
+    const blank_count_field ends[] = {{"Blank pages at the beginning", &s.fblanks},
+                                      {"Pages at the end", &s.lblanks},
+                                      {"Pages after", &s.ablanks}};
+    const bool every = s.vblanks.number() > 0;
+    for (const blank_count_field& c : every ? std::span<const blank_count_field>(interval)
+                                            : std::span<const blank_count_field>(ends))
+        if (count_of(*c.field) > base::limits::max_user_count) return too_large(c.caption, *c.field);
+    if (every) return std::nullopt;
+    for (const blank_count_field& c : ends)
+        if (count_of(*c.field) > 0) return std::nullopt;
+    // Every count 0 or empty: a file "created with blank pages" would hold
+    // none; the first field is where the user types one.
+    const std::string_view typed = base::trim_blanks(s.fblanks.text());
+    return typed.empty() ? std::string(ends[0].caption) + " is empty: no count asks for a blank page."
+                         : geometry::field_and_typed(ends[0].caption, typed) + ": no count asks for a blank page.";
+}
+
 blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages) {
     blank_order o;
     auto blanks = [&o](std::int64_t n) {
@@ -141,6 +174,10 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
     auto source = [&o](std::int64_t from, std::int64_t to) {  // pages from..to, counted from 1
         for (std::int64_t p = from; p <= to; ++p) o.kids.push_back(p - 1);
     };
+    if (auto refused = blank_pages_count_refusal(s)) {
+        o.error = std::move(*refused);
+        return o;
+    }
     if (s.vblanks.number() > 0) {
         const std::int64_t v = count_of(s.vblanks);
         // The run has refused an interval below 1 by name.

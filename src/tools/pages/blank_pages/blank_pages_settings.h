@@ -48,6 +48,12 @@ void apply_blank_pages_line(blank_pages_settings& s, std::string_view line,
                             const std::function<std::string(std::string_view)>& decode = {});
 void write_blank_pages_step(base::line_writer& script, const blank_pages_settings& s);
 
+// The refusal of counts that add no blank page (every one 0 or empty:
+// `Blank pages at the beginning "0": no count asks for a blank page.`) or
+// more than the limit, quoting the count as typed (`Pages after
+// "99999999999999999999" is larger than 100000.`); nothing where they read.
+std::optional<std::string> blank_pages_count_refusal(const blank_pages_settings& s);
+
 // The new order: each entry a source page index (from 0) or -1 for a blank.
 struct blank_order {
     std::vector<std::int64_t> kids;

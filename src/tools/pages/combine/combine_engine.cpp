@@ -296,8 +296,7 @@ combine_outcome run_combine(const combine_settings& s, combine_file_list& list, 
     if (profile == combine_profile::own_reader) return run_own_profile(s, list, user);
     const int choice = combine_choice(s);
     combine_outcome out;
-    // A run empties the list, a refused one too: the next run says so
-    // before it asks of a page field.
+    // A run with no file says so before it asks of a page field.
     if (list.size() == 0) {
         user.set_caption("Combine PDF");
         out.message = combine_empty_list_text;
@@ -349,9 +348,14 @@ bool combine_engine::run(base::user_port& user, base::opener_port& opener) {
     if (recording) file_names_ = list_.recorded_entries();
     const combine_outcome out = run_combine(settings_, list_, user);
     if (!out.output.empty()) pdf_out_ = out.output;
-    if (out.ok) state_.files = {out.output};
-    if (!out.ok) note_run_failed(state_, first);
-    list_.clear();
+    if (out.ok) {
+        state_.files = {out.output};
+        list_.clear();
+    } else {
+        // A run refused or failing leaves the window's list as it was: the
+        // user mends the field and runs again. It hands no file on.
+        note_run_failed(state_, first);
+    }
     // A run refused (an empty list) or failing wrote nothing and is no step.
     if (recording && out.ok)
         scripts::record_steps(state_, [&](base::line_writer& out) { write_script(out); });

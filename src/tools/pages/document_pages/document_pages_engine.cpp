@@ -221,6 +221,12 @@ std::string document_pages_failure(page_operation op) {
 
 document_pages_engine::document_pages_engine(app_state& state) : state_(state) {}
 
+std::string document_pages_engine::refusal_of_file(const std::string& refusal, const fs::path& pdf_in) const {
+    if (!several_inputs()) return refusal;
+    // Of several files, the user must learn which one is refused.
+    return document_pages_refusal_of(refusal, pdf_in.filename().string());
+}
+
 std::optional<std::string> document_pages_engine::check_run() {
     if (auto m = scripts::number_refusal_of(document_pages_settings_table(), settings_)) return m;
     // Refused before the first file is read, so no file is split by the
@@ -274,7 +280,7 @@ write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_p
     if (refuse_over_unread(pdf_in, {pdf_out}, user)) return out;
     const page_plan plan = selection_pages(settings_, n);
     if (plan.refusal) {
-        user.message(*plan.refusal);
+        user.message(refusal_of_file(*plan.refusal, pdf_in));
         refused_ = true;
         return out;
     }
@@ -297,7 +303,7 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
     const std::int64_t n = *count;
     const split_plan plan = split_parts(settings_.ex_pages, n);
     if (plan.refusal) {
-        user.message(*plan.refusal);
+        user.message(refusal_of_file(*plan.refusal, pdf_in));
         refused_ = true;
         return out;
     }

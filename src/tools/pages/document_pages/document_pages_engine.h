@@ -30,8 +30,9 @@ public:
     std::optional<std::string> check_run() override;
     // The page list of Select and Delete; what names no page of a file is
     // refused once the library has counted its pages.
-    std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count) override {
-        return scripts::page_list_refusal_of(document_pages_settings_table(), settings_, page_count);
+    std::optional<std::string> page_list_refusal(std::optional<std::int64_t> page_count,
+                                                 std::string_view file = {}) override {
+        return scripts::page_list_refusal_of(document_pages_settings_table(), settings_, page_count, file);
     }
     bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
@@ -45,6 +46,9 @@ public:
     document_pages_settings& settings() { return settings_; }
 
 private:
+    // A refusal as this run says it: naming the file where it reads more
+    // than one.
+    std::string refusal_of_file(const std::string& refusal, const std::filesystem::path& pdf_in) const;
     write_outcome select(const std::filesystem::path& pdf_in, base::user_port& user);
     write_outcome split(const std::filesystem::path& pdf_in, base::user_port& user);
     write_outcome separate(const std::filesystem::path& pdf_in, base::user_port& user);

@@ -64,6 +64,27 @@ void add_range(std::vector<std::int64_t>& pages, std::int64_t first, std::int64_
     for (std::int64_t p = std::max<std::int64_t>(first, 1); p <= std::min(last, n); ++p) pages.push_back(p);
 }
 
+// Why a list of ranges gives no file, quoting the text: an empty item
+// first, then the first part that is no range, runs backwards or begins
+// past the file's last page.
+std::string no_part_refusal(std::string_view text, const std::vector<std::string>& labels, std::int64_t n) {
+    const std::string named = geometry::field_and_typed(split_text_caption, text) + ": ";
+    for (const std::string& label : labels)
+        if (base::trim_blanks(label).empty()) return named + "an item between two commas is empty.";
+    for (const std::string& label : labels) {
+        const std::string_view l = label;
+        const auto dash = l.find('-');
+        if (dash == std::string_view::npos) return named + "\"" + label + "\" is not a range of pages.";
+        const std::int64_t first = whole_number(l.substr(0, dash));
+        const std::int64_t last = whole_number(l.substr(dash + 1));
+        if (last < first) return named + "the range " + label + " runs backwards.";
+        if (first > n)
+            return named + "this file has no page " + std::to_string(first) + " (it has " +
+                   base::counted(n, "page", "pages") + ").";
+    }
+    return too_few_pages;
+}
+
 }  // namespace
 
 std::vector<std::string> with_back_pages(const std::vector<std::string>& items) {
@@ -242,8 +263,17 @@ split_plan split_parts(std::string_view text, std::int64_t n) {
         }
         plan.parts.push_back(std::move(part));
     }
-    if (plan.parts.empty()) plan.refusal = too_few_pages;
+    if (plan.parts.empty()) plan.refusal = labels.size() > 1 ? no_part_refusal(text, labels, n) : too_few_pages;
     return plan;
+}
+
+std::string document_pages_refusal_of(std::string_view refusal, std::string_view file) {
+    constexpr std::string_view this_file = "this file";
+    if (const auto at = refusal.find(this_file); at != std::string_view::npos)
+        return std::string(refusal.substr(0, at)) + std::string(file) +
+               std::string(refusal.substr(at + this_file.size()));
+    if (refusal == too_few_pages) return "Insufficient number of pages in " + std::string(file) + ".";
+    return std::string(file) + ": " + std::string(refusal);
 }
 
 separation_sides separate_pair(bool back, bool first_colour, std::optional<bool> second_colour) {

@@ -77,8 +77,19 @@ inline constexpr std::string_view split_text_caption = "Split text";
 std::optional<std::string> split_text_refusal(std::string_view text);
 
 // Reads the split text: "Sn" deals the pages out to n sections, a text with
-// "," lists ranges, anything else is a count of pages per file.
+// "," lists ranges, anything else is a count of pages per file. A part
+// without a page of the file gets no file; a list none of whose parts does
+// is refused saying why: `Split text "2,,3": an item between two commas is
+// empty.`, `Split text "2,3": "2" is not a range of pages.`, `Split text
+// "4-2,9-12": the range 4-2 runs backwards.`, `Split text "20-30,40-50":
+// this file has no page 20 (it has 8 pages).`.
 split_plan split_parts(std::string_view text, std::int64_t page_count);
+
+// A refusal of one file of a run over several, naming it: "this file"
+// becomes its name (`Page list "1-8" deletes every page of b.pdf.`), a
+// count too small says of which file ("Insufficient number of pages in
+// b.pdf."), any other refusal begins with the name.
+std::string document_pages_refusal_of(std::string_view refusal, std::string_view file);
 
 // Where the two sides of a sheet go in a colour separation: true for the
 // black-and-white output. `second_colour` is absent for a last page alone.

@@ -55,7 +55,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     const std::int64_t copies = duplicate_copies(settings_.times);
     const std::vector<std::size_t> order =
         duplicate_order(selected, copies, settings_.page_wise, settings_.delete_others);
-    if (auto message = duplicate_check(copies, order.size())) {
+    if (auto message = duplicate_check(copies, order.size(), settings_.times.text())) {
         user.message(*message);
         return outcome;
     }

@@ -101,10 +101,14 @@ std::vector<bool> duplicate_kept(const std::vector<bool>& selected, bool delete_
     return selected;
 }
 
-std::optional<std::string> duplicate_check(std::int64_t copies, std::size_t pages_written) {
+std::optional<std::string> duplicate_check(std::int64_t copies, std::size_t pages_written,
+                                           std::string_view typed) {
     if (copies > base::limits::max_user_count) {
-        return "The count " + std::to_string(copies) + " is larger than " +
-               std::to_string(base::limits::max_user_count) + ".";
+        // The count held is bounded for the arithmetic; the user is told of
+        // the one typed.
+        const std::string told = typed.empty() ? std::to_string(copies)
+                                               : "\"" + std::string(base::trim_blanks(typed)) + "\"";
+        return "The count " + told + " is larger than " + std::to_string(base::limits::max_user_count) + ".";
     }
     if (pages_written == 0) return std::string("These settings leave no page to write.");
     return std::nullopt;

@@ -56,6 +56,7 @@ std::vector<bool> duplicate_kept(const std::vector<bool>& selected, bool delete_
 
 // A message when the settings cannot make a file of pages: a count above
 // the largest a user may give, or an order with no page.
-std::optional<std::string> duplicate_check(std::int64_t copies, std::size_t pages_written);
+std::optional<std::string> duplicate_check(std::int64_t copies, std::size_t pages_written,
+                                           std::string_view typed = {});
 
 }  // namespace orvane

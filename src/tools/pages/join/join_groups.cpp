@@ -81,9 +81,19 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
             const std::string_view part = rest.substr(0, semi);
             group entries;
             std::string_view items = part;
+            bool first_item = true;
             while (true) {
                 const auto comma = items.find(',');
                 const std::string item = trimmed(items.substr(0, comma));
+                // A group may end in a comma; an item between two names no
+                // page, and taking the pages before it alone would join
+                // fewer than the user listed.
+                if (item.empty() && !first_item && comma != std::string_view::npos) {
+                    r.message = geometry::field_and_typed("Pages to join", r.jpages) +
+                                ": an item between two commas is empty.";
+                    return r;
+                }
+                first_item = false;
                 if (item.empty()) break;
                 auto w = geometry::read_whole_number("Pages to join", item, geometry::zero_or_more);
                 if (!w.refusal.empty()) {

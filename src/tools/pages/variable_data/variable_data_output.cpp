@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/opacity.h"
@@ -123,12 +125,15 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
             // Every output page repeats the page the list begins with ("1-3"
             // repeats page 1, "Even" page 2); a first item that is no whole
             // page ("2.5") names none.
+            // Read as the run reads the field: a list that names no page is
+            // refused by it, one that begins past the last page repeats none.
+            if (auto m = geometry::page_list_refusal("Selected", s.pg_no, {}, source_pages); !m.empty()) return m;
             const std::string listed = geometry::get_page_list(s.pg_no, source_pages);
-            const double k =
-                geometry::held_count::read(std::string_view(listed).substr(0, listed.find(','))).value_or(0) -
-                1;
+            const std::string_view first = std::string_view(listed).substr(0, listed.find(','));
+            const double k = geometry::held_count::read(first).value_or(0) - 1;
             if (!(k >= 0 && k < static_cast<double>(source_pages)))
-                return "The page list \"" + s.pg_no + "\" names no page of this file.";
+                return geometry::field_and_typed("Selected", s.pg_no) + ": this file has no page " +
+                       std::string(first) + " (it has " + base::counted(source_pages, "page", "pages") + ").";
             run.source_index = static_cast<std::int64_t>(k);
         }
     } else {

@@ -265,10 +265,10 @@ const scripts::settings_table<variable_data_settings, scripts::no_form>& variabl
         // Members set in order; the last ticked one is the choice, as radio
         // buttons set one after the other leave it.
         t::radio("odd_even", &S::odd_even, 4),
-        // The pages "Selected" prints on; with a Qty the page repeated,
-        // which the run reads itself.
+        // The pages "Selected" prints on; with a Qty the page repeated is
+        // the one the list begins with, read the same way.
         t::text("pg_no", &S::pg_no).page_list("Selected").read_while([](const S& s) {
-            return s.odd_even == variable_data_pages::selected && !(s.pg_qty.number() > 0);
+            return s.odd_even == variable_data_pages::selected;
         }),
         // Written after pg_no so that a replay repeats the run.
         t::tick("of_pages", &S::of_pages),

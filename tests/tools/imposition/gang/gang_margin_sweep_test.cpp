@@ -88,11 +88,20 @@ int grid_by_hand(const laid_sheet& s, double left, double top, double w, double 
 // The least a margin takes on one way round, and its refusal as the house
 // words it: inside the print area's edge the pages, past it the cut marks.
 double least_of(const laid_sheet& s, bool left) { return (left ? s.print_left : s.h - s.print_top) + 2; }
-std::string refusal(const laid_sheet& s, bool left, const std::string& typed, double margin) {
+// The refusal names the typed sheet's least, and the turned sheet's where
+// that one takes the margin nearer its edge (the sheet turned is named
+// whole, 475 x 320, Work & Turn's halves joined).
+std::string refusal(const laid_sheet& s, const laid_sheet& turned, bool left, const std::string& typed,
+                    double margin) {
     const double inset = left ? s.print_left : s.h - s.print_top;
+    const std::string turned_least = least_of(turned, left) < least_of(s, left)
+                                         ? ", or " + geometry::short_number(least_of(turned, left)) +
+                                               " mm on the sheet turned to 475 x 320 mm"
+                                         : "";
     return std::string(left ? "Left" : "Top") + " margin \"" + typed + "\" puts " +
            (margin < inset - 0.001 ? "the pages" : "the cut marks") +
-           " outside the print area; the least is " + geometry::short_number(least_of(s, left)) + " mm.";
+           " outside the print area; the least is " + geometry::short_number(least_of(s, left)) + " mm" +
+           turned_least + ".";
 }
 
 // The job's pages as one pass considers them: its fronts, two-sided.
@@ -120,7 +129,8 @@ void expect_inside(const gang_pass_layout& pass, const std::vector<gang_page>& p
 
 // Height Wise and Width Wise, every side mode, a left or a top margin from
 // 0 to 40 mm in steps of half a millimetre, 48 cards of 90 x 55 mm: a
-// margin neither sheet holds is refused with the typed sheet's least; one
+// margin neither sheet holds is refused with the least of each sheet that
+// takes it nearer its edge; one
 // sheet alone holding it takes the job; both holding it, the sheet that
 // places more by hand takes it, the typed one where they tie. As typed the
 // cards stand 3 across 311 mm by 8 down 446 (24), turned 4 across 446 by 5
@@ -146,7 +156,7 @@ TEST(gang_margin_sweep, a_margin_lays_the_job_on_a_sheet_that_holds_it) {
                     const bool held_typed = m >= least_of(typed, left) - 0.001;
                     const bool held_turned = m >= least_of(turned, left) - 0.001;
                     if (!held_typed && !held_turned) {
-                        EXPECT_EQ(pass.details.error, refusal(typed, left, text, m)) << what;
+                        EXPECT_EQ(pass.details.error, refusal(typed, turned, left, text, m)) << what;
                         ++refused;
                         continue;
                     }
@@ -223,7 +233,7 @@ TEST(gang_margin_sweep, size_wise_margins_worked_by_hand) {
         {one_sided, "3", "", false, 0,
          "Left margin \"3\" puts the cut marks outside the print area; the least is 4.5 mm."},
         {work_and_turn, "", "4", false, 0,
-         "Top margin \"4\" puts the pages outside the print area; the least is 14.5 mm."},
+         "Top margin \"4\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the sheet turned to 475 x 320 mm."},
     };
     const std::vector<gang_page> pages = cards(48, 90, 55);
     for (const row& r : rows) {

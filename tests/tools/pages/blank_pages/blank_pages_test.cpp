@@ -44,20 +44,25 @@ TEST(BlankPagesOrder, BothModes) {
         // A text that is no count holds none (every run refuses it first):
         // "2.9" is no interval of 2 and "2.7" no 2 blanks.
         {"vblanks~1|vpage~2.9", 4, "1,b,2,b,3,b,4,b"},
-        {"vblanks~0.5", 3, "1,2,3"},
+        {"vblanks~0.5", 3, "Blank pages at the beginning is empty: no count asks for a blank page."},
         {"fblanks~2|lblanks~1", 3, "b,b,1,2,3,b"},
         {"fblanks~1|ablanks~2|pg_after~4,2|lblanks~1", 5, "b,1,2,b,b,3,4,b,b,5,b"},
         {"ablanks~1|pg_after~0", 2, "b,1,2"},
         // An empty item is no page: the list is refused by name.
         {"ablanks~1|pg_after~2,", 3, "After pages \"2,\": an item between two commas is empty."},
         {"ablanks~1|pg_after~2,2", 3, "1,2,b,b,3"},
-        {"fblanks~2.7|lblanks~-3", 2, "1,2"},
+        {"fblanks~2.7|lblanks~-3", 2, "Blank pages at the beginning \"2.7\": no count asks for a blank page."},
         {"fblanks~2.0|lblanks~1", 2, "b,b,1,2,b"},
-        {"pg_after~2", 3, "1,2,3"},
-        {"", 3, "1,2,3"},
+        // Counts that add no page would write the file as it was.
+        {"pg_after~2", 3, "Blank pages at the beginning is empty: no count asks for a blank page."},
+        {"", 3, "Blank pages at the beginning is empty: no count asks for a blank page."},
+        {"fblanks~0|lblanks~0|ablanks~0", 3, "Blank pages at the beginning \"0\": no count asks for a blank page."},
         {"ablanks~1|pg_after~4", 3, "After pages \"4\": this file has no page 4 (it has 3 pages)."},
         {"ablanks~1|pg_after~-1", 3, "After pages \"-1\": there is no page -1."},
-        {"fblanks~100001", 3, "The count 100001 is larger than 100000."},
+        // A count past the limit is quoted as typed, however long.
+        {"fblanks~100001", 3, "Blank pages at the beginning \"100001\" is larger than 100000."},
+        {"lblanks~99999999999999999999", 3, "Pages at the end \"99999999999999999999\" is larger than 100000."},
+        {"vblanks~99999999999999999999", 3, "Pages after every \"99999999999999999999\" is larger than 100000."},
     };
     for (const auto& r : rows) EXPECT_EQ(order_of(r.line, r.pages), r.order) << r.line;
 }

@@ -201,9 +201,10 @@ void combine_window_test::recorded_constant_file_replays_on_other_files() {
 
 // Replace page and Insert after typed as a user types them, Tab, then a
 // click on the run button, under millimetres and inches: an empty field, no
-// page or a page past the first file's last is refused saying what and why,
-// nothing written; the refused run empties the list, as every run does, and
-// the next run says the list is empty.
+// page, more than one or a page past the first file's last is refused
+// saying what and why, nothing written; the refused run leaves the window
+// as it was, its files included, so a second click says the same, and the
+// text mended runs on the same list and writes the file.
 void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
     for (const char* unit : {"mm", "in"}) {
         test::temp_folder t;
@@ -226,10 +227,11 @@ void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
              "Replace page \"4\": a.pdf has no page 4 (it has 3 pages)."},
             {"last_replace", "replace_page", "3-2", "Replace page \"3-2\": the range 3-2 runs backwards."},
             {"last_insert", "after", "4", "Insert after page \"4\": a.pdf has no page 4 (it has 3 pages)."},
+            {"last_insert", "after", "2,,3", "Insert after page \"2,,3\": one page is asked for."},
             {"last_insert", "after", "", "Insert after page is empty."},
         };
+        w.drop_files({t / "a.pdf", t / "b.pdf"});
         for (const auto& c : cases) {
-            w.drop_files({t / "a.pdf", t / "b.pdf"});
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             if (!box(&w, c.box)->isChecked()) QTest::mouseClick(box(&w, c.box), Qt::LeftButton);
@@ -238,15 +240,15 @@ void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
                      QString::fromLatin1(c.said));
             QVERIFY(!fs::exists(t / "a_Replaced.pdf"));
             QVERIFY(!fs::exists(t / "a_Inserted.pdf"));
-            QCOMPARE(list(&w)->topLevelItemCount(), 0);
+            QCOMPARE(list(&w)->topLevelItemCount(), 2);
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QCOMPARE(message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
-                     QStringLiteral("The file list is empty."));
+                     QString::fromLatin1(c.said));
+            QCOMPARE(list(&w)->topLevelItemCount(), 2);
         }
-        // What reads and lies within the first file runs: Insert after 0
-        // puts the second file in front.
-        w.drop_files({t / "a.pdf", t / "b.pdf"});
+        // The text mended, the same list runs: Insert after 0 puts the
+        // second file in front. A run that writes empties the list.
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         if (!box(&w, "last_insert")->isChecked()) QTest::mouseClick(box(&w, "last_insert"), Qt::LeftButton);
@@ -254,6 +256,11 @@ void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
                  QStringLiteral("Inserted PDF named a_Inserted.pdf created."));
         QCOMPARE(widths(t / "a_Inserted.pdf"), (std::vector<int>{201, 202, 101, 102, 103}));
         QVERIFY_QPDF_CHECK_OK(t / "a_Inserted.pdf");
+        QCOMPARE(list(&w)->topLevelItemCount(), 0);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
+                 QStringLiteral("The file list is empty."));
     }
 }
 

@@ -271,21 +271,65 @@ TEST_F(pages_fixture, include_back_takes_the_other_side_of_each_listed_page) {
     }
 }
 
-// A file the operation refuses says why in one message; a file the library
-// cannot read says what it met, then which file it could not work on.
+// A file the operation refuses says why in one message, naming the file
+// of the several run; a file the library cannot read says what it met,
+// then which file it could not work on.
 TEST_F(pages_fixture, refused_files_say_why_once_and_write_nothing) {
     test::write_bytes(folder / "seven.pdf", colour_pdf(7, 0));
     test::write_bytes(folder / "broken.pdf", "%PDF-1.4\nnothing else\n");
     choose(page_operation::calendar);
     run({folder / "seven.pdf", folder / "broken.pdf"});
     ASSERT_EQ(user.messages.size(), 3u);
-    EXPECT_EQ(user.messages[0], "Insufficient number of pages.");
+    EXPECT_EQ(user.messages[0], "Insufficient number of pages in seven.pdf.");
     EXPECT_NE(user.messages[1].find("broken.pdf"), std::string::npos) << user.messages[1];
     EXPECT_EQ(user.messages[2], "Unable to re-order pages in calendar format in broken.pdf");
     EXPECT_FALSE(fs::exists(folder / "seven_Calendar.pdf"));
     EXPECT_FALSE(fs::exists(folder / "broken_Calendar.pdf"));
     // Normal work keeps the failed inputs in the list.
     EXPECT_EQ(state.files, (std::vector<fs::path>{folder / "seven.pdf", folder / "broken.pdf"}));
+}
+
+// Of a run over several files, each refusal names the file it is about,
+// the other file's output written; the same file alone is told as before.
+TEST_F(pages_fixture, a_refusal_in_a_run_over_several_files_names_the_file) {
+    const fs::path one = folder / "one.pdf";
+    test::write_bytes(one, colour_pdf(1, 0));
+    struct row {
+        page_operation op;
+        const char* ex_pages;
+        const char* output;  // of job.pdf, which the operation takes
+        const char* several;
+        const char* alone;
+        const char* summary = nullptr;  // what a run that splits says at its end
+    };
+    const row rows[] = {
+        {page_operation::even, "", "job_Even.pdf", "Insufficient number of pages in one.pdf.",
+         "Insufficient number of pages."},
+        {page_operation::calendar, "", "job_Calendar.pdf", "Insufficient number of pages in one.pdf.",
+         "Insufficient number of pages."},
+        {page_operation::remove, "1", "job_Deleted.pdf", "Page list \"1\" deletes every page of one.pdf.",
+         "Page list \"1\" deletes every page of this file."},
+        {page_operation::select, "5", "job_Selected.pdf", "Page list \"5\": one.pdf has no page 5 (it has 1 page).",
+         "Page list \"5\": this file has no page 5 (it has 1 page)."},
+        {page_operation::split, "S2", "job_1.pdf", "Insufficient number of pages in one.pdf.",
+         "Insufficient number of pages.", "1 PDFs split into files."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.several);
+        choose(r.op);
+        settings().ex_pages = r.ex_pages;
+        user.messages.clear();
+        run({in, one});
+        std::vector<std::string> said{r.several};
+        if (r.summary) said.emplace_back(r.summary);
+        EXPECT_EQ(user.messages, said);
+        EXPECT_TRUE(fs::exists(folder / r.output));
+        for (const auto& e : fs::directory_iterator(folder.path()))
+            EXPECT_EQ(e.path().filename().string().rfind("one_", 0), std::string::npos) << e.path();
+        user.messages.clear();
+        run({one});
+        EXPECT_EQ(user.messages, std::vector<std::string>{r.alone});
+    }
 }
 
 // A damaged file that readers recover (its table's offsets wrong, or the

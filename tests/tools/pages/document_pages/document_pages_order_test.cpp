@@ -195,6 +195,19 @@ TEST(document_pages_order, split_parts) {
     EXPECT_EQ(labels(p), (std::vector<std::string>{"5-9", "1-2", "3-4-7"}));
     EXPECT_EQ(p.parts[0].pages, (pages{5, 6, 7, 8}));
     EXPECT_EQ(p.parts[2].pages, (pages{3, 4}));
+
+    // A list none of whose parts gets a file says why, quoting the text.
+    const std::pair<const char*, const char*> none[] = {
+        {"2,,3", "Split text \"2,,3\": an item between two commas is empty."},
+        {"2,3", "Split text \"2,3\": \"2\" is not a range of pages."},
+        {"4-2,9-12", "Split text \"4-2,9-12\": the range 4-2 runs backwards."},
+        {"20-30,40-50", "Split text \"20-30,40-50\": this file has no page 20 (it has 8 pages)."},
+    };
+    for (const auto& [text, said] : none) {
+        p = split_parts(text, 8);
+        EXPECT_TRUE(p.parts.empty()) << text;
+        EXPECT_EQ(p.refusal, std::optional<std::string>(said));
+    }
 }
 
 TEST(document_pages_order, split_texts_refused) {
@@ -232,8 +245,9 @@ TEST(document_pages_order, split_texts_refused) {
         {"S2", 9, "Insufficient number of pages."},
         {"S", 9, "Insufficient number of pages."},
         {"S12", 10, "Insufficient number of pages."},
-        {"O,E", 10, "Insufficient number of pages."},
-        {"20-30,40-50", 10, "Insufficient number of pages."},
+        // A list that gives no file says why.
+        {"O,E", 10, "Split text \"O,E\": \"O\" is not a range of pages."},
+        {"20-30,40-50", 10, "Split text \"20-30,40-50\": this file has no page 20 (it has 10 pages)."},
         {"1-2/x,3-4", 10, "\"1-2/x\" cannot be part of a file name."},
         {"1-2..,3-4", 10, "\"1-2..\" cannot be part of a file name."},
         {"1-2\t,3-4", 10, "\"1-2\t\" cannot be part of a file name."},

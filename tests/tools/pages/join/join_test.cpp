@@ -65,7 +65,7 @@ TEST(join_groups, grouping_table) {
         {"list", 6, with(" 1,3,4"), {}, "1,3,4", {}},
         {"list of parts", 6, with("1,2,3;4,5,6"), {}, "1,2,3 · 4,5,6", {}},
         {"list in any order", 6, with("3,1"), {}, "3,1", {}},
-        {"empty item ends the part", 6, with("1,,3"), {}, "1", {}},
+        {"a comma ends the part", 6, with("1,2,;3,4"), {}, "1,2 · 3,4", {}},
         {"one-page part", 6, with("1;2,3"), {}, "1 · 2,3", {}},
         {"count 2", 6, with("2"), {}, "1,2 · 3,4 · 5,6", {}},
         {"count with a blank",
@@ -142,6 +142,9 @@ TEST(join_groups, refusals) {
         {"1,2;;3,4", {}, "The page list \"1,2;;3,4\" has an empty group."},
         {"1,2;", {}, "The page list \"1,2;\" has an empty group."},
         {",1,2", {}, "The page list \",1,2\" has an empty group."},
+        // An empty item between two pages would join fewer than listed.
+        {"1,,3", {}, "Pages to join \"1,,3\": an item between two commas is empty."},
+        {"1,2;3,,4", {}, "Pages to join \"1,2;3,,4\": an item between two commas is empty."},
         {"0", {}, "Pages to join \"0\" must be a number from 1 to 100000."},
         {" -2 ", {}, "Pages to join \"-2\" must be a number from 1 to 100000."},
         {"pages", {}, "Pages to join \"pages\" must be a number from 1 to 100000."},

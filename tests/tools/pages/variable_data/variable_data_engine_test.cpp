@@ -275,10 +275,14 @@ TEST(variable_data_engine, refusals_write_no_file) {
     };
     const std::vector<case_> cases = {
         // The one page repeated is a whole page number, never the 2 that
-        // "2.5" begins with.
-        {"10", "2.5", {text_item("x")}, "The page list \"2.5\" names no page of this file."},
-        {"10", "4", {text_item("x")}, "The page list \"4\" names no page of this file."},
-        {"10", "", {text_item("x")}, "The page list \"\" names no page of this file."},
+        // "2.5" begins with; each list is refused by the field and the text,
+        // as without a Qty.
+        {"10", "2.5", {text_item("x")}, "Selected \"2.5\": \"2.5\" is not a page number or a range of pages."},
+        {"10", "4", {text_item("x")}, "Selected \"4\": this file has no page 4 (it has 3 pages)."},
+        {"10", "", {text_item("x")}, "Selected is empty."},
+        {"10", "5-2", {text_item("x")}, "Selected \"5-2\": the range 5-2 runs backwards."},
+        // The page repeated is the first the list names.
+        {"10", "4,1", {text_item("x")}, "Selected \"4,1\": this file has no page 4 (it has 3 pages)."},
     };
     for (const auto& c : cases) {
         app_state state;
