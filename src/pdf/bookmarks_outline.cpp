@@ -71,9 +71,10 @@ const page_mapping::shown_at* page_mapping::showing(const pdf_object& array,
     };
     const auto it = std::find_if(showings.begin(), showings.end(), shows);
     if (it != showings.end()) return &*it;
-    // A spot that no new page shows: an output that keeps no source page
-    // drops it, any other opens the first that shows the page.
-    return drop_unshown_ ? nullptr : &showings.front();
+    // A spot that no new page shows (the top of a page whose crop cuts it
+    // off) opens the first that shows the page, at the nearest spot it
+    // shows (point).
+    return &showings.front();
 }
 
 bool page_mapping::point(pdf_object& array) const {
@@ -93,6 +94,7 @@ bool page_mapping::point(pdf_object& array) const {
     const shown_at* chosen = showing(array, placed->second);
     if (!chosen) return false;
     place_destination(array, chosen->new_page, chosen->matrix);
+    if (chosen->visible) clamp_destination(array, *chosen->visible);
     return true;
 }
 

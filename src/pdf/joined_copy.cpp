@@ -7,6 +7,7 @@
 #include "base/atomic_output.h"
 #include "base/file_io.h"
 #include "pdf/carried_object.h"
+#include "pdf/field_view.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -76,6 +77,13 @@ public:
                                pdf_object::reference_to(alias(state)));
             object.mark_edited();
         }
+        // A form whose /Fields is no array lists the fields its pages hold.
+        if (n == old_catalog[i]) {
+            bool changed = false;
+            form_object_ = mend_catalog_form(state, object.value(), changed);
+        } else if (i == 0 && n == form_object_ && mend_form_fields(state, object.value())) {
+            object.mark_edited();
+        }
         // A page or tree node carried as it stands takes its turn as a whole
         // number.
         make_turn_whole(state, object);
@@ -100,7 +108,8 @@ private:
     bool is_tree_node(reader_state& state, std::int64_t n) {
         if (n == old_root[&state - inputs_.data()]) return true;
         const std::string_view text = find_object(state, n);
-        if (text.find("Pages") == std::string_view::npos) return false;
+        // A name may be written with escapes ("/P#61ges").
+        if (text.find("Pages") == std::string_view::npos && text.find('#') == std::string_view::npos) return false;
         pdf_object own;
         const pdf_object* type = object_once(state, n, text, own).get("Type");
         return type && type->is_name("Pages");
@@ -127,6 +136,7 @@ private:
     base::user_port& user_;
     std::vector<std::vector<std::int64_t>> copies_;
     std::optional<carried_object> current_;
+    std::int64_t form_object_ = 0;  // the first input's form, when an object of its own
 };
 
 }  // namespace

@@ -64,7 +64,8 @@ std::optional<decode_result> decoded_data(std::string_view dict, std::string_vie
         while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.back())))
             name.remove_suffix(1);
     }
-    if (name != "/FlateDecode" && name != "/Fl") return std::nullopt;
+        if (!name.starts_with('/') || (!name_reads_as(name.substr(1), "FlateDecode") && !name_reads_as(name.substr(1), "Fl")))
+        return std::nullopt;
     return inflate(data, base::limits::max_decoded_stream);
 }
 
