@@ -490,12 +490,12 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
         annotation.set("P", pdf_object::reference_to(owner));
         return true;
     };
-    if (!base::same_text(object.value().text_of("Subtype"), "/Link")) {
+    if (!name_reads_as_in_any_case(object.value().text_of("Subtype"), "/Link")) {
         // Another annotation (/Type is optional on one a page lists) keeps
         // its keys as they stand (a /Dest means nothing on it) but moves
         // with its page's content; the go-to actions it runs follow their
         // pages.
-        if (!listed && !base::same_text(object.value().text_of("Type"), "/Annot")) return false;
+        if (!listed && !name_reads_as_in_any_case(object.value().text_of("Type"), "/Annot")) return false;
         bool changed = false;
         if (step && !links_.per_page.empty()) {
             changed = object.edit([&](pdf_object& annotation) {

@@ -71,10 +71,12 @@ const page_mapping::shown_at* page_mapping::showing(const pdf_object& array,
     };
     const auto it = std::find_if(showings.begin(), showings.end(), shows);
     if (it != showings.end()) return &*it;
-    // A spot that no new page shows (the top of a page whose crop cuts it
-    // off) opens the first that shows the page, at the nearest spot it
-    // shows (point).
-    return &showings.front();
+    // A spot that no new page shows, on a page drawn whole on one (the top
+    // of a page whose crop cuts it off), opens it at the nearest spot it
+    // shows (point). Of a page cut over several, an output that keeps no
+    // source page drops it, any other opens the first.
+    if (showings.size() == 1 || !drop_unshown_) return &showings.front();
+    return nullptr;
 }
 
 bool page_mapping::point(pdf_object& array) const {

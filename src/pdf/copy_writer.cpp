@@ -481,7 +481,8 @@ public:
             return served(n, object);
         }
         if (options_.copy_object) options_.copy_object(n, object);
-        if (n == form_object_ && mend_form_fields(state_, object.value())) object.mark_edited();
+        if (n == form_object_ && !lists_fields_in(state_, text) && mend_form_fields(state_, object.value()))
+            object.mark_edited();
         if (node) {
             // A kept page tree node passes its turn on to its pages, and
             // counts the pages written under it, whatever its /Count said.

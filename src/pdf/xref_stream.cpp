@@ -139,7 +139,7 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
                        ? cut_stream_object(mb, static_cast<std::size_t>(offset))
                        : std::nullopt;
     const auto type = s ? dict_value(s->dict, "Type") : std::nullopt;
-    if (!s || !type || !base::same_text(*type, "/XRef")) {
+    if (!s || !type || !name_reads_as_in_any_case(*type, "/XRef")) {
         user.message(not_standard);
         result.ok = false;
         return result;
