@@ -84,16 +84,12 @@ public:
                std::optional<geometry::rect> visible = std::nullopt);
     // A destination array pointed at the new page that shows its page,
     // its coordinates placed as the page is: the first new page that shows
-    // its spot; else, for a page drawn on one new page (or any, without
-    // drop_unshown), the first that shows the page, the spot moved to the
-    // nearest it shows; false when no new page shows the page, or
-    // (drop_unshown) none of the several that show parts of it shows the
-    // spot (the array is then unchanged).
+    // its spot, else the one that shows the nearest spot, the spot moved
+    // there; false when no new page shows the page (the array is then
+    // unchanged).
     bool point(pdf_object& array) const;
     // For an output that drops what it does not show: whether the
-    // destination array (its text) names a page no new page shows, or a
-    // spot that none of the several new pages showing parts of its page
-    // shows.
+    // destination array (its text) names a page no new page shows.
     bool lost(std::string_view array) const;
     // The same for the array's value.
     bool lost(const pdf_object& array) const;
@@ -105,7 +101,7 @@ private:
         std::optional<geometry::rect> visible;
     };
     // The first of `showings` that shows the array's spot; when none does,
-    // the only one, or nullptr if unshown spots are dropped, else the first.
+    // the one that shows the nearest spot (the first of those as near).
     const shown_at* showing(const pdf_object& array, const std::vector<shown_at>& showings) const;
     // Source page number -> new page number.
     std::unordered_map<std::int64_t, std::int64_t> map_;
