@@ -543,8 +543,9 @@ private:
     }
 
     // The pages written under tree node `n`: each kid that is a page
-    // written, and the pages under each kid that is a node. A node met again
-    // below itself, or deeper than the reader walks, adds nothing.
+    // written (a dictionary written in /Kids itself is one), and the pages
+    // under each kid that is a node. A node met again below itself, or
+    // deeper than the reader walks, adds nothing.
     std::int64_t pages_under(std::int64_t n, int depth = 0) {
         if (const auto known = counts_.find(n); known != counts_.end()) return known->second;
         if (depth > base::limits::max_tree_depth) return 0;
@@ -553,7 +554,10 @@ private:
         if (const pdf_object* kids = resolved_entry(state_, cached_object(state_, n), "Kids");
             kids && kids->is_array()) {
             for (const pdf_object& kid : kids->items()) {
-                if (!kid.is_reference()) continue;
+                if (!kid.is_reference()) {
+                    if (kid.is_dictionary()) ++count;
+                    continue;
+                }
                 if (const auto page = page_of(kid.ref_number())) {
                     if (!options_.keep_page || options_.keep_page(*page)) ++count;
                 } else if (is_tree_node(kid.ref_number())) {
