@@ -83,13 +83,13 @@ public:
     void place(std::int64_t source_page, std::int64_t new_page, const placement& m,
                std::optional<geometry::rect> visible = std::nullopt);
     // A destination array pointed at the new page that shows its page,
-    // its coordinates placed as the page is; false when no new page shows
-    // it, or (drop_unshown) none shows its spot (the array is then
+    // its coordinates placed as the page is: the first new page that shows
+    // its spot, else the one that shows the nearest spot, the spot moved
+    // there; false when no new page shows the page (the array is then
     // unchanged).
     bool point(pdf_object& array) const;
     // For an output that drops what it does not show: whether the
-    // destination array (its text) names a page no new page shows, or a
-    // spot that none of the new pages showing its page shows.
+    // destination array (its text) names a page no new page shows.
     bool lost(std::string_view array) const;
     // The same for the array's value.
     bool lost(const pdf_object& array) const;
@@ -101,7 +101,7 @@ private:
         std::optional<geometry::rect> visible;
     };
     // The first of `showings` that shows the array's spot; when none does,
-    // nullptr if unshown spots are dropped, else the first.
+    // the one that shows the nearest spot (the first of those as near).
     const shown_at* showing(const pdf_object& array, const std::vector<shown_at>& showings) const;
     // Source page number -> new page number.
     std::unordered_map<std::int64_t, std::int64_t> map_;

@@ -139,16 +139,17 @@ void carry_over::set_mapping(page_mapping mapping) {
     // that action's page or name is gone; the copy reads no object, so such
     // links are found now, as are the links left with no destination.
     for (const auto& entry : annotation_pages()) {
-        // A link's own bytes name its subtype: the widgets of a long form,
-        // most of its annotations, are spared the parse.
+        // A link's own bytes name its subtype, as they stand or escaped: the
+        // widgets of a long form, most of its annotations, are spared the
+        // parse.
         const std::string_view source = object_text(entry.first);
-        if (source.find("Link") == std::string_view::npos) continue;
+        if (source.find("Link") == std::string_view::npos && source.find('#') == std::string_view::npos) continue;
         const pdf_object value = value_once(entry.first);
-        if (value.text_of("Subtype") != "/Link") continue;
+        if (!value.has_name("Subtype", "Link")) continue;
         if (const auto action = reference_of(value.get("A"))) {
             const pdf_object& held = cached_value(action->number);
             const pdf_object* d = held.get("D");
-            if (held.text_of("S") == "/GoTo" && d && lost_link_destination(*d))
+            if (held.has_name("S", "GoTo") && d && lost_link_destination(*d))
                 lost_action_links_.insert(entry.first);
         }
         if (leads_nowhere(entry.first, value)) dead_links_.insert(entry.first);
@@ -174,13 +175,13 @@ bool carry_over::lost_link_destination(const pdf_object& dest) {
 bool carry_over::lost_link_action(std::int64_t n, const pdf_object& link) {
     if (lost_action_links_.count(n) != 0) return true;
     const pdf_object* action = link.get("A");
-    if (!action || !action->is_dictionary() || action->text_of("S") != "/GoTo") return false;
+    if (!action || !action->is_dictionary() || !action->has_name("S", "GoTo")) return false;
     const pdf_object* d = action->get("D");
     return d && lost_link_destination(*d);
 }
 
 bool carry_over::leads_nowhere(std::int64_t n, const pdf_object& link) {
-    if (!mapping_.drops_unshown() || link.text_of("Subtype") != "/Link") return false;
+    if (!mapping_.drops_unshown() || !link.has_name("Subtype", "Link")) return false;
     const pdf_object* dest = link.get("Dest");
     const bool action = link.has("A");
     if (!dest && !action) return false;  // as the source has it

@@ -45,7 +45,7 @@ namespace {
 // at first, so that a long array of anything else is read only once.
 std::optional<destination_page> destination_array_page(const pdf_object& value) {
     const std::vector<pdf_object>& items = value.items();
-    if (items.size() < 2 || !is_fit_name(items[1].source())) return std::nullopt;
+    if (items.size() < 2 || !is_fit_name(items[1])) return std::nullopt;
     return page_of_destination(value.source());
 }
 
@@ -88,7 +88,7 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     }
     if (!value.is_dictionary()) return false;
     const pdf_object* kind = value.get("S");
-    const bool other_action = kind && kind->source() != "/GoTo";
+    const bool other_action = kind && !kind->is_name("GoTo");
     for (const dictionary_entry& e : value.entries()) {
         if (other_action && (e.key == "D" || e.key == "Dest")) continue;
         // A key given twice is read from its first entry.
@@ -490,12 +490,12 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
         annotation.set("P", pdf_object::reference_to(owner));
         return true;
     };
-    if (!base::same_text(object.value().text_of("Subtype"), "/Link")) {
+    if (!name_reads_as_in_any_case(object.value().text_of("Subtype"), "/Link")) {
         // Another annotation (/Type is optional on one a page lists) keeps
         // its keys as they stand (a /Dest means nothing on it) but moves
         // with its page's content; the go-to actions it runs follow their
         // pages.
-        if (!listed && !base::same_text(object.value().text_of("Type"), "/Annot")) return false;
+        if (!listed && !name_reads_as_in_any_case(object.value().text_of("Type"), "/Annot")) return false;
         bool changed = false;
         if (step && !links_.per_page.empty()) {
             changed = object.edit([&](pdf_object& annotation) {
@@ -557,7 +557,7 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
             }
         }
         if (const pdf_object* action = annotation.get("A"); action && action->is_dictionary()) {
-            if (action->text_of("S") == "/GoTo") {
+            if (action->has_name("S", "GoTo")) {
                 if (const pdf_object* d = action->get("D")) {
                     if (lost_link_action(0, annotation)) {
                         // A link whose page is gone leads nowhere: it keeps
@@ -631,7 +631,7 @@ bool carry_over::point_link(pdf_object& array, std::int64_t page, std::int64_t o
 
 void carry_over::take_own_da(pdf_object& annotation, const link_rectangle& step) {
     if (!scales_text(step.matrix)) return;
-    if (annotation.has("DA") || annotation.text_of("Subtype") != "/Widget") return;
+    if (annotation.has("DA") || !annotation.has_name("Subtype", "Widget")) return;
     std::optional<std::string> da = inherited_field_da(state_, annotation);
     if (!da) {
         if (!form_da_) {

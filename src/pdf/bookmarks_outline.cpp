@@ -2,6 +2,8 @@
 // and the page mappings.
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "pdf/bookmarks.h"
@@ -60,20 +62,33 @@ const page_mapping::shown_at* page_mapping::showing(const pdf_object& array,
                                                     const std::vector<shown_at>& showings) const {
     // A page cut over several new pages opens on the one that shows the
     // destination's spot (its point, or its line).
-    const auto shows = [&](const shown_at& at) {
-        if (!at.visible) return true;
+    // How far the spot lies outside what a new page shows of it: 0 inside.
+    const auto distance = [&](const shown_at& at) {
+        if (!at.visible) return 0.0;
         pdf_object placed_array = array;
         place_destination(placed_array, at.new_page, at.matrix);
         const destination_spot spot = spot_of_destination(placed_array);
         const geometry::rect& v = *at.visible;
-        return (!spot.x || (*spot.x >= v.left() && *spot.x <= v.right())) &&
-               (!spot.y || (*spot.y >= v.bottom() && *spot.y <= v.top()));
+        const auto off = [](std::optional<double> p, double low, double high) {
+            if (!p || !std::isfinite(*p)) return 0.0;
+            return *p < low ? low - *p : (*p > high ? *p - high : 0.0);
+        };
+        return std::hypot(off(spot.x, v.left(), v.right()), off(spot.y, v.bottom(), v.top()));
     };
-    const auto it = std::find_if(showings.begin(), showings.end(), shows);
-    if (it != showings.end()) return &*it;
-    // A spot that no new page shows: an output that keeps no source page
-    // drops it, any other opens the first that shows the page.
-    return drop_unshown_ ? nullptr : &showings.front();
+    // The first that shows it; a spot that none shows (the top of a page
+    // whose crop cuts it off, a spot past the pieces a page is cut into)
+    // opens the one that shows the nearest spot, at that spot (point).
+    const shown_at* nearest = nullptr;
+    double least = 0;
+    for (const shown_at& at : showings) {
+        const double d = distance(at);
+        if (d == 0) return &at;
+        if (!nearest || d < least) {
+            nearest = &at;
+            least = d;
+        }
+    }
+    return nearest;
 }
 
 bool page_mapping::point(pdf_object& array) const {
@@ -93,6 +108,7 @@ bool page_mapping::point(pdf_object& array) const {
     const shown_at* chosen = showing(array, placed->second);
     if (!chosen) return false;
     place_destination(array, chosen->new_page, chosen->matrix);
+    if (chosen->visible) clamp_destination(array, *chosen->visible);
     return true;
 }
 

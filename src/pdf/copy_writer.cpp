@@ -17,6 +17,7 @@
 #include "base/limits.h"
 #include "pdf/destination_value.h"
 #include "pdf/field_appearance.h"
+#include "pdf/field_view.h"
 #include "pdf/font_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -242,15 +243,27 @@ private:
 }  // namespace
 
 bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
-                            const std::function<bool(std::int64_t number)>& lost_page,
-                            base::user_port& user) {
+                            const std::function<bool(std::int64_t number)>& lost_page, base::user_port& user,
+                            const std::function<std::optional<pdf_object>(std::int64_t number)>& written) {
     const pdf_object* action = catalog.get("OpenAction");
     if (!action) return false;
-    const pdf_object* dest = &direct(state, action, user);
+    // An action or destination of its own is judged as the output writes it.
+    std::optional<pdf_object> as_written;
+    if (action->is_reference() && written) as_written = written(action->ref_number());
+    const pdf_object* dest = as_written ? &*as_written : &direct(state, action, user);
     if (dest->is_dictionary()) {
         const pdf_object* kind = dest->get("S");
         if (!kind || !kind->is_name("GoTo")) return false;
-        dest = &direct(state, dest->get("D"), user);
+        const pdf_object* to = dest->get("D");
+        // A go-to whose destination the copy dropped leads nowhere.
+        if (as_written && (!to || to->is_null())) {
+            catalog.erase("OpenAction");
+            return true;
+        }
+        dest = &direct(state, to, user);
+    } else if (as_written && dest->is_null()) {
+        catalog.erase("OpenAction");
+        return true;
     }
     if (dest->is_name() || dest->is_string())
         dest = &direct(state, named_destination(state, catalog, *dest, user), user);
@@ -501,8 +514,19 @@ public:
             return served(n, object);
         }
         if (options_.copy_object) options_.copy_object(n, object);
-        // A kept page tree node passes its turn on to its pages.
-        if (node) make_turn_whole(state_, object);
+        if (n == form_object_ && !lists_fields_in(state_, text) && mend_form_fields(state_, object.value()))
+            object.mark_edited();
+        if (node) {
+            // A kept page tree node passes its turn on to its pages, and
+            // counts the pages written under it, whatever its /Count said.
+            make_turn_whole(state_, object);
+            const std::int64_t count = pages_under(n);
+            const pdf_object* written = object.value().get("Count");
+            if (!written || written->as_int() != count) {
+                object.value().set("Count", pdf_object::integer(count));
+                object.mark_edited();
+            }
+        }
         return served(n, object);
     }
 
@@ -559,19 +583,74 @@ private:
         while (pool_->room() && ahead_next_ < ahead_.size()) pool_->add(gathered_job(ahead_[ahead_next_++]));
     }
 
+    // The pages written under tree node `n`: each kid that is a page
+    // written (a dictionary written in /Kids itself is one), and the pages
+    // under each kid that is a node. A node met again below itself, or
+    // deeper than the reader walks, adds nothing.
+    std::int64_t pages_under(std::int64_t n, int depth = 0) {
+        if (const auto known = counts_.find(n); known != counts_.end()) return known->second;
+        if (depth > base::limits::max_tree_depth) return 0;
+        counts_[n] = 0;
+        std::int64_t count = 0;
+        if (const pdf_object* kids = resolved_entry(state_, cached_object(state_, n), "Kids");
+            kids && kids->is_array()) {
+            for (const pdf_object& kid : kids->items()) {
+                if (!kid.is_reference()) {
+                    if (kid.is_dictionary()) ++count;
+                    continue;
+                }
+                if (const auto page = page_of(kid.ref_number())) {
+                    if (!options_.keep_page || options_.keep_page(*page)) ++count;
+                } else if (is_tree_node(kid.ref_number())) {
+                    count += pages_under(kid.ref_number(), depth + 1);
+                }
+            }
+        }
+        counts_[n] = count;
+        return count;
+    }
+
     served_object serve_catalog(std::int64_t n) {
         bool changed = false;
         auto parts = rewritten_catalog(state_, n, root_options_, options_.ignore_bookmarks, user_, changed);
         if (!parts) return served_object::nothing();
         const std::string_view text = find_object(state_, n);
+        form_object_ = mend_catalog_form(state_, parts->value, changed);
         current_.emplace(text, std::move(*parts), changed);
         carried_object& object = *current_;
         if (options_.copy_object) options_.copy_object(n, object);
         if (options_.catalog.drop_stale_open_action &&
             drop_stale_open_action(
-                object.value(), state_, [this](std::int64_t p) { return lost_page(p); }, user_))
+                object.value(), state_, [this](std::int64_t p) { return lost_page(p); }, user_,
+                [this](std::int64_t a) { return written_value(a); }))
             object.mark_edited();
         return served(object);
+    }
+
+    // Whether a node of the kept page tree holds a bleed, trim or art box.
+    bool tree_gives_boxes() {
+        if (!tree_boxes_) {
+            tree_boxes_ = false;
+            for (std::size_t n = 1; n < page_of_.size() && !*tree_boxes_; ++n) {
+                if (page_of_[n] != tree_node) continue;
+                const pdf_object& node = cached_object(state_, static_cast<std::int64_t>(n));
+                for (const std::string_view key : page_view::boxes_beside)
+                    if (node.has(key)) tree_boxes_ = true;
+            }
+        }
+        return *tree_boxes_;
+    }
+
+    // Source object `n`'s value as the copy hook leaves it; nullopt when the
+    // object cannot be read, is a page or node, or there is no hook.
+    std::optional<pdf_object> written_value(std::int64_t n) {
+        if (!options_.copy_object || page_of(n) || is_tree_node(n) || !state_.index.contains(n)) return std::nullopt;
+        const std::string_view text = get_object(state_, n, user_);
+        if (text.empty()) return std::nullopt;
+        carried_object object = carried_object::copied(std::string(text));
+        options_.copy_object(n, object);
+        // The value views the copied text, which goes with the object.
+        return pdf_object::parse_owned(object.value().write());
     }
 
     // Whether a page the catalog's open action names is gone from the output.
@@ -599,13 +678,25 @@ private:
             if (text.empty()) return served_object::nothing();
             // Kept: the hook's lookups may replace the buffer the page's text
             // stands in.
-            if (options_.rewrite_page)
+            const bool boxes = tree_gives_boxes();
+            if (options_.rewrite_page || boxes)
                 current_ = carried_object::copied(std::string(text));
             else
                 current_.emplace(text);
             carried_object& page = *current_;
             if (options_.rewrite_page) options_.rewrite_page(p, n, page);
             make_turn_whole(state_, page);
+            // A box only this reader inherits is the page's own, so every
+            // reader shows it.
+            if (boxes && inherited_) {
+                for (const std::string_view key : page_view::boxes_beside) {
+                    if (page.value().has(key)) continue;
+                    pdf_object box = inherited_(n, key);
+                    if (box.is_null()) continue;
+                    page.value().set(key, std::move(box));
+                    page.mark_edited();
+                }
+            }
             return served(n, page);
         }
         // The page stays a page under the new tree, with what it inherited
@@ -667,6 +758,9 @@ private:
     std::size_t served_ = 0;
     // What the last object served is written from.
     std::optional<carried_object> current_;
+    std::unordered_map<std::int64_t, std::int64_t> counts_;  // pages_under, by node
+    std::optional<bool> tree_boxes_;                        // tree_gives_boxes, once known
+    std::int64_t form_object_ = 0;                          // the form's own object, when it has one
     form_result form_;
 };
 

@@ -167,9 +167,15 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 // array in place or by reference, or a go-to action in place or by
 // reference whose /D is such an array, a destination dictionary or a name
 // the catalog's /Dests dictionary or name tree resolves) names an object
-// for which `lost_page` is true; whether it did.
-bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
-                            const std::function<bool(std::int64_t number)>& lost_page, base::user_port& user);
+// for which `lost_page` is true, or a go-to action of its own whose
+// destination the copy leaves none; whether it did. `written` gives the
+// value the output writes for a source object (the action object, which
+// the copy points at the page that shows its page); nullopt, or no
+// function: the object as it stands.
+bool drop_stale_open_action(
+    pdf_object& catalog, reader_state& state, const std::function<bool(std::int64_t number)>& lost_page,
+    base::user_port& user,
+    const std::function<std::optional<pdf_object>(std::int64_t number)>& written = {});
 
 // The catalog's reference in a trailer (a classic trailer's dictionary or a
 // cross-reference stream's object text), read from its parsed value, so a

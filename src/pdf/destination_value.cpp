@@ -49,9 +49,9 @@ std::optional<destination_page> page_of_destination(const pdf_object& array) {
     return destination_page{first.source(), first.ref_number(), first.ref_generation()};
 }
 
-bool is_fit_name(std::string_view value) {
-    for (std::string_view fit : {"/XYZ", "/Fit", "/FitH", "/FitV", "/FitR", "/FitB", "/FitBH", "/FitBV"})
-        if (value == fit) return true;
+bool is_fit_name(const pdf_object& value) {
+    for (std::string_view fit : {"XYZ", "Fit", "FitH", "FitV", "FitR", "FitB", "FitBH", "FitBV"})
+        if (value.is_name(fit)) return true;
     return false;
 }
 
@@ -78,11 +78,11 @@ bool swaps_axes(const placement& m) {
 
 destination_spot spot_of_destination(const pdf_object& array) {
     if (!array.is_array() || array.items().size() < 2) return {};
-    const std::string_view view = array.items()[1].source();
-    if (view == "/XYZ") return {coordinate(array, 2), coordinate(array, 3)};
-    if (view == "/FitH" || view == "/FitBH") return {std::nullopt, coordinate(array, 2)};
-    if (view == "/FitV" || view == "/FitBV") return {coordinate(array, 2), std::nullopt};
-    if (view == "/FitR") {
+    const pdf_object& view = array.items()[1];
+    if (view.is_name("XYZ")) return {coordinate(array, 2), coordinate(array, 3)};
+    if (view.is_name("FitH") || view.is_name("FitBH")) return {std::nullopt, coordinate(array, 2)};
+    if (view.is_name("FitV") || view.is_name("FitBV")) return {coordinate(array, 2), std::nullopt};
+    if (view.is_name("FitR")) {
         const auto l = coordinate(array, 2), b = coordinate(array, 3), r = coordinate(array, 4),
                    t = coordinate(array, 5);
         if (l && b && r && t) return {(*l + *r) / 2, (*b + *t) / 2};
@@ -94,7 +94,8 @@ void place_destination(pdf_object& array, std::int64_t new_page, const placement
     if (!array.is_array() || array.items().empty()) return;
     *array.edit_item(0) = pdf_object::reference_to(new_page);
     if (array.items().size() < 2 || m == placement{} || !is_usable(m)) return;
-    const std::string view(array.items()[1].source());
+    const pdf_object view_name = array.items()[1];
+    const auto view_is = [&](std::string_view name) { return view_name.is_name(name); };
     const bool swap = swaps_axes(m);
     // One coordinate of a line or a corner whose other coordinate is
     // unknown: an axis-true matrix places each on its own, a turned one
@@ -106,7 +107,7 @@ void place_destination(pdf_object& array, std::int64_t new_page, const placement
     const auto set = [&](std::size_t k, std::optional<double> v) {
         if (k < array.items().size()) *array.edit_item(k) = coordinate_value(v);
     };
-    if (view == "/XYZ") {
+    if (view_is("XYZ")) {
         const auto x = coordinate(array, 2), y = coordinate(array, 3);
         if (x && y) {
             double px = *x, py = *y;
@@ -122,10 +123,10 @@ void place_destination(pdf_object& array, std::int64_t new_page, const placement
         }
         return;
     }
-    const bool horizontal = view == "/FitH" || view == "/FitBH";
-    if (horizontal || view == "/FitV" || view == "/FitBV") {
+    const bool horizontal = view_is("FitH") || view_is("FitBH");
+    if (horizontal || view_is("FitV") || view_is("FitBV")) {
         const auto v = coordinate(array, 2);
-        const bool bounded = view == "/FitBH" || view == "/FitBV";
+        const bool bounded = view_is("FitBH") || view_is("FitBV");
         if (swap) {
             *array.edit_item(1) =
                 pdf_object::name(std::string(bounded ? "FitB" : "Fit") + (horizontal ? "V" : "H"));
@@ -135,7 +136,7 @@ void place_destination(pdf_object& array, std::int64_t new_page, const placement
         }
         return;
     }
-    if (view == "/FitR") {
+    if (view_is("FitR")) {
         const auto l = coordinate(array, 2), b = coordinate(array, 3), r = coordinate(array, 4),
                    t = coordinate(array, 5);
         if (!(l && b && r && t)) return;
@@ -145,6 +146,32 @@ void place_destination(pdf_object& array, std::int64_t new_page, const placement
         set(3, std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3])));
         set(4, std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3])));
         set(5, std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3])));
+    }
+}
+
+void clamp_destination(pdf_object& array, const geometry::rect& visible) {
+    if (!array.is_array() || array.items().size() < 3) return;
+    const pdf_object view_name = array.items()[1];
+    const auto view_is = [&](std::string_view name) { return view_name.is_name(name); };
+    const auto clamp_item = [&](std::size_t k, double low, double high) {
+        const auto v = coordinate(array, k);
+        if (!v || !std::isfinite(*v) || low > high) return;
+        const double kept = std::clamp(*v, low, high);
+        if (kept != *v) *array.edit_item(k) = coordinate_value(kept);
+    };
+    const double l = visible.left(), r = visible.right(), b = visible.bottom(), t = visible.top();
+    if (view_is("XYZ")) {
+        clamp_item(2, l, r);
+        clamp_item(3, b, t);
+    } else if (view_is("FitH") || view_is("FitBH")) {
+        clamp_item(2, b, t);
+    } else if (view_is("FitV") || view_is("FitBV")) {
+        clamp_item(2, l, r);
+    } else if (view_is("FitR")) {
+        clamp_item(2, l, r);
+        clamp_item(3, b, t);
+        clamp_item(4, l, r);
+        clamp_item(5, b, t);
     }
 }
 
@@ -162,13 +189,13 @@ destination_place place_of(const pdf_object& holder) {
     if (holder.is_array()) return {true, {}, false};
     if (!holder.is_dictionary()) return {};
     // An action of another kind (a go-to into another file) names no page here.
-    if (const pdf_object* kind = holder.get("S"); kind && kind->source() != "/GoTo") return {};
+    if (const pdf_object* kind = holder.get("S"); kind && !kind->is_name("GoTo")) return {};
     for (std::string_view key : {"Dest", "D"}) {
         if (!holder.text_of(key).empty()) return {true, key, false};
     }
     const pdf_object* action = holder.get("A");
     if (action && action->is_dictionary()) {
-        if (action->text_of("S") != "/GoTo" || !action->has("D")) return {};
+        if (!action->has_name("S", "GoTo") || !action->has("D")) return {};
         return {true, "D", true};
     }
     return {};

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/rect.h"
 #include "pdf/annotation_placement.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -28,8 +29,9 @@ std::optional<destination_page> page_of_destination(std::string_view array);
 // nullopt for a value that is no array.
 std::optional<destination_page> page_of_destination(const pdf_object& array);
 
-// "/XYZ", "/Fit", "/FitH", "/FitV", "/FitR", "/FitB", "/FitBH", "/FitBV".
-bool is_fit_name(std::string_view value);
+// Whether a value is one of the names /XYZ, /Fit, /FitH, /FitV, /FitR,
+// /FitB, /FitBH, /FitBV.
+bool is_fit_name(const pdf_object& value);
 // Whether a name (without "/") may name a destination's view: "XYZ", or
 // any name that begins "Fit", as the copy takes one that waits for a tool's
 // pages.
@@ -55,6 +57,12 @@ destination_spot spot_of_destination(const pdf_object& array);
 // or /FitBH that a quarter turn stands upright becomes the line of /FitV or
 // /FitBV, and back; a null coordinate stays null.
 void place_destination(pdf_object& array, std::int64_t new_page, const placement& m);
+
+// The same array with its coordinates moved to the nearest inside
+// `visible` (the part of its new page that shows its page): a spot the
+// drawing cuts off opens the nearest spot that is drawn. A null coordinate
+// stays null; one inside is left as written.
+void clamp_destination(pdf_object& array, const geometry::rect& visible);
 
 // Where a holder object (an outline item, a go-to action, a destination
 // object) keeps its destination value: the object's own value when it is an

@@ -5,9 +5,71 @@
 #include <unordered_set>
 
 #include "base/limits.h"
+#include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 
 namespace orvane::pdf {
+
+bool lists_fields(reader_state& state, const pdf_object& acro_form) {
+    const pdf_object* fields = acro_form.is_dictionary() ? acro_form.get("Fields") : nullptr;
+    return fields && resolved(state, *fields).is_array();
+}
+
+bool mend_form_fields(reader_state& state, pdf_object& acro_form) {
+    if (!acro_form.is_dictionary() || lists_fields(state, acro_form)) return false;
+    const std::vector<pdf_object> fields = fields_of_pages(state);
+    pdf_object list = pdf_object::array(made_blanks::between, fields.size());
+    for (const pdf_object& field : fields) list.push_back(field);
+    acro_form.set("Fields", std::move(list));
+    return true;
+}
+
+std::int64_t mend_catalog_form(reader_state& state, pdf_object& catalog, bool& changed) {
+    const pdf_object* form = catalog.is_dictionary() ? catalog.get("AcroForm") : nullptr;
+    if (!form) return 0;
+    if (const auto ref = reference_of(*form)) return ref->number;
+    if (!form->is_dictionary() || lists_fields(state, *form)) return 0;
+    changed = mend_form_fields(state, *catalog.edit("AcroForm")) || changed;
+    return 0;
+}
+
+bool lists_fields_in(reader_state& state, std::string_view form_text) {
+    const auto fields = walk_dictionary(form_text, "Fields").last_value;
+    if (!fields || fields->empty()) return false;
+    if (fields->front() == '[') return true;
+    const auto ref = as_reference(*fields);
+    return ref && cached_object(state, ref->number).is_array();
+}
+
+std::vector<pdf_object> fields_of_pages(reader_state& state) {
+    std::vector<pdf_object> fields;
+    std::unordered_set<std::int64_t> taken;
+    for (const reference& page : state.pages) {
+        const pdf_object* annots = resolved_entry(state, cached_object(state, page.number), "Annots");
+        if (!annots || !annots->is_array()) continue;
+        for (const pdf_object& item : annots->items()) {
+            auto top = reference_of(item);
+            if (!top) continue;
+            pdf_object own;
+            const pdf_object* node = &object_once(state, top->number, own);
+            if (!node->has_name("Subtype", "Widget")) continue;
+            // Up the /Parent chain while it leads to a field.
+            pdf_object parent_own;
+            for (int depth = 0; depth < base::limits::max_tree_depth; ++depth) {
+                const auto parent = reference_of(node->get("Parent"));
+                if (!parent || parent->number == top->number) break;
+                const pdf_object& above = object_once(state, parent->number, parent_own);
+                if (!above.is_dictionary()) break;
+                top = parent;
+                own = above;
+                node = &own;
+            }
+            if (taken.insert(top->number).second)
+                fields.push_back(pdf_object::reference_to(top->number, top->generation));
+        }
+    }
+    return fields;
+}
 
 const std::set<std::string, std::less<>>& field_keys() {
     static const std::set<std::string, std::less<>> keys{"FT", "T",  "TU",     "TM",   "Ff", "V",

@@ -29,6 +29,25 @@ pdf_object field_part_of(const pdf_object& widget);
 // The widget left under `parent`: its field keys gone, its /Parent set.
 void make_widget_of(pdf_object& widget, const pdf_object& parent);
 
+// Whether a form lists its fields as it should: its /Fields, or the object
+// that names, is an array.
+bool lists_fields(reader_state& state, const pdf_object& acro_form);
+// The same read from the form object's text: a long form's list of fields,
+// which a copy passes on as its bytes, is walked over and not parsed.
+bool lists_fields_in(reader_state& state, std::string_view form_text);
+// The fields of a form whose /Fields is no array (a dictionary, a null, a
+// reference to a number): the fields the pages' widgets belong to, each the
+// top of its widget's /Parent chain, in page order and each once, as every
+// reader finds such a form's fields. Each is a reference.
+std::vector<pdf_object> fields_of_pages(reader_state& state);
+// A form dictionary whose /Fields is no array given the array of those
+// fields, so the fields can still be filled; whether it changed.
+bool mend_form_fields(reader_state& state, pdf_object& acro_form);
+// The catalog's /AcroForm mended so where it stands in place; the number of
+// the form's own object when the catalog names one (its value is mended as
+// it is copied), else 0.
+std::int64_t mend_catalog_form(reader_state& state, pdf_object& catalog, bool& changed);
+
 class field_view {
 public:
     // `widget` (the annotation's dictionary) must outlive the view, and

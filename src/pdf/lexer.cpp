@@ -80,6 +80,17 @@ bool name_reads_as(std::string_view written, std::string_view name) {
     return k == name.size();
 }
 
+bool name_reads_as_in_any_case(std::string_view written, std::string_view name) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::size_t k = 0;
+    for (std::size_t at = 0; at < written.size(); ++k) {
+        const auto [byte, taken] = name_byte(written, at);
+        if (k >= name.size() || lower(name[k]) != lower(byte)) return false;
+        at += taken;
+    }
+    return k == name.size();
+}
+
 // Levels of the unescaped "(" and ")" of the whole text, and the lowest
 // level from each of them on: a "(" closes when the level later falls below
 // its own. Only the parentheses are kept, so a text of other bytes costs

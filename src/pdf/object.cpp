@@ -384,6 +384,10 @@ private:
 
 bool dictionary_entry::escaped_key_is(std::string_view name) const { return name_reads_as(key, name); }
 
+bool pdf_object::escaped_name_is(std::string_view written, std::string_view name) {
+    return name_reads_as(written, name);
+}
+
 void pdf_object::container_delete::operator()(container* c) const noexcept { delete c; }
 
 // Only a made container (no source bytes) is kept for the next one: a parsed

@@ -127,8 +127,18 @@ public:
     bool is_string() const { return kind_ == object_kind::string; }
     bool is_number() const { return kind_ == object_kind::number; }
     bool is_reference() const { return kind_ == object_kind::reference; }
+    // Whether this is the name `name_without_slash` as every reader takes
+    // it: its "#" escapes decoded ("/Li#6ek" is a /Link).
     bool is_name(std::string_view name_without_slash) const {
-        return kind_ == object_kind::name && name_text() == name_without_slash;
+        if (kind_ != object_kind::name) return false;
+        const std::string_view written = name_text();
+        return written == name_without_slash ||
+               (written.find('#') != std::string_view::npos && escaped_name_is(written, name_without_slash));
+    }
+    // Whether `key`'s value is that name.
+    bool has_name(std::string_view key, std::string_view name_without_slash) const {
+        const pdf_object* value = get(key);
+        return value && value->is_name(name_without_slash);
     }
 
     // The bytes the value was read from (trimmed), as the lexer's
@@ -202,6 +212,7 @@ public:
 
 private:
     const pdf_object* escaped_get(std::string_view key) const;
+    static bool escaped_name_is(std::string_view written, std::string_view name);
     friend class object_parser;
     friend struct pdf_object_parts;
     // A dictionary or array nested in a parsed value is read only when its

@@ -57,12 +57,15 @@ bool is_pages_type(const pdf_object& value) {
 // of its pages once and most are never asked again. A short text without
 // the bytes of the name holds no such entry, and most objects are passed on
 // that alone (a long one is mostly stream data, which the parse never reads);
-// the name is looked for without its "/", a byte every object text is full of.
+// the name is looked for without its "/", a byte every object text is full of,
+// and a text with a "#" is read, as a name may be written with escapes.
 bool is_page_tree_node(reader_state& state, std::int64_t number, base::user_port& user) {
     const std::string_view text = get_object(state, number, user);
     const auto cached = state.parsed_objects.find(number);
     if (cached != state.parsed_objects.end()) return is_pages_type(cached->second);
-    if (text.size() < short_text && text.find("Pages") == std::string_view::npos) return false;
+    if (text.size() < short_text && text.find("Pages") == std::string_view::npos &&
+        text.find('#') == std::string_view::npos)
+        return false;
     pdf_object own;
     return is_pages_type(object_once(state, number, text, own));
 }

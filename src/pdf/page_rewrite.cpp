@@ -121,8 +121,7 @@ std::string new_root(reader_state& state, std::int64_t n, const catalog_options&
 bool make_turn_whole(reader_state& state, pdf_object& value) {
     const pdf_object* rotate = value.get("Rotate");
     if (!rotate) return false;
-    const std::string_view type = value.text_of("Type");
-    if (type != "/Page" && type != "/Pages") return false;
+    if (!value.has_name("Type", "Page") && !value.has_name("Type", "Pages")) return false;
     const pdf_object& turn = rotate->is_reference() ? cached_object(state, rotate->ref_number()) : *rotate;
     if (!turn_written_as_real(turn)) return false;
     value.set("Rotate", whole_turn(turn));
@@ -130,8 +129,10 @@ bool make_turn_whole(reader_state& state, pdf_object& value) {
 }
 
 bool make_turn_whole(reader_state& state, carried_object& object) {
+    // A key is looked for as it stands or escaped ("/R#6ftate").
     const std::string_view text = object.text();
-    if (text.substr(0, text.find("stream")).find("Rotate") == std::string_view::npos) return false;
+    const std::string_view head = text.substr(0, text.find("stream"));
+    if (head.find("Rotate") == std::string_view::npos && head.find('#') == std::string_view::npos) return false;
     if (!make_turn_whole(state, object.value())) return false;
     object.mark_edited();
     return true;

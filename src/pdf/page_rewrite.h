@@ -100,8 +100,9 @@ struct page_rewrite_input {
 };
 
 // A page object rewritten for the new flat page tree. Attributes the page
-// inherited from its old ancestors (Resources, MediaBox, CropBox, Rotate)
-// become its own, since the new tree carries none.
+// inherited from its old ancestors (Resources, MediaBox, CropBox, Rotate,
+// and the bleed, trim and art boxes) become its own, since the new tree
+// carries none.
 void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object_form form);
 // The rewritten page object n, from the cached value of the source's page
 // copied for the edit (its own /Rotate made whole as make_turn_whole makes

@@ -20,9 +20,14 @@ namespace orvane::pdf {
 class page_view {
 public:
     // What a page inherits, which a page rewritten under a new tree must
-    // carry itself.
-    static constexpr std::array<std::string_view, 4> inheritable{"Resources", "MediaBox", "CropBox",
-                                                                 "Rotate"};
+    // carry itself: the four keys every reader inherits, and the other
+    // boxes, which this reader takes from a node as it takes those and
+    // other readers take from the page alone, so that a page shows its
+    // trim in every reader and every tool.
+    static constexpr std::array<std::string_view, 7> inheritable{"Resources", "MediaBox", "CropBox", "Rotate",
+                                                                 "BleedBox",  "TrimBox",  "ArtBox"};
+    // The boxes of those that only this reader inherits.
+    static constexpr std::array<std::string_view, 3> boxes_beside{"BleedBox", "TrimBox", "ArtBox"};
     // The attributes a page takes from the nearest node of its /Parent chain
     // that has them: the inheritable ones, and the other boxes, read the
     // same way as the page-size walk always has.

@@ -64,7 +64,8 @@ std::optional<decode_result> decoded_data(std::string_view dict, std::string_vie
         while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.back())))
             name.remove_suffix(1);
     }
-    if (name != "/FlateDecode" && name != "/Fl") return std::nullopt;
+        if (!name.starts_with('/') || (!name_reads_as(name.substr(1), "FlateDecode") && !name_reads_as(name.substr(1), "Fl")))
+        return std::nullopt;
     return inflate(data, base::limits::max_decoded_stream);
 }
 
@@ -138,7 +139,7 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
                        ? cut_stream_object(mb, static_cast<std::size_t>(offset))
                        : std::nullopt;
     const auto type = s ? dict_value(s->dict, "Type") : std::nullopt;
-    if (!s || !type || !base::same_text(*type, "/XRef")) {
+    if (!s || !type || !name_reads_as_in_any_case(*type, "/XRef")) {
         user.message(not_standard);
         result.ok = false;
         return result;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/number_text.h"
+#include "pdf/lexer.h"
 #include "pdf/object.h"
 
 namespace orvane::pdf {
@@ -253,6 +254,36 @@ TEST(pdf_object, a_key_written_twice_reads_and_writes_as_its_last) {
     const pdf_object outer = pdf_object::parse("<</Info <</T (old) /T (new)>>>>");
     EXPECT_EQ(outer.get("Info")->get("T")->write(), "(new)");
     EXPECT_EQ(outer.get("Info")->write(), "<< /T (new)>>");
+}
+
+// A name value reads as every reader takes it, its "#" escapes decoded,
+// as a key does; the carry's subtype test also takes either case.
+TEST(pdf_object, a_name_value_reads_with_its_escapes_decoded) {
+    struct row {
+        const char* text;
+        const char* key;
+        const char* name;
+        bool reads;
+    };
+    const std::vector<row> rows = {
+        {"<</Subtype /Li#6ek>>", "Subtype", "Link", true},
+        {"<</Type /P#61ges>>", "Type", "Pages", true},
+        {"<</Type /P#61ges>>", "Type", "Page", false},
+        {"<</S /#47oTo>>", "S", "GoTo", true},
+        {"<</S /GoTo#>>", "S", "GoTo", false},  // a "#" without digits stays a byte
+        {"<</S /Go#2>>", "S", "Go#2", true},
+        {"<</#53 /Launch>>", "S", "GoTo", false},
+        {"<</#53 /GoTo>>", "S", "GoTo", true},
+        {"<</S (GoTo)>>", "S", "GoTo", false},  // a string is no name
+    };
+    for (const row& r : rows) {
+        const pdf_object v = pdf_object::parse(r.text);
+        EXPECT_EQ(v.has_name(r.key, r.name), r.reads) << r.text;
+    }
+    const pdf_object dest = pdf_object::parse("[3 0 R /#58YZ 0 0 0]");
+    EXPECT_TRUE(dest.items()[1].is_name("XYZ"));
+    EXPECT_TRUE(name_reads_as_in_any_case("/li#6eK", "/Link"));
+    EXPECT_FALSE(name_reads_as_in_any_case("/Lin", "/Link"));
 }
 
 // Every edit keeps the blanks around the entries it replaces or erases

@@ -15,19 +15,11 @@ bool is_widget(const pdf_object& annot) {
     return annot.is_dictionary() && subtype && subtype->is_name("Widget");
 }
 
-const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form, bool& single) {
-    single = false;
+const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form) {
     const pdf_object* fields = acro_form.is_dictionary() ? acro_form.get("Fields") : nullptr;
     if (!fields) return nullptr;
     const pdf_object& value = resolved(state, *fields);
-    if (value.is_array()) return &value;
-    // A writer that lists one field may name it where its list belongs:
-    // read as that list, the field and its value stay.
-    if (fields->is_reference() && value.is_dictionary()) {
-        single = true;
-        return fields;
-    }
-    return nullptr;
+    return value.is_array() ? &value : nullptr;
 }
 
 std::vector<std::size_t> carry_context::catalog_order() const {
@@ -621,12 +613,12 @@ carried_catalog carry_document_structure(carry_context& context) {
     for (std::size_t s = 0; s < context.out.source_count(); ++s) {
         reader_state& state = context.out.source(s);
         const pdf_object* acro = resolved_entry(state, catalog_object(state), "AcroForm");
-        bool single = false;
-        const pdf_object* fields = acro ? form_field_list(state, *acro, single) : nullptr;
+        const pdf_object* fields = acro ? form_field_list(state, *acro) : nullptr;
         // One item is enough: the cache's form does not parse every
-        // field's reference for it.
-        bool any = single;
-        if (fields && !single) {
+        // field's reference for it. A form that lists its fields otherwise
+        // than in an array has those its pages' widgets belong to.
+        bool any = acro && acro->is_dictionary() && !fields && !fields_of_pages(state).empty();
+        if (fields) {
             std::string_view first;
             any = fields->source().empty() ? !fields->items().empty()
                                            : first_array_items(fields->source(), &first, 1) > 0;

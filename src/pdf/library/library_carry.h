@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdf/field_view.h"
 #include "pdf/lexer.h"
 #include "pdf/library/library_output.h"
 #include "pdf/object_cache.h"
@@ -187,20 +188,18 @@ void for_each_item(const pdf_object& array, Take&& take) {
     for (const pdf_object& item : array.items()) take(item);
 }
 
-// The /Fields of a form: its array, or the one field dictionary that a
-// damaged form names in place of the array (`single` set); nullptr for
-// anything else, which lists no field.
-const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form, bool& single);
+// The /Fields array of a form; nullptr when it has none.
+const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form);
 
 // Hands each field a form lists to `take`, as for_each_item does: the
-// items of its /Fields, or that one field's reference.
+// items of its /Fields; for a form whose /Fields is no array, the fields
+// its pages' widgets belong to (fields_of_pages).
 template <typename Take>
 void for_each_form_field(reader_state& state, const pdf_object& acro_form, Take&& take) {
-    bool single = false;
-    const pdf_object* fields = form_field_list(state, acro_form, single);
-    if (!fields) return;
-    if (single) {
-        take(*fields);
+    const pdf_object* fields = form_field_list(state, acro_form);
+    if (!fields) {
+        if (!acro_form.is_dictionary()) return;
+        for (const pdf_object& field : fields_of_pages(state)) take(field);
         return;
     }
     for_each_item(*fields, take);

@@ -1,9 +1,8 @@
-// A damaged form whose /Fields is no array: where it names one field in
-// place of the list, document pages and combine read it as that list, so
-// the field and its value stay (drawn by the viewer, as the form asks);
-// where it names nothing that lists fields, the form is left out and the
-// widgets still print their stored appearances. poppler and MuPDF read the
-// outputs.
+// A damaged form whose /Fields is no array: document pages and combine
+// read it as the fields its pages' widgets belong to, as other readers do,
+// so the field and its value stay (drawn by the viewer, as the form asks)
+// whether /Fields names that one field, a number or a name. poppler and
+// MuPDF read the outputs.
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
@@ -102,9 +101,8 @@ TEST(damaged_form_list,
     const std::vector<row> rows{
         {"one field in place of the list", "LONE", {"LONEVALUE", "PAGEONE"}, lone},
         {"a list by reference", "LIST", {"LONEVALUE", "PAGEONE"}, lone},
-        // No form is left to draw the field: its appearance prints.
-        {"a number in place of the list", "42", {"APVALUE", "PAGEONE"}, std::nullopt},
-        {"a name in place of the list", "/Fields", {"APVALUE", "PAGEONE"}, std::nullopt},
+        {"a number in place of the list", "42", {"LONEVALUE", "PAGEONE"}, lone},
+        {"a name in place of the list", "/Fields", {"LONEVALUE", "PAGEONE"}, lone},
     };
     test::temp_folder folder;
     const fs::path in = folder / "form.pdf";

@@ -890,7 +890,8 @@ TEST_F(TileMixedRun, EveryPageShowsItsWholeAreaOnItsTiles) {
 }
 
 // A destination opens the tile that shows its spot, at that spot; one
-// whose spot no tile shows is gone, read by qpdf. On the landscape page
+// whose spot no tile shows opens the tile that shows the nearest, read by
+// qpdf. On the landscape page
 // (2 x 2 tiles): esx = (2 x 425.197 - 841.89) / 2 = 4.252 and esy =
 // (850.394 - 595.28) / 2 = 127.557, so the second column begins at
 // 425.197 - 4.252 = 420.945 and the second row at 425.197 - 127.557 =
@@ -921,7 +922,10 @@ TEST_F(TileMixedRun, ADestinationOpensTheTileShowingItsSpotOrGoes) {
         for (const auto& kid : resolved(node["/Kids"]).items) self(resolved(kid), self);
     };
     walk(resolved(resolved(root["/Names"])["/Dests"]), walk);
-    EXPECT_EQ(named.count("outside"), 0u);
+    // The spot past the right edge opens the tile nearest it, at the
+    // nearest spot it shows: its right edge, 846.142 - 420.945 = 425.197
+    // across, 300 - 297.640 = 2.360 up.
+    ASSERT_EQ(named.count("outside"), 1u);
     const auto page_of = [&](const test::json_value& d) {
         const auto at = std::find(pages.begin(), pages.end(), d.items.at(0).text);
         return at == pages.end() ? 0 : static_cast<int>(at - pages.begin()) + 1;
@@ -934,6 +938,11 @@ TEST_F(TileMixedRun, ADestinationOpensTheTileShowingItsSpotOrGoes) {
     EXPECT_NEAR(inside.items[3].number, 202.360, 0.01);
     ASSERT_EQ(named.count("fit"), 1u);
     EXPECT_EQ(page_of(*named["fit"]), 5);
+    const test::json_value& outside = *named["outside"];
+    ASSERT_EQ(outside.items.size(), 5u);
+    EXPECT_EQ(page_of(outside), 8);
+    EXPECT_NEAR(outside.items[2].number, 425.197, 0.01);
+    EXPECT_NEAR(outside.items[3].number, 2.360, 0.01);
 }
 
 }  // namespace
