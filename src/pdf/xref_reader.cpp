@@ -157,7 +157,8 @@ bool trailer_encrypts(reader_state& state, const pdf_object& trailer) {
 // poppler read such a file by its first trailer.
 bool first_trailer_encrypts(reader_state& state) {
     const std::string_view mb = state.mb;
-    for (std::int64_t at = string_search(mb, "trailer", 0); at >= 0; at = string_search(mb, "trailer", at + 1)) {
+    for (std::int64_t at = string_search(mb, "trailer", 0); at >= 0;
+         at = string_search(mb, "trailer", at + 1)) {
         const std::size_t open = skip_white_space(mb, static_cast<std::size_t>(at) + 7);
         if (open + 1 >= mb.size() || mb[open] != '<' || mb[open + 1] != '<') continue;
         const pdf_object trailer = pdf_object::parse(mb.substr(open, value_end(mb, open) - open));
@@ -226,7 +227,8 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
     // The reader cannot decrypt, and copying ciphertext as plain objects
     // would write a damaged file.
     state.encrypted = trailer_encrypts(state, trailer);
-    if (state.encrypted && classic && (rebuilt || found_by_search)) state.encrypted = first_trailer_encrypts(state);
+    if (state.encrypted && classic && (rebuilt || found_by_search))
+        state.encrypted = first_trailer_encrypts(state);
     if (state.encrypted) {
         if (!classic) {
             user.message(encrypted_stream_refusal);

@@ -500,7 +500,8 @@ TEST(pdf_object, a_value_no_key_names_is_read_past_and_not_written) {
         const char* value;
         const char* written;
     } rows[] = {
-        {"<</Type /Page 12 /MediaBox [0 0 1 1]>>", "MediaBox", "[0 0 1 1]", "<</Type /Page /MediaBox [0 0 1 1]>>"},
+        {"<</Type /Page 12 /MediaBox [0 0 1 1]>>", "MediaBox", "[0 0 1 1]",
+         "<</Type /Page /MediaBox [0 0 1 1]>>"},
         {"<</A 1 (text) [2] /B 3>>", "B", "3", "<</A 1 /B 3>>"},
         {"<</A 1 word>>", "A", "1", "<</A 1 >>"},
         {"<<12 /A 1>>", "A", "1", "<</A 1>>"},

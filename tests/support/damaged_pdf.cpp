@@ -426,13 +426,14 @@ std::vector<damaged_fixture> damaged_fixtures() {
         const std::vector<object> numbered = {
             {1, "<< /Type /Catalog /Pages 2 0 R >>"},
             {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"},
-            {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
-                "/Contents 4 0 R >>"},
+            {3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
+             "/Contents 4 0 R >>"},
             {4, stream(page_content("E1"))},
             {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}};
         const std::string attached = classic_file(numbered);
-        const object attachment{8, "<< /Length 12 0 R /Type /EmbeddedFile >>\nstream\n" + attached +
-                                       "\nendstream"};
+        const object attachment{
+            8, "<< /Length 12 0 R /Type /EmbeddedFile >>\nstream\n" + attached + "\nendstream"};
         const object length{12, std::to_string(attached.size())};
         table_form damaged_keyword;
         damaged_keyword.keyword = "xrf";
@@ -462,7 +463,6 @@ std::vector<damaged_fixture> damaged_fixtures() {
         replace(unended, 5, "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data);
         add("a content stream without endstream", classic_file(unended));
     }
-
 
     {
         // A /Length past the data, which hold the word "endstream" in a

@@ -37,7 +37,8 @@ namespace fs = std::filesystem;
 // of rows, its trailer kept. Empty where the file has no classic table.
 std::vector<std::pair<std::string, std::string>> spoiled_tables(const std::string& bytes) {
     const std::size_t startxref = bytes.rfind("startxref");
-    const std::size_t xref = startxref == std::string::npos ? std::string::npos : bytes.rfind("xref", startxref);
+    const std::size_t xref =
+        startxref == std::string::npos ? std::string::npos : bytes.rfind("xref", startxref);
     const std::size_t trailer = xref == std::string::npos ? std::string::npos : bytes.find("trailer", xref);
     if (trailer == std::string::npos) return {};
     std::vector<std::size_t> rows;  // where each in-use row's offset stands
@@ -115,7 +116,8 @@ void expect_reached(const fs::path& out) {
                 return ::testing::AssertionFailure() << spoil << ": MuPDF draws page " << k << " otherwise";
             const auto poppler = test::render_page(repaired, page, 12);
             if (!poppler || poppler->pixels != poppler_written[k - 1])
-                return ::testing::AssertionFailure() << spoil << ": qpdf's repair draws page " << k << " otherwise";
+                return ::testing::AssertionFailure()
+                       << spoil << ": qpdf's repair draws page " << k << " otherwise";
         }
     }
     fs::remove(spoiled);
