@@ -638,13 +638,17 @@ std::vector<damaged_fixture> damaged_fixtures() {
         add("a key written twice, once with a # escape", classic_file(escaped));
     }
     {
-        // A key that is no name in a page dictionary, as fuzzed files have
-        // it: every reader steps over it, and no copy may carry it.
+        // A key that is no name, as fuzzed files have it: every reader
+        // steps over it, and no copy may carry it, in a page dictionary
+        // the reader reads or in a font a copy takes as it stands.
         std::vector<object> stray = sound;
         std::string body = page_body(5);
         body.insert(body.find("/Parent"), "12 ");
         replace(stray, 3, body);
         add("a page dictionary with a key that is no name", classic_file(stray));
+        std::vector<object> stray_font = sound;
+        replace(stray_font, font, "<< /Type /Font 12 /Subtype /Type1 /BaseFont /Helvetica >>");
+        add("a font dictionary with a key that is no name", classic_file(stray_font));
     }
     table_form broken_id;
     broken_id.trailer_extra = " /ID [<0123> <01ZZ>]";
