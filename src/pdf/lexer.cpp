@@ -534,7 +534,11 @@ std::optional<stream_extent> find_stream_extent(std::string_view text, std::opti
     const std::size_t data = start->data;
     if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= text.size() - data) {
         const std::size_t after = data + static_cast<std::size_t>(*length);
-        if (keyword_at(text, skip_white_space(text, after), "endstream"))
+        const std::size_t next = skip_white_space(text, after);
+        if (keyword_at(text, next, "endstream")) return stream_extent{start->keyword, data, after};
+        // A writer that left "endstream" out: where the length ends at the
+        // object's end, the data are what it says, and "endobj" is none of them.
+        if (keyword_at(text, next, "endobj") && text.find("endstream", data) == std::string_view::npos)
             return stream_extent{start->keyword, data, after};
     }
     std::size_t end = closing_endstream(text, data);

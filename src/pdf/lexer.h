@@ -280,7 +280,8 @@ std::size_t closing_endstream(std::string_view text, std::size_t data);
 // Where a stream object's parts lie: its "stream" keyword, the first data
 // byte (after one end of line), and the end of the data. The data run for
 // /Length bytes when "endstream" follows them there (`length` gives a
-// resolved indirect /Length); otherwise up to the closing_endstream less
+// resolved indirect /Length), or when "endobj" follows them there and the
+// text holds no "endstream" after them; otherwise up to the closing_endstream less
 // the end of line before it, or to the end of the text.
 struct stream_extent {
     std::size_t keyword = 0, data = 0, data_end = 0;

@@ -661,6 +661,10 @@ private:
         const std::size_t n = text_.size();
         v.kind_ = object_kind::dictionary;
         scratch_slot<dictionary_entry> entries(skipping_ > 0 ? nullptr : &entry_scratch);
+        // Where a value stands that no key names: no reader takes it, and
+        // the dictionary is written without it.
+        std::vector<pdf_object::erased_span> strays;
+        bool closed = false;
         std::size_t j = i + 2;
         while (true) {
             j = skip_white_space(text_, j);
@@ -670,11 +674,13 @@ private:
             }
             if (at_dictionary_end(text_, j)) {
                 end = j + 2;
+                closed = true;
                 break;
             }
             if (text_[j] != '/') {
                 std::size_t k = j;
                 value(j, k, depth + 1);
+                if (skipping_ == 0) strays.push_back({j - i, skip_white_space(text_, k > j ? k : j + 1) - i});
                 j = k > j ? k : j + 1;
                 continue;
             }
@@ -710,6 +716,13 @@ private:
         }
         entries.move_into(v);
         v.text_ = slice(i, end);
+        // In a dictionary that never closes, what follows it (its "endobj")
+        // reads as such bytes, and stays.
+        if (!strays.empty() && closed) {
+            std::vector<pdf_object::erased_span>& erased = v.own().erased;
+            erased.insert(erased.end(), strays.begin(), strays.end());
+            v.edited_ = true;
+        }
         if (skipping_ == 0 && !keys_once_) pdf_object_parts::keep_last_of_each_key(v);
         return v;
     }

@@ -37,7 +37,22 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number) {
     pdf_object& value = state.parsed_objects[number];
     if (text.empty()) return value;
     // The reader hands out each object's text with each key listed once.
-    value = std::move(parse_object_text(text, repeated_keys::known_absent).value);
+    object_text_parts parts = parse_object_text(text, repeated_keys::known_absent);
+    // A value that parses edited held bytes no reader takes (a key that is
+    // no name): the object is handed out as it was read, so no copy of its
+    // text carries them on. One whose text no longer ends at its "endobj"
+    // so written is left as it stands.
+    if (parts.value.is_dictionary() && parts.value.source().empty() && !state.repaired_at.count(number)) {
+        std::string written = parts.write();
+        if (written.ends_with("endobj")) {
+            state.repaired_at[number] = state.repaired_objects.size();
+            state.repaired_objects.push_back(std::move(written));
+            value = std::move(
+                parse_object_text(state.repaired_objects.back(), repeated_keys::known_absent).value);
+            return value;
+        }
+    }
+    value = std::move(parts.value);
     return value;
 }
 

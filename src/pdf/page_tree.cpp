@@ -142,7 +142,32 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
     has_kids = value != nullptr;
     if (!value) return kids;
     const pdf_object& array = value->is_reference() ? node_at(state, value->ref_number(), user) : *value;
-    if (!array.is_array()) return kids;
+    if (!array.is_array()) {
+        // A /Kids that names a page where its array should stand (its "["
+        // lost, as a NUL byte reads as white space) lists that one page,
+        // which qpdf and poppler show blank. A node named so is no page.
+        if (value->is_reference() && value->ref_number() != node_number && array.is_dictionary() &&
+            !array.has("Kids")) {
+            const reference kid{value->ref_number(), value->ref_generation()};
+            // Made blank once, however often its node is walked, and the
+            // node handed out with its array, so a tree copied as it stands
+            // is sound.
+            if (state.direct_kids.emplace(std::make_pair(node_number, std::int64_t{-1}), kid.number).second) {
+                blank_page(state, kid.number, node_number);
+                if (node_number > 0) {
+                    object_text_parts parts = parse_object_text(find_object(state, node_number));
+                    pdf_object listed = pdf_object::array(made_blanks::between, 1);
+                    listed.push_back(pdf_object::reference_to(kid.number, kid.generation));
+                    parts.value.set("Kids", std::move(listed));
+                    state.repaired_at[node_number] = state.repaired_objects.size();
+                    state.repaired_objects.push_back(parts.write());
+                }
+            }
+            kids.push_back(kid);
+            if (places) places->push_back(0);
+        }
+        return kids;
+    }
     kids.reserve(array.items().size());
     bool direct = false;
     for (std::size_t k = 0; k < array.items().size(); ++k) {

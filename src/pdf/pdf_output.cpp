@@ -538,7 +538,20 @@ std::size_t value_before_endobj(std::string_view text) {
 
 }  // namespace
 
-void pdf_output::write_served(std::int64_t number, const served_object& served, graft_server& server) {
+void pdf_output::write_served(std::int64_t number, const served_object& given, graft_server& server) {
+    // A source's dictionary that holds a value no key names (damage no
+    // copy carries on) is written as it reads, from its value.
+    std::optional<object_text_parts> as_read;
+    served_object from_value;
+    if (given.how == served_object::form::bytes && header_body(given.bytes)) {
+        as_read = parse_object_text(given.bytes, repeated_keys::known_absent);
+        if (as_read->value.is_dictionary() && as_read->value.source().empty() && !as_read->after.empty()) {
+            from_value = served_object::of_value(as_read->value, given.references_in);
+            from_value.after = as_read->after;
+            from_value.file = given.file;
+        }
+    }
+    const served_object& served = from_value.value ? from_value : given;
     register_number(number, 0);
     text_.clear();
     append_object_header(text_, number);

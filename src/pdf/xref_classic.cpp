@@ -145,6 +145,28 @@ std::string_view trailer_after(std::string_view mb, std::size_t pos) {
 
 }  // namespace
 
+bool classic_rows_lead_to_objects(std::string_view mb, std::int64_t offset) {
+    std::size_t pos = skip_white_space(mb, static_cast<std::size_t>(offset)) + 4;  // past "xref"
+    bool short_rows = false;
+    const std::vector<subsection> subsections = read_subsections(mb, pos, short_rows);
+    // A few rows in use tell: a table of another file (an attachment's)
+    // points at bytes that hold none of its objects here.
+    constexpr int rows_tried = 8;
+    int tried = 0;
+    for (const subsection& sub : subsections) {
+        for (std::size_t k = 0; k < sub.entries.size() && tried < rows_tried; ++k) {
+            const entry_line& row = sub.entries[k];
+            const std::int64_t number = sub.first + static_cast<std::int64_t>(k);
+            if ((row.type != 'n' && row.type != 'N') || number <= 0) continue;
+            ++tried;
+            if (row.offset < 0 || static_cast<std::uint64_t>(row.offset) >= mb.size()) continue;
+            const auto header = read_object_header(mb, static_cast<std::size_t>(row.offset));
+            if (header && header->number == number) return true;
+        }
+    }
+    return tried == 0;
+}
+
 section_result read_classic_section(reader_state& state, std::int64_t offset, bool newest) {
     const std::string_view mb = state.mb;
     std::size_t pos = skip_white_space(mb, static_cast<std::size_t>(offset)) + 4;  // past "xref"

@@ -50,7 +50,11 @@ std::int64_t newest_section_offset(std::string_view mb) {
         if (at < 0) return named;
         if (holds_classic_section(mb, at)) {
             if (!stream_data) detail::scan_object_headers(mb, &stream_data.emplace());
-            if (!detail::in_stream_data(*stream_data, static_cast<std::size_t>(at))) return at;
+            // Nor is a table whose rows lead to no object of this file (an
+            // attachment's, where a stream's data could not be measured):
+            // the file's own table is lost, and a scan rebuilds it.
+            if (!detail::in_stream_data(*stream_data, static_cast<std::size_t>(at)))
+                return detail::classic_rows_lead_to_objects(mb, at) ? at : named;
         }
         // An end of 0 would mean the whole file again.
         if (at < 2) return named;
@@ -146,6 +150,23 @@ bool trailer_encrypts(reader_state& state, const pdf_object& trailer) {
     return encrypt->is_reference() && cached_object(state, encrypt->ref_number()).is_dictionary();
 }
 
+// Whether the first trailer of the file whose /Root the index holds names
+// an /Encrypt dictionary; true where the file has no such trailer. The
+// objects written before an update are as that trailer left them: an
+// update whose table cannot be followed does not encrypt them, as qpdf and
+// poppler read such a file by its first trailer.
+bool first_trailer_encrypts(reader_state& state) {
+    const std::string_view mb = state.mb;
+    for (std::int64_t at = string_search(mb, "trailer", 0); at >= 0;
+         at = string_search(mb, "trailer", at + 1)) {
+        const std::size_t open = skip_white_space(mb, static_cast<std::size_t>(at) + 7);
+        if (open + 1 >= mb.size() || mb[open] != '<' || mb[open + 1] != '<') continue;
+        const pdf_object trailer = pdf_object::parse(mb.substr(open, value_end(mb, open) - open));
+        if (detail::trailer_root_found(state, trailer)) return trailer_encrypts(state, trailer);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool read_cross_references(reader_state& state, base::user_port& user) { return read_chain(state, user).ok; }
@@ -206,6 +227,8 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
     // The reader cannot decrypt, and copying ciphertext as plain objects
     // would write a damaged file.
     state.encrypted = trailer_encrypts(state, trailer);
+    if (state.encrypted && classic && (rebuilt || found_by_search))
+        state.encrypted = first_trailer_encrypts(state);
     if (state.encrypted) {
         if (!classic) {
             user.message(encrypted_stream_refusal);

@@ -100,13 +100,63 @@ std::optional<std::size_t> next_object_header(std::string_view mb, std::size_t f
 
 namespace {
 
+// Every object header of the file, stream data not stepped over, learnt
+// once where a stream's /Length refers to an object: the objects such a
+// length may be, before its stream or after it.
+class length_objects {
+public:
+    explicit length_objects(std::string_view mb) : mb_(mb) {}
+
+    // The value of the object `number` that ends the data beginning at
+    // `data` where "endstream" follows them, of the last of its headers
+    // that does (an attached file may hold one of the same number).
+    std::optional<std::int64_t> length_at(std::int64_t number, std::size_t data) {
+        if (!learnt_) learn();
+        const auto found = std::lower_bound(
+            headers_.begin(), headers_.end(), number,
+            [](const std::pair<std::int64_t, std::size_t>& h, std::int64_t n) { return h.first < n; });
+        // A few tries a number: a file that names one object from every
+        // stream, written again and again, stays linear.
+        constexpr int most_tries = 16;
+        auto last = found;
+        while (last != headers_.end() && last->first == number) ++last;
+        int tries = 0;
+        for (auto h = last; h != found && tries < most_tries; ++tries) {
+            --h;
+            const auto header = read_object_header(mb_, h->second);
+            if (!header) continue;
+            const std::size_t value = skip_white_space(mb_, header->body);
+            const auto bytes = as_integer(mb_.substr(value, regular_run_end(mb_, value) - value));
+            if (bytes && *bytes >= 0 && static_cast<std::uint64_t>(*bytes) <= mb_.size() - data &&
+                keyword_at(mb_, skip_white_space(mb_, data + static_cast<std::size_t>(*bytes)), "endstream"))
+                return bytes;
+        }
+        return std::nullopt;
+    }
+
+private:
+    void learn() {
+        learnt_ = true;
+        for (std::int64_t at = string_search(mb_, "obj", 0); at >= 0; at = string_search(mb_, "obj", at + 1))
+            if (const auto start = header_before(mb_, static_cast<std::size_t>(at)))
+                headers_.emplace_back(read_object_header(mb_, *start)->number, *start);
+        std::stable_sort(headers_.begin(), headers_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    std::string_view mb_;
+    bool learnt_ = false;
+    std::vector<std::pair<std::int64_t, std::size_t>> headers_;  // number, offset; by number, then file order
+};
+
 // Where the data of a stream whose "stream" keyword stands at `keyword`
 // end, past their "endstream": /Length bytes on when "endstream" follows
-// them there, else at the one that closes the object. `dictionary` is the text that
-// holds the stream's dictionary. nullopt when no dictionary comes before
-// the keyword or no "endstream" after it.
+// them there (an indirect /Length read from its object, wherever it
+// stands), else at the one that closes the object. `dictionary` is the text
+// that holds the stream's dictionary. nullopt when no dictionary comes
+// before the keyword or no "endstream" after it.
 std::optional<std::size_t> stream_data_end(std::string_view mb, std::size_t keyword,
-                                           std::string_view dictionary) {
+                                           std::string_view dictionary, length_objects& lengths) {
     std::size_t before = keyword;
     while (before > 0 && is_pdf_white_space(static_cast<unsigned char>(mb[before - 1]))) --before;
     if (before < 2 || mb[before - 1] != '>' || mb[before - 2] != '>') return std::nullopt;
@@ -114,7 +164,11 @@ std::optional<std::size_t> stream_data_end(std::string_view mb, std::size_t keyw
     if (data < mb.size() && mb[data] == '\r') ++data;
     if (data < mb.size() && mb[data] == '\n') ++data;
     const auto length = dict_value(dictionary, "Length");
-    const auto bytes = length ? as_integer(*length) : std::nullopt;
+    std::optional<std::int64_t> bytes = length ? as_integer(*length) : std::nullopt;
+    // The first "endstream" that closes an object may be that of a PDF the
+    // data hold: only the length tells where they end.
+    if (!bytes && length)
+        if (const auto ref = as_reference(*length)) bytes = lengths.length_at(ref->number, data);
     if (bytes && *bytes >= 0 && static_cast<std::uint64_t>(*bytes) <= mb.size() - data) {
         const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*bytes));
         if (keyword_at(mb, after, "endstream")) return after + 9;
@@ -142,13 +196,14 @@ std::vector<object_header_at> scan_object_headers(std::string_view mb, std::vect
     // Where the value of the last header found begins; each stream reads
     // its dictionary from there once, so the scan stays linear.
     std::size_t body = std::string_view::npos;
+    length_objects lengths(mb);
     // Streams after the last header are learnt too, where they are asked for.
     while (obj >= 0 || (stream_data && keyword >= 0)) {
         if (keyword >= 0 && (obj < 0 || keyword < obj)) {
             const auto at = static_cast<std::size_t>(keyword);
             const std::string_view dictionary = body < at ? mb.substr(body, at - body) : std::string_view{};
             body = std::string_view::npos;
-            if (const auto end = stream_data_end(mb, at, dictionary)) {
+            if (const auto end = stream_data_end(mb, at, dictionary, lengths)) {
                 if (stream_data) stream_data->push_back({at + 6, *end - 9});
                 obj = string_search(mb, "obj", static_cast<std::int64_t>(*end));
                 keyword = string_search(mb, "stream", static_cast<std::int64_t>(*end));

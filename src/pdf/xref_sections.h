@@ -33,6 +33,11 @@ struct section_result {
 // A classic "xref" section at `offset`. `newest` stores its trailer.
 section_result read_classic_section(reader_state& state, std::int64_t offset, bool newest);
 
+// Whether the rows in use of the classic section at `offset` lead to the
+// headers of their objects: the first few tell, and a section without
+// such rows passes.
+bool classic_rows_lead_to_objects(std::string_view mb, std::int64_t offset);
+
 // A cross-reference stream object at `offset`.
 section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest,
                                    base::user_port& user);

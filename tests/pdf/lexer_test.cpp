@@ -123,6 +123,29 @@ TEST(lexer, stream_data_starts_after_one_end_of_line) {
     EXPECT_FALSE(find_stream_data("1 0 obj <</XStream 2>> endobj"));
 }
 
+// A stream's data run for its /Length where "endstream" follows them, or
+// where "endobj" does and no "endstream" comes before it (a writer left the
+// keyword out); otherwise to the "endstream" that closes the object.
+TEST(lexer, stream_data_end_where_the_length_says_if_a_keyword_follows) {
+    const struct {
+        std::string text;
+        std::string data;
+    } cases[] = {
+        {"1 0 obj <</Length 4>> stream\nabcd\nendstream endobj", "abcd"},
+        {"1 0 obj <</Length 4>> stream\nabcd\nendobj", "abcd"},
+        {"1 0 obj <</Length 4>> stream\nabcd endobj", "abcd"},
+        // The length ends at a word of the data: the "endstream" after them tells.
+        {"1 0 obj <</Length 4>> stream\nabcdendobj xy\nendstream endobj", "abcdendobj xy"},
+        {"1 0 obj <</Length 4>> stream\nabcd endobj\nxy\nendstream\nendobj", "abcd endobj\nxy"},
+        {"1 0 obj <</Length 2>> stream\nabcd\nendstream endobj", "abcd"},
+    };
+    for (const auto& c : cases) {
+        const auto extent = find_stream_extent(c.text);
+        ASSERT_TRUE(extent) << c.text;
+        EXPECT_EQ(c.text.substr(extent->data, extent->data_end - extent->data), c.data) << c.text;
+    }
+}
+
 // A dictionary or array ends where its own closing bracket stands: one of
 // the other kind is a stray byte, and a bracket in a string, a hexadecimal
 // string or a comment is none; past the deepest nesting read, the value

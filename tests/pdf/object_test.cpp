@@ -235,9 +235,8 @@ TEST(pdf_object, a_key_written_twice_reads_and_writes_as_its_last) {
          "<< /MediaBox [0 0 1 1] /#52otate 180>>"},
         {"<</R#6fta#74e 90 /Rotate 180>>", "Rotate", "180", "<< /Rotate 180>>"},
         {"<</A#2 1 /A#232 2>>", "A#2", "2", "<< /A#232 2>>"},
-        // The stray bytes around an entry that goes stay apart: two ">" side
-        // by side would end the dictionary.
-        {"<<>/A 1>/A 2>>", "A", "2", "<<> >/A 2>>"},
+        // Stray bytes around an entry that goes are no entries either.
+        {"<<>/A 1>/A 2>>", "A", "2", "<</A 2>>"},
     };
     for (const auto& row : rows) {
         const pdf_object v = pdf_object::parse(row.text);
@@ -520,6 +519,35 @@ TEST(pdf_object, edits_in_place_keep_the_bytes_around_them) {
     EXPECT_EQ(v.edit("B"), nullptr);
     EXPECT_EQ(v.edit_item(0), nullptr);
     EXPECT_EQ(pdf_object::parse("[1]").edit("A"), nullptr);
+}
+
+// A value that no key names (a number, a word or a container where a key
+// stands, as damage leaves one) is read past, as other readers step over
+// it, and the dictionary is written without it: no copy carries it on.
+TEST(pdf_object, a_value_no_key_names_is_read_past_and_not_written) {
+    const struct {
+        const char* text;
+        const char* key;
+        const char* value;
+        const char* written;
+    } rows[] = {
+        {"<</Type /Page 12 /MediaBox [0 0 1 1]>>", "MediaBox", "[0 0 1 1]",
+         "<</Type /Page /MediaBox [0 0 1 1]>>"},
+        {"<</A 1 (text) [2] /B 3>>", "B", "3", "<</A 1 /B 3>>"},
+        {"<</A 1 word>>", "A", "1", "<</A 1 >>"},
+        {"<<12 /A 1>>", "A", "1", "<</A 1>>"},
+    };
+    for (const auto& row : rows) {
+        const pdf_object v = pdf_object::parse(row.text);
+        ASSERT_NE(v.get(row.key), nullptr) << row.text;
+        EXPECT_EQ(v.get(row.key)->write(), row.value) << row.text;
+        EXPECT_EQ(v.write(), row.written) << row.text;
+        // Written so, the dictionary reads as it did, with nothing to step over.
+        const std::string written = v.write();
+        EXPECT_EQ(pdf_object::parse(written).source(), written) << row.text;
+    }
+    // A sound dictionary is still written as its bytes.
+    EXPECT_EQ(pdf_object::parse("<</A 1 /B [2 /C]>>").source(), "<</A 1 /B [2 /C]>>");
 }
 
 TEST(pdf_object, bad_text_reads_without_fault) {

@@ -231,8 +231,8 @@ TEST(pdf_output, a_copy_numbers_each_reference_where_it_first_meets_it) {
         {"40 3 obj\r<</A 7 0 R /B 7 1 R /C [8 0 R 7 0 R]>>\rendobj",
          "1 0 obj\r<</A 2 0 R /B 2 0 R /C [3 0 R 2 0 R]>>\rendobj\r"},
         // Strings, hexadecimal strings, names and reals hold no reference.
-        {"40 0 obj\r<</S (9 0 R \\) 9 0 R) /H <39 20 30> /N /12 0 R /F 1.5 0 R /G 9 0 R>>\rendobj",
-         "1 0 obj\r<</S (9 0 R \\) 9 0 R) /H <39 20 30> /N /12 0 R /F 1.5 0 R /G 2 0 R>>\rendobj\r"},
+        {"40 0 obj\r<</S (9 0 R \\) 9 0 R) /H <39 20 30> /N [/12 0 R] /F [1.5 0 R] /G 9 0 R>>\rendobj",
+         "1 0 obj\r<</S (9 0 R \\) 9 0 R) /H <39 20 30> /N [/12 0 R] /F [1.5 0 R] /G 2 0 R>>\rendobj\r"},
         // Three numbers in a row: the last two are the reference.
         {"40 0 obj\r[1 2 3 R]\rendobj", "1 0 obj\r[1 2 0 R]\rendobj\r"},
         // A comment between a reference's parts, and one naming a reference.
@@ -242,12 +242,37 @@ TEST(pdf_output, a_copy_numbers_each_reference_where_it_first_meets_it) {
          "1 0 obj\r<</L 2 0 R /Length 14>>\rstream\r\n7 0 R stream x\rendstream\rendobj\r"},
         {"40 0 obj\r<</Name /stream /R 7 0 R>>\rendobj", "1 0 obj\r<</Name /stream /R 2 0 R>>\rendobj\r"},
         // Long runs between the bytes of note, which are read sixteen at a time.
-        {"40 0 obj\r<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 7 0 R /B 123456789012345 8 0 "
-         "R>>\rendobj",
-         "1 0 obj\r<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 2 0 R /B 123456789012345 3 0 "
-         "R>>\rendobj\r"},
+        {"40 0 obj\r<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 7 0 R /B [123456789012345 8 0 "
+         "R]>>\rendobj",
+         "1 0 obj\r<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 2 0 R /B [123456789012345 3 0 "
+         "R]>>\rendobj\r"},
         {"40 0 obj\r<</A [1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16] % 9 0 R\n/B 9 0 R>>\rendobj",
          "1 0 obj\r<</A [1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16] % 9 0 R\n/B 2 0 R>>\rendobj\r"},
+    };
+    for (const row& r : rows) {
+        texts_server from;
+        from.any = true;
+        from.texts[{0, 40}] = r.text;
+        const std::string bytes = test::output_bytes([&](pdf_output& out) {
+            out.graft({0, 40});
+            out.write_grafts(from);
+        });
+        EXPECT_EQ(bytes, r.expected) << r.text;
+    }
+}
+
+// A source's dictionary that holds a value no key names is copied as it
+// reads, its references numbered all the same: no output carries the
+// damage, and a stream keeps its data.
+TEST(pdf_output, a_value_no_key_names_is_not_copied) {
+    struct row {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<row> rows{
+        {"40 0 obj\r<</Type /Font 12 /A 7 0 R>>\rendobj", "1 0 obj\r<</Type /Font /A 2 0 R>>\rendobj\r"},
+        {"40 0 obj\r<</L 7 0 R (x) /Length 2>>\rstream\r\nab\rendstream\rendobj",
+         "1 0 obj\r<</L 2 0 R /Length 2>>\rstream\r\nab\rendstream\rendobj\r"},
     };
     for (const row& r : rows) {
         texts_server from;

@@ -245,8 +245,10 @@ TEST(newest_section_offset, a_lost_startxref_falls_back_to_the_last_table) {
     const auto older = static_cast<std::int64_t>(both.size());
     both += "xref\n0 2\n" + entry(0, 65535, 'f', " \n") + entry(catalog, 0, 'n', " \n") +
             "trailer\n<</Size 3/Root 1 0 R>>\n";
+    const auto added = static_cast<long>(both.size());
+    both += "2 0 obj\n<< >>\nendobj\n";
     const auto newer = static_cast<std::int64_t>(both.size());
-    both += "xref\n0 1\n" + entry(0, 65535, 'f', " \n") + "2 1\n" + entry(77, 0, 'n', " \n") +
+    both += "xref\n0 1\n" + entry(0, 65535, 'f', " \n") + "2 1\n" + entry(added, 0, 'n', " \n") +
             "trailer\n<</Size 3/Root 1 0 R/Prev " + std::to_string(older) + ">>\nstartxref\n" +
             std::to_string(newer) + "\n%%EOF\n";
     const std::string cut = both.substr(0, both.rfind("startxref"));
@@ -287,7 +289,7 @@ TEST(newest_section_offset, a_lost_startxref_falls_back_to_the_last_table) {
     ASSERT_TRUE(whole.ok);
     ASSERT_TRUE(recovered.ok) << (recovered.port.messages.empty() ? "" : recovered.port.messages.front());
     EXPECT_EQ(locations(recovered.state), locations(whole.state));
-    EXPECT_EQ(locations(recovered.state).at(2), 77);
+    EXPECT_EQ(locations(recovered.state).at(2), added);
     EXPECT_EQ(recovered.state.trailer_object, whole.state.trailer_object);
 }
 

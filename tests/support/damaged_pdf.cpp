@@ -416,6 +416,38 @@ std::vector<damaged_fixture> damaged_fixtures() {
         add("an attached PDF ahead of page 2, cut short after it",
             file.substr(0, attachment_at + 8 + attachment.body.size() + 8), {"P1", ""}, {1}, oracle::mupdf);
     }
+    {
+        // A whole PDF attached uncompressed as the file's first object, its
+        // /Length an object of its own (after the stream, before it, or
+        // lacking), in a file whose table keyword is damaged and whose
+        // "startxref" names nothing: the first "endstream" that closes an
+        // object is the attachment's own, and its table, trailer and
+        // objects are data, not the file's.
+        const std::vector<object> numbered = {
+            {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+            {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"},
+            {3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
+             "/Contents 4 0 R >>"},
+            {4, stream(page_content("E1"))},
+            {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}};
+        const std::string attached = classic_file(numbered);
+        const object attachment{
+            8, "<< /Length 12 0 R /Type /EmbeddedFile >>\nstream\n" + attached + "\nendstream"};
+        const object length{12, std::to_string(attached.size())};
+        table_form damaged_keyword;
+        damaged_keyword.keyword = "xrf";
+        damaged_keyword.startxref = "999999";
+        for (const char* where : {"after", "before", "nowhere"}) {
+            std::vector<object> first;
+            if (where == std::string("before")) first.push_back(length);
+            first.push_back(attachment);
+            if (where == std::string("after")) first.push_back(length);
+            first.insert(first.end(), sound.begin(), sound.end());
+            add(std::string("an attached PDF first, its indirect /Length ") + where + ", the table lost",
+                classic_file(first, damaged_keyword));
+        }
+    }
     add("a page without endobj", without_endobj(classic_file(sound), 3));
     add("a page whose endobj is a comment line",
         without_endobj(classic_file(sound), 3, "% no endobj here\n"));
@@ -423,6 +455,14 @@ std::vector<damaged_fixture> damaged_fixtures() {
         without_endobj(classic_file(sound), 5, "% no endobj here\n"));
     add("a content stream without endobj", without_endobj(classic_file(sound), 5));
     add("the last object without endobj", without_endobj(classic_file(sound), font));
+    {
+        // A right /Length and no "endstream": the data end where the
+        // length says, at the object's "endobj".
+        std::vector<object> unended = sound;
+        const std::string data = page_content("P1");
+        replace(unended, 5, "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data);
+        add("a content stream without endstream", classic_file(unended));
+    }
 
     {
         // A /Length past the data, which hold the word "endstream" in a
@@ -459,6 +499,17 @@ std::vector<damaged_fixture> damaged_fixtures() {
         add("an intermediate node without /Type", classic_file(nested));
     }
 
+    {
+        // The "[" of /Kids a NUL byte, which reads as white space: /Kids
+        // names the page without an array, and the page's /Type is
+        // damaged. qpdf and poppler read one page that shows nothing.
+        std::vector<object> opened = page_objects({"P1"});
+        replace(opened, tree, std::string("<< /Type /Pages /Count 1 /Kids ") + '\0' + "3 0 R] >>");
+        std::string body = page_body(5);
+        body.replace(body.find("/Type"), 5, std::string("/T") + '\0' + "pe");
+        replace(opened, 3, body);
+        add("a /Kids whose [ is a NUL byte, its page's /Type damaged", classic_file(opened), {""}, {0});
+    }
     {
         std::vector<object> twice = sound;
         replace(twice, tree, "<< /Type /Pages /Count 3 /Kids [3 0 R 4 0 R 3 0 R] >>");
@@ -513,6 +564,23 @@ std::vector<damaged_fixture> damaged_fixtures() {
     table_form encrypt_null;
     encrypt_null.trailer_extra = " /Encrypt null";
     add("/Encrypt null", classic_file(sound, encrypt_null));
+    {
+        // An update that adds an /Encrypt dictionary and a trailer naming
+        // it, whose "startxref" misses its table: the objects written
+        // before it are plain, and qpdf and poppler read them so.
+        const std::string base = classic_file(page_objects({"P1"}));
+        std::string file = base;
+        const std::int64_t encrypt = static_cast<std::int64_t>(file.size());
+        file += "8 0 obj\n<< /Filter /Standard /V 1 /R 2 /O <" + std::string(64, '0') + "> /U <" +
+                std::string(64, '0') + "> /P -4 >>\nendobj\n";
+        const std::int64_t xref = static_cast<std::int64_t>(file.size());
+        file += "xref\n0 1\n" + row(0, 65535, 'f') + "8 1\n" + row(encrypt, 0, 'n') +
+                "trailer\n<< /Size 9 /Root 1 0 R /Encrypt 8 0 R /Prev " + std::to_string(last_table(base)) +
+                " /ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>] >>\n"
+                "startxref\n" +
+                std::to_string(xref + 5) + "\n%%EOF\n";
+        add("an update that adds /Encrypt, its startxref missing its table", file, {"P1"});
+    }
     table_form encryption_title;
     encryption_title.trailer_extra = " /Info << /Title (Encryption) /Producer (encrypt) >>";
     add("a direct /Info titled Encryption", classic_file(sound, encryption_title));
@@ -588,6 +656,19 @@ std::vector<damaged_fixture> damaged_fixtures() {
         std::vector<object> escaped = sound;
         replace(escaped, 3, page_body(5, "/Parent 2 0 R ", " /Rotate 90 /#52otate 0"));
         add("a key written twice, once with a # escape", classic_file(escaped));
+    }
+    {
+        // A key that is no name, as fuzzed files have it: every reader
+        // steps over it, and no copy may carry it, in a page dictionary
+        // the reader reads or in a font a copy takes as it stands.
+        std::vector<object> stray = sound;
+        std::string body = page_body(5);
+        body.insert(body.find("/Parent"), "12 ");
+        replace(stray, 3, body);
+        add("a page dictionary with a key that is no name", classic_file(stray));
+        std::vector<object> stray_font = sound;
+        replace(stray_font, font, "<< /Type /Font 12 /Subtype /Type1 /BaseFont /Helvetica >>");
+        add("a font dictionary with a key that is no name", classic_file(stray_font));
     }
     table_form broken_id;
     broken_id.trailer_extra = " /ID [<0123> <01ZZ>]";

@@ -30,15 +30,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every offset of the file's last cross-reference table zeroed: no object
-// is where the table says.
-std::string spoiled_table(std::string bytes) {
-    const std::size_t xref = bytes.rfind("xref");
-    const std::size_t trailer = bytes.find("trailer", xref);
-    if (xref == std::string::npos || trailer == std::string::npos) return bytes;
-    for (std::size_t at = bytes.find(" n ", xref); at < trailer; at = bytes.find(" n ", at + 1))
-        if (at >= 16) bytes.replace(at - 16, 10, "0000000000");
-    return bytes;
+// The file's last cross-reference table as a mail or a transfer spoils it,
+// each spoil one that qpdf and MuPDF repair for a sound file by a scan of
+// its objects: every row in use given the offset of the next one (each
+// points at another object's header), and the table cut to its first half
+// of rows, its trailer kept. Empty where the file has no classic table.
+std::vector<std::pair<std::string, std::string>> spoiled_tables(const std::string& bytes) {
+    const std::size_t startxref = bytes.rfind("startxref");
+    const std::size_t xref =
+        startxref == std::string::npos ? std::string::npos : bytes.rfind("xref", startxref);
+    const std::size_t trailer = xref == std::string::npos ? std::string::npos : bytes.find("trailer", xref);
+    if (trailer == std::string::npos) return {};
+    std::vector<std::size_t> rows;  // where each in-use row's offset stands
+    for (std::size_t at = bytes.find(" n", xref); at < trailer; at = bytes.find(" n", at + 1))
+        if (at >= xref + 16 && bytes[at - 6] == ' ') rows.push_back(at - 16);
+    if (rows.size() < 2) return {};
+    std::string moved = bytes;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        moved.replace(rows[k], 10, bytes.substr(rows[(k + 1) % rows.size()], 10));
+    const std::size_t half = rows[rows.size() / 2];
+    std::string cut = bytes.substr(0, half) + bytes.substr(trailer);
+    return {{"offsets moved", std::move(moved)}, {"table cut", std::move(cut)}};
 }
 
 // The outputs of `word` on a copy of `bytes` in `folder`.
@@ -71,28 +83,46 @@ void expect_reached(const fs::path& out) {
     EXPECT_EQ(test::unreached_objects(*doc), std::vector<std::string>{});
 }
 
-// The output with its table spoiled, drawn page by page by MuPDF as it
-// repairs it, and by poppler from the copy qpdf makes as it repairs it.
-void expect_repaired(const fs::path& out) {
+// The output with its table spoiled each way, drawn page by page by MuPDF
+// as it repairs it, and by poppler from the copy qpdf makes as it repairs
+// it, as each draws the output itself: a scan of its objects finds no
+// object of another file under one of its numbers.
+::testing::AssertionResult repaired_as_written(const fs::path& out) {
     const std::size_t pages = test::pdfinfo_page_sizes(out).size();
-    ASSERT_GT(pages, 0u);
+    if (pages == 0) return ::testing::AssertionFailure() << "no pages";
+    const auto spoils = spoiled_tables(test::read_bytes(out));
+    if (spoils.empty()) return ::testing::AssertionFailure() << "no table to spoil";
     const fs::path spoiled = out.parent_path() / "spoiled.pdf";
-    test::write_bytes(spoiled, spoiled_table(test::read_bytes(out)));
-    const test::temp_folder drawn;
-    const auto mupdf = test::run_program(
-        {"mutool", "draw", "-r", "12", "-o", (drawn / "page%d.png").string(), spoiled.string()});
-    EXPECT_EQ(mupdf.exit_code, 0) << mupdf.output;
-    EXPECT_EQ(mupdf.output.find("error"), std::string::npos) << mupdf.output;
-    for (std::size_t k = 1; k <= pages; ++k)
-        EXPECT_TRUE(fs::exists(drawn / ("page" + std::to_string(k) + ".png")));
     const fs::path repaired = out.parent_path() / "repaired.pdf";
-    const auto qpdf = test::run_program({"qpdf", spoiled.string(), repaired.string()});
-    EXPECT_TRUE(qpdf.exit_code == 0 || qpdf.exit_code == 3) << qpdf.output;
-    ASSERT_EQ(test::pdfinfo_page_sizes(repaired).size(), pages);
-    for (std::size_t k = 1; k <= pages; ++k)
-        EXPECT_TRUE(test::render_page(repaired, static_cast<int>(k), 12).has_value()) << "page " << k;
+    std::vector<std::string> mupdf_written, poppler_written;
+    for (std::size_t k = 1; k <= pages; ++k) {
+        const auto mupdf = test::mutool_render_page(out, static_cast<int>(k), 12);
+        const auto poppler = test::render_page(out, static_cast<int>(k), 12);
+        if (!mupdf || !poppler) return ::testing::AssertionFailure() << "page " << k << " is not drawn";
+        mupdf_written.push_back(mupdf->pixels);
+        poppler_written.push_back(poppler->pixels);
+    }
+    for (const auto& [spoil, bytes] : spoils) {
+        test::write_bytes(spoiled, bytes);
+        const auto qpdf = test::run_program({"qpdf", spoiled.string(), repaired.string()});
+        if (qpdf.exit_code != 0 && qpdf.exit_code != 3)
+            return ::testing::AssertionFailure() << spoil << ": qpdf cannot repair it: " << qpdf.output;
+        if (test::pdfinfo_page_sizes(repaired).size() != pages)
+            return ::testing::AssertionFailure() << spoil << ": qpdf repairs it to another page count";
+        for (std::size_t k = 1; k <= pages; ++k) {
+            const int page = static_cast<int>(k);
+            const auto mupdf = test::mutool_render_page(spoiled, page, 12);
+            if (!mupdf || mupdf->pixels != mupdf_written[k - 1])
+                return ::testing::AssertionFailure() << spoil << ": MuPDF draws page " << k << " otherwise";
+            const auto poppler = test::render_page(repaired, page, 12);
+            if (!poppler || poppler->pixels != poppler_written[k - 1])
+                return ::testing::AssertionFailure()
+                       << spoil << ": qpdf's repair draws page " << k << " otherwise";
+        }
+    }
     fs::remove(spoiled);
     fs::remove(repaired);
+    return ::testing::AssertionSuccess();
 }
 
 class every_step : public ::testing::TestWithParam<bool> {};
@@ -109,10 +139,44 @@ TEST_P(every_step, writes_what_its_trailer_reaches_and_its_spoiled_table_is_repa
                 SCOPED_TRACE(out.filename().string());
                 ++written;
                 expect_reached(out);
-                expect_repaired(out);
+                EXPECT_TRUE(repaired_as_written(out));
             }
         });
     EXPECT_GE(written, run);
+}
+
+// The spoiled-table check tells a repairable output from one that is not:
+// it passes on a sound file and fails on the same file carrying an object
+// stream of its source, unreached, that holds an object under the number of
+// one of its pages, as a copy that kept a source's numbers would.
+TEST(spoiled_table_check, fails_on_an_output_that_carries_a_stale_object_stream) {
+    const auto file = [](bool stale) {
+        test::pdf_builder b;
+        const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        std::vector<int> pages;
+        for (const char* text : {"P1", "P2"}) {
+            test::page_spec page;
+            page.media = test::box{0, 0, 300, 400};
+            page.content = std::string("BT /F1 24 Tf 72 300 Td (") + text + ") Tj ET";
+            page.extra = "/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>";
+            pages.push_back(b.add_page(page));
+        }
+        if (stale) {
+            const std::string head = std::to_string(pages[0]) + " 0 ";
+            b.add_stream("/Type /ObjStm /N 1 /First " + std::to_string(head.size()),
+                         head + "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+        }
+        return b.build();
+    };
+    const test::temp_folder dir;
+    for (const bool stale : {false, true}) {
+        SCOPED_TRACE(stale ? "stale" : "sound");
+        fs::create_directories(dir / (stale ? "stale" : "sound"));
+        const fs::path out = dir / (stale ? "stale" : "sound") / "out.pdf";
+        test::write_bytes(out, file(stale));
+        EXPECT_QPDF_CHECK_OK(out);
+        EXPECT_EQ(static_cast<bool>(repaired_as_written(out)), !stale);
+    }
 }
 
 TEST_P(every_step, writes_a_number_run_into_its_endobj_as_the_number_and_the_keyword) {

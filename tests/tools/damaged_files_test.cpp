@@ -13,6 +13,7 @@
 #include "pdf/reader_test_support.h"
 #include "support/damaged_pdf.h"
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
@@ -143,6 +144,32 @@ INSTANTIATE_TEST_SUITE_P(shapes, damaged_file_in_every_step,
                              return name;
                          });
 
+// A stream whose /Length is right and whose "endstream" is missing is
+// written with the data its length gives, by every step: MuPDF draws each
+// output without a syntax error in its content (no "endobj" copied into it).
+TEST(damaged_files, a_stream_without_endstream_is_written_with_its_data_alone) {
+    const auto fixture = std::find_if(
+        fixtures().begin(), fixtures().end(),
+        [](const test::damaged_fixture& f) { return f.name == "a content stream without endstream"; });
+    ASSERT_NE(fixture, fixtures().end());
+    test::temp_folder dir;
+    test::write_bytes(dir / "in.pdf", fixture->bytes);
+    // MuPDF draws the file itself with a syntax error: the check can fail.
+    EXPECT_NE(test::mutool_draw(dir / "in.pdf").output.find("syntax error"), std::string::npos);
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages got =
+                test::run_step_pages(tools, word, line, fixture->bytes, test::page_renderer::none);
+            ASSERT_FALSE(got.files.empty()) << got.said;
+            for (const auto& [name, bytes] : got.files) {
+                SCOPED_TRACE(name);
+                test::write_bytes(dir / "out.pdf", bytes);
+                const std::string drawn = test::mutool_draw(dir / "out.pdf").output;
+                EXPECT_EQ(test::mutool_complaints(drawn), "") << drawn;
+            }
+        });
+}
+
 // Only a table that cannot be followed to the catalog costs a scan of the
 // file: sound files (classic, cross-reference streams, object streams), and
 // tables that are read as they are written (comments after rows, /Filter
@@ -158,22 +185,27 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
         EXPECT_FALSE(r.state.xref_rebuilt);
         EXPECT_EQ(r.state.pages.size(), 2u);
     }
-    const std::set<std::string> rebuilt = {"offsets -000000001 and startxref -1",
-                                           "startxref at an object",
-                                           "a table without subsection head",
-                                           "an entry that is no entry",
-                                           "a /Prev that is a string",
-                                           "a /Prev of a real number",
-                                           "a /Prev to its own section",
-                                           "an update of catalog, tree and page 1 whose /Prev is its own",
-                                           "an update of the catalog alone whose /Prev is its own",
-                                           test::lost_startxref_outline_fixture,
-                                           "an embedded PDF in stream data, the table lost",
-                                           "an attached PDF ahead of page 2, the table keyword damaged",
-                                           "an attached PDF ahead of page 2, cut short after it",
-                                           "a second subsection head past 32 bits",
-                                           "the only subsection head past 32 bits",
-                                           "keys written twice in a file whose table is rebuilt"};
+    const std::set<std::string> rebuilt = {
+        "offsets -000000001 and startxref -1",
+        "startxref at an object",
+        "a table without subsection head",
+        "an entry that is no entry",
+        "a /Prev that is a string",
+        "a /Prev of a real number",
+        "a /Prev to its own section",
+        "an update of catalog, tree and page 1 whose /Prev is its own",
+        "an update of the catalog alone whose /Prev is its own",
+        test::lost_startxref_outline_fixture,
+        "an embedded PDF in stream data, the table lost",
+        "an attached PDF ahead of page 2, the table keyword damaged",
+        "an attached PDF ahead of page 2, cut short after it",
+        "an attached PDF first, its indirect /Length after, the table lost",
+        "an attached PDF first, its indirect /Length before, the table lost",
+        "an attached PDF first, its indirect /Length nowhere, the table lost",
+        "an update that adds /Encrypt, its startxref missing its table",
+        "a second subsection head past 32 bits",
+        "the only subsection head past 32 bits",
+        "keys written twice in a file whose table is rebuilt"};
     for (const test::damaged_fixture& f : fixtures()) {
         SCOPED_TRACE(f.name);
         test::read_result r;
