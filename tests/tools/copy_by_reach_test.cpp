@@ -22,6 +22,7 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "support/step_on_copy.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
 
@@ -51,27 +52,6 @@ std::vector<std::pair<std::string, std::string>> spoiled_tables(const std::strin
     const std::size_t half = rows[rows.size() / 2];
     std::string cut = bytes.substr(0, half) + bytes.substr(trailer);
     return {{"offsets moved", std::move(moved)}, {"table cut", std::move(cut)}};
-}
-
-// The outputs of `word` on a copy of `bytes` in `folder`.
-std::vector<fs::path> outputs_of(const scripts::tool_registry& tools, const std::string& word,
-                                 const std::string& line, const std::string& bytes, const fs::path& folder,
-                                 bool ignore_bookmarks) {
-    fs::create_directories(folder);
-    const fs::path in = folder / "job.pdf";
-    test::write_bytes(in, bytes);
-    test::recording_user_port user;
-    user.answers = std::deque<bool>(8, true);
-    scripts::menu_options menu;
-    menu.ignore_bookmarks = ignore_bookmarks;
-    const auto run =
-        scripts::run_step_on_each(tools, word, line, {in}, user, scripts::last_engine::freed, menu);
-    EXPECT_EQ(run.error, "");
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path() != in && e.path().extension() == ".pdf") out.push_back(e.path());
-    EXPECT_FALSE(out.empty()) << (user.messages.empty() ? "no output" : user.messages.back());
-    return out;
 }
 
 void expect_reached(const fs::path& out) {
@@ -134,8 +114,8 @@ TEST_P(every_step, writes_what_its_trailer_reaches_and_its_spoiled_table_is_repa
     int run = 0, written = 0;
     test::for_each_page_step(
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            for (const fs::path& out :
-                 outputs_of(tools, word, line, parts, dir / std::to_string(++run), ignore_bookmarks)) {
+            for (const fs::path& out : test::step_outputs_of_bytes(
+                     tools, word, line, parts, dir / std::to_string(++run), ignore_bookmarks)) {
                 SCOPED_TRACE(out.filename().string());
                 ++written;
                 expect_reached(out);
@@ -183,16 +163,16 @@ TEST_P(every_step, writes_a_number_run_into_its_endobj_as_the_number_and_the_key
     const std::string glued = test::glued_length_pdf();
     const test::temp_folder dir;
     int run = 0;
-    test::for_each_page_step(
-        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            for (const fs::path& out :
-                 outputs_of(tools, word, line, glued, dir / std::to_string(++run), GetParam())) {
-                SCOPED_TRACE(out.filename().string());
-                expect_reached(out);
-                // The image, and so its length, reaches every output.
-                EXPECT_NE(test::read_bytes(out).find("/Subtype /Image"), std::string::npos);
-            }
-        });
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        for (const fs::path& out :
+             test::step_outputs_of_bytes(tools, word, line, glued, dir / std::to_string(++run), GetParam())) {
+            SCOPED_TRACE(out.filename().string());
+            expect_reached(out);
+            // The image, and so its length, reaches every output.
+            EXPECT_NE(test::read_bytes(out).find("/Subtype /Image"), std::string::npos);
+        }
+    });
 }
 
 // A page of generation 1 (an update freed its number and wrote the page
@@ -229,18 +209,19 @@ TEST(every_step_reference, to_a_generation_the_table_does_not_hold_reads_as_null
     }
     const test::temp_folder dir;
     int run = 0;
-    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
-                                 const std::string& line) {
-        for (const fs::path& out : outputs_of(tools, word, line, bytes, dir / std::to_string(++run), false)) {
-            SCOPED_TRACE(out.filename().string());
-            EXPECT_QPDF_CHECK_OK(out);
-            const auto doc = test::qpdf_json(out);
-            ASSERT_TRUE(doc.has_value());
-            const std::vector<std::string> shown = test::qpdf_pages(*doc);
-            for (const std::string& target : test::destination_targets(*doc))
-                EXPECT_NE(std::find(shown.begin(), shown.end(), target), shown.end()) << target;
-        }
-    });
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            for (const fs::path& out :
+                 test::step_outputs_of_bytes(tools, word, line, bytes, dir / std::to_string(++run), false)) {
+                SCOPED_TRACE(out.filename().string());
+                EXPECT_QPDF_CHECK_OK(out);
+                const auto doc = test::qpdf_json(out);
+                ASSERT_TRUE(doc.has_value());
+                const std::vector<std::string> shown = test::qpdf_pages(*doc);
+                for (const std::string& target : test::destination_targets(*doc))
+                    EXPECT_NE(std::find(shown.begin(), shown.end(), target), shown.end()) << target;
+            }
+        });
 }
 
 // The main menu's Ignore Bookmarks box reaches a step run without a
@@ -255,8 +236,8 @@ TEST(headless_steps, take_the_main_menus_ignore_bookmarks_box) {
         SCOPED_TRACE(word);
         for (const bool ticked : {false, true}) {
             const std::string line = word == std::string("scale") ? "values~1|s_width~200|s_height~300" : "";
-            const auto out = outputs_of(tools, word, line, parts,
-                                        dir / (std::string(word) + (ticked ? "1" : "0")), ticked);
+            const auto out = test::step_outputs_of_bytes(
+                tools, word, line, parts, dir / (std::string(word) + (ticked ? "1" : "0")), ticked);
             ASSERT_EQ(out.size(), 1u);
             EXPECT_EQ(test::mutool_outline(out.front()), ticked ? std::vector<test::bookmark>{} : carried);
         }

@@ -21,6 +21,7 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "support/step_on_copy.h"
 #include "support/step_pages.h"
 
 namespace orvane {
@@ -75,10 +76,12 @@ std::string seams_pdf() {
             {1, "<< /Type /Catalog /Pages 2 0 R /Outlines 8 0 R /OpenAction 9 0 R /PageMode /UseOutlines >>"},
             {2, "<< /Type /Pages /Kids [3 0 R] /Count 5 >>"},
             {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /TrimBox [60 60 535 535] >>"},
-            {4, "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] /CropBox [50 50 545 545] /Contents 6 0 R "
-                "/Resources << >> >>"},
-            {5, "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] /CropBox [50 50 545 545] /R#6ftate 90.0 "
-                "/Contents 7 0 R /Resources << >> >>"},
+            {4,
+             "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] /CropBox [50 50 545 545] /Contents 6 0 R "
+             "/Resources << >> >>"},
+            {5,
+             "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] /CropBox [50 50 545 545] /R#6ftate 90.0 "
+             "/Contents 7 0 R /Resources << >> >>"},
             {8, "<< /Type /Outlines /First 10 0 R /Last 11 0 R /Count 2 >>"},
             {9, "<< /S /GoTo /D [5 0 R /XYZ 0 842 0] >>"},
             {10, "<< /Title (One) /Parent 8 0 R /Next 11 0 R /Dest [4 0 R /XYZ 0 842 0] >>"},
@@ -95,10 +98,12 @@ std::string damaged_form_pdf(const std::string& fields) {
             {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields " + fields +
                     " /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 10 0 R >> >> >> >>"},
             {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-            {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << >> "
-                "/Annots [5 0 R] >>"},
-            {5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (Hello) /Rect [100 600 300 630] /F 4 "
-                "/P 3 0 R /AP << /N 9 0 R >> >>"},
+            {3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << >> "
+             "/Annots [5 0 R] >>"},
+            {5,
+             "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (Hello) /Rect [100 600 300 630] /F 4 "
+             "/P 3 0 R /AP << /N 9 0 R >> >>"},
             {8, "42"},
             {10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
         },
@@ -106,29 +111,6 @@ std::string damaged_form_pdf(const std::string& fields) {
          {9,
           {"/Type /XObject /Subtype /Form /BBox [0 0 200 30] /Resources << /Font << /Helv 10 0 R >> >>",
            "/Tx BMC BT /Helv 12 Tf 2 10 Td (Hello) Tj ET EMC"}}});
-}
-
-// The outputs of `word` on a copy of `bytes` in `folder`, every question
-// answered yes.
-std::vector<fs::path> outputs_of(const scripts::tool_registry& tools, const std::string& word,
-                                 const std::string& line, const std::string& bytes, const fs::path& folder,
-                                 bool ignore_bookmarks) {
-    fs::create_directories(folder);
-    const fs::path in = folder / "job.pdf";
-    test::write_bytes(in, bytes);
-    test::recording_user_port user;
-    user.answers = std::deque<bool>(8, true);
-    scripts::menu_options menu;
-    menu.ignore_bookmarks = ignore_bookmarks;
-    const auto run =
-        scripts::run_step_on_each(tools, word, line, {in}, user, scripts::last_engine::freed, menu);
-    EXPECT_EQ(run.error, "");
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path() != in && e.path().extension() == ".pdf") out.push_back(e.path());
-    EXPECT_FALSE(out.empty()) << (user.messages.empty() ? "no output" : user.messages.back());
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 // Each page's turn as MuPDF reads it.
@@ -201,8 +183,8 @@ TEST_P(every_step_copies, by_one_rule_for_turn_count_boxes_opening_action_and_cu
     int outlines = 0;
     test::for_each_page_step(
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            for (const fs::path& out :
-                 outputs_of(tools, word, line, seams, dir / std::to_string(++run), ignore_bookmarks)) {
+            for (const fs::path& out : test::step_outputs_of_bytes(
+                     tools, word, line, seams, dir / std::to_string(++run), ignore_bookmarks)) {
                 SCOPED_TRACE(out.filename().string());
                 expect_seams_mended(out);
                 for (const test::bookmark& item : test::mutool_outline(out))
@@ -215,7 +197,9 @@ TEST_P(every_step_copies, by_one_rule_for_turn_count_boxes_opening_action_and_cu
 }
 
 INSTANTIATE_TEST_SUITE_P(ignore_bookmarks, every_step_copies, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? std::string("ticked") : std::string("unticked"); });
+                         [](const auto& info) {
+                             return info.param ? std::string("ticked") : std::string("unticked");
+                         });
 
 TEST(every_step_form, whose_fields_are_no_array_keeps_its_field_where_its_widget_stays) {
     const test::temp_folder dir;
@@ -223,20 +207,21 @@ TEST(every_step_form, whose_fields_are_no_array_keeps_its_field_where_its_widget
     for (const std::string fields : {"<< /Foo 1 >>", "null", "8 0 R"}) {
         SCOPED_TRACE(fields);
         const std::string bytes = damaged_form_pdf(fields);
-        test::for_each_page_step(
-            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-                for (const fs::path& out : outputs_of(tools, word, line, bytes, dir / std::to_string(++run), false)) {
-                    SCOPED_TRACE(out.filename().string());
-                    EXPECT_QPDF_CHECK_OK(out);
-                    // qpdf reads the form without a warning of its /Fields.
-                    const auto doc = test::qpdf_json(out);
-                    ASSERT_TRUE(doc.has_value());
-                    const test::form_widgets form = test::qpdf_form_widgets(*doc);
-                    if (form.on_pages.empty()) continue;  // drawn into its page
-                    EXPECT_TRUE(form.has_form);
-                    EXPECT_EQ(form.listed, form.on_pages);
-                }
-            });
+        test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                     const std::string& line) {
+            for (const fs::path& out :
+                 test::step_outputs_of_bytes(tools, word, line, bytes, dir / std::to_string(++run), false)) {
+                SCOPED_TRACE(out.filename().string());
+                EXPECT_QPDF_CHECK_OK(out);
+                // qpdf reads the form without a warning of its /Fields.
+                const auto doc = test::qpdf_json(out);
+                ASSERT_TRUE(doc.has_value());
+                const test::form_widgets form = test::qpdf_form_widgets(*doc);
+                if (form.on_pages.empty()) continue;  // drawn into its page
+                EXPECT_TRUE(form.has_form);
+                EXPECT_EQ(form.listed, form.on_pages);
+            }
+        });
     }
 }
 

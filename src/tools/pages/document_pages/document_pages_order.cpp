@@ -33,16 +33,6 @@ std::int64_t sections_of(const geometry::held_count& count) {
     return static_cast<std::int64_t>(std::clamp(count.number(), -bound, bound));
 }
 
-std::vector<std::string_view> split_at_commas(std::string_view text) {
-    std::vector<std::string_view> out;
-    for (;;) {
-        const auto comma = text.find(',');
-        out.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) return out;
-        text.remove_prefix(comma + 1);
-    }
-}
-
 // The page list text expanded (with the backs when asked), each entry read
 // as a page number; entries outside the file are left out, as the library
 // would add no page for them.
@@ -51,7 +41,7 @@ std::vector<std::int64_t> listed_pages(std::string_view list, bool back, std::in
     const std::string expanded = geometry::get_page_list(list, n);
     if (expanded.empty()) return pages;
     std::vector<std::string> entries;
-    for (auto entry : split_at_commas(expanded)) entries.emplace_back(entry);
+    for (auto entry : base::split_text(expanded, ',')) entries.emplace_back(entry);
     if (back) entries = with_back_pages(entries);
     for (const auto& entry : entries) {
         const std::int64_t p = whole_number(entry);
@@ -239,7 +229,7 @@ split_plan split_parts(std::string_view text, std::int64_t n) {
     }
     std::vector<std::string> labels;
     if (text.find(',') != std::string_view::npos) {
-        for (auto piece : split_at_commas(text)) labels.emplace_back(piece);
+        for (auto piece : base::split_text(text, ',')) labels.emplace_back(piece);
     } else {
         // split_text_refusal has refused a count below 1.
         const std::int64_t count = std::max<std::int64_t>(whole_number(text), 1);
@@ -263,7 +253,8 @@ split_plan split_parts(std::string_view text, std::int64_t n) {
         }
         plan.parts.push_back(std::move(part));
     }
-    if (plan.parts.empty()) plan.refusal = labels.size() > 1 ? no_part_refusal(text, labels, n) : too_few_pages;
+    if (plan.parts.empty())
+        plan.refusal = labels.size() > 1 ? no_part_refusal(text, labels, n) : too_few_pages;
     return plan;
 }
 

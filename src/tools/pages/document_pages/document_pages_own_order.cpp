@@ -221,16 +221,6 @@ std::string page_name(std::string_view base, std::int64_t first_index) {
     return std::string(base) + "page_" + digits + ".pdf";
 }
 
-std::vector<std::string_view> items_of(std::string_view text) {
-    std::vector<std::string_view> out;
-    for (;;) {
-        const auto comma = text.find(',');
-        out.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) return out;
-        text.remove_prefix(comma + 1);
-    }
-}
-
 // A part from first to last index (from 0), cut at the last page; a part
 // that starts outside the file or holds no page is left out.
 void add_run(std::vector<split_file>& out, std::string name, std::int64_t first, std::int64_t last,
@@ -261,7 +251,7 @@ std::vector<split_file> split_writer_parts(std::string_view text, std::int64_t n
     }
     if (text.find(',') != std::string_view::npos || text.find('-') != std::string_view::npos) {
         std::int64_t previous_end = 0;
-        for (const auto item : items_of(text)) {
+        for (const auto item : base::split_text(text, ',')) {
             const auto dash = item.find('-');
             std::int64_t first = 0, last = 0;
             if (dash != std::string_view::npos) {
