@@ -487,13 +487,13 @@ private:
     // By source page index, the first new page that shows it: a page shown
     // again is a copy of it.
     std::unordered_map<std::size_t, std::int64_t> first_owners_;
-    // (annotation, step) -> the number that shows it so, and the new pages
-    // that list it already.
-    struct annotation_use {
-        std::int64_t number = 0;
-        std::unordered_set<std::int64_t> pages;
-    };
-    std::map<std::pair<std::int64_t, std::string>, annotation_use> annotation_uses_;
+    // Whether the annotation object itself is placed already, by the step
+    // of its first page: by its number, and past the file's numbers in the
+    // set.
+    bool own_use_taken(std::int64_t annotation) const;
+    void take_own_use(std::int64_t annotation);
+    std::vector<bool> own_uses_;
+    std::unordered_set<std::int64_t> far_own_uses_;
     object_numbers* copy_numbers_ = nullptr;
     // The form's /DA, read when a widget first needs it.
     std::optional<std::string> form_da_;

@@ -42,6 +42,22 @@ std::string step_key(const link_rectangle& step) {
 
 }  // namespace
 
+bool carry_over::own_use_taken(std::int64_t annotation) const {
+    if (annotation >= 0 && static_cast<std::uint64_t>(annotation) < own_uses_.size())
+        return own_uses_[static_cast<std::size_t>(annotation)];
+    return far_own_uses_.count(annotation) != 0;
+}
+
+void carry_over::take_own_use(std::int64_t annotation) {
+    // Numbers the file's table covers get a bit each; a reference past it
+    // (a damaged file) must not size the bits by its number.
+    if (own_uses_.empty()) own_uses_.resize(static_cast<std::size_t>(std::max<std::int64_t>(state_.last_obj, 0)) + 1);
+    if (annotation >= 0 && static_cast<std::uint64_t>(annotation) < own_uses_.size())
+        own_uses_[static_cast<std::size_t>(annotation)] = true;
+    else
+        far_own_uses_.insert(annotation);
+}
+
 void carry_over::placed_annotations(std::size_t page, const link_rectangle& step, reference new_page,
                                     std::vector<pdf_object>& items) {
     std::string key;
@@ -55,24 +71,21 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
             continue;
         }
         if (dead_links_.count(ref->number) != 0) continue;
-        if (key.empty()) key = step_key(step);
-        annotation_use& use = annotation_uses_[{ref->number, key}];
-        if (use.number == 0) {
-            // The object itself is placed by the step of the first page
-            // that lists it.
+        // The object itself serves one placement: the first by the step of
+        // the first page that lists it. Every other placement takes a copy,
+        // so only whether that one is taken needs holding, in a bit per
+        // object number.
+        if (!own_use_taken(ref->number)) {
+            if (key.empty()) key = step_key(step);
             const auto first = annotation_pages().find(ref->number);
             const auto own =
                 first == annotation_pages().end() ? std::size_t{0} : static_cast<std::size_t>(first->second);
             const link_rectangle none;
-            if (step_key(own < links_.per_page.size() ? links_.per_page[own] : none) == key)
-                use.number = ref->number;
-        }
-        // One annotation stands on one page: every other new page that
-        // shows it, by the same step or not, takes a copy of its own.
-        if (use.number != 0 && use.pages.empty()) {
-            use.pages.insert(owner);
-            items.push_back(use.number == ref->number ? item : pdf_object::reference_to(use.number));
-            continue;
+            if (step_key(own < links_.per_page.size() ? links_.per_page[own] : none) == key) {
+                take_own_use(ref->number);
+                items.push_back(item);
+                continue;
+            }
         }
         // Only a dictionary can be copied; without numbers the object is
         // shared as it stands. Read once here for the form it joins too.
@@ -83,10 +96,6 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
         }
         const std::int64_t number = copy_numbers_->reserve().number;
         annotation_copies_.push_back({ref->number, number, step, static_cast<std::int64_t>(page), owner, {}});
-        if (use.number == 0) {
-            use.number = number;
-            use.pages.insert(owner);
-        }
         items.push_back(pdf_object::reference_to(number));
         // Fields of one name are one field, with one value: a copy of a
         // page whose widget is a field of its own takes a name of its own,
