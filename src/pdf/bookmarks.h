@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -396,8 +397,19 @@ private:
     // the form gets that /DA on itself, so that its font size can scale
     // with its box.
     void take_own_da(pdf_object& annotation, const link_rectangle& step);
+    // One item of a page's /Annots: a reference, or (in_place >= 0) the
+    // annotation written in the array, kept in annotation_in_place_. A
+    // long form lists many: each is held in a few bytes.
+    struct annotation_item {
+        std::int64_t number = 0;
+        std::int64_t generation = 0;
+        std::int64_t in_place = -1;
+        bool is_reference() const { return in_place < 0; }
+    };
     // The items of page k's /Annots as the page lists them.
-    const std::vector<pdf_object>& annotation_items(std::size_t page);
+    std::span<const annotation_item> annotation_items(std::size_t page);
+    // An item as the page's array writes it ("12 0 R").
+    pdf_object item_value(const annotation_item& item) const;
     // How a copied widget joins its form, or a viewer's form and qpdf
     // would not reach it. A widget of a field goes beside its siblings in
     // its parent's /Kids (or the form's /Fields). A widget that is a field
@@ -457,9 +469,11 @@ private:
     std::unordered_set<std::int64_t> dead_links_;
     std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
-    // Per page, the items of its /Annots ("12 0 R", or an annotation written
-    // in place), filled with annotation_pages_.
-    std::vector<std::vector<pdf_object>> annotation_items_;
+    // The items of every page's /Annots, page after page, filled with
+    // annotation_pages_; page k's start at annotation_starts_[k].
+    std::vector<annotation_item> annotation_items_;
+    std::vector<std::size_t> annotation_starts_;
+    std::vector<pdf_object> annotation_in_place_;
     struct annotation_copy {
         std::int64_t source = 0;  // the annotation copied
         std::int64_t number = 0;

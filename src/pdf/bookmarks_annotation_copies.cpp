@@ -63,7 +63,8 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
     std::string key;
     const std::int64_t owner = new_page.number > 0 ? new_page.number : 0;
     const bool page_copy = first_owners_.try_emplace(page, owner).first->second != owner;
-    for (const pdf_object& item : annotation_items(page)) {
+    for (const annotation_item& entry : annotation_items(page)) {
+        const pdf_object item = item_value(entry);
         const auto ref = reference_of(item);
         // An annotation written in place in the array goes as it stands.
         if (!ref) {
@@ -278,8 +279,8 @@ void carry_over::prune_form() {
     std::unordered_set<std::int64_t> on_shown;
     for (std::size_t k = 0; k < state_.pages.size(); ++k) {
         if (!page_shown(static_cast<std::int64_t>(k))) continue;
-        for (const pdf_object& item : annotation_items(k))
-            if (const auto ref = reference_of(item)) on_shown.insert(ref->number);
+        for (const annotation_item& item : annotation_items(k))
+            if (item.is_reference()) on_shown.insert(item.number);
     }
     const auto shown = [&](std::int64_t widget) {
         return on.find(widget) == on.end() || on_shown.count(widget) != 0;
@@ -392,11 +393,11 @@ std::optional<pdf_object> carry_over::page_annotations(std::size_t page, referen
     placed_annotations(page, links_.per_page[page], new_page, items);
     // Placing drops an item or puts a copy in its place, never adds one:
     // the same count of the same references is the page's own value.
-    const std::vector<pdf_object>& own = annotation_items(page);
-    const auto same = [](const pdf_object& a, const pdf_object& b) {
+    const std::span<const annotation_item> own = annotation_items(page);
+    const auto same = [this](const pdf_object& a, const annotation_item& b) {
         if (a.is_reference() != b.is_reference()) return false;
-        if (!a.is_reference()) return a.source() == b.source();
-        return a.ref_number() == b.ref_number() && a.ref_generation() == b.ref_generation();
+        if (!a.is_reference()) return a.source() == annotation_in_place_[static_cast<std::size_t>(b.in_place)].source();
+        return a.ref_number() == b.number && a.ref_generation() == b.generation;
     };
     if (items.size() == own.size() && std::equal(items.begin(), items.end(), own.begin(), same))
         return std::nullopt;

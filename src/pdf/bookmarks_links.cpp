@@ -212,11 +212,14 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
 const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pages() {
     if (annotation_pages_) return *annotation_pages_;
     annotation_pages_.emplace();
-    annotation_items_.assign(state_.pages.size(), {});
+    annotation_items_.clear();
+    annotation_in_place_.clear();
+    annotation_starts_.assign(state_.pages.size() + 1, 0);
     // Listed first and put in the table at once: a long form's table is then
     // made at its size, not grown annotation by annotation.
     std::vector<std::pair<std::int64_t, std::int64_t>> found;
     for (std::size_t k = 0; k < state_.pages.size(); ++k) {
+        annotation_starts_[k] = annotation_items_.size();
         // The reader has read every page already: its parsed value is kept.
         const std::int64_t number = state_.pages[k].number;
         if (object_text(number).empty()) continue;
@@ -225,26 +228,40 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
         // annotations all the same.
         if (const auto ref = reference_of(annots)) annots = &cached_object(state_, ref->number);
         if (!annots || !annots->is_array()) continue;
-        annotation_items_[k].reserve(annots->items().size());
-        for (const pdf_object& item : annots->items()) {
+        // Read from its bytes for this list alone: the page's value in the
+        // cache stays unread below its top, not a value per annotation of
+        // every page for the whole write.
+        const pdf_object read = annots->source().empty() ? pdf_object{} : pdf_object::parse(annots->source());
+        const pdf_object& array = read.is_array() ? read : *annots;
+        for (const pdf_object& item : array.items()) {
+            if (item.is_reference()) {
+                annotation_items_.push_back({item.ref_number(), item.ref_generation(), -1});
+                found.emplace_back(item.ref_number(), static_cast<std::int64_t>(k));
+                continue;
+            }
             // An annotation written in place goes on one line, as the
             // array it joins is written.
-            annotation_items_[k].push_back(
-                item.is_reference() ? pdf_object::reference_to(item.ref_number(), item.ref_generation())
-                                    : pdf_object::parse_owned(single_space(item.source())));
-            if (item.is_reference()) found.emplace_back(item.ref_number(), static_cast<std::int64_t>(k));
+            annotation_items_.push_back({0, 0, static_cast<std::int64_t>(annotation_in_place_.size())});
+            annotation_in_place_.push_back(pdf_object::parse_owned(single_space(item.source())));
         }
     }
+    annotation_starts_[state_.pages.size()] = annotation_items_.size();
     annotation_pages_->reserve(found.size());
     // The first page that lists an annotation keeps it.
     for (const auto& [annotation, page] : found) annotation_pages_->emplace(annotation, page);
     return *annotation_pages_;
 }
 
-const std::vector<pdf_object>& carry_over::annotation_items(std::size_t page) {
-    static const std::vector<pdf_object> none;
+std::span<const carry_over::annotation_item> carry_over::annotation_items(std::size_t page) {
     annotation_pages();
-    return page < annotation_items_.size() ? annotation_items_[page] : none;
+    if (page + 1 >= annotation_starts_.size()) return {};
+    return std::span<const annotation_item>(annotation_items_)
+        .subspan(annotation_starts_[page], annotation_starts_[page + 1] - annotation_starts_[page]);
+}
+
+pdf_object carry_over::item_value(const annotation_item& item) const {
+    if (item.is_reference()) return pdf_object::reference_to(item.number, item.generation);
+    return annotation_in_place_[static_cast<std::size_t>(item.in_place)];
 }
 
 void carry_over::set_link_options(link_options options) {
@@ -293,9 +310,9 @@ void carry_over::find_turned_appearances() {
     // several pages share takes a copy for each placement.
     std::vector<std::pair<std::int64_t, std::int64_t>> listings;
     annotation_pages();
-    for (std::size_t k = 0; k < annotation_items_.size() && k < links_.per_page.size(); ++k)
-        for (const pdf_object& item : annotation_items_[k])
-            if (item.is_reference()) listings.emplace_back(item.ref_number(), static_cast<std::int64_t>(k));
+    for (std::size_t k = 0; k < state_.pages.size() && k < links_.per_page.size(); ++k)
+        for (const annotation_item& item : annotation_items(k))
+            if (item.is_reference()) listings.emplace_back(item.number, static_cast<std::int64_t>(k));
     for (const auto& entry : listings) {
         // Plain names, not a structured binding: the lambda below captures them.
         const auto& annotation = entry.first;
