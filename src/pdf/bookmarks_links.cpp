@@ -64,10 +64,20 @@ bool is_container(const pdf_object& value) { return value.is_array() || value.is
 // tree (or a whole tree inside the catalog), go-to actions and outline
 // items. The /D of an action other than a go-to names a page of another
 // file and is left alone. True when it changed any.
+// Whether an array's bytes show it holds no name and nothing nested: no
+// destination (its second item a name) and nothing to look into. A long
+// form's /Fields is read so without a value per field.
+bool plainly_no_destination(const pdf_object& array) {
+    const std::string_view text = array.source();
+    const std::size_t open = text.find('[');
+    return open != std::string_view::npos && text.find_first_of("/[<", open + 1) == std::string_view::npos;
+}
+
 bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     if (depth > destination_search_depth) return false;
     bool changed = false;
     if (value.is_array()) {
+        if (plainly_no_destination(value)) return false;
         if (const auto page = destination_array_page(value);
             page && mapping.current(page->number, page->generation)) {
             if (mapping.point(value)) return true;
