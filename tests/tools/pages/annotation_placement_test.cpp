@@ -635,6 +635,44 @@ TEST(annotation_placement, join_gives_each_placed_page_the_annotations_it_shares
     }
 }
 
+// Two pages that list one link beside a reference numbered far past the
+// file's objects, as a damaged file may: joined on one sheet, the link is
+// placed on each half (the object and a copy) and the stray reference
+// costs nothing in the number it names.
+TEST(annotation_placement, a_reference_past_the_files_numbers_leaves_the_placed_links_as_they_are) {
+    test::pdf_builder b;
+    const int link = b.reserve();
+    for (int k = 1; k <= 2; ++k) {
+        test::page_spec p;
+        p.media = {0, 0, 200, 300};
+        p.content = "0 0 1 rg 20 250 100 20 re f";
+        p.extra = "/Annots [900000000000 0 R " + ref(link) + "]";
+        b.add_page(p);
+    }
+    b.set_object(link, "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [20 250 120 270] /P " +
+                           ref(b.page_numbers()[0]) + " /A << /S /URI /URI (https://example.com/) >> >>");
+    job_run job(b.build());
+    auto t = make_join_engine(job.state);
+    t.engine->form().apply_line("jpages~2");
+    const fs::path out = run_one(std::move(t), job.state, "_joined.pdf", job.user);
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto doc = test::qpdf_json(out);
+    ASSERT_TRUE(doc);
+    const auto& pages = (*doc)["pages"].items;
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::vector<double>> rects;
+    std::set<std::string> objects;
+    for (const auto& item : resolved(*doc, test::qpdf_object(*doc, pages[0]["object"].text)["/Annots"]).items) {
+        const auto& annotation = resolved(*doc, item);
+        if (annotation["/Subtype"].text != "/Link") continue;
+        objects.insert(item.text);
+        rects.push_back(numbers(annotation["/Rect"]));
+    }
+    std::sort(rects.begin(), rects.end());
+    EXPECT_EQ(rects, (std::vector<std::vector<double>>{{20, 250, 120, 270}, {220, 250, 320, 270}}));
+    EXPECT_EQ(objects.size(), 2u);
+}
+
 TEST(annotation_placement, a_flipped_page_mirrors_its_annotations) {
     job_run job(annotated_pdf());
     auto t = make_rotate_engine(job.state);
