@@ -51,7 +51,8 @@ bool carry_over::own_use_taken(std::int64_t annotation) const {
 void carry_over::take_own_use(std::int64_t annotation) {
     // Numbers the file's table covers get a bit each; a reference past it
     // (a damaged file) must not size the bits by its number.
-    if (own_uses_.empty()) own_uses_.resize(static_cast<std::size_t>(std::max<std::int64_t>(state_.last_obj, 0)) + 1);
+    if (own_uses_.empty())
+        own_uses_.resize(static_cast<std::size_t>(std::max<std::int64_t>(state_.last_obj, 0)) + 1);
     if (annotation >= 0 && static_cast<std::uint64_t>(annotation) < own_uses_.size())
         own_uses_[static_cast<std::size_t>(annotation)] = true;
     else
@@ -396,7 +397,8 @@ std::optional<pdf_object> carry_over::page_annotations(std::size_t page, referen
     const std::span<const annotation_item> own = annotation_items(page);
     const auto same = [this](const pdf_object& a, const annotation_item& b) {
         if (a.is_reference() != b.is_reference()) return false;
-        if (!a.is_reference()) return a.source() == annotation_in_place_[static_cast<std::size_t>(b.in_place)].source();
+        if (!a.is_reference())
+            return a.source() == annotation_in_place_[static_cast<std::size_t>(b.in_place)].source();
         return a.ref_number() == b.number && a.ref_generation() == b.generation;
     };
     if (items.size() == own.size() && std::equal(items.begin(), items.end(), own.begin(), same))

@@ -34,7 +34,8 @@ pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t numbe
     // Read from its bytes for this page alone: the page's value in the
     // reader's cache stays unread below its top, not a value per
     // annotation of every page for the rest of the write.
-    const pdf::pdf_object read = annots->source().empty() ? pdf::pdf_object{} : pdf::pdf_object::parse(annots->source());
+    const pdf::pdf_object read =
+        annots->source().empty() ? pdf::pdf_object{} : pdf::pdf_object::parse(annots->source());
     const pdf::pdf_object& array = read.is_array() ? read : *annots;
     pdf::pdf_object items = pdf::pdf_object::array(pdf::made_blanks::between, array.items().size());
     for (const pdf::pdf_object& item : array.items()) items.push_back(joined(item));

@@ -662,7 +662,8 @@ TEST(annotation_placement, a_reference_past_the_files_numbers_leaves_the_placed_
     ASSERT_EQ(pages.size(), 1u);
     std::vector<std::vector<double>> rects;
     std::set<std::string> objects;
-    for (const auto& item : resolved(*doc, test::qpdf_object(*doc, pages[0]["object"].text)["/Annots"]).items) {
+    for (const auto& item :
+         resolved(*doc, test::qpdf_object(*doc, pages[0]["object"].text)["/Annots"]).items) {
         const auto& annotation = resolved(*doc, item);
         if (annotation["/Subtype"].text != "/Link") continue;
         objects.insert(item.text);
