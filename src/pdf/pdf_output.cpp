@@ -543,7 +543,12 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     // copy carries on) is written as it reads, from its value.
     std::optional<object_text_parts> as_read;
     served_object from_value;
-    if (given.how == served_object::form::bytes && header_body(given.bytes)) {
+    // Only a dictionary can hold such a value: an array, a number or a
+    // string is written as its bytes without being read (a long /Fields
+    // array would otherwise be parsed on every copy).
+    const auto given_body = given.how == served_object::form::bytes ? header_body(given.bytes) : std::nullopt;
+    const std::size_t at = given_body ? skip_white_space(given.bytes, *given_body) : 0;
+    if (given_body && given.bytes.substr(at, 2) == "<<") {
         as_read = parse_object_text(given.bytes, repeated_keys::known_absent);
         if (as_read->value.is_dictionary() && as_read->value.source().empty() && !as_read->after.empty()) {
             from_value = served_object::of_value(as_read->value, given.references_in);
