@@ -423,6 +423,18 @@ public:
           catalog_(catalog),
           page_tree_(page_tree) {}
 
+    // The server of a file made of the pages of several sources, each
+    // object as its source holds it but for what `edits` replaces or drops.
+    copy_server(std::vector<reader_state*> sources, copy_edits& edits)
+        : state_(sources.empty() ? no_source() : *sources.front()),
+          options_(plain_copy()),
+          root_options_(plain_copy().catalog),
+          inherited_(no_inherited()),
+          user_(quiet_),
+          page_tree_(0),
+          sources_(std::move(sources)),
+          edits_(&edits) {}
+
     // The forms of the pages the output draws, gathered before the phase
     // (their contents, without the annotations they draw) until they are
     // built, and which pages they are.
@@ -484,6 +496,7 @@ public:
     }
 
     served_object serve(graft_key key) override {
+        if (edits_) return serve_from_sources(key);
         if (++served_ % progress_interval == 0) {
             user_.set_progress_value(static_cast<int>(std::min<std::size_t>(served_, INT32_MAX)));
             user_.repaint();
@@ -530,7 +543,8 @@ public:
         return served(n, object);
     }
 
-    std::optional<graft_key> target(std::uint32_t, std::int64_t number, std::int64_t generation) override {
+    std::optional<graft_key> target(std::uint32_t source, std::int64_t number, std::int64_t generation) override {
+        if (edits_) return target_in_sources(source, number, generation);
         if (number <= 0) return std::nullopt;
         if (const auto row = state_.index.find(number)) {
             if (!names_current_row(state_.entries[*row], generation)) return std::nullopt;
@@ -547,7 +561,15 @@ public:
         return std::nullopt;
     }
 
-    bool halted() const override { return error.has_value(); }
+    bool halted() const override {
+        if (error) return true;
+        // Once a source is found cut it stays cut: the sources are not asked
+        // again for every object grafted after.
+        if (edits_ && !cut_)
+            cut_ = std::any_of(sources_.begin(), sources_.end(),
+                               [](const reader_state* source) { return source->source_cut; });
+        return cut_;
+    }
 
     std::optional<std::size_t> field_face_of(std::int64_t number) const {
         if (state_.field_fonts <= 0 || number < state_.field_fonts) return std::nullopt;
@@ -559,6 +581,52 @@ public:
     }
 
 private:
+    static reader_state& no_source() {
+        static reader_state none;
+        return none;
+    }
+    static const copy_writer_options& plain_copy() {
+        static const copy_writer_options plain = [] {
+            copy_writer_options o;
+            o.pages = page_handling::copy;
+            o.parallel_forms = false;
+            return o;
+        }();
+        return plain;
+    }
+    static const page_attribute_lookup& no_inherited() {
+        static const page_attribute_lookup none;
+        return none;
+    }
+
+    // A source's object in a file made of several: what the caller put in
+    // its place, or its source's text, a page or tree node taking its turn
+    // as a whole number.
+    served_object serve_from_sources(graft_key key) {
+        current_.reset();
+        if (auto replaced = edits_->replaced(key)) return *replaced;
+        if (key.source >= sources_.size()) return served_object::nothing();
+        reader_state& state = *sources_[key.source];
+        const std::string_view text = find_object(state, key.number);
+        if (text.empty()) return served_object::nothing();
+        current_.emplace(text);
+        make_turn_whole(state, *current_);
+        return served_object::of(*current_, key.source, &state.mb);
+    }
+
+    // A reference in source `source`'s text names the object its table
+    // holds under that number and generation; what the caller drops, or
+    // what holds nothing, reads null.
+    std::optional<graft_key> target_in_sources(std::uint32_t source, std::int64_t number,
+                                               std::int64_t generation) {
+        if (source >= sources_.size() || !names_current_object(*sources_[source], number, generation))
+            return std::nullopt;
+        const graft_key key{source, number};
+        if (edits_->dropped(key)) return std::nullopt;
+        if (!edits_->holds(key) && find_object(*sources_[source], number).empty()) return std::nullopt;
+        return key;
+    }
+
     served_object served(const carried_object& object) { return served_object::of(object, 0, &state_.mb); }
     // The same for source object `n`, whose bytes are read for a stream's
     // keyword only where the reader found it a stream.
@@ -762,9 +830,19 @@ private:
     std::optional<bool> tree_boxes_;                        // tree_gives_boxes, once known
     std::int64_t form_object_ = 0;                          // the form's own object, when it has one
     form_result form_;
+    // A file made of several sources: them, and what the caller puts in
+    // place of their objects (null for a tool's copy of one source).
+    base::silent_user_port quiet_;
+    std::vector<reader_state*> sources_;
+    copy_edits* edits_ = nullptr;
+    mutable bool cut_ = false;
 };
 
 }  // namespace
+
+std::unique_ptr<graft_server> sources_server(std::vector<reader_state*> sources, copy_edits& edits) {
+    return std::make_unique<copy_server>(std::move(sources), edits);
+}
 
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
                        const copy_writer_options& options, const page_attribute_lookup& inherited,

@@ -163,6 +163,32 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                        const copy_writer_options& options, const tool_phase& phase, base::user_port& user,
                        bool& filter_warning);
 
+// What a caller of the copy's server puts in place of its sources' objects,
+// for a file made of the pages of several sources (the library layer's
+// outputs): values it made or edited, whose references are the output's
+// numbers already (pdf_output::name), entries it set, and the objects
+// references to which read null.
+class copy_edits {
+public:
+    virtual ~copy_edits() = default;
+    // The object written for `key` in place of its source's own; nullopt:
+    // the source's object as it stands. Its views stay valid until the
+    // next call.
+    virtual std::optional<served_object> replaced(graft_key key) = 0;
+    // Whether references to `key` read null (a page not placed, a source's
+    // page-tree node or catalog).
+    virtual bool dropped(graft_key key) const = 0;
+    // Whether `key` is written whatever its source holds (a value made or
+    // taken over).
+    virtual bool holds(graft_key key) const = 0;
+};
+
+// The copy's server for a file made of the pages of `sources` (which
+// outlive it), each object as its source holds it but for what `edits`
+// replaces or drops: a page or tree node carried as it stands takes its
+// turn as a whole number, as every copy writes it.
+std::unique_ptr<graft_server> sources_server(std::vector<reader_state*> sources, copy_edits& edits);
+
 // Takes the catalog's /OpenAction out when the action's destination (an
 // array in place or by reference, or a go-to action in place or by
 // reference whose /D is such an array, a destination dictionary or a name

@@ -503,6 +503,29 @@ void pdf_output::name_graft(graft_key key, std::int64_t& slot) {
     graft_queue_.push_back(key);
 }
 
+reference pdf_output::name(graft_key key) {
+    std::int64_t& slot = *graft_slot(key, true);
+    if (slot == 0) {
+        slot = numbers_.reserve().number;
+        unreached_.emplace(slot, key);
+    }
+    return {slot, 0};
+}
+
+void pdf_output::reach(std::int64_t number) {
+    const auto it = unreached_.find(number);
+    if (it == unreached_.end()) return;
+    graft_queue_.push_back(it->second);
+    unreached_.erase(it);
+}
+
+void pdf_output::write_now(graft_key key, const served_object& served, graft_server& server) {
+    const auto at = grafted(key);
+    if (!at || written_number(at->number)) return;
+    unreached_.erase(at->number);
+    write_served(at->number, served, server);
+}
+
 std::optional<reference> pdf_output::grafted(graft_key key) const {
     const std::int64_t* slot = const_cast<pdf_output*>(this)->graft_slot(key, false);
     if (slot == nullptr || *slot == 0) return std::nullopt;
@@ -561,6 +584,10 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     text_.clear();
     append_object_header(text_, number);
     const auto to = [&](std::int64_t n, std::int64_t g) -> std::optional<reference> {
+        if (served.references_in == served_object::output_terms) {
+            if (!unreached_.empty()) reach(n);
+            return reference{n, 0};
+        }
         if (const auto key = server.target(served.references_in, n, g)) return graft(*key);
         return std::nullopt;
     };

@@ -125,8 +125,11 @@ struct served_object {
     // data CR "endstream" CR "endobj"), or by CR "endobj".
     std::string_view after;
     std::optional<std::string_view> stream;
-    // The source whose numbers the references name.
+    // The source whose numbers the references name, or output_terms.
     std::uint32_t references_in = 0;
+    // References that are the output's own numbers already (a value a
+    // caller built with `pdf_output::name`): written as they stand.
+    static constexpr std::uint32_t output_terms = UINT32_MAX;
     // Bytes known to hold no stream (an object of an object stream, or one
     // the reader measured as none): they are not searched for its keyword.
     bool no_stream = false;
@@ -249,9 +252,23 @@ public:
     // an object named before.
     reference graft(graft_key key) {
         std::int64_t& slot = *graft_slot(key, true);
-        if (slot == 0) name_graft(key, slot);
+        if (slot == 0)
+            name_graft(key, slot);
+        else if (!unreached_.empty())
+            reach(slot);
         return {slot, 0};
     }
+    // The output's number for source object `key`, given now (the first
+    // time it is named) for a value a caller builds ahead, with its
+    // references in the output's terms: the object is written only once an
+    // object written refers to it, or `graft` names it (what is written is
+    // what is reached).
+    reference name(graft_key key);
+    // Writes named object `key` now, from `served` (a value whose every
+    // reference is named), ahead of what is grafted: a value the caller
+    // builds in turn, such as a long file's pages, then need not be held
+    // until the end.
+    void write_now(graft_key key, const served_object& served, graft_server& server);
     // The reference `key` has in the output, if it was named.
     std::optional<reference> grafted(graft_key key) const;
     // Source object `key` stands for `at` (an object the output writes
@@ -338,6 +355,9 @@ private:
     // Numbers `key`, named for the first time, into its `slot`, and queues
     // it to be written.
     void name_graft(graft_key key, std::int64_t& slot);
+    // Queues named object `number` the first time a written object or a
+    // graft reaches it.
+    void reach(std::int64_t number);
 
     struct graft_key_hash {
         std::size_t operator()(const graft_key& k) const noexcept {
@@ -355,6 +375,9 @@ private:
     // numbered: what is written leaves the queue, as a long file grafts
     // hundreds of thousands of objects.
     std::deque<graft_key> graft_queue_;
+    // The objects named ahead (`name`) that nothing written has reached yet,
+    // by number.
+    std::unordered_map<std::int64_t, graft_key> unreached_;
     // By output number, whether an object was written under it.
     std::vector<bool> written_;
     page_places* places_ = nullptr;

@@ -133,12 +133,12 @@ public:
             // A source cut short under the run is refused at the write:
             // nothing more is read of it.
             if (out_.source(c_.pages[k].source).source_cut) return;
-            // The page is made here, edited once and kept as its text: a
-            // long form's pages made ahead, or held parsed for the rest of
-            // the run, would hold several times the file.
+            // The page is made here, edited once and written: a long
+            // form's pages made ahead, or held for the rest of the run,
+            // would hold several times the file.
             if (c_.make_page) c_.make_page(k);
             page_annotations(k, used, placed);
-            out_.settle(c_.pages[k].object);
+            out_.finish(c_.pages[k].object);
         }
     }
 
@@ -281,7 +281,7 @@ public:
         if (const pdf_object* info = dict.get("Info")) {
             if (const auto ref = reference_of(info)) {
                 if (cached_object(first, ref->number).is_dictionary())
-                    catalog.info = out_.working(p, ref->number);
+                    catalog.info = out_.numbered(p, ref->number);
             } else if (info->is_dictionary()) {
                 catalog.info = out_.make(out_.carried(p, *info));
             }
@@ -463,7 +463,7 @@ private:
             const pdf_object& annot = ref ? object_once(state, ref->number, own) : item;
             if (!annot.is_dictionary()) continue;
             std::optional<std::int64_t> v;
-            if (ref) v = out_.working(s, ref->number);
+            if (ref) v = out_.numbered(s, ref->number);
             std::optional<pdf_object> direct;
             if (!v) direct = out_.carried(s, item);
             const auto target = [&]() -> pdf_object* { return v ? out_.editable(*v) : &*direct; };

@@ -27,7 +27,7 @@
 namespace orvane::pdf {
 
 // One output page: page `page` (from 0) of source `source`, written under
-// working number `object` (held by the output as a value).
+// the output's number `object` (held by the output as a value).
 struct carry_page {
     std::size_t source = 0;
     int page = 0;
@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    std::vector<std::int64_t> first_;  // 0: none (working numbers start at 1)
+    std::vector<std::int64_t> first_;  // 0: none (the output's numbers start at 1)
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> extra_;
 };
 
@@ -104,7 +104,7 @@ struct carry_context {
     std::vector<widget_places> widgets;
 };
 
-// The catalog entries an output takes from its sources, as working numbers.
+// The catalog entries an output takes from its sources, by their numbers in the output.
 struct carried_catalog {
     std::optional<std::int64_t> outlines, dests, names, acro_form, page_labels;
     std::optional<std::int64_t> info;

@@ -175,13 +175,13 @@ private:
                 for (const std::int64_t extra : c_.widgets[s].extra(kid_ref->number)) kept.push_back(extra);
         }
         if (kept.empty()) return std::nullopt;
-        const std::int64_t v = out_.working(s, ref->number);
+        const std::int64_t v = out_.numbered(s, ref->number);
         // A field that keeps every kid as its source lists them is left as
         // it stands, and so is a kid that names it as its parent already.
         bool same = kept.size() == kids->items().size();
         for (std::size_t i = 0; same && i < kept.size(); ++i) {
             const auto kid_ref = reference_of(kids->items()[i]);
-            same = kid_ref && out_.working(s, kid_ref->number) == kept[i];
+            same = kid_ref && out_.stands_for(kept[i], s, kid_ref->number);
         }
         if (!same) {
             pdf_object* copy = out_.editable(v);
@@ -372,7 +372,7 @@ private:
     }
 
     // A value of source `s` as the output holds it, a reference opened:
-    // its references working numbers.
+    // its references the output's numbers.
     std::optional<pdf_object> working_value(std::size_t s, const pdf_object& value) {
         const auto ref = reference_of(value);
         if (!ref) return value;
@@ -472,7 +472,7 @@ private:
             pdf_object file_dict = pdf_object::parse_owned(objects->file_dictionary);
             file_dict.erase("Length");
             const std::int64_t file = out_.make_stream(std::move(file_dict), objects->file_data);
-            // Each part names the next by its working number.
+            // Each part names the next by its number in the output.
             pdf_object descriptor = objects->descriptor;
             descriptor.set("FontFile2", out_.ref(file));
             pdf_object dictionary = objects->dictionary;
@@ -593,7 +593,7 @@ public:
                 // the content that it marks.
                 const auto ref = reference_of(item);
                 if (!ref) continue;
-                const std::int64_t v = out_.working(s, ref->number);
+                const std::int64_t v = out_.numbered(s, ref->number);
                 if (!listed_.insert(v).second) continue;
                 keep_apart(s, ref->number, v);
                 groups_.push_back(out_.ref(v));

@@ -1,62 +1,83 @@
 #pragma once
 // Inside the PDF library layer only: the output document that the page
-// tools' operations build from several read inputs. Every object it may
-// write has a working number of its own, a key of this layer and never a
-// number of the file: input s's object n is n plus the sum of the earlier
-// inputs' highest numbers and one, and objects the layer makes (the page
-// tree, a page placed again, an outline item) are keyed above them all. A
-// source object nobody edits stays in its source; one the layer edits (a
-// page under the new tree, a widget pointed at its page) is copied from its
-// cached value and held as a value whose references are working numbers.
-// Only what the catalog and the trailer reach is written: the output
-// document's graft map numbers it from 1 in the order it is reached and
-// maps every reference, so an object of an input that no placed page needs
-// never goes out.
+// tools' operations build from several read inputs. It is the copy's output
+// document, opened when the layer starts to write: every object the layer
+// names has the number the file gives it, and there is no numbering of the
+// layer's own. A source object nobody edits stays in its source and is
+// written from its text through the copy's server; one the layer edits (a
+// page under the new tree, a widget pointed at its page) is taken over as
+// a value whose references are the output's numbers, mapped once as it is
+// taken. Objects the layer makes (the page tree, a page placed again, an
+// outline item) are values of the same kind. Only what the catalog and the
+// trailer reach is written: an object named and never reached leaves its
+// number free, and an object of an input that no placed page needs never
+// goes out.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "base/atomic_output.h"
+#include "pdf/copy_writer.h"
 #include "pdf/object.h"
+#include "pdf/pdf_output.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
 
-class library_output {
+class library_output final : public copy_edits {
 public:
-    // `sources` are read states that outlive the output.
-    explicit library_output(std::vector<reader_state*> sources);
+    // `sources` are read states that outlive the output; the file is made
+    // beside `target` and `header` is written first.
+    library_output(std::vector<reader_state*> sources, const std::filesystem::path& target,
+                   const std::string& header);
+    ~library_output() override;
+    library_output(const library_output&) = delete;
+    library_output& operator=(const library_output&) = delete;
+
+    // The message when the file could not be made; nothing else may be
+    // asked of the output then.
+    const std::optional<std::string>& failed() const { return failed_; }
 
     std::size_t source_count() const { return sources_.size(); }
     reader_state& source(std::size_t s) { return *sources_[s]; }
 
-    // The working number of object `number` of source `s`.
-    std::int64_t working(std::size_t s, std::int64_t number) const { return base_[s] + number; }
-    pdf_object ref(std::int64_t working_number) const { return pdf_object::reference_to(working_number); }
-    pdf_object source_ref(std::size_t s, std::int64_t number) const { return ref(working(s, number)); }
+    // The output's number of object `number` of source `s`, given the first
+    // time it is named. It is written only where what is written reaches it.
+    std::int64_t numbered(std::size_t s, std::int64_t number);
+    // Whether `v` is the output's number of object `number` of source `s`
+    // (named already), asked without naming it.
+    bool stands_for(std::int64_t v, std::size_t s, std::int64_t number) const {
+        const auto origin = origin_of(v);
+        return origin && origin->first == s && origin->second == number;
+    }
+    pdf_object ref(std::int64_t v) const { return pdf_object::reference_to(v); }
+    pdf_object source_ref(std::size_t s, std::int64_t number) { return ref(numbered(s, number)); }
 
-    // A value of source `s` with its references turned into working numbers.
-    pdf_object carried(std::size_t s, const pdf_object& value) const;
+    // A value of source `s` with its references turned into the output's
+    // numbers; a reference to a generation the source's table does not
+    // hold, or to an object the output drops, becomes null.
+    pdf_object carried(std::size_t s, const pdf_object& value);
 
-    // A new object (a value whose references are working numbers), and a
-    // new stream (its dictionary gets /Length).
+    // A new object (a value whose references are the output's numbers), and
+    // a new stream (its dictionary gets /Length).
     std::int64_t make(pdf_object value);
     std::int64_t make_stream(pdf_object dictionary, std::string bytes);
 
-    // The value written for working number `v`, to be edited: a made one,
-    // or a source object taken over as a value (a stream never is: nullptr).
+    // The value written for `v`, to be edited: a made one, or a source
+    // object taken over as a value (a stream never is: nullptr).
     pdf_object* editable(std::int64_t v);
-    // Holds `value` for working number `v` in place of the source's object.
+    // Holds `value` for `v` in place of the source's object.
     void hold(std::int64_t v, pdf_object value);
-    // Keeps held `v` as its written text, for a value nothing edits again
-    // that is written long after (a page the carry has given its
-    // annotations): a value parsed costs several times its text, and a
-    // long file has tens of thousands of pages.
-    void settle(std::int64_t v);
+    // Writes held `v` now, for a value nothing edits or reads again that
+    // would otherwise wait for the end (a page the carry has given its
+    // annotations): a long file has tens of thousands of pages.
+    void finish(std::int64_t v);
     // Whether `v` is held as a value (made or edited).
     bool held(std::int64_t v) const { return has_mark(v, held_mark); }
     // Sets `key` of source object `v` to `value` as it is written, the
@@ -66,44 +87,48 @@ public:
     // edited (a stream, a number that holds nothing).
     bool patch(std::int64_t v, std::string key, const pdf_object& value);
 
-    // Whether the value of `v`, as it will be written, refers to working
-    // number `target` under `key`: a held value by its own entry, a source
-    // object by its source's entry. Edits that would change nothing are
-    // left out, so an object no one changes stays a view of its source.
+    // Whether the value of `v`, as it will be written, refers to `target`
+    // under `key`: a held value by its own entry, a source object by its
+    // source's entry. Edits that would change nothing are left out, so an
+    // object no one changes stays a view of its source.
     bool refers_to(std::int64_t v, std::string_view key, std::int64_t target);
-    // The value of `v` to be read: a held one (its references working
+    // The value of `v` to be read: a held one (its references the output's
     // numbers), or else the source object (its references the source's
     // numbers), as its source caches it or parsed into `own` for this one
     // look. nullptr for a number that holds nothing.
     const pdf_object* look(std::int64_t v, pdf_object& own);
 
-    // References to `v` are written as null (a page of a source the output
-    // does not hold, a source's page-tree node or catalog).
-    void drop(std::int64_t v) { mark(v, dropped_mark); }
+    // References to object `number` of source `s` read null (a page of a
+    // source the output does not hold, a source's page-tree node or
+    // catalog). Said before any value that may name it is carried.
+    void drop(std::size_t s, std::int64_t number);
 
-    // Writes the file: `header` first, then everything the catalog and
-    // the trailer's /Info reach. `id_first` is the first /ID string as
-    // written ("<...>"), empty to take the made one; `fixed_id` writes the
-    // one fixed second half. A message when the file cannot be written.
-    std::optional<std::string> write(const std::filesystem::path& target, const std::string& header,
-                                     std::int64_t catalog, std::optional<std::int64_t> info,
+    // Writes the rest of the file: everything the catalog and the trailer's
+    // /Info reach. `id_first` is the first /ID string as written ("<...>"),
+    // empty to take the made one; `fixed_id` writes the one fixed second
+    // half. A message when the file cannot be written.
+    std::optional<std::string> write(std::int64_t catalog, std::optional<std::int64_t> info,
                                      const std::string& id_first, bool fixed_id);
 
-private:
-    class server;
-    // Adds `by` to the number of every reference `value` (a value of
-    // `source`) holds, each a working number at generation 0; a reference
-    // to a generation the source's table does not hold becomes null.
-    static void shift_references(pdf_object& value, const reader_state& source, std::int64_t by);
+    // What the copy's server asks.
+    std::optional<served_object> replaced(graft_key key) override;
+    bool dropped(graft_key key) const override;
+    bool holds(graft_key key) const override;
 
+private:
     struct held_object {
         pdf_object value;
-        std::optional<std::string> stream;   // a made stream's bytes
-        std::optional<std::string> settled;  // the value as written, in place of `value` (settle)
+        std::optional<std::string> stream;  // a made stream's bytes
     };
-    // The source and its object number of working number `v`; nullopt for
-    // a made number.
+    // The source and its object number of `v`, where the layer named it
+    // for a source's object; nullopt for a made one.
     std::optional<std::pair<std::size_t, std::int64_t>> origin_of(std::int64_t v) const;
+    // `value`'s references, of source `s`, turned into the output's numbers.
+    void take_references(pdf_object& value, std::size_t s);
+    // The key a made object is named under: the layer's own space, after
+    // the sources'.
+    graft_key made_key() { return {static_cast<std::uint32_t>(sources_.size()), made_++}; }
+    std::int64_t name(graft_key key);
 
     // Frees what was held for `v` once it is written: nothing reads it
     // again, and a long file's pages and renamed fields go one by one.
@@ -113,16 +138,30 @@ private:
     }
 
     std::vector<reader_state*> sources_;
-    std::vector<std::int64_t> base_;
-    std::int64_t first_made_ = 0, next_made_ = 0;
+    std::string name_;  // the file's name, for messages
+    std::unique_ptr<base::atomic_output> file_;
+    std::unique_ptr<pdf_output> out_;
+    std::unique_ptr<graft_server> server_;
+    std::optional<std::string> failed_;
+    // The /ID's made half, from everything written.
+    struct content_hash {
+        std::uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
+        void add(std::string_view bytes);
+        std::string hex() const;
+    } hash_;
+    std::int64_t made_ = 0;
+    // By output number, the key the layer named it under.
+    std::vector<graft_key> origins_;
+    // Per source, by object number, whether references to it read null.
+    std::vector<std::vector<bool>> dropped_;
     // One entry set on a source object as it is written (`patch`).
     struct entry_patch {
         std::string key;
         pdf_object value;  // a value that refers to no object
     };
-    // What is known of each working number, by number: every reference
-    // written asks, and most numbers are none of these.
-    static constexpr std::uint8_t held_mark = 1, dropped_mark = 2, patched_mark = 4;
+    // What is known of each output number: every reference written asks,
+    // and most numbers are none of these.
+    static constexpr std::uint8_t held_mark = 1, patched_mark = 2, written_mark = 4;
     bool has_mark(std::int64_t v, std::uint8_t m) const {
         return v >= 0 && static_cast<std::size_t>(v) < marks_.size() &&
                (marks_[static_cast<std::size_t>(v)] & m) != 0;
@@ -135,6 +174,9 @@ private:
     // stay the source's numbers.
     const pdf_object* patched(std::int64_t v, pdf_object& own);
     held_object& held_slot(std::int64_t v);
+    // What was served last, released at the next serve.
+    std::optional<std::int64_t> served_;
+    pdf_object own_;
 
     std::unordered_map<std::int64_t, held_object> values_;
     std::unordered_map<std::int64_t, entry_patch> patches_;

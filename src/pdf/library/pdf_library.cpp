@@ -158,12 +158,32 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         bytes.push_back(source->state.mb.view());
         names.push_back(source->name);
     }
-    library_output out(states);
+    // The header names the highest version among the inputs placed.
+    output_version version;
+    for (reader_state* state : states) version.add_input(state->mb.view(), catalog_object(*state));
+    library_output out(states, target, version.header());
+    if (out.failed()) return out.failed();
     kept_messages quiet;
+
+    std::vector<std::unordered_set<std::int64_t>> placed(sources.size());
+    for (const auto& origin : origins) {
+        const std::size_t s = index.at(origin.source.get());
+        placed[s].insert(origin.source->state.pages[static_cast<std::size_t>(origin.index)].number);
+    }
+    // What leads to a source's page tree, its catalog or a page that is not
+    // placed reads null.
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        reader_state& state = *states[s];
+        for (const std::int64_t node : tree_nodes(state)) out.drop(s, node);
+        const object_text_parts trailer = parse_object_text(state.trailer_object);
+        if (const auto root = reference_of(trailer.value.get("Root"))) out.drop(s, root->number);
+        for (const reference& page : state.pages)
+            if (!placed[s].count(page.number)) out.drop(s, page.number);
+    }
 
     const std::int64_t tree = out.make(pdf_object::dictionary(made_blanks::between));
     std::vector<carry_page> pages;
-    std::vector<std::unordered_set<int>> placed(sources.size());
+    std::vector<std::unordered_set<std::int64_t>> first_placed(sources.size());
     for (const auto& origin : origins) {
         const std::size_t s = index.at(origin.source.get());
         reader_state& state = origin.source->state;
@@ -171,11 +191,13 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         // A page placed a second time becomes a page object of its own,
         // sharing content and resources: one object cannot stand twice in a
         // page tree. Each is made when the carry comes to it (make_page).
-        std::int64_t v = out.working(s, number);
-        if (placed[s].insert(static_cast<int>(number)).second)
+        std::int64_t v = 0;
+        if (first_placed[s].insert(number).second) {
+            v = out.numbered(s, number);
             out.hold(v, pdf_object());
-        else
+        } else {
             v = out.make(pdf_object());
+        }
         pages.push_back({s, origin.index, v});
     }
     // The sources' pages, parsed by the analysis, are not read from the
@@ -193,8 +215,9 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         if (const auto header = read_object_header(text, skip_white_space(text, 0)))
             text.remove_prefix(header->body);
         page_view view(state, text, quiet);
-        pdf_object page = out.carried(at.source, view.dictionary());
+        pdf_object page = view.dictionary();
         page.erase("Parent");
+        page = out.carried(at.source, page);
         page.set("Parent", out.ref(tree));
         for (const std::string_view key : page_view::inheritable)
             if (!page.has(key))
@@ -204,19 +227,6 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
             page.set("Rotate", pdf_object::integer(view.turn()));
         out.hold(at.object, std::move(page));
     };
-    // What leads to a source's page tree, its catalog or a page that is not
-    // placed becomes null.
-    output_version version;
-    for (std::size_t s = 0; s < sources.size(); ++s) {
-        reader_state& state = *states[s];
-        for (const std::int64_t node : tree_nodes(state)) out.drop(out.working(s, node));
-        const object_text_parts trailer = parse_object_text(state.trailer_object);
-        if (const auto root = reference_of(trailer.value.get("Root")))
-            out.drop(out.working(s, root->number));
-        for (const reference& page : state.pages)
-            if (!out.held(out.working(s, page.number))) out.drop(out.working(s, page.number));
-        version.add_input(state.mb.view(), catalog_object(state));
-    }
 
     // The carry's own tables go before the write.
     carried_catalog carried = [&] {
@@ -237,7 +247,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     // What the carry parsed of the sources is not read again: the writer
     // copies their objects from their text.
     for (reader_state* source : states) forget_parsed_objects(*source);
-    return out.write(target, version.header(), root, carried.info, carried.id_first, fixed_id);
+    return out.write(root, carried.info, carried.id_first, fixed_id);
 }
 
 pdf_library_document::pdf_library_document() : state_(std::make_unique<state>()) {}

@@ -36,14 +36,18 @@ protected:
         b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(field) + " 0 R] >>");
         test::analyze_file(read, b.build());
         ASSERT_TRUE(read.ok);
-        out.emplace(std::vector<pdf::reader_state*>{&read.state});
+        target = folder.path() / "patched.pdf";
+        out.emplace(std::vector<pdf::reader_state*>{&read.state}, target, "%PDF-1.7");
+        ASSERT_FALSE(out->failed());
     }
-    // Renames the field "city+1" by a patch; `v` its working number.
+    // Renames the field "city+1" by a patch; `v` its number in the output.
     void rename_field() {
-        v = out->working(0, field);
+        v = out->numbered(0, field);
         ASSERT_TRUE(out->patch(v, "T", pdf_object::string_text("(city+1)")));
     }
 
+    test::temp_folder folder;
+    std::filesystem::path target;
     test::read_result read;
     int field = 0, stream = 0, page = 0;
     std::optional<pdf::library_output> out;
@@ -59,7 +63,7 @@ TEST_F(library_output_patch, a_patched_entry_is_seen_by_looks_and_edits_and_the_
     ASSERT_NE(looked, nullptr);
     EXPECT_EQ(looked->get("T")->write(), "(city+1)");
     // Not taken over: its reference is still the source's number.
-    EXPECT_TRUE(out->refers_to(v, "P", out->working(0, page)));
+    EXPECT_TRUE(out->refers_to(v, "P", out->numbered(0, page)));
 
     // An edit takes it over with the patch in it.
     pdf_object* edited = out->editable(v);
@@ -75,8 +79,8 @@ TEST_F(library_output_patch, a_patched_entry_is_seen_by_looks_and_edits_and_the_
 }
 
 TEST_F(library_output_patch, streams_and_missing_objects_take_no_patch) {
-    EXPECT_FALSE(out->patch(out->working(0, stream), "Filter", pdf_object::name("FlateDecode")));
-    EXPECT_FALSE(out->patch(out->working(0, read.state.last_obj + 1), "T", pdf_object::string_text("(x)")));
+    EXPECT_FALSE(out->patch(out->numbered(0, stream), "Filter", pdf_object::name("FlateDecode")));
+    EXPECT_FALSE(out->patch(out->numbered(0, read.state.last_obj + 1), "T", pdf_object::string_text("(x)")));
 }
 
 TEST_F(library_output_patch, a_patched_object_goes_out_with_its_patch) {
@@ -84,13 +88,39 @@ TEST_F(library_output_patch, a_patched_object_goes_out_with_its_patch) {
     const auto root = pdf::catalog_reference(read.state);
     ASSERT_TRUE(root);
 
-    test::temp_folder folder;
-    const auto target = folder.path() / "patched.pdf";
-    ASSERT_FALSE(out->write(target, "%PDF-1.7", out->working(0, root->number), std::nullopt, "", true));
+    ASSERT_FALSE(out->write(out->numbered(0, root->number), std::nullopt, "", true));
     EXPECT_QPDF_CHECK_OK(target);
     const std::string json = test::run_program({"qpdf", "--json", "--json-key=acroform", target.string()}).output;
     EXPECT_NE(json.find("\"fullname\": \"city+1\""), std::string::npos) << json;
     EXPECT_EQ(json.find("\"fullname\": \"city\""), std::string::npos) << json;
+}
+
+// The output's numbers are given as objects are named, ahead of the write:
+// what is named and never reached stays out of the file, and a value
+// written ahead of the rest is neither read nor edited again.
+TEST_F(library_output_patch, only_what_the_catalog_reaches_is_written_and_a_finished_value_is_gone) {
+    const auto root = pdf::catalog_reference(read.state);
+    ASSERT_TRUE(root);
+    // Named, and reached by nothing: the page lists only the widget.
+    out->numbered(0, stream);
+    const std::int64_t widget = out->numbered(0, field);
+    pdf_object* edited = out->editable(widget);
+    ASSERT_NE(edited, nullptr);
+    edited->set("TU", pdf_object::string_text("(Town)"));
+    out->finish(widget);
+    pdf_object own;
+    EXPECT_EQ(out->look(widget, own), nullptr);
+    EXPECT_EQ(out->editable(widget), nullptr);
+    EXPECT_FALSE(out->patch(widget, "T", pdf_object::string_text("(x)")));
+
+    ASSERT_FALSE(out->write(out->numbered(0, root->number), std::nullopt, "", true));
+    EXPECT_QPDF_CHECK_OK(target);
+    const std::string bytes = test::read_bytes(target);
+    EXPECT_EQ(bytes.find("0 0 m S"), std::string::npos);
+    const std::string json = test::run_program({"qpdf", "--json", "--json-key=acroform", target.string()}).output;
+    EXPECT_NE(json.find("\"alternativename\": \"Town\""), std::string::npos) << json;
+    // The page still lists its widget, written ahead of it.
+    EXPECT_NE(json.find("\"pageposfrom1\": 1"), std::string::npos) << json;
 }
 
 }  // namespace
