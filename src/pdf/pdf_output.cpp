@@ -471,7 +471,7 @@ void pdf_output::add_catalog(reference at, reference pages) {
     add(at, catalog);
 }
 
-std::int64_t* pdf_output::graft_slot_made(graft_key key, bool make) {
+pdf_output::graft_number* pdf_output::graft_slot_made(graft_key key, bool make) {
     // Sources and numbers this far are kept in tables; beyond, a source's
     // numbers are too sparse for one.
     constexpr std::uint32_t table_sources = 1024;
@@ -481,7 +481,7 @@ std::int64_t* pdf_output::graft_slot_made(graft_key key, bool make) {
             if (!make) return nullptr;
             graft_tables_.resize(key.source + 1);
         }
-        std::vector<std::int64_t>& table = graft_tables_[key.source];
+        std::vector<graft_number>& table = graft_tables_[key.source];
         const auto at = static_cast<std::size_t>(key.number);
         if (at >= table.size()) {
             if (!make) return nullptr;
@@ -496,43 +496,61 @@ std::int64_t* pdf_output::graft_slot_made(graft_key key, bool make) {
     return &far_grafts_[key];
 }
 
-void pdf_output::name_graft(graft_key key, std::int64_t& slot) {
+void pdf_output::name_graft(graft_key key, graft_number& slot) {
     // Numbered from the output's own counter, whatever names the tool hands
     // out.
-    slot = numbers_.reserve().number;
+    slot = next_graft_number();
     graft_queue_.push_back(key);
 }
 
 reference pdf_output::name(graft_key key) {
-    std::int64_t& slot = *graft_slot(key, true);
+    graft_number& slot = *graft_slot(key, true);
     if (slot == 0) {
-        slot = numbers_.reserve().number;
-        unreached_.emplace(slot, key);
+        slot = next_graft_number();
+        const auto at = static_cast<std::size_t>(slot);
+        if (at >= named_ahead_.size()) {
+            const std::size_t size = std::max(at + 1, named_ahead_.size() + named_ahead_.size() / 2);
+            named_ahead_.resize(size);
+            unreached_.resize(size, false);
+            ahead_reached_.resize(size, false);
+        }
+        named_ahead_[at] = (std::uint64_t{key.source} << ahead_number_bits) | static_cast<std::uint64_t>(key.number);
+        unreached_[at] = true;
     }
     return {slot, 0};
 }
 
 void pdf_output::reach(std::int64_t number) {
-    const auto it = unreached_.find(number);
-    if (it == unreached_.end()) return;
-    graft_queue_.push_back(it->second);
-    unreached_.erase(it);
+    if (number <= 0 || static_cast<std::uint64_t>(number) >= unreached_.size()) return;
+    const auto at = static_cast<std::size_t>(number);
+    if (!unreached_[at]) return;
+    unreached_[at] = false;
+    // Noted, and written in turn when the grafts are: a long file's pages
+    // written ahead reach hundreds of thousands of objects.
+    if (at < ahead_cursor_)
+        graft_queue_.push_back(*named_key(number));
+    else
+        ahead_reached_[at] = true;
 }
 
 void pdf_output::write_now(graft_key key, const served_object& served, graft_server& server) {
     const auto at = grafted(key);
     if (!at || written_number(at->number)) return;
-    unreached_.erase(at->number);
+    if (static_cast<std::uint64_t>(at->number) < unreached_.size())
+        unreached_[static_cast<std::size_t>(at->number)] = false;
     write_served(at->number, served, server);
 }
 
 std::optional<reference> pdf_output::grafted(graft_key key) const {
-    const std::int64_t* slot = const_cast<pdf_output*>(this)->graft_slot(key, false);
+    const graft_number* slot = const_cast<pdf_output*>(this)->graft_slot(key, false);
     if (slot == nullptr || *slot == 0) return std::nullopt;
     return reference{*slot, 0};
 }
 
-void pdf_output::bind(graft_key key, reference at) { *graft_slot(key, true) = at.number; }
+void pdf_output::bind(graft_key key, reference at) {
+    *graft_slot(key, true) = static_cast<graft_number>(
+        std::clamp<std::int64_t>(at.number, 0, base::limits::max_output_object_number + 1));
+}
 
 std::vector<graft_key> pdf_output::pending_grafts() const {
     std::vector<graft_key> keys;
@@ -585,7 +603,7 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     append_object_header(text_, number);
     const auto to = [&](std::int64_t n, std::int64_t g) -> std::optional<reference> {
         if (served.references_in == served_object::output_terms) {
-            if (!unreached_.empty()) reach(n);
+            reach(n);
             return reference{n, 0};
         }
         if (const auto key = server.target(served.references_in, n, g)) return graft(*key);
@@ -646,15 +664,28 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
 }
 
 void pdf_output::write_grafts(graft_server& server) {
-    while (!graft_queue_.empty() && file_.ok() && !server.halted()) {
-        const graft_key key = graft_queue_.front();
-        graft_queue_.pop_front();
-        const auto at = grafted(key);
-        if (!at || written_number(at->number)) continue;
-        if (naming_ && key.source == 0 && !waiting_.empty() && write_waiting(key.number)) continue;
+    const auto write = [&](const graft_key& key, std::int64_t number) {
+        if (naming_ && key.source == 0 && !waiting_.empty() && write_waiting(key.number)) return;
         const served_object served = server.serve(key);
-        if (served.how == served_object::form::none) continue;
-        write_served(at->number, served, server);
+        if (served.how == served_object::form::none) return;
+        write_served(number, served, server);
+    };
+    for (;;) {
+        while (!graft_queue_.empty() && file_.ok() && !server.halted()) {
+            const graft_key key = graft_queue_.front();
+            graft_queue_.pop_front();
+            const auto at = grafted(key);
+            if (!at || written_number(at->number)) continue;
+            write(key, at->number);
+        }
+        // Then the objects named ahead that what was written reached, in
+        // the order of their numbers; one reached after its turn is queued.
+        while (ahead_cursor_ < named_ahead_.size() &&
+               (!ahead_reached_[ahead_cursor_] || written_number(static_cast<std::int64_t>(ahead_cursor_))))
+            ++ahead_cursor_;
+        if (ahead_cursor_ >= named_ahead_.size() || !file_.ok() || server.halted()) return;
+        const auto number = static_cast<std::int64_t>(ahead_cursor_++);
+        write(*named_key(number), number);
     }
 }
 

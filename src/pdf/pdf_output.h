@@ -44,6 +44,7 @@
 //   page tree: "N 0 obj" CR "<</Type /Pages /Count C /Kids [" CR
 //              "K1 0 R K2 0 R ..." "]>>" CR "endobj" CR
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -56,6 +57,7 @@
 #include <vector>
 
 #include "base/atomic_output.h"
+#include "base/limits.h"
 #include "pdf/carried_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -251,10 +253,10 @@ public:
     // Inline where it was named already, as most references of a copy name
     // an object named before.
     reference graft(graft_key key) {
-        std::int64_t& slot = *graft_slot(key, true);
+        graft_number& slot = *graft_slot(key, true);
         if (slot == 0)
             name_graft(key, slot);
-        else if (!unreached_.empty())
+        else if (!named_ahead_.empty())
             reach(slot);
         return {slot, 0};
     }
@@ -269,6 +271,15 @@ public:
     // builds in turn, such as a long file's pages, then need not be held
     // until the end.
     void write_now(graft_key key, const served_object& served, graft_server& server);
+    // The key `name` numbered `number` under; nullopt for a number given
+    // otherwise.
+    std::optional<graft_key> named_key(std::int64_t number) const {
+        if (number <= 0 || static_cast<std::uint64_t>(number) >= named_ahead_.size()) return std::nullopt;
+        const std::uint64_t packed = named_ahead_[static_cast<std::size_t>(number)];
+        if (packed == 0) return std::nullopt;
+        return graft_key{static_cast<std::uint32_t>(packed >> ahead_number_bits),
+                         static_cast<std::int64_t>(packed & ((std::uint64_t{1} << ahead_number_bits) - 1))};
+    }
     // The reference `key` has in the output, if it was named.
     std::optional<reference> grafted(graft_key key) const;
     // Source object `key` stands for `at` (an object the output writes
@@ -340,10 +351,20 @@ private:
     // The one writer of a served object, under `number`.
     void write_served(std::int64_t number, const served_object& served, graft_server& server);
 
+    // An output number as the graft map keeps it: the output's numbers stay
+    // below limits::max_output_object_number, and a long file's map holds
+    // one for every object of every source.
+    using graft_number = std::int32_t;
+    // The output's next number for the map: past the limit every one is
+    // the first beyond it, which the closing refuses.
+    graft_number next_graft_number() {
+        return static_cast<graft_number>(
+            std::min<std::int64_t>(numbers_.reserve().number, base::limits::max_output_object_number + 1));
+    }
     // The output number of `key` (0: none yet), where it is kept. Inline
     // for a key its source's table holds already, as nearly every
     // reference of a copy is.
-    std::int64_t* graft_slot(graft_key key, bool make) {
+    graft_number* graft_slot(graft_key key, bool make) {
         if (key.source < graft_tables_.size() && key.number >= 0 &&
             static_cast<std::uint64_t>(key.number) < graft_tables_[key.source].size())
             return &graft_tables_[key.source][static_cast<std::size_t>(key.number)];
@@ -351,10 +372,10 @@ private:
     }
     // The same for a key no table holds yet: a table grown to it, or the
     // map of far numbers.
-    std::int64_t* graft_slot_made(graft_key key, bool make);
+    graft_number* graft_slot_made(graft_key key, bool make);
     // Numbers `key`, named for the first time, into its `slot`, and queues
     // it to be written.
-    void name_graft(graft_key key, std::int64_t& slot);
+    void name_graft(graft_key key, graft_number& slot);
     // Queues named object `number` the first time a written object or a
     // graft reaches it.
     void reach(std::int64_t number);
@@ -369,15 +390,21 @@ private:
     // The map: per source, a table by object number (a source's numbers
     // run from 1 with few gaps, and a long form grafts hundreds of
     // thousands of them); numbers past the tables' reach in a hash map.
-    std::vector<std::vector<std::int64_t>> graft_tables_;
-    std::unordered_map<graft_key, std::int64_t, graft_key_hash> far_grafts_;
+    std::vector<std::vector<graft_number>> graft_tables_;
+    std::unordered_map<graft_key, graft_number, graft_key_hash> far_grafts_;
     // The objects grafted and not yet written, in the order they were
     // numbered: what is written leaves the queue, as a long file grafts
     // hundreds of thousands of objects.
     std::deque<graft_key> graft_queue_;
-    // The objects named ahead (`name`) that nothing written has reached yet,
-    // by number.
-    std::unordered_map<std::int64_t, graft_key> unreached_;
+    // By number, the key of each object named ahead (`name`), its source
+    // above its number in one word (0 for none): a long file names
+    // hundreds of thousands ahead. And whether nothing written has reached
+    // each yet.
+    static constexpr int ahead_number_bits = 44;
+    std::vector<std::uint64_t> named_ahead_;
+    std::vector<bool> unreached_, ahead_reached_;
+    // The numbers below it named ahead were written, or never reached.
+    std::size_t ahead_cursor_ = 0;
     // By output number, whether an object was written under it.
     std::vector<bool> written_;
     page_places* places_ = nullptr;

@@ -46,10 +46,6 @@ library_output::library_output(std::vector<reader_state*> sources, const std::fi
     }
     out_ = std::make_unique<pdf_output>(*file_);
     server_ = sources_server(sources_, *this);
-    std::size_t objects = 0;
-    for (const reader_state* state : sources_) objects += static_cast<std::size_t>(state->last_obj) + 1;
-    // At most every object of every source, and what the layer makes.
-    out_->expect_objects(objects + 64);
     dropped_.resize(sources_.size());
     const std::string head = header + "\r%\xE2\xE3\xCF\xD3\r";
     file_->write(head);
@@ -59,23 +55,16 @@ library_output::library_output(std::vector<reader_state*> sources, const std::fi
 
 library_output::~library_output() = default;
 
-std::int64_t library_output::name(graft_key key) {
-    const std::int64_t v = out_->name(key).number;
-    const auto at = static_cast<std::size_t>(v);
-    if (at >= origins_.size()) origins_.resize(std::max(at + 1, origins_.size() + origins_.size() / 2));
-    origins_[at] = key;
-    return v;
-}
+std::int64_t library_output::name(graft_key key) { return out_->name(key).number; }
 
 std::int64_t library_output::numbered(std::size_t s, std::int64_t number) {
     return name({static_cast<std::uint32_t>(s), number});
 }
 
 std::optional<std::pair<std::size_t, std::int64_t>> library_output::origin_of(std::int64_t v) const {
-    if (v <= 0 || static_cast<std::size_t>(v) >= origins_.size()) return std::nullopt;
-    const graft_key key = origins_[static_cast<std::size_t>(v)];
-    if (key.source >= sources_.size()) return std::nullopt;
-    return std::pair{static_cast<std::size_t>(key.source), key.number};
+    const auto key = out_->named_key(v);
+    if (!key || key->source >= sources_.size()) return std::nullopt;
+    return std::pair{static_cast<std::size_t>(key->source), key->number};
 }
 
 void library_output::drop(std::size_t s, std::int64_t number) {
@@ -169,11 +158,12 @@ std::int64_t library_output::make_stream(pdf_object dictionary, std::string byte
 }
 
 void library_output::finish(std::int64_t v) {
-    if (!held(v) || v <= 0 || static_cast<std::size_t>(v) >= origins_.size()) return;
+    const auto key = out_->named_key(v);
+    if (!held(v) || !key) return;
     const auto it = values_.find(v);
     served_object served = served_object::of_value(it->second.value, served_object::output_terms);
     if (it->second.stream) served.stream = *it->second.stream;
-    out_->write_now(origins_[static_cast<std::size_t>(v)], served, *server_);
+    out_->write_now(*key, served, *server_);
     release(v);
     unmark(v, held_mark);
     // Written: nothing reads or edits it again, as its source's object.
@@ -296,8 +286,9 @@ std::optional<std::string> library_output::write(std::int64_t catalog, std::opti
                                                  const std::string& id_first, bool fixed_id) {
     if (failed_) return failed_;
     const auto key_of = [&](std::int64_t v) -> std::optional<graft_key> {
-        if (v <= 0 || static_cast<std::size_t>(v) >= origins_.size()) return std::nullopt;
-        const graft_key key = origins_[static_cast<std::size_t>(v)];
+        const auto named = out_->named_key(v);
+        if (!named) return std::nullopt;
+        const graft_key key = *named;
         if (held(v)) return key;
         if (key.source >= sources_.size() || dropped(key) ||
             find_object(*sources_[key.source], key.number).empty())
@@ -309,6 +300,11 @@ std::optional<std::string> library_output::write(std::int64_t catalog, std::opti
         file_->abandon();
         return "Unable to write " + name_ + ".";
     }
+    // At most every object of every source, and what the layer made: room
+    // taken once the carry has let go of what it held.
+    std::size_t objects = static_cast<std::size_t>(made_);
+    for (const reader_state* state : sources_) objects += static_cast<std::size_t>(state->last_obj) + 1;
+    out_->expect_objects(objects);
     const reference root = out_->graft(*root_key);
     std::optional<reference> info_number;
     if (info)

@@ -149,9 +149,8 @@ private:
         void add(std::string_view bytes);
         std::string hex() const;
     } hash_;
-    std::int64_t made_ = 0;
-    // By output number, the key the layer named it under.
-    std::vector<graft_key> origins_;
+    // Made objects are keyed from 1: a key of number 0 names nothing.
+    std::int64_t made_ = 1;
     // Per source, by object number, whether references to it read null.
     std::vector<std::vector<bool>> dropped_;
     // One entry set on a source object as it is written (`patch`).
