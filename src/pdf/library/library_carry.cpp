@@ -4,7 +4,9 @@
 #include <unordered_set>
 
 #include "base/limits.h"
+#include "pdf/annotation_placement.h"
 #include "pdf/copy_writer.h"
+#include "pdf/destination_value.h"
 #include "pdf/object_cache.h"
 #include "pdf/text_string.h"
 
@@ -396,7 +398,7 @@ private:
         const auto page = target_page(s, array);
         if (!page) return std::nullopt;
         pdf_object made = pdf_object::array(made_blanks::between);
-        made.push_back(out_.ref(*page));
+        made.push_back(pdf_object());
         const auto& items = array->items();
         for (std::size_t i = 1; i < items.size(); ++i) {
             const object_kind kind = items[i].kind();
@@ -404,6 +406,8 @@ private:
                                 kind == object_kind::boolean || kind == object_kind::null;
             made.push_back(scalar ? items[i] : pdf_object{});
         }
+        // The page is copied as it stands: its spot stays where it was.
+        place_destination(made, *page, placement{});
         return made;
     }
 

@@ -21,6 +21,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
 #include "pdf/page_view.h"
 #include "pdf/pdf_version.h"
 #include "pdf/reader_state.h"
@@ -216,15 +217,21 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
             text.remove_prefix(header->body);
         page_view view(state, text, quiet);
         pdf_object page = view.dictionary();
+        // Its old parent is no object of the output.
         page.erase("Parent");
+        make_turn_whole(state, page);
         page = out.carried(at.source, page);
-        page.set("Parent", out.ref(tree));
-        for (const std::string_view key : page_view::inheritable)
-            if (!page.has(key))
-                if (const pdf_object* inherited = view.inherited(key))
-                    page.set(key, out.carried(at.source, *inherited));
-        if (const pdf_object* rotate = page.get("Rotate"); rotate && turn_written_as_real(*rotate))
-            page.set("Rotate", pdf_object::integer(view.turn()));
+        // The page under the new tree, as every copy puts one there.
+        page_rewrite_input input;
+        input.parent = tree;
+        // What it inherits goes along by reference, as the tree held it, but
+        // a turn, which is made whole.
+        input.inherited = [&](std::int64_t, std::string_view key) {
+            const pdf_object* inherited = view.inherited(key);
+            if (!inherited) return pdf_object();
+            return out.carried(at.source, key == "Rotate" ? view.open(*inherited) : *inherited);
+        };
+        rewrite_page(page, input, page_object_form::parent_only);
         out.hold(at.object, std::move(page));
     };
 
