@@ -13,21 +13,24 @@
 # of a shared machine falls on no one build alone; one run at a time.
 # Figures are medians of user + system CPU and of the maximum resident set,
 # read from the run's resource usage in microseconds (GNU time's hundredths
-# of a second are too coarse for runs of a fifth of a second). The memory table is of the longest form, beside the house's
-# goal: twice the input plus 64 MB (MB of 2^20 bytes throughout) (combine reads two copies of the form,
-# so its input is both).
+# of a second are too coarse for runs of a fifth of a second). The memory
+# table is of the longest form, in MB of 2^20 bytes, beside the house's
+# goal: twice the input plus 64 MB; for combine, which reads the form and a
+# copy of it, three times one input plus 64 MB, as pdf_library_bench scale
+# holds it.
 #
 # Environment: ROUNDS (rounds for every form), FORM_WRITER (a memory_bench
 # to write the forms; by default the one beside NEW_BENCH), WORK (folder for
 # the inputs, the outputs and raw.tsv, the figures of every run; by default
 # a fresh folder under /tmp, kept), STEPS (words to run, blank-separated;
-# by default all).
+# by default all), RAW (a raw.tsv of an earlier run, of the same builds in
+# the same order: its tables are printed again and nothing is run).
 #
 # Not a test: it times, and times belong to no test run.
 set -euo pipefail
 
 if [[ $# -lt 2 ]]; then
-    sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,/^set -euo/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'
     exit 2
 fi
 
@@ -47,7 +50,12 @@ for ((k = 0; k < ${#builds[@]}; k++)); do builds[k]=$(realpath "${builds[k]}"); 
 work=${WORK:-$(mktemp -d /tmp/orvane_cpu_memory.XXXXXX)}
 mkdir -p "$work"
 raw=$work/raw.tsv
-: >"$raw"
+if [[ -n ${RAW:-} ]]; then
+    raw=$RAW
+    pages_list=()
+else
+    : >"$raw"
+fi
 
 # One settings line per step word, as memory_bench and tests/compare_builds.py
 # run them; document pages twice (every page kept, then reversed). {last} is
@@ -103,7 +111,7 @@ clean() {
     done
 }
 
-for pages in "${pages_list[@]}"; do
+for pages in ${pages_list[@]+"${pages_list[@]}"}; do
     rounds=${ROUNDS:-$((pages > 5000 ? 3 : 5))}
     dir=$work/run$pages
     mkdir -p "$dir"
@@ -200,7 +208,7 @@ for key in order:
     if key[0] != longest:
         continue
     size = inputs[key] / (1 << 20)
-    goal = 2 * size + 64
+    goal = (1.5 if key[1] == "combine" else 2) * size + 64
     peaks = [med(rss[key, b]) for b in range(len(builds))]
     cells = [f"{key[1]} ({key[2]})", f"{size:.1f}", f"{goal:.0f}"]
     cells += [f"{p:.0f}{mark(key, b)}" for b, p in enumerate(peaks)]
