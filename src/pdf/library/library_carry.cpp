@@ -481,7 +481,12 @@ private:
                 }
                 // A widget that names its page already stays as its source
                 // holds it.
-                if (!v || !out_.refers_to(*v, "P", at.object))
+                // Asked of the widget as read here, unless the output holds
+                // it as a value of its own already.
+                const auto p = reference_of(annot.get("P"));
+                const bool names_page = v && (out_.held(*v) ? out_.refers_to(*v, "P", at.object)
+                                                            : p && out_.stands_for(at.object, s, p->number));
+                if (!names_page)
                     if (pdf_object* w = target()) w->set("P", out_.ref(at.object));
             }
             const bool link = is_name_of(annot.get("Subtype"), "Link");

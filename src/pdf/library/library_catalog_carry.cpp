@@ -92,6 +92,13 @@ public:
             const bool own_da = da && appearance && string_bytes(&*appearance) != string_bytes(&*da);
             const bool own_quadding = own_q.value_or(0) != quadding.value_or(0);
             for (const std::int64_t top : kept) {
+                // Read only where its form's appearance or quadding may be
+                // the field's to take: each field kept was read as a
+                // dictionary when it was pruned.
+                if (!own_da && !own_quadding) {
+                    fields.push_back(top);
+                    continue;
+                }
                 pdf_object own;
                 const pdf_object* value = out_.look(top, own);
                 if (!value) continue;

@@ -176,6 +176,7 @@ private:
     // What was served last, released at the next serve.
     std::optional<std::int64_t> served_;
     pdf_object own_;
+    std::string own_text_;
 
     std::unordered_map<std::int64_t, held_object> values_;
     std::unordered_map<std::int64_t, entry_patch> patches_;

@@ -95,6 +95,57 @@ TEST_F(library_output_patch, a_patched_object_goes_out_with_its_patch) {
     EXPECT_EQ(json.find("\"fullname\": \"city\""), std::string::npos) << json;
 }
 
+// A patch goes out in the object's own text where the object is a plain
+// dictionary (an entry replaced, or added before its end), and from its
+// parsed value where a comment or an escaped key could mislead a walk over
+// its text.
+TEST(library_output_patch_texts, each_way_of_writing_the_field_goes_out_with_its_patch) {
+    struct row {
+        const char* label;
+        const char* widget;  // the widget's dictionary, %P its page
+        const char* key;
+        const char* expected;  // in qpdf's json of the form
+    };
+    const row rows[] = {
+        {"an entry replaced in the text", "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] /P %P >>",
+         "T", "\"fullname\": \"city+1\""},
+        {"an entry added before the end", "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] /P %P >>",
+         "TU", "\"alternativename\": \"city+1\""},
+        {"a comment in the text", "<< /Type /Annot /Subtype /Widget /FT /Tx % the city\n/T (city) /Rect [0 0 50 20] /P %P >>",
+         "T", "\"fullname\": \"city+1\""},
+        {"an escaped key", "<< /Type /Annot /Subtype /Widget /FT /Tx /#54 (city) /Rect [0 0 50 20] /P %P >>", "T",
+         "\"fullname\": \"city+1\""},
+        {"a key listed twice", "<< /Type /Annot /Subtype /Widget /FT /Tx /T (town) /Rect [0 0 50 20] /T (city) /P %P >>",
+         "T", "\"fullname\": \"city+1\""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        test::pdf_builder b;
+        const int field = b.reserve();
+        test::page_spec spec;
+        spec.extra = "/Annots [" + std::to_string(field) + " 0 R]";
+        const int page = b.add_page(spec);
+        std::string widget = r.widget;
+        widget.replace(widget.find("%P"), 2, std::to_string(page) + " 0 R");
+        b.set_object(field, widget);
+        b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(field) + " 0 R] >>");
+        test::read_result read;
+        test::analyze_file(read, b.build());
+        ASSERT_TRUE(read.ok);
+        test::temp_folder folder;
+        const auto target = folder.path() / "patched.pdf";
+        pdf::library_output out({&read.state}, target, "%PDF-1.7");
+        ASSERT_TRUE(out.patch(out.numbered(0, field), r.key, pdf_object::string_text("(city+1)")));
+        const auto root = pdf::catalog_reference(read.state);
+        ASSERT_TRUE(root);
+        ASSERT_FALSE(out.write(out.numbered(0, root->number), std::nullopt, "", true));
+        EXPECT_QPDF_CHECK_OK(target);
+        const std::string json =
+            test::run_program({"qpdf", "--json", "--json-key=acroform", target.string()}).output;
+        EXPECT_NE(json.find(r.expected), std::string::npos) << json;
+    }
+}
+
 // The output's numbers are given as objects are named, ahead of the write:
 // what is named and never reached stays out of the file, and a value
 // written ahead of the rest is neither read nor edited again.
