@@ -548,7 +548,9 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     // array would otherwise be parsed on every copy).
     const auto given_body = given.how == served_object::form::bytes ? header_body(given.bytes) : std::nullopt;
     const std::size_t at = given_body ? skip_white_space(given.bytes, *given_body) : 0;
-    if (given_body && given.bytes.substr(at, 2) == "<<") {
+    // The dictionary is read only where its walk finds such a value: nearly
+    // every one holds none, and goes out as its bytes.
+    if (given_body && given.bytes.substr(at, 2) == "<<" && holds_unkeyed_value(given.bytes)) {
         as_read = parse_object_text(given.bytes, repeated_keys::known_absent);
         if (as_read->value.is_dictionary() && as_read->value.source().empty() && !as_read->after.empty()) {
             from_value = served_object::of_value(as_read->value, given.references_in);
