@@ -1351,10 +1351,13 @@ object_text_parts parse_object_text(std::string_view text, repeated_keys keys) {
 
 object_text_parts parse_object_text(const char* text) { return parse_object_text(std::string_view(text)); }
 
-bool holds_unkeyed_value(std::string_view text) {
-    const auto header = read_object_header(text, 0);
+bool holds_unkeyed_value(std::string_view text, std::optional<std::size_t> body) {
+    if (!body) {
+        const auto header = read_object_header(text, 0);
+        body = header ? header->body : 0;
+    }
     const std::size_t n = text.size();
-    std::size_t j = skip_white_space(text, header ? header->body : 0);
+    std::size_t j = skip_white_space(text, *body);
     if (j + 1 >= n || text[j] != '<' || text[j + 1] != '<') return false;
     // The walk of the parser's dictionary, each value stepped over to where
     // the parser's read of it ends; a value no key names counts only in a

@@ -282,6 +282,9 @@ TEST(pdf_output, a_value_no_key_names_is_not_copied) {
          "1 0 obj\r<< /A 2 0 R  % note\r/B (5) >>\rendobj\r"},
         {"40 0 obj\r<</A <</B 1 5>> /C 7 0 R>>\rendobj", "1 0 obj\r<</A <</B 1 5>> /C 2 0 R>>\rendobj\r"},
         {"40 0 obj\r<</A 7 0 R 5\rendobj", "1 0 obj\r<</A 2 0 R 5\rendobj\r"},
+        // A header of another generation, or after blanks, is read as the parse reads it.
+        {"40 3 obj\r<</A 5 (x) /B 7 0 R>>\rendobj", "1 0 obj\r<</A 5 /B 2 0 R>>\rendobj\r"},
+        {" 40 0 obj\r<</A 5 (x) /B 7 0 R>>\rendobj", "1 0 obj\r<</A 5 /B 2 0 R>>\rendobj\r"},
     };
     for (const row& r : rows) {
         texts_server from;
