@@ -330,6 +330,13 @@ object_text_parts parse_object_text(std::string_view text, repeated_keys keys = 
 object_text_parts parse_object_text(const char* text);
 object_text_parts parse_object_text(std::string&& text) = delete;
 
+// Whether parse_object_text would read the value of `text` as a dictionary
+// that drops a value no key names (bytes it would not write back): found by
+// the parser's own walk over the dictionary, which builds no entry.
+// `body`: where the value begins past the header, as read_object_header(text,
+// 0) reads it, where the caller read it so already.
+bool holds_unkeyed_value(std::string_view text, std::optional<std::size_t> body = std::nullopt);
+
 // `text` (an object text or a bare dictionary) with `key` set to `value`.
 std::string with_entry(std::string_view text, std::string_view key, pdf_object value);
 // `text` without `key`.

@@ -589,7 +589,14 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     // array would otherwise be parsed on every copy).
     const auto given_body = given.how == served_object::form::bytes ? header_body(given.bytes) : std::nullopt;
     const std::size_t at = given_body ? skip_white_space(given.bytes, *given_body) : 0;
-    if (given_body && given.bytes.substr(at, 2) == "<<") {
+    // The dictionary is read only where its walk finds such a value: nearly
+    // every one holds none, and goes out as its bytes.
+    // A text that begins with its header's number has it read as the parse
+    // reads it (header_body reads no further): the walk reads it no more.
+    const bool header_first =
+        given_body && static_cast<unsigned char>(given.bytes.front() - '0') < 10;
+    if (given_body && given.bytes.substr(at, 2) == "<<" &&
+        holds_unkeyed_value(given.bytes, header_first ? given_body : std::nullopt)) {
         as_read = parse_object_text(given.bytes, repeated_keys::known_absent);
         if (as_read->value.is_dictionary() && as_read->value.source().empty() && !as_read->after.empty()) {
             from_value = served_object::of_value(as_read->value, given.references_in);
@@ -630,8 +637,9 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
         file_.write(std::string_view(&cr, 1));
         return;
     }
+    // The bytes written are those given: a text read for its value went out above.
     const std::string_view t = served.bytes;
-    const auto body = header_body(t);
+    const auto body = given_body;
     if (!body) {
         // A bare value.
         append_mapped_references(text_, t.empty() ? std::string_view("null") : t, to);

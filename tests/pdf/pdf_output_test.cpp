@@ -273,6 +273,18 @@ TEST(pdf_output, a_value_no_key_names_is_not_copied) {
         {"40 0 obj\r<</Type /Font 12 /A 7 0 R>>\rendobj", "1 0 obj\r<</Type /Font /A 2 0 R>>\rendobj\r"},
         {"40 0 obj\r<</L 7 0 R (x) /Length 2>>\rstream\r\nab\rendstream\rendobj",
          "1 0 obj\r<</L 2 0 R /Length 2>>\rstream\r\nab\rendstream\rendobj\r"},
+        // After a string that holds a ">>" and escapes, and after a reference.
+        {"40 0 obj\r<</S (a >> \\) b) 5 /A 7 0 R 6>>\rendobj", "1 0 obj\r<</S (a >> \\) b) /A 2 0 R >>\rendobj\r"},
+        // A sound dictionary goes out as its bytes, its comment and blanks
+        // with it, and so does one whose stray value stands in a dictionary
+        // nested in it, or in one that never closes.
+        {"40 0 obj\r<< /A 7 0 R  % note\r/B (5) >>\rendobj",
+         "1 0 obj\r<< /A 2 0 R  % note\r/B (5) >>\rendobj\r"},
+        {"40 0 obj\r<</A <</B 1 5>> /C 7 0 R>>\rendobj", "1 0 obj\r<</A <</B 1 5>> /C 2 0 R>>\rendobj\r"},
+        {"40 0 obj\r<</A 7 0 R 5\rendobj", "1 0 obj\r<</A 2 0 R 5\rendobj\r"},
+        // A header of another generation, or after blanks, is read as the parse reads it.
+        {"40 3 obj\r<</A 5 (x) /B 7 0 R>>\rendobj", "1 0 obj\r<</A 5 /B 2 0 R>>\rendobj\r"},
+        {" 40 0 obj\r<</A 5 (x) /B 7 0 R>>\rendobj", "1 0 obj\r<</A 5 /B 2 0 R>>\rendobj\r"},
     };
     for (const row& r : rows) {
         texts_server from;
