@@ -9,7 +9,10 @@
 // rewritten as a page of the new flat tree, or copied); then a classic
 // cross-reference table, the trailer, "startxref" and "%%EOF". What is
 // written is what is reached: nothing else decides what a copy leaves out.
-// What differs between tools is a copy_writer_options value.
+// What differs between tools is a copy_writer_options value. The same
+// server writes the files the library layer makes of the pages of several
+// sources (sources_server): there each object is served as its source holds
+// it, or as the layer's copy_edits replace or drop it.
 //
 // The copy and the tool speak of objects in the source's terms: a source
 // object by its number there (a page's form object by the page's), an
