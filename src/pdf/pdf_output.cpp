@@ -512,7 +512,6 @@ reference pdf_output::name(graft_key key) {
             const std::size_t size = std::max(at + 1, named_ahead_.size() + named_ahead_.size() / 2);
             named_ahead_.resize(size);
             unreached_.resize(size, false);
-            ahead_reached_.resize(size, false);
         }
         named_ahead_[at] = (std::uint64_t{key.source} << ahead_number_bits) | static_cast<std::uint64_t>(key.number);
         unreached_[at] = true;
@@ -525,12 +524,9 @@ void pdf_output::reach(std::int64_t number) {
     const auto at = static_cast<std::size_t>(number);
     if (!unreached_[at]) return;
     unreached_[at] = false;
-    // Noted, and written in turn when the grafts are: a long file's pages
-    // written ahead reach hundreds of thousands of objects.
-    if (at < ahead_cursor_)
-        graft_queue_.push_back(*named_key(number));
-    else
-        ahead_reached_[at] = true;
+    // Written in turn when the grafts are, unless its turn is past: a long
+    // file's pages written ahead reach hundreds of thousands of objects.
+    if (at < ahead_cursor_) graft_queue_.push_back(*named_key(number));
 }
 
 void pdf_output::write_now(graft_key key, const served_object& served, graft_server& server) {
@@ -689,7 +685,8 @@ void pdf_output::write_grafts(graft_server& server) {
         // Then the objects named ahead that what was written reached, in
         // the order of their numbers; one reached after its turn is queued.
         while (ahead_cursor_ < named_ahead_.size() &&
-               (!ahead_reached_[ahead_cursor_] || written_number(static_cast<std::int64_t>(ahead_cursor_))))
+               (named_ahead_[ahead_cursor_] == 0 || unreached_[ahead_cursor_] ||
+                written_number(static_cast<std::int64_t>(ahead_cursor_))))
             ++ahead_cursor_;
         if (ahead_cursor_ >= named_ahead_.size() || !file_.ok() || server.halted()) return;
         const auto number = static_cast<std::int64_t>(ahead_cursor_++);

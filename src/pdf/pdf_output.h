@@ -399,10 +399,10 @@ private:
     // By number, the key of each object named ahead (`name`), its source
     // above its number in one word (0 for none): a long file names
     // hundreds of thousands ahead. And whether nothing written has reached
-    // each yet.
+    // each yet: one reached and not written waits for its turn.
     static constexpr int ahead_number_bits = 44;
     std::vector<std::uint64_t> named_ahead_;
-    std::vector<bool> unreached_, ahead_reached_;
+    std::vector<bool> unreached_;
     // The numbers below it named ahead were written, or never reached.
     std::size_t ahead_cursor_ = 0;
     // By output number, whether an object was written under it.

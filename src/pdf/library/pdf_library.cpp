@@ -166,10 +166,24 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     if (out.failed()) return out.failed();
     kept_messages quiet;
 
+    const std::int64_t tree = out.make(pdf_object::dictionary(made_blanks::between));
+    std::vector<carry_page> pages;
     std::vector<std::unordered_set<std::int64_t>> placed(sources.size());
     for (const auto& origin : origins) {
         const std::size_t s = index.at(origin.source.get());
-        placed[s].insert(origin.source->state.pages[static_cast<std::size_t>(origin.index)].number);
+        reader_state& state = origin.source->state;
+        const std::int64_t number = state.pages[static_cast<std::size_t>(origin.index)].number;
+        // A page placed a second time becomes a page object of its own,
+        // sharing content and resources: one object cannot stand twice in a
+        // page tree. Each is made when the carry comes to it (make_page).
+        std::int64_t v = 0;
+        if (placed[s].insert(number).second) {
+            v = out.numbered(s, number);
+            out.hold(v, pdf_object());
+        } else {
+            v = out.make(pdf_object());
+        }
+        pages.push_back({s, origin.index, v});
     }
     // What leads to a source's page tree, its catalog or a page that is not
     // placed reads null.
@@ -180,26 +194,6 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         if (const auto root = reference_of(trailer.value.get("Root"))) out.drop(s, root->number);
         for (const reference& page : state.pages)
             if (!placed[s].count(page.number)) out.drop(s, page.number);
-    }
-
-    const std::int64_t tree = out.make(pdf_object::dictionary(made_blanks::between));
-    std::vector<carry_page> pages;
-    std::vector<std::unordered_set<std::int64_t>> first_placed(sources.size());
-    for (const auto& origin : origins) {
-        const std::size_t s = index.at(origin.source.get());
-        reader_state& state = origin.source->state;
-        const std::int64_t number = state.pages[static_cast<std::size_t>(origin.index)].number;
-        // A page placed a second time becomes a page object of its own,
-        // sharing content and resources: one object cannot stand twice in a
-        // page tree. Each is made when the carry comes to it (make_page).
-        std::int64_t v = 0;
-        if (first_placed[s].insert(number).second) {
-            v = out.numbered(s, number);
-            out.hold(v, pdf_object());
-        } else {
-            v = out.make(pdf_object());
-        }
-        pages.push_back({s, origin.index, v});
     }
     // The sources' pages, parsed by the analysis, are not read from the
     // cache again: the carry reads each once.
