@@ -197,6 +197,7 @@ file_bytes::~file_bytes() { release(); }
 
 file_bytes::file_bytes(file_bytes&& other) noexcept
     : held_(std::move(other.held_)),
+      name_(std::move(other.name_)),
       map_(other.map_),
       map_size_(other.map_size_),
       fd_(other.fd_),
@@ -215,6 +216,7 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     if (this == &other) return *this;
     release();
     held_ = std::move(other.held_);
+    name_ = std::move(other.name_);
     map_ = other.map_;
     map_size_ = other.map_size_;
     fd_ = other.fd_;
@@ -234,6 +236,7 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
 file_bytes& file_bytes::operator=(std::string bytes) {
     release();
     held_ = std::move(bytes);
+    name_.clear();
     return *this;
 }
 
@@ -317,13 +320,16 @@ std::optional<file_bytes> map_file(const fs::path& file) {
         ::close(fd);
         auto bytes = read_file(file);
         if (!bytes) return std::nullopt;
-        return file_bytes(std::move(*bytes));
+        file_bytes held(std::move(*bytes));
+        held.name_ = file.filename().string();
+        return held;
     }
     install_bus_handler();
     file_bytes bytes;
     bytes.map_ = static_cast<char*>(map);
     bytes.map_size_ = size;
     bytes.fd_ = fd;
+    bytes.name_ = file.filename().string();
     bytes.slot_ = claim_slot(bytes.map_, size);
     bytes.mtime_ns_ = modification_ns(info);
     // Taken now, while the bytes are the ones the run reads: a change is

@@ -88,6 +88,10 @@ public:
     // The open file behind a mapping, for copying ranges of it file to file;
     // -1 for bytes held in memory.
     int descriptor() const { return fd_; }
+    // The name of the file the bytes were read from (its last path
+    // component), for a message that names it; empty for bytes made in
+    // memory.
+    const std::string& name() const { return name_; }
     // Whether `bytes` is a view into these bytes; its offset then.
     std::optional<std::int64_t> offset_of(std::string_view bytes) const;
     // Another program changed the file while it was mapped (cut it short,
@@ -118,6 +122,7 @@ private:
     void release();
 
     std::string held_;
+    std::string name_;
     char* map_ = nullptr;
     std::size_t map_size_ = 0;
     int fd_ = -1;

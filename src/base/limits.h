@@ -11,6 +11,21 @@ namespace orvane::base::limits {
 // claim gigabytes; past this the decoder stops and reports failure.
 inline constexpr std::size_t max_decoded_stream = std::size_t{512} << 20;
 
+// What the object streams of one file may inflate to, together: a multiple
+// of the file's size, never less than a floor (an ordinary small file is
+// never refused) nor more than a ceiling. Each stream is inflated only as
+// far as the objects it lists reach, so only a stream that lists an object
+// far out in gigabytes of blanks comes near it; a file past it is refused.
+inline constexpr std::uint64_t object_stream_inflation_multiple = 64;
+inline constexpr std::uint64_t min_object_stream_inflation = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t max_object_stream_inflation = std::uint64_t{1} << 30;
+inline constexpr std::uint64_t object_stream_inflation(std::uint64_t file_size) {
+    const std::uint64_t by_size = file_size > max_object_stream_inflation / object_stream_inflation_multiple
+                                      ? max_object_stream_inflation
+                                      : file_size * object_stream_inflation_multiple;
+    return by_size < min_object_stream_inflation ? min_object_stream_inflation : by_size;
+}
+
 // Largest number of pages a page-list text may expand to ("1-999999999").
 inline constexpr std::int64_t max_page_list_entries = 1'000'000;
 

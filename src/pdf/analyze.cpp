@@ -56,6 +56,7 @@ std::int64_t tree_root_above(reader_state& state, std::int64_t number) {
 }  // namespace
 
 bool analyze(reader_state& state, base::user_port& user) {
+    state.file_name = state.mb.name();
     state.field_fonts = 0;
     state.form.reset();
     const bool header = state.mb.compare(0, 4, "%PDF") == 0;
@@ -70,6 +71,7 @@ bool analyze(reader_state& state, base::user_port& user) {
         if (!read_xref_index(state, quiet)) {
             // An encrypted file is told so wherever its header stands.
             if (state.encrypted) return refuse(user, encrypted_refusal_for(state.mb));
+            if (state.inflation_refused) return refuse(user, inflation_refusal(state.file_name, state.mb.size()));
             return refuse(user, state.options.header_message);
         }
         if (!detail::trailer_root_found(state, parse_object_text(state.trailer_object).value))
@@ -121,6 +123,7 @@ bool analyze(reader_state& state, base::user_port& user) {
     state.pages.clear();
     caption(state, user, state.options.details_caption);
     get_pages(state, state.pages_object, user);
+    if (state.lacking_object != 0) return refuse(user, incomplete_file_refusal(state.file_name));
     if (state.pages.empty() && !state.options.accept_no_pages) return refuse(user);
     if (state.options.depth == analysis_depth::page_walk) return true;
 

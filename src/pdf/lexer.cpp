@@ -542,7 +542,18 @@ std::optional<stream_extent> find_stream_extent(std::string_view text, std::opti
             return stream_extent{start->keyword, data, after};
     }
     std::size_t end = closing_endstream(text, data);
-    if (end == std::string_view::npos) return stream_extent{start->keyword, data, text.size()};
+    if (end == std::string_view::npos) {
+        // With no "endstream" (and no length that tells), the data run to the
+        // object's "endobj", which is no byte of them, nor the end of line
+        // before it.
+        end = text.size();
+        if (end >= data + 6 && text.compare(end - 6, 6, "endobj") == 0) {
+            end -= 6;
+            if (end > data && text[end - 1] == '\n') --end;
+            if (end > data && text[end - 1] == '\r') --end;
+        }
+        return stream_extent{start->keyword, data, end};
+    }
     // The end of line before "endstream" belongs to the keyword, not the data.
     if (end > data && text[end - 1] == '\n') --end;
     if (end > data && text[end - 1] == '\r') --end;

@@ -203,6 +203,54 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
     return kids;
 }
 
+// Whether the file holds object `number` whole: the index lists it in use
+// and its text can be read (an object whose value the file's end cut
+// short is none).
+bool held(reader_state& state, std::int64_t number) {
+    const auto row = state.index.find(number);
+    if (!row || state.entries[*row].type == 'f' || state.entries[*row].type == 'F') return false;
+    return !find_object(state, number).empty();
+}
+
+// The first object that page `page` needs and a rebuilt index lacks: its
+// content streams, the annotations it lists and the fields above its
+// widgets (each field looked at once however many widgets name it); 0
+// when none is lacking. Lookups by number only, so a long file costs its
+// pages' own dictionaries.
+std::int64_t lacking_for_page(reader_state& state, std::int64_t page, std::unordered_set<std::int64_t>& fields) {
+    const pdf_object& dictionary = cached_object(state, page);
+    // A reference, or an array given or named, of references.
+    const auto lacking_in = [&](const pdf_object* value) -> std::int64_t {
+        if (!value) return 0;
+        const pdf_object* items = value;
+        if (value->is_reference()) {
+            if (!held(state, value->ref_number())) return value->ref_number();
+            items = &cached_object(state, value->ref_number());
+        }
+        if (!items->is_array()) return 0;
+        for (const pdf_object& item : items->items())
+            if (item.is_reference() && !held(state, item.ref_number())) return item.ref_number();
+        return 0;
+    };
+    if (const std::int64_t lacking = lacking_in(dictionary.get("Contents"))) return lacking;
+    const pdf_object* annots = dictionary.get("Annots");
+    if (const std::int64_t lacking = lacking_in(annots)) return lacking;
+    if (!annots) return 0;
+    const pdf_object& listed = annots->is_reference() ? cached_object(state, annots->ref_number()) : *annots;
+    if (!listed.is_array()) return 0;
+    for (const pdf_object& item : listed.items()) {
+        if (!item.is_reference()) continue;
+        const pdf_object* parent = cached_object(state, item.ref_number()).get("Parent");
+        for (int depth = 0; parent && parent->is_reference() && depth < base::limits::max_tree_depth; ++depth) {
+            const std::int64_t field = parent->ref_number();
+            if (!fields.insert(field).second) break;
+            if (!held(state, field)) return field;
+            parent = cached_object(state, field).get("Parent");
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::int64_t reference_number(std::string_view text) {
@@ -311,6 +359,19 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     }
     for (const auto& [node, replaced] : relisted)
         if (node > 0) relist_kids(state, node, replaced, user);
+    // A file whose table was rebuilt and that lacks a page it lists, or what
+    // a page needs, was cut short: no other reader opens it, and written
+    // out its last pages would be blank and its fields lead nowhere.
+    if (state.xref_rebuilt) {
+        if (!missing.empty()) state.lacking_object = missing.front().first;
+        std::unordered_set<std::int64_t> fields;
+        for (std::size_t i = 0; i < found.size() && state.lacking_object == 0; ++i)
+            state.lacking_object = lacking_for_page(state, found[i], fields);
+        if (state.lacking_object != 0) {
+            state.pages.clear();
+            return;
+        }
+    }
     // A file none of whose pages can be read (cut short before them) is no
     // document, as no other reader shows one.
     if (missing.size() == found.size()) {

@@ -14,6 +14,8 @@ void clear_index(reader_state& state) {
     state.cob_nos.clear();
     state.cob_obj.clear();
     state.cob_index.clear();
+    state.inflated_bytes = 0;
+    state.inflation_refused = false;
     state.current_object = {};
     state.parsed_objects.clear();
     state.node_attributes.clear();
@@ -28,6 +30,7 @@ void clear_index(reader_state& state) {
     state.repaired_at.clear();
     state.direct_kids.clear();
     state.xref_rebuilt = false;
+    state.lacking_object = 0;
     state.source_cut = false;
 }
 

@@ -193,6 +193,11 @@ struct reader_state {
     std::vector<std::string> cob_obj;
     // (object stream, object number) -> position in cob_nos/cob_obj.
     std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> cob_index;
+    // What the object streams have inflated to, together; a stream that
+    // would take the file past base::limits::object_stream_inflation sets
+    // inflation_refused, and the file is refused.
+    std::uint64_t inflated_bytes = 0;
+    bool inflation_refused = false;
 
     // Objects the reader hands out in place of what the file holds: a
     // stream whose /Length is wrong with the length of its data, a
@@ -209,6 +214,14 @@ struct reader_state {
     // The index was rebuilt from a scan of the object headers, as the
     // cross-reference data could not be followed.
     bool xref_rebuilt = false;
+    // The index was rebuilt and yet lacks an object the pages need (a page
+    // the tree lists, its content, an annotation it lists or the field a
+    // widget names), as an upload cut short does: the first such number
+    // the page walk met, 0 when it lacks none. Such a file is refused.
+    std::int64_t lacking_object = 0;
+    // The name of the file read (base::file_bytes::name), for a refusal
+    // that names it; empty for bytes made in memory.
+    std::string file_name;
     // A lookup met an object past the end of the mapped file, which another
     // program cut short during the run (base::file_bytes::lost_at).
     bool source_cut = false;

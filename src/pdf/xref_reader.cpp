@@ -33,6 +33,17 @@ bool classic_section_at(std::string_view mb, std::int64_t offset) {
     return holds_classic_section(mb, offset);
 }
 
+std::string incomplete_file_refusal(std::string_view file_name) {
+    const std::string named = file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
+    return named + " is damaged or incomplete: objects its pages need are missing.";
+}
+
+std::string inflation_refusal(std::string_view file_name, std::uint64_t file_size) {
+    const std::string named = file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
+    return named + " cannot be read: its compressed objects unpack to more than " +
+           std::to_string(base::limits::object_stream_inflation(file_size) >> 20) + " MB.";
+}
+
 const char* encrypted_refusal_for(std::string_view mb) {
     return holds_classic_section(mb, newest_section_offset(mb)) ? encrypted_file_refusal
                                                                 : encrypted_stream_refusal;
@@ -215,6 +226,10 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
         }
         for (const std::string& text : held.said) user.message(text);
         if (!chain.ok) return false;
+    }
+    if (state.inflation_refused) {
+        user.message(inflation_refusal(state.file_name, state.mb.size()));
+        return false;
     }
     state.object_start.assign(state.entries.size(), 0);
     state.object_end.assign(state.entries.size(), 0);

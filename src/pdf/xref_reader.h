@@ -85,6 +85,16 @@ bool get_xref_stream(reader_state& state, base::user_port& user);
 inline constexpr const char* encrypted_file_refusal = "Cannot process this PDF file. It is encrypted.";
 inline constexpr const char* encrypted_stream_refusal = "This is an encrypted file.";
 
+// The refusal of a file whose table had to be rebuilt from its objects and
+// that lacks objects its pages need: an upload cut short, which no other
+// reader opens and no tool may write out with blank pages. `file_name` is
+// the file's name, or empty where the bytes have none.
+std::string incomplete_file_refusal(std::string_view file_name);
+
+// The refusal of a file whose object streams would inflate past what the
+// file may (base::limits::object_stream_inflation of its size).
+std::string inflation_refusal(std::string_view file_name, std::uint64_t file_size);
+
 // The refusal the reader gives the encrypted file in `mb`, by the kind of
 // its newest section, so a layer that reads the file otherwise tells the
 // user what every other tool tells them of the same file.

@@ -100,6 +100,13 @@ std::optional<std::size_t> next_object_header(std::string_view mb, std::size_t f
 
 namespace {
 
+// Whether data measured by their /Length end at `after`: their "endstream"
+// stands there, or the object's "endobj" where a writer left "endstream"
+// out (as the lookup of such a stream reads it).
+bool ends_data(std::string_view mb, std::size_t after) {
+    return keyword_at(mb, after, "endstream") || keyword_at(mb, after, "endobj");
+}
+
 // Every object header of the file, stream data not stepped over, learnt
 // once where a stream's /Length refers to an object: the objects such a
 // length may be, before its stream or after it.
@@ -128,7 +135,7 @@ public:
             const std::size_t value = skip_white_space(mb_, header->body);
             const auto bytes = as_integer(mb_.substr(value, regular_run_end(mb_, value) - value));
             if (bytes && *bytes >= 0 && static_cast<std::uint64_t>(*bytes) <= mb_.size() - data &&
-                keyword_at(mb_, skip_white_space(mb_, data + static_cast<std::size_t>(*bytes)), "endstream"))
+                ends_data(mb_, skip_white_space(mb_, data + static_cast<std::size_t>(*bytes))))
                 return bytes;
         }
         return std::nullopt;
@@ -149,13 +156,20 @@ private:
     std::vector<std::pair<std::int64_t, std::size_t>> headers_;  // number, offset; by number, then file order
 };
 
+// Where a stream's data end, and where the scan goes on after them.
+struct data_extent {
+    std::size_t end = 0, resume = 0;
+};
+
 // Where the data of a stream whose "stream" keyword stands at `keyword`
-// end, past their "endstream": /Length bytes on when "endstream" follows
-// them there (an indirect /Length read from its object, wherever it
-// stands), else at the one that closes the object. `dictionary` is the text
-// that holds the stream's dictionary. nullopt when no dictionary comes
-// before the keyword or no "endstream" after it.
-std::optional<std::size_t> stream_data_end(std::string_view mb, std::size_t keyword,
+// end: /Length bytes on when "endstream" follows them there (an indirect
+// /Length read from its object, wherever it stands), or "endobj" where
+// "endstream" was left out, else at the "endstream" that closes the
+// object. The scan resumes past that "endstream", or at that "endobj", so
+// a stream without its keyword never swallows the objects after it.
+// `dictionary` is the text that holds the stream's dictionary. nullopt
+// when no dictionary comes before the keyword or no end after it.
+std::optional<data_extent> stream_data_end(std::string_view mb, std::size_t keyword,
                                            std::string_view dictionary, length_objects& lengths) {
     std::size_t before = keyword;
     while (before > 0 && is_pdf_white_space(static_cast<unsigned char>(mb[before - 1]))) --before;
@@ -171,11 +185,12 @@ std::optional<std::size_t> stream_data_end(std::string_view mb, std::size_t keyw
         if (const auto ref = as_reference(*length)) bytes = lengths.length_at(ref->number, data);
     if (bytes && *bytes >= 0 && static_cast<std::uint64_t>(*bytes) <= mb.size() - data) {
         const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*bytes));
-        if (keyword_at(mb, after, "endstream")) return after + 9;
+        if (keyword_at(mb, after, "endstream")) return data_extent{after, after + 9};
+        if (keyword_at(mb, after, "endobj")) return data_extent{data + static_cast<std::size_t>(*bytes), after};
     }
     const std::size_t end = closing_endstream(mb, data);
     if (end == std::string_view::npos) return std::nullopt;
-    return end + 9;
+    return data_extent{end, end + 9};
 }
 
 }  // namespace
@@ -204,9 +219,9 @@ std::vector<object_header_at> scan_object_headers(std::string_view mb, std::vect
             const std::string_view dictionary = body < at ? mb.substr(body, at - body) : std::string_view{};
             body = std::string_view::npos;
             if (const auto end = stream_data_end(mb, at, dictionary, lengths)) {
-                if (stream_data) stream_data->push_back({at + 6, *end - 9});
-                obj = string_search(mb, "obj", static_cast<std::int64_t>(*end));
-                keyword = string_search(mb, "stream", static_cast<std::int64_t>(*end));
+                if (stream_data) stream_data->push_back({at + 6, end->end});
+                obj = string_search(mb, "obj", static_cast<std::int64_t>(end->resume));
+                keyword = string_search(mb, "stream", static_cast<std::int64_t>(end->resume));
             } else {
                 keyword = string_search(mb, "stream", keyword + 1);
             }

@@ -48,14 +48,22 @@ std::optional<stream_object> cut_stream_object(std::string_view mb, std::size_t 
     return s;
 }
 
+// What the object streams of the file may still inflate to, together.
+std::uint64_t inflation_budget(const reader_state& state) {
+    const std::uint64_t whole = base::limits::object_stream_inflation(state.mb.size());
+    return whole > state.inflated_bytes ? whole - state.inflated_bytes : 0;
+}
+
 // The stream's data with its /Filter undone: FlateDecode or none. Damaged
 // data give what could be inflated, with the reason; nullopt for any other
-// filter.
-std::optional<decode_result> decoded_data(std::string_view dict, std::string_view data) {
+// filter. Inflating stops at `max_size` bytes (no more are needed), which
+// gives those bytes and ok false.
+std::optional<decode_result> decoded_data(std::string_view dict, std::string_view data,
+                                          std::size_t max_size = base::limits::max_decoded_stream) {
     const auto filter = dict_value(dict, "Filter");
     // Some writers say "no filter" with a null.
     if (!filter || filter->empty() || *filter == "null" || *filter == "[]")
-        return decode_result{std::string(data), true, {}};
+        return decode_result{std::string(data.substr(0, max_size)), data.size() <= max_size, {}};
     std::string_view name = *filter;
     if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
         name = name.substr(1, name.size() - 2);
@@ -66,7 +74,7 @@ std::optional<decode_result> decoded_data(std::string_view dict, std::string_vie
     }
         if (!name.starts_with('/') || (!name_reads_as(name.substr(1), "FlateDecode") && !name_reads_as(name.substr(1), "Fl")))
         return std::nullopt;
-    return inflate(data, base::limits::max_decoded_stream);
+    return inflate(data, std::min(max_size, base::limits::max_decoded_stream));
 }
 
 std::int64_t predictor_of(std::string_view dict) {
@@ -183,9 +191,6 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         // the search for "endstream" through the rest of the file.
         const auto s = cut_stream_object(whole, 0, length);
         if (!s) continue;
-        const auto inflated = decoded_data(s->dict, s->data);
-        if (!inflated) continue;
-        const std::string* data = &inflated->bytes;
         // A count or an offset the dictionary lacks reads as -1, refused
         // with a negative one.
         const auto count_entry = [&](std::string_view key) -> std::int64_t {
@@ -193,25 +198,87 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
             return value ? as_integer(*value).value_or(-1) : -1;
         };
         const std::int64_t n = count_entry("N"), first = count_entry("First");
-        if (n < 0 || first < 0 || static_cast<std::uint64_t>(first) > data->size()) continue;
-        const std::string_view t = *data;
+        if (n < 0 || first < 0) continue;
+        // The stream is inflated only as far as its objects reach: a small
+        // file's stream may hold gigabytes of blanks after them. First the
+        // pairs, with room for the objects of an ordinary stream.
+        constexpr std::size_t room = std::size_t{1} << 16;
+        const std::size_t cap = base::limits::max_decoded_stream;
+        const std::uint64_t budget = inflation_budget(state);
+        const std::size_t header_room = static_cast<std::size_t>(std::min<std::uint64_t>(
+            {static_cast<std::uint64_t>(first) + room, cap, budget}));
+        std::size_t asked = header_room;
+        auto inflated = decoded_data(s->dict, s->data, asked);
+        if (!inflated) continue;
+        // Inflating stopped at the limit asked for, with more to come.
+        const auto stopped = [](const decode_result& r, std::size_t limit) {
+            return !r.ok && r.bytes.size() == limit;
+        };
+        if (static_cast<std::uint64_t>(first) > inflated->bytes.size()) {
+            if (asked == budget && stopped(*inflated, asked)) {
+                state.inflation_refused = true;
+                return;
+            }
+            continue;
+        }
         // The pairs are read as far as they run: a /First that falls short
         // of their end would cut the last offset.
-        const std::string_view header = t;
         std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
-        value_reader values(header);
-        std::size_t pos = 0;
-        for (std::int64_t k = 0; k < n; ++k) {
-            const std::size_t a = skip_white_space(header, pos);
-            const std::size_t a_end = values.value_end(a);
-            const std::size_t b = skip_white_space(header, a_end);
-            const std::size_t b_end = values.value_end(b);
-            const auto number = as_integer(header.substr(a, a_end - a));
-            const auto off = as_integer(header.substr(b, b_end - b));
-            if (!number || !off || *off < 0) break;
-            pairs.emplace_back(*number, *off);
-            pos = b_end;
+        {
+            const std::string_view header = inflated->bytes;
+            value_reader values(header);
+            std::size_t pos = 0;
+            for (std::int64_t k = 0; k < n; ++k) {
+                const std::size_t a = skip_white_space(header, pos);
+                const std::size_t a_end = values.value_end(a);
+                const std::size_t b = skip_white_space(header, a_end);
+                const std::size_t b_end = values.value_end(b);
+                const auto number = as_integer(header.substr(a, a_end - a));
+                const auto off = as_integer(header.substr(b, b_end - b));
+                if (!number || !off || *off < 0) break;
+                pairs.emplace_back(*number, *off);
+                pos = b_end;
+            }
         }
+        std::uint64_t last_offset = 0;
+        for (const auto& pair : pairs) last_offset = std::max(last_offset, static_cast<std::uint64_t>(pair.second));
+        // The last object's own end is where its value ends: inflated on,
+        // by growing steps, until it does or the stream does.
+        const std::uint64_t reach = static_cast<std::uint64_t>(first) + last_offset;
+        if (reach > budget && budget < cap) {
+            // An offset far into the data may be damage over a short stream:
+            // only data that run on past what the file may inflate to refuse it.
+            asked = static_cast<std::size_t>(budget);
+            inflated = decoded_data(s->dict, s->data, asked);
+            if (stopped(*inflated, asked)) {
+                state.inflation_refused = true;
+                return;
+            }
+        }
+        bool cut_after_last = false;
+        std::size_t last_end = 0;
+        for (std::uint64_t step = room; stopped(*inflated, asked); step *= 4) {
+            const std::string_view t = inflated->bytes;
+            if (reach < t.size()) {
+                const std::size_t value = skip_white_space(t, static_cast<std::size_t>(reach));
+                if (value < t.size() && (last_end = value_end(t, value)) < t.size()) {
+                    cut_after_last = true;
+                    break;
+                }
+            }
+            const std::uint64_t limit =
+                std::min<std::uint64_t>(reach + step, std::min<std::uint64_t>(budget, cap));
+            if (limit <= asked) break;
+            asked = static_cast<std::size_t>(limit);
+            inflated = decoded_data(s->dict, s->data, asked);
+        }
+        const std::string* data = &inflated->bytes;
+        if (data->size() > budget) {
+            state.inflation_refused = true;
+            return;
+        }
+        state.inflated_bytes += data->size();
+        const std::string_view t = *data;
         // Offsets in the order they stand in the data, for objects whose
         // next offset in the header does not ascend: such an object ends
         // where the next object in the data begins, so no object's text runs
@@ -225,6 +292,9 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
             const auto offset = static_cast<std::uint64_t>(pairs[k].second);
             const std::uint64_t begin = static_cast<std::uint64_t>(first) + offset;
             std::uint64_t end = t.size();
+            // The last object of a stream inflated no further than it ends
+            // there, not at the blanks after it.
+            if (cut_after_last && offset == last_offset) end = last_end;
             const auto later = std::upper_bound(starts.begin(), starts.end(), offset);
             if (later != starts.end())
                 end = std::min<std::uint64_t>(end, static_cast<std::uint64_t>(first) + *later);
@@ -285,9 +355,21 @@ xref_stream_decoding decode_xref_stream(std::string_view dict, std::string_view 
         ranges.emplace_back(0, size ? std::max<std::int64_t>(as_integer(*size).value_or(0), 0) : INT64_MAX);
     }
 
-    auto decoded = decoded_data(dict, encoded);
+    // The rows the numbers hold, and one more to tell that the data hold
+    // more rows than numbers: a small stream of gigabytes of zeros is
+    // inflated no further.
+    std::uint64_t numbered = 0;
+    for (const auto& r : ranges) numbered = r.second > INT64_MAX - static_cast<std::int64_t>(numbered)
+                                                ? INT64_MAX
+                                                : numbered + static_cast<std::uint64_t>(r.second);
+    const std::uint64_t full_row = static_cast<std::uint64_t>(width) + 1;
+    const std::uint64_t needed = numbered >= base::limits::max_decoded_stream / full_row
+                                     ? base::limits::max_decoded_stream
+                                     : (numbered + 1) * full_row;
+    auto decoded = decoded_data(dict, encoded, static_cast<std::size_t>(needed));
     if (!decoded) return fail(xref_stream_fault::unknown_filter);
-    if (!decoded->ok) result.damage = decoded->error;
+    // Stopped where no more rows are needed is no damage.
+    if (!decoded->ok && decoded->bytes.size() != needed) result.damage = decoded->error;
     if (width == 0) return fail(xref_stream_fault::zero_width);
     std::string& data = decoded->bytes;
     const std::int64_t predictor = predictor_of(dict);

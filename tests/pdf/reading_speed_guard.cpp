@@ -16,6 +16,7 @@
 #include "generated_pdf.h"
 #include "pdf/reader_test_support.h"
 #include "scripts/headless_host.h"
+#include "support/damaged_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -100,4 +101,23 @@ TEST(reading_speed_guard, a_table_that_cannot_be_followed_is_rebuilt_in_one_scan
 }
 
 }  // namespace
+// A long form cut short is refused by the check of what its pages need,
+// made by number, not by a search of the file per page: the 2,000-page
+// form's cut copies are refused, and its copy whose table alone is cut is
+// read whole, as quickly as the sound file.
+TEST(reading_speed_guard, a_long_form_cut_short_is_checked_in_one_pass) {
+    const test::long_form form = test::cut_long_form(2'000);
+    for (const test::cut_file& cut : form.cut_short) {
+        SCOPED_TRACE(cut.name);
+        test::read_result read;
+        test::analyze_file(read, cut.bytes);
+        EXPECT_FALSE(read.ok);
+        EXPECT_TRUE(read.state.xref_rebuilt);
+    }
+    test::read_result read;
+    test::analyze_file(read, form.table_cut.front().bytes);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.state.pages.size(), 2'000u);
+}
+
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <zlib.h>
 
 #include "pdf/filters.h"
 #include "support/pdf_tools.h"
@@ -273,6 +274,205 @@ std::string sound_text_pdf(const std::vector<std::string>& page_texts,
     return classic_file(objects);
 }
 
+namespace {
+
+// A PDF attached uncompressed ahead of page 2's objects, its objects one
+// after another on a line, in a file whose table keyword is damaged and
+// whose "startxref" names nothing: the "xref" and "trailer" of the
+// attachment are data, not the file's. `attachment_end` is where the
+// attachment's object ends.
+struct attached_file {
+    std::string bytes;
+    std::size_t attachment_end = 0;
+};
+attached_file attached_ahead_of_page_2() {
+    const std::vector<object> sound = page_objects({"P1", "P2"});
+    std::string attached = classic_file(page_objects({"E1", "E2"}));
+    for (std::size_t at = attached.find("\nendobj\n"); at != std::string::npos;
+         at = attached.find("\nendobj\n", at))
+        attached.replace(at + 7, 1, " ");
+    std::vector<object> ahead;
+    for (const int n : {1, 2, 3, 5, 7})
+        ahead.push_back(*std::find_if(sound.begin(), sound.end(), [&](const object& o) { return o.number == n; }));
+    const object attachment{8, stream(attached, " /Type /EmbeddedFile")};
+    ahead.push_back(attachment);
+    for (const int n : {4, 6})
+        ahead.push_back(*std::find_if(sound.begin(), sound.end(), [&](const object& o) { return o.number == n; }));
+    table_form damaged_keyword;
+    damaged_keyword.keyword = "xrf";
+    damaged_keyword.startxref = "999999";
+    attached_file file{classic_file(ahead, damaged_keyword), 0};
+    file.attachment_end = file.bytes.find("\n8 0 obj\n") + 1 + 8 + attachment.body.size() + 8;
+    return file;
+}
+
+}  // namespace
+
+long_form cut_long_form(int pages) {
+    // 1 the catalog, 2 the page tree, 3 the font; page k (from 0): its
+    // page 4 + 3k, its content 5 + 3k, its widget 6 + 3k; then the fields
+    // the widgets stand under, one a page, after every page.
+    const int first_field = 4 + 3 * pages;
+    std::string kids, fields;
+    for (int k = 0; k < pages; ++k) {
+        kids += (k ? " " : "") + std::to_string(4 + 3 * k) + " 0 R";
+        fields += (k ? " " : "") + std::to_string(first_field + k) + " 0 R";
+    }
+    std::vector<object> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields + "] >> >>"},
+        {2, "<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids + "] >>"},
+        {3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}};
+    long_form form;
+    for (int k = 0; k < pages; ++k) {
+        const int page = 4 + 3 * k;
+        form.page_texts.push_back("P" + std::to_string(k + 1));
+        objects.push_back({page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << "
+                                 "/F1 3 0 R >> >> /Contents " +
+                                     std::to_string(page + 1) + " 0 R /Annots [" + std::to_string(page + 2) +
+                                     " 0 R] >>"});
+        objects.push_back({page + 1, stream(page_content(form.page_texts.back()))});
+        objects.push_back({page + 2, "<< /Type /Annot /Subtype /Widget /Rect [72 600 272 620] /F 4 /Parent " +
+                                         std::to_string(first_field + k) + " 0 R >>"});
+    }
+    for (int k = 0; k < pages; ++k)
+        objects.push_back({first_field + k, "<< /FT /Tx /T (field" + std::to_string(k + 1) + ") /V (V" +
+                                                std::to_string(k + 1) + ") /Kids [" + std::to_string(6 + 3 * k) +
+                                                " 0 R] >>"});
+    form.whole = classic_file(objects);
+    const written w = with_objects("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", objects);
+    const std::string& whole = form.whole;
+    const auto at = [&](int number) { return static_cast<std::size_t>(w.offsets.at(number)); };
+    const std::size_t table = whole.rfind("\nxref\n") + 1;
+    form.cut_short = {
+        {"cut in the middle of its pages", whole.substr(0, at(4 + 3 * (pages / 2)) + 20)},
+        {"cut at four fifths of its bytes", whole.substr(0, whole.size() * 4 / 5)},
+        {"cut after its pages, before their fields", whole.substr(0, at(first_field))},
+        {"cut in its last field", whole.substr(0, at(first_field + pages - 1) + 12)},
+        {"cut in the last page's content", whole.substr(0, at(5 + 3 * (pages - 1)) + 30)},
+    };
+    form.table_cut = {
+        {"cut in its table", whole.substr(0, table + (whole.size() - table) / 2)},
+        {"cut before its table", whole.substr(0, table)},
+        {"cut before its startxref", whole.substr(0, whole.rfind("startxref"))},
+    };
+    return form;
+}
+
+std::vector<cut_file> cut_short_fixtures() {
+    std::vector<cut_file> cut = cut_long_form(12).cut_short;
+    // Cut short after an attachment that stands ahead of page 2: page 2's
+    // dictionary is lost (MuPDF shows a blank page, qpdf and poppler take
+    // the attachment's trailer or table).
+    const attached_file attached = attached_ahead_of_page_2();
+    cut.push_back({"an attached PDF ahead of page 2, cut short after it",
+                   attached.bytes.substr(0, attached.attachment_end)});
+    return cut;
+}
+
+namespace {
+
+// Flate data of `prefix` followed by `blanks` blanks, made without
+// compressing every blank: the compressor is flushed whole after the
+// prefix and after a piece of blanks, so that piece's bytes, compressed
+// once, stand for it however often it repeats; the checksum is that of
+// the whole.
+std::string deflated_blanks(const std::string& prefix, std::uint64_t blanks) {
+    z_stream zs{};
+    deflateInit(&zs, 9);
+    const auto run = [&](const std::string& in, int flush) {
+        std::string out;
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        zs.avail_in = static_cast<uInt>(in.size());
+        std::string buffer(1 << 16, '\0');
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            zs.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&zs, flush);
+            out.append(buffer.data(), buffer.size() - zs.avail_out);
+        } while (zs.avail_out == 0);
+        return out;
+    };
+    constexpr std::size_t piece = std::size_t{16} << 20;
+    const std::string spaces(piece, ' ');
+    const std::string rest(static_cast<std::size_t>(blanks % piece), ' ');
+    std::string data = run(prefix, Z_FULL_FLUSH);
+    uLong adler = adler32(1, reinterpret_cast<const Bytef*>(prefix.data()), static_cast<uInt>(prefix.size()));
+    if (blanks >= piece) {
+        const std::string packed = run(spaces, Z_FULL_FLUSH);
+        const uLong piece_adler = adler32(1, reinterpret_cast<const Bytef*>(spaces.data()), piece);
+        for (std::uint64_t k = 0; k < blanks / piece; ++k) {
+            data += packed;
+            adler = adler32_combine(adler, piece_adler, piece);
+        }
+    }
+    std::string tail = run(rest, Z_FINISH);
+    deflateEnd(&zs);
+    adler = adler32_combine(
+        adler, adler32(1, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(rest.size())),
+        static_cast<z_off_t>(rest.size()));
+    for (int k = 0; k < 4; ++k) tail[tail.size() - 4 + k] = static_cast<char>((adler >> (24 - 8 * k)) & 0xFF);
+    return data + tail;
+}
+
+}  // namespace
+
+std::string object_stream_bomb_pdf(int streams, std::uint64_t blanks, std::uint64_t far_object,
+                                   std::uint64_t table_blanks) {
+    // 1 the catalog, 2 the page tree, 3 the page, 4 its content; the fonts
+    // 5 on, each in an object stream of its own numbered from 5 + streams,
+    // a far object (when asked for) 100 on; the table last.
+    std::string fonts;
+    for (int k = 0; k < streams; ++k)
+        fonts += " /F" + std::to_string(k + 1) + " " + std::to_string(5 + k) + " 0 R";
+    const std::string content = page_content("P1");
+    std::vector<object> direct = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font <<" + fonts +
+                " >> >> /Contents 4 0 R >>"},
+        {4, stream(content)}};
+    for (int k = 0; k < streams; ++k) {
+        const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+        std::string pairs = std::to_string(5 + k) + " 0";
+        if (far_object > 0) pairs += " " + std::to_string(100 + k) + " " + std::to_string(far_object);
+        pairs += "\n";
+        const std::string data = deflated_blanks(pairs + font, blanks);
+        direct.push_back({5 + streams + k, "<< /Type /ObjStm /N " + std::string(far_object > 0 ? "2" : "1") +
+                                               " /First " + std::to_string(pairs.size()) +
+                                               " /Filter /FlateDecode /Length " + std::to_string(data.size()) +
+                                               " >>\nstream\n" + data + "\nendstream"});
+    }
+    written w = with_objects("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n", direct);
+    // Rows of /W [1 4 2]: type, offset or object stream, generation or index.
+    const int table = 5 + 2 * streams;
+    std::string rows;
+    const auto add_row = [&](int type, std::uint64_t field2, int field3) {
+        rows += static_cast<char>(type);
+        for (int k = 3; k >= 0; --k) rows += static_cast<char>((field2 >> (8 * k)) & 0xFF);
+        rows += static_cast<char>((field3 >> 8) & 0xFF);
+        rows += static_cast<char>(field3 & 0xFF);
+    };
+    const std::int64_t table_at = static_cast<std::int64_t>(w.bytes.size());
+    for (int n = 0; n <= table; ++n) {
+        if (n == 0) {
+            add_row(0, 0, 65535);
+        } else if (n >= 5 && n < 5 + streams) {
+            add_row(2, static_cast<std::uint64_t>(n + streams), 0);
+        } else if (n == table) {
+            add_row(1, static_cast<std::uint64_t>(table_at), 0);
+        } else {
+            add_row(1, static_cast<std::uint64_t>(w.offsets.at(n)), 0);
+        }
+    }
+    const std::string filter = table_blanks > 0 ? " /Filter /FlateDecode" : "";
+    if (table_blanks > 0) rows = deflated_blanks(rows, table_blanks);
+    w.bytes += std::to_string(table) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(table + 1) +
+               " /W [1 4 2] /Root 1 0 R" + filter + " /Length " + std::to_string(rows.size()) +
+               " >>\nstream\n" + rows + "\nendstream\nendobj\nstartxref\n" + std::to_string(table_at) +
+               "\n%%EOF\n";
+    return w.bytes;
+}
+
 std::vector<damaged_fixture> damaged_fixtures() {
     const std::vector<std::string> both = {"P1", "P2"};
     const std::vector<object> sound = page_objects(both);
@@ -386,36 +586,7 @@ std::vector<damaged_fixture> damaged_fixtures() {
         holding.push_back({8, stream(embedded, " /Type /EmbeddedFile")});
         add("an embedded PDF in stream data, the table lost", classic_file(holding, negative));
     }
-    {
-        // A PDF attached uncompressed ahead of page 2's objects, its objects
-        // one after another on a line, in a file whose table keyword is
-        // damaged and whose "startxref" names nothing: the "xref" and
-        // "trailer" of the attachment are data, not the file's.
-        std::string attached = classic_file(page_objects({"E1", "E2"}));
-        for (std::size_t at = attached.find("\nendobj\n"); at != std::string::npos;
-             at = attached.find("\nendobj\n", at))
-            attached.replace(at + 7, 1, " ");
-        std::vector<object> ahead;
-        for (const int n : {1, 2, 3, 5, 7})
-            ahead.push_back(
-                *std::find_if(sound.begin(), sound.end(), [&](const object& o) { return o.number == n; }));
-        const object attachment{8, stream(attached, " /Type /EmbeddedFile")};
-        ahead.push_back(attachment);
-        for (const int n : {4, 6})
-            ahead.push_back(
-                *std::find_if(sound.begin(), sound.end(), [&](const object& o) { return o.number == n; }));
-        table_form damaged_keyword;
-        damaged_keyword.keyword = "xrf";
-        damaged_keyword.startxref = "999999";
-        const std::string file = classic_file(ahead, damaged_keyword);
-        add("an attached PDF ahead of page 2, the table keyword damaged", file);
-        // Cut short after the attachment: page 2's dictionary is lost, and
-        // its listing in /Kids is a blank page, as MuPDF shows it (qpdf and
-        // poppler take the attachment's trailer or table).
-        const std::size_t attachment_at = file.find("\n8 0 obj\n") + 1;
-        add("an attached PDF ahead of page 2, cut short after it",
-            file.substr(0, attachment_at + 8 + attachment.body.size() + 8), {"P1", ""}, {1}, oracle::mupdf);
-    }
+    add("an attached PDF ahead of page 2, the table keyword damaged", attached_ahead_of_page_2().bytes);
     {
         // A whole PDF attached uncompressed as the file's first object, its
         // /Length an object of its own (after the stream, before it, or
@@ -462,6 +633,33 @@ std::vector<damaged_fixture> damaged_fixtures() {
         const std::string data = page_content("P1");
         replace(unended, 5, "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data);
         add("a content stream without endstream", classic_file(unended));
+        // The same where the table cannot be followed: the scan ends the
+        // data at their /Length, where "endobj" follows, and finds page 2's
+        // objects after it, as qpdf does (poppler and MuPDF run the data on
+        // to page 2's "endstream"); also where the stream stands first,
+        // before the catalog.
+        table_form damaged_keyword;
+        damaged_keyword.keyword = "xrf";
+        damaged_keyword.startxref = "999999";
+        add("a content stream without endstream, the table keyword and startxref wrong",
+            classic_file(unended, damaged_keyword), both, {}, oracle::qpdf);
+        std::vector<object> first;
+        for (const object& o : unended)
+            if (o.number == 5) first.push_back(o);
+        for (const object& o : unended)
+            if (o.number != 5) first.push_back(o);
+        add("a content stream without endstream before the catalog, the table lost",
+            classic_file(first, damaged_keyword), both, {}, oracle::qpdf);
+        // A /Length that cannot tell where the data end (an object's, or
+        // past them) over data without "endstream": the data run to the
+        // object's "endobj", which is none of them.
+        std::vector<object> indirect = sound;
+        indirect.push_back({8, std::to_string(data.size())});
+        replace(indirect, 5, "<< /Length 8 0 R >>\nstream\n" + data);
+        add("a content stream of an indirect /Length without endstream", classic_file(indirect));
+        std::vector<object> long_length = sound;
+        replace(long_length, 5, "<< /Length " + std::to_string(data.size() + 40) + " >>\nstream\n" + data);
+        add("a content stream whose /Length is too long, without endstream", classic_file(long_length));
     }
 
     {

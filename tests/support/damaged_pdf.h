@@ -7,6 +7,7 @@
 // writes only sound files), with two pages that show "P1" and "P2" unless
 // its shape says otherwise.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,39 @@ struct damaged_fixture {
 
 // One file per shape of damage.
 std::vector<damaged_fixture> damaged_fixtures();
+
+// An upload cut short: a file whose table is lost with its end, and that
+// lacks objects its pages need.
+struct cut_file {
+    std::string name;
+    std::string bytes;
+};
+
+// A filled form of `pages` pages ("P1", "P2" ...), each with a widget under a
+// field of its own, its fields written after all its pages; its copies cut
+// short at points through its pages, their content and their fields, which
+// no reader may take as whole; and its copies whose table alone is cut,
+// which read as the whole file does.
+struct long_form {
+    std::string whole;
+    std::vector<std::string> page_texts;
+    std::vector<cut_file> cut_short;
+    std::vector<cut_file> table_cut;
+};
+long_form cut_long_form(int pages);
+
+// Uploads cut short: the long form's cut copies (of 12 pages) and the other
+// damaged shapes that lose a page with the file's end.
+std::vector<cut_file> cut_short_fixtures();
+
+// A one-page file ("P1") whose page names `streams` fonts (/F1, /F2 ...),
+// each the one object of an object stream that holds `blanks` blanks after
+// it, Flate-compressed (a gigabyte takes about a megabyte); with
+// `far_object`, each stream also lists a second object that far into its
+// objects. Its table is a cross-reference stream, followed by
+// `table_blanks` blanks in its compressed data.
+std::string object_stream_bomb_pdf(int streams, std::uint64_t blanks, std::uint64_t far_object = 0,
+                                   std::uint64_t table_blanks = 0);
 
 // A sound file whose pages show `page_texts` ("" draws nothing), laid out
 // as the damaged fixtures are, the pages of `default_box_pages` blank at

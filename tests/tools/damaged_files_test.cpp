@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
 #include <set>
 #include <sstream>
@@ -9,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/library/pdf_library.h"
 #include "pdf/object_lookup.h"
+#include "pdf/xref_reader.h"
 #include "pdf/reader_test_support.h"
 #include "support/damaged_pdf.h"
 #include "support/pdf_builder.h"
@@ -144,30 +150,43 @@ INSTANTIATE_TEST_SUITE_P(shapes, damaged_file_in_every_step,
                              return name;
                          });
 
-// A stream whose /Length is right and whose "endstream" is missing is
-// written with the data its length gives, by every step: MuPDF draws each
-// output without a syntax error in its content (no "endobj" copied into it).
+// A stream whose "endstream" is missing is written with its data alone, by
+// every step: with a right /Length the data it gives, in a sound file or
+// one whose table is rebuilt (the scan ends the data there, where "endobj"
+// follows, and finds the objects after it); with an indirect or too long
+// /Length the data up to "endobj". MuPDF draws each output without a
+// syntax error in its content (no "endobj" copied into it).
 TEST(damaged_files, a_stream_without_endstream_is_written_with_its_data_alone) {
-    const auto fixture = std::find_if(
-        fixtures().begin(), fixtures().end(),
-        [](const test::damaged_fixture& f) { return f.name == "a content stream without endstream"; });
-    ASSERT_NE(fixture, fixtures().end());
+    const std::set<std::string> unended = {
+        "a content stream without endstream",
+        "a content stream without endstream, the table keyword and startxref wrong",
+        "a content stream without endstream before the catalog, the table lost",
+        "a content stream of an indirect /Length without endstream",
+        "a content stream whose /Length is too long, without endstream"};
     test::temp_folder dir;
-    test::write_bytes(dir / "in.pdf", fixture->bytes);
-    // MuPDF draws the file itself with a syntax error: the check can fail.
-    EXPECT_NE(test::mutool_draw(dir / "in.pdf").output.find("syntax error"), std::string::npos);
-    test::for_each_page_step(
-        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            const test::step_pages got =
-                test::run_step_pages(tools, word, line, fixture->bytes, test::page_renderer::none);
-            ASSERT_FALSE(got.files.empty()) << got.said;
-            for (const auto& [name, bytes] : got.files) {
-                SCOPED_TRACE(name);
-                test::write_bytes(dir / "out.pdf", bytes);
-                const std::string drawn = test::mutool_draw(dir / "out.pdf").output;
-                EXPECT_EQ(test::mutool_complaints(drawn), "") << drawn;
-            }
-        });
+    std::size_t found = 0;
+    for (const test::damaged_fixture& fixture : fixtures()) {
+        if (!unended.count(fixture.name)) continue;
+        SCOPED_TRACE(fixture.name);
+        ++found;
+        test::write_bytes(dir / "in.pdf", fixture.bytes);
+        // MuPDF draws the first file itself with a syntax error: the check can fail.
+        if (fixture.name == "a content stream without endstream")
+            EXPECT_NE(test::mutool_draw(dir / "in.pdf").output.find("syntax error"), std::string::npos);
+        test::for_each_page_step(
+            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+                const test::step_pages got =
+                    test::run_step_pages(tools, word, line, fixture.bytes, test::page_renderer::none);
+                ASSERT_FALSE(got.files.empty()) << got.said;
+                for (const auto& [name, bytes] : got.files) {
+                    SCOPED_TRACE(name);
+                    test::write_bytes(dir / "out.pdf", bytes);
+                    const std::string drawn = test::mutool_draw(dir / "out.pdf").output;
+                    EXPECT_EQ(test::mutool_complaints(drawn), "") << drawn;
+                }
+            });
+    }
+    EXPECT_EQ(found, unended.size());
 }
 
 // Only a table that cannot be followed to the catalog costs a scan of the
@@ -198,10 +217,11 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
         test::lost_startxref_outline_fixture,
         "an embedded PDF in stream data, the table lost",
         "an attached PDF ahead of page 2, the table keyword damaged",
-        "an attached PDF ahead of page 2, cut short after it",
         "an attached PDF first, its indirect /Length after, the table lost",
         "an attached PDF first, its indirect /Length before, the table lost",
         "an attached PDF first, its indirect /Length nowhere, the table lost",
+        "a content stream without endstream, the table keyword and startxref wrong",
+        "a content stream without endstream before the catalog, the table lost",
         "an update that adds /Encrypt, its startxref missing its table",
         "a second subsection head past 32 bits",
         "the only subsection head past 32 bits",
@@ -299,6 +319,202 @@ TEST(damaged_files, a_real_encrypted_file_is_refused_by_every_step) {
                 EXPECT_TRUE(got.pages.empty());
             });
     }
+}
+
+// An upload cut short (its table lost with its end, and with it pages,
+// their content or the fields their widgets name) is refused by every
+// step with a message that names the file, and nothing is written: the
+// other readers cannot open the long form's cut copies, and written out
+// its last pages would be blank and its fields lead nowhere.
+TEST(damaged_files, an_upload_cut_short_is_refused_by_every_step_by_name) {
+    const test::long_form form = test::cut_long_form(12);
+    for (const test::cut_file& cut : form.cut_short) {
+        SCOPED_TRACE(cut.name);
+        test::temp_folder dir;
+        test::write_bytes(dir / "in.pdf", cut.bytes);
+        EXPECT_EQ(test::run_program({"qpdf", "--check", (dir / "in.pdf").string()}).exit_code, 2);
+    }
+    for (const test::cut_file& cut : test::cut_short_fixtures()) {
+        SCOPED_TRACE(cut.name);
+        test::read_result r;
+        test::analyze_file(r, cut.bytes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.state.xref_rebuilt);
+        ASSERT_EQ(r.port.messages.size(), 1u);
+        EXPECT_EQ(r.port.messages.front(), pdf::incomplete_file_refusal(""));
+        test::for_each_page_step(
+            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+                const test::step_pages got =
+                    test::run_step_pages(tools, word, line, cut.bytes, test::page_renderer::none);
+                EXPECT_NE(got.said.find(pdf::incomplete_file_refusal("job.pdf")), std::string::npos)
+                    << got.said;
+                EXPECT_TRUE(got.files.empty());
+            });
+    }
+}
+
+// The library layer (document pages and combine read through it) refuses
+// a cut file by its name, as every other tool does.
+TEST(damaged_files, the_library_layer_refuses_an_upload_cut_short_by_name) {
+    const test::long_form form = test::cut_long_form(12);
+    test::temp_folder dir;
+    for (const test::cut_file& cut : form.cut_short) {
+        SCOPED_TRACE(cut.name);
+        test::write_bytes(dir / "upload.pdf", cut.bytes);
+        pdf::pdf_library_document document;
+        const pdf::import_result opened = document.open_import(dir / "upload.pdf");
+        EXPECT_FALSE(opened.result.ok);
+        EXPECT_NE(opened.result.message.find(pdf::incomplete_file_refusal("upload.pdf")), std::string::npos)
+            << opened.result.message;
+    }
+    for (const test::cut_file& cut : form.table_cut) {
+        SCOPED_TRACE(cut.name);
+        test::write_bytes(dir / "upload.pdf", cut.bytes);
+        pdf::pdf_library_document document;
+        const pdf::import_result opened = document.open_import(dir / "upload.pdf");
+        EXPECT_TRUE(opened.result.ok) << opened.result.message;
+        EXPECT_EQ(document.page_count(), 12);
+    }
+}
+
+// A copy whose table alone is cut lacks nothing: it is rebuilt from its
+// objects and read as the whole file is, as MuPDF reads it (qpdf and
+// poppler find no trailer), and rotate, tile, document pages and combine
+// write for it what they write for the whole file.
+TEST(damaged_files, a_copy_whose_table_alone_is_cut_reads_as_the_whole_file) {
+    const test::long_form form = test::cut_long_form(12);
+    for (const test::cut_file& cut : form.table_cut) {
+        SCOPED_TRACE(cut.name);
+        EXPECT_EQ(test::mupdf_page_texts(cut.bytes), test::mupdf_page_texts(form.whole));
+        test::read_result r;
+        test::analyze_file(r, cut.bytes);
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.port.messages.empty());
+        EXPECT_EQ(r.state.pages.size(), 12u);
+    }
+    const auto tools = tools::builtin_tools();
+    const auto settings = test::writing_settings();
+    for (const std::string word : {"rotate", "tile", "page", "combine"}) {
+        SCOPED_TRACE(word);
+        const std::string line = settings.count(word) ? settings.at(word) : "";
+        const test::step_pages expected = test::run_step_pages(tools, word, line, form.whole);
+        ASSERT_EQ(expected.said, "");
+        test::expect_same_pages(expected, test::run_step_pages(tools, word, line, form.table_cut.front().bytes));
+    }
+}
+
+namespace {
+
+// What step `word` adds at its peak to the memory of a process of its own
+// that runs it on `bytes`, in megabytes, and what the step said.
+struct peak_run {
+    long megabytes = -1;
+    bool wrote = false;
+};
+peak_run step_peak(const scripts::tool_registry& tools, const std::string& word, const std::string& line,
+                   const std::string& bytes) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        const test::step_pages got = test::run_step_pages(tools, word, line, bytes, test::page_renderer::none);
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        const long result[2] = {(after.ru_maxrss - before.ru_maxrss) / 1024, got.files.empty() ? 0L : 1L};
+        [[maybe_unused]] const auto written = ::write(pipe_ends[1], result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    long result[2] = {-1, 0};
+    const auto got = ::read(pipe_ends[0], result, sizeof result);
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (got != static_cast<ssize_t>(sizeof result)) return {};
+    return {result[0], result[1] != 0};
+}
+
+// What a run of a step on a small file may add to its memory, the sanitizer
+// build's own overhead included: far below the gigabytes the bombs claim.
+constexpr long most_step_megabytes = 400;
+
+std::string write_and_list_fonts(const test::temp_folder& dir, const std::string& bytes) {
+    test::write_bytes(dir / "out.pdf", bytes);
+    return test::run_program({"pdffonts", (dir / "out.pdf").string()}).output;
+}
+
+}  // namespace
+
+// A small file whose object streams each hold one font and then a gigabyte
+// of blanks is read at the cost of what its streams list: six such streams
+// through the steps that copy or place pages, one through every step, and
+// one whose table stream holds a gigabyte of blanks after its rows. Each
+// run stays far below the gigabytes claimed, every output passes qpdf
+// --check and names the fonts the streams held, as poppler reads them.
+TEST(damaged_files, object_stream_bombs_cost_what_their_objects_need) {
+    const auto tools = tools::builtin_tools();
+    const std::uint64_t gigabyte = std::uint64_t{1} << 30;
+    const std::string six = test::object_stream_bomb_pdf(6, gigabyte);
+    EXPECT_LT(six.size(), std::size_t{8} << 20);
+    test::temp_folder dir;
+    for (const std::string word : {"rotate", "bookmarks", "ups", "page", "combine"}) {
+        SCOPED_TRACE(word);
+        const auto settings = test::writing_settings();
+        const std::string line = settings.count(word) ? settings.at(word) : "";
+        const peak_run peak = step_peak(tools, word, line, six);
+        std::printf("%s on six streams of a gigabyte of blanks: %ld MB at its peak\n", word.c_str(),
+                    peak.megabytes);
+        EXPECT_TRUE(peak.wrote);
+        EXPECT_GE(peak.megabytes, 0);
+        EXPECT_LT(peak.megabytes, most_step_megabytes);
+    }
+    const test::step_pages rotated = test::run_step_pages(tools, "rotate", "", six, test::page_renderer::none);
+    ASSERT_EQ(rotated.files.size(), 1u) << rotated.said;
+    EXPECT_TRUE(rotated.faults.empty()) << rotated.faults.begin()->second;
+    const std::string listed = write_and_list_fonts(dir, rotated.files.begin()->second);
+    std::size_t helvetica = 0;
+    for (std::size_t at = listed.find("Helvetica"); at != std::string::npos; at = listed.find("Helvetica", at + 1))
+        ++helvetica;
+    EXPECT_EQ(helvetica, 6u) << listed;
+
+    for (const std::string& file : {test::object_stream_bomb_pdf(1, gigabyte),
+                                    test::object_stream_bomb_pdf(1, 0, 0, gigabyte)}) {
+        EXPECT_LT(step_peak(tools, "rotate", "", file).megabytes, most_step_megabytes);
+        test::for_each_page_step(
+            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+                const test::step_pages got = test::run_step_pages(tools, word, line, file, test::page_renderer::none);
+                ASSERT_FALSE(got.files.empty()) << got.said;
+                EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
+                for (const auto& [name, bytes] : got.files) {
+                    SCOPED_TRACE(name);
+                    EXPECT_NE(write_and_list_fonts(dir, bytes).find("Helvetica"), std::string::npos);
+                }
+            });
+    }
+}
+
+// An object stream that lists an object further into its data than the
+// whole file may inflate to, over data that run on that far, is refused by
+// name once it has inflated that much, by the copy path and the library
+// layer alike; a stream whose objects lie within the bound is read.
+TEST(damaged_files, a_file_whose_object_streams_reach_past_its_bound_is_refused_by_name) {
+    const auto tools = tools::builtin_tools();
+    const std::string far = test::object_stream_bomb_pdf(1, std::uint64_t{1200} << 20, std::uint64_t{1100} << 20);
+    const auto settings = test::writing_settings();
+    for (const std::string word : {"rotate", "page", "combine"}) {
+        SCOPED_TRACE(word);
+        const std::string line = settings.count(word) ? settings.at(word) : "";
+        const test::step_pages got = test::run_step_pages(tools, word, line, far, test::page_renderer::none);
+        EXPECT_NE(got.said.find(pdf::inflation_refusal("job.pdf", far.size())), std::string::npos) << got.said;
+        EXPECT_TRUE(got.files.empty());
+    }
+    test::read_result r;
+    test::analyze_file(r, test::object_stream_bomb_pdf(1, std::uint64_t{8} << 20, std::uint64_t{4} << 20));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.state.pages.size(), 1u);
 }
 
 }  // namespace orvane
