@@ -1,19 +1,39 @@
 #include "pdf/form_pool.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvane::pdf {
 
-namespace {
+form_pool_plan plan_form_threads(std::chrono::nanoseconds build, std::chrono::nanoseconds writer,
+                                 std::size_t pages_left, std::size_t window, std::size_t most,
+                                 const form_pool_tuning& tuning) {
+    form_pool_plan plan;
+    // A time read as nothing (a clock too coarse) is a nanosecond.
+    const double each = static_cast<double>(std::max<std::int64_t>(build.count(), 1));
+    const double rest = static_cast<double>(std::max<std::int64_t>(writer.count(), 1));
+    if (tuning.batch > 0)
+        plan.batch = tuning.batch;
+    else
+        plan.batch = static_cast<std::size_t>(
+            std::clamp(std::ceil(static_cast<double>(tuning.batch_work.count()) / each), 1.0,
+                       static_cast<double>(std::max<std::size_t>(window, 1))));
+    if (each < tuning.worth_moving * rest) return plan;
+    // Threads enough that the writer, taking a page in `rest`, finds each
+    // built; more only wait.
+    double wanted = std::ceil(each / rest);
+    if (tuning.thread_work.count() > 0)
+        wanted = std::min(wanted, std::floor(each * static_cast<double>(pages_left) /
+                                             static_cast<double>(tuning.thread_work.count())));
+    const std::size_t by_window = window / plan.batch > 1 ? window / plan.batch - 1 : 0;
+    plan.threads =
+        std::min({most, by_window, static_cast<std::size_t>(std::min(wanted, static_cast<double>(most)))});
+    return plan;
+}
 
-// Encoded page content per thread of the form pool: below it, handing a
-// page to another thread costs more than converting it here.
-constexpr std::size_t bytes_per_form_thread = 64 * 1024;
-
-}  // namespace
-
-form_pool::form_pool(std::size_t count)
-    : cores_(std::max(1u, std::thread::hardware_concurrency())),
+form_pool::form_pool(std::size_t count, form_pool_tuning tuning)
+    : tuning_(tuning),
+      cores_(std::max(1u, std::thread::hardware_concurrency())),
       // Enough pages ahead to keep every thread busy while the writer
       // waits on one, few enough that finished forms do not pile up.
       window_(std::min<std::size_t>(std::max<std::size_t>(count, 1), cores_ * 8)),
@@ -31,53 +51,106 @@ form_pool::~form_pool() {
     for (auto& t : threads_) t.join();
 }
 
+form_result form_pool::build_here(const form_job& job) {
+    if (decided_) return build_form(job, scratch_);
+    const clock::time_point start = clock::now();
+    form_result result = build_form(job, scratch_);
+    const std::chrono::nanoseconds spent = clock::now() - start;
+    builds_.push_back(spent);
+    built_since_ += spent;
+    return result;
+}
+
+void form_pool::decide() {
+    if (decided_ || intervals_ < tuning_.probe_pages) return;
+    decided_ = true;
+    // The middle build: the first pages pay for what any first use costs
+    // (tables made, memory mapped in).
+    std::chrono::nanoseconds build(0);
+    if (!builds_.empty()) {
+        std::nth_element(builds_.begin(), builds_.begin() + static_cast<std::ptrdiff_t>(builds_.size() / 2),
+                         builds_.end());
+        build = builds_[builds_.size() / 2];
+    }
+    const std::chrono::nanoseconds writer(intervals_ ? writer_.count() / static_cast<std::int64_t>(intervals_)
+                                                     : 0);
+    const form_pool_plan plan = plan_form_threads(build, writer, count_ - next_, window_,
+                                                  tuning_.threads ? tuning_.threads : cores_ - 1, tuning_);
+    builds_ = {};
+    batch_ = plan.batch;
+    for (std::size_t t = 0; t < plan.threads; ++t) threads_.emplace_back([this] { work(); });
+}
+
 void form_pool::add(form_job job) {
-    for (const form_content& content : job.contents) encoded_ += content.data.size();
-    const std::size_t wanted = std::min(cores_, encoded_ / bytes_per_form_thread);
     const std::size_t at = slot(added_);
-    if (threads_.empty() && wanted < 2 && !job.annotations.empty() && next_ == added_) {
-        // No thread is worth starting yet and the page draws annotations
-        // (a filled form's small pages): the form is built now, while
-        // what was gathered is still in the cache, and only the page's
-        // facts are kept. Other pages wait for the threads that their
-        // content may yet start, as do all pages after one that waits.
-        results_[at] = build_form(job, scratch_);
+    if (threads_.empty() && next_ == added_ && !job.annotations.empty()) {
+        // No thread is running and the page draws annotations (a filled
+        // form's small pages): the form is built now, while what was
+        // gathered is still in the cache, and only the page's facts are
+        // kept. A page after one that waits waits too, so the pages a
+        // thread may later claim follow each other.
+        results_[at] = build_here(job);
         jobs_[at] = form_job{};
         jobs_[at].page.number = job.page.number;
         ++added_;
         next_ = added_;
         return;
     }
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_[at] = std::move(job);
         ++added_;
+        // A thread is woken for a whole batch, or for the last pages.
+        wake = idle_ > 0 && (added_ - next_ >= batch_ || added_ == count_);
     }
-    room_.notify_one();
-    while (threads_.size() < wanted) threads_.emplace_back([this] { work(); });
+    if (wake) room_.notify_one();
 }
 
 form_result form_pool::take(std::size_t k) {
     const std::size_t at = slot(k);
     if (threads_.empty()) {
+        if (!decided_) {
+            const clock::time_point now = clock::now();
+            if (taken_at_) {
+                writer_ += std::chrono::nanoseconds(now - *taken_at_) - built_since_;
+                ++intervals_;
+            }
+            built_since_ = std::chrono::nanoseconds(0);
+        }
         // Built when it was added, or built here from what was gathered,
         // which gathering again would only repeat.
-        form_result result = results_[at] ? std::move(*results_[at]) : build_form(jobs_[at], scratch_);
+        form_result result = results_[at] ? std::move(*results_[at]) : build_here(jobs_[at]);
         results_[at].reset();
         jobs_[at] = form_job{};
         taken_ = k + 1;
         // Threads that start later begin after the pages built here.
         next_ = std::max(next_, taken_);
+        if (!decided_) {
+            built_since_ = std::chrono::nanoseconds(0);
+            taken_at_ = clock::now();
+            decide();
+        }
         return result;
     }
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!results_[at] && !errors_[at] && next_ == k) {
+        // No thread claimed it: waiting would only wait for a thread to
+        // reach it.
+        next_ = k + 1;
+        lock.unlock();
+        form_result result = build_form(jobs_[at], scratch_);
+        jobs_[at] = form_job{};
+        taken_ = k + 1;
+        return result;
+    }
     waiting_for_ = k;
     ready_.wait(lock, [&] { return results_[at].has_value() || errors_[at] != nullptr; });
     waiting_for_ = none;
     taken_ = k + 1;
     // What the page's job held goes as its form is written.
     jobs_[at] = form_job{};
-    // The sequential path would have thrown here (out of memory).
+    // The writer's own build would have thrown here (out of memory).
     if (errors_[at]) {
         std::exception_ptr error = errors_[at];
         errors_[at] = nullptr;
@@ -90,31 +163,38 @@ form_result form_pool::take(std::size_t k) {
 
 void form_pool::work() {
     form_scratch scratch;
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        std::size_t k = 0;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            room_.wait(lock, [&] { return stop_ || next_ < added_; });
-            if (stop_) return;
-            k = next_++;
+        ++idle_;
+        room_.wait(lock, [&] {
+            return stop_ || (added_ > next_ && (added_ - next_ >= batch_ || added_ == count_));
+        });
+        --idle_;
+        if (stop_) return;
+        const std::size_t first = next_;
+        const std::size_t last = std::min(added_, first + batch_);
+        next_ = last;
+        lock.unlock();
+        for (std::size_t k = first; k < last; ++k) {
+            std::optional<form_result> result;
+            std::exception_ptr error;
+            try {
+                // The slot is the adding thread's again only once the
+                // writer took this form.
+                result = build_form(jobs_[slot(k)], scratch);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            bool awaited = false;
+            {
+                std::lock_guard<std::mutex> published(mutex_);
+                results_[slot(k)] = std::move(result);
+                errors_[slot(k)] = error;
+                awaited = waiting_for_ == k;
+            }
+            if (awaited) ready_.notify_one();
         }
-        std::optional<form_result> result;
-        std::exception_ptr error;
-        try {
-            // The slot is the adding thread's again only once the
-            // writer took this form.
-            result = build_form(jobs_[slot(k)], scratch);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        bool awaited = false;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            results_[slot(k)] = std::move(result);
-            errors_[slot(k)] = error;
-            awaited = waiting_for_ == k;
-        }
-        if (awaited) ready_.notify_one();
+        lock.lock();
     }
 }
 
