@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,6 +15,7 @@
 #include "pdf/field_appearance.h"
 #include "pdf/field_view.h"
 #include "pdf/font_writer.h"
+#include "pdf/form_pool.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -33,9 +30,6 @@ namespace {
 
 // The progress bar moves every this many index entries.
 constexpr std::size_t progress_interval = 50;
-// Encoded page content per thread of the form pool: below it, handing a
-// page to another thread costs more than converting it here.
-constexpr std::size_t bytes_per_form_thread = 64 * 1024;
 
 std::optional<std::int64_t> leading_number(std::string_view text) {
     const std::size_t start = skip_white_space(text, 0);
@@ -89,156 +83,6 @@ const pdf_object* named_destination(reader_state& state, const pdf_object& catal
     }
     return nullptr;
 }
-
-// Builds the form objects of gathered pages on a pool of threads, a window
-// of pages ahead of the writer, and hands them over in the writer's order.
-// Pages are added as the writer takes them, never more than `window()`
-// ahead of the one it takes next, so what the pages' jobs and finished
-// forms hold stays bounded however long the file; a thread is started for
-// every bytes_per_form_thread of content gathered, up to one per core.
-class form_pool {
-public:
-    explicit form_pool(std::size_t count)
-        : cores_(std::max(1u, std::thread::hardware_concurrency())),
-          // Enough pages ahead to keep every thread busy while the writer
-          // waits on one, few enough that finished forms do not pile up.
-          window_(std::min<std::size_t>(std::max<std::size_t>(count, 1), cores_ * 8)),
-          jobs_(window_),
-          results_(window_),
-          errors_(window_),
-          count_(count) {}
-    ~form_pool() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        room_.notify_all();
-        for (auto& t : threads_) t.join();
-    }
-    form_pool(const form_pool&) = delete;
-    form_pool& operator=(const form_pool&) = delete;
-
-    // How many pages may be added and not yet taken.
-    std::size_t window() const { return window_; }
-    // Whether another page fits in the window.
-    bool room() const { return added_ < count_ && added_ < taken_ + window_; }
-
-    // Adds the next page, at most as many as the pool was made for and
-    // `window()` ahead of the writer.
-    void add(form_job job) {
-        for (const form_content& content : job.contents) encoded_ += content.data.size();
-        const std::size_t wanted = std::min(cores_, encoded_ / bytes_per_form_thread);
-        const std::size_t at = slot(added_);
-        if (threads_.empty() && wanted < 2 && !job.annotations.empty() && next_ == added_) {
-            // No thread is worth starting yet and the page draws annotations
-            // (a filled form's small pages): the form is built now, while
-            // what was gathered is still in the cache, and only the page's
-            // facts are kept. Other pages wait for the threads that their
-            // content may yet start, as do all pages after one that waits.
-            results_[at] = build_form(job, scratch_);
-            jobs_[at] = form_job{};
-            jobs_[at].page.number = job.page.number;
-            ++added_;
-            next_ = added_;
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobs_[at] = std::move(job);
-            ++added_;
-        }
-        room_.notify_one();
-        while (threads_.size() < wanted) threads_.emplace_back([this] { work(); });
-    }
-
-    // The pages the pool was made for, and how many were added.
-    std::size_t size() const { return count_; }
-    std::size_t added() const { return added_; }
-    // The page number of the k-th page, added and not yet taken.
-    std::int64_t number(std::size_t k) const { return jobs_[slot(k)].page.number; }
-
-    // The k-th form, waiting for it; k counts up from 0 by one, each added.
-    form_result take(std::size_t k) {
-        const std::size_t at = slot(k);
-        if (threads_.empty()) {
-            // Built when it was added, or built here from what was gathered,
-            // which gathering again would only repeat.
-            form_result result = results_[at] ? std::move(*results_[at]) : build_form(jobs_[at], scratch_);
-            results_[at].reset();
-            jobs_[at] = form_job{};
-            taken_ = k + 1;
-            // Threads that start later begin after the pages built here.
-            next_ = std::max(next_, taken_);
-            return result;
-        }
-        std::unique_lock<std::mutex> lock(mutex_);
-        waiting_for_ = k;
-        ready_.wait(lock, [&] { return results_[at].has_value() || errors_[at] != nullptr; });
-        waiting_for_ = none;
-        taken_ = k + 1;
-        // What the page's job held goes as its form is written.
-        jobs_[at] = form_job{};
-        // The sequential path would have thrown here (out of memory).
-        if (errors_[at]) {
-            std::exception_ptr error = errors_[at];
-            errors_[at] = nullptr;
-            std::rethrow_exception(error);
-        }
-        form_result result = std::move(*results_[at]);
-        results_[at].reset();
-        return result;
-    }
-
-private:
-    std::size_t slot(std::size_t k) const { return k % window_; }
-
-    void work() {
-        form_scratch scratch;
-        for (;;) {
-            std::size_t k = 0;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                room_.wait(lock, [&] { return stop_ || next_ < added_; });
-                if (stop_) return;
-                k = next_++;
-            }
-            std::optional<form_result> result;
-            std::exception_ptr error;
-            try {
-                // The slot is the adding thread's again only once the
-                // writer took this form.
-                result = build_form(jobs_[slot(k)], scratch);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            bool awaited = false;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                results_[slot(k)] = std::move(result);
-                errors_[slot(k)] = error;
-                awaited = waiting_for_ == k;
-            }
-            if (awaited) ready_.notify_one();
-        }
-    }
-
-    static constexpr std::size_t none = static_cast<std::size_t>(-1);
-    form_scratch scratch_;  // for the forms built on the writer's thread
-    const std::size_t cores_;
-    const std::size_t window_;
-    // By slot (a page's index modulo the window): its job until the writer
-    // takes its form, and the form or what stopped it.
-    std::vector<form_job> jobs_;
-    std::vector<std::optional<form_result>> results_;
-    std::vector<std::exception_ptr> errors_;
-    const std::size_t count_;
-    std::size_t encoded_ = 0;  // content bytes gathered, read by the adding thread only
-    std::size_t added_ = 0, next_ = 0, taken_ = 0, waiting_for_ = none;
-    bool stop_ = false;
-    std::mutex mutex_;
-    std::condition_variable ready_, room_;
-    std::vector<std::thread> threads_;
-};
 
 }  // namespace
 
