@@ -63,18 +63,27 @@ std::string with_summary_note(std::string summary, std::string_view note) {
     return summary;
 }
 
-std::optional<std::string> output_over_unread_input(const fs::path& input, const fs::path& output,
-                                                    const std::vector<fs::path>& unread) {
+std::optional<std::string> output_over_input(const fs::path& input, const fs::path& output,
+                                             const std::vector<fs::path>& read, const std::vector<fs::path>& unread) {
     if (output.empty()) return std::nullopt;
-    for (const fs::path& later : unread) {
-        // The same file however its path is written (a link, another
-        // spelling of the folder); an output not written yet is no input.
-        std::error_code ec;
-        if (!later.empty() && fs::equivalent(output, later, ec))
-            return "The output of " + input.filename().string() +
-                   " is not written: " + output.filename().string() + " is a file this run has yet to read.";
-    }
+    // The same file however its path is written (a link, another spelling
+    // of the folder); an output not written yet is no input.
+    const auto names = [&](const std::vector<fs::path>& files) {
+        for (const fs::path& file : files) {
+            std::error_code ec;
+            if (!file.empty() && fs::equivalent(output, file, ec)) return true;
+        }
+        return false;
+    };
+    const std::string head =
+        "The output of " + input.filename().string() + " is not written: " + output.filename().string();
+    if (names(unread)) return head + " is a file this run has yet to read.";
+    if (names(read)) return head + " is one of this run's files.";
     return std::nullopt;
+}
+
+std::optional<std::string> tool_engine::output_over_run_input(const fs::path& input, const fs::path& output) const {
+    return output_over_input(input, output, read_inputs_, unread_inputs_);
 }
 
 bool drag_looks_like_pdf(std::string_view path, drag_test test) {
@@ -130,7 +139,8 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
 
         write_outcome written;
         bool read = false;
-        engine.set_unread_inputs({inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1, inputs.end()});
+        engine.set_run_inputs({inputs.begin(), inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1},
+                              {inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1, inputs.end()});
         engine.begin_file(pdf_in);
         auto mb = base::map_file(pdf_in);
         if (!mb) {
@@ -154,7 +164,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         if (read && pages_named && engine.check_file(user)) {
             const std::string suffix = engine.output_suffix(tool);
             const fs::path pdf_out = suffix.empty() ? fs::path() : output_name(pdf_in, suffix);
-            if (auto over = output_over_unread_input(pdf_in, pdf_out, engine.unread_inputs())) {
+            if (auto over = engine.output_over_run_input(pdf_in, pdf_out)) {
                 user.message(*over);
             } else {
                 written = engine.write_pdf(pdf_in, pdf_out, user);

@@ -111,11 +111,19 @@ public:
     // The page count of the file read last, where the tool's reading
     // counts its pages; nothing for a tool that reads them later.
     virtual std::optional<std::int64_t> pages_read() const { return std::nullopt; }
-    // The inputs of the run not read yet, told by the run before each
-    // file: an output the tool names itself replaces none of them
-    // (output_over_unread_input).
-    void set_unread_inputs(std::vector<std::filesystem::path> unread) { unread_inputs_ = std::move(unread); }
+    // The inputs of the run, told by the run before each file: those read
+    // (this file among them) and those not read yet. An output the tool
+    // names itself replaces none of them (output_over_input).
+    void set_run_inputs(std::vector<std::filesystem::path> read, std::vector<std::filesystem::path> unread) {
+        read_inputs_ = std::move(read);
+        unread_inputs_ = std::move(unread);
+    }
+    const std::vector<std::filesystem::path>& read_inputs() const { return read_inputs_; }
     const std::vector<std::filesystem::path>& unread_inputs() const { return unread_inputs_; }
+    // The refusal of `output`, made from `input`, where it is one of the
+    // run's inputs.
+    std::optional<std::string> output_over_run_input(const std::filesystem::path& input,
+                                                     const std::filesystem::path& output) const;
     // Whether the run reads more than one file, told by the run before the
     // first: a refusal of one of them then names it.
     void set_several_inputs(bool several) { several_inputs_ = several; }
@@ -169,6 +177,7 @@ public:
     virtual std::string summary_note() const { return {}; }
 
 private:
+    std::vector<std::filesystem::path> read_inputs_;
     std::vector<std::filesystem::path> unread_inputs_;
     bool several_inputs_ = false;
 };
@@ -186,15 +195,18 @@ struct engine_tool {
 std::filesystem::path output_name(const std::filesystem::path& pdf_in, std::string_view suffix);
 
 // The refusal of `input`'s output `output` where it is the same file as one
-// of `unread`, the inputs of the same run still to be read, which it would
-// replace before it is read: "The output of a.pdf is not written:
-// a_rotated.pdf is a file this run has yet to read." Nothing where it is
-// none of them. The run, and every tool that names its own outputs (the
-// document pages, combine, gang), ask this before they write, so the input
-// is left as it was.
-std::optional<std::string> output_over_unread_input(const std::filesystem::path& input,
-                                                    const std::filesystem::path& output,
-                                                    const std::vector<std::filesystem::path>& unread);
+// of the inputs of the same run, which it would replace: "The output of
+// a.pdf is not written: a_rotated.pdf is a file this run has yet to read."
+// where it is one of `unread`, still to be read, and "... a_Combined.pdf is
+// one of this run's files." where it is one of `read` (read already, the
+// input itself, or listed and never read). Nothing where it is none of
+// them. The run, and every tool that names its own outputs (the document
+// pages, combine, gang), ask this before they write, so every input is
+// left as it was.
+std::optional<std::string> output_over_input(const std::filesystem::path& input,
+                                             const std::filesystem::path& output,
+                                             const std::vector<std::filesystem::path>& read,
+                                             const std::vector<std::filesystem::path>& unread);
 
 // Whether a dragged path turns the caption green.
 bool drag_looks_like_pdf(std::string_view path, drag_test test);

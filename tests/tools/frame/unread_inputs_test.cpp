@@ -1,4 +1,4 @@
-// An output never replaces a file of its own run that is still to be read.
+// An output never replaces a file of its own run, read or still to be read.
 // Every step is run on a.pdf and on a second document that bears the name
 // of one of a.pdf's outputs: that output is refused by name, the second
 // document is left byte for byte and is read and written in its turn.
@@ -84,6 +84,44 @@ TEST(unread_inputs, no_step_writes_over_a_file_of_its_run_still_to_be_read) {
         });
 }
 
+// The same with the second document read first, and combine's one output
+// over a file of its list: whether the run has read it or not, an input is
+// never written over. Every input is left byte for byte.
+TEST(unread_inputs, no_step_writes_over_a_file_of_its_run_read_already) {
+    const std::string a = test::simple_pdf(4);
+    const std::string other = test::simple_pdf(2, 300, 400);
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            test::temp_folder lone;
+            const replayed alone = replay(tools, word, line, lone.path(), {{"a.pdf", a}});
+            std::vector<std::string> outputs;
+            for (const std::string& f : alone.files)
+                if (f != "a.pdf") outputs.push_back(f);
+            ASSERT_FALSE(outputs.empty()) << "a.pdf alone writes";
+            for (const std::string& output : outputs) {
+                SCOPED_TRACE(output);
+                // Combine reads its whole list before it writes: the file
+                // named as its output is read in either order.
+                const std::vector<std::vector<std::pair<std::string, std::string>>> orders =
+                    word == "combine"
+                        ? std::vector<std::vector<std::pair<std::string, std::string>>>{{{"a.pdf", a},
+                                                                                          {output, other}}}
+                        : std::vector<std::vector<std::pair<std::string, std::string>>>{{{output, other},
+                                                                                          {"a.pdf", a}}};
+                for (const auto& inputs : orders) {
+                    test::temp_folder dir;
+                    const replayed run = replay(tools, word, line, dir.path(), inputs);
+                    const std::string refusal =
+                        "The output of a.pdf is not written: " + output + " is one of this run's files.";
+                    EXPECT_NE(std::find(run.said.begin(), run.said.end(), refusal), run.said.end())
+                        << (run.said.empty() ? std::string("nothing said") : run.said.back());
+                    EXPECT_TRUE(test::read_bytes(dir / output) == other) << "the input is left as it was";
+                    EXPECT_TRUE(test::read_bytes(dir / "a.pdf") == a);
+                }
+            }
+        });
+}
+
 // Combining each file with the last reads the files one after the other:
 // the first file's output is refused where it is a later file, which is
 // left as it was.
@@ -107,11 +145,16 @@ TEST(unread_inputs, an_output_is_compared_as_the_file_it_names) {
     test::write_bytes(dir / "b.pdf", "%PDF-1.4");
     fs::create_directory(dir / "sub");
     const fs::path spelled = dir / "sub" / ".." / "b.pdf";
-    EXPECT_EQ(output_over_unread_input(dir / "a.pdf", spelled, {dir / "b.pdf"}),
+    EXPECT_EQ(output_over_input(dir / "a.pdf", spelled, {}, {dir / "b.pdf"}),
               "The output of a.pdf is not written: b.pdf is a file this run has yet to read.");
-    // A file read already, or not yet written, is no file still to be read.
-    EXPECT_EQ(output_over_unread_input(dir / "a.pdf", dir / "c.pdf", {dir / "b.pdf"}), std::nullopt);
-    EXPECT_EQ(output_over_unread_input(dir / "a.pdf", dir / "b.pdf", {}), std::nullopt);
+    EXPECT_EQ(output_over_input(dir / "a.pdf", spelled, {dir / "a.pdf", dir / "b.pdf"}, {}),
+              "The output of a.pdf is not written: b.pdf is one of this run's files.");
+    // The input itself is a file of its run.
+    EXPECT_EQ(output_over_input(dir / "a.pdf", dir / "a.pdf", {dir / "a.pdf"}, {}),
+              "The output of a.pdf is not written: a.pdf is one of this run's files.");
+    // A file not yet written, or of no run, is no input.
+    EXPECT_EQ(output_over_input(dir / "a.pdf", dir / "c.pdf", {dir / "a.pdf"}, {dir / "b.pdf"}), std::nullopt);
+    EXPECT_EQ(output_over_input(dir / "a.pdf", dir / "b.pdf", {}, {}), std::nullopt);
 }
 
 }  // namespace

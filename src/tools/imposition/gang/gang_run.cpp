@@ -117,13 +117,13 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
             if (stopped) *stopped = true;
             return run;
         }
-        // Neither side replaces a file of this run still to be read.
-        const std::vector<std::filesystem::path> unread(files.begin() + (&in - files.data()) + 1,
-                                                        files.end());
+        // Neither side replaces a file of this run, read or still to be read.
+        const auto at = files.begin() + (&in - files.data()) + 1;
+        const std::vector<std::filesystem::path> read(files.begin(), at), unread(at, files.end());
         std::optional<std::string> over =
-            output_over_unread_input(in, gang_output_path(in, settings, gang_side::front), unread);
+            output_over_input(in, gang_output_path(in, settings, gang_side::front), read, unread);
         if (!over && settings.two_sided())
-            over = output_over_unread_input(in, gang_output_path(in, settings, gang_side::back), unread);
+            over = output_over_input(in, gang_output_path(in, settings, gang_side::back), read, unread);
         if (over) {
             outcome.text = *over;
             user.message(*over);

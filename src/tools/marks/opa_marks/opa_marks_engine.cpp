@@ -86,7 +86,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
     // writes the list as in OPA mode.
     const bool with_list = s.bar_code;
     const std::filesystem::path csv_out = output_name(pdf_in, "_csv.csv");
-    if (auto over = with_list ? output_over_unread_input(pdf_in, csv_out, unread_inputs()) : std::nullopt) {
+    if (auto over = with_list ? output_over_run_input(pdf_in, csv_out) : std::nullopt) {
         user.message(*over);
         return {};
     }

@@ -154,8 +154,8 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
         for (std::size_t i = 0; i < paths.size(); ++i) {
             const fs::path out = combine_output_name(paths[i], "_Combined.pdf");
             // The files after this one, the last among them, are read later.
-            if (auto over = output_over_unread_input(
-                    paths[i], out, {paths.begin() + static_cast<std::ptrdiff_t>(i) + 1, paths.end()})) {
+            const auto at = paths.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+            if (auto over = output_over_input(paths[i], out, {paths.begin(), at}, {at, paths.end()})) {
                 r.refusal = std::move(*over);
                 return r;
             }
@@ -184,9 +184,13 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             inputs = {first, paths[1]};
             suffix = choice == 4 ? "_Inserted.pdf" : "_Replaced.pdf";
         }
-        // Every input is read whole before the one output replaces any
-        // file: none is still to be read.
+        // Every input is read whole before the one output is written, and
+        // the output replaces none of the listed files, read or not.
         r.output = combine_output_name(first, suffix);
+        if (auto over = output_over_input(first, r.output, paths, {})) {
+            r.refusal = std::move(*over);
+            return r;
+        }
         user.set_caption(caption);
         user.repaint();
         const auto counts = writer.open(inputs);
@@ -241,8 +245,8 @@ combine_outcome run_own_profile(const combine_settings& s, combine_file_list& li
         const fs::path& last = paths.back();
         for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
             const fs::path output = output_name(paths[i], "_combined.pdf");
-            if (auto over = output_over_unread_input(
-                    paths[i], output, {paths.begin() + static_cast<std::ptrdiff_t>(i) + 1, paths.end()}))
+            const auto at = paths.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+            if (auto over = output_over_input(paths[i], output, {paths.begin(), at}, {at, paths.end()}))
                 return say(std::move(*over));
             const auto counts = writer.open({paths[i], last});
             if (!counts || !writer.write(output, join_plan(*counts))) return out;
@@ -277,6 +281,7 @@ combine_outcome run_own_profile(const combine_settings& s, combine_file_list& li
     }
     if (!plan || plan->empty()) return say("The page numbers do not fit the files.");
     const fs::path output = output_name(paths.front(), "_combined.pdf");
+    if (auto over = output_over_input(paths.front(), output, paths, {})) return say(std::move(*over));
     for (std::size_t i = 0; i < inputs.size(); ++i) list.mark(i);
     if (!writer.write(output, *plan)) return out;
     out.ok = true;

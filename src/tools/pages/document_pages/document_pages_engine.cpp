@@ -258,7 +258,7 @@ write_outcome document_pages_engine::write_pdf(const fs::path& pdf_in, const fs:
 bool document_pages_engine::refuse_over_unread(const fs::path& pdf_in, const std::vector<fs::path>& outputs,
                                                base::user_port& user) {
     for (const fs::path& output : outputs) {
-        if (auto over = output_over_unread_input(pdf_in, output, unread_inputs())) {
+        if (auto over = output_over_run_input(pdf_in, output)) {
             user.message(*over);
             refused_ = true;
             return true;
