@@ -885,13 +885,14 @@ void variable_data_window_test::a_list_of_several_pages_beside_a_loaded_data_fil
         const char* shown;  // the run's message
         std::vector<std::string> texts;  // the written pages' texts; empty: nothing written
     } cases[] = {
-        {"1,1", "in_variable.pdf file created.", {"Ann", "", ""}},
-        {"1,3", "in_variable.pdf file created.", {"Ann", "", "Cy"}},
+        {"1,1", "in_variable.pdf file created.", {"Ann", "", "", ""}},
+        {"1,3", "in_variable.pdf file created.", {"Ann", "", "Cy", ""}},
         {"2,,3", "Selected \"2,,3\": an item between two commas is empty.", {}},
     };
     for (const auto& c : cases) {
         test::temp_folder t;
-        test::write_bytes(t / "in.pdf", test::simple_pdf(3));
+        // A page for each of the four records.
+        test::write_bytes(t / "in.pdf", test::simple_pdf(4));
         app_state state;
         variable_data_window w(nullptr, state);
         w.show();
