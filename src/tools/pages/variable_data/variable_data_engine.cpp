@@ -75,11 +75,17 @@ private:
 variable_data_engine::variable_data_engine(app_state& state)
     : step_engine(state, pdf::stamp_reader_options()) {}
 
+std::optional<std::string> variable_data_settings_refusal(variable_data_settings& s) {
+    if (auto m = scripts::number_refusal_of(variable_data_settings_table(), s)) return m;
+    if (auto m = scripts::page_list_refusal_of(variable_data_settings_table(), s, std::nullopt)) return m;
+    return variable_cell_refusal(s.items);
+}
+
 std::optional<std::string> variable_data_engine::check_run() {
     if (auto m = scripts::number_refusal_of(variable_data_settings_table(), settings_)) return m;
     if (auto m = scripts::page_list_refusal_of(variable_data_settings_table(), settings_, std::nullopt)) return m;
     if (settings_.items.empty()) return std::string("No variables available.");
-    if (auto refused = variable_cell_refusal(settings_.items)) return refused;
+    if (auto refused = variable_data_settings_refusal(settings_)) return refused;
     for (const variable_item& item : settings_.items) {
         // "[$auto]" is the running number, which needs no data file; only a
         // data field's name does.
