@@ -59,8 +59,10 @@ settings_line& settings_line::add_index(std::string_view key, long long index) {
 }
 
 const std::string* settings_line::find(std::string_view key) const {
-    for (const auto& item : items_) {
-        if (same_text(item.key, key)) return &item.value;
+    // A line is read in order, so a key given twice (a hand-edited script)
+    // holds what its later item says, as the settings table's replay has it.
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (same_text(it->key, key)) return &it->value;
     }
     return nullptr;
 }

@@ -39,7 +39,7 @@ public:
     settings_line& add_radio(std::string_view key, int chosen, int members);
     settings_line& add_index(std::string_view key, long long index);
 
-    // Reading: the value of the first item whose key matches, ignoring case.
+    // Reading: the value of the last item whose key matches, ignoring case.
     const std::string* find(std::string_view key) const;
     bool has(std::string_view key) const { return find(key) != nullptr; }
     std::string value_or(std::string_view key, std::string_view fallback) const;

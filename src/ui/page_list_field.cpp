@@ -21,7 +21,11 @@ void page_list_field::keyReleaseEvent(QKeyEvent* event) {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
     const int key = event->key();
     if (key < Qt::Key_A || key > Qt::Key_Z) return;
-    const auto word = geometry::page_list_shortcut(static_cast<char>('a' + (key - Qt::Key_A)), only_);
+    const char letter = static_cast<char>('a' + (key - Qt::Key_A));
+    // A shortcut is the letter typed alone: a letter typed into a longer
+    // text ("abc", a file name, a word being spelt out) is the user's text.
+    if (text().trimmed().compare(QString(QLatin1Char(letter)), Qt::CaseInsensitive) != 0) return;
+    const auto word = geometry::page_list_shortcut(letter, only_);
     if (!word.empty()) replace_text(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
 }
 

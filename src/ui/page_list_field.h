@@ -23,8 +23,8 @@ public:
 
 protected:
     page_list_field(bool only, QWidget* parent);
-    // The shortcut replaces the whole text once the key is released, after
-    // the typed character has entered it.
+    // The shortcut replaces the text once the key is released, after the
+    // typed character has entered it, where that letter is all it holds.
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:

@@ -57,7 +57,7 @@ TEST(settings_line, absent_or_unusable_values_keep_the_fallback) {
     EXPECT_EQ(s.index_or("big", 7), 7);
     EXPECT_FALSE(s.flag_or("box", true));  // any value but "1" unticks
     EXPECT_TRUE(s.flag_or("missing", true));
-    EXPECT_EQ(s.value_or("dup", ""), "1");  // the first item of a key counts
+    EXPECT_EQ(s.value_or("dup", ""), "0");  // the last item of a key counts
 }
 
 TEST(settings_line, radio_values) {

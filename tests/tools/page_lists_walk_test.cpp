@@ -235,6 +235,8 @@ TEST(page_lists_walk, a_run_over_two_files_names_each_file_refused) {
 TEST(page_lists_walk, counts_and_lists_read_by_their_tools_are_refused_as_typed) {
     const auto tools = tools::builtin_tools();
     const std::string huge = "99999999999999999999";
+    const std::string vd =
+        "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100|odd_even~0,0,0,1|pg_no~1|";
     struct row {
         std::string word, good, before, key, text, refusal, caption;
     };
@@ -249,9 +251,29 @@ TEST(page_lists_walk, counts_and_lists_read_by_their_tools_are_refused_as_typed)
          "Pages after every"},
         {"blank_page", "fblanks~1", "lblanks~0|ablanks~|vblanks~0|", "fblanks", "0",
          "Blank pages at the beginning \"0\": no count asks for a blank page.", "Blank pages at the beginning"},
+        // With every field empty but one typed 0, that one is named.
         {"blank_page", "fblanks~1", "lblanks~|ablanks~0|vblanks~|", "fblanks", "",
+         "Pages after \"0\": no count asks for a blank page.", "Pages after"},
+        {"blank_page", "fblanks~1", "lblanks~|ablanks~|vblanks~|", "fblanks", "",
          "Blank pages at the beginning is empty: no count asks for a blank page.", "Blank pages at the beginning"},
-        {"duplicate", "times~2", "", "times", huge, "The count \"" + huge + "\" is larger than 100000.", "The count"},
+        {"blank_page", "lblanks~1", "fblanks~|ablanks~|vblanks~|", "lblanks", "0",
+         "Pages at the end \"0\": no count asks for a blank page.", "Pages at the end"},
+        {"blank_page", "vblanks~1", "fblanks~|lblanks~|ablanks~|", "vblanks", "0",
+         "Pages after every \"0\": no count asks for a blank page.", "Pages after every"},
+        // An interval past the last of the 8 pages adds none.
+        {"blank_page", "vblanks~1|vpage~2", "vblanks~1|", "vpage", "9999",
+         "Every \"9999\" is more than the 8 pages of this file: no blank page would be added.", "Every"},
+        {"blank_page", "vblanks~1|vpage~2", "vblanks~1|", "vpage", huge,
+         "Every \"" + huge + "\" is more than the 8 pages of this file: no blank page would be added.", "Every"},
+        {"duplicate", "times~2", "", "times", huge, "times \"" + huge + "\" is larger than 100000.", "times"},
+        {"variable_data", vd + "pg_qty~2", vd, "pg_qty", huge,
+         "Qty \"" + huge + "\" is above 5000000 pages.", "Qty"},
+        {"page", "even_odd~0,0,0,0,1,0,0,0,0|inter_pages~2", "even_odd~0,0,0,0,1,0,0,0,0|", "inter_pages", "9999",
+         "Sections \"9999\": the 8 pages of this file cannot be parted into that many sections of equal length.",
+         "Sections"},
+        {"page", "even_odd~0,0,0,0,0,0,1,0,0|ex_pages~S2", "even_odd~0,0,0,0,0,0,1,0,0|", "ex_pages", "S99",
+         "Split text \"S99\": the 8 pages of this file cannot be parted into that many files of equal length.",
+         "Split text"},
         {"join", "jpages~2", "", "jpages", "2,,3", "Pages to join \"2,,3\": an item between two commas is empty.",
          "Pages to join"},
         {"page", "even_odd~0,0,0,0,0,0,1,0,0|ex_pages~1-2,3-4", "even_odd~0,0,0,0,0,0,1,0,0|", "ex_pages", "2,,3",
@@ -262,6 +284,19 @@ TEST(page_lists_walk, counts_and_lists_read_by_their_tools_are_refused_as_typed)
         walk_field(tools, r.word, r.good, r.before, r.key, test::page_input::one_pdf, {{r.text, r.refusal}},
                    r.caption);
     }
+}
+
+// A refusal that does not depend on the file is told once for a run over
+// several, as a window or a replayed script runs its list; a question
+// about one file of them names it.
+TEST(page_lists_walk, a_refusal_of_no_file_in_particular_is_told_once) {
+    const auto tools = tools::builtin_tools();
+    const texts_and_said cases{
+        {"0", {"Pages to join \"0\" must be a number from 1 to 100000."}},
+        {"100001", {"Pages to join \"100001\" must be a number from 1 to 100000."}},
+    };
+    walk_field_said(tools, "join", "jpages~2", "", "jpages", test::page_input::two_pdfs, cases, "Pages to join",
+                    true);
 }
 
 // Every count of every table, "0.8" typed into it: refused by name in one

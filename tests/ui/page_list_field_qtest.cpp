@@ -18,18 +18,32 @@ private slots:
         QTest::newRow("o") << false << ""
                            << "o"
                            << "Odd";
-        QTest::newRow("O over a list") << false << "1,2"
-                                       << "O"
-                                       << "Odd";
+        // A letter typed into a text the user is typing is theirs: only
+        // a letter alone in the field is a shortcut.
+        QTest::newRow("O after a list") << false << "1,2"
+                                        << "O"
+                                        << "1,2O";
+        QTest::newRow("abc") << false << ""
+                             << "abc"
+                             << "abc";
+        QTest::newRow("a word spelt out") << false << ""
+                                          << "Bob"
+                                          << "Bottom,Topob";
+        QTest::newRow("e after a word") << false << "Odd"
+                                        << "e"
+                                        << "Odde";
         QTest::newRow("e") << false << ""
                            << "e"
                            << "Even";
         QTest::newRow("r") << false << ""
                            << "r"
                            << "Right,Left";
-        QTest::newRow("B") << false << "5-"
+        QTest::newRow("B") << false << ""
                            << "B"
                            << "Bottom,Top";
+        QTest::newRow("B after a range") << false << "5-"
+                                         << "B"
+                                         << "5-B";
         QTest::newRow("a without shortcut") << false << ""
                                             << "a"
                                             << "a";
@@ -39,9 +53,12 @@ private slots:
         QTest::newRow("only a") << true << ""
                                 << "a"
                                 << "All";
-        QTest::newRow("only O") << true << "3"
+        QTest::newRow("only O") << true << ""
                                 << "O"
                                 << "Others";
+        QTest::newRow("only O after a page") << true << "3"
+                                             << "O"
+                                             << "3O";
         QTest::newRow("only e without shortcut") << true << ""
                                                  << "e"
                                                  << "e";

@@ -152,9 +152,10 @@ private slots:
                                                             good.join(QStringLiteral(" | "))));
         QStringList faults;
         for (std::string_view text : test::page_list_texts) {
-            // Letters are typed as none a page-list field turns into a word
-            // ("a", "b", "e", "o" and "r" are its keys for All, Bottom,Top, ...).
-            if (text == "abc") text = "xyz";
+            // A letter alone in the field is a shortcut's key ("a" for All);
+            // letters typed after the first are the user's text, never a
+            // word: "cab" stays as typed, its "a" and "b" keys included.
+            if (text == "abc") text = "cab";
             const std::string refusal = test::page_refusal_by_hand(
                 *by_hand, text, by_hand->input == test::page_input::photos ? 2 : fixture_pages);
             if (refusal.empty()) continue;

@@ -280,6 +280,10 @@ const std::vector<area_row>& rows() {
          "Head-Head and Work & Turn cannot be used together."},
         {"Head-Head and work and tumble", "ups", "duplex~1|tumble~1|head~1", 2, 90, 55, 0, 315, 450, 0,
          "Head-Head and Work & Tumble cannot be used together."},
+        // A line is read in order: a later item unticks Work & Turn, which
+        // took the place of the two-sided box, and Head-Head stands alone.
+        {"work and turn unticked after Head-Head", "ups", "duplex~1|turn~1|head~1|turn~0", 2, 90, 55, 0, 315,
+         450, 24, ups_made(3, 8, ups_room(24, 25))},
         {"duplex OPA at the defaults", "ups", "duplex~1|opa~1", 2, 90, 55, 0, 315, 450, 0,
          "Side Margin \"3\" puts the OPA marks outside the print area; the least is 4.5 mm."},
         {"duplex OPA side margin 0.1 under the least", "ups", "duplex~1|opa~1|s_margin~4.4|t_margin~14.5", 2,

@@ -272,6 +272,13 @@ TEST_F(SheetChecks, SignatureSectionGapsAreReadAsLengths) {
     expect_refused("signature", lead + "h_gap~70,5", "Section Gap Hor \"70,5\" is not a number.");
     expect_refused("signature", lead + "v_gap~5abc", "Section Gap Ver \"5abc\" is not a number.");
     expect_refused("signature", lead + "v_gap~-5", "Section Gap Ver \"-5\" is less than 0.");
+    // Typed in another unit, a gap is quoted as typed, never as the
+    // millimetres it stands for.
+    for (const char* unit : {"in", "cm"}) {
+        expect_refused("signature", lead + "pref_unit~" + unit + "|h_gap~-5",
+                       "Section Gap Hor \"-5\" is less than 0.");
+        expect_refused("signature", lead + "h_gap~-5|pref_unit~" + unit, "Section Gap Hor \"-5\" is less than 0.");
+    }
 }
 
 TEST_F(SheetChecks, ManualGuttersAndMarginsBelowZeroWriteNothing) {

@@ -426,8 +426,11 @@ bool signature_window::is_gap_field(const QLineEdit* field) const {
 geometry::unit signature_window::shown_unit() { return geometry::unit_from_text(state().pref_unit); }
 
 std::string signature_window::lite_gap(const std::string& text, geometry::unit from, geometry::unit to) {
-    // A gap typed with a unit's name or no plain number is kept as typed.
-    if (!geometry::whole_number(text)) return text;
+    // A gap typed with a unit's name or no plain number is kept as typed,
+    // and so is one below 0: the run refuses it quoting what was typed, not
+    // the millimetres it would stand for.
+    const auto typed = geometry::whole_number(text);
+    if (!typed || *typed < 0) return text;
     return signature_gap_in(geometry::held_length(text), from, to).line_text();
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/length.h"
@@ -159,10 +160,14 @@ std::optional<std::string> blank_pages_count_refusal(const blank_pages_settings&
     for (const blank_count_field& c : ends)
         if (count_of(*c.field) > 0) return std::nullopt;
     // Every count 0 or empty: a file "created with blank pages" would hold
-    // none; the first field is where the user types one.
-    const std::string_view typed = base::trim_blanks(s.fblanks.text());
-    return typed.empty() ? std::string(ends[0].caption) + " is empty: no count asks for a blank page."
-                         : geometry::field_and_typed(ends[0].caption, typed) + ": no count asks for a blank page.";
+    // none. The field named is the one the user typed into; with every
+    // field empty, the first, where a count is typed.
+    const blank_count_field typed_fields[] = {ends[0], ends[1], ends[2], interval[0]};
+    for (const blank_count_field& c : typed_fields) {
+        const std::string_view typed = base::trim_blanks(c.field->text());
+        if (!typed.empty()) return geometry::field_and_typed(c.caption, typed) + ": no count asks for a blank page.";
+    }
+    return std::string(ends[0].caption) + " is empty: no count asks for a blank page.";
 }
 
 blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages) {
@@ -184,6 +189,13 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
         const std::int64_t p = std::max<std::int64_t>(count_of(s.vpage), 1);
         if (v > base::limits::max_user_count) {
             o.error = too_large(v);
+            return o;
+        }
+        // An interval past the last page adds none: the file would be
+        // written unchanged and called "created with blank pages".
+        if (v > 0 && s.vpage.number() > static_cast<double>(pages)) {
+            o.error = geometry::field_and_typed("Every", s.vpage.text()) + " is more than the " +
+                      base::counted(pages, "page", "pages") + " of this file: no blank page would be added.";
             return o;
         }
         for (std::int64_t j = 1; j <= pages; ++j) {

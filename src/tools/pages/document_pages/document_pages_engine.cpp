@@ -269,7 +269,6 @@ bool document_pages_engine::refuse_over_unread(const fs::path& pdf_in, const std
 
 write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_port& user) {
     write_outcome out;
-    out.summary = false;
     pdf::pdf_library_document doc;
     const auto count = read_input(doc, pdf_in, user);
     if (!count) return out;
@@ -291,6 +290,8 @@ write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_p
     user.set_progress_visible(false);
     out.written = true;
     out.output = pdf_out;
+    // Every tool says what it wrote; a selection as well.
+    out.mess = pdf_out.filename().string() + " file created.";
     return out;
 }
 
@@ -445,8 +446,11 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
 }
 
 void document_pages_engine::describe(tool_description& tool) const {
-    tool.plural_text = settings_.operation() == page_operation::split ? " PDFs split into files."
-                                                                      : std::string(separated_plural_text);
+    switch (settings_.operation()) {
+        case page_operation::split: tool.plural_text = " PDFs split into files."; break;
+        case page_operation::separate: tool.plural_text = separated_plural_text; break;
+        default: tool.plural_text = " files created."; break;
+    }
 }
 
 void document_pages_engine::load_script(base::line_reader& script) {

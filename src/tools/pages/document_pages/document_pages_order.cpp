@@ -27,6 +27,16 @@ std::int64_t whole_number(std::string_view text) {
     return static_cast<std::int64_t>(std::clamp(v, -bound, bound));
 }
 
+// The refusal of a count of sections the file's pages do not divide into
+// (more sections than pages among them): the field and the text as typed
+// (a count past what a file can hold is never shown as the number held),
+// and the file's count of pages, which the count must divide.
+std::string no_equal_parts(std::string_view caption, std::string_view typed, std::int64_t n,
+                           std::string_view what) {
+    return geometry::field_and_typed(caption, typed) + ": the " + base::counted(n, "page", "pages") +
+           " of this file cannot be parted into that many " + std::string(what) + " of equal length.";
+}
+
 // A count held within what a page count can be, the same way.
 std::int64_t sections_of(const geometry::held_count& count) {
     const double bound = static_cast<double>(base::limits::max_document_pages) + 1;
@@ -143,8 +153,13 @@ page_plan selection_pages(const document_pages_settings& s, std::int64_t n) {
                 // The test and the division use the same whole number of
                 // sections, so a fraction cannot leave pages out.
                 const std::int64_t m = sections_of(s.inter_pages);
-                if (m < 1 || n % m != 0) {
+                // A count below 1 is refused by name before any file is read.
+                if (m < 1) {
                     plan.refusal = too_few_pages;
+                    return plan;
+                }
+                if (n % m != 0) {
+                    plan.refusal = no_equal_parts("Sections", s.inter_pages.text(), n, "sections");
                     return plan;
                 }
                 const std::int64_t q = n / m;
@@ -216,8 +231,12 @@ split_plan split_parts(std::string_view text, std::int64_t n) {
     }
     if (!text.empty() && (text[0] == 's' || text[0] == 'S')) {
         const std::int64_t sections = whole_number(text.substr(1));
-        if (sections < 1 || n % sections != 0) {
-            plan.refusal = too_few_pages;
+        if (sections < 1) {
+            plan.refusal = geometry::field_and_typed(split_text_caption, text) + " has no section.";
+            return plan;
+        }
+        if (n % sections != 0) {
+            plan.refusal = no_equal_parts(split_text_caption, text, n, "files");
             return plan;
         }
         for (std::int64_t k = 1; k <= sections; ++k) {

@@ -6,6 +6,7 @@
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 
@@ -105,10 +106,10 @@ std::optional<std::string> duplicate_check(std::int64_t copies, std::size_t page
                                            std::string_view typed) {
     if (copies > base::limits::max_user_count) {
         // The count held is bounded for the arithmetic; the user is told of
-        // the one typed.
-        const std::string told = typed.empty() ? std::to_string(copies)
-                                               : "\"" + std::string(base::trim_blanks(typed)) + "\"";
-        return "The count " + told + " is larger than " + std::to_string(base::limits::max_user_count) + ".";
+        // the one typed, by the caption its other refusals use.
+        const std::string told = typed.empty() ? "times " + std::to_string(copies)
+                                               : geometry::field_and_typed("times", typed);
+        return told + " is larger than " + std::to_string(base::limits::max_user_count) + ".";
     }
     if (pages_written == 0) return std::string("These settings leave no page to write.");
     return std::nullopt;

@@ -56,6 +56,11 @@ pdf::reader_options join_reader_options() {
 
 join_engine::join_engine(app_state& state) : form_step_engine(state, join_reader_options()) {}
 
+std::optional<std::string> join_engine::check_run() {
+    if (auto m = length_refusal()) return m;
+    return join_count_refusal(settings_);
+}
+
 namespace {
 
 // The box of the page the copy-writer converts last: it converts pages in
@@ -74,7 +79,7 @@ std::optional<geometry::rect> last_converted_box(const pdf::reader_state& r) {
 
 }  // namespace
 
-write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
+write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                                      base::user_port& user) {
     write_outcome outcome;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
@@ -153,7 +158,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         }
         return {};
     };
-    auto grouping = join_groups(s, reader_.pages.size(), user, past_readers);
+    auto grouping = join_groups(s, reader_.pages.size(), user, past_readers,
+                                several_inputs() ? pdf_in.filename().string() : std::string());
     settings_.jpages = grouping.jpages;
     if (!grouping.ok) {
         user.message(grouping.message);

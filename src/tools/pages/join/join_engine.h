@@ -29,6 +29,9 @@ public:
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
 
+    // A count no file can take is refused once for the run, not per file.
+    std::optional<std::string> check_run() override;
+
     join_form form() { return join_form(settings_, geometry::unit_from_text(state_.pref_unit)); }
 };
 

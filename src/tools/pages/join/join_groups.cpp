@@ -19,10 +19,29 @@ std::string trimmed(std::string_view t) {
     return std::string(t.substr(first, last - first + 1));
 }
 
+std::string count_refusal_text(std::string_view typed) {
+    return geometry::field_and_typed("Pages to join", typed) + " must be a number from 1 to " +
+           std::to_string(base::limits::max_user_count) + ".";
+}
+
+bool count_fits(double count) {
+    return count >= 1 && count <= static_cast<double>(base::limits::max_user_count);
+}
+
 }  // namespace
 
+std::optional<std::string> join_count_refusal(const join_settings& s) {
+    if (s.facing || s.constant_start || s.constant_end) return std::nullopt;
+    const std::string typed = trimmed(s.jpages.text());
+    if (typed.empty() || typed.find(',') != std::string::npos) return std::nullopt;
+    if (count_fits(s.jpages.number())) return std::nullopt;
+    return count_refusal_text(typed);
+}
+
 join_grouping join_groups(const join_settings& s, std::size_t page_count, base::user_port& user,
-                          const join_check& check) {
+                          const join_check& check, std::string_view file) {
+    // In a run over several files a question says which it is about.
+    const std::string of_file = file.empty() ? std::string() : " of " + std::string(file);
     join_grouping r;
     std::vector<join_place> pages;
     pages.reserve(page_count);
@@ -65,8 +84,9 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
     // The count the field holds, or every page once "Join all" was answered.
     geometry::held_count_or_list jpages = s.jpages;
     if (r.jpages.empty()) {
-        if (!user.question("Join all " + base::counted(n, "page", "pages") + " ?")) {
-            r.message = "Operation aborted.";
+        if (!user.question("Join all " + base::counted(n, "page", "pages") + of_file + " ?")) {
+            // Declining leaves nothing to join: the field is what was wrong.
+            r.message = "Pages to join is empty: nothing was joined.";
             return r;
         }
         r.jpages = std::to_string(n);
@@ -125,9 +145,8 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
 
     // Count mode.
     const double count_value = jpages.number();
-    if (!(count_value >= 1) || count_value > static_cast<double>(base::limits::max_user_count)) {
-        r.message = geometry::field_and_typed("Pages to join", r.jpages) + " must be a number from 1 to " +
-                    std::to_string(base::limits::max_user_count) + ".";
+    if (!count_fits(count_value)) {
+        r.message = count_refusal_text(r.jpages);
         return r;
     }
     const auto count = static_cast<std::int64_t>(count_value);
@@ -165,7 +184,8 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
     r.pages = std::move(pages);
     checked(r);
     if (r.ok && k >= 1 &&
-        !user.question("Add " + base::counted(k, "blank page", "blank pages") + " at end and proceed ?")) {
+        !user.question("Add " + base::counted(k, "blank page", "blank pages") + " at end" + of_file +
+                       " and proceed ?")) {
         r.message = "Please add " + base::counted(k, "blank page", "blank pages") + ".";
         r.ok = false;
         r.ipage.clear();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/ports.h"
@@ -35,7 +36,14 @@ struct join_grouping {
 // places included, before the question that adds them: a message it gives
 // ends the file with nothing asked or written.
 using join_check = std::function<std::string(const join_grouping&)>;
+// `file` names the file the questions are about, in a run over several.
 join_grouping join_groups(const join_settings& s, std::size_t page_count, base::user_port& user,
-                          const join_check& check = {});
+                          const join_check& check = {}, std::string_view file = {});
+
+// The refusal of a count of pages to join that no file can take ("0",
+// "pages", "100001"), asked once before the run reads a file; nothing for
+// a list, an empty field (which asks to join all) or a mode that reads no
+// count.
+std::optional<std::string> join_count_refusal(const join_settings& s);
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 
 #include "base/file_io.h"
 #include "base/list_text.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "images/image_objects.h"
 #include "images/jpeg_header.h"
@@ -74,17 +75,33 @@ private:
 variable_data_engine::variable_data_engine(app_state& state)
     : step_engine(state, pdf::stamp_reader_options()) {}
 
+std::optional<std::string> variable_data_settings_refusal(variable_data_settings& s) {
+    if (auto m = scripts::number_refusal_of(variable_data_settings_table(), s)) return m;
+    if (auto m = scripts::page_list_refusal_of(variable_data_settings_table(), s, std::nullopt)) return m;
+    return variable_cell_refusal(s.items);
+}
+
 std::optional<std::string> variable_data_engine::check_run() {
     if (auto m = scripts::number_refusal_of(variable_data_settings_table(), settings_)) return m;
+    if (auto m = scripts::page_list_refusal_of(variable_data_settings_table(), settings_, std::nullopt)) return m;
     if (settings_.items.empty()) return std::string("No variables available.");
-    if (auto refused = variable_cell_refusal(settings_.items)) return refused;
+    if (auto refused = variable_data_settings_refusal(settings_)) return refused;
     for (const variable_item& item : settings_.items) {
         // "[$auto]" is the running number, which needs no data file; only a
         // data field's name does.
         if (!names_data_field(item[vcol_text])) continue;
         // A replayed step brings its quantity but never the data file.
-        if (!settings_.data.loaded || settings_.pg_qty.number() == 0)
-            return std::string("Please select a Variable Data file");
+        if (!settings_.data.loaded) return std::string("Please select a Variable Data file");
+        // With the file loaded, a Selected list of several items hides Qty
+        // and prints the listed pages, each with its own record; only a
+        // shown Qty that gives no page is wrong, and it is named, never the
+        // file that is there.
+        const bool qty_shown = settings_.odd_even == variable_data_pages::selected &&
+                               settings_.pg_no.find(',') == std::string::npos;
+        if (qty_shown && settings_.pg_qty.number() < 1) {
+            if (settings_.pg_qty.empty()) return std::string("Qty is empty.");
+            return geometry::field_and_typed("Qty", settings_.pg_qty.text()) + " gives no page.";
+        }
         break;
     }
     return std::nullopt;

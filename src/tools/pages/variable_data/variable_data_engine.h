@@ -37,6 +37,14 @@ private:
     pdf::unprintable_characters unprintable_;
 };
 
+// What a run refuses in the settings alone, before any file or data file:
+// the first count or number that is no number its field holds, the
+// Selected list where it names no page, or an item's cell (whose lengths
+// typed with a unit's name it brings into millimetres, as the run holds
+// them). A Settings Save asks it of a copy, so a file saved is one its run
+// takes.
+std::optional<std::string> variable_data_settings_refusal(variable_data_settings& s);
+
 using variable_data_tool = engine_tool<variable_data_engine>;
 variable_data_tool make_variable_data_engine(app_state& state);
 

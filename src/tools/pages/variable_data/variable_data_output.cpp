@@ -114,9 +114,9 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
     run.quantity = quantity_mode(s);
     if (run.quantity) {
         const double qty = std::trunc(s.pg_qty.number());
-        if (qty < 1) return "The quantity " + s.pg_qty.text() + " gives no page.";
+        if (qty < 1) return geometry::field_and_typed("Qty", s.pg_qty.text()) + " gives no page.";
         if (qty > static_cast<double>(base::limits::max_document_pages))
-            return "The quantity " + s.pg_qty.text() + " is above " +
+            return geometry::field_and_typed("Qty", s.pg_qty.text()) + " is above " +
                    std::to_string(base::limits::max_document_pages) + " pages.";
         run.out_count = static_cast<std::int64_t>(qty);
         if (base::same_text(s.pg_no, "Right,Left") || base::same_text(s.pg_no, "Bottom,Top")) {

@@ -502,6 +502,13 @@ void variable_data_window::clear_data() {
 void variable_data_window::save_settings() {
     const auto file = choose_path(true, QStringLiteral("Save Settings"));
     if (!file) return;
+    // Settings are saved to be run: what the run would refuse is refused
+    // now, by caption and text, and nothing is written.
+    variable_data_settings held = data_engine().settings();
+    if (auto refused = variable_data_settings_refusal(held)) {
+        qt_user_port(this).message(*refused);
+        return;
+    }
     // Its own stream: a recording in progress keeps its file.
     base::line_writer out;
     out.open(*file, false);

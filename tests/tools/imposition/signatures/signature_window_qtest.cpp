@@ -374,6 +374,8 @@ void signature_window_test::a_template_save_refuses_what_the_run_refuses() {
                 {"rows", "2,5", "Rows \"2,5\" is not a whole number."},
                 {"columns", "abc", "Columns \"abc\" is not a whole number."},
                 {"h_gap", "20,5", "Section Gap Hor \"20,5\" is not a number."},
+                // Quoted as typed in the unit shown, never as its millimetres.
+                {"h_gap", "-5", "Section Gap Hor \"-5\" is less than 0."},
             };
             for (const auto& c : cases) {
                 for (const auto& [name, value] :

@@ -44,7 +44,7 @@ TEST(BlankPagesOrder, BothModes) {
         // A text that is no count holds none (every run refuses it first):
         // "2.9" is no interval of 2 and "2.7" no 2 blanks.
         {"vblanks~1|vpage~2.9", 4, "1,b,2,b,3,b,4,b"},
-        {"vblanks~0.5", 3, "Blank pages at the beginning is empty: no count asks for a blank page."},
+        {"vblanks~0.5", 3, "Pages after every \"0.5\": no count asks for a blank page."},
         {"fblanks~2|lblanks~1", 3, "b,b,1,2,3,b"},
         {"fblanks~1|ablanks~2|pg_after~4,2|lblanks~1", 5, "b,1,2,b,b,3,4,b,b,5,b"},
         {"ablanks~1|pg_after~0", 2, "b,1,2"},
@@ -57,6 +57,19 @@ TEST(BlankPagesOrder, BothModes) {
         {"pg_after~2", 3, "Blank pages at the beginning is empty: no count asks for a blank page."},
         {"", 3, "Blank pages at the beginning is empty: no count asks for a blank page."},
         {"fblanks~0|lblanks~0|ablanks~0", 3, "Blank pages at the beginning \"0\": no count asks for a blank page."},
+        // The field named is the one typed into.
+        {"lblanks~0", 3, "Pages at the end \"0\": no count asks for a blank page."},
+        {"ablanks~0|pg_after~2", 3, "Pages after \"0\": no count asks for a blank page."},
+        {"vblanks~0", 3, "Pages after every \"0\": no count asks for a blank page."},
+        {"fblanks~|lblanks~ |vblanks~0", 3, "Pages after every \"0\": no count asks for a blank page."},
+        // An interval past the last page adds none; one that ends on the
+        // last page puts its blanks after it.
+        {"vblanks~1|vpage~9999", 5,
+         "Every \"9999\" is more than the 5 pages of this file: no blank page would be added."},
+        {"vblanks~1|vpage~6", 5, "Every \"6\" is more than the 5 pages of this file: no blank page would be added."},
+        {"vblanks~1|vpage~99999999999999999999", 5,
+         "Every \"99999999999999999999\" is more than the 5 pages of this file: no blank page would be added."},
+        {"vblanks~1|vpage~5", 5, "1,2,3,4,5,b"},
         {"ablanks~1|pg_after~4", 3, "After pages \"4\": this file has no page 4 (it has 3 pages)."},
         {"ablanks~1|pg_after~-1", 3, "After pages \"-1\": there is no page -1."},
         // A count past the limit is quoted as typed, however long.

@@ -106,7 +106,8 @@ TEST_F(pages_fixture, selection_outputs_hold_their_pages_in_order) {
         user.messages.clear();
         const auto outcome = run({in});
         EXPECT_EQ(outcome.written, 1);
-        EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+        // The run says what it wrote, as every tool does.
+        EXPECT_EQ(user.messages, std::vector<std::string>{std::string(r.name) + " file created."});
         const fs::path out = folder / r.name;
         EXPECT_EQ(shown_pages(out), r.expected);
         expect_sound(out);
@@ -265,7 +266,7 @@ TEST_F(pages_fixture, include_back_takes_the_other_side_of_each_listed_page) {
         set_back(settings(), true);
         user.messages.clear();
         run({in});
-        EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+        EXPECT_EQ(user.messages, std::vector<std::string>{std::string(r.name) + " file created."});
         EXPECT_EQ(shown_pages(folder / r.name), r.expected);
         expect_sound(folder / r.name);
     }
@@ -304,15 +305,17 @@ TEST_F(pages_fixture, a_refusal_in_a_run_over_several_files_names_the_file) {
     };
     const row rows[] = {
         {page_operation::even, "", "job_Even.pdf", "Insufficient number of pages in one.pdf.",
-         "Insufficient number of pages."},
+         "Insufficient number of pages.", "1 files created."},
         {page_operation::calendar, "", "job_Calendar.pdf", "Insufficient number of pages in one.pdf.",
-         "Insufficient number of pages."},
+         "Insufficient number of pages.", "1 files created."},
         {page_operation::remove, "1", "job_Deleted.pdf", "Page list \"1\" deletes every page of one.pdf.",
-         "Page list \"1\" deletes every page of this file."},
+         "Page list \"1\" deletes every page of this file.", "1 files created."},
         {page_operation::select, "5", "job_Selected.pdf", "Page list \"5\": one.pdf has no page 5 (it has 1 page).",
-         "Page list \"5\": this file has no page 5 (it has 1 page)."},
-        {page_operation::split, "S2", "job_1.pdf", "Insufficient number of pages in one.pdf.",
-         "Insufficient number of pages.", "1 PDFs split into files."},
+         "Page list \"5\": this file has no page 5 (it has 1 page).", "1 files created."},
+        {page_operation::split, "S2", "job_1.pdf",
+         "Split text \"S2\": the 1 page of one.pdf cannot be parted into that many files of equal length.",
+         "Split text \"S2\": the 1 page of this file cannot be parted into that many files of equal length.",
+         "1 PDFs split into files."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.several);

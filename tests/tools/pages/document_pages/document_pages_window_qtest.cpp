@@ -240,7 +240,7 @@ void document_pages_window_test::include_back_takes_the_backs_of_the_pages_typed
         QVERIFY(box(&w, "back")->isChecked());
         state.files = {in};
         const QString shown = message_of([&] { w.do_action(); });
-        QCOMPARE(shown, QString());
+        QCOMPARE(shown, QString::fromLatin1(r.output) + QStringLiteral(" file created."));
         std::vector<int> widths;
         for (const auto& size : test::pdfinfo_page_sizes(t / r.output))
             widths.push_back(static_cast<int>(size.width));
@@ -297,7 +297,7 @@ void document_pages_window_test::recorded_run_replays_to_the_same_bytes() {
         QTest::keyClicks(field(&w, "ex_pages"), QStringLiteral("2,4-5"));
         state.files = {t / "recorded" / "in.pdf"};
         const QString shown = message_of([&] { w.do_action(); });
-        QCOMPARE(shown, QString());
+        QCOMPARE(shown, QStringLiteral("in_Deleted.pdf file created."));
         QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_Deleted.pdf"});
     }
     QVERIFY(run.stop_recording());
@@ -399,7 +399,8 @@ void document_pages_window_test::a_page_list_naming_no_page_is_refused_by_name()
                 1);
         }
     }
-    QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QStringLiteral("2-3"), {in}), QString());
+    QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QStringLiteral("2-3"), {in}),
+             QStringLiteral("job_Deleted.pdf file created."));
     QCOMPARE(test::pdfinfo_page_sizes(t / "job_Deleted.pdf").size(), std::size_t{3});
     QVERIFY_QPDF_CHECK_OK(t / "job_Deleted.pdf");
 }

@@ -135,7 +135,7 @@ TEST(join_groups, refusals) {
         std::string message;
     };
     const refusal_case cases[] = {
-        {"", {false}, "Operation aborted."},
+        {"", {false}, "Pages to join is empty: nothing was joined."},
         {"3", {false}, "Please add 2 blank pages."},
         {"1,9", {}, "Page 9 is not a page of this file (1 to 7)."},
         {"0,1", {}, "Page 0 is not a page of this file (1 to 7)."},
@@ -161,6 +161,32 @@ TEST(join_groups, refusals) {
         const auto g = join_groups(s, 7, user);
         EXPECT_FALSE(g.ok);
         EXPECT_EQ(g.message, c.message);
+        // A count no file can take is refused once, before any file.
+        const bool any_file = c.message.find("must be a number") != std::string::npos;
+        EXPECT_EQ(join_count_refusal(s), any_file ? std::optional<std::string>(c.message) : std::nullopt);
+    }
+}
+
+// Of a run over several files, a question says which file it is about;
+// alone, it reads as it always did.
+TEST(join_groups, questions_name_their_file_in_a_run_over_several) {
+    const struct {
+        const char* jpages;
+        const char* file;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"", "", {"Join all 7 pages ?"}},
+        {"", "b.pdf", {"Join all 7 pages of b.pdf ?"}},
+        {"3", "", {"Add 2 blank pages at end and proceed ?"}},
+        {"3", "b.pdf", {"Add 2 blank pages at end of b.pdf and proceed ?"}},
+    };
+    for (const auto& c : cases) {
+        test::recording_user_port user;
+        user.answers = {true};
+        join_settings s;
+        s.jpages = c.jpages;
+        join_groups(s, 7, user, {}, c.file);
+        EXPECT_EQ(user.questions, c.asked) << c.jpages << " " << c.file;
     }
 }
 

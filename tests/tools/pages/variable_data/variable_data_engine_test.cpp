@@ -317,6 +317,28 @@ TEST(variable_data_engine, refusals_write_no_file) {
     engine.settings().data.filedata = {"a"};
     engine.settings().data.datacount = 1;
     EXPECT_FALSE(engine.check_run());
+    // With the file loaded, the Selected list decides: a list of several
+    // items (Qty hidden and emptied) prints the listed pages; what is
+    // wrong is named by its caption and text, never the file that is there.
+    const struct {
+        const char* pg_no;
+        const char* qty;
+        std::optional<std::string> refusal;
+    } selected[] = {
+        {"1,1", "", std::nullopt},
+        {"1,3", "", std::nullopt},
+        {"2,,3", "", "Selected \"2,,3\": an item between two commas is empty."},
+        {"1,abc", "", "Selected \"1,abc\": \"abc\" is not a page number or a range of pages."},
+        {"1", "", "Qty is empty."},
+        {"1", "0", "Qty \"0\" gives no page."},
+        {"1", "3", std::nullopt},
+    };
+    engine.settings().odd_even = variable_data_pages::selected;
+    for (const auto& c : selected) {
+        engine.settings().pg_no = c.pg_no;
+        engine.settings().pg_qty = c.qty;
+        EXPECT_EQ(engine.check_run(), c.refusal) << c.pg_no << " / " << c.qty;
+    }
 }
 
 // A text item's place is one length in millimetres: a cell its leading

@@ -120,6 +120,8 @@ private slots:
     void size_cells_typed_then_tab_or_a_click_on_run_are_read_whole();
     void a_quantity_repeats_the_page_the_list_begins_with();
     void a_text_size_of_0_is_refused_by_name();
+    void a_list_of_several_pages_beside_a_loaded_data_file();
+    void settings_save_refuses_what_the_run_refuses();
     void an_x_and_y_typed_in_the_shown_millimetres_land_there();
 };
 
@@ -872,6 +874,100 @@ void variable_data_window_test::a_quantity_repeats_the_page_the_list_begins_with
             widths.push_back(static_cast<int>(size.width));
         QCOMPARE(widths, (std::vector<int>{103, 103, 103}));
     }
+}
+
+// With a data file loaded, a Selected list of several items hides Qty and
+// prints the listed pages, each its own record; a list with an empty item
+// is refused by caption and text. The file that is loaded is never asked
+// for.
+void variable_data_window_test::a_list_of_several_pages_beside_a_loaded_data_file() {
+    const struct {
+        const char* list;
+        const char* shown;  // the run's message
+        std::vector<std::string> texts;  // the written pages' texts; empty: nothing written
+    } cases[] = {
+        {"1,1", "in_variable.pdf file created.", {"Ann", "", "", ""}},
+        {"1,3", "in_variable.pdf file created.", {"Ann", "", "Cy", ""}},
+        {"2,,3", "Selected \"2,,3\": an item between two commas is empty.", {}},
+    };
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        // A page for each of the four records.
+        test::write_bytes(t / "in.pdf", test::simple_pdf(4));
+        app_state state;
+        variable_data_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        add_item_with_text(w, QStringLiteral("[Name]"));
+        if (QTest::currentTestFailed()) return;
+        load_four_records(w, t.path());
+        if (QTest::currentTestFailed()) return;
+        test::controls::click_and_type(field(&w, "pg_no"), QString::fromUtf8(c.list));
+        QTest::keyClick(field(&w, "pg_no"), Qt::Key_Tab);
+        QVERIFY(field(&w, "pg_qty")->isHidden());
+        w.set_file_chooser(
+            [&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+        const QString shown =
+            message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+        QVERIFY2(!shown.contains(QStringLiteral("Variable Data file")), qPrintable(shown));
+        QVERIFY2(shown.startsWith(QString::fromUtf8(c.shown)), qPrintable(shown));
+        if (c.texts.empty()) {
+            QVERIFY(!fs::exists(t / "in_variable.pdf"));
+            continue;
+        }
+        QVERIFY_QPDF_CHECK_OK(t / "in_variable.pdf");
+        const auto text = test::run_program({"pdftotext", "-raw", (t / "in_variable.pdf").string(), "-"});
+        QStringList pages = QString::fromStdString(text.output).split(QLatin1Char('\f'));
+        pages.removeLast();
+        std::vector<std::string> texts;
+        for (const QString& page : pages) texts.push_back(page.trimmed().toStdString());
+        QCOMPARE(texts, c.texts);
+    }
+}
+
+// Typed as a user types, each field left by Tab: Save refuses, word for
+// word, what the run button refuses, and writes no file; the run writes
+// none either. Settings the run takes are saved.
+void variable_data_window_test::settings_save_refuses_what_the_run_refuses() {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", test::simple_pdf(2));
+    app_state state;
+    variable_data_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    add_item_with_text(w, QStringLiteral("No. [$auto]"));
+    if (QTest::currentTestFailed()) return;
+    w.set_path_chooser([&](QWidget*, bool) { return std::optional<fs::path>(t / "variable_data.txt"); });
+    w.set_file_chooser(
+        [&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"digits", "2,5", "Min. Digits \"2,5\" is not a whole number."},
+        {"digits", "3x", "Min. Digits \"3x\" is not a whole number."},
+        {"digits", "-1", "Min. Digits \"-1\" is less than 0."},
+    };
+    for (const auto& c : cases) {
+        test::controls::click_and_type(field(&w, "num_start"), QStringLiteral("1"));
+        QTest::keyClick(field(&w, "num_start"), Qt::Key_Tab);
+        test::controls::click_and_type(field(&w, "digits"), QStringLiteral("3"));
+        QTest::keyClick(field(&w, "digits"), Qt::Key_Tab);
+        test::controls::click_and_type(field(&w, c.field), QString::fromLatin1(c.typed));
+        QTest::keyClick(field(&w, c.field), Qt::Key_Tab);
+        QCOMPARE(message_of_saying_yes([&] { w.save_settings(); }), QString::fromLatin1(c.said));
+        QVERIFY(!fs::exists(t / "variable_data.txt"));
+        QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
+                 QString::fromLatin1(c.said));
+        QVERIFY(!fs::exists(t / "in_variable.pdf"));
+    }
+    test::controls::click_and_type(field(&w, "num_start"), QStringLiteral("1"));
+    QTest::keyClick(field(&w, "num_start"), Qt::Key_Tab);
+    test::controls::click_and_type(field(&w, "digits"), QStringLiteral("3"));
+    QTest::keyClick(field(&w, "digits"), Qt::Key_Tab);
+    w.save_settings();
+    QVERIFY(fs::exists(t / "variable_data.txt"));
 }
 
 // A text item's Size "0" typed into its cell prints nothing: it is refused
