@@ -357,13 +357,16 @@ TEST(user_unit, a_destination_on_the_banner_opens_it_at_its_point) {
     scripts::menu_options menu;
     menu.ignore_bookmarks = false;
     for (const std::string word :
-         {"add_text", "shapes", "variable_data", "rotate", "color_strip", "blank_page"}) {
+         {"add_text", "shapes", "variable_data", "rotate", "color_strip", "blank_page", "join"}) {
         SCOPED_TRACE(word);
         test::temp_folder dir;
         test::write_bytes(dir / "job.pdf", banner);
         test::recording_user_port user;
         const auto settings = test::writing_settings();
-        const auto line = settings.count(word) ? settings.at(word) : std::string();
+        // Join sets the two banners side by side: the first stays at the origin.
+        const auto line = word == "join"         ? std::string("jpages~2")
+                          : settings.count(word) ? settings.at(word)
+                                                 : std::string();
         const auto run = scripts::run_step_on_each(tools, word, line, {dir / "job.pdf"}, user,
                                                    scripts::last_engine::freed, menu);
         ASSERT_EQ(run.reports.size(), 1u);
