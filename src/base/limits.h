@@ -116,6 +116,11 @@ inline constexpr std::int64_t max_tiles_per_page = 2'500;
 // A page or sheet past it opens in no reader or is cut to that size.
 inline constexpr double max_page_side_points = 14'400;
 
+// Most points one unit of a page's space may measure (its /UserUnit), as
+// the format caps it. A page larger than max_page_side_points of these on a
+// side cannot be written at its size at all.
+inline constexpr double max_user_unit = 75'000;
+
 // How much of a list of pages, records or files a message shows before it
 // says how many more there are. A message box grows with its text: a list of
 // every page of a 2,000-page file made it taller than the screen, its OK

@@ -18,19 +18,62 @@ double page_user_unit(double width, double height) {
     if (readers_show(width, height)) return 1;
     const double longest = std::max(std::fabs(width), std::fabs(height));
     if (!std::isfinite(longest)) return 1;
-    double unit = std::ceil(longest / base::limits::max_page_side_points);
+    const double most = base::limits::max_user_unit;
+    double unit = std::min(std::ceil(longest / base::limits::max_page_side_points), most);
     // The side divided may still stand a rounding above the limit.
-    while (!readers_show(width / unit, height / unit)) ++unit;
+    while (unit < most && !readers_show(width / unit, height / unit)) ++unit;
     return unit;
 }
 
 namespace {
 
-std::string shown(double points, unit u) {
-    return short_number(round_decimal(from_points(std::fabs(points), u), 2));
+// Why a page of this size cannot be written; empty where it can.
+enum class past { none, long_side, short_side };
+past past_format(double width, double height) {
+    if (!std::isfinite(width) || !std::isfinite(height)) return past::long_side;
+    const double unit = page_user_unit(width, height);
+    if (!readers_show(width / unit, height / unit)) return past::long_side;
+    // A side shorter than half a thousandth of a unit is written as 0 by
+    // every box writer that keeps three decimals, and as nothing a reader
+    // can measure by the rest.
+    const double shortest = std::min(std::fabs(width), std::fabs(height));
+    if (unit != 1 && shortest / unit < 0.0005) return past::short_side;
+    return past::none;
 }
 
+// A length as a refusal shows it, to two decimals; one too large for any
+// number says so rather than print a 0.
+std::string shown_length(double length) {
+    if (!std::isfinite(length)) return "endless";
+    // Past 1e15 a double holds no hundredths to round to (and past 1e306
+    // rounding them would overflow).
+    const double l = std::fabs(length);
+    return short_number(l >= 1e15 ? l : round_decimal(l, 2));
+}
+
+std::string shown(double points, unit u) { return shown_length(from_points(points, u)); }
+
+std::string past_text(past why, const std::string& size, const std::string& most) {
+    if (why == past::short_side) return size + ", too narrow for a PDF page of its length";
+    return size + ", larger than a PDF page can be (at most " + most + " a side)";
+}
+
+constexpr double format_side = base::limits::max_page_side_points * base::limits::max_user_unit;
+
 }  // namespace
+
+bool format_holds(double width, double height) { return past_format(width, height) == past::none; }
+
+std::string past_format_text(double width, double height, unit u) {
+    return past_text(past_format(width, height), page_size_text(width, height, u),
+                     shown(format_side, u) + " " + unit_text(u));
+}
+
+std::string past_format_points_text(double width, double height) {
+    return past_text(past_format(width, height),
+                     shown_length(width) + " x " + shown_length(height) + " points",
+                     shown_length(format_side) + " points");
+}
 
 std::string page_size_text(double width, double height, unit u) {
     return shown(width, u) + " x " + shown(height, u) + " " + unit_text(u);
@@ -41,11 +84,24 @@ std::string past_readers_text(double width, double height, unit u) {
            shown(base::limits::max_page_side_points, u) + " " + unit_text(u) + " a side)";
 }
 
-std::string sheet_past_readers(double width, double height, unit u, std::optional<page_size> pages) {
-    if (readers_show(width, height)) return {};
+namespace {
+
+std::string sheet_would_be(const std::string& size, unit u, std::optional<page_size> pages) {
     const std::string made_for =
         pages ? " for pages of " + page_size_text(pages->width, pages->height, u) : "";
-    return "The sheet" + made_for + " would be " + past_readers_text(width, height, u) + ".";
+    return "The sheet" + made_for + " would be " + size + ".";
+}
+
+}  // namespace
+
+std::string sheet_past_readers(double width, double height, unit u, std::optional<page_size> pages) {
+    if (readers_show(width, height)) return {};
+    return sheet_would_be(past_readers_text(width, height, u), u, pages);
+}
+
+std::string sheet_past_format(double width, double height, unit u, std::optional<page_size> pages) {
+    if (format_holds(width, height)) return {};
+    return sheet_would_be(past_format_text(width, height, u), u, pages);
 }
 
 }  // namespace orvane::geometry

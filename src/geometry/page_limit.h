@@ -20,8 +20,26 @@ bool readers_show(double width, double height);
 
 // The points one unit of a new page of `width` by `height` points measures
 // (its /UserUnit): 1 where readers show the page in points, else the
-// least whole number that brings each side within what they show.
+// least whole number that brings each side within what they show, at most
+// base::limits::max_user_unit (format_holds tells whether that is enough).
 double page_user_unit(double width, double height);
+
+// Whether a page of `width` by `height` points can be written at its size:
+// each side finite and, in the unit page_user_unit gives it, within what
+// readers show (so no side past max_page_side_points units of
+// max_user_unit points: 381 km), and neither side so short beside the
+// other that its box would give it no length (0 to a thousandth of a
+// unit). A tool refuses a page that fails this, by name, before it writes.
+bool format_holds(double width, double height);
+
+// The page's size and what keeps it from being written, as a refusal goes
+// on after naming the page: "4e+08 x 297 mm, larger than a PDF page can
+// be (at most 381000000 mm a side)", or "..., too narrow for a PDF page of
+// its length".
+std::string past_format_text(double width, double height, unit u);
+// The same in points, the size a page read from a file gives:
+// "100000000000000000000 x 100 points, larger than ...".
+std::string past_format_points_text(double width, double height);
 
 // A page's size in unit `u` to two decimals: "3000 x 5000 mm".
 std::string page_size_text(double width, double height, unit u);
@@ -39,5 +57,9 @@ struct page_size {
     double width = 0, height = 0;
 };
 std::string sheet_past_readers(double width, double height, unit u, std::optional<page_size> pages = {});
+// The same refusal of a sheet no unit can write at its size
+// (format_holds), empty where one can: "The sheet for pages of ... would
+// be ..., larger than a PDF page can be (at most 381000000 mm a side).".
+std::string sheet_past_format(double width, double height, unit u, std::optional<page_size> pages = {});
 
 }  // namespace orvane::geometry

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "base/limits.h"
+#include "geometry/page_limit.h"
 #include "pdf/field_appearance.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -125,6 +126,15 @@ bool analyze(reader_state& state, base::user_port& user) {
     get_pages(state, state.pages_object, user);
     if (state.lacking_object != 0) return refuse(user, incomplete_file_refusal(state.file_name));
     if (state.pages.empty() && !state.options.accept_no_pages) return refuse(user);
+    // A page no unit could write at its size (a side of 10^20 points, or
+    // thinner than a unit can measure beside its length) is refused as it
+    // was read: every tool would write it with a box of no length.
+    for (std::size_t k = 0; k < state.page_dim.size(); ++k) {
+        const geometry::rect& box = state.page_dim[k];
+        if (geometry::format_holds(box.width(), box.height())) continue;
+        return refuse(user, "Page " + std::to_string(k + 1) + " is " +
+                                geometry::past_format_points_text(box.width(), box.height()) + ".");
+    }
     if (state.options.depth == analysis_depth::page_walk) return true;
 
     // A form's fields may need the embedded fonts drawn: their numbers lie

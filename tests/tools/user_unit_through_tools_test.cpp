@@ -9,7 +9,9 @@
 // where it stands.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -254,6 +256,97 @@ TEST(user_unit, a_banner_past_what_readers_show_in_points_keeps_a_unit_of_its_ow
     });
 }
 
+// The tools that make a page of a new size from the banner write it in a
+// unit of its own at that size: resize with 10 mm margins all round gives
+// 10,020 x 1,020 mm, scale to a width of 6 m gives 6,000 x 600 mm, and join
+// sets the two banners side by side, 20,000 x 1,000 mm. The size is read
+// as qpdf and MuPDF give it (the media box times the unit, by hand), and
+// drawn at it by MuPDF; no box of any page is past 14,400 units; the blue
+// band and each link over it stand where the new page puts them.
+TEST(user_unit, resize_scale_and_join_write_the_banner_at_its_new_size) {
+    const double mm = 72 / 25.4, w = banner_width, h = banner_height;
+    struct row {
+        std::string word, line;
+        double width, height;       // the new page, points
+        double scale, left, low;    // where the banner lands on it
+        std::vector<double> links;  // each link's left edge, points
+    };
+    const std::vector<row> rows = {
+        {"resize",
+         "topm~10|bottomm~10|leftm~10|rightm~10",
+         w + 20 * mm,
+         h + 20 * mm,
+         1,
+         10 * mm,
+         10 * mm,
+         {10 * mm + 0.96 * w}},
+        {"scale", "values~1|s_width~6000", 0.6 * w, 0.6 * h, 0.6, 0, 0, {0.6 * 0.96 * w}},
+        {"join", "jpages~2", 2 * w, h, 1, 0, 0, {0.96 * w, w + 0.96 * w}},
+    };
+    constexpr int dpi = 2;
+    const auto tools = tools::builtin_tools();
+    const std::string banner = ten_metre_banner();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.word + " " + r.line);
+        test::temp_folder dir;
+        test::write_bytes(dir / "job.pdf", banner);
+        test::recording_user_port user;
+        user.answers = std::deque<bool>(8, true);
+        const auto run = scripts::run_step_on_each(tools, r.word, r.line, {dir / "job.pdf"}, user);
+        ASSERT_EQ(run.reports.size(), 1u);
+        ASSERT_TRUE(run.reports[0].ok) << (user.messages.empty() ? "" : user.messages.back());
+        const auto& out = run.reports[0].output;
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto json = test::qpdf_json(out);
+        ASSERT_TRUE(json);
+        const auto pages = test::qpdf_pages(*json);
+        const auto mupdf = mupdf_pages(out);
+        const auto pictures = mupdf_pictures(out, dpi);
+        ASSERT_FALSE(pages.empty());
+        ASSERT_EQ(mupdf.size(), pages.size());
+        ASSERT_EQ(pictures.size(), pages.size());
+        std::vector<double> links;
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            SCOPED_TRACE("page " + std::to_string(k + 1));
+            const auto& page = test::qpdf_object(*json, pages[k]);
+            const auto& unit = page["/UserUnit"];
+            ASSERT_FALSE(unit.is_null());
+            const double u = unit.number;
+            EXPECT_NEAR(mupdf[k].unit, u, 1e-9);
+            for (const char* key : {"/MediaBox", "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"}) {
+                const auto& box = page[key].items;
+                if (box.empty()) continue;
+                ASSERT_EQ(box.size(), 4u) << key;
+                for (const auto& v : box) EXPECT_LE(std::fabs(v.number), 14400.01) << key;
+                EXPECT_GT(box[2].number - box[0].number, 0) << key;
+                EXPECT_GT(box[3].number - box[1].number, 0) << key;
+            }
+            const auto& media = page["/MediaBox"].items;
+            ASSERT_EQ(media.size(), 4u);
+            EXPECT_NEAR((media[2].number - media[0].number) * u, r.width, 0.5);
+            EXPECT_NEAR((media[3].number - media[1].number) * u, r.height, 0.5);
+            EXPECT_NEAR(mupdf[k].width * u, r.width, 0.5);
+            EXPECT_NEAR(mupdf[k].height * u, r.height, 0.5);
+            EXPECT_NEAR(pictures[k].width, r.width * dpi / 72, 1.01);
+            EXPECT_NEAR(pictures[k].height, r.height * dpi / 72, 1.01);
+            // The band is the banner's last twentieth, whatever its scale.
+            const double band = 0.05 * r.scale * w * r.scale * h * (r.word == "join" ? 2 : 1);
+            EXPECT_NEAR(static_cast<double>(pictures[k].blue) / (pictures[k].width * pictures[k].height),
+                        band / (r.width * r.height), 0.012);
+            for (const test::json_value* link : test::page_annotations(*json, static_cast<int>(k) + 1)) {
+                const auto& rect = (*link)["/Rect"].items;
+                ASSERT_EQ(rect.size(), 4u);
+                links.push_back(rect[0].number * u);
+                EXPECT_NEAR(rect[1].number * u, r.low + r.scale * 10 * banner_unit, 0.5);
+            }
+        }
+        std::sort(links.begin(), links.end());
+        const std::size_t each = r.word == "join" ? 1 : 2;  // every page of its own keeps its link
+        ASSERT_EQ(links.size(), r.links.size() * each);
+        for (std::size_t j = 0; j < links.size(); ++j) EXPECT_NEAR(links[j], r.links[j / each], 0.5);
+    }
+}
+
 // With bookmarks kept, the banner's outline item opens its page at the
 // band in the units that page is written in, through each way a tool
 // carries destinations: the stamping tools', the redrawn pages' and the
@@ -264,13 +357,16 @@ TEST(user_unit, a_destination_on_the_banner_opens_it_at_its_point) {
     scripts::menu_options menu;
     menu.ignore_bookmarks = false;
     for (const std::string word :
-         {"add_text", "shapes", "variable_data", "rotate", "color_strip", "blank_page"}) {
+         {"add_text", "shapes", "variable_data", "rotate", "color_strip", "blank_page", "join"}) {
         SCOPED_TRACE(word);
         test::temp_folder dir;
         test::write_bytes(dir / "job.pdf", banner);
         test::recording_user_port user;
         const auto settings = test::writing_settings();
-        const auto line = settings.count(word) ? settings.at(word) : std::string();
+        // Join sets the two banners side by side: the first stays at the origin.
+        const auto line = word == "join"         ? std::string("jpages~2")
+                          : settings.count(word) ? settings.at(word)
+                                                 : std::string();
         const auto run = scripts::run_step_on_each(tools, word, line, {dir / "job.pdf"}, user,
                                                    scripts::last_engine::freed, menu);
         ASSERT_EQ(run.reports.size(), 1u);

@@ -126,11 +126,11 @@ bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port
     return false;
 }
 
-bool page_readers_show(double width, double height, std::size_t k, geometry::unit u, base::user_port& user,
-                       std::string_view done) {
-    if (geometry::readers_show(width, height)) return true;
+bool page_written_at_size(double width, double height, std::size_t k, geometry::unit u, base::user_port& user,
+                          std::string_view done) {
+    if (geometry::format_holds(width, height)) return true;
     user.message("Page " + std::to_string(k + 1) + " would be " +
-                 geometry::past_readers_text(width, height, u) + ": the file is not " + std::string(done) +
+                 geometry::past_format_text(width, height, u) + ": the file is not " + std::string(done) +
                  ".");
     return false;
 }

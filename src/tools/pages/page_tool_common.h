@@ -86,11 +86,12 @@ bool page_has_size(double width, double height);
 bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port& user,
                        std::string_view done);
 
-// Whether page k, made `width` by `height` points, is a page PDF readers
-// show; else the user hears "Page k+1 would be <size and limit>: the file
-// is not <done>.", the size in unit `u`.
-bool page_readers_show(double width, double height, std::size_t k, geometry::unit u, base::user_port& user,
-                       std::string_view done);
+// Whether page k, made `width` by `height` points, can be written at its
+// size (geometry::format_holds: past what readers show in points, in a
+// unit of its own); else the user hears "Page k+1 would be <size and
+// limit>: the file is not <done>.", the size in unit `u`.
+bool page_written_at_size(double width, double height, std::size_t k, geometry::unit u, base::user_port& user,
+                          std::string_view done);
 
 // The new pages of a tool that redraws the source pages as forms, drawn
 // before the copy, in page-tree order: each page's media box and content,

@@ -1,11 +1,12 @@
 // Every step over pages of 100 x 150 in, each a page PDF readers show:
 // whatever a step writes is shown by readers too, every side of every page
-// at most 14,400 points, or the step refuses and writes nothing. The tools
-// that make a page of their own size from several pages (join, centre pin,
-// signatures) refuse by name, saying how large it would be; so does every
-// step that takes a typed sheet (gang, single copy, multiple copies, tile)
-// typed past the limit, wide or tall, in millimetres, centimetres or
-// inches, on pages turned by an inherited /Rotate, before it writes a file.
+// at most 14,400 units (a page larger in points is written in a unit of its
+// own), or the step refuses and writes nothing. Centre pin, whose sheet is
+// made from its pages, refuses one past the limit by name, saying how large
+// it would be; so does every step that takes a typed sheet (gang, single
+// copy, multiple copies, tile) typed past the limit, wide or tall, in
+// millimetres, centimetres or inches, on pages turned by an inherited
+// /Rotate, before it writes a file.
 #include <deque>
 #include <gtest/gtest.h>
 #include <map>
@@ -16,6 +17,7 @@
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
@@ -47,7 +49,7 @@ TEST(page_limit_steps, no_step_writes_a_page_no_reader_shows) {
                 r.text.find("larger than a PDF reader shows (at most 5080 mm a side).") != std::string::npos)
                 refused_by_size.insert(word);
     });
-    EXPECT_EQ(refused_by_size, (std::set<std::string>{"centre_pin", "join", "signature"}));
+    EXPECT_EQ(refused_by_size, (std::set<std::string>{"centre_pin"}));
 }
 
 TEST(page_limit_steps, a_typed_sheet_no_reader_shows_is_refused_by_name) {
@@ -107,21 +109,20 @@ TEST(page_limit_steps, a_typed_sheet_no_reader_shows_is_refused_by_name) {
 }
 
 // The page tools that make a page of the size typed (scale to a page width,
-// resize by its margins) refuse a page past the limit the same way, naming
-// the page and its size in the unit of the line, and write nothing.
-TEST(page_limit_steps, a_typed_page_size_no_reader_shows_is_refused_by_name) {
+// resize by its margins) write a page past what readers show in points in
+// a unit of its own, at the size typed: qpdf's media box times the unit, by
+// hand, with no side of it past 14,400 units.
+TEST(page_limit_steps, a_typed_page_size_past_what_readers_show_is_written_in_a_unit_of_its_own) {
     const std::string bytes = test::simple_pdf(2, 595, 842);
-    const std::string past = ", larger than a PDF reader shows (at most ";
     struct row {
-        std::string word, line, message;
+        std::string word, line;
+        double width, height;  // points
     };
+    const double mm = 72 / 25.4;
     const std::vector<row> rows = {
-        {"scale", "values~1|s_width~6000|s_height~100|exact_size~1",
-         "Page 1 would be 6000 x 100 mm" + past + "5080 mm a side): the file is not scaled."},
-        {"scale", "pref_unit~in|values~1|s_width~8|s_height~200.5|exact_size~1",
-         "Page 1 would be 8 x 200.5 in" + past + "200 in a side): the file is not scaled."},
-        {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~500",
-         "Page 1 would be 520.99 x 29.7 cm" + past + "508 cm a side): the file is not resized."},
+        {"scale", "values~1|s_width~6000|s_height~100|exact_size~1", 6000 * mm, 100 * mm},
+        {"scale", "pref_unit~in|values~1|s_width~8|s_height~200.5|exact_size~1", 8 * 72, 200.5 * 72},
+        {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~500", 595 + 5000 * mm, 842},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word + " " + r.line);
@@ -132,10 +133,21 @@ TEST(page_limit_steps, a_typed_page_size_no_reader_shows_is_refused_by_name) {
         user.answers = std::deque<bool>(8, true);
         const auto run = scripts::run_step_on_each(tools::builtin_tools(), r.word, r.line, {in}, user);
         ASSERT_EQ(run.reports.size(), 1u);
-        EXPECT_FALSE(run.reports[0].ok);
-        EXPECT_EQ(run.reports[0].text, r.message);
-        for (const auto& e : fs::directory_iterator(dir.path()))
-            EXPECT_EQ(e.path().filename(), "job.pdf") << "written: " << e.path().filename();
+        ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+        EXPECT_QPDF_CHECK_OK(run.reports[0].output);
+        const auto json = test::qpdf_json(run.reports[0].output);
+        ASSERT_TRUE(json);
+        for (const std::string& ref : test::qpdf_pages(*json)) {
+            const auto& page = test::qpdf_object(*json, ref);
+            const auto& media = page["/MediaBox"].items;
+            ASSERT_EQ(media.size(), 4u);
+            const double u = page["/UserUnit"].is_null() ? 1 : page["/UserUnit"].number;
+            EXPECT_GT(u, 1);
+            EXPECT_TRUE(
+                geometry::readers_show(media[2].number - media[0].number, media[3].number - media[1].number));
+            EXPECT_NEAR((media[2].number - media[0].number) * u, r.width, 0.05);
+            EXPECT_NEAR((media[3].number - media[1].number) * u, r.height, 0.05);
+        }
     }
 }
 

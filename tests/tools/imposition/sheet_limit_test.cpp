@@ -1,8 +1,8 @@
 // A sheet no PDF reader shows, a side past 14,400 points (200 in, 5080 mm),
 // is refused by name before anything is asked or written, by every
 // imposition tool that sizes a sheet of its own from its pages (centre pin,
-// signatures, the lite signatures, multiple copies sized to the copies) or
-// from the sheet typed (gang, tile); one just
+// multiple copies sized to the copies) or from the sheet typed (gang,
+// tile); the signatures write theirs in a unit of its own; one just
 // within the limit is written and passes qpdf. Pages are whole inches, so
 // each size is worked by hand exactly: the centre pin sheet is two pages
 // side by side (or stacked) and the external cut marks' 5 mm at each edge.
@@ -14,6 +14,7 @@
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/signatures/signature_sheet.h"
 #include "tools/tool_engines.h"
@@ -97,61 +98,65 @@ TEST(sheet_limit, a_sheet_no_reader_shows_is_refused_by_name) {
 
 // Folded signatures size the sheet from the block of their pages: pages of
 // 100 x 120 in on the default eight-page template, two by two on a side,
-// make a block of at least 200 x 240 in, past the limit; pages of 10 x 14
-// in one within it. The refusal names the pages and
-// the sheet, whose sides it gives as the sheet would be written; the lite
-// window's sheet, the block itself, is refused the same way.
-TEST(sheet_limit, signatures_refuse_a_block_no_reader_shows) {
-    {
+// make a block of at least 200 x 240 in, past what readers show in points:
+// the sheet is written in a unit of its own at its size, every box within
+// 14,400 units (pages of 10 x 14 in make one in points). The lite
+// window's sheet, the block itself, is refused only where no unit can
+// write it (the cap, 381 km a side), naming the pages and the sheet.
+TEST(sheet_limit, signatures_write_a_block_past_what_readers_show_in_a_unit_of_its_own) {
+    for (const double w : {100.0, 10.0}) {
+        SCOPED_TRACE(w);
         test::temp_folder dir;
         const fs::path in = dir / "job.pdf";
-        test::write_bytes(in, pages_of_in(8, 100, 120));
-        test::recording_user_port user;
-        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "signature", "", {in}, user);
-        ASSERT_EQ(run.reports.size(), 1u);
-        EXPECT_FALSE(run.reports[0].ok);
-        ASSERT_EQ(user.messages.size(), 1u);
-        const std::string& said = user.messages[0];
-        const std::string head = "The sheet for pages of 2540 x 3048 mm would be ";
-        ASSERT_EQ(said.substr(0, head.size()), head) << said;
-        ASSERT_GT(said.size(), past.size());
-        EXPECT_EQ(said.substr(said.size() - past.size()), past);
-        // Two pages side by side at least, whichever way the block lies.
-        EXPECT_GT(std::stod(said.substr(head.size())), 2 * 2540.0);
-        EXPECT_TRUE(user.questions.empty());
-        EXPECT_FALSE(fs::exists(dir / "job_8 Portrait.pdf"));
-    }
-    {
-        test::temp_folder dir;
-        const fs::path in = dir / "job.pdf";
-        test::write_bytes(in, pages_of_in(8, 10, 14));
+        test::write_bytes(in, pages_of_in(8, w, w * 1.2 + (w < 50 ? 2 : 0)));
         test::recording_user_port user;
         const auto run = scripts::run_step_on_each(tools::builtin_tools(), "signature", "", {in}, user);
         ASSERT_EQ(run.reports.size(), 1u);
         ASSERT_TRUE(run.reports[0].ok) << user.messages.back();
+        EXPECT_TRUE(user.questions.empty());
         EXPECT_QPDF_CHECK_OK(run.reports[0].output);
-        for (const auto& s : test::pdfinfo_page_sizes(run.reports[0].output))
-            EXPECT_TRUE(geometry::readers_show(s.width, s.height)) << s.width << " x " << s.height;
+        const auto json = test::qpdf_json(run.reports[0].output);
+        ASSERT_TRUE(json);
+        for (const std::string& ref : test::qpdf_pages(*json)) {
+            const auto& page = test::qpdf_object(*json, ref);
+            const auto& media = page["/MediaBox"].items;
+            ASSERT_EQ(media.size(), 4u);
+            const double u = page["/UserUnit"].is_null() ? 1 : page["/UserUnit"].number;
+            const double sw = media[2].number - media[0].number, sh = media[3].number - media[1].number;
+            EXPECT_TRUE(geometry::readers_show(sw, sh)) << sw << " x " << sh;
+            EXPECT_EQ(u > 1, w > 50) << u;
+            // Two pages side by side at least, whichever way the block lies.
+            EXPECT_GT(std::max(sw, sh) * u, 2 * 72 * w * 1.2);
+        }
     }
     // The lite window's block: 4 x 2 pages of 4,000 points with 4 mm
-    // margins, 16,000 points across and more.
+    // margins, 16,000 points across and more, is written in its unit; of
+    // pages of 300,000,000 points, 1,200,000,000 across, it is refused.
     signature_sheet_input lite;
     lite.lite = true;
     lite.unit = geometry::unit::mm;
     lite.ocol = 4;
     lite.orow = 2;
-    lite.card_wd = lite.card_ht = 4000 * 25.4 / 72;
-    lite.pg_width = lite.pg_height = 4000;
     lite.settings.h_gap = lite.settings.v_gap = "0";
     lite.margins.plm = lite.margins.pbm = 4;
     lite.side_count = 2;
-    const auto g = signature_sheet_geometry(lite);
-    const auto check = signature_sheet_check(lite, g);
-    const auto [w, h] = signature_page_size(lite, g);
-    EXPECT_FALSE(geometry::readers_show(w, h));
-    EXPECT_GT(w, 16000);
-    EXPECT_EQ(check.refusal, "The sheet for pages of 1411.11 x 1411.11 mm would be " +
-                                 geometry::past_readers_text(w, h, geometry::unit::mm) + ".");
+    for (const double side : {4000.0, 3e8}) {
+        lite.card_wd = lite.card_ht = side * 25.4 / 72;
+        lite.pg_width = lite.pg_height = side;
+        const auto g = signature_sheet_geometry(lite);
+        const auto check = signature_sheet_check(lite, g);
+        const auto [w, h] = signature_page_size(lite, g);
+        EXPECT_FALSE(geometry::readers_show(w, h));
+        EXPECT_GT(w, 4 * side);
+        if (side == 4000) {
+            EXPECT_EQ(check.refusal, "");
+            continue;
+        }
+        EXPECT_EQ(check.refusal, "The sheet for pages of 105833333.33 x 105833333.33 mm would be " +
+                                     geometry::past_format_text(w, h, geometry::unit::mm) + ".");
+        EXPECT_NE(check.refusal.find("larger than a PDF page can be (at most 381000000 mm a side)"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

@@ -127,12 +127,13 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
 
 signature_check signature_sheet_check(const signature_sheet_input& in, const signature_geometry& g) {
     signature_check c;
-    // A sheet no reader shows is refused, naming the pages a block of them
-    // is made for.
-    if (const auto [w, h] = signature_page_size(in, g); !geometry::readers_show(w, h)) {
+    // A sheet past what readers show in points is written in a unit of its
+    // own; one no unit can write at its size is refused, naming the pages
+    // a block of them is made for.
+    if (const auto [w, h] = signature_page_size(in, g); !geometry::format_holds(w, h)) {
         std::optional<geometry::page_size> pages;
         if (g.mode == signature_page_mode::block) pages = geometry::page_size{in.pg_width, in.pg_height};
-        c.refusal = geometry::sheet_past_readers(w, h, in.unit, pages);
+        c.refusal = geometry::sheet_past_format(w, h, in.unit, pages);
         return c;
     }
     // Without a chosen sheet set the sheet is the block itself.

@@ -144,13 +144,14 @@ write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         }
         return p;
     };
-    // A joined page no reader shows is refused before blank places are
-    // asked for, naming the count or list that makes it.
-    const auto past_readers = [&](const join_grouping& g) -> std::string {
+    // A joined page past what readers show in points is written in a unit
+    // of its own; one no unit can write at its size is refused before
+    // blank places are asked for, naming the count or list that makes it.
+    const auto past_format = [&](const join_grouping& g) -> std::string {
         for (std::size_t i = 0; i < g.ipage.size(); ++i) {
             const auto [w, h] = join_page_size(lay_page(g.ipage[i], nullptr));
-            if (geometry::readers_show(w, h)) continue;
-            const std::string size = geometry::past_readers_text(w, h, u);
+            if (geometry::format_holds(w, h)) continue;
+            const std::string size = geometry::past_format_text(w, h, u);
             if (s.facing || s.constant_start || s.constant_end)
                 return "Joined page " + std::to_string(i + 1) + " would be " + size + ".";
             return geometry::field_and_typed("Pages to join", g.jpages) + " makes a joined page of " + size +
@@ -158,7 +159,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         }
         return {};
     };
-    auto grouping = join_groups(s, reader_.pages.size(), user, past_readers,
+    auto grouping = join_groups(s, reader_.pages.size(), user, past_format,
                                 several_inputs() ? pdf_in.filename().string() : std::string());
     settings_.jpages = grouping.jpages;
     if (!grouping.ok) {

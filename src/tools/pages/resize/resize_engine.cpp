@@ -85,7 +85,7 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path&, const std::
                          geometry::fixed_number(g.new_height, 3) + " points): the file is not resized.");
             return outcome;
         }
-        if (!page_readers_show(g.new_width, g.new_height, k, u, user, "resized")) return outcome;
+        if (!page_written_at_size(g.new_width, g.new_height, k, u, user, "resized")) return outcome;
         const std::int64_t form = reader_.pages[k].number;
         pages.content() += resize_content(g, drawing, form, box.width(), box.height(), pages.shows());
         pages.end_page(pdf::sheet_box(g.new_width, g.new_height));

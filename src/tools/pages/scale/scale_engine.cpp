@@ -81,7 +81,7 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
                          " would have no width or height: the file is not scaled.");
             return outcome;
         }
-        if (!page_readers_show(g.new_width, g.new_height, k, u, user, "scaled")) return outcome;
+        if (!page_written_at_size(g.new_width, g.new_height, k, u, user, "scaled")) return outcome;
         if (g.treated && g.drawing == scale_drawing::repeat && g.copies > base::limits::max_user_count) {
             user.message("Repeat to size would need more than " +
                          std::to_string(base::limits::max_user_count) + " copies of page " +

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/form_object.h"
@@ -15,6 +16,13 @@ namespace {
 double size_value(const geometry::held_length& field, const scale_settings& s, geometry::unit u) {
     return s.percentage ? field.number(u) : field.points(u);
 }
+
+// Whether length `a` is longer than `b` by more than rounding: a factor
+// taken from one side (A5's width over A4's) gives back that side only to
+// within a few units in the last place, and the lengths compared are what
+// the factors make of the page. A tie keeps the width's factor and centres
+// the page on its height.
+bool longer(double a, double b) { return a > b + geometry::fit_slack; }
 
 }  // namespace
 
@@ -107,26 +115,26 @@ scale_page_geometry scale_page(const scale_run& run, std::size_t index, double p
             g.y_scale = th / pg_height;
         } else if (s.crop_size) {
             // The larger factor: the page covers the target and overhangs it.
-            if (pg_height * g.x_scale >= th) {
+            if (!longer(th, pg_height * g.x_scale)) {
                 g.y_scale = g.x_scale;
             } else {
                 g.y_scale = th / pg_height;
                 g.x_scale = g.y_scale;
             }
-            if (pg_width * g.x_scale > tw)
+            if (longer(pg_width * g.x_scale, tw))
                 g.x_shift = (tw - pg_width * g.x_scale) / 2;
             else
                 g.y_shift = (th - pg_height * g.y_scale) / 2;
         } else {
             // The smaller factor: the page fits inside the target.
-            if (th >= pg_height * g.x_scale) {
+            if (!longer(pg_height * g.x_scale, th)) {
                 g.y_scale = g.x_scale;
             } else {
                 g.y_scale = th / pg_height;
                 g.x_scale = g.y_scale;
             }
             if (s.exact_size) {
-                if (tw > pg_width * g.x_scale)
+                if (longer(tw, pg_width * g.x_scale))
                     g.x_shift = (tw - pg_width * g.x_scale) / 2;
                 else
                     g.y_shift = (th - pg_height * g.y_scale) / 2;

@@ -5,6 +5,7 @@
 
 #include "base/list_text.h"
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 #include "geometry/page_list.h"
 #include "pdf/form_object.h"
 
@@ -19,6 +20,35 @@ double points_of(double length, geometry::unit u) { return geometry::to_points(l
 std::string uncovered_text(const base::numbered_texts& uncovered) {
     const base::cut_list cut = uncovered.lines("page", "pages", base::limits::max_listed_lines_chars);
     return base::with_left_out_line(cut, " more page length differs.", " more page lengths differ.");
+}
+
+// The field that sets part k's length, as a refusal names it: the count
+// of parts, or the part's own value.
+std::string part_field(const split_settings& s, std::size_t k) {
+    if (s.val_type == split_values::parts) return geometry::field_and_typed(split_into_caption, s.split_into);
+    return geometry::field_and_typed("Part " + std::to_string(k + 1), k < s.parts.size() ? s.parts[k] : "");
+}
+
+// The refusal of part k of page i, `length` points along the cut and
+// `across` points the other way with `overlap` points of it added, where
+// no page can be written of that size, or where it is narrower than a
+// point (a count of thousands of parts, a length typed in the wrong unit):
+// no printer cuts so thin, and such a page comes out as a sliver no reader
+// measures. Empty where the part stands.
+std::string part_refusal(const split_settings& s, geometry::unit u, std::size_t k, std::size_t i,
+                         double length, double across, double overlap) {
+    const std::string page = "page " + std::to_string(i + 1);
+    if (!geometry::format_holds(length, across)) {
+        const bool by_overlap = overlap > 0 && geometry::format_holds(length - overlap, across);
+        const std::string field =
+            by_overlap ? geometry::field_and_typed("Overlap", s.olap.as_typed()) : part_field(s, k);
+        const double w = s.horizontal ? length : across, h = s.horizontal ? across : length;
+        return field + " makes a part of " + page + " of " + geometry::past_format_text(w, h, u) + ".";
+    }
+    if (length < 1)
+        return part_field(s, k) + " cuts " + page + " into parts narrower than a point (" +
+               geometry::fixed_number(length, 2) + " points).";
+    return {};
 }
 
 }  // namespace
@@ -115,15 +145,22 @@ split_layout plan_split(const split_settings& s, geometry::unit u,
             }
             // Blank parts left out take no part page.
             std::vector<page_part> written;
-            for (std::size_t k = 0; k < parts.size(); ++k)
-                if (!left_out[k]) written.push_back(parts[k]);
-            for (const auto& p : written) {
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                if (left_out[k]) continue;
+                const page_part& p = parts[k];
                 if (!(std::isfinite(p.length) && p.length > 0)) {
                     r.message = "A part of page " + std::to_string(i + 1) +
                                 " would have no length: the file is not split.";
                     tell_uncovered();
                     return r;
                 }
+                r.message = part_refusal(s, u, k, i, p.length, horizontal ? page.pg_height : page.pg_width,
+                                         horizontal ? overlap : 0);
+                if (!r.message.empty()) {
+                    tell_uncovered();
+                    return r;
+                }
+                written.push_back(p);
             }
             if (!forward) std::reverse(written.begin(), written.end());
             page.parts = written;

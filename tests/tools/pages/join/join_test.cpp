@@ -509,54 +509,63 @@ TEST(join_engine, templates_and_refusals) {
 // Pages of `w` by `h` inches: whole points, which the file holds exactly.
 std::string pages_of_in(int pages, double w, double h) { return test::simple_pdf(pages, w * 72, h * 72); }
 
-// A joined page no reader shows (a side past 14,400 pt, 5080 mm or 200 in)
-// is refused by name before any blank page is asked for, and nothing is
-// written. Five pages of 8 x 11 in: a count of 9999 makes 9,999 places of 8
-// in side by side (the blanks of the last page's size), 79,992 in, or
-// stacked 11 in each; a count of 26, or a list of 26 pages, 208 in. Two
-// facing pages of 120 x 200 in make 240 in. A count of 25 makes exactly 200
-// in, which readers show: it asks for its 20 blanks as before; merged, the
-// 9,999 places are one page of 8 in. Lengths in the unit of the moment,
-// rounded to two decimals.
-TEST(join_engine, a_joined_page_no_reader_shows_is_refused_by_name) {
-    const std::string limit = ", larger than a PDF reader shows (at most 5080 mm a side).";
+// A joined page past what readers show in points (a side past 14,400 pt,
+// 5080 mm or 200 in) is written in a unit of its own at its size; one no
+// unit can write (past 14,400 units of 75,000 points, 381 km) is refused by
+// name before any blank page is asked for, and nothing is written. Five
+// pages of 8 x 11 in: a count of 9999 makes 9,999 places of 8 in side by
+// side (the blanks of the last page's size), 79,992 in, or stacked 11 in
+// each; a count of 26, or a list of 26 pages, 208 in. Two facing pages of
+// 120 x 200 in make 240 in. A count of 25 makes exactly 200 in, which
+// readers show in points; merged, the 9,999 places are one page of 8 in.
+// Pages of 10,000 units of 75,000 points make a page of two past the cap,
+// its lengths in the unit of the moment, rounded to two decimals.
+TEST(join_engine, a_joined_page_is_written_at_its_size_or_refused_by_name) {
+    const std::string limit = ", larger than a PDF page can be (at most 381000000 mm a side).";
     struct row {
         std::string pdf;
         std::string line;
         std::string message;  // empty: written
         std::vector<std::string> questions;
-        double width = 0;  // points, where written
+        double width = 0, height = 0;  // points, where written
     };
     const std::string letters = pages_of_in(5, 8, 11);
     std::string list = "1";
     for (int k = 1; k < 26; ++k) list += "," + std::to_string(k % 5 + 1);
+    test::pdf_builder big;
+    for (int k = 0; k < 4; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 10000, 10000};
+        p.extra = "/UserUnit 75000";
+        big.add_page(p);
+    }
+    const std::string huge = big.build();
     const std::vector<row> rows = {
-        {letters,
-         "jpages~9999",
-         "Pages to join \"9999\" makes a joined page of 2031796.8 x 279.4 mm" + limit,
-         {}},
+        {letters, "jpages~9999", "", {"Add 9994 blank pages at end and proceed ?"}, 9999 * 576, 792},
         {letters,
          "jpages~9999|hor_ver~0,1,0",
-         "Pages to join \"9999\" makes a joined page of 203.2 x 2793720.6 mm" + limit,
+         "",
+         {"Add 9994 blank pages at end and proceed ?"},
+         576,
+         9999 * 792},
+        {letters, "jpages~26", "", {"Add 21 blank pages at end and proceed ?"}, 26 * 576, 792},
+        {letters, "pref_unit~cm|jpages~" + list, "", {}, 26 * 576, 792},
+        {pages_of_in(2, 120, 200), "facing~1", "", {}, 240 * 72, 200 * 72},
+        {letters, "jpages~25", "", {"Add 20 blank pages at end and proceed ?"}, 14400, 792},
+        {letters, "jpages~9999|hor_ver~0,0,1", "", {"Add 9994 blank pages at end and proceed ?"}, 576, 792},
+        {huge,
+         "jpages~2",
+         "Pages to join \"2\" makes a joined page of 529166666.67 x 264583333.33 mm" + limit,
          {}},
-        {letters, "jpages~26", "Pages to join \"26\" makes a joined page of 5283.2 x 279.4 mm" + limit, {}},
-        {letters,
-         "pref_unit~in|jpages~26",
-         "Pages to join \"26\" makes a joined page of 208 x 11 in, larger than a PDF reader shows (at most "
-         "200 "
-         "in a side).",
+        {huge,
+         "pref_unit~cm|jpages~1,2",
+         "Pages to join \"1,2\" makes a joined page of 52916666.67 x 26458333.33 cm, larger than a PDF page "
+         "can be (at most 38100000 cm a side).",
          {}},
-        {letters,
-         "pref_unit~cm|jpages~" + list,
-         "Pages to join \"1,2,3,4,5,1,2,3,4,5,1,2,...\" makes a joined page of 528.32 x 27.94 cm, larger "
-         "than a PDF reader shows (at most 508 cm a side).",
-         {}},
-        {pages_of_in(2, 120, 200), "facing~1", "Joined page 1 would be 6096 x 5080 mm" + limit, {}},
-        {letters, "jpages~25", "", {"Add 20 blank pages at end and proceed ?"}, 14400},
-        {letters, "jpages~9999|hor_ver~0,0,1", "", {"Add 9994 blank pages at end and proceed ?"}, 576},
+        {huge, "facing~1", "Joined page 1 would be 529166666.67 x 264583333.33 mm" + limit, {}},
     };
     for (const row& r : rows) {
-        SCOPED_TRACE(r.line);
+        SCOPED_TRACE(r.line.substr(0, 60));
         test::temp_folder dir;
         const fs::path in = dir / "job.pdf";
         test::write_bytes(in, r.pdf);
@@ -573,9 +582,19 @@ TEST(join_engine, a_joined_page_no_reader_shows_is_refused_by_name) {
         }
         EXPECT_EQ(user.messages.back(), "Joined job_joined.pdf file created.");
         EXPECT_QPDF_CHECK_OK(dir / "job_joined.pdf");
-        const auto sizes = test::pdfinfo_page_sizes(dir / "job_joined.pdf");
-        ASSERT_EQ(sizes.size(), 1u);
-        EXPECT_NEAR(sizes[0].width, r.width, 0.01);
+        const auto json = test::qpdf_json(dir / "job_joined.pdf");
+        ASSERT_TRUE(json);
+        const auto pages = test::qpdf_pages(*json);
+        ASSERT_FALSE(pages.empty());
+        const auto& page = test::qpdf_object(*json, pages[0]);
+        const auto& media = page["/MediaBox"].items;
+        ASSERT_EQ(media.size(), 4u);
+        const double u = page["/UserUnit"].is_null() ? 1 : page["/UserUnit"].number;
+        const double w = media[2].number - media[0].number, h = media[3].number - media[1].number;
+        EXPECT_LE(std::max(w, h), 14400.01);
+        EXPECT_EQ(u > 1, std::max(r.width, r.height) > 14400.01);
+        EXPECT_NEAR(w * u, r.width, 0.05);
+        EXPECT_NEAR(h * u, r.height, 0.05);
     }
 }
 

@@ -115,25 +115,32 @@ void join_window_test::recorded_and_replayed() {
              test::read_bytes(t / "recorded" / "in_joined.pdf"));
 }
 
-// Five pages of 8 x 11 in; the user types 9999 pages to join, leaves the
-// field with Tab and clicks the button: 9,999 places side by side would be
-// a page of 79,992 in, so the count is refused by name before any blank is
-// asked for, and nothing is written. 4 joins as before.
+// Five pages of 10,000 units of 75,000 points a side (10,416,666.67 in);
+// the user types 2 pages to join, leaves the field with Tab and clicks the
+// button: two side by side would be a page past what any unit writes, so
+// the count is refused by name before any blank is asked for, and nothing
+// is written. 1 writes each page in a unit of its own.
 void join_window_test::a_count_that_makes_a_page_no_reader_shows_is_refused_by_name() {
     test::temp_folder t;
-    test::write_bytes(t / "job.pdf", test::simple_pdf(5, 576, 792));
+    test::pdf_builder b;
+    for (int k = 0; k < 5; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 10000, 10000};
+        p.extra = "/UserUnit 75000";
+        b.add_page(p);
+    }
+    test::write_bytes(t / "job.pdf", b.build());
     app_state state;
     state.pref_unit = "in";
     join_window w(nullptr, state);
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(test::typed_then_run(w, w.jpages(), QStringLiteral("9999"), {t / "job.pdf"}),
-             QStringLiteral(
-                 "Pages to join \"9999\" makes a joined page of 79992 x 11 in, larger than a PDF reader "
-                 "shows (at most 200 in a side)."));
+    QCOMPARE(test::typed_then_run(w, w.jpages(), QStringLiteral("2"), {t / "job.pdf"}),
+             QStringLiteral("Pages to join \"2\" makes a joined page of 20833333.33 x 10416666.67 in, larger "
+                            "than a PDF page can be (at most 15000000 in a side)."));
     QVERIFY(!fs::exists(t / "job_joined.pdf"));
-    QCOMPARE(test::typed_then_run(w, w.jpages(), QStringLiteral("5"), {t / "job.pdf"}),
+    QCOMPARE(test::typed_then_run(w, w.jpages(), QStringLiteral("1"), {t / "job.pdf"}),
              QStringLiteral("Joined job_joined.pdf file created."));
     QVERIFY_QPDF_CHECK_OK(t / "job_joined.pdf");
 }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -610,6 +612,90 @@ TEST(scale_engine, a_large_page_lands_on_the_size_typed) {
     ASSERT_EQ(media.size(), 4u);
     EXPECT_NEAR(media[2].number, want_width, hundredth_mm);
     EXPECT_NEAR(media[3].number, want_height, hundredth_mm);
+}
+
+// A4 scaled to A5 with both sizes typed: the factors of the two sides are
+// 148 / 210 and 210 / 297, the width's the smaller, so the page fills the
+// width and is centred on the height, 0.34 mm above and below it (by hand:
+// (210 - 297 x 148 / 210) / 2). The width's factor gives back A5's width
+// only to within rounding, which once counted as room across and left the
+// page at the foot of the sheet, 0.97 pt low. Read as MuPDF draws the page,
+// each margin within a hundredth of a millimetre; the geometry says the
+// same, with the crop's tie the same way about.
+TEST(scale_engine, a4_scaled_to_a5_is_centred_on_the_height) {
+    constexpr double pt = 72 / 25.4, hundredth_mm = 0.01 * pt;
+    // A4 as the house writes it, to a millionth of a point.
+    const double a4_w = 595.275591, a4_h = 841.889764, a5_w = 148 * pt, a5_h = 210 * pt;
+    const double margin = (a5_h - a4_h * a5_w / a4_w) / 2;
+    {
+        const auto exact = scale_page(run_of(
+                                          [] {
+                                              auto s = sizes("148", "210");
+                                              s.exact_size = true;
+                                              return s;
+                                          }(),
+                                          unit::mm),
+                                      0, a4_w, a4_h);
+        EXPECT_NEAR(exact.x_shift, 0, 1e-9);
+        EXPECT_NEAR(exact.y_shift, margin, 1e-6);
+        EXPECT_NEAR(exact.new_width, a5_w, 1e-9);
+        EXPECT_NEAR(exact.new_height, a5_h, 1e-9);
+        // Cropped to 148 x 200 mm the width's factor is the larger: it ties
+        // with the width again, and the page overhangs the height equally.
+        auto crop = sizes("148", "200");
+        crop.crop_size = true;
+        const auto c = scale_page(run_of(crop, unit::mm), 0, a4_w, a4_h);
+        EXPECT_NEAR(c.x_scale, a5_w / a4_w, 1e-9);
+        EXPECT_NEAR(c.x_shift, 0, 1e-9);
+        EXPECT_NEAR(c.y_shift, (200 * pt - a4_h * a5_w / a4_w) / 2, 1e-6);
+    }
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media.reset();
+    p.extra = "/MediaBox [0 0 595.275591 841.889764]";
+    p.content = "0 g 0 0 595.275591 841.889764 re f";
+    b.add_page(p);
+    test::temp_folder dir;
+    scaled r;
+    scale_file(r, dir.path(), b.build(), "s_width~148|s_height~210|exact_size~1");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const auto sizes_read = test::pdfinfo_page_sizes(r.out);
+    ASSERT_EQ(sizes_read.size(), 1u);
+    EXPECT_NEAR(sizes_read[0].width, a5_w, hundredth_mm);
+    EXPECT_NEAR(sizes_read[0].height, a5_h, hundredth_mm);
+    // The artwork's fill as MuPDF draws it, in points from the page's top
+    // left: its matrix and its corners.
+    const auto trace = test::run_program({"mutool", "trace", r.out.string()});
+    const std::regex fill_re("<fill_path [^>]*colorspace=\"DeviceGray\"[^>]*transform=\"([^\"]+)\"");
+    const std::regex point_re("<(moveto|lineto) x=\"([^\"]+)\" y=\"([^\"]+)\"");
+    std::istringstream lines(trace.output);
+    std::string line;
+    std::array<double, 6> m{};
+    bool in_fill = false, found = false;
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    while (std::getline(lines, line)) {
+        std::smatch got;
+        if (!found && std::regex_search(line, got, fill_re)) {
+            std::istringstream t(got[1].str());
+            for (double& v : m) t >> v;
+            in_fill = found = true;
+        } else if (in_fill && line.find("</fill_path>") != std::string::npos) {
+            in_fill = false;
+        } else if (in_fill && std::regex_search(line, got, point_re)) {
+            const double x = std::stod(got[2].str()), y = std::stod(got[3].str());
+            const double dx = m[0] * x + m[2] * y + m[4], dy = m[1] * x + m[3] * y + m[5];
+            left = std::min(left, dx);
+            right = std::max(right, dx);
+            top = std::min(top, dy);
+            bottom = std::max(bottom, dy);
+        }
+    }
+    ASSERT_TRUE(found) << trace.output.substr(0, 400);
+    EXPECT_NEAR(left, 0, hundredth_mm);
+    EXPECT_NEAR(right, a5_w, hundredth_mm);
+    EXPECT_NEAR(top, margin, hundredth_mm);
+    EXPECT_NEAR(a5_h - bottom, margin, hundredth_mm);
 }
 
 TEST(scale_engine, exact_size_fills_the_margins) {
