@@ -66,6 +66,8 @@ class file_bytes {
 public:
     file_bytes() = default;
     file_bytes(std::string bytes) : held_(std::move(bytes)) {}  // NOLINT: a string is the plain form
+    // Bytes read whole from the file named `name`.
+    file_bytes(std::string bytes, std::string name) : held_(std::move(bytes)), name_(std::move(name)) {}
     ~file_bytes();
     file_bytes(file_bytes&& other) noexcept;
     file_bytes& operator=(file_bytes&& other) noexcept;

@@ -72,7 +72,8 @@ bool analyze(reader_state& state, base::user_port& user) {
         if (!read_xref_index(state, quiet)) {
             // An encrypted file is told so wherever its header stands.
             if (state.encrypted) return refuse(user, encrypted_refusal_for(state.mb));
-            if (state.inflation_refused) return refuse(user, inflation_refusal(state.file_name, state.mb.size()));
+            if (state.inflation_refused)
+                return refuse(user, inflation_refusal(state.file_name, state.mb.size()));
             return refuse(user, state.options.header_message);
         }
         if (!detail::trailer_root_found(state, parse_object_text(state.trailer_object).value))

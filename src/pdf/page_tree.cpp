@@ -217,7 +217,8 @@ bool held(reader_state& state, std::int64_t number) {
 // widgets (each field looked at once however many widgets name it); 0
 // when none is lacking. Lookups by number only, so a long file costs its
 // pages' own dictionaries.
-std::int64_t lacking_for_page(reader_state& state, std::int64_t page, std::unordered_set<std::int64_t>& fields) {
+std::int64_t lacking_for_page(reader_state& state, std::int64_t page,
+                              std::unordered_set<std::int64_t>& fields) {
     const pdf_object& dictionary = cached_object(state, page);
     // A reference, or an array given or named, of references.
     const auto lacking_in = [&](const pdf_object* value) -> std::int64_t {
@@ -241,7 +242,8 @@ std::int64_t lacking_for_page(reader_state& state, std::int64_t page, std::unord
     for (const pdf_object& item : listed.items()) {
         if (!item.is_reference()) continue;
         const pdf_object* parent = cached_object(state, item.ref_number()).get("Parent");
-        for (int depth = 0; parent && parent->is_reference() && depth < base::limits::max_tree_depth; ++depth) {
+        for (int depth = 0; parent && parent->is_reference() && depth < base::limits::max_tree_depth;
+             ++depth) {
             const std::int64_t field = parent->ref_number();
             if (!fields.insert(field).second) break;
             if (!held(state, field)) return field;

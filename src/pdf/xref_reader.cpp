@@ -34,12 +34,14 @@ bool classic_section_at(std::string_view mb, std::int64_t offset) {
 }
 
 std::string incomplete_file_refusal(std::string_view file_name) {
-    const std::string named = file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
+    const std::string named =
+        file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
     return named + " is damaged or incomplete: objects its pages need are missing.";
 }
 
 std::string inflation_refusal(std::string_view file_name, std::uint64_t file_size) {
-    const std::string named = file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
+    const std::string named =
+        file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
     return named + " cannot be read: its compressed objects unpack to more than " +
            std::to_string(base::limits::object_stream_inflation(file_size) >> 20) + " MB.";
 }

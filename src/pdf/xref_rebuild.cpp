@@ -186,7 +186,8 @@ std::optional<data_extent> stream_data_end(std::string_view mb, std::size_t keyw
     if (bytes && *bytes >= 0 && static_cast<std::uint64_t>(*bytes) <= mb.size() - data) {
         const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*bytes));
         if (keyword_at(mb, after, "endstream")) return data_extent{after, after + 9};
-        if (keyword_at(mb, after, "endobj")) return data_extent{data + static_cast<std::size_t>(*bytes), after};
+        if (keyword_at(mb, after, "endobj"))
+            return data_extent{data + static_cast<std::size_t>(*bytes), after};
     }
     const std::size_t end = closing_endstream(mb, data);
     if (end == std::string_view::npos) return std::nullopt;

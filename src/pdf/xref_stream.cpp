@@ -74,7 +74,7 @@ std::optional<decode_result> decoded_data(std::string_view dict, std::string_vie
     }
         if (!name.starts_with('/') || (!name_reads_as(name.substr(1), "FlateDecode") && !name_reads_as(name.substr(1), "Fl")))
         return std::nullopt;
-    return inflate(data, std::min(max_size, base::limits::max_decoded_stream));
+        return inflate(data, std::min(max_size, base::limits::max_decoded_stream));
 }
 
 std::int64_t predictor_of(std::string_view dict) {
@@ -205,8 +205,8 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         constexpr std::size_t room = std::size_t{1} << 16;
         const std::size_t cap = base::limits::max_decoded_stream;
         const std::uint64_t budget = inflation_budget(state);
-        const std::size_t header_room = static_cast<std::size_t>(std::min<std::uint64_t>(
-            {static_cast<std::uint64_t>(first) + room, cap, budget}));
+        const std::size_t header_room = static_cast<std::size_t>(
+            std::min<std::uint64_t>({static_cast<std::uint64_t>(first) + room, cap, budget}));
         std::size_t asked = header_room;
         auto inflated = decoded_data(s->dict, s->data, asked);
         if (!inflated) continue;
@@ -241,7 +241,8 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
             }
         }
         std::uint64_t last_offset = 0;
-        for (const auto& pair : pairs) last_offset = std::max(last_offset, static_cast<std::uint64_t>(pair.second));
+        for (const auto& pair : pairs)
+            last_offset = std::max(last_offset, static_cast<std::uint64_t>(pair.second));
         // The last object's own end is where its value ends: inflated on,
         // by growing steps, until it does or the stream does.
         const std::uint64_t reach = static_cast<std::uint64_t>(first) + last_offset;
@@ -359,9 +360,10 @@ xref_stream_decoding decode_xref_stream(std::string_view dict, std::string_view 
     // more rows than numbers: a small stream of gigabytes of zeros is
     // inflated no further.
     std::uint64_t numbered = 0;
-    for (const auto& r : ranges) numbered = r.second > INT64_MAX - static_cast<std::int64_t>(numbered)
-                                                ? INT64_MAX
-                                                : numbered + static_cast<std::uint64_t>(r.second);
+    for (const auto& r : ranges)
+        numbered = r.second > INT64_MAX - static_cast<std::int64_t>(numbered)
+                       ? INT64_MAX
+                       : numbered + static_cast<std::uint64_t>(r.second);
     const std::uint64_t full_row = static_cast<std::uint64_t>(width) + 1;
     const std::uint64_t needed = numbered >= base::limits::max_decoded_stream / full_row
                                      ? base::limits::max_decoded_stream

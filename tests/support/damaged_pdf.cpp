@@ -293,11 +293,13 @@ attached_file attached_ahead_of_page_2() {
         attached.replace(at + 7, 1, " ");
     std::vector<object> ahead;
     for (const int n : {1, 2, 3, 5, 7})
-        ahead.push_back(*std::find_if(sound.begin(), sound.end(), [&](const object& o) { return o.number == n; }));
+        ahead.push_back(
+            *std::find_if(sound.begin(), sound.end(), [&](const object& o) { return o.number == n; }));
     const object attachment{8, stream(attached, " /Type /EmbeddedFile")};
     ahead.push_back(attachment);
     for (const int n : {4, 6})
-        ahead.push_back(*std::find_if(sound.begin(), sound.end(), [&](const object& o) { return o.number == n; }));
+        ahead.push_back(
+            *std::find_if(sound.begin(), sound.end(), [&](const object& o) { return o.number == n; }));
     table_form damaged_keyword;
     damaged_keyword.keyword = "xrf";
     damaged_keyword.startxref = "999999";
@@ -326,18 +328,19 @@ long_form cut_long_form(int pages) {
     for (int k = 0; k < pages; ++k) {
         const int page = 4 + 3 * k;
         form.page_texts.push_back("P" + std::to_string(k + 1));
-        objects.push_back({page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << "
-                                 "/F1 3 0 R >> >> /Contents " +
-                                     std::to_string(page + 1) + " 0 R /Annots [" + std::to_string(page + 2) +
-                                     " 0 R] >>"});
+        objects.push_back({page,
+                           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << "
+                           "/F1 3 0 R >> >> /Contents " +
+                               std::to_string(page + 1) + " 0 R /Annots [" + std::to_string(page + 2) +
+                               " 0 R] >>"});
         objects.push_back({page + 1, stream(page_content(form.page_texts.back()))});
         objects.push_back({page + 2, "<< /Type /Annot /Subtype /Widget /Rect [72 600 272 620] /F 4 /Parent " +
                                          std::to_string(first_field + k) + " 0 R >>"});
     }
     for (int k = 0; k < pages; ++k)
         objects.push_back({first_field + k, "<< /FT /Tx /T (field" + std::to_string(k + 1) + ") /V (V" +
-                                                std::to_string(k + 1) + ") /Kids [" + std::to_string(6 + 3 * k) +
-                                                " 0 R] >>"});
+                                                std::to_string(k + 1) + ") /Kids [" +
+                                                std::to_string(6 + 3 * k) + " 0 R] >>"});
     form.whole = classic_file(objects);
     const written w = with_objects("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", objects);
     const std::string& whole = form.whole;
@@ -437,10 +440,10 @@ std::string object_stream_bomb_pdf(int streams, std::uint64_t blanks, std::uint6
         if (far_object > 0) pairs += " " + std::to_string(100 + k) + " " + std::to_string(far_object);
         pairs += "\n";
         const std::string data = deflated_blanks(pairs + font, blanks);
-        direct.push_back({5 + streams + k, "<< /Type /ObjStm /N " + std::string(far_object > 0 ? "2" : "1") +
-                                               " /First " + std::to_string(pairs.size()) +
-                                               " /Filter /FlateDecode /Length " + std::to_string(data.size()) +
-                                               " >>\nstream\n" + data + "\nendstream"});
+        direct.push_back(
+            {5 + streams + k, "<< /Type /ObjStm /N " + std::string(far_object > 0 ? "2" : "1") + " /First " +
+                                  std::to_string(pairs.size()) + " /Filter /FlateDecode /Length " +
+                                  std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream"});
     }
     written w = with_objects("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n", direct);
     // Rows of /W [1 4 2]: type, offset or object stream, generation or index.

@@ -1,27 +1,29 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <tuple>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "pdf/library/pdf_library.h"
 #include "pdf/object_lookup.h"
-#include "pdf/xref_reader.h"
 #include "pdf/reader_test_support.h"
+#include "pdf/xref_reader.h"
 #include "support/damaged_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"
+#include "tools/inspect/pdf_info/pdf_info.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -342,14 +344,13 @@ TEST(damaged_files, an_upload_cut_short_is_refused_by_every_step_by_name) {
         EXPECT_TRUE(r.state.xref_rebuilt);
         ASSERT_EQ(r.port.messages.size(), 1u);
         EXPECT_EQ(r.port.messages.front(), pdf::incomplete_file_refusal(""));
-        test::for_each_page_step(
-            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-                const test::step_pages got =
-                    test::run_step_pages(tools, word, line, cut.bytes, test::page_renderer::none);
-                EXPECT_NE(got.said.find(pdf::incomplete_file_refusal("job.pdf")), std::string::npos)
-                    << got.said;
-                EXPECT_TRUE(got.files.empty());
-            });
+        test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                     const std::string& line) {
+            const test::step_pages got =
+                test::run_step_pages(tools, word, line, cut.bytes, test::page_renderer::none);
+            EXPECT_NE(got.said.find(pdf::incomplete_file_refusal("job.pdf")), std::string::npos) << got.said;
+            EXPECT_TRUE(got.files.empty());
+        });
     }
 }
 
@@ -399,7 +400,8 @@ TEST(damaged_files, a_copy_whose_table_alone_is_cut_reads_as_the_whole_file) {
         const std::string line = settings.count(word) ? settings.at(word) : "";
         const test::step_pages expected = test::run_step_pages(tools, word, line, form.whole);
         ASSERT_EQ(expected.said, "");
-        test::expect_same_pages(expected, test::run_step_pages(tools, word, line, form.table_cut.front().bytes));
+        test::expect_same_pages(expected,
+                                test::run_step_pages(tools, word, line, form.table_cut.front().bytes));
     }
 }
 
@@ -411,8 +413,9 @@ struct peak_run {
     long megabytes = -1;
     bool wrote = false;
 };
-peak_run step_peak(const scripts::tool_registry& tools, const std::string& word, const std::string& line,
-                   const std::string& bytes) {
+// What `run` adds at its peak to the memory of a process of its own, and
+// what it answered.
+peak_run peak_of(const std::function<bool()>& run) {
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) return {};
     const pid_t child = ::fork();
@@ -420,10 +423,10 @@ peak_run step_peak(const scripts::tool_registry& tools, const std::string& word,
         ::close(pipe_ends[0]);
         rusage before{};
         ::getrusage(RUSAGE_SELF, &before);
-        const test::step_pages got = test::run_step_pages(tools, word, line, bytes, test::page_renderer::none);
+        const bool answered = run();
         rusage after{};
         ::getrusage(RUSAGE_SELF, &after);
-        const long result[2] = {(after.ru_maxrss - before.ru_maxrss) / 1024, got.files.empty() ? 0L : 1L};
+        const long result[2] = {(after.ru_maxrss - before.ru_maxrss) / 1024, answered ? 1L : 0L};
         [[maybe_unused]] const auto written = ::write(pipe_ends[1], result, sizeof result);
         ::_exit(0);
     }
@@ -435,6 +438,12 @@ peak_run step_peak(const scripts::tool_registry& tools, const std::string& word,
     ::waitpid(child, &status, 0);
     if (got != static_cast<ssize_t>(sizeof result)) return {};
     return {result[0], result[1] != 0};
+}
+peak_run step_peak(const scripts::tool_registry& tools, const std::string& word, const std::string& line,
+                   const std::string& bytes) {
+    return peak_of([&] {
+        return !test::run_step_pages(tools, word, line, bytes, test::page_renderer::none).files.empty();
+    });
 }
 
 // What a run of a step on a small file may add to its memory, the sanitizer
@@ -471,21 +480,35 @@ TEST(damaged_files, object_stream_bombs_cost_what_their_objects_need) {
         EXPECT_GE(peak.megabytes, 0);
         EXPECT_LT(peak.megabytes, most_step_megabytes);
     }
-    const test::step_pages rotated = test::run_step_pages(tools, "rotate", "", six, test::page_renderer::none);
+    const test::step_pages rotated =
+        test::run_step_pages(tools, "rotate", "", six, test::page_renderer::none);
     ASSERT_EQ(rotated.files.size(), 1u) << rotated.said;
     EXPECT_TRUE(rotated.faults.empty()) << rotated.faults.begin()->second;
     const std::string listed = write_and_list_fonts(dir, rotated.files.begin()->second);
     std::size_t helvetica = 0;
-    for (std::size_t at = listed.find("Helvetica"); at != std::string::npos; at = listed.find("Helvetica", at + 1))
+    for (std::size_t at = listed.find("Helvetica"); at != std::string::npos;
+         at = listed.find("Helvetica", at + 1))
         ++helvetica;
     EXPECT_EQ(helvetica, 6u) << listed;
+    // The inspection tools read it as the steps do: its six fonts listed.
+    const peak_run inspected = peak_of([&] {
+        pdf::reader_state state;
+        state.options = inspect::information_options(geometry::unit::mm);
+        state.mb = six;
+        pdf::blank(state);
+        base::silent_user_port quiet;
+        return inspect::read_document(state, quiet).read && inspect::list_fonts(state, quiet).size() == 6;
+    });
+    EXPECT_TRUE(inspected.wrote);
+    EXPECT_LT(inspected.megabytes, most_step_megabytes);
 
-    for (const std::string& file : {test::object_stream_bomb_pdf(1, gigabyte),
-                                    test::object_stream_bomb_pdf(1, 0, 0, gigabyte)}) {
+    for (const std::string& file :
+         {test::object_stream_bomb_pdf(1, gigabyte), test::object_stream_bomb_pdf(1, 0, 0, gigabyte)}) {
         EXPECT_LT(step_peak(tools, "rotate", "", file).megabytes, most_step_megabytes);
         test::for_each_page_step(
             [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-                const test::step_pages got = test::run_step_pages(tools, word, line, file, test::page_renderer::none);
+                const test::step_pages got =
+                    test::run_step_pages(tools, word, line, file, test::page_renderer::none);
                 ASSERT_FALSE(got.files.empty()) << got.said;
                 EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
                 for (const auto& [name, bytes] : got.files) {
@@ -502,13 +525,15 @@ TEST(damaged_files, object_stream_bombs_cost_what_their_objects_need) {
 // layer alike; a stream whose objects lie within the bound is read.
 TEST(damaged_files, a_file_whose_object_streams_reach_past_its_bound_is_refused_by_name) {
     const auto tools = tools::builtin_tools();
-    const std::string far = test::object_stream_bomb_pdf(1, std::uint64_t{1200} << 20, std::uint64_t{1100} << 20);
+    const std::string far =
+        test::object_stream_bomb_pdf(1, std::uint64_t{1200} << 20, std::uint64_t{1100} << 20);
     const auto settings = test::writing_settings();
     for (const std::string word : {"rotate", "page", "combine"}) {
         SCOPED_TRACE(word);
         const std::string line = settings.count(word) ? settings.at(word) : "";
         const test::step_pages got = test::run_step_pages(tools, word, line, far, test::page_renderer::none);
-        EXPECT_NE(got.said.find(pdf::inflation_refusal("job.pdf", far.size())), std::string::npos) << got.said;
+        EXPECT_NE(got.said.find(pdf::inflation_refusal("job.pdf", far.size())), std::string::npos)
+            << got.said;
         EXPECT_TRUE(got.files.empty());
     }
     test::read_result r;

@@ -254,8 +254,11 @@ TEST(information_reading, a_pdf_without_its_header_or_with_a_word_of_encryption_
         {"a mail header before it", "From: prepress\r\nSubject: job 7\r\n\r\n" + sound},
         {"/Encrypt null", encrypt_null},
         {"a direct /Info titled Encryption", titled},
+        // Cut within the table stream alone: a file cut through its objects
+        // lacks what its pages need, and is refused as damaged.
         {"cross-reference stream cut off",
-         stream_file.substr(0, stream_file.size() / 2) + stream_file.substr(stream_file.rfind("startxref"))},
+         stream_file.substr(0, (stream_file.rfind("/XRef") + stream_file.rfind("startxref")) / 2) +
+             stream_file.substr(stream_file.rfind("startxref"))},
     };
     for (const auto& c : cases) {
         read_file r(c.bytes, information_options(unit::mm));

@@ -94,16 +94,14 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         user.set_caption("Reading PDF");
         pdf::reader_state reader;
         reader.options = gang_reader_options();
-        // Mapped, as every tool's run reads its file: the reader's refusals
-        // name it.
-        auto bytes = base::map_file(in);
+        auto bytes = base::read_file(in);
         if (!bytes) {
             outcome.text = "Unable to read " + in.filename().string();
             user.message(outcome.text);
             run.files.push_back(std::move(outcome));
             continue;
         }
-        reader.mb = std::move(*bytes);
+        reader.mb = base::file_bytes(std::move(*bytes), in.filename().string());
         pdf::blank(reader);
         if (!pdf::analyze(reader, user)) {
             run.files.push_back(std::move(outcome));
