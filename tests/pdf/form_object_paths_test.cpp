@@ -2,7 +2,9 @@
 // streams joined, printable annotations drawn in): turned pages whose
 // patterns and shadings turn with their artwork, codings read as values on
 // the joined path, and raw content compressed.
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -379,6 +381,63 @@ TEST(FormObjectPaths, EveryCodingOfJoinedContentKeepsItsWords) {
             EXPECT_EQ(seen, "Coded words Plain words ");
         }
     }
+}
+
+// The words of every output of a step, file by file, as poppler reads them.
+std::map<std::string, std::vector<std::string>> output_words(const test::step_pages& out,
+                                                             const std::filesystem::path& dir) {
+    std::map<std::string, std::vector<std::string>> words;
+    std::filesystem::create_directories(dir);
+    for (const auto& [name, bytes] : out.files) {
+        const auto file = dir / name;
+        test::write_bytes(file, bytes);
+        for (const auto& page : test::words_of(file).pages)
+            for (const test::placed_word& w : page) words[name].push_back(w.text);
+    }
+    return words;
+}
+
+// Every step writes for a turned page of coded joined content (a predictor
+// by reference, an escaped name, a filter array by reference) the words it
+// writes for the same content stored plainly.
+TEST(FormObjectPaths, EveryStepKeepsTheWordsOfCodedJoinedContent) {
+    const std::string text = "BT /F1 14 Tf 20 150 Td (Coded words) Tj ET";
+    const std::string second = "BT /F1 14 Tf 20 60 Td (Plain words) Tj ET";
+    const auto file = [&](bool coded) {
+        test::pdf_builder b;
+        const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        const int parms = b.add_object("[<< /Predictor 12 /Columns 8 >>]");
+        const int chain = b.add_object("[/ASCIIHexDecode /Flate#44ecode]");
+        const int first =
+            coded ? b.add_stream("/Filter [/FlateDecode] /DecodeParms " + std::to_string(parms) + " 0 R",
+                                 deflate(png_up(text, 8)))
+                  : b.add_stream("", text);
+        const int rest = coded
+                             ? b.add_stream("/Filter " + std::to_string(chain) + " 0 R", hex(deflate(second)))
+                             : b.add_stream("", second);
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 200};
+        p.rotate = 90;
+        p.extra = "/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>";
+        const int page = b.add_page(p);
+        b.set_object(page - 1, "[" + std::to_string(first) + " 0 R " + std::to_string(rest) + " 0 R]");
+        return b.build();
+    };
+    const std::string plain = file(false), coded = file(true);
+    test::temp_folder dir;
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages want =
+                test::run_step_pages(tools, word, line, plain, test::page_renderer::none);
+            const test::step_pages got =
+                test::run_step_pages(tools, word, line, coded, test::page_renderer::none);
+            EXPECT_EQ(got.said, want.said);
+            if (!want.said.empty()) return;
+            EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
+            const auto words = output_words(want, dir / "plain");
+            EXPECT_FALSE(words.empty());
+            EXPECT_EQ(output_words(got, dir / "coded"), words);
+        });
 }
 
 // A producer's raw content, drawn as forms by every step, comes out
