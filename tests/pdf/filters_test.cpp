@@ -642,6 +642,34 @@ TEST(decode_filter, predictors_are_undone_after_flate) {
     EXPECT_EQ(decode_named("0A14>", "ASCIIHexDecode", png)->bytes, bytes({10, 20}));
 }
 
+// /EarlyChange 0 widens the codes when the table needs it: a stream of
+// some thousand entries, whose codes pass 9 and 10 bits, decodes as qpdf
+// decodes it, and read with early change it would be other bytes.
+TEST(decode_filter, lzw_without_early_change) {
+    const std::string data = random_bytes(6000, 11, 12);
+    test::lzw_options late;
+    late.early_change = false;
+    const test::lzw_encoded encoded = lzw_encode(data, late);
+    ASSERT_GT(encoded.highest_entry, 1100u);
+    filter_parms parms;
+    parms.early_change = false;
+    const auto r = decode_named(encoded.bytes, "LZWDecode", parms);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->ok) << r->error;
+    EXPECT_TRUE(r->bytes == data);
+    EXPECT_FALSE(decode_named(encoded.bytes, "LZWDecode", filter_parms{})->bytes == data);
+
+    test::pdf_builder b;
+    const int stream = b.add_stream("/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>", encoded.bytes);
+    b.add_page(test::page_spec{});
+    test::temp_folder t;
+    test::write_bytes(t / "late.pdf", b.build());
+    const auto oracle = test::run_program({"qpdf", "--show-object=" + std::to_string(stream),
+                                           "--filtered-stream-data", (t / "late.pdf").string()});
+    ASSERT_EQ(oracle.exit_code, 0) << oracle.output;
+    EXPECT_TRUE(oracle.output == data);
+}
+
 TEST(decode_filter, parameters_no_decoder_takes_are_told) {
     filter_parms p;
     EXPECT_TRUE(decodable_parms(p));
