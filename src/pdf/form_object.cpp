@@ -283,9 +283,9 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     form.add("FormType", pdf_object::integer(1));
     form.add("BBox", box_value(turn == placement{} ? g : box_before_turn(turn, g)));
     pdf_object matrix = pdf_object::array(made_blanks::between, 6);
-    const double u = page.unit;
-    const placement shift{u, 0, 0, u, -result.geometry.left(), -result.geometry.bottom()};
-    const placement m = turn == placement{} ? shift : then(turn, shift);
+    // The matrix is where the page writer is told the form shows the page's
+    // points (its annotations, destinations and boxes): one computation.
+    const placement m = form_placement(page);
     // Adding zero writes a turn's -0 as 0.
     for (const double v : {m.a, m.b, m.c, m.d, m.e, m.f})
         matrix.push_back(pdf_object::number_text(geometry::stream_number(v + 0.0)));
