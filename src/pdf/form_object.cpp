@@ -386,7 +386,7 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     const pdf_object& own = cached_object(state, n);
     if (const pdf_object* group = resolved_entry(state, own, "Group"); group && group->is_dictionary())
         page.group = *own.get("Group");
-    // The prefix turns the content into the displayed box; a reader told
+    // The form's turn takes the content into the displayed box; a reader told
     // not to exchange a turned page's box has left it unturned.
     const int turn = page.rotation;
     if (!state.options.rotation_swap && (turn == 90 || turn == 270) && page.box)
