@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <zlib.h>
@@ -356,11 +357,13 @@ public:
             code = prefix_[code];
         }
     }
-    // Early change: the width grows one code before the table needs it.
-    int width() const {
-        if (last_ >= 2046) return 12;
-        if (last_ >= 1022) return 11;
-        if (last_ >= 510) return 10;
+    // Early change: the width grows one code before the table needs it;
+    // without it, when the table does.
+    int width(bool early_change) const {
+        const unsigned last = early_change ? last_ + 1 : last_;
+        if (last >= 2047) return 12;
+        if (last >= 1023) return 11;
+        if (last >= 511) return 10;
         return 9;
     }
 
@@ -374,7 +377,7 @@ private:
 
 }  // namespace
 
-decode_result lzw_decode(std::string_view data, std::size_t max_size) {
+decode_result lzw_decode(std::string_view data, std::size_t max_size, bool early_change) {
     decode_result result;
     // LZW seldom more than triples text; the guess saves most regrowth.
     result.bytes.reserve(std::min(max_size, std::min<std::size_t>(data.size(), std::size_t{1} << 26) * 3));
@@ -383,7 +386,7 @@ decode_result lzw_decode(std::string_view data, std::size_t max_size) {
     constexpr unsigned none = 0xFFFF;
     unsigned previous = none;  // none at the start and after a clear-table code
     unsigned code = 0;
-    while (bits.read(table.width(), code)) {
+    while (bits.read(table.width(early_change), code)) {
         if (code == end_of_data) break;
         if (code == clear_table) {
             table.reset();
@@ -475,6 +478,125 @@ std::optional<decode_result> decode_named(std::string_view data, std::string_vie
     if (base::same_text(filter_name, "LZWDecode")) return lzw_decode(data, max_size);
     if (base::same_text(filter_name, "RunLengthDecode")) return run_length_decode(data, max_size);
     return std::nullopt;
+}
+
+bool decodable_parms(const filter_parms& p) {
+    const bool predictor = p.predictor == 1 || p.predictor == 2 || (p.predictor >= 10 && p.predictor <= 15);
+    const bool bits = p.bits == 1 || p.bits == 2 || p.bits == 4 || p.bits == 8 || p.bits == 16;
+    return predictor && bits && p.colors >= 1 && p.colors <= 32 && p.columns >= 1 &&
+           p.columns <= static_cast<std::int64_t>(base::limits::max_decoded_stream);
+}
+
+namespace {
+
+int paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+}
+
+// TIFF rows of samples narrower than a byte: each sample, read most
+// significant bit first, plus the one of its colour before it.
+void undo_tiff_bits(std::string& row, const filter_parms& p) {
+    const auto bits = static_cast<unsigned>(p.bits);
+    const unsigned mask = (1u << bits) - 1;
+    const std::size_t samples = static_cast<std::size_t>(p.columns * p.colors);
+    const auto colors = static_cast<std::size_t>(p.colors);
+    auto at = [&](std::size_t k) {
+        const std::size_t bit = k * bits;
+        const unsigned byte = static_cast<unsigned char>(row[bit / 8]);
+        return (byte >> (8 - bits - bit % 8)) & mask;
+    };
+    auto put = [&](std::size_t k, unsigned v) {
+        const std::size_t bit = k * bits;
+        const unsigned shift = 8 - bits - static_cast<unsigned>(bit % 8);
+        unsigned byte = static_cast<unsigned char>(row[bit / 8]);
+        byte = (byte & ~(mask << shift)) | ((v & mask) << shift);
+        row[bit / 8] = static_cast<char>(byte);
+    };
+    for (std::size_t k = colors; k < samples && (k * bits + bits) <= row.size() * 8; ++k)
+        put(k, at(k) + at(k - colors));
+}
+
+}  // namespace
+
+decode_result undo_predictor(std::string_view data, const filter_parms& p) {
+    decode_result result;
+    if (p.predictor == 1 || !decodable_parms(p)) {
+        result.bytes.assign(data);
+        return result;
+    }
+    const auto bits_per_pixel = static_cast<std::size_t>(p.colors * p.bits);
+    const std::size_t pixel = (bits_per_pixel + 7) / 8;  // the bytes back to the left neighbour
+    const std::size_t row = (static_cast<std::size_t>(p.columns) * bits_per_pixel + 7) / 8;
+    if (p.predictor == 2) {
+        result.bytes.assign(data);
+        for (std::size_t start = 0; start < result.bytes.size(); start += row) {
+            const std::size_t end = std::min(result.bytes.size(), start + row);
+            if (p.bits == 8) {
+                for (std::size_t i = start + pixel; i < end; ++i)
+                    result.bytes[i] = static_cast<char>(static_cast<unsigned char>(result.bytes[i]) +
+                                                        static_cast<unsigned char>(result.bytes[i - pixel]));
+            } else if (p.bits == 16) {
+                const std::size_t step = static_cast<std::size_t>(p.colors) * 2;
+                for (std::size_t i = start + step; i + 1 < end; i += 2) {
+                    const auto v = [&](std::size_t k) {
+                        return static_cast<unsigned>(static_cast<unsigned char>(result.bytes[k]) << 8 |
+                                                     static_cast<unsigned char>(result.bytes[k + 1]));
+                    };
+                    const unsigned sum = (v(i) + v(i - step)) & 0xFFFFu;
+                    result.bytes[i] = static_cast<char>(sum >> 8);
+                    result.bytes[i + 1] = static_cast<char>(sum & 0xFFu);
+                }
+            } else {
+                std::string one = result.bytes.substr(start, end - start);
+                undo_tiff_bits(one, p);
+                result.bytes.replace(start, one.size(), one);
+            }
+        }
+        return result;
+    }
+    // PNG: every row is a tag byte and `row` bytes, undone against the row
+    // above (zeros above the first).
+    result.bytes.reserve(data.size() / (row + 1) * row + row);
+    std::string above(row, '\0');
+    for (std::size_t at = 0; at < data.size(); at += row + 1) {
+        const int tag = static_cast<unsigned char>(data[at]);
+        if (tag > 4)
+            return failed(std::move(result.bytes),
+                          "A predicted row has the tag " + std::to_string(tag) + ".");
+        const std::string_view in = data.substr(at + 1, row);
+        const std::size_t start = result.bytes.size();
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const int left = i >= pixel ? static_cast<unsigned char>(result.bytes[start + i - pixel]) : 0;
+            const int up = static_cast<unsigned char>(above[i]);
+            const int upper_left = i >= pixel ? static_cast<unsigned char>(above[i - pixel]) : 0;
+            int add = 0;
+            switch (tag) {
+                case 1: add = left; break;
+                case 2: add = up; break;
+                case 3: add = (left + up) / 2; break;
+                case 4: add = paeth(left, up, upper_left); break;
+                default: break;
+            }
+            result.bytes.push_back(static_cast<char>(static_cast<unsigned char>(in[i]) + add));
+        }
+        above.replace(0, in.size(), std::string_view(result.bytes).substr(start));
+    }
+    return result;
+}
+
+std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
+                                          const filter_parms& parms, std::size_t max_size) {
+    const bool lzw = base::same_text(filter_name, "LZWDecode");
+    std::optional<decode_result> decoded = lzw ? std::optional(lzw_decode(data, max_size, parms.early_change))
+                                               : decode_named(data, filter_name, max_size);
+    if (!decoded || parms.predictor == 1 || (!lzw && !base::same_text(filter_name, "FlateDecode")))
+        return decoded;
+    decode_result undone = undo_predictor(decoded->bytes, parms);
+    if (!decoded->ok) return failed(std::move(undone.bytes), std::move(decoded->error));
+    return undone;
 }
 
 std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,

@@ -37,7 +37,8 @@ inline constexpr std::string_view lzw_notice_text =
 // against the shared filter list first and report an unsupported filter.
 // Before an LZWDecode stream, when filter_warning is false, the notice above
 // goes to the user and filter_warning becomes true. /DecodeParms is not
-// applied: LZW always uses early change.
+// applied here: LZW uses early change; the overload of decode_named below
+// takes them.
 std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
                                            base::user_port& user, bool& filter_warning,
                                            std::size_t max_size = base::limits::max_decoded_stream);
@@ -45,11 +46,40 @@ std::optional<decode_result> decode_filter(std::string_view data, std::string_vi
 // Whether decode_filter knows the name.
 bool decodable_filter(std::string_view filter_name);
 
+// A filter's /DecodeParms as its decoder applies them: the predictor that
+// follows FlateDecode or LZWDecode and the rows it works on, and LZW's
+// code change. Names not given keep these values.
+struct filter_parms {
+    std::int64_t predictor = 1;  // 1: none; 2: TIFF; 10 to 15: PNG, each row tagged
+    std::int64_t colors = 1;
+    std::int64_t bits = 8;  // bits per component
+    std::int64_t columns = 1;
+    bool early_change = true;  // LZWDecode's /EarlyChange 1
+    bool operator==(const filter_parms&) const = default;
+};
+
+// Whether the decoders undo `parms`: a predictor of 1, 2 or 10 to 15, 1 to
+// 32 colours of 1, 2, 4, 8 or 16 bits, and rows of at least one column no
+// longer than a stream can be. A stream of other parameters would be read
+// as other bytes, so it is refused as its filter is.
+bool decodable_parms(const filter_parms& parms);
+
 // The decoder decode_filter picks, without its notice: for conversions that
 // run off the thread that talks to the user (the notice is shown when the
 // stream is gathered).
 std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
                                           std::size_t max_size = base::limits::max_decoded_stream);
+// The same with the filter's parameters applied: LZW's code change, then
+// the predictor after FlateDecode or LZWDecode (the other filters take none).
+std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
+                                          const filter_parms& parms,
+                                          std::size_t max_size = base::limits::max_decoded_stream);
+
+// Undoes a predictor on decoded rows: PNG rows, each led by its tag (0 to
+// 4, which may change from row to row), or TIFF rows, each sample written
+// less the sample of its colour before it. A short last row is undone as
+// far as it goes. A PNG tag above 4 ends the data there, damaged.
+decode_result undo_predictor(std::string_view data, const filter_parms& parms);
 
 // zlib decompression of the whole buffer (two-byte header, deflate data,
 // Adler-32). Bytes after the end of the zlib stream are ignored.
@@ -89,8 +119,10 @@ std::string ascii85_encode_old(std::string_view data);
 decode_result ascii85_decode_old(std::string_view text,
                                  std::size_t max_size = base::limits::max_decoded_stream);
 
-// LZWDecode with early change, 9 to 12 bit codes, most significant bit first.
-decode_result lzw_decode(std::string_view data, std::size_t max_size = base::limits::max_decoded_stream);
+// LZWDecode with early change (unless told otherwise), 9 to 12 bit codes,
+// most significant bit first.
+decode_result lzw_decode(std::string_view data, std::size_t max_size = base::limits::max_decoded_stream,
+                         bool early_change = true);
 
 // RunLengthDecode: a length byte n of 0 to 127 copies the next n + 1 bytes,
 // 129 to 255 repeats the next byte 257 - n times, and 128 ends the data.

@@ -1,6 +1,7 @@
 #include "pdf/form_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
@@ -22,22 +23,76 @@ namespace {
 
 constexpr char cr = '\r';
 
-// The filters of a stream: "/FlateDecode" gives one name, an array gives
-// them in order; a /Filter that names another object is read from it.
-// Beside them the stream's /DecodeParms as it stands, which a form that
-// keeps the stream's encoded bytes carries with them. `object_text` is
-// object `number`'s text, fetched for its message.
-void read_filters(reader_state& state, std::int64_t number, std::string_view object_text,
-                  form_content& content) {
-    pdf_object own;
-    const pdf_object& stream = object_once(state, number, object_text, own);
-    if (const pdf_object* parms = stream.get("DecodeParms")) content.parms = *parms;
-    const pdf_object* filter = resolved_entry(state, stream, "Filter");
-    if (!filter) return;
-    if (filter->is_name()) content.filters.emplace_back(filter->name_text());
-    for (const pdf_object& item : filter->items()) {
-        if (item.is_name()) content.filters.emplace_back(item.name_text());
+// A value of the page's dictionary as the form holds it: as the source has
+// it, but never with a comment (which would end at a line end the source
+// may not give) nor a string that never closes (which would take the
+// entries after it): such a value is read again from its text without them.
+pdf_object joined_value(const pdf_object& value) {
+    if (value.source().find_first_of("%(") == std::string_view::npos) return value;
+    return pdf_object::parse_owned(without_comments(one_line_value(value.write()), unclosed_string::drop));
+}
+
+// A parameter dictionary as its decoder applies it, each number read
+// through a reference where the dictionary gives one. A number no decoder
+// could take (a fraction, one past the integers) reads as -1, which no
+// decoder takes.
+filter_parms decoding_of(reader_state& state, const pdf_object& parms) {
+    filter_parms p;
+    if (!parms.is_dictionary()) return p;
+    const auto read = [&](std::string_view key, std::int64_t& out) {
+        const pdf_object* value = resolved_entry(state, parms, key);
+        if (!value) return;
+        const std::optional<double> n = value->number();
+        out = n && *n == std::floor(*n) && std::fabs(*n) < 1e15 ? static_cast<std::int64_t>(*n) : -1;
+    };
+    read("Predictor", p.predictor);
+    read("Colors", p.colors);
+    read("BitsPerComponent", p.bits);
+    read("Columns", p.columns);
+    std::int64_t early = 1;
+    read("EarlyChange", early);
+    p.early_change = early != 0;
+    return p;
+}
+
+// Why a filter's parameters are refused: the entry and the value that no
+// decoder takes ("/Predictor 3"); empty when they are taken.
+std::string refused_parms(const filter_parms& p) {
+    if (decodable_parms(p)) return {};
+    filter_parms one;
+    one.predictor = p.predictor;
+    if (!decodable_parms(one)) return "/Predictor " + std::to_string(p.predictor);
+    one.bits = p.bits;
+    if (!decodable_parms(one)) return "/BitsPerComponent " + std::to_string(p.bits);
+    one.colors = p.colors;
+    if (!decodable_parms(one)) return "/Colors " + std::to_string(p.colors);
+    return "/Columns " + std::to_string(p.columns);
+}
+
+bool takes_parms(std::string_view filter) {
+    return base::same_text(filter, "FlateDecode") || base::same_text(filter, "LZWDecode");
+}
+
+// Writes a kept stream's coding into the form: one filter as a name and
+// its parameters as one dictionary, more as an array of names and an array
+// of parameters, null where a filter has none. Parameters are left out
+// where no filter has any.
+void add_coding(pdf_object& form, const form_content& stream) {
+    const bool any_parms = std::any_of(stream.parms.begin(), stream.parms.end(),
+                                       [](const pdf_object& p) { return !p.is_null(); });
+    if (stream.filters.size() == 1) {
+        form.add("Filter", pdf_object::name(stream.filters.front()));
+        if (any_parms) form.add("DecodeParms", joined_value(stream.parms.front()));
+        return;
     }
+    pdf_object filters = pdf_object::array(made_blanks::between, stream.filters.size());
+    for (const std::string& name : stream.filters) filters.push_back(pdf_object::name(name));
+    form.add("Filter", std::move(filters));
+    if (!any_parms) return;
+    pdf_object parms = pdf_object::array(made_blanks::between, stream.parms.size());
+    for (const pdf_object& p : stream.parms)
+        parms.push_back(p.is_null() ? pdf_object::of("null") : joined_value(p));
+    form.add("DecodeParms", std::move(parms));
 }
 
 // The box that a quarter or half turn takes onto `g`: the corners of `g`
@@ -54,15 +109,6 @@ geometry::rect box_before_turn(const placement& t, const geometry::rect& g) {
     return geometry::rect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
 }
 
-// A value of the page's dictionary as the form holds it: as the source has
-// it, but never with a comment (which would end at a line end the source
-// may not give) nor a string that never closes (which would take the
-// entries after it): such a value is read again from its text without them.
-pdf_object joined_value(const pdf_object& value) {
-    if (value.source().find_first_of("%(") == std::string_view::npos) return value;
-    return pdf_object::parse_owned(without_comments(one_line_value(value.write()), unclosed_string::drop));
-}
-
 }  // namespace
 
 std::vector<std::string> default_filters() {
@@ -73,25 +119,11 @@ std::vector<std::string> filters_without_lzw() {
     return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "RunLengthDecode"};
 }
 
-std::string rotation_prefix(int rotation, const geometry::rect& g) {
-    using geometry::short_number;
-    // The reader records the box of every quarter-turned page as displayed,
-    // -270 and 450 included; the content must turn with it.
-    switch (page_turn(rotation)) {
-        case 90:
-            return "1 0 0 1 0 " + short_number((g.bottom() + g.height()) + g.bottom()) +
-                   " cm 0 -1 1 0 0 0 cm";
-        case 270:
-            return "1 0 0 1 " + short_number((g.width() + g.left()) + g.left()) + " 0  cm 0 1 -1 0 0 0 cm";
-        case 180:
-            return "1 0 0 1 " + short_number((g.width() + g.left()) + g.left()) + " " +
-                   short_number((g.height() + g.bottom()) + g.bottom()) + " cm -1 0 0 -1 0 0 cm";
-        default: return {};
-    }
-}
-
 placement rotation_turn(int rotation, const geometry::rect& g) {
-    // The numbers rotation_prefix writes, summed in its order.
+    // The reader records the box of every quarter-turned page as displayed,
+    // -270 and 450 included; the content must turn with it. A point (x, y)
+    // of the page's own box x0 y0 x1 y1 lands at (y, x0 + x1 - x) for 90,
+    // at (y0 + y1 - y, x) for 270 and at (x0 + x1 - x, y0 + y1 - y) for 180.
     switch (page_turn(rotation)) {
         case 90: return {0, -1, 1, 0, 0, (g.bottom() + g.height()) + g.bottom()};
         case 270: return {0, 1, -1, 0, (g.width() + g.left()) + g.left(), 0};
@@ -105,8 +137,9 @@ placement form_placement(const form_input& page) {
     if (!page.box) return {};
     const geometry::rect g = in_units(*page.box, page.unit);
     const double l = g.left(), b = g.bottom(), w = g.width(), h = g.height();
-    // Each case is rotation_prefix's turn followed by the /Matrix shift,
-    // in the page's units, then the matrix's scale to points.
+    // Each case is rotation_turn followed by the shift of the box's corner
+    // to the origin, in the page's units, then the scale to points: the
+    // form's /Matrix.
     const placement turned = [&]() -> placement {
         switch (page_turn(page.rotation)) {
             case 90: return {0, -1, 1, 0, -l, b + h};
@@ -130,6 +163,45 @@ std::vector<placement> page_form_placements(reader_state& state, const form_opti
     return out;
 }
 
+void read_stream_coding(reader_state& state, const pdf_object& stream, form_content& content) {
+    content.filters.clear();
+    content.parms.clear();
+    content.decoding.clear();
+    const pdf_object* filter = resolved_entry(state, stream, "Filter");
+    if (!filter) return;
+    // Each filter with its place in the /Filter array, which its parameters share.
+    std::vector<std::pair<const pdf_object*, std::size_t>> given;
+    if (filter->is_array()) {
+        for (std::size_t k = 0; k < filter->items().size(); ++k)
+            given.emplace_back(&resolved(state, filter->items()[k]), k);
+    } else {
+        given.emplace_back(filter, 0);
+    }
+    const pdf_object* parms = resolved_entry(state, stream, "DecodeParms");
+    std::size_t parms_takers = 0;
+    for (const auto& [value, k] : given)
+        if (value->is_name() && takes_parms(decoded_name(value->name_text()))) ++parms_takers;
+    for (const auto& [value, k] : given) {
+        // A missing object reads as null, and so as no filter at all.
+        if (value->is_null()) continue;
+        // What is no name cannot be decoded: it is refused by its text.
+        std::string name =
+            value->is_name() ? decoded_name(value->name_text()) : one_line_value(value->write());
+        const pdf_object* own = nullptr;
+        if (parms && parms->is_array()) {
+            if (k < parms->items().size()) own = &resolved(state, parms->items()[k]);
+        } else if (parms && parms->is_dictionary()) {
+            // A dictionary belongs to a lone filter, or to the one filter of
+            // a chain that takes parameters.
+            if (given.size() == 1 || (parms_takers == 1 && takes_parms(name))) own = parms;
+        }
+        const bool dictionary = own && own->is_dictionary();
+        content.parms.push_back(dictionary ? *own : pdf_object());
+        content.decoding.push_back(dictionary ? decoding_of(state, *own) : filter_parms{});
+        content.filters.push_back(std::move(name));
+    }
+}
+
 form_job gather_form(reader_state& state, form_input page, const form_options& options, base::user_port& user,
                      bool& filter_warning) {
     form_job job;
@@ -148,12 +220,19 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
         if (text.empty()) continue;
         form_content content;
         content.number = number;
-        read_filters(state, number, text, content);
+        pdf_object own;
+        read_stream_coding(state, object_once(state, number, text, own), content);
         const std::vector<std::string>& names = content.filters;
-        for (const std::string& name : names) {
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const std::string& name = names[k];
             const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
                                             [&](const std::string& f) { return base::same_text(f, name); });
             if (!listed || !decodable_filter(name)) return fail(name + " is an unsupported Filter");
+            // Parameters no decoder takes would turn the content into other bytes.
+            if (const std::string why =
+                    takes_parms(name) ? refused_parms(content.decoding[k]) : std::string();
+                !why.empty())
+                return fail(name + " with " + why + " is an unsupported Filter");
         }
         for (const std::string& name : names) {
             if (base::same_text(name, "LZWDecode") && !filter_warning) {
@@ -190,10 +269,12 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     const bool annotations = !job.annotations.empty();
     // One stream drawn as it stands is kept encoded: the copy costs what
     // copying its bytes costs, and a reader meets the bytes it would meet
-    // on the source page. Its turn, which cannot be written before it, goes
-    // into the matrix instead.
+    // on the source page.
     const bool kept = !annotations && job.contents.size() == 1;
-    const placement turn = kept ? rotation_turn(page.rotation, g) : placement{};
+    // The turn is the form's, whatever its content: a pattern's space is
+    // the form's space where the form is drawn, and a "cm" inside the form
+    // would turn the artwork and leave its patterns and shadings unturned.
+    const placement turn = rotation_turn(page.rotation, g);
 
     // The page's box, moved to the origin by the matrix.
     pdf_object form = pdf_object::dictionary(made_blanks::between, 9);
@@ -202,9 +283,9 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     form.add("FormType", pdf_object::integer(1));
     form.add("BBox", box_value(turn == placement{} ? g : box_before_turn(turn, g)));
     pdf_object matrix = pdf_object::array(made_blanks::between, 6);
-    const double u = page.unit;
-    const placement shift{u, 0, 0, u, -result.geometry.left(), -result.geometry.bottom()};
-    const placement m = turn == placement{} ? shift : then(turn, shift);
+    // The matrix is where the page writer is told the form shows the page's
+    // points (its annotations, destinations and boxes): one computation.
+    const placement m = form_placement(page);
     // Adding zero writes a turn's -0 as 0.
     for (const double v : {m.a, m.b, m.c, m.d, m.e, m.f})
         matrix.push_back(pdf_object::number_text(geometry::stream_number(v + 0.0)));
@@ -225,18 +306,10 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         if (!page.group.is_null()) form.add("Group", joined_value(page.group));
     };
 
-    if (kept) {
+    if (kept && !job.contents.front().filters.empty()) {
         const form_content& stream = job.contents.front();
         add_resources();
-        if (stream.filters.size() == 1 && !stream.parms.is_array()) {
-            form.add("Filter", pdf_object::name(stream.filters.front()));
-        } else if (!stream.filters.empty()) {
-            pdf_object filters = pdf_object::array(made_blanks::between, stream.filters.size());
-            for (const std::string& name : stream.filters) filters.push_back(pdf_object::name(name));
-            form.add("Filter", std::move(filters));
-        }
-        if (!stream.filters.empty() && !stream.parms.is_null())
-            form.add("DecodeParms", joined_value(stream.parms));
+        add_coding(form, stream);
         form.add("Length", pdf_object::integer(static_cast<std::int64_t>(stream.data.size())));
         result.dictionary = std::move(form);
         result.data.assign(stream.data);
@@ -244,13 +317,10 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         return result;
     }
 
+    // Content stored with no filter is compressed as joined content is: a
+    // producer's raw pages would otherwise grow every sheet drawing them.
     std::string& content = scratch.content;
     content.clear();
-    const std::string prefix = rotation_prefix(page.rotation, g);
-    if (!prefix.empty()) {
-        content += prefix;
-        content += cr;
-    }
     // The page's content may leave its graphics state changed (a clip, a
     // matrix); the annotations are drawn from the page's own state.
     if (annotations) {
@@ -262,8 +332,8 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         // streams are held in a string of their own.
         std::string_view data = stream.data;
         std::string decoded;
-        for (const std::string& name : stream.filters) {
-            auto next = decode_named(data, name);
+        for (std::size_t k = 0; k < stream.filters.size(); ++k) {
+            auto next = decode_named(data, stream.filters[k], stream.decoding[k]);
             // A damaged stream keeps what could be decoded, as PDF readers
             // show it; a stream cut at the size limit would lose content.
             if (!next->ok && next->bytes.size() >= base::limits::max_decoded_stream) {
@@ -316,7 +386,7 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     const pdf_object& own = cached_object(state, n);
     if (const pdf_object* group = resolved_entry(state, own, "Group"); group && group->is_dictionary())
         page.group = *own.get("Group");
-    // The prefix turns the content into the displayed box; a reader told
+    // The form's turn takes the content into the displayed box; a reader told
     // not to exchange a turned page's box has left it unturned.
     const int turn = page.rotation;
     if (!state.options.rotation_swap && (turn == 90 || turn == 270) && page.box)

@@ -18,6 +18,7 @@
 #include "base/ports.h"
 #include "geometry/rect.h"
 #include "pdf/annotation_placement.h"
+#include "pdf/filters.h"
 #include "pdf/form_annotations.h"
 #include "pdf/object.h"
 #include "pdf/page_rewrite.h"
@@ -72,14 +73,24 @@ struct form_result {
 };
 
 // One content stream of a page as the converter takes it: its encoded
-// bytes (a view into the reader's buffers), its filters, in order, and its
-// /DecodeParms as the stream gives it (null for none).
+// bytes (a view into the reader's buffers), its filters, in order, their
+// names decoded, and beside each filter its /DecodeParms: as values to
+// write (null for none) and as its decoder applies them. References are
+// resolved whatever form /Filter and /DecodeParms take.
 struct form_content {
     std::int64_t number = 0;
     std::string_view data;
     std::vector<std::string> filters;
-    pdf_object parms;
+    std::vector<pdf_object> parms;
+    std::vector<filter_parms> decoding;
 };
+
+// The filters and parameters of a content stream's dictionary, read as
+// values: a name, an array, or either by reference, items by reference
+// too, names with "#" escapes decoded; parameters paired with the filters
+// by position (a dictionary, or an array of one, goes with a lone filter),
+// null for none. `content`'s filters, parms and decoding are filled.
+void read_stream_coding(reader_state& state, const pdf_object& stream, form_content& content);
 
 // A page gathered for conversion. Gathering does everything that reads the
 // reader state or speaks to the user (lookups, messages, the LZW notice,
@@ -108,12 +119,14 @@ struct form_scratch {
 };
 
 // The form object of a gathered page: the same bytes whichever thread builds it.
-// A page whose content is one stream drawn as it stands (no annotations
-// drawn after it) keeps that stream's encoded bytes, its /Filter and its
-// /DecodeParms: nothing is decoded or compressed, and a damaged stream
-// reaches each reader as the source gives it. A turned page's turn then
-// goes into the form's /Matrix, and /BBox is the box in the content's own
-// space. Other content is decoded, joined and compressed once.
+// A page whose content is one coded stream drawn as it stands (no
+// annotations drawn after it) keeps that stream's encoded bytes, its
+// filters and their parameters (both written as one name and its
+// dictionary, or as two arrays): nothing is decoded, and a damaged stream
+// reaches each reader as the source gives it; one stored with no filter
+// is compressed. Other content is decoded, joined and compressed once. On
+// every path a turned page's turn goes into the form's /Matrix, and /BBox
+// is the box in the content's own space.
 form_result build_form(const form_job& job, form_scratch& scratch);
 
 // The facts newc_xobj takes of a page from the reader's lists (box, content
@@ -138,10 +151,9 @@ form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_inde
                       base::user_port& user, bool& filter_warning);
 
 // Where the page's form object, drawn under the identity matrix, shows a
-// point of the page's own space (where its annotations lie): the turn that
-// rotation_prefix puts before the content, then the form's /Matrix, which
-// takes the box's lower-left corner to the origin and a unit of the page
-// to its points.
+// point of the page's own space (where its content and annotations lie):
+// the form's /Matrix, which turns a turned page, takes the box's
+// lower-left corner to the origin and a unit of the page to its points.
 placement form_placement(const form_input& page);
 
 // form_placement of every page in the reader's list, its box and rotation
@@ -149,10 +161,11 @@ placement form_placement(const form_input& page);
 std::vector<placement> page_form_placements(reader_state& state, const form_options& options,
                                             base::user_port& user);
 
-// The "cm" text put before a turned page's content; empty for a rotation
-// that needs none (0, 360, -270, 45 ...).
-std::string rotation_prefix(int rotation, const geometry::rect& g);
-// The matrix that text draws under, the identity for none.
+// The turn that puts a turned page's content, in its own units, into the
+// displayed box `g` (in units too): the identity for a rotation that needs
+// none (0, 360, -270, 45 ...). Every form carries it in its /Matrix, never
+// as a "cm" in its content, so that the page's patterns, whose space is
+// the form's, turn with it.
 placement rotation_turn(int rotation, const geometry::rect& g);
 
 }  // namespace orvane::pdf

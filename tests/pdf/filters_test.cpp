@@ -589,5 +589,104 @@ TEST(binx, pads_to_the_width_and_keeps_longer_texts_whole) {
     for (const auto& c : cases) EXPECT_EQ(binx(c.value, c.width), c.out);
 }
 
+// Predictors undone after Flate, against rows worked out by hand: every
+// PNG tag (the row above and the pixel to the left as each defines them,
+// zeros before the first), TIFF samples of bytes, of two bytes and of bits;
+// a tag no PNG row takes ends the data there, damaged.
+TEST(decode_filter, predictors_are_undone_after_flate) {
+    struct row {
+        std::string name;
+        filter_parms parms;
+        std::string predicted, plain;
+    };
+    filter_parms png;
+    png.predictor = 12;
+    png.columns = 2;
+    filter_parms rgb = png;
+    rgb.colors = 3;
+    filter_parms tiff;
+    tiff.predictor = 2;
+    tiff.columns = 3;
+    filter_parms wide = tiff;
+    wide.bits = 16;
+    wide.columns = 2;
+    filter_parms bits = tiff;
+    bits.bits = 4;
+    bits.columns = 4;
+    const std::vector<row> rows = {
+        {"none and sub", png, bytes({0, 10, 20, 1, 5, 6}), bytes({10, 20, 5, 11})},
+        {"up", png, bytes({0, 10, 20, 2, 1, 2}), bytes({10, 20, 11, 22})},
+        // Average: (left + up) / 2, rounded down.
+        {"average", png, bytes({0, 10, 20, 3, 1, 1}), bytes({10, 20, 6, 14})},
+        // Paeth: 12 + 20 - 10 = 22 lies nearest to up (20).
+        {"paeth", png, bytes({0, 10, 20, 4, 2, 1}), bytes({10, 20, 12, 21})},
+        {"tags row by row", png, bytes({1, 1, 1, 2, 1, 1, 0, 7, 7}), bytes({1, 2, 2, 3, 7, 7})},
+        {"sub over whole pixels", rgb, bytes({1, 1, 2, 3, 1, 1, 1}), bytes({1, 2, 3, 2, 3, 4})},
+        {"a short last row", png, bytes({0, 10, 20, 2, 1}), bytes({10, 20, 11})},
+        {"tiff bytes", tiff, bytes({5, 1, 1, 9, 0xFF, 2}), bytes({5, 6, 7, 9, 8, 10})},
+        {"tiff two-byte samples", wide, bytes({0x01, 0xFF, 0x00, 0x02}), bytes({0x01, 0xFF, 0x02, 0x01})},
+        {"tiff four-bit samples", bits, bytes({0x31, 0x1F}), bytes({0x34, 0x54})},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto decoded = decode_named(deflate(r.predicted), "FlateDecode", r.parms);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_TRUE(decoded->ok) << decoded->error;
+        EXPECT_EQ(decoded->bytes, r.plain);
+    }
+    const auto bad = decode_named(deflate(bytes({0, 10, 20, 7, 1, 1})), "FlateDecode", png);
+    ASSERT_TRUE(bad.has_value());
+    EXPECT_FALSE(bad->ok);
+    EXPECT_EQ(bad->bytes, bytes({10, 20}));
+    // The same parameters do nothing to a filter that takes none.
+    EXPECT_EQ(decode_named("0A14>", "ASCIIHexDecode", png)->bytes, bytes({10, 20}));
+}
+
+// /EarlyChange 0 widens the codes when the table needs it: a stream of
+// some thousand entries, whose codes pass 9 and 10 bits, decodes as qpdf
+// decodes it, and read with early change it would be other bytes.
+TEST(decode_filter, lzw_without_early_change) {
+    const std::string data = random_bytes(6000, 11, 12);
+    test::lzw_options late;
+    late.early_change = false;
+    const test::lzw_encoded encoded = lzw_encode(data, late);
+    ASSERT_GT(encoded.highest_entry, 1100u);
+    filter_parms parms;
+    parms.early_change = false;
+    const auto r = decode_named(encoded.bytes, "LZWDecode", parms);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->ok) << r->error;
+    EXPECT_TRUE(r->bytes == data);
+    EXPECT_FALSE(decode_named(encoded.bytes, "LZWDecode", filter_parms{})->bytes == data);
+
+    test::pdf_builder b;
+    const int stream = b.add_stream("/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>", encoded.bytes);
+    b.add_page(test::page_spec{});
+    test::temp_folder t;
+    test::write_bytes(t / "late.pdf", b.build());
+    const auto oracle = test::run_program({"qpdf", "--show-object=" + std::to_string(stream),
+                                           "--filtered-stream-data", (t / "late.pdf").string()});
+    ASSERT_EQ(oracle.exit_code, 0) << oracle.output;
+    EXPECT_TRUE(oracle.output == data);
+}
+
+TEST(decode_filter, parameters_no_decoder_takes_are_told) {
+    filter_parms p;
+    EXPECT_TRUE(decodable_parms(p));
+    for (const std::int64_t predictor : {0, 3, 9, 16, -1}) {
+        p.predictor = predictor;
+        EXPECT_FALSE(decodable_parms(p)) << predictor;
+    }
+    p = {};
+    p.bits = 3;
+    EXPECT_FALSE(decodable_parms(p));
+    p = {};
+    p.colors = 33;
+    EXPECT_FALSE(decodable_parms(p));
+    p = {};
+    p.columns = 0;
+    EXPECT_FALSE(decodable_parms(p));
+}
+
 }  // namespace
 }  // namespace orvane::pdf

@@ -91,38 +91,59 @@ TEST(FormObject, LayoutAWorkedExample) {
 // /DecodeParms as they stand (by reference, or without the comment that
 // would swallow the entries after it), and nothing else in the dictionary
 // changes. Decoded, it is the page's content, without a line end added.
+// One coded stream is kept as it stands, its filters and parameters read
+// as values (references resolved, names decoded) and written as a name and
+// its dictionary or as two arrays, so that every reader applies them; one
+// stored with no filter is compressed.
 TEST(FormObject, AFormOfOneStreamKeepsItsEncodedBytes) {
     fixture f;
     const int name = f.builder.add_object("/FlateDecode");
     const int parms = f.builder.add_object("<< /Predictor 1 >>");
+    const int parms_array = f.builder.add_object("[<< /Predictor 1 >>]");
     struct row {
         std::string label, entries, encoded, filter, parms;  // filter, parms: as the form writes them
     };
     const std::string text = "0 0 1 rg 10 10 50 50 re f";
+    const std::string ref = " 0 R";
     const std::vector<row> rows = {
-        {"uncoded", "", text, "", ""},
         {"flate", "/Filter /FlateDecode", deflate(text), "/FlateDecode", ""},
-        {"flate by reference", "/Filter " + std::to_string(name) + " 0 R", deflate(text), "/FlateDecode", ""},
+        {"flate by reference", "/Filter " + std::to_string(name) + ref, deflate(text), "/FlateDecode", ""},
+        {"an item by reference", "/Filter [" + std::to_string(name) + ref + "]", deflate(text),
+         "/FlateDecode", ""},
+        {"an escaped name", "/Filter /Flate#44ecode", deflate(text), "/FlateDecode", ""},
         {"chain", "/Filter [/ASCII85Decode /FlateDecode]", ascii85_encode(deflate(text)) + "~>",
          "[/ASCII85Decode /FlateDecode]", ""},
-        {"parameters by reference", "/Filter /FlateDecode /DecodeParms " + std::to_string(parms) + " 0 R",
-         deflate(text), "/FlateDecode", std::to_string(parms) + " 0 R"},
+        {"chain with parameters of one",
+         "/Filter [/ASCII85Decode /FlateDecode] /DecodeParms [null << /Predictor 1 >>]",
+         ascii85_encode(deflate(text)) + "~>", "[/ASCII85Decode /FlateDecode]", "[null << /Predictor 1 >>]"},
+        {"chain with the dictionary of its flate",
+         "/Filter [/ASCII85Decode /FlateDecode] /DecodeParms << /Predictor 1 >>",
+         ascii85_encode(deflate(text)) + "~>", "[/ASCII85Decode /FlateDecode]", "[null << /Predictor 1 >>]"},
+        {"parameters by reference", "/Filter /FlateDecode /DecodeParms " + std::to_string(parms) + ref,
+         deflate(text), "/FlateDecode", "<< /Predictor 1 >>"},
         {"parameters in an array", "/Filter [/FlateDecode] /DecodeParms [<< /Predictor 1 % none\n>>]",
-         deflate(text), "[/FlateDecode]", "[<< /Predictor 1 >>]"},
+         deflate(text), "/FlateDecode", "<< /Predictor 1 >>"},
+        {"an array of parameters by reference",
+         "/Filter [/FlateDecode] /DecodeParms " + std::to_string(parms_array) + ref, deflate(text),
+         "/FlateDecode", "<< /Predictor 1 >>"},
         {"lzw", "/Filter /LZWDecode", test::lzw_encode(text).bytes, "/LZWDecode", ""},
     };
     std::vector<int> streams;
     for (const row& r : rows) streams.push_back(f.builder.add_stream(r.entries, r.encoded));
+    const int raw = f.builder.add_stream("", text);
     f.builder.add_page({});
     f.read();
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        SCOPED_TRACE(rows[k].label);
+    const auto convert = [&](int stream) {
         form_input page;
         page.number = 20;
         page.box = geometry::rect(5, 6, 105, 206);
-        page.contents = {streams[k]};
+        page.contents = {stream};
         page.resources = pdf_object::parse("<</ProcSet [/PDF]>>");
-        const form_result r = f.convert(page);
+        return f.convert(page);
+    };
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(rows[k].label);
+        const form_result r = convert(streams[k]);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.data, rows[k].encoded);
         EXPECT_EQ(decoded_content(r), text);
@@ -137,6 +158,13 @@ TEST(FormObject, AFormOfOneStreamKeepsItsEncodedBytes) {
         EXPECT_EQ(r.dictionary.get("Resources")->write(), "<</ProcSet [/PDF]>>");
         EXPECT_EQ(r.dictionary.get("Length")->write(), std::to_string(rows[k].encoded.size()));
     }
+    // Stored raw, the one stream is compressed as joined content is.
+    const form_result r = convert(raw);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.dictionary.get("Filter")->write(), "/FlateDecode");
+    EXPECT_EQ(r.dictionary.get("DecodeParms"), nullptr);
+    EXPECT_EQ(r.data, deflate(text + "\r", flate_effort::quick));
+    EXPECT_EQ(r.dictionary.get("Length")->write(), std::to_string(r.data.size()));
 }
 
 // A turned page of one stream keeps it too: the turn goes into the matrix,
@@ -196,17 +224,17 @@ TEST(FormObject, LayoutBForAPageWithoutContents) {
               "/Matrix [1 0 0 1 8.5 3] /Length 0>>\rstream\r\nendstream\rendobj");
 }
 
-TEST(FormObject, RotationPrefixTable) {
+TEST(FormObject, RotationTurnTable) {
     // Corners given upper-right first: the turn reads the box put in order.
     const auto g = std::optional(geometry::rect(610, 820, 10, 20));
-    EXPECT_EQ(rotation_prefix(90, *g), "1 0 0 1 0 840 cm 0 -1 1 0 0 0 cm");
-    EXPECT_EQ(rotation_prefix(270, *g), "1 0 0 1 620 0  cm 0 1 -1 0 0 0 cm");
-    EXPECT_EQ(rotation_prefix(-90, *g), rotation_prefix(270, *g));
-    EXPECT_EQ(rotation_prefix(180, *g), "1 0 0 1 620 840 cm -1 0 0 -1 0 0 cm");
-    EXPECT_EQ(rotation_prefix(-180, *g), rotation_prefix(180, *g));
-    EXPECT_EQ(rotation_prefix(-270, *g), rotation_prefix(90, *g));
-    EXPECT_EQ(rotation_prefix(450, *g), rotation_prefix(90, *g));
-    for (int none : {0, 360, -360, 45}) EXPECT_EQ(rotation_prefix(none, *g), "") << none;
+    EXPECT_EQ(rotation_turn(90, *g), (placement{0, -1, 1, 0, 0, 840}));
+    EXPECT_EQ(rotation_turn(270, *g), (placement{0, 1, -1, 0, 620, 0}));
+    EXPECT_EQ(rotation_turn(-90, *g), rotation_turn(270, *g));
+    EXPECT_EQ(rotation_turn(180, *g), (placement{-1, 0, 0, -1, 620, 840}));
+    EXPECT_EQ(rotation_turn(-180, *g), rotation_turn(180, *g));
+    EXPECT_EQ(rotation_turn(-270, *g), rotation_turn(90, *g));
+    EXPECT_EQ(rotation_turn(450, *g), rotation_turn(90, *g));
+    for (int none : {0, 360, -360, 45}) EXPECT_EQ(rotation_turn(none, *g), placement{}) << none;
 }
 
 TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
@@ -229,8 +257,9 @@ TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
     page.contents = {flate, plain, 99, empty, chained, indirect_length};
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(split_a(test::form_text(r, page.number)).content,
-              "1 0 0 1 0 100 cm 0 -1 1 0 0 0 cm\r1 0 0 rg\r0 0 10 10 re f\rq Q\rBT ET\r");
+    // The turn is the matrix's, as for a page of one stream.
+    EXPECT_EQ(split_a(test::form_text(r, page.number)).content, "1 0 0 rg\r0 0 10 10 re f\rq Q\rBT ET\r");
+    EXPECT_EQ(r.dictionary.get("Matrix")->write(), "[0 -1 1 0 0 100]");
     // The missing object 99 is reported by the lookup, not by the converter.
     EXPECT_EQ(f.r.read.port.messages, std::vector<std::string>{"99 Object not found"});
 }
@@ -311,10 +340,10 @@ TEST(FormObject, RotationSourceOption) {
     const auto by_page = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), own, f.r.read.port, f.warned);
     // The tree's turn is in the matrix, the box the page's own; the page's
     // own reading has none.
-    EXPECT_EQ(decoded_content(by_tree), "0 0 m 10 10 l S");
+    EXPECT_EQ(decoded_content(by_tree), "0 0 m 10 10 l S\r");
     EXPECT_EQ(by_tree.dictionary.get("Matrix")->write(), "[0 -1 1 0 0 612]");
     EXPECT_EQ(by_tree.dictionary.get("BBox")->write(), "[0 0 612 792]");
-    EXPECT_EQ(decoded_content(by_page), "0 0 m 10 10 l S");
+    EXPECT_EQ(decoded_content(by_page), "0 0 m 10 10 l S\r");
     EXPECT_EQ(by_page.dictionary.get("Matrix")->write(), "[1 0 0 1 0 0]");
     // Both forms show the displayed box, as the reader records it.
     EXPECT_NE(test::form_text(by_page, n).find("/BBox [0 0 792 612]"), std::string::npos);

@@ -19,6 +19,9 @@ struct lzw_options {
     // Start with a clear-table code.
     bool leading_clear = true;
     bool end_code = true;
+    // Widen the codes one entry before the table needs it (/EarlyChange 1),
+    // else when it does.
+    bool early_change = true;
 };
 
 class lzw_bit_writer {
@@ -69,8 +72,9 @@ inline lzw_encoded lzw_encode(std::string_view data, const lzw_options& options 
         decoder_last = 257;
         first_after_clear = true;
     };
+    const auto width = [&](unsigned last) { return lzw_width(options.early_change ? last : last - 1); };
     auto emit = [&](unsigned code) {
-        w.put(code, lzw_width(decoder_last));
+        w.put(code, width(decoder_last));
         if (!first_after_clear && decoder_last < 4094) ++decoder_last;
         if (decoder_last > result.highest_entry) result.highest_entry = decoder_last;
         first_after_clear = false;
@@ -88,7 +92,7 @@ inline lzw_encoded lzw_encode(std::string_view data, const lzw_options& options 
         if (next <= 4094) dict[extended] = next++;
         current = std::string(1, c);
         if (options.clear_when_full && next > 4094 && decoder_last == 4094) {
-            w.put(dict[current], lzw_width(decoder_last));
+            w.put(dict[current], width(decoder_last));
             w.put(256, 12);
             ++result.clears;
             reset();
@@ -96,7 +100,7 @@ inline lzw_encoded lzw_encode(std::string_view data, const lzw_options& options 
         }
     }
     if (!current.empty()) emit(dict[current]);
-    if (options.end_code) w.put(257, lzw_width(decoder_last));
+    if (options.end_code) w.put(257, width(decoder_last));
     result.bytes = w.finish();
     return result;
 }

@@ -101,10 +101,10 @@ TEST(DuplicatePages, PageAndStreamObjects) {
         test::form_text(form, 5).find("/BBox [12.5 30.25 607.75 872.14] /Matrix [1 0 0 1 -12.5 -30.25] "),
         std::string::npos)
         << test::form_text(form, 5);
-    EXPECT_EQ(pdf::rotation_prefix(90, geometry::rect(0, 0, 842, 595)), "1 0 0 1 0 595 cm 0 -1 1 0 0 0 cm");
-    EXPECT_EQ(pdf::rotation_prefix(270, geometry::rect(0, 0, 842, 595)), "1 0 0 1 842 0  cm 0 1 -1 0 0 0 cm");
-    EXPECT_EQ(pdf::rotation_prefix(180, geometry::rect(0, 0, 595, 842)),
-              "1 0 0 1 595 842 cm -1 0 0 -1 0 0 cm");
+    EXPECT_EQ(pdf::rotation_turn(90, geometry::rect(0, 0, 842, 595)), (pdf::placement{0, -1, 1, 0, 0, 595}));
+    EXPECT_EQ(pdf::rotation_turn(270, geometry::rect(0, 0, 842, 595)), (pdf::placement{0, 1, -1, 0, 842, 0}));
+    EXPECT_EQ(pdf::rotation_turn(180, geometry::rect(0, 0, 595, 842)),
+              (pdf::placement{-1, 0, 0, -1, 595, 842}));
 }
 
 TEST(DuplicateSettings, ThePageListUnticksDeleteOthersAndTheLineKeepsItsOrder) {
