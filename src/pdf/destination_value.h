@@ -64,6 +64,17 @@ void place_destination(pdf_object& array, std::int64_t new_page, const placement
 // stays null; one inside is left as written.
 void clamp_destination(pdf_object& array, const geometry::rect& visible);
 
+// What a new page shows of a source page drawn on it, where its
+// destinations may open: the page's shown box, `width` by `height` points
+// from the origin of the form that draws it, placed by `drawing` (the
+// form's matrix on the new page), within `visible` (the new page's media
+// box cut by the clip in force). Every tool that keeps a destination maps
+// it into this part and clamp_destination takes a spot outside it to the
+// nearest spot inside, so a spot the page does not show (above its crop,
+// past the page on a sheet) opens where the page is. `visible` itself
+// where the page is not drawn inside it.
+geometry::rect shown_part(const geometry::rect& visible, const placement& drawing, double width, double height);
+
 // Where a holder object (an outline item, a go-to action, a destination
 // object) keeps its destination value: the object's own value when it is an
 // array; else its /Dest, else its /D, else the /D of an inline /A action.

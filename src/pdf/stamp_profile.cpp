@@ -1,5 +1,7 @@
 #include "pdf/stamp_profile.h"
 
+#include <optional>
+
 #include "pdf/form_object.h"
 #include "pdf/page_writer.h"
 
@@ -46,8 +48,22 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
     for (std::size_t k = 0; k < forms.size(); ++k)
         links.per_page.push_back(
             placed_link(k < state.page_dim.size() ? in_page_units(forms[k], state.page_dim[k]) : forms[k]));
+    // What each new page shows of its page: the page's box, drawn from the
+    // new page's corner. A spot the page does not show opens the nearest
+    // spot it shows, as on every other tool's pages.
+    const auto shown_of = [&](std::size_t k) -> std::optional<geometry::rect> {
+        if (k >= state.page_dim.size()) return std::nullopt;
+        const geometry::rect& box = state.page_dim[k];
+        return in_page_units(geometry::rect{0, 0, box.width(), box.height()}, box);
+    };
     if (shown.empty()) {
-        carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages, links.per_page));
+        page_mapping mapping;
+        for (std::size_t k = 0; k < state.pages.size() && k < new_pages.size(); ++k) {
+            const bool placed = k < links.per_page.size() && links.per_page[k].how == link_rectangle::kind::place;
+            mapping.place(state.pages[k].number, new_pages[k].number, placed ? links.per_page[k].matrix : placement{},
+                          shown_of(k));
+        }
+        carry.set_mapping(std::move(mapping));
     } else {
         page_mapping mapping;
         for (std::size_t k = 0; k < shown.size() && k < new_pages.size(); ++k) {
@@ -56,7 +72,7 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
             const bool placed =
                 p < links.per_page.size() && links.per_page[p].how == link_rectangle::kind::place;
             mapping.place(state.pages[p].number, new_pages[k].number,
-                          placed ? links.per_page[p].matrix : placement{});
+                          placed ? links.per_page[p].matrix : placement{}, shown_of(p));
         }
         mapping.drop_unshown();
         carry.set_mapping(std::move(mapping));

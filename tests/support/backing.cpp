@@ -48,10 +48,16 @@ std::string front_back_cards(int count, double w_mm, double h_mm, int rotate) {
 }
 
 std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, bool paired, int rotate) {
-    const bool quarter = ((rotate % 180) + 180) % 180 == 90;
+    return sized_cards(sizes_mm, paired, std::vector<int>{rotate});
+}
+
+std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, bool paired,
+                        const std::vector<int>& rotations) {
     pdf_builder b;
     const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
     for (std::size_t i = 0; i < sizes_mm.size(); ++i) {
+        const int rotate = rotations.empty() ? 0 : rotations[i % rotations.size()];
+        const bool quarter = ((rotate % 180) + 180) % 180 == 90;
         const double dw = mm_points(sizes_mm[i].first), dh = mm_points(sizes_mm[i].second);
         const double mw = quarter ? dh : dw, mh = quarter ? dw : dh;
         const bool front = !paired || i % 2 == 0;

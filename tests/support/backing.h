@@ -30,6 +30,10 @@ std::string front_back_cards(int count, double w_mm, double h_mm, int rotate = 0
 // are fronts and even pages their backs, as above; else every page is a
 // front, "F1", "F2", ... in order.
 std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, bool paired, int rotate = 0);
+// The same with page k (from 0) turned by rotations[k % size]: a file whose
+// pages are not all turned alike (portrait fronts with landscape backs).
+std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, bool paired,
+                        const std::vector<int>& rotations);
 
 struct card_word {
     std::string card;  // "3"

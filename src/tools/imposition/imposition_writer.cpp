@@ -66,8 +66,14 @@ pdf::page_mapping mapping_of(const pdf::page_places& places, pdf::reader_state& 
         const auto at = index.find(p.form);
         if (at == index.end()) continue;
         const std::size_t k = at->second;
+        // A spot the page does not show opens the nearest spot it shows on
+        // the sheet, never the sheet beside it.
+        const geometry::rect visible =
+            k < state.page_dim.size()
+                ? pdf::shown_part(p.visible, p.matrix, state.page_dim[k].width(), state.page_dim[k].height())
+                : p.visible;
         mapping.place(state.pages[k].number, p.sheet,
-                      pdf::then(k < forms.size() ? forms[k] : pdf::placement{}, p.matrix), p.visible);
+                      pdf::then(k < forms.size() ? forms[k] : pdf::placement{}, p.matrix), visible);
     }
     mapping.drop_unshown();
     return mapping;

@@ -14,6 +14,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/copy_writer.h"
+#include "pdf/destination_value.h"
 #include "pdf/page_writer.h"
 #include "state/app_state.h"
 
@@ -217,9 +218,14 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
         for (const pdf::drawn_source& shown : pages_.shows(i)) {
             const drawing_of& d = drawings[at++];
-            if (d.page)
-                mapping.place(reader.pages[*d.page].number, sheets_.pages[i].number, d.matrix,
-                              pdf::in_page_units(pdf::visible_part(pages_.media(i), shown), pages_.media(i)));
+            if (!d.page) continue;
+            // A spot the page does not show opens the nearest spot it shows,
+            // never the rest of a page it shares (a joined page's half).
+            const geometry::rect& box = *d.page < reader.page_dim.size() ? reader.page_dim[*d.page] : geometry::rect{};
+            const geometry::rect visible =
+                pdf::shown_part(pdf::visible_part(pages_.media(i), shown), shown.matrix, box.width(), box.height());
+            mapping.place(reader.pages[*d.page].number, sheets_.pages[i].number, d.matrix,
+                          pdf::in_page_units(visible, pages_.media(i)));
         }
     }
     carry_ = page_tool_carry_over(reader, user, state.ignore_bookmarks, std::move(mapping), std::move(links),

@@ -519,6 +519,54 @@ struct line_plan {
     std::vector<std::int64_t> left_off;
 };
 
+// A blank margin centres the block on its axis: the fronts' places, as
+// the lines laid them from the room's corner, move together until the
+// block stands as far from the room's one edge as from the other (the
+// print area less the marks' reach, and so the sheet where the print area
+// lies centred on it). A back drawn on its front's place, and a Back
+// sheet's mirror, move with it. The block moves only within the room its
+// lines ran in, so every page and mark stays inside the print area.
+// `laid` holds where each place's front lies as the lines laid it.
+struct laid_at {
+    double x = 0, y = 0;
+};
+
+void centre_lines(const gang_settings& s, const print_frame& f, const std::vector<gang_page>& pages,
+                  gang_backing backing, line_plan& plan, const std::vector<laid_at>& laid) {
+    const bool across = s.left_margin.empty(), up = s.top_margin.empty();
+    if ((!across && !up) || plan.places.empty()) return;
+    double low_x = 0, low_y = 0, high_x = 0, high_y = 0;
+    for (std::size_t k = 0; k < plan.places.size(); ++k) {
+        const geometry::rect& box = pages[static_cast<std::size_t>(plan.places[k].index)].box;
+        const double x = laid[k].x, y = laid[k].y;
+        low_x = k == 0 ? x : std::min(low_x, x);
+        low_y = k == 0 ? y : std::min(low_y, y);
+        high_x = k == 0 ? x + box.width() : std::max(high_x, x + box.width());
+        high_y = k == 0 ? y + box.height() : std::max(high_y, y + box.height());
+    }
+    const gang_line_room& room = plan.room;
+    // Never past the room's low edge, where a block as wide as the room
+    // stands already.
+    const auto shift = [](double low, double high, double room_low, double room_high) {
+        const double by = (room_low + room_high) / 2 - (low + high) / 2;
+        return std::max(room_low - low, std::min(by, room_high - high));
+    };
+    const double dx = across ? shift(low_x, high_x, room.left, room.right) : 0;
+    const double dy = up ? shift(low_y, high_y, room.bottom, room.top) : 0;
+    if (dx == 0 && dy == 0) return;
+    std::vector<up_at> moved;
+    moved.reserve(plan.ups.size());
+    for (std::size_t k = 0; k < plan.places.size(); ++k) {
+        const up_at at =
+            up_geometry(s, f, pages, plan.places[k].index, laid[k].x + dx, laid[k].y + dy, backing);
+        // A block that would reach off the sheet stays where the lines laid it.
+        if (at.drawn < 0 || !at.on_sheet) return;
+        moved.push_back(at);
+    }
+    plan.ups = std::move(moved);
+    for (gang_place& p : plan.places) p.x += dx, p.y += dy;
+}
+
 line_plan plan_lines(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
                      const std::vector<std::int64_t>& pages_no, gang_backing backing, pack_axis axis,
                      const std::optional<gang_line_room>& given = std::nullopt) {
@@ -535,6 +583,8 @@ line_plan plan_lines(const gang_settings& settings, geometry::unit u, const std:
     // the lines reach as they fit (the sides their boxes stand for).
     double at = 0, line_at = 0, line = 0;
     double fit_at = 0, fit_line_at = 0, fit_line = 0;
+    // Where each place's front lies as the lines laid it, for the centring.
+    std::vector<laid_at> laid;
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
         if (!gang_takes_place(pages, i, backing)) {
@@ -562,6 +612,7 @@ line_plan plan_lines(const gang_settings& settings, geometry::unit u, const std:
             plan.places.push_back({i, room.left + (rows ? fit_place : fit_place_line),
                                    hangs ? room.top - fit_up - fit_height : room.bottom + fit_up});
             plan.ups.push_back(drawn);
+            laid.push_back({x, y});
             if (breaks) line = 0, fit_line = 0;
             line_at = place_line, fit_line_at = fit_place_line;
             line = std::max(line, across), fit_line = std::max(fit_line, fit_across);
@@ -571,6 +622,7 @@ line_plan plan_lines(const gang_settings& settings, geometry::unit u, const std:
             plan.left_off.push_back(i + backing.partner);
         }
     }
+    if (!given) centre_lines(settings, f, pages, backing, plan, laid);
     return plan;
 }
 

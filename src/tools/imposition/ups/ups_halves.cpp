@@ -308,16 +308,76 @@ pdf::new_page ups_halves_page(const halves_layout& l, std::span<const std::int64
     return page;
 }
 
+int ups_halves_cell_degrees(const halves_layout& l, const ups_settings& s, halves_axis axis, bool back) {
+    if (!back) return l.turned ? 90 : 0;
+    if (axis == halves_axis::side_by_side) {
+        if (!l.turned) return s.orientation ? 180 : 0;
+        return s.orientation ? 90 : 270;
+    }
+    return s.orientation ? 0 : 180;
+}
+
+namespace {
+
+// The turn a back is drawn with under a front drawn upright: the turn of
+// the sheet maps a front's turn t to this less t.
+int back_mirror(const ups_settings& s, halves_axis axis) {
+    halves_layout upright;
+    return ups_halves_cell_degrees(upright, s, axis, true);
+}
+
+int quarter_of(int degrees) { return ((degrees % 360) + 360) % 360; }
+
+// A page's side as the count reads it (ups_halves_layout), so that a page
+// of the first page's size fits its cell exactly.
+double fit_side(double pts, geometry::unit u) {
+    return geometry::to_points(geometry::page_side(pts, u), u);
+}
+
+bool fits_cell(const halves_layout& l, double width, double height, int degrees, geometry::unit u) {
+    const bool across = degrees % 180 != 0;
+    const double w = fit_side(across ? height : width, u), h = fit_side(across ? width : height, u);
+    return geometry::fits_within(w, l.cell_w) && geometry::fits_within(h, l.cell_h);
+}
+
+}  // namespace
+
+std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_settings& s, halves_axis axis,
+                                           bool back, double width, double height, geometry::unit u) {
+    const int laid = ups_halves_cell_degrees(l, s, axis, back);
+    if (fits_cell(l, width, height, laid, u)) return halves_turn{width, height, laid};
+    if (!s.auto_rotate || !fits_cell(l, width, height, laid + 90, u)) return std::nullopt;
+    // A front stands upright or a quarter clockwise; a back is the mirror
+    // of the front turned so.
+    const int k = back_mirror(s, axis);
+    const int as_front = back ? quarter_of(k - laid) : laid;
+    const int turned_front = as_front == 90 ? 0 : 90;
+    return halves_turn{width, height, back ? quarter_of(k - turned_front) : turned_front};
+}
+
+std::string ups_halves_cell_refusal(std::int64_t page, double width, double height, const halves_layout& l,
+                                    bool turn_fits, geometry::unit u) {
+    const auto shown = [u](double pts) { return sheets::length_text(geometry::from_points(pts, u)); };
+    const std::string unit = geometry::unit_text(u);
+    std::string t = "Cannot impose page " + std::to_string(page) + " of " + shown(width) + " x " + shown(height) +
+                    " " + unit + " in its cell of " + shown(l.cell_w) + " x " + shown(l.cell_h) + " " + unit + ".";
+    if (turn_fits) t += " Tick Auto Rotate to turn it.";
+    return t;
+}
+
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
                                   std::span<const std::int64_t> fronts,
                                   std::span<const std::int64_t> backs_placed,
-                                  std::vector<pdf::drawn_source>* drawn) {
+                                  std::vector<pdf::drawn_source>* drawn, std::span<const halves_turn> turns) {
     const auto cells = ups_halves_cells(l, axis);
-    const bool turn = axis == halves_axis::side_by_side;
+    // The cell as the layout's first page fills it, unrounded: a page of
+    // that size lies on the cell's corner.
+    const double cell_w = l.turned ? l.pg_height : l.pg_width, cell_h = l.turned ? l.pg_width : l.pg_height;
     std::size_t front_index = 0, back_index = 0;
     std::string t;
     t.reserve(cells.size() * 70);
-    for (const auto& cell : cells) {
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const auto& cell = cells[k];
         auto& index = cell.back ? back_index : front_index;
         const auto& list = cell.back ? backs_placed : fronts;
         // A cell the lists do not reach stays blank.
@@ -325,41 +385,22 @@ std::string ups_halves_placements(const halves_layout& l, const ups_settings& s,
         ++index;
         t += "q ";
         if (n != 0) {
-            const double x = cell.at.x, y = cell.at.y;
-            const std::string name = "/P" + std::to_string(n) + " Do\r";
-            const auto note = [&](double at_x, double at_y, double degrees) {
-                if (drawn) drawn->push_back({n, pdf::turned_at(degrees, at_x, at_y), std::nullopt});
-            };
-            if (!cell.back) {
-                if (l.turned)
-                    note(x, y + l.pg_width, 90);
-                else
-                    note(x, y, 0);
-                t += l.turned ? geometry::move(x, y + l.pg_width) + geometry::rotate_deg(90)
-                              : geometry::move(x, y);
-                t += name;
-            } else if (turn) {
-                if (!l.turned && !s.orientation) {
-                    note(x, y, 0);
-                    t += geometry::move(x, y) + name;
-                } else if (!l.turned) {
-                    note(x + l.pg_width, y + l.pg_height, 180);
-                    t += geometry::move(x + l.pg_width, y + l.pg_height) + geometry::rotate_deg(180) + " " +
-                         name;
-                } else if (!s.orientation) {
-                    note(x + l.pg_height, y, 270);
-                    t += geometry::move(x + l.pg_height, y) + geometry::rotate_deg(270) + name;
-                } else {
-                    note(x, y + l.pg_width, 90);
-                    t += geometry::move(x, y + l.pg_width) + geometry::rotate_deg(90) + name;
-                }
-            } else if (!s.orientation) {
-                note(x + l.pg_width, y + l.pg_height, 180);
-                t += geometry::move(x + l.pg_width, y + l.pg_height) + geometry::rotate_deg(180) + name;
-            } else {
-                note(x, y, 0);
-                t += geometry::move(x, y) + name;
-            }
+            const halves_turn stand = k < turns.size()
+                                          ? turns[k]
+                                          : halves_turn{l.pg_width, l.pg_height,
+                                                        ups_halves_cell_degrees(l, s, axis, cell.back)};
+            const int degrees = stand.degrees;
+            const bool across = degrees % 180 != 0;
+            const double pw = stand.width, ph = stand.height;
+            // Centred on its cell, the page's turned box.
+            const double x = cell.at.x + (cell_w - (across ? ph : pw)) / 2,
+                         y = cell.at.y + (cell_h - (across ? pw : ph)) / 2;
+            const double at_x = degrees == 180 ? x + pw : degrees == 270 ? x + ph : x;
+            const double at_y = degrees == 90 ? y + pw : degrees == 180 ? y + ph : y;
+            if (drawn) drawn->push_back({n, pdf::turned_at(degrees, at_x, at_y), std::nullopt});
+            t += geometry::move(at_x, at_y);
+            if (degrees != 0) t += geometry::rotate_deg(degrees);
+            t += "/P" + std::to_string(n) + " Do\r";
         }
         t += "Q\r";
     }
@@ -370,14 +411,14 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
                                std::int64_t sheet_number, std::int64_t page_count,
                                std::span<const std::int64_t> fronts,
                                std::span<const std::int64_t> backs_placed,
-                               std::vector<pdf::drawn_source>* drawn) {
+                               std::vector<pdf::drawn_source>* drawn, std::span<const halves_turn> turns) {
     const auto& s = f.settings;
     const auto u = f.unit;
     const sheets::sheet_frame frame{u, l.sheet_wd, l.sheet_ht, l.left_off, l.bottom_off, 0};
     std::string t = sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size,
                                             {f.file_name, sheet_number, page_count, f.date},
                                             sheets::point_form::magnitude);
-    t += ups_halves_placements(l, s, axis, fronts, backs_placed, drawn);
+    t += ups_halves_placements(l, s, axis, fronts, backs_placed, drawn, turns);
     const auto cells = ups_halves_cells(l, axis);
     std::vector<sheets::placed_cell> at;
     at.reserve(cells.size());
@@ -412,6 +453,8 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
     }
     plan.untick_mixed_and_back_side = first.untick_mixed_and_back_side;
     const auto count = static_cast<std::int64_t>(pages.size());
+    std::vector<std::int64_t> numbers(pages.size());
+    for (std::size_t k = 0; k < numbers.size(); ++k) numbers[k] = static_cast<std::int64_t>(k) + 1;
     for (std::int64_t index = 0; index < count; index += cells) {
         auto r = ups_halves_layout(s, boxes[static_cast<std::size_t>(index)], u, axis);
         if (r.layout.cells() <= 0 || r.layout.cells() > base::limits::max_user_count) {
@@ -419,11 +462,44 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
             return plan;
         }
         plan.untick_mixed_and_back_side = plan.untick_mixed_and_back_side || r.untick_mixed_and_back_side;
-        auto pairs = ups_halves_pairs(pages, index, cells, s.fill_blanks);
+        // The pairs as page numbers from 1 (0 a blank cell), so that each
+        // cell knows its page's box and a refusal names the page.
+        auto pairs = ups_halves_pairs(numbers, index, cells, s.fill_blanks);
+        const auto backs = ups_back_order(pairs.backs, r.layout.ocol, r.layout.orow, axis);
         halves_sheet sheet;
-        sheet.backs_placed = ups_back_order(pairs.backs, r.layout.ocol, r.layout.orow, axis);
-        sheet.fronts = std::move(pairs.fronts);
         sheet.layout = r.layout;
+        const auto form_of = [&](std::int64_t number) {
+            return number == 0 ? std::int64_t{0} : pages[static_cast<std::size_t>(number - 1)];
+        };
+        for (const std::int64_t number : pairs.fronts) sheet.fronts.push_back(form_of(number));
+        for (const std::int64_t number : backs) sheet.backs_placed.push_back(form_of(number));
+        // Each page as it stands in its cell, in the order the cells are
+        // walked; a page that fits its cell in no allowed way stops the
+        // file before anything is written.
+        std::size_t front_index = 0, back_index = 0;
+        for (const auto& cell : ups_halves_cells(r.layout, axis)) {
+            auto& at = cell.back ? back_index : front_index;
+            const auto& list = cell.back ? backs : pairs.fronts;
+            const std::int64_t number = at < list.size() ? list[at] : 0;
+            ++at;
+            if (number == 0) {
+                sheet.turns.push_back({});
+                continue;
+            }
+            const geometry::rect& box = boxes[static_cast<std::size_t>(number - 1)];
+            const auto stand = ups_halves_turn(r.layout, s, axis, cell.back, box.width(), box.height(), u);
+            if (!stand) {
+                ups_settings turning = s;
+                turning.auto_rotate = true;
+                const bool turn_fits =
+                    ups_halves_turn(r.layout, turning, axis, cell.back, box.width(), box.height(), u).has_value();
+                plan.message =
+                    ups_halves_cell_refusal(number, box.width(), box.height(), r.layout, turn_fits, u);
+                plan.sheets.clear();
+                return plan;
+            }
+            sheet.turns.push_back(*stand);
+        }
         plan.sheets.push_back(std::move(sheet));
     }
     plan.ok = true;
@@ -441,7 +517,8 @@ void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halve
         pdf::new_page page = ups_halves_page(sheet.layout, sheet.fronts, sheet.backs_placed, page_tree,
                                              contents[k], font_object);
         const std::string content = ups_halves_content(f, sheet.layout, axis, index + 1, page_count,
-                                                       sheet.fronts, sheet.backs_placed, &page.shows);
+                                                       sheet.fronts, sheet.backs_placed, &page.shows,
+                                                       sheet.turns);
         out.add_page(pages[k], std::move(page));
         out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
     }

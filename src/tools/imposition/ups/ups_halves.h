@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -96,11 +97,41 @@ pdf::new_page ups_halves_page(const halves_layout& l, std::span<const std::int64
                               std::span<const std::int64_t> backs_placed, pdf::reference page_tree,
                               pdf::reference content, std::int64_t font_object);
 
-// The placements of the pages, one group a cell ("q" ... "Q").
+// The clockwise turn a cell's page is drawn with as the layout lays the
+// sheet's first page: 0, 90, 180 or 270 degrees.
+int ups_halves_cell_degrees(const halves_layout& l, const ups_settings& s, halves_axis axis, bool back);
+
+// How one page stands in its cell: its shown box (points) and its clockwise
+// turn on the sheet. Each page lies centred on its cell, so a back of
+// another size still lies behind its front.
+struct halves_turn {
+    double width = 0, height = 0;
+    int degrees = 0;
+};
+
+// How a page of `width` x `height` points stands in a cell of the layout:
+// as the layout turns the cell, or, where only a quarter turn more makes it
+// fit and "Auto Rotate" is ticked, turned so (a front to upright or a
+// quarter clockwise, a back the mirror of that, so that a front and back
+// turned alike stay backed head to head). Nothing where it fits neither
+// way, or only turned with "Auto Rotate" unticked.
+std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_settings& s, halves_axis axis,
+                                           bool back, double width, double height, geometry::unit u);
+
+// The refusal of page `page` (from 1) that does not fit its cell: "Cannot
+// impose page 2 of 210 x 148 mm in its cell of 148 x 210 mm.", with "Tick
+// Auto Rotate to turn it." where a quarter turn would make it fit.
+std::string ups_halves_cell_refusal(std::int64_t page, double width, double height, const halves_layout& l,
+                                    bool turn_fits, geometry::unit u);
+
+// The placements of the pages, one group a cell ("q" ... "Q"). `turns`,
+// one a cell in the walk's order, say how each page stands; without them
+// every page is the layout's first page's size, turned as its cell.
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
                                   std::span<const std::int64_t> fronts,
                                   std::span<const std::int64_t> backs_placed,
-                                  std::vector<pdf::drawn_source>* drawn = nullptr);
+                                  std::vector<pdf::drawn_source>* drawn = nullptr,
+                                  std::span<const halves_turn> turns = {});
 
 // The sheet's whole content: job description, placements, cut marks, the
 // centre line and the OPA marks.
@@ -108,7 +139,8 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
                                std::int64_t sheet_number, std::int64_t page_count,
                                std::span<const std::int64_t> fronts,
                                std::span<const std::int64_t> backs_placed,
-                               std::vector<pdf::drawn_source>* drawn = nullptr);
+                               std::vector<pdf::drawn_source>* drawn = nullptr,
+                               std::span<const halves_turn> turns = {});
 
 inline constexpr const char* ups_sheet_small_text = "Warning ! Sheet size is small.";
 
@@ -117,9 +149,12 @@ inline constexpr const char* ups_sheet_small_text = "Warning ! Sheet size is sma
 // laid out from its own first page. A sheet without a cell stops the file:
 // the answer is that message, before anything was emitted only when it is
 // the first sheet, so callers lay out every sheet first (ups_halves_plan).
+// So does a page that fits its cell in no way ups_halves_turn allows: no
+// page is placed beyond its cell.
 struct halves_sheet {
     halves_layout layout;
     std::vector<std::int64_t> fronts, backs_placed;
+    std::vector<halves_turn> turns;  // one a cell, in the walk's order
 };
 struct halves_plan {
     bool ok = false;

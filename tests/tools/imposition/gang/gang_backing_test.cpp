@@ -123,10 +123,14 @@ TEST(gang_backing, a_back_of_another_size_is_centred_behind_its_front) {
         const auto backs = drawn_boxes(back.sheet.content, pages);
         ASSERT_EQ(fronts.size(), 4u) << packing_name(type);
         ASSERT_EQ(backs.size(), 4u) << packing_name(type);
+        // Each place and the print area's corner are written with two
+        // decimals, on either sheet: a centred place is rounded apart from
+        // its mirror, so the two agree to the hundredths they are written to.
+        const double written = 0.02;
         for (const auto& [index, f] : fronts) {
             const box& b = backs.at(index + 1);
-            EXPECT_NEAR((b.left + b.right) / 2, w - (f.left + f.right) / 2, 0.01) << packing_name(type);
-            EXPECT_NEAR((b.bottom + b.top) / 2, (f.bottom + f.top) / 2, 0.01) << packing_name(type);
+            EXPECT_NEAR((b.left + b.right) / 2, w - (f.left + f.right) / 2, written) << packing_name(type);
+            EXPECT_NEAR((b.bottom + b.top) / 2, (f.bottom + f.top) / 2, written) << packing_name(type);
             EXPECT_NEAR(b.right - b.left, 180, 0.01);
         }
     }
@@ -148,10 +152,11 @@ TEST(gang_backing, a_single_sided_back_sheet_is_the_mirror_of_the_front_sheet) {
         const auto backs = drawn_boxes(back.sheet.content, pages);
         ASSERT_FALSE(fronts.empty());
         ASSERT_EQ(fronts.size(), backs.size()) << packing_name(type);
+        const double written = 0.02;  // two decimals on either sheet, as above
         for (const auto& [index, f] : fronts) {
             const box& m = backs.at(index);
-            EXPECT_NEAR(m.left, w - f.right, 0.01) << packing_name(type) << ", page " << index + 1;
-            EXPECT_NEAR(m.bottom, f.bottom, 0.01) << packing_name(type) << ", page " << index + 1;
+            EXPECT_NEAR(m.left, w - f.right, written) << packing_name(type) << ", page " << index + 1;
+            EXPECT_NEAR(m.bottom, f.bottom, written) << packing_name(type) << ", page " << index + 1;
         }
     }
 }

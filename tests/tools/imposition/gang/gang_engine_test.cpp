@@ -112,15 +112,17 @@ TEST(gang_files, front_and_back_carry_alternate_pages_and_hold_their_objects_ali
     }
     EXPECT_EQ(kinds[0], kinds[1]);
 
-    // Three pages of 100 x 140 mm in a row from the print area's corner
-    // (7.09, 35.435): the front red, blue, magenta; the back green, yellow,
-    // cyan, each behind its front once the sheet is turned over sideways
-    // (the mirror across the 907.09 pt sheet).
+    // Three pages of 100 x 140 mm in a row, the blank margins centring the
+    // 300 x 140 mm block on the 320 x 475 mm sheet: 10 mm in from its left
+    // edge and (475 - 140) / 2 = 167.5 mm up. The front red, blue, magenta;
+    // the back green, yellow, cyan, each behind its front once the sheet is
+    // turned over sideways (the mirror across the 907.09 pt sheet).
     const auto fr = test::render_page(front.output, 1);
     const auto br = test::render_page(back.output, 1);
     ASSERT_TRUE(fr && br);
+    const double mm = 72 / 25.4;
     for (int k = 0; k < 3; ++k) {
-        const double x = 7.09 + k * test::page_w + test::page_w / 2, y = 35.435 + test::page_h / 2;
+        const double x = 10 * mm + k * test::page_w + test::page_w / 2, y = 167.5 * mm + test::page_h / 2;
         EXPECT_TRUE(test::near_colour(fr->at_point(x, y), test::palette[2 * k])) << k;
         EXPECT_TRUE(test::near_colour(br->at_point(907.09 - x, y), test::palette[2 * k + 1])) << k;
         EXPECT_TRUE(test::is_white(fr->at_point(x, y + test::page_h)));
@@ -128,10 +130,10 @@ TEST(gang_files, front_and_back_carry_alternate_pages_and_hold_their_objects_ali
 }
 
 TEST(gang_files, cut_marks_are_drawn_in_their_colour_past_their_offset) {
-    // Two pages side by side 20 mm apart, the print area's corner at
-    // (7.09, 35.435) pt; cyan marks 5 mm long, 3 mm past each page's edge,
-    // so the pages stand 8 mm in from the corner and the marks end on the
-    // print area's edges.
+    // Two pages of 100 x 140 mm side by side 20 mm apart, the 220 x 140 mm
+    // block centred on the 320 x 475 mm sheet by the blank margins: 50 mm
+    // in from its left edge and 167.5 mm up. Cyan marks 5 mm long, 3 mm
+    // past each page's edge.
     test::temp_folder dir;
     const fs::path in = dir / "marks.pdf";
     test::write_bytes(in, test::coloured_pages(2));
@@ -147,7 +149,7 @@ TEST(gang_files, cut_marks_are_drawn_in_their_colour_past_their_offset) {
     EXPECT_QPDF_CHECK_OK(out.output);
     const auto shown = test::render_page(out.output, 1, 288);
     ASSERT_TRUE(shown.has_value());
-    const double mm = 72 / 25.4, right = 7.09 + 8 * mm + test::page_w, foot = 35.435 + 8 * mm;
+    const double mm = 72 / 25.4, right = 50 * mm + test::page_w, foot = 167.5 * mm;
     const auto cyan = [](test::rgb p) { return p.r < 80 && p.g > 150 && p.b > 150; };
     // Along the foot's trim line: white up to the offset, cyan for the
     // mark's length, white again before the next page.
@@ -159,8 +161,9 @@ TEST(gang_files, cut_marks_are_drawn_in_their_colour_past_their_offset) {
     // Below the foot, on the right-hand trim line.
     EXPECT_TRUE(cyan(shown->at_point(right, foot - 5.5 * mm)));
     EXPECT_TRUE(test::is_white(shown->at_point(right, foot - 1.5 * mm)));
-    // The first page's left-hand marks end at the print area's left edge.
-    EXPECT_TRUE(cyan(shown->at_point(7.09 + 2.5 * mm, foot)));
+    // The first page's left-hand marks, from 8 to 3 mm left of it.
+    EXPECT_TRUE(cyan(shown->at_point(50 * mm - 5.5 * mm, foot)));
+    EXPECT_TRUE(test::is_white(shown->at_point(50 * mm - 9.5 * mm, foot)));
 }
 
 TEST(gang_files, a_turned_sheet_is_written_turned_and_the_settings_stay_as_typed) {

@@ -211,11 +211,20 @@ TEST(gang_pack_rows, worked_example_in_inches) {
     std::vector<gang_page> pages;
     for (const std::int64_t f : {4, 9, 14, 19, 24, 29}) pages.push_back(page(288, 432, f));
     const auto sheet = gang_pack_rows(s, unit::in, pages, {0, 1, 2, 3, 4, 5});
+    // Two rows of two: a block of 288 + 18 + 288 = 594 by 432 + 18 + 432 =
+    // 882 pt, centred by the blank margins on the 792 x 1224 pt print area:
+    // (792 - 594) / 2 = 99 and (1224 - 882) / 2 = 171 pt in from its corner.
     EXPECT_EQ(places(sheet),
-              (std::vector<std::pair<double, double>>{{0, 0}, {306, 0}, {0, 450}, {306, 450}}));
+              (std::vector<std::pair<double, double>>{{99, 171}, {405, 171}, {99, 621}, {405, 621}}));
     EXPECT_EQ(sheet.content,
-              "1 0 0 1 36 36 cm\rq 1 0 0 1 0 0 cm /P4 Do  Q\rq 1 0 0 1 306 0 cm /P9 Do  Q\r"
-              "q 1 0 0 1 0 450 cm /P14 Do  Q\rq 1 0 0 1 306 450 cm /P19 Do  Q\r");
+              "1 0 0 1 36 36 cm\rq 1 0 0 1 99 171 cm /P4 Do  Q\rq 1 0 0 1 405 171 cm /P9 Do  Q\r"
+              "q 1 0 0 1 99 621 cm /P14 Do  Q\rq 1 0 0 1 405 621 cm /P19 Do  Q\r");
+    // Margins typed on the print area's edges (0.5 in from the sheet's)
+    // keep the block at its left edge, the rows hanging from its top:
+    // 1224 - 432 = 792 and 792 - 18 - 432 = 342 pt up.
+    s.left_margin = "0.5", s.top_margin = "0.5";
+    EXPECT_EQ(places(gang_pack_rows(s, unit::in, pages, {0, 1, 2, 3, 4, 5})),
+              (std::vector<std::pair<double, double>>{{0, 792}, {306, 792}, {0, 342}, {306, 342}}));
 }
 
 TEST(gang_pack_rows, edges_of_the_print_area) {
@@ -232,9 +241,10 @@ TEST(gang_pack_rows, edges_of_the_print_area) {
                            {0, 1, 2, 3});
     EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {90, 0}, {0, 50}}));
     EXPECT_EQ(sheet.left_off, (std::vector<std::int64_t>{2}));
-    // An entry without a number is skipped and moves nothing.
+    // An entry without a number is skipped and moves nothing: the row of
+    // two, 50 pt high, stands centred, (144 - 50) / 2 = 47 pt up.
     sheet = gang_pack_rows(s, unit::in, {page(90, 50), page(90, 50, 0), page(90, 50)}, {0, 1, 2});
-    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {90, 0}}));
+    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 47}, {90, 47}}));
     // Nothing fits: the translation line alone.
     sheet = gang_pack_rows(s, unit::in, {page(90, 144.02)}, {0});
     EXPECT_EQ(sheet.content, "1 0 0 1 0 0 cm\r");
@@ -299,14 +309,31 @@ TEST(gang_pack_columns, worked_examples_in_millimetres) {
     // The print area is centred by exact halves: 2.5 mm is 7.0866 pt and
     // 12.5 mm 35.4331 pt, written with two decimals.
     EXPECT_EQ(sheet.content.substr(0, sheet.content.find('\r')), "1 0 0 1 7.09 35.43 cm");
-    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {0, 595.28}, {419.53, 0}}));
+    // Two columns, a block of 839.06 x 1190.56 pt centred on the print area
+    // of 892.913 x 1275.591 pt (315 x 450 mm): 26.927 and 42.515 pt in.
+    const double in_x = (315 / 25.4 * 72 - 2 * 419.53) / 2, in_y = (450 / 25.4 * 72 - 2 * 595.28) / 2;
+    const auto expect_places = [](const gang_sheet& sh, const std::vector<std::pair<double, double>>& want) {
+        ASSERT_EQ(sh.ups.size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            EXPECT_NEAR(sh.ups[k].x, want[k].first, 1e-9) << k;
+            EXPECT_NEAR(sh.ups[k].y, want[k].second, 1e-9) << k;
+        }
+    };
+    expect_places(sheet, {{in_x, in_y}, {in_x, in_y + 595.28}, {in_x + 419.53, in_y}});
     s.xg = "5", s.yg = "3";
     sheet = gang_pack_columns(s, unit::mm, pages, {0, 1, 2});
     ASSERT_EQ(sheet.ups.size(), 3u);
-    // The gutters are exact lengths: 3 mm and 5 mm past the page.
-    EXPECT_NEAR(sheet.ups[1].y, 595.28 + 3 / 25.4 * 72, 1e-9);
-    EXPECT_NEAR(sheet.ups[2].x, 419.53 + 5 / 25.4 * 72, 1e-9);
-    EXPECT_NE(sheet.content.find("q 1 0 0 1 433.7 0 cm /P7 Do  Q\r"), std::string::npos);
+    // The gutters are exact lengths: 3 mm and 5 mm past the page, the
+    // block that much larger and still centred.
+    const double gx = 5 / 25.4 * 72, gy = 3 / 25.4 * 72;
+    EXPECT_NEAR(sheet.ups[1].y - sheet.ups[0].y, 595.28 + gy, 1e-9);
+    EXPECT_NEAR(sheet.ups[2].x - sheet.ups[0].x, 419.53 + gx, 1e-9);
+    expect_places(sheet, {{in_x - gx / 2, in_y - gy / 2},
+                          {in_x - gx / 2, in_y + gy / 2 + 595.28},
+                          {in_x + gx / 2 + 419.53, in_y - gy / 2}});
+    // 26.927 + 7.087 + 419.53 and 42.515 - 4.252 pt, written with two
+    // decimals.
+    EXPECT_NE(sheet.content.find("q 1 0 0 1 453.54 38.26 cm /P7 Do  Q\r"), std::string::npos) << sheet.content;
     s.cut_mark = true;
     sheet = gang_pack_columns(s, unit::mm, pages, {0});
     EXPECT_NE(sheet.content.find(" Do 0 0 0 1 K\r-2.83 0 m -5.67 0 l s \r"), std::string::npos);

@@ -121,13 +121,13 @@ test::backing_report backing_of(const gang_files& f, bool work_and_turn, test::s
 // The Work & Turn sheet: 340 x 475 with print 300 x 450 (20 mm in at
 // each side), two cards 90 x 55, cut marks 1 mm off and 1 mm long. The
 // joined sheet's print area runs from 20 to 320 mm: the front half keeps
-// its left edge at 20, the back half its right edge at 320. Height Wise and
-// Width Wise start 2 mm (the marks' reach) inside it: the front card at
-// 22-112 mm, its marks from 20; its back mirrored over the joined sheet's
-// side edge at 228-318, marks to 320. Size Wise centres its one cell in the
-// half's 150 mm of print area less the marks: 20 + 2 + (146 - 90) / 2 = 50.
-// On the default sheet (print 2.5 mm in) the outer marks stand at 2.5 and
-// 317.5 mm.
+// its left edge at 20, the back half its right edge at 320. With blank
+// margins every packing centres its one card in the half's 150 mm of print
+// area less the marks' 2 mm reach: 20 + 2 + (146 - 90) / 2 = 50 mm, its
+// marks from 48; its back mirrored over the joined sheet's side edge at
+// 200-290, marks to 292. On the default sheet (print 2.5 mm in, the half's
+// to the joint at 160) the card stands at 4.5 + (153.5 - 90) / 2 = 36.25 mm,
+// its marks from 34.25 and its back's to 285.75 mm.
 TEST(gang_print_area_rules, work_and_turn_keeps_the_joined_sheets_print_edge) {
     struct row {
         const char* what;
@@ -137,13 +137,13 @@ TEST(gang_print_area_rules, work_and_turn_keeps_the_joined_sheets_print_edge) {
     };
     const row rows[] = {
         {"Height Wise", "sh_wd~340|sh_ht~475|prt_wd~300|prt_ht~450|gang_type~0,1,0|turn~1|cut_mark~1",
-         "height", 300, 22, 20, 320},
+         "height", 300, 50, 48, 292},
         {"Width Wise", "sh_wd~340|sh_ht~475|prt_wd~300|prt_ht~450|gang_type~0,0,1|turn~1|cut_mark~1", "width",
-         300, 22, 20, 320},
+         300, 50, 48, 292},
         {"Size Wise", "sh_wd~340|sh_ht~475|prt_wd~300|prt_ht~450|gang_type~1,0,0|turn~1|cut_mark~1", "size",
          300, 50, 48, 292},
-        {"Height Wise, the default sheet", "gang_type~0,1,0|turn~1|cut_mark~1", "height", 315, 4.5, 2.5,
-         317.5},
+        {"Height Wise, the default sheet", "gang_type~0,1,0|turn~1|cut_mark~1", "height", 315, 36.25, 34.25,
+         285.75},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);

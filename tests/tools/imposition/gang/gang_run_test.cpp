@@ -374,18 +374,23 @@ TEST(gang_step, work_and_turn_outside_scripts_ends_with_the_joined_sheet) {
     EXPECT_NEAR(sizes[0].width, 2 * 453.54, 0.05);
     // The front sheet (page 1, red) at the left, the back sheet (page 2,
     // green) at the right, each inside its own half: turned over sideways,
-    // the back lies behind the front, so the page that starts 1.25 mm from
-    // the left edge has its back ending 1.25 mm from the right edge.
+    // the back lies behind the front. The blank margins centre the 100 x
+    // 140 mm page on its half's print area (2.5 mm to the joint at 160 mm):
+    // 31.25 to 131.25 mm across, 167.5 to 307.5 mm up, its back 188.75 to
+    // 288.75 mm across.
     const auto shown = test::render_page(run.outputs[0], 1);
     ASSERT_TRUE(shown.has_value());
     const double mm = 72 / 25.4;
-    const auto left = shown->at_point(50 * mm, 80 * mm);
-    const auto right = shown->at_point((320 - 50) * mm, 80 * mm);
+    const auto left = shown->at_point(33 * mm, 170 * mm);
+    const auto right = shown->at_point((320 - 33) * mm, 170 * mm);
     EXPECT_GT(left.r, 200);
     EXPECT_LT(left.g, 60);
     EXPECT_LT(right.r, 60);
     EXPECT_GT(right.g, 150);
-    EXPECT_TRUE(test::is_white(shown->at_point(200 * mm, 80 * mm)));
+    EXPECT_TRUE(test::is_white(shown->at_point(29.5 * mm, 170 * mm)));
+    EXPECT_TRUE(test::is_white(shown->at_point((320 - 29.5) * mm, 170 * mm)));
+    EXPECT_TRUE(test::is_white(shown->at_point(33 * mm, 165.5 * mm)));
+    EXPECT_TRUE(test::is_white(shown->at_point(160 * mm, 237.5 * mm)));
     EXPECT_EQ(state.files, run.outputs);
 }
 

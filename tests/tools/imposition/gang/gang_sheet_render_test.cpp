@@ -417,12 +417,11 @@ TEST(gang_margins, no_copy_lies_off_the_sheet_or_past_a_typed_margin) {
         int side;  // 0 single, 1 Back ticked, 2 Front & Back
         double left_mm, top_mm;
     };
-    // A margin typed negative counts by its size. Each is at least the
-    // print area's inset from its edge (12.5 mm at most), which a margin
-    // nearer the edge is refused for.
-    const row rows[] = {{0, false, 0, 15, 15},  {1, false, 1, 15, 15}, {2, false, 2, 20, 30},
-                        {0, true, 1, 25, 15},   {1, true, 2, 15, 40},  {2, true, 0, 15, 15},
-                        {0, false, 0, -15, -20}};
+    // Each is at least the print area's inset from its edge (12.5 mm at
+    // most), which a margin nearer the edge is refused for (and a negative
+    // one by name: gang_refusals).
+    const row rows[] = {{0, false, 0, 15, 15}, {1, false, 1, 15, 15}, {2, false, 2, 20, 30},
+                        {0, true, 1, 25, 15},  {1, true, 2, 15, 40},  {2, true, 0, 15, 15}};
     for (const row& r : rows) {
         const typed_sheet& t = typed_sheets[r.sheet];
         gang_settings s = typed(t, gang_type::size_wise);

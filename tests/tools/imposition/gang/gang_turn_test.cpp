@@ -909,7 +909,11 @@ TEST(gang_margins, a_margin_the_sheet_cannot_hold_is_refused) {
         {"", "475", false, false, "Top margin \"475\" leaves no room on the sheet."},
         {"", "472", true, true, "Top margin \"472\" leaves no room on the sheet."},
         {"320", "", false, false, "Left margin \"320\" leaves no room on the sheet."},
-        {"-400", "20", false, true, "Left margin \"-400\" leaves no room on the sheet."},
+        // A margin is a distance from its edge: a negative one is refused
+        // by name, as multiple copies refuses it, never taken by its size.
+        {"-400", "20", false, true, "Left margin \"-400\" is less than 0."},
+        {"", "-1", false, false, "Top margin \"-1\" is less than 0."},
+        {"-1", "", false, true, "Left margin \"-1\" is less than 0."},
         {"", "400", false, false, "No page of a.pdf fits on the sheet, so a_gang_size.pdf was not written."},
     };
     for (const auto& r : rows) {

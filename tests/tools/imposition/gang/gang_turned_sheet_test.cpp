@@ -84,7 +84,10 @@ void run_cases(const std::vector<sheet_case>& cases) {
 //   halves the sheet: as typed a half's print area runs from 2.5 mm to the
 //   joint at 160, 153.5 mm across for 1 and 446 down for 3, 3 pairs of 4;
 //   turned, each half 237.5 x 320 with print from 12.5 to the joint, 221
-//   across for 2 and 311 down for 2: all 4.
+//   across for 2 and 311 down for 2: all 4. A half's print area is the
+//   joined sheet's, which no area centred on the half is: the blank margins
+//   centre the block in it, and each half is checked across its width and
+//   the print height (gang_print_area_rules reads the joined sheet's edge).
 // - Size Wise, one page of 60 x 100 on 300 x 150, print 290 x 146, no
 //   marks, the colour strip, a Top Margin of 100 mm: as typed the room runs
 //   from the print area's 2 mm up to the margin's line at 50 (45 under the
@@ -124,11 +127,11 @@ TEST(gang_turned_sheet, the_message_names_the_turned_sheet_in_every_packing_and_
         {"Height Wise, Work & Turn", cards(8, 105, 148), true, a6 + "gang_type~0,1,0|turn~1",
          "Ganged up files job_gang_height_front.pdf and job_gang_height_back.pdf" + a6_turned + turn_line +
              halves,
-         237.5, 320, 225, 315, 4},
+         237.5, 320, 237.5, 315, 4},
         {"Width Wise, Work & Turn", cards(8, 105, 148), true, a6 + "gang_type~0,0,1|turn~1",
          "Ganged up files job_gang_width_front.pdf and job_gang_width_back.pdf" + a6_turned + turn_line +
              halves,
-         237.5, 320, 225, 315, 4},
+         237.5, 320, 237.5, 315, 4},
         {"Size Wise, Front", cards(1, 60, 100), false, big_size,
          "Ganged up file job_gang_size.pdf created on the sheet turned to 150 x 300 mm.", 150, 300, 146, 290,
          1},

@@ -923,8 +923,9 @@ TEST_F(TileMixedRun, ADestinationOpensTheTileShowingItsSpotOrGoes) {
     };
     walk(resolved(resolved(root["/Names"])["/Dests"]), walk);
     // The spot past the right edge opens the tile nearest it, at the
-    // nearest spot it shows: its right edge, 846.142 - 420.945 = 425.197
-    // across, 300 - 297.640 = 2.360 up.
+    // nearest spot of the page it shows: the page's right edge, 841.89 -
+    // 420.945 = 420.945 across (the tile runs on 4.25 pt past the page,
+    // showing none of it), 300 - 297.640 = 2.360 up.
     ASSERT_EQ(named.count("outside"), 1u);
     const auto page_of = [&](const test::json_value& d) {
         const auto at = std::find(pages.begin(), pages.end(), d.items.at(0).text);
@@ -941,7 +942,7 @@ TEST_F(TileMixedRun, ADestinationOpensTheTileShowingItsSpotOrGoes) {
     const test::json_value& outside = *named["outside"];
     ASSERT_EQ(outside.items.size(), 5u);
     EXPECT_EQ(page_of(outside), 8);
-    EXPECT_NEAR(outside.items[2].number, 425.197, 0.01);
+    EXPECT_NEAR(outside.items[2].number, 420.945, 0.01);
     EXPECT_NEAR(outside.items[3].number, 2.360, 0.01);
 }
 

@@ -203,7 +203,7 @@ TEST(ups_halves, placements_worked_cells) {
     const std::vector<std::int64_t> fronts{12, 12, 12, 12}, backs{14, 14, 14, 14};
     const std::string placed = ups_halves_placements(l, s, halves_axis::side_by_side, fronts, backs);
     EXPECT_EQ(placed.rfind("q 1 0 0 1 28.346 56.693 cm /P12 Do\rQ\r", 0), 0u);
-    EXPECT_NE(placed.find("q 1 0 0 1 830.551 425.197 cm -1 0 0 -1 0 0 cm  /P14 Do\rQ\r"), std::string::npos)
+    EXPECT_NE(placed.find("q 1 0 0 1 830.551 425.197 cm -1 0 0 -1 0 0 cm /P14 Do\rQ\r"), std::string::npos)
         << placed;
     // A blank cell keeps its group.
     const std::string blank = ups_halves_placements(
