@@ -26,6 +26,9 @@ double page_user_unit(double width, double height);
 // A page's size in unit `u` to two decimals: "3000 x 5000 mm".
 std::string page_size_text(double width, double height, unit u);
 
+// The limit in unit `u`, as a refusal ends: "at most 5080 mm a side".
+std::string readers_most_text(unit u);
+
 // The page's size and the limit, as a refusal goes on after naming the
 // page: "2099802.22 x 297 mm, larger than a PDF reader shows (at most 5080
 // mm a side)".

@@ -6,6 +6,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
 #include "pdf/object.h"
@@ -124,6 +125,13 @@ bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port
     user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not " +
                  std::string(done) + ".");
     return false;
+}
+
+std::optional<std::string> length_past_readers(std::string_view caption, std::string_view typed, double points,
+                                               geometry::unit u) {
+    if (geometry::readers_show(points, 0)) return std::nullopt;
+    return geometry::field_and_typed(caption, typed) + " is longer than a PDF reader shows (" +
+           geometry::readers_most_text(u) + ").";
 }
 
 bool page_readers_show(double width, double height, std::size_t k, geometry::unit u, base::user_port& user,

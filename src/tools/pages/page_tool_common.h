@@ -86,6 +86,14 @@ bool page_has_size(double width, double height);
 bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port& user,
                        std::string_view done);
 
+// A length typed longer than the side of any page a PDF reader shows, as a
+// page size or a margin added to a page, gives every file a page no reader
+// opens: refused before any file by the field's caption and the text as
+// typed (`Page Width "12345678901234567890" is longer than a PDF reader
+// shows (at most 5080 mm a side).`), never by a size worked out from it.
+std::optional<std::string> length_past_readers(std::string_view caption, std::string_view typed, double points,
+                                               geometry::unit u);
+
 // Whether page k, made `width` by `height` points, is a page PDF readers
 // show; else the user hears "Page k+1 would be <size and limit>: the file
 // is not <done>.", the size in unit `u`.

@@ -108,7 +108,8 @@ TEST(page_limit_steps, a_typed_sheet_no_reader_shows_is_refused_by_name) {
 
 // The page tools that make a page of the size typed (scale to a page width,
 // resize by its margins) refuse a page past the limit the same way, naming
-// the page and its size in the unit of the line, and write nothing.
+// the page and its size in the unit of the line, or the field whose length
+// alone is past it, and write nothing.
 TEST(page_limit_steps, a_typed_page_size_no_reader_shows_is_refused_by_name) {
     const std::string bytes = test::simple_pdf(2, 595, 842);
     const std::string past = ", larger than a PDF reader shows (at most ";
@@ -116,12 +117,23 @@ TEST(page_limit_steps, a_typed_page_size_no_reader_shows_is_refused_by_name) {
         std::string word, line, message;
     };
     const std::vector<row> rows = {
+        // A size typed past the limit is the field's own fault.
         {"scale", "values~1|s_width~6000|s_height~100|exact_size~1",
-         "Page 1 would be 6000 x 100 mm" + past + "5080 mm a side): the file is not scaled."},
+         "Page Width \"6000\" is longer than a PDF reader shows (at most 5080 mm a side)."},
         {"scale", "pref_unit~in|values~1|s_width~8|s_height~200.5|exact_size~1",
-         "Page 1 would be 8 x 200.5 in" + past + "200 in a side): the file is not scaled."},
+         "Page Height \"200.5\" is longer than a PDF reader shows (at most 200 in a side)."},
         {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~500",
          "Page 1 would be 520.99 x 29.7 cm" + past + "508 cm a side): the file is not resized."},
+        // A length past any page side is refused by its field and the text
+        // typed, before a file is read, never by a size worked out from it.
+        {"scale", "values~1|s_width~12345678901234567890|s_height~100|exact_size~1",
+         "Page Width \"12345678901234567890\" is longer than a PDF reader shows (at most 5080 mm a side)."},
+        {"scale", "pref_unit~in|values~1|s_width~8|s_height~99999999999999999999|exact_size~1",
+         "Page Height \"99999999999999999999\" is longer than a PDF reader shows (at most 200 in a side)."},
+        {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~12345678901234567890",
+         "Right \"12345678901234567890\" is longer than a PDF reader shows (at most 508 cm a side)."},
+        {"resize", "topm~99999999999999999999|bottomm~0|leftm~0|rightm~0",
+         "Top \"99999999999999999999\" is longer than a PDF reader shows (at most 5080 mm a side)."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word + " " + r.line);
