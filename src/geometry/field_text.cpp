@@ -25,6 +25,10 @@ namespace {
 std::optional<std::string> same_in_two_decimals(std::string_view text) {
     const auto v = whole_number(text);
     if (!v || !std::isfinite(*v)) return std::nullopt;
+    // Past 13 digits a double no longer holds every hundredth: twenty nines
+    // would read back as the same double as 1 and twenty zeros, a number
+    // never typed. Such a text stays as typed, for the run to quote.
+    if (std::fabs(*v) >= 1e13) return std::nullopt;
     std::string shown = fixed_number(*v, 2);
     if (whole_number(shown) != v) return std::nullopt;
     return shown;

@@ -36,7 +36,22 @@ std::string field_and_typed(std::string_view field, std::string_view typed) {
     // between two characters, never inside one.
     std::size_t shown = 24;
     while (shown < t.size() && (static_cast<unsigned char>(t[shown]) & 0xC0) == 0x80) --shown;
-    const std::string cut = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
+    const std::string_view kept = t.size() > 24 ? t.substr(0, shown) : t;
+    // A control byte (a hand-edited script's) shows as nothing on screen:
+    // "1" and a byte 1 would read as a valid "1". Each is shown as \xNN.
+    std::string cut;
+    for (const char c : kept) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) {
+            cut += c;
+            continue;
+        }
+        constexpr char hex[] = "0123456789ABCDEF";
+        cut += "\\x";
+        cut += hex[b >> 4];
+        cut += hex[b & 0x0F];
+    }
+    if (kept.size() < t.size()) cut += "...";
     return std::string(field) + " \"" + cut + "\"";
 }
 

@@ -76,7 +76,8 @@ length_reading read_typed_number(number_kind kind, std::string_view field, std::
                                  length_allowance a);
 
 // A field and the text typed into it as every refusal names them: Rows
-// "2,5", blanks trimmed, a pasted page of text cut short.
+// "2,5", blanks trimmed, a pasted page of text cut short, a control byte
+// shown as \xNN (Page Width "1\x01").
 std::string field_and_typed(std::string_view field, std::string_view typed);
 
 // The exact value `typed` stands for in the unit `u`, as read_length reads

@@ -79,9 +79,14 @@ std::string page_size_text(double width, double height, unit u) {
     return shown(width, u) + " x " + shown(height, u) + " " + unit_text(u);
 }
 
+std::string readers_most_text(unit u) {
+    return "at most " + shown(base::limits::max_page_side_points, u) + " " + unit_text(u) + " a side";
+}
+
+std::string format_most_text(unit u) { return "at most " + shown(format_side, u) + " " + unit_text(u) + " a side"; }
+
 std::string past_readers_text(double width, double height, unit u) {
-    return page_size_text(width, height, u) + ", larger than a PDF reader shows (at most " +
-           shown(base::limits::max_page_side_points, u) + " " + unit_text(u) + " a side)";
+    return page_size_text(width, height, u) + ", larger than a PDF reader shows (" + readers_most_text(u) + ")";
 }
 
 namespace {

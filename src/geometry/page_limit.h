@@ -44,6 +44,12 @@ std::string past_format_points_text(double width, double height);
 // A page's size in unit `u` to two decimals: "3000 x 5000 mm".
 std::string page_size_text(double width, double height, unit u);
 
+// The limit in unit `u`, as a refusal ends: "at most 5080 mm a side".
+std::string readers_most_text(unit u);
+// The same of what the format holds in a unit of its own (format_holds):
+// "at most 381000000 mm a side".
+std::string format_most_text(unit u);
+
 // The page's size and the limit, as a refusal goes on after naming the
 // page: "2099802.22 x 297 mm, larger than a PDF reader shows (at most 5080
 // mm a side)".

@@ -403,6 +403,14 @@ void scripts_window_model::add_files(const std::vector<fs::path>& files) {
         std::error_code ec;
         fs::path full = fs::absolute(f, ec);
         if (ec) full = f;
+        full = full.lexically_normal();
+        // A file chosen or dropped again is listed once: the script would
+        // otherwise run over it twice, the second time over its own output.
+        const bool listed = std::any_of(file_list_.begin(), file_list_.end(), [&](const auto& row) {
+            std::error_code same_ec;
+            return row.path == full || fs::equivalent(row.path, full, same_ec);
+        });
+        if (listed) continue;
         file_list_.push_back({full.filename().string(), full});
     }
     crow_ = static_cast<int>(file_list_.size()) - 1;

@@ -86,6 +86,12 @@ TEST(LengthFieldText, LeavingMeasureAndMeasureN) {
         {"-abc", unchanged, unchanged},
         {"10 mm ", unchanged, unchanged},
         {"12.345", unchanged, unchanged},
+        // Digits a double cannot hold to the hundredth stay as typed, never
+        // a number read back from the double ("100000000000000000000.00").
+        {"99999999999999999999", unchanged, unchanged},
+        {"-99999999999999999999", unchanged, unchanged},
+        {"10000000000000", unchanged, unchanged},
+        {"999999999999", "999999999999.00", "999999999999.00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shown(measure_text_on_leave(c.text)), c.measure) << '"' << c.text << '"';

@@ -266,10 +266,10 @@ TEST_F(scripts_fixture, file_buttons_act_on_the_current_row) {
     model->file_remove();
     EXPECT_TRUE(model->file_list().empty());
 
-    model->add_files({t / "a.pdf", t / "b.pdf", t / "a.pdf"});
+    model->add_files({t / "a.pdf", t / "b.pdf", t / "c.pdf"});
     ASSERT_EQ(model->file_list().size(), 3u);
-    EXPECT_EQ(model->file_list()[2].name, "a.pdf");
-    EXPECT_EQ(model->file_list()[2].path, t / "a.pdf");
+    EXPECT_EQ(model->file_list()[2].name, "c.pdf");
+    EXPECT_EQ(model->file_list()[2].path, t / "c.pdf");
     EXPECT_EQ(model->crow(), 2);
     EXPECT_EQ(model->file_selection(), 2);
     EXPECT_TRUE(model->controls().execute_button.enabled);
@@ -311,6 +311,20 @@ TEST_F(scripts_fixture, file_buttons_act_on_the_current_row) {
     model->set_no_files("1");
     EXPECT_EQ(model->no_files_label(), "file at at time");
     EXPECT_EQ(model->controls().execute_caption, "Execute Script - 1 File, 1 file at a time.");
+}
+
+// A file chosen twice, or dropped again after it was chosen (by another
+// spelling of its path), is listed once: the script runs over it once.
+TEST_F(scripts_fixture, a_file_chosen_twice_is_listed_once) {
+    open();
+    write(t / "a.pdf", "%PDF-1.4");
+    model->add_files({t / "a.pdf", t / "b.pdf", t / "a.pdf"});
+    model->add_files({t / "a.pdf"});
+    model->add_files({t / "sub" / ".." / "b.pdf"});
+    ASSERT_EQ(model->file_list().size(), 2u);
+    EXPECT_EQ(model->file_list()[0].path, t / "a.pdf");
+    EXPECT_EQ(model->file_list()[1].path, t / "b.pdf");
+    EXPECT_EQ(model->controls().execute_caption, "Execute Script - 2 Files");
 }
 
 TEST_F(scripts_fixture, execute_runs_the_stored_script_in_batches) {

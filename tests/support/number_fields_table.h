@@ -54,12 +54,14 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     {"add_text", "stroke_width", "Width", holds::number, allowed, allowed},
     {"add_text", "pg_qty", "Qty", holds::count, allowed, allowed},
     // A run that adds no blank page is refused: 0 at the beginning is
-    // typed beside a page added at the end.
+    // typed beside a page added at the end,
     {"blank_page", "fblanks", "Blank pages at the beginning", holds::count, allowed, allowed, false, {},
      "lblanks~1|"},
-    {"blank_page", "lblanks", "Pages at the end", holds::count, allowed, allowed},
-    {"blank_page", "ablanks", "Pages after", holds::count, allowed, allowed},
-    {"blank_page", "vblanks", "Pages after every", holds::count, allowed, allowed},
+    // and each other count the same, beside a page added at the beginning
+    // (a count that adds none alone is refused by its own name).
+    {"blank_page", "lblanks", "Pages at the end", holds::count, allowed, allowed, false, {}, "fblanks~1|"},
+    {"blank_page", "ablanks", "Pages after", holds::count, allowed, allowed, false, {}, "fblanks~1|"},
+    {"blank_page", "vblanks", "Pages after every", holds::count, allowed, allowed, false, {}, "fblanks~1|"},
     // The interval is read in the interval mode alone: none, or 0 pages,
     // would put the blanks nowhere.
     {"blank_page", "vpage", "Every", holds::count, false, false, false, {}, "vblanks~1|"},

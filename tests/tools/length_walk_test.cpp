@@ -410,6 +410,11 @@ TEST(number_walk, the_fields_once_read_by_their_leading_number_are_refused_by_na
          "Angle \"2,5\" is not a number."},
         {"split", "font_size~2abc", "Font Size \"2abc\" is not a number."},
         {"split", "font_size~1e999", "Font Size \"1e999\" is not a number."},
+        // A hand-edited script's control byte is shown, never left out of
+        // the text quoted.
+        {"scale", "values~1|s_width~1\x01|s_height~100", "Page Width \"1\\x01\" is not a number."},
+        {"join", "jpages~2\x01", "Pages to join \"2\\x01\" is not a whole number."},
+        {"duplicate", "times~3\x02", "times \"3\\x02\" is not a whole number."},
     };
     const auto tools = tools::builtin_tools();
     for (const auto& c : cases) {

@@ -297,6 +297,22 @@ TEST(page_lists_walk, a_refusal_of_no_file_in_particular_is_told_once) {
     };
     walk_field_said(tools, "join", "jpages~2", "", "jpages", test::page_input::two_pdfs, cases, "Pages to join",
                     true);
+    const std::string huge = "99999999999999999999";
+    walk_field_said(tools, "duplicate", "times~2", "", "times", test::page_input::two_pdfs,
+                    {{huge, {"times \"" + huge + "\" is larger than 100000."}}}, "times", true);
+    walk_field_said(tools, "blank_page", "fblanks~1", "fblanks~|lblanks~|ablanks~|vblanks~|", "lblanks",
+                    test::page_input::two_pdfs, {{"0", {"Pages at the end \"0\": no count asks for a blank page."}}},
+                    "Pages at the end", true);
+    const std::string vd =
+        "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100|odd_even~0,0,0,1|pg_no~1|";
+    walk_field_said(tools, "variable_data", vd + "pg_qty~2", vd, "pg_qty", test::page_input::two_pdfs,
+                    {{huge, {"Qty \"" + huge + "\" is above 5000000 pages."}}}, "Qty", true);
+    // What depends on the file is told for each, naming it.
+    walk_field_said(tools, "blank_page", "vblanks~1|vpage~2", "vblanks~1|", "vpage", test::page_input::two_pdfs,
+                    {{"9999",
+                      {"Every \"9999\" is more than the 8 pages of a.pdf: no blank page would be added.",
+                       "Every \"9999\" is more than the 8 pages of b.pdf: no blank page would be added."}}},
+                    "Every", true);
 }
 
 // Every count of every table, "0.8" typed into it: refused by name in one

@@ -473,9 +473,10 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
                 set_size(rows_[r], 2, one ? cor_ht_ : cor_ht2_);
             }
         }
-        // The user has read these lines, whatever the answer: the closing
-        // message tells only what the resolution check adds.
-        w.text.clear();
+        // Kept, the album size answers the lines; declined, the rows stay
+        // out of proportion, and the closing message repeats their lines
+        // ahead of what the resolution check adds.
+        if (keep) w.text.clear();
     }
     // A row larger than the sheet's room would lose its edges, its marks and
     // its description off the page: it is fitted into the room, in every mode.

@@ -6,6 +6,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
 #include "pdf/object.h"
@@ -125,6 +126,13 @@ bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port
     user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not " +
                  std::string(done) + ".");
     return false;
+}
+
+std::optional<std::string> length_past_format(std::string_view caption, std::string_view typed, double points,
+                                               geometry::unit u) {
+    if (geometry::format_holds(points, points)) return std::nullopt;
+    return geometry::field_and_typed(caption, typed) + " is longer than a PDF page can be (" +
+           geometry::format_most_text(u) + ").";
 }
 
 bool page_written_at_size(double width, double height, std::size_t k, geometry::unit u, base::user_port& user,

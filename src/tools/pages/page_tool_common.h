@@ -86,6 +86,15 @@ bool page_has_size(double width, double height);
 bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port& user,
                        std::string_view done);
 
+// A length typed longer than the side of any page the format can hold, even
+// in a unit of its own, as a page size or a margin added to a page, gives
+// every file a page that cannot be written: refused before any file by the
+// field's caption and the text as typed (`Page Width "1234567890123456789012"
+// is longer than a PDF page can be (at most 381000000 mm a side).`), never by
+// a size worked out from it.
+std::optional<std::string> length_past_format(std::string_view caption, std::string_view typed, double points,
+                                              geometry::unit u);
+
 // Whether page k, made `width` by `height` points, can be written at its
 // size (geometry::format_holds: past what readers show in points, in a
 // unit of its own); else the user hears "Page k+1 would be <size and

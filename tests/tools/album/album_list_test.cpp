@@ -138,9 +138,10 @@ TEST(AlbumList, AutoSizeWorkedExample) {
         EXPECT_EQ(r.flagged, 0);
         const std::string proportion = "WARNING : photo.jpg not in Proportion.";
         const std::string low = "WARNING : photo.jpg has a Low Resolution of " + figure;
-        // Each line is shown once, whatever the answer: the closing message
-        // holds only the resolution check's.
-        EXPECT_EQ(user.messages, (std::vector<std::string>{proportion, low}));
+        // Answered No, the rows stay out of proportion: the closing message
+        // repeats their lines ahead of the resolution check's.
+        EXPECT_EQ(user.messages,
+                  (std::vector<std::string>{proportion, yes ? low : proportion + "\r" + low}));
         EXPECT_EQ(user.questions, std::vector<std::string>{"Do you want to maintain Album size ?"});
     }
 }
@@ -293,8 +294,14 @@ TEST(AlbumList, TheFigureIsTheResolutionDrawnAcrossAndDown) {
         o.fill = c.fill;
         list.intake_pictures({{"/p/photo.jpg", picture(1500, 2000, 72)}}, o, user);
         EXPECT_EQ(list.rows()[0].cells[3], c.figure);
-        std::vector<std::string> said{"WARNING : photo.jpg not in Proportion."};
-        if (std::string(c.figure) == "127") said.push_back("WARNING : photo.jpg has a Low Resolution of 127");
+        const std::string proportion = "WARNING : photo.jpg not in Proportion.";
+        std::vector<std::string> said{proportion};
+        // After a No the closing message shows the proportion lines again,
+        // alone where no image is low.
+        const std::string low =
+            std::string(c.figure) == "127" ? "WARNING : photo.jpg has a Low Resolution of 127" : "";
+        if (!c.keep) said.push_back(low.empty() ? proportion : proportion + "\r" + low);
+        else if (!low.empty()) said.push_back(low);
         EXPECT_EQ(user.messages, said);
     }
 }
@@ -706,7 +713,11 @@ TEST(AlbumList, AReplayedIntakeGivesTypedRowsTheirCellsBeforeTheFit) {
         EXPECT_EQ(list.total_pages(), 4) << c.sort;
         EXPECT_TRUE(list.rows()[0].typed);
         EXPECT_FALSE(list.rows()[0].bold);
-        EXPECT_EQ(user.messages, (std::vector<std::string>{c.proportion, c.resolution})) << c.sort;
+        // Album size not kept: the closing message repeats the proportion
+        // lines ahead of the low resolutions.
+        EXPECT_EQ(user.messages,
+                  (std::vector<std::string>{c.proportion, std::string(c.proportion) + "\r" + c.resolution}))
+            << c.sort;
         EXPECT_TRUE(user.questions.empty());
     }
 }

@@ -290,7 +290,7 @@ private slots:
     void each_auto_size_mode_in_each_unit_replays_to_the_recorded_bytes();
     void check_orientation_with_turned_photos();
     void blanks_and_sort_chosen_after_the_photos_replay_to_the_recorded_bytes();
-    void questions_and_warnings_come_once_in_either_order();
+    void questions_and_warnings_come_alike_in_either_order();
     void a_size_typed_into_a_row_and_the_answer_replay_in_either_order();
     void the_album_name_box_opens_with_its_name_selected();
     void a_second_convert_tells_of_the_saved_pages_before_any_question();
@@ -480,16 +480,19 @@ void album_user_test::blanks_and_sort_chosen_after_the_photos_replay_to_the_reco
 
 // What a user is told and asked, in the order it comes, is the same whether
 // the photos or the album size come first: the proportion lines, the
-// question they bear on, the resolution line, then the run's own question,
-// which counts the four warning lines shown (square.jpg has two). No sheet, so each page is its row's size: wide.jpg (423.33 x 282.22 mm)
+// question they bear on, answered No, the closing message (the proportion
+// lines again, the rows still out of proportion, then the resolution
+// line), then the run's own question, which counts the four warnings
+// (square.jpg has two). No sheet, so each page is its row's size: wide.jpg (423.33 x 282.22 mm)
 // fits 200 mm wide at 152 ppi, tall.jpg (211.67 x 317.50) the spread 150 mm
 // high at 152, square.jpg (176.39 square) 150 mm high at 85.
-void album_user_test::questions_and_warnings_come_once_in_either_order() {
+void album_user_test::questions_and_warnings_come_alike_in_either_order() {
     const QStringList expected = {
         QStringLiteral("WARNING : wide.jpg not in Proportion.\nWARNING : tall.jpg not in Proportion.\n"
                        "WARNING : square.jpg not in Proportion."),
         QStringLiteral("Do you want to maintain Album size ?"),
-        QStringLiteral("WARNING : square.jpg has a Low Resolution of 85"),
+        QStringLiteral("WARNING : wide.jpg not in Proportion.\nWARNING : tall.jpg not in Proportion.\n"
+                       "WARNING : square.jpg not in Proportion.\nWARNING : square.jpg has a Low Resolution of 85"),
         QStringLiteral("There are 4 warnings. Proceed ?"),
         QStringLiteral("PDF album_All.pdf created with 4 pages."),
     };

@@ -95,6 +95,25 @@ TEST(folding, a_template_with_two_leaves_changed_round_folds_out_of_order) {
     EXPECT_NE(wrong.order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << wrong.text;
 }
 
+// A custom template of two 8 page folders, pages 1 to 8 on the first sheet
+// and 9 to 16 on the second: folded each and gathered, the book reads in
+// order, and the run says so; laid together the sheets fold into no order.
+TEST(folding, a_custom_template_of_two_gathered_folders_is_told_to_gather) {
+    imposed j;
+    impose(j, "signature", 16, 40, 60,
+           "signature_type~9|sides~4|rows~2|columns~2|custom~8 1 5R 4R^6 3 7R 2R^16 9 13R 12R^14 11 15R 10R",
+           "book_Custom.pdf");
+    ASSERT_TRUE(fs::exists(j.out)) << (j.user.messages.empty() ? "" : j.user.messages.back());
+    EXPECT_QPDF_CHECK_OK(j.out);
+    EXPECT_TRUE(test::fold_book(j.out, {2, 2}, 16).in_order);
+    EXPECT_FALSE(test::fold_book(j.out, {2, 2, 1, 1, false, true}, 16).in_order);
+    ASSERT_EQ(j.run.reports.size(), 1u);
+    const std::string& said = j.run.reports[0].text;
+    EXPECT_NE(said.find("Fold each sheet of a set on its own and gather the folders in order."), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("together as one"), std::string::npos) << said;
+}
+
 // Centre pin books: saddle stitched, the sheets inserted one into another;
 // sewn in sections, each section's sheets inserted and the sections
 // gathered; a vertical book folds across and is bound at its top.

@@ -7,6 +7,7 @@
 // copy, multiple copies, tile) typed past the limit, wide or tall, in
 // millimetres, centimetres or inches, on pages turned by an inherited
 // /Rotate, before it writes a file.
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 #include <map>
@@ -148,6 +149,44 @@ TEST(page_limit_steps, a_typed_page_size_past_what_readers_show_is_written_in_a_
             EXPECT_NEAR((media[2].number - media[0].number) * u, r.width, 0.05);
             EXPECT_NEAR((media[3].number - media[1].number) * u, r.height, 0.05);
         }
+    }
+}
+
+// A length longer than any page the format holds, even in a unit of its
+// own, is refused by its field and the text typed, before a file is read,
+// never by a size worked out from it; nothing is written.
+TEST(page_limit_steps, a_typed_length_past_what_the_format_holds_is_refused_by_its_field) {
+    const std::string bytes = test::simple_pdf(2, 595, 842);
+    struct row {
+        std::string word, line, message;
+    };
+    const std::vector<row> rows = {
+        {"scale", "values~1|s_width~12345678901234567890|s_height~100|exact_size~1",
+         "Page Width \"12345678901234567890\" is longer than a PDF page can be (at most 381000000 mm a side)."},
+        {"scale", "pref_unit~in|values~1|s_width~8|s_height~99999999999999999999|exact_size~1",
+         "Page Height \"99999999999999999999\" is longer than a PDF page can be (at most 15000000 in a side)."},
+        {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~12345678901234567890",
+         "Right \"12345678901234567890\" is longer than a PDF page can be (at most 38100000 cm a side)."},
+        {"resize", "topm~99999999999999999999|bottomm~0|leftm~0|rightm~0",
+         "Top \"99999999999999999999\" is longer than a PDF page can be (at most 381000000 mm a side)."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.word + " " + r.line);
+        test::temp_folder dir;
+        const fs::path in = dir / "job.pdf";
+        test::write_bytes(in, bytes);
+        test::recording_user_port user;
+        user.answers = std::deque<bool>(8, true);
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), r.word, r.line, {in}, user);
+        bool told = std::find(user.messages.begin(), user.messages.end(), r.message) != user.messages.end();
+        for (const auto& report : run.reports) {
+            EXPECT_FALSE(report.ok) << report.text;
+            told = told || report.text.find(r.message) != std::string::npos;
+        }
+        EXPECT_TRUE(told) << (user.messages.empty() ? std::string("no message") : user.messages.back());
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+        EXPECT_EQ(files, 1u);
     }
 }
 

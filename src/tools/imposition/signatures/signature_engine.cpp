@@ -40,6 +40,7 @@ std::string signature_turn_note(const signature_backing& b, std::string_view bet
     std::string t(sheet_turn_text(b.turn));
     if (b.folded_together)
         t += (t.empty() ? "" : std::string(between)) + std::string(signature_together_text);
+    if (b.gathered) t += (t.empty() ? "" : std::string(between)) + std::string(signature_gathered_text);
     return t;
 }
 

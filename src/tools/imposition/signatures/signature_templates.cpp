@@ -302,6 +302,19 @@ signature_backing signature_backing_of(const signature_tables& t, bool sideways)
                 if (!outer) b.folded_together = true;
             }
         }
+        // Sheets that each hold a run of pages of their own fold apart
+        // into folders that are gathered: laid together they would fold
+        // the runs into one another.
+        bool runs = true;
+        for (std::int64_t s = 0; s < t.sheet && runs; ++s) {
+            const std::int64_t first = (s / 2) * per_sheet;
+            for (const std::int64_t page : t.pkey[std::size_t(s)])
+                if (page <= first || page > first + per_sheet) runs = false;
+        }
+        if (runs) {
+            b.gathered = true;
+            b.folded_together = false;
+        }
     }
     return b;
 }

@@ -101,16 +101,22 @@ std::string signature_repeat_refusal(const signature_tables& t);
 // the other edge. `folded_together` where a set has several sheets that are
 // laid on one another and folded as one, rather than folded each and
 // inserted one into the next: its first sheet holds other pages than the
-// outer ones of the set.
+// outer ones of the set. `gathered` where each sheet holds a run of the
+// set's pages of its own (the first sheet the first run): each sheet is
+// folded apart and the folders gathered one after another, in order.
 struct signature_backing {
     sheet_turn turn = sheet_turn::none;
     bool folded_together = false;
+    bool gathered = false;
 };
 signature_backing signature_backing_of(const signature_tables& t, bool sideways);
 
 // What the run's message and the job description add: the turn, and for
 // sheets folded together "Fold the sheets of a set together as one".
 inline constexpr std::string_view signature_together_text = "Fold the sheets of a set together as one";
+// ... and for sheets folded each and gathered.
+inline constexpr std::string_view signature_gathered_text =
+    "Fold each sheet of a set on its own and gather the folders in order";
 
 inline constexpr std::string_view signature_template_error = "Error in Signature Template.";
 

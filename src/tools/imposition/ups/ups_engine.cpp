@@ -211,6 +211,13 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
             const auto& last = layouts.back();
             counts_ = {last.ocol, last.orow, last.total(), 'P'};
         }
+        if (!mixed && !halves) {
+            // Sheets of pages of several sizes hold grids of their own.
+            std::vector<ups_grid> grids;
+            grids.reserve(layouts.size());
+            for (const auto& l : layouts) grids.push_back({l.ocol, l.orow});
+            return ups_grids_text(name, grids) + sheet_turn_line(ups_sheet_turn(file.settings));
+        }
         return (mixed ? ups_cards_text(name, counts_.total)
                       : ups_created_text(name, counts_.ocol, counts_.orow, counts_.pmode)) +
                sheet_turn_line(ups_sheet_turn(file.settings));

@@ -1,5 +1,6 @@
 #include "tools/imposition/ups/ups_output.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/list_text.h"
@@ -32,6 +33,30 @@ std::string ups_created_text(std::string_view output_name, std::int64_t ocol, st
 
 std::string ups_cards_text(std::string_view output_name, std::int64_t total) {
     return std::string(output_name) + " file created with " + base::counted(total, "card", "cards") + ".";
+}
+
+std::string ups_grids_text(std::string_view output_name, const std::vector<ups_grid>& sheets) {
+    std::vector<std::pair<ups_grid, std::vector<std::int64_t>>> grids;
+    for (std::size_t k = 0; k < sheets.size(); ++k) {
+        const ups_grid& g = sheets[k];
+        auto it = std::find_if(grids.begin(), grids.end(), [&](const auto& e) {
+            return e.first.ocol == g.ocol && e.first.orow == g.orow;
+        });
+        if (it == grids.end()) it = grids.insert(grids.end(), {g, {}});
+        it->second.push_back(static_cast<std::int64_t>(k) + 1);
+    }
+    if (grids.size() <= 1) {
+        const ups_grid g = grids.empty() ? ups_grid{} : grids.front().first;
+        return ups_created_text(output_name, g.ocol, g.orow, 'P');
+    }
+    std::string t = std::string(output_name) + " file created with ";
+    for (std::size_t i = 0; i < grids.size(); ++i) {
+        const auto& [g, on] = grids[i];
+        if (i > 0) t += i + 1 == grids.size() ? " and " : ", ";
+        t += base::counted(g.ocol, "column", "columns") + " and " + base::counted(g.orow, "row", "rows") +
+             (on.size() == 1 ? " on sheet " : " on sheets ") + base::number_ranges_text(on);
+    }
+    return t + ".";
 }
 
 std::string ups_odd_pages_text(std::string_view file_name) {

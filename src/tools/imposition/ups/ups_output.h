@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/frame/tool_run.h"
 
@@ -21,6 +22,14 @@ std::string ups_suffix(bool back_side);
 // layout "x_ups.pdf file created with 27 cards.".
 std::string ups_created_text(std::string_view output_name, std::int64_t ocol, std::int64_t orow, char pmode);
 std::string ups_cards_text(std::string_view output_name, std::int64_t total);
+// A run whose sheets hold different grids (pages of several sizes, one-sided)
+// names each grid with its sheets, in the order first met: "x_ups.pdf file
+// created with 2 columns and 2 rows on sheet 1 and 1 column and 3 rows on
+// sheets 2, 3."; with one grid on every sheet, ups_created_text.
+struct ups_grid {
+    std::int64_t ocol = 0, orow = 0;
+};
+std::string ups_grids_text(std::string_view output_name, const std::vector<ups_grid>& sheets);
 
 inline constexpr std::string_view ups_auto_size_text =
     "Auto Page Size requires both rows and columns to be specified.";

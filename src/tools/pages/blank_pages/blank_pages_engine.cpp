@@ -69,7 +69,7 @@ bool blank_pages_engine::check_file(base::user_port& user) {
     return false;
 }
 
-write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
+write_outcome blank_pages_engine::write_pdf(const std::filesystem::path& pdf_in,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     if (reader_.pages.empty() || reader_.page_dim.empty()) {
@@ -78,7 +78,12 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
     }
     const blank_order order = blank_pages_order(settings_, static_cast<std::int64_t>(reader_.pages.size()));
     if (!order.error.empty()) {
-        user.message(order.error);
+        // Of several files, the one refused is named.
+        std::string error = order.error;
+        constexpr std::string_view this_file = "this file";
+        if (const auto at = error.find(this_file); several_inputs() && at != std::string::npos)
+            error.replace(at, this_file.size(), pdf_in.filename().string());
+        user.message(error);
         return outcome;
     }
     // Every blank page turns as the first page does, its own /Rotate or an

@@ -33,7 +33,9 @@ public:
     explicit duplicate_engine(app_state& state);
 
     std::optional<std::string> check_run() override {
-        return scripts::number_refusal_of(duplicate_settings_table(), settings_);
+        if (auto m = scripts::number_refusal_of(duplicate_settings_table(), settings_)) return m;
+        // A count past the limit is no one file's fault: told once for the run.
+        return duplicate_check(duplicate_copies(settings_.times), 1, settings_.times.text());
     }
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,

@@ -43,6 +43,16 @@ resize_engine::resize_engine(app_state& state) : form_step_engine(state, resize_
     form().open();
 }
 
+std::optional<std::string> resize_engine::check_run() {
+    if (auto m = length_refusal()) return m;
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    for (const auto& [caption, field] : {std::pair{"Top", &settings_.topm}, std::pair{"Left", &settings_.leftm},
+                                         std::pair{"Right", &settings_.rightm},
+                                         std::pair{"Bottom", &settings_.bottomm}})
+        if (auto m = length_past_format(caption, field->text(), field->points(u), u)) return m;
+    return std::nullopt;
+}
+
 resize_form resize_engine::form(std::function<std::string(int row)> color_value, base::user_port* user) {
     resize_ports p;
     p.color_value = std::move(color_value);

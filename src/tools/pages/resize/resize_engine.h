@@ -27,6 +27,8 @@ public:
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
+    // The length fields, then a margin no page could take.
+    std::optional<std::string> check_run() override;
     // "_bleed.pdf" or "_resized.pdf", by the mode.
     std::string output_suffix(const tool_description&) override;
 

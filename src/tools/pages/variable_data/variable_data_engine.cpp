@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/file_io.h"
+#include "base/limits.h"
 #include "base/list_text.h"
 #include "geometry/length.h"
 #include "geometry/number_text.h"
@@ -78,6 +79,11 @@ variable_data_engine::variable_data_engine(app_state& state)
 std::optional<std::string> variable_data_settings_refusal(variable_data_settings& s) {
     if (auto m = scripts::number_refusal_of(variable_data_settings_table(), s)) return m;
     if (auto m = scripts::page_list_refusal_of(variable_data_settings_table(), s, std::nullopt)) return m;
+    // A quantity no file can take is told once, not for each file.
+    if (s.odd_even == variable_data_pages::selected &&
+        s.pg_qty.number() > static_cast<double>(base::limits::max_document_pages))
+        return geometry::field_and_typed("Qty", s.pg_qty.text()) + " is above " +
+               std::to_string(base::limits::max_document_pages) + " pages.";
     return variable_cell_refusal(s.items);
 }
 

@@ -97,6 +97,32 @@ TEST(ups_engine, created_messages_count_in_the_singular_for_one) {
     EXPECT_EQ(ups_cards_text("a_ups.pdf", 27), "a_ups.pdf file created with 27 cards.");
 }
 
+// One-sided, pages of two sizes hold two grids: the run names each with
+// its sheets, never the last sheet's alone. On a print area of 300 x 400
+// with 5 mm gaps, 140 x 190 takes 2 x 2 and 250 x 120 takes 1 x 3.
+TEST(ups_engine, sheets_of_different_grids_are_each_named) {
+    test::pdf_builder b;
+    for (const auto& [w, h] : {std::pair{140.0, 190.0}, std::pair{250.0, 120.0}, std::pair{140.0, 190.0}}) {
+        test::page_spec p;
+        p.media = test::box{0, 0, pt(w), pt(h)};
+        b.add_page(p);
+    }
+    ups_settings s = sheet_settings();
+    s.duplex = false;
+    imposed r;
+    impose(r, b.build(), s);
+    ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+    EXPECT_EQ(r.outcome.mess,
+              "in_ups.pdf file created with 2 columns and 2 rows on sheets 1, 3 and 1 column and 3 rows on "
+              "sheet 2.");
+    EXPECT_QPDF_CHECK_OK(r.out);
+    EXPECT_EQ(test::pdfinfo_page_sizes(r.out).size(), 3u);
+    EXPECT_EQ(ups_grids_text("a_ups.pdf", {{2, 2}, {2, 2}}), "a_ups.pdf file created with 2 columns and 2 rows.");
+    EXPECT_EQ(ups_grids_text("a_ups.pdf", {{1, 1}, {2, 1}, {3, 1}}),
+              "a_ups.pdf file created with 1 column and 1 row on sheet 1, 2 columns and 1 row on sheet 2 and 3 "
+              "columns and 1 row on sheet 3.");
+}
+
 TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     imposed r;
     impose(r, coloured_pages(3), sheet_settings());

@@ -56,6 +56,7 @@ private slots:
     void recorded_run_replays_to_the_same_bytes();
     void a_split_text_that_is_no_number_is_refused_by_name();
     void a_page_list_naming_no_page_is_refused_by_name();
+    void sections_the_pages_do_not_divide_into_are_refused_as_typed();
 };
 
 void document_pages_window_test::opens_on_select_pages() {
@@ -403,6 +404,41 @@ void document_pages_window_test::a_page_list_naming_no_page_is_refused_by_name()
              QStringLiteral("job_Deleted.pdf file created."));
     QCOMPARE(test::pdfinfo_page_sizes(t / "job_Deleted.pdf").size(), std::size_t{3});
     QVERIFY_QPDF_CHECK_OK(t / "job_Deleted.pdf");
+}
+
+// Interleave's Sections and split's "S" count typed as a user types them,
+// Tab, then the run button, on a 6-page file: a count the pages do not
+// divide into is refused by its caption and text, with the file's page
+// count; nothing is written. A count they divide into writes its file and
+// says so.
+void document_pages_window_test::sections_the_pages_do_not_divide_into_are_refused_as_typed() {
+    test::temp_folder t;
+    const fs::path in = t / "job.pdf";
+    test::write_bytes(in, test::simple_pdf(6));
+    app_state state;
+    document_pages_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto only_input = [&] {
+        return std::distance(fs::directory_iterator(t.path()), fs::directory_iterator()) == 1;
+    };
+    QTest::mouseClick(member(&w, 4), Qt::LeftButton);
+    for (const char* typed : {"9999", "4"}) {
+        QCOMPARE(test::typed_then_run(w, field(&w, "inter_pages"), QString::fromLatin1(typed), {in}),
+                 QStringLiteral("Sections \"%1\": the 6 pages of this file cannot be parted into that many "
+                                "sections of equal length.")
+                     .arg(QString::fromLatin1(typed)));
+        QVERIFY(only_input());
+    }
+    QCOMPARE(test::typed_then_run(w, field(&w, "inter_pages"), QStringLiteral("3"), {in}),
+             QStringLiteral("job_Interleave.pdf file created."));
+    QVERIFY_QPDF_CHECK_OK(t / "job_Interleave.pdf");
+    fs::remove(t / "job_Interleave.pdf");
+    QTest::mouseClick(member(&w, 6), Qt::LeftButton);
+    QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QStringLiteral("S99"), {in}),
+             QStringLiteral("Split text \"S99\": the 6 pages of this file cannot be parted into that many files of "
+                            "equal length."));
+    QVERIFY(only_input());
 }
 
 QTEST_MAIN(document_pages_window_test)

@@ -16,6 +16,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/resize/resize_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
@@ -43,6 +44,7 @@ private slots:
     void bleed_and_size_layouts();
     void return_copies_a_margin();
     void recorded_and_replayed();
+    void a_margin_no_page_could_take_is_refused_as_typed();
 };
 
 void resize_window_test::opening_state() {
@@ -145,6 +147,23 @@ void resize_window_test::recorded_and_replayed() {
     QVERIFY(!run.runner.stopped());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_bleed.pdf"),
              test::read_bytes(t / "recorded" / "in_bleed.pdf"));
+}
+
+// Typed as a user types, then Tab and the run button: a margin longer than
+// any page a reader shows is refused by its caption and the text typed;
+// nothing is written.
+void resize_window_test::a_margin_no_page_could_take_is_refused_as_typed() {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", test::simple_pdf(2));
+    app_state state;
+    state.pref_unit = "cm";
+    resize_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(test::typed_then_run(w, w.rightm(), QStringLiteral("99999999999999999999"), {t / "in.pdf"}),
+             QStringLiteral("Right \"99999999999999999999\" is longer than a PDF reader shows (at most 508 cm a "
+                            "side)."));
+    for (const auto& e : fs::directory_iterator(t.path())) QCOMPARE(e.path().filename().string(), std::string("in.pdf"));
 }
 
 QTEST_MAIN(resize_window_test)

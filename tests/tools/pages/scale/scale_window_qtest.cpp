@@ -15,6 +15,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/scale/scale_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
@@ -42,6 +43,7 @@ private slots:
     void typed_sizes_drive_the_options();
     void maximum_and_pages();
     void recorded_and_replayed();
+    void a_size_no_page_could_take_is_refused_as_typed();
 };
 
 void scale_window_test::opening_state() {
@@ -152,6 +154,26 @@ void scale_window_test::recorded_and_replayed() {
     QVERIFY(!run.runner.stopped());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_scaled.pdf"),
              test::read_bytes(t / "recorded" / "in_scaled.pdf"));
+}
+
+// Typed as a user types, then Tab and the run button: a page size longer
+// than any page a reader shows is refused by its caption and the text
+// typed, in the unit shown; nothing is written.
+void scale_window_test::a_size_no_page_could_take_is_refused_as_typed() {
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", test::simple_pdf(2));
+        app_state state;
+        state.pref_unit = unit;
+        scale_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString most = std::string(unit) == "mm" ? QStringLiteral("5080 mm") : QStringLiteral("200 in");
+        QCOMPARE(test::typed_then_run(w, w.s_width(), QStringLiteral("12345678901234567890"), {t / "in.pdf"}),
+                 QStringLiteral("Page Width \"12345678901234567890\" is longer than a PDF reader shows (at most ") +
+                     most + QStringLiteral(" a side)."));
+        QVERIFY(!fs::exists(t / "in_scaled.pdf"));
+    }
 }
 
 QTEST_MAIN(scale_window_test)
