@@ -80,6 +80,13 @@ geometry::rect visible_part(const geometry::rect& media, const drawn_source& d) 
     return d.clip ? d.clip->intersect(media) : media;
 }
 
+geometry::rect shown_part(const geometry::rect& visible, const geometry::rect& box,
+                          const placement& page_to_new) {
+    const placement& m = page_to_new;
+    const geometry::rect shown = visible.intersect(box.transform({m.a, m.b, m.c, m.d, m.e, m.f}));
+    return shown.empty() ? visible : shown;
+}
+
 void page_places::note(std::int64_t sheet, const geometry::rect& media,
                        const std::vector<drawn_source>& shows) {
     // What is carried from here (destinations, labels) stands in the units

@@ -41,6 +41,14 @@ struct drawn_source {
 // its media box, cut by the clip in force.
 geometry::rect visible_part(const geometry::rect& media, const drawn_source& d);
 
+// What a new page shows of a source page drawn on it: `visible` (what the
+// drawing's clip leaves of the new page) cut by the page's displayed box
+// `box` (in the page's own units), which its form object is cut to, placed
+// by `page_to_new` (the page's own space to the new page's). `visible`
+// itself when the two do not meet.
+geometry::rect shown_part(const geometry::rect& visible, const geometry::rect& box,
+                          const placement& page_to_new);
+
 // The trim, bleed and art boxes of a source page where its form object,
 // drawn under the identity, shows them (points); nullopt for a box the page
 // does not have.

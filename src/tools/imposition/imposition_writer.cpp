@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "base/ports.h"
 #include "pdf/bookmarks.h"
 #include "pdf/destination_value.h"
 #include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_labels.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/page_writer.h"
@@ -58,16 +61,32 @@ pdf::page_mapping mapping_of(const pdf::page_places& places, pdf::reader_state& 
             const auto it = position.find(places[shown].sheet);
             return it == position.end() ? places.order().size() : it->second;
         };
-        std::stable_sort(in_order.begin(), in_order.end(), [&](std::size_t a, std::size_t b) { return at(a) < at(b); });
+        std::stable_sort(in_order.begin(), in_order.end(),
+                         [&](std::size_t a, std::size_t b) { return at(a) < at(b); });
     }
+    // A spot the page's own box cuts off is shown nowhere on the sheet, even
+    // where the sheet's margin lies beyond the piece: each page's box, once.
+    std::unordered_map<std::size_t, std::optional<geometry::rect>> boxes;
+    base::silent_user_port quiet;
+    const auto box_of = [&](std::size_t k) -> const std::optional<geometry::rect>& {
+        auto [it, added] = boxes.try_emplace(k);
+        if (added) {
+            const pdf::form_input page =
+                pdf::page_form_input(state, state.pages[k].number, k, {}, form_options, quiet);
+            if (page.box) it->second = pdf::in_units(*page.box, page.unit);
+        }
+        return it->second;
+    };
     pdf::page_mapping mapping;
     for (const std::size_t shown : in_order) {
         const pdf::page_places::place p = places[shown];
         const auto at = index.find(p.form);
         if (at == index.end()) continue;
         const std::size_t k = at->second;
-        mapping.place(state.pages[k].number, p.sheet,
-                      pdf::then(k < forms.size() ? forms[k] : pdf::placement{}, p.matrix), p.visible);
+        const pdf::placement m = pdf::then(k < forms.size() ? forms[k] : pdf::placement{}, p.matrix);
+        const std::optional<geometry::rect>& box = box_of(k);
+        mapping.place(state.pages[k].number, p.sheet, m,
+                      box ? pdf::shown_part(p.visible, *box, m) : p.visible);
     }
     mapping.drop_unshown();
     return mapping;

@@ -3,17 +3,19 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
+#include "pdf/copy_writer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
-#include "pdf/copy_writer.h"
 #include "pdf/page_writer.h"
 #include "state/app_state.h"
 
@@ -213,13 +215,29 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     numbers_ = pdf::new_object_names(reader, options);
     options.names = &numbers_;
     sheets_ = numbers_.reserve_sheets(pages_.size());
+    // A spot the page's own box cuts off is shown nowhere on the new page,
+    // even where the new page reaches beyond the drawing: each page's box,
+    // once.
+    std::vector<std::optional<std::optional<geometry::rect>>> boxes(n);
+    base::silent_user_port quiet;
+    const auto box_of = [&](std::size_t k) -> const std::optional<geometry::rect>& {
+        if (!boxes[k]) {
+            const pdf::form_input page =
+                pdf::page_form_input(reader, reader.pages[k].number, k, {}, options.forms, quiet);
+            boxes[k] = page.box ? std::optional(pdf::in_units(*page.box, page.unit)) : std::nullopt;
+        }
+        return *boxes[k];
+    };
     pdf::page_mapping mapping;
     for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
         for (const pdf::drawn_source& shown : pages_.shows(i)) {
             const drawing_of& d = drawings[at++];
-            if (d.page)
-                mapping.place(reader.pages[*d.page].number, sheets_.pages[i].number, d.matrix,
-                              pdf::in_page_units(pdf::visible_part(pages_.media(i), shown), pages_.media(i)));
+            if (!d.page) continue;
+            const geometry::rect visible =
+                pdf::in_page_units(pdf::visible_part(pages_.media(i), shown), pages_.media(i));
+            const std::optional<geometry::rect>& box = box_of(*d.page);
+            mapping.place(reader.pages[*d.page].number, sheets_.pages[i].number, d.matrix,
+                          box ? pdf::shown_part(visible, *box, d.matrix) : visible);
         }
     }
     carry_ = page_tool_carry_over(reader, user, state.ignore_bookmarks, std::move(mapping), std::move(links),

@@ -897,9 +897,10 @@ TEST_F(TileMixedRun, EveryPageShowsItsWholeAreaOnItsTiles) {
 // 425.197 - 4.252 = 420.945 and the second row at 425.197 - 127.557 =
 // 297.640 of the page. (800, 500) stands in row 2, column 2: the fourth
 // tile of the page, output page 4 + 4 = 8, at 800 - 420.945 = 379.055
-// across and 500 - 297.640 = 202.360 up. (1000, 300) lies past the last
-// column's right edge, 846.142: no tile shows it. A /Fit opens the page's
-// first tile, output page 5.
+// across and 500 - 297.640 = 202.360 up. (1000, 300) lies past the page's
+// right edge, 841.89, which the last column's tile passes (its edge is
+// 846.142) with a strip that shows nothing of the page: no tile shows it.
+// A /Fit opens the page's first tile, output page 5.
 TEST_F(TileMixedRun, ADestinationOpensTheTileShowingItsSpotOrGoes) {
     const auto out = run_mixed_shapes();
     ASSERT_TRUE(out.written);
@@ -923,8 +924,8 @@ TEST_F(TileMixedRun, ADestinationOpensTheTileShowingItsSpotOrGoes) {
     };
     walk(resolved(resolved(root["/Names"])["/Dests"]), walk);
     // The spot past the right edge opens the tile nearest it, at the
-    // nearest spot it shows: its right edge, 846.142 - 420.945 = 425.197
-    // across, 300 - 297.640 = 2.360 up.
+    // nearest spot it shows of the page: the page's right edge, 841.89 -
+    // 420.945 = 420.945 across, 300 - 297.640 = 2.360 up.
     ASSERT_EQ(named.count("outside"), 1u);
     const auto page_of = [&](const test::json_value& d) {
         const auto at = std::find(pages.begin(), pages.end(), d.items.at(0).text);
@@ -941,7 +942,7 @@ TEST_F(TileMixedRun, ADestinationOpensTheTileShowingItsSpotOrGoes) {
     const test::json_value& outside = *named["outside"];
     ASSERT_EQ(outside.items.size(), 5u);
     EXPECT_EQ(page_of(outside), 8);
-    EXPECT_NEAR(outside.items[2].number, 425.197, 0.01);
+    EXPECT_NEAR(outside.items[2].number, 420.945, 0.01);
     EXPECT_NEAR(outside.items[3].number, 2.360, 0.01);
 }
 
