@@ -723,7 +723,8 @@ TEST_F(combine_fixture, an_input_is_never_the_output) {
     const std::string before = test::read_bytes(joined);
     const auto again = run({a, folder / "a_Combined.pdf"});
     EXPECT_FALSE(again.ok);
-    EXPECT_EQ(again.message, "The output of a.pdf is not written: a_Combined.pdf is one of this run's files.");
+    EXPECT_EQ(again.message,
+              "The output of a.pdf is not written: a_Combined.pdf is one of this run's files.");
     EXPECT_TRUE(test::read_bytes(joined) == before);
 }
 
