@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "scripts/headless_host.h"
 #include "state/app_state.h"
 #include "support/backing.h"
 #include "support/pdf_tools.h"
@@ -22,6 +23,7 @@
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_output.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -203,6 +205,36 @@ TEST(ups_mixed_turns, auto_rotate_turns_a_page_into_its_cell_behind_its_front) {
             run.outcome.mess.find(r.tumble ? "Tumble over the gripper edge." : "Turn over the side edge."),
             std::string::npos)
             << run.outcome.mess;
+    }
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Through the step: Work & Turn unticks Auto Rotate, so the landscape backs
+// are refused; a line that ticks it as well has them turned into their
+// cells and the file written.
+TEST(ups_mixed_turns, the_step_reads_auto_rotate_as_its_line_leaves_it) {
+    struct row {
+        const char* line;
+        bool written;
+    };
+    const row rows[] = {
+        {"turn~1|cut_marks~0", false},
+        {"turn~1|cut_marks~0|auto_rotate~1", true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        test::temp_folder dir;
+        const fs::path in = dir / "cards.pdf";
+        test::write_bytes(in, a5_cards(4, {0, 90, 0, 270}));
+        test::recording_user_port user;
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "ups", r.line, {in}, user);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_EQ(run.reports[0].ok, r.written) << (user.messages.empty() ? "" : user.messages.back());
     }
 }
 
