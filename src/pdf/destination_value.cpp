@@ -175,10 +175,11 @@ void clamp_destination(pdf_object& array, const geometry::rect& visible) {
     }
 }
 
-geometry::rect shown_part(const geometry::rect& visible, const placement& drawing, double width, double height) {
+geometry::rect shown_part(const geometry::rect& visible, const placement& drawing, double width,
+                          double height) {
     if (!is_usable(drawing) || !(width > 0) || !(height > 0)) return visible;
-    const geometry::rect page =
-        geometry::rect{0, 0, width, height}.transform({drawing.a, drawing.b, drawing.c, drawing.d, drawing.e, drawing.f});
+    const geometry::rect page = geometry::rect{0, 0, width, height}.transform(
+        {drawing.a, drawing.b, drawing.c, drawing.d, drawing.e, drawing.f});
     const geometry::rect shown = page.intersect(visible);
     return shown.empty() ? visible : shown;
 }

@@ -73,7 +73,8 @@ void clamp_destination(pdf_object& array, const geometry::rect& visible);
 // nearest spot inside, so a spot the page does not show (above its crop,
 // past the page on a sheet) opens where the page is. `visible` itself
 // where the page is not drawn inside it.
-geometry::rect shown_part(const geometry::rect& visible, const placement& drawing, double width, double height);
+geometry::rect shown_part(const geometry::rect& visible, const placement& drawing, double width,
+                          double height);
 
 // Where a holder object (an outline item, a go-to action, a destination
 // object) keeps its destination value: the object's own value when it is an

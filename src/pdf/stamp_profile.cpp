@@ -59,9 +59,10 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
     if (shown.empty()) {
         page_mapping mapping;
         for (std::size_t k = 0; k < state.pages.size() && k < new_pages.size(); ++k) {
-            const bool placed = k < links.per_page.size() && links.per_page[k].how == link_rectangle::kind::place;
-            mapping.place(state.pages[k].number, new_pages[k].number, placed ? links.per_page[k].matrix : placement{},
-                          shown_of(k));
+            const bool placed =
+                k < links.per_page.size() && links.per_page[k].how == link_rectangle::kind::place;
+            mapping.place(state.pages[k].number, new_pages[k].number,
+                          placed ? links.per_page[k].matrix : placement{}, shown_of(k));
         }
         carry.set_mapping(std::move(mapping));
     } else {

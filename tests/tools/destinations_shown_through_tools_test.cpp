@@ -52,12 +52,14 @@ std::string fixture() {
     const int p1 = b.add_page(one);
     std::string dests, links;
     for (std::size_t k = 0; k < points.size(); ++k) {
-        const std::string array = "[" + std::to_string(p1) + " 0 R /XYZ " + std::to_string(int(points[k][0])) +
-                                  " " + std::to_string(int(points[k][1])) + " 0]";
+        const std::string array = "[" + std::to_string(p1) + " 0 R /XYZ " +
+                                  std::to_string(int(points[k][0])) + " " +
+                                  std::to_string(int(points[k][1])) + " 0]";
         dests += " /d" + std::to_string(k + 1) + " " + array;
-        const int link = b.add_object("<< /Type /Annot /Subtype /Link /Rect [" + std::to_string(1010 + 40 * k) +
-                                      " 1010 " + std::to_string(1040 + 40 * k) + " 1040] /Border [0 0 0] /Contents (D" +
-                                      std::to_string(k + 1) + ") /Dest " + array + " >>");
+        const int link =
+            b.add_object("<< /Type /Annot /Subtype /Link /Rect [" + std::to_string(1010 + 40 * k) + " 1010 " +
+                         std::to_string(1040 + 40 * k) + " 1040] /Border [0 0 0] /Contents (D" +
+                         std::to_string(k + 1) + ") /Dest " + array + " >>");
         links += " " + std::to_string(link) + " 0 R";
     }
     test::page_spec two;
@@ -95,7 +97,8 @@ std::vector<opened> opened_points(const json_value& doc) {
         if (name.size() == 2 && name[0] == 'd') add("D" + name.substr(1), dests.items[k]);
     }
     for (const std::string& page : pages) {
-        for (const json_value& item : test::qpdf_resolved(doc, test::qpdf_object(doc, page)["/Annots"]).items) {
+        for (const json_value& item :
+             test::qpdf_resolved(doc, test::qpdf_object(doc, page)["/Annots"]).items) {
             const json_value& link = test::qpdf_resolved(doc, item);
             std::string key = link["/Contents"].text;
             if (key.rfind("u:", 0) == 0) key = key.substr(2);
@@ -163,9 +166,8 @@ TEST(destinations_shown, a_point_the_page_does_not_show_opens_the_nearest_spot_i
     const fs::path source = dir / "points.pdf";
     test::write_bytes(source, fixture());
     std::vector<std::pair<std::string, std::string>> steps;
-    test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word, const std::string& line) {
-        steps.emplace_back(word, line);
-    });
+    test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word,
+                                 const std::string& line) { steps.emplace_back(word, line); });
     // Tiles that cut the page in four.
     steps.emplace_back("tile", "sh_wd~80|sh_ht~80|prt_wd~60|prt_ht~60|overlap~0|auto_rotate~0");
     const auto tools = tools::builtin_tools();

@@ -64,7 +64,8 @@ std::string with_summary_note(std::string summary, std::string_view note) {
 }
 
 std::optional<std::string> output_over_input(const fs::path& input, const fs::path& output,
-                                             const std::vector<fs::path>& read, const std::vector<fs::path>& unread) {
+                                             const std::vector<fs::path>& read,
+                                             const std::vector<fs::path>& unread) {
     if (output.empty()) return std::nullopt;
     // The same file however its path is written (a link, another spelling
     // of the folder); an output not written yet is no input.
@@ -82,7 +83,8 @@ std::optional<std::string> output_over_input(const fs::path& input, const fs::pa
     return std::nullopt;
 }
 
-std::optional<std::string> tool_engine::output_over_run_input(const fs::path& input, const fs::path& output) const {
+std::optional<std::string> tool_engine::output_over_run_input(const fs::path& input,
+                                                              const fs::path& output) const {
     return output_over_input(input, output, read_inputs_, unread_inputs_);
 }
 

@@ -9,13 +9,13 @@
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
+#include "pdf/copy_writer.h"
+#include "pdf/destination_value.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
-#include "pdf/copy_writer.h"
-#include "pdf/destination_value.h"
 #include "pdf/page_writer.h"
 #include "state/app_state.h"
 
@@ -229,9 +229,10 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
             if (!d.page) continue;
             // A spot the page does not show opens the nearest spot it shows,
             // never the rest of a page it shares (a joined page's half).
-            const geometry::rect& box = *d.page < reader.page_dim.size() ? reader.page_dim[*d.page] : geometry::rect{};
-            const geometry::rect visible =
-                pdf::shown_part(pdf::visible_part(pages_.media(i), shown), shown.matrix, box.width(), box.height());
+            const geometry::rect& box =
+                *d.page < reader.page_dim.size() ? reader.page_dim[*d.page] : geometry::rect{};
+            const geometry::rect visible = pdf::shown_part(pdf::visible_part(pages_.media(i), shown),
+                                                           shown.matrix, box.width(), box.height());
             mapping.place(reader.pages[*d.page].number, sheets_.pages[i].number, d.matrix,
                           pdf::in_page_units(visible, pages_.media(i)));
         }

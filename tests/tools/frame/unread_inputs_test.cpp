@@ -105,9 +105,9 @@ TEST(unread_inputs, no_step_writes_over_a_file_of_its_run_read_already) {
                 const std::vector<std::vector<std::pair<std::string, std::string>>> orders =
                     word == "combine"
                         ? std::vector<std::vector<std::pair<std::string, std::string>>>{{{"a.pdf", a},
-                                                                                          {output, other}}}
-                        : std::vector<std::vector<std::pair<std::string, std::string>>>{{{output, other},
-                                                                                          {"a.pdf", a}}};
+                                                                                         {output, other}}}
+                        : std::vector<std::vector<std::pair<std::string, std::string>>>{
+                              {{output, other}, {"a.pdf", a}}};
                 for (const auto& inputs : orders) {
                     test::temp_folder dir;
                     const replayed run = replay(tools, word, line, dir.path(), inputs);
@@ -153,7 +153,8 @@ TEST(unread_inputs, an_output_is_compared_as_the_file_it_names) {
     EXPECT_EQ(output_over_input(dir / "a.pdf", dir / "a.pdf", {dir / "a.pdf"}, {}),
               "The output of a.pdf is not written: a.pdf is one of this run's files.");
     // A file not yet written, or of no run, is no input.
-    EXPECT_EQ(output_over_input(dir / "a.pdf", dir / "c.pdf", {dir / "a.pdf"}, {dir / "b.pdf"}), std::nullopt);
+    EXPECT_EQ(output_over_input(dir / "a.pdf", dir / "c.pdf", {dir / "a.pdf"}, {dir / "b.pdf"}),
+              std::nullopt);
     EXPECT_EQ(output_over_input(dir / "a.pdf", dir / "b.pdf", {}, {}), std::nullopt);
 }
 

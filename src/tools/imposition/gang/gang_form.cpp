@@ -279,7 +279,8 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
         t::length("yg", &S::yg).captioned("Gutter Y", geometry::zero_or_more),
         // A margin is a distance from its edge: a blank one centres the
         // block, a negative one is refused as multiple copies refuses it.
-        t::length("left_margin", &S::left_margin).captioned(sheets::left_margin_field, geometry::zero_or_more),
+        t::length("left_margin", &S::left_margin)
+            .captioned(sheets::left_margin_field, geometry::zero_or_more),
         t::length("top_margin", &S::top_margin).captioned(sheets::top_margin_field, geometry::zero_or_more),
         t::tick("front", &S::front, &F::set_front),
         t::tick("back", &S::back, &F::set_back),

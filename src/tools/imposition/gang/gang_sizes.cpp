@@ -445,8 +445,10 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
         // Whatever laid it (the free room's packing, a grid's lines, the
         // pages filled in around them), the block a blank margin leaves
         // free stands centred on that axis, inside its room.
-        if (plain || s.left_margin.empty()) b.left = centred(lie.centre_x, b.width, l.room.left, l.room.right);
-        if (!l.room.hangs && !on_gripper) b.bottom = centred(lie.centre_y, b.height, l.room.bottom, l.room.top);
+        if (plain || s.left_margin.empty())
+            b.left = centred(lie.centre_x, b.width, l.room.left, l.room.right);
+        if (!l.room.hangs && !on_gripper)
+            b.bottom = centred(lie.centre_y, b.height, l.room.bottom, l.room.top);
 
         // The block's origin on the sheet. A mirrored sheet starts the
         // block the same distance from the right edge as the front starts

@@ -330,9 +330,7 @@ int quarter_of(int degrees) { return ((degrees % 360) + 360) % 360; }
 
 // A page's side as the count reads it (ups_halves_layout), so that a page
 // of the first page's size fits its cell exactly.
-double fit_side(double pts, geometry::unit u) {
-    return geometry::to_points(geometry::page_side(pts, u), u);
-}
+double fit_side(double pts, geometry::unit u) { return geometry::to_points(geometry::page_side(pts, u), u); }
 
 bool fits_cell(const halves_layout& l, double width, double height, int degrees, geometry::unit u) {
     const bool across = degrees % 180 != 0;
@@ -359,8 +357,9 @@ std::string ups_halves_cell_refusal(std::int64_t page, double width, double heig
                                     bool turn_fits, geometry::unit u) {
     const auto shown = [u](double pts) { return sheets::length_text(geometry::from_points(pts, u)); };
     const std::string unit = geometry::unit_text(u);
-    std::string t = "Cannot impose page " + std::to_string(page) + " of " + shown(width) + " x " + shown(height) +
-                    " " + unit + " in its cell of " + shown(l.cell_w) + " x " + shown(l.cell_h) + " " + unit + ".";
+    std::string t = "Cannot impose page " + std::to_string(page) + " of " + shown(width) + " x " +
+                    shown(height) + " " + unit + " in its cell of " + shown(l.cell_w) + " x " +
+                    shown(l.cell_h) + " " + unit + ".";
     if (turn_fits) t += " Tick Auto Rotate to turn it.";
     return t;
 }
@@ -385,10 +384,10 @@ std::string ups_halves_placements(const halves_layout& l, const ups_settings& s,
         ++index;
         t += "q ";
         if (n != 0) {
-            const halves_turn stand = k < turns.size()
-                                          ? turns[k]
-                                          : halves_turn{l.pg_width, l.pg_height,
-                                                        ups_halves_cell_degrees(l, s, axis, cell.back)};
+            const halves_turn stand =
+                k < turns.size()
+                    ? turns[k]
+                    : halves_turn{l.pg_width, l.pg_height, ups_halves_cell_degrees(l, s, axis, cell.back)};
             const int degrees = stand.degrees;
             const bool across = degrees % 180 != 0;
             const double pw = stand.width, ph = stand.height;
@@ -492,7 +491,8 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
                 ups_settings turning = s;
                 turning.auto_rotate = true;
                 const bool turn_fits =
-                    ups_halves_turn(r.layout, turning, axis, cell.back, box.width(), box.height(), u).has_value();
+                    ups_halves_turn(r.layout, turning, axis, cell.back, box.width(), box.height(), u)
+                        .has_value();
                 plan.message =
                     ups_halves_cell_refusal(number, box.width(), box.height(), r.layout, turn_fits, u);
                 plan.sheets.clear();
@@ -516,9 +516,9 @@ void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halve
         const auto index = static_cast<std::int64_t>(k);
         pdf::new_page page = ups_halves_page(sheet.layout, sheet.fronts, sheet.backs_placed, page_tree,
                                              contents[k], font_object);
-        const std::string content = ups_halves_content(f, sheet.layout, axis, index + 1, page_count,
-                                                       sheet.fronts, sheet.backs_placed, &page.shows,
-                                                       sheet.turns);
+        const std::string content =
+            ups_halves_content(f, sheet.layout, axis, index + 1, page_count, sheet.fronts, sheet.backs_placed,
+                               &page.shows, sheet.turns);
         out.add_page(pages[k], std::move(page));
         out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
     }

@@ -93,8 +93,8 @@ TEST(gang_centring, blank_margins_centre_the_block_in_every_packing_side_mode_an
                     SCOPED_TRACE(line + " on " + std::to_string(cards) + " cards");
                     test::temp_folder dir;
                     const auto pdf = test::sized_cards(
-                        std::vector<std::pair<double, double>>(static_cast<std::size_t>(paired ? 2 * cards : cards),
-                                                               {card_w, card_h}),
+                        std::vector<std::pair<double, double>>(
+                            static_cast<std::size_t>(paired ? 2 * cards : cards), {card_w, card_h}),
                         paired);
                     const auto f = test::run_gang_line(dir, "cards.pdf", pdf, line);
                     ASSERT_EQ(f.outputs.size(), paired ? 2u : 1u);
@@ -120,7 +120,8 @@ TEST(gang_centring, blank_margins_centre_the_block_in_every_packing_side_mode_an
                         ASSERT_GT(b.pages, 0);
                         EXPECT_NEAR(b.left - low, high - b.right, 0.5)
                             << b.left << " .. " << b.right << " mm across " << low << " .. " << high;
-                        EXPECT_NEAR(b.bottom, h - b.top, 0.5) << b.bottom << " .. " << b.top << " mm up " << h;
+                        EXPECT_NEAR(b.bottom, h - b.top, 0.5)
+                            << b.bottom << " .. " << b.top << " mm up " << h;
                         ++checked;
                     }
                 }
@@ -138,8 +139,7 @@ TEST(gang_centring, blank_margins_centre_the_block_in_every_packing_side_mode_an
 TEST(gang_centring, twenty_cards_stand_centred_on_the_default_sheet) {
     test::temp_folder dir;
     const auto f = test::run_gang_line(
-        dir, "cards.pdf",
-        test::sized_cards(std::vector<std::pair<double, double>>(20, {90, 55}), false),
+        dir, "cards.pdf", test::sized_cards(std::vector<std::pair<double, double>>(20, {90, 55}), false),
         "pref_unit~mm|cut_mark~1|gang_type~0,1,0");
     ASSERT_EQ(f.outputs.size(), 1u);
     const auto size = test::pdfinfo_page_sizes(f.outputs[0]);

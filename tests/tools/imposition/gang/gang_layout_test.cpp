@@ -333,7 +333,8 @@ TEST(gang_pack_columns, worked_examples_in_millimetres) {
                           {in_x + gx / 2 + 419.53, in_y - gy / 2}});
     // 26.927 + 7.087 + 419.53 and 42.515 - 4.252 pt, written with two
     // decimals.
-    EXPECT_NE(sheet.content.find("q 1 0 0 1 453.54 38.26 cm /P7 Do  Q\r"), std::string::npos) << sheet.content;
+    EXPECT_NE(sheet.content.find("q 1 0 0 1 453.54 38.26 cm /P7 Do  Q\r"), std::string::npos)
+        << sheet.content;
     s.cut_mark = true;
     sheet = gang_pack_columns(s, unit::mm, pages, {0});
     EXPECT_NE(sheet.content.find(" Do 0 0 0 1 K\r-2.83 0 m -5.67 0 l s \r"), std::string::npos);

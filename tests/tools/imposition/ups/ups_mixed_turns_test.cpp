@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "scripts/headless_host.h"
 #include "state/app_state.h"
 #include "support/backing.h"
 #include "support/pdf_tools.h"
@@ -20,8 +21,9 @@
 #include "support/recording_user_port.h"
 #include "tools/frame/tool_run.h"
 #include "tools/imposition/ups/ups_engine.h"
-#include "tools/imposition/ups/ups_output.h"
 #include "tools/imposition/ups/ups_fixture.h"
+#include "tools/imposition/ups/ups_output.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -65,7 +67,8 @@ std::string a5_cards(int pairs, const std::vector<int>& rotations) {
     return test::sized_cards(sizes, true, rotations);
 }
 
-ups_settings halves(bool tumble, bool auto_rotate, double sheet_w, double sheet_h, double print_w, double print_h) {
+ups_settings halves(bool tumble, bool auto_rotate, double sheet_w, double sheet_h, double print_w,
+                    double print_h) {
     ups_settings s;
     s.turn = !tumble;
     s.tumble = tumble;
@@ -93,17 +96,25 @@ TEST(ups_mixed_turns, a_page_that_does_not_fit_its_cell_is_refused_by_name) {
         {"Work & Turn", false, false, {0, 90, 0, 270}, {}, a5_back + " Tick Auto Rotate to turn it."},
         {"Work & Tumble", true, false, {0, 90, 0, 270}, {}, a5_back + " Tick Auto Rotate to turn it."},
         // A later front turned, its back too.
-        {"Work & Turn, the second front", false, false, {0, 0, 90, 90}, {},
+        {"Work & Turn, the second front",
+         false,
+         false,
+         {0, 0, 90, 90},
+         {},
          "Cannot impose page 3 of 210 x 148 mm in its cell of 148 x 210 mm. Tick Auto Rotate to turn it."},
         // A back no turn makes fit is refused with Auto Rotate ticked too.
-        {"Work & Turn, an A4 back", false, true, {0}, {{148, 210}, {210, 297}, {148, 210}, {148, 210}},
+        {"Work & Turn, an A4 back",
+         false,
+         true,
+         {0},
+         {{148, 210}, {210, 297}, {148, 210}, {148, 210}},
          "Cannot impose page 2 of 210 x 297 mm in its cell of 148 x 210 mm."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         imposed run;
-        const std::string input = r.sizes.empty() ? a5_cards(4, r.rotations)
-                                                  : test::sized_cards(r.sizes, true, r.rotations);
+        const std::string input =
+            r.sizes.empty() ? a5_cards(4, r.rotations) : test::sized_cards(r.sizes, true, r.rotations);
         impose(run, input, halves(r.tumble, r.auto_rotate, 320, 475, 315, 450));
         EXPECT_FALSE(run.outcome.written);
         EXPECT_EQ(run.user.messages, std::vector<std::string>{r.message});
@@ -140,7 +151,8 @@ TEST(ups_mixed_turns, auto_rotate_turns_a_page_into_its_cell_behind_its_front) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         imposed run;
-        impose(run, a5_cards(4, r.rotations), halves(r.tumble, true, r.sheet_w, r.sheet_h, r.print_w, r.print_h));
+        impose(run, a5_cards(4, r.rotations),
+               halves(r.tumble, true, r.sheet_w, r.sheet_h, r.print_w, r.print_h));
         ASSERT_TRUE(run.outcome.written) << (run.user.messages.empty() ? "" : run.user.messages.back());
         EXPECT_QPDF_CHECK_OK(run.out);
         // Every page inside the print area: none past its cell, so none
@@ -159,7 +171,8 @@ TEST(ups_mixed_turns, auto_rotate_turns_a_page_into_its_cell_behind_its_front) {
                     const auto q = test::placed_rect(forms[b].bbox, forms[b].matrix);
                     const double over_x = std::min(p[2], q[2]) - std::max(p[0], q[0]);
                     const double over_y = std::min(p[3], q[3]) - std::max(p[1], q[1]);
-                    EXPECT_FALSE(over_x > 0.05 && over_y > 0.05) << "sheet " << s + 1 << ": forms " << a << ", " << b;
+                    EXPECT_FALSE(over_x > 0.05 && over_y > 0.05)
+                        << "sheet " << s + 1 << ": forms " << a << ", " << b;
                 }
         }
         // Each back's centre at the mirror of its front's over the turn
@@ -181,15 +194,47 @@ TEST(ups_mixed_turns, auto_rotate_turns_a_page_into_its_cell_behind_its_front) {
                 ++pairs;
             }
             if (r.heads) {
-                const auto backed = test::check_backing(words, int(p) + 1, int(p) + 1, w, h,
-                                                        r.tumble ? test::sheet_turn::tumble : test::sheet_turn::side);
+                const auto backed =
+                    test::check_backing(words, int(p) + 1, int(p) + 1, w, h,
+                                        r.tumble ? test::sheet_turn::tumble : test::sheet_turn::side);
                 EXPECT_EQ(backed.backed, backed.fronts) << backed.text();
             }
         }
         EXPECT_EQ(pairs, 4);
-        EXPECT_NE(run.outcome.mess.find(r.tumble ? "Tumble over the gripper edge." : "Turn over the side edge."),
-                  std::string::npos)
+        EXPECT_NE(
+            run.outcome.mess.find(r.tumble ? "Tumble over the gripper edge." : "Turn over the side edge."),
+            std::string::npos)
             << run.outcome.mess;
+    }
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Through the step: Work & Turn unticks Auto Rotate, so the landscape backs
+// are refused; a line that ticks it as well has them turned into their
+// cells and the file written.
+TEST(ups_mixed_turns, the_step_reads_auto_rotate_as_its_line_leaves_it) {
+    struct row {
+        const char* line;
+        bool written;
+    };
+    const row rows[] = {
+        {"turn~1|cut_marks~0", false},
+        {"turn~1|cut_marks~0|auto_rotate~1", true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        test::temp_folder dir;
+        const fs::path in = dir / "cards.pdf";
+        test::write_bytes(in, a5_cards(4, {0, 90, 0, 270}));
+        test::recording_user_port user;
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "ups", r.line, {in}, user);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_EQ(run.reports[0].ok, r.written) << (user.messages.empty() ? "" : user.messages.back());
     }
 }
 

@@ -710,18 +710,22 @@ TEST_F(combine_fixture, a_damaged_file_readers_recover_is_combined_whole) {
     }
 }
 
-TEST_F(combine_fixture, an_input_may_be_the_output) {
+TEST_F(combine_fixture, an_input_is_never_the_output) {
     const fs::path joined = folder / "a_Combined.pdf";
     test::write_bytes(joined, sized(1, 300, 300));
     const auto out = run({joined, b});
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(out.output, folder / "a_Combined_Combined.pdf");
-    // Joined with itself: the file is read whole before it is replaced.
+    // An earlier output listed beside its first file would be replaced by
+    // the new one: the run is refused by name and the file is left byte
+    // for byte, though it was read whole before the output was written.
     settings = {};
+    const std::string before = test::read_bytes(joined);
     const auto again = run({a, folder / "a_Combined.pdf"});
-    ASSERT_TRUE(again.ok);
-    EXPECT_EQ(widths(joined), (std::vector<int>{101, 102, 103, 301}));
-    EXPECT_QPDF_CHECK_OK(joined);
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(again.message,
+              "The output of a.pdf is not written: a_Combined.pdf is one of this run's files.");
+    EXPECT_TRUE(test::read_bytes(joined) == before);
 }
 
 TEST_F(combine_fixture, the_step_replays_with_a_constant_file) {
