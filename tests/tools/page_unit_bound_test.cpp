@@ -154,12 +154,16 @@ TEST(page_unit_bound, a_typed_size_past_what_a_unit_writes_is_refused_by_name) {
         std::string word, line, bytes, message;
     };
     const std::vector<row> rows = {
+        // A length that alone is past the cap is the field's own fault.
         {"scale", "values~1|s_width~400000000|s_height~100|exact_size~1", a4,
-         "Page 1 would be 400000000 x 100 mm" + past + "381000000 mm a side): the file is not scaled."},
+         "Page Width \"400000000\" is longer than a PDF page can be (at most 381000000 mm a side)."},
         {"scale", "pref_unit~in|values~1|s_width~8|s_height~15000100|exact_size~1", a4,
-         "Page 1 would be 8 x 15000100 in" + past + "15000000 in a side): the file is not scaled."},
+         "Page Height \"15000100\" is longer than a PDF page can be (at most 15000000 in a side)."},
         {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~40000000", a4,
-         "Page 1 would be 40000020.99 x 29.7 cm" + past + "38100000 cm a side): the file is not resized."},
+         "Right \"40000000\" is longer than a PDF page can be (at most 38100000 cm a side)."},
+        // A page the length makes with the page's own size is the page's.
+        {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~38099990", a4,
+         "Page 1 would be 38100010.99 x 29.7 cm" + past + "38100000 cm a side): the file is not resized."},
         {"join", "jpages~2", huge,
          "Pages to join \"2\" makes a joined page of 529166666.67 x 264583333.33 mm" + past +
              "381000000 mm a side)."},
@@ -173,7 +177,8 @@ TEST(page_unit_bound, a_typed_size_past_what_a_unit_writes_is_refused_by_name) {
         SCOPED_TRACE(r.word + " " + r.line);
         const step_run run = run_step(tools, r.word, r.line, r.bytes);
         EXPECT_TRUE(said(run, r.message)) << (run.said.empty() ? "nothing said" : run.said.front());
-        EXPECT_TRUE(said(run, past)) << (run.said.empty() ? "nothing said" : run.said.front());
+        EXPECT_TRUE(said(run, past) || said(run, " is longer than a PDF page can be (at most "))
+            << (run.said.empty() ? "nothing said" : run.said.front());
         EXPECT_EQ(run.written, std::vector<std::string>{});
     }
 }

@@ -157,7 +157,7 @@ void scale_window_test::recorded_and_replayed() {
 }
 
 // Typed as a user types, then Tab and the run button: a page size longer
-// than any page a reader shows is refused by its caption and the text
+// than any page the format holds, even in a unit of its own, is refused by its caption and the text
 // typed, in the unit shown; nothing is written.
 void scale_window_test::a_size_no_page_could_take_is_refused_as_typed() {
     for (const char* unit : {"mm", "in"}) {
@@ -168,9 +168,9 @@ void scale_window_test::a_size_no_page_could_take_is_refused_as_typed() {
         scale_window w(nullptr, state);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QString most = std::string(unit) == "mm" ? QStringLiteral("5080 mm") : QStringLiteral("200 in");
+        const QString most = std::string(unit) == "mm" ? QStringLiteral("381000000 mm") : QStringLiteral("15000000 in");
         QCOMPARE(test::typed_then_run(w, w.s_width(), QStringLiteral("12345678901234567890"), {t / "in.pdf"}),
-                 QStringLiteral("Page Width \"12345678901234567890\" is longer than a PDF reader shows (at most ") +
+                 QStringLiteral("Page Width \"12345678901234567890\" is longer than a PDF page can be (at most ") +
                      most + QStringLiteral(" a side)."));
         QVERIFY(!fs::exists(t / "in_scaled.pdf"));
     }
