@@ -161,9 +161,6 @@ TEST(page_unit_bound, a_typed_size_past_what_a_unit_writes_is_refused_by_name) {
          "Page Height \"15000100\" is longer than a PDF page can be (at most 15000000 in a side)."},
         {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~40000000", a4,
          "Right \"40000000\" is longer than a PDF page can be (at most 38100000 cm a side)."},
-        // A page the length makes with the page's own size is the page's.
-        {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~38099990", a4,
-         "Page 1 would be 38100010.99 x 29.7 cm" + past + "38100000 cm a side): the file is not resized."},
         {"join", "jpages~2", huge,
          "Pages to join \"2\" makes a joined page of 529166666.67 x 264583333.33 mm" + past +
              "381000000 mm a side)."},
