@@ -348,7 +348,7 @@ bool well_formed_id(const pdf_object& id) {
     return true;
 }
 
-object_numbers names_after_source(const reader_state& state) { return object_numbers(state.last_obj + 1); }
+object_numbers names_after_source(const reader_state&) { return object_numbers(first_tool_name); }
 
 object_numbers new_object_names(const reader_state& state, const copy_writer_options& options) {
     // A file that keeps the source's page tree has none of its own to number.
@@ -501,14 +501,18 @@ public:
             user_.set_progress_value(static_cast<int>(std::min<std::size_t>(served_, INT32_MAX)));
             user_.repaint();
         }
-        const std::int64_t n = key.number;
         current_.reset();
+        if (key.source == pdf_output::made_space) {
+            // One of the copy's own: an object a hook added, or a name the
+            // tool handed out and did not write, or a face no drawn field
+            // asked for ahead.
+            if (const auto it = added.find(pdf_output::key_name(key)); it != added.end())
+                return served(it->second);
+            return served_object::nothing();
+        }
+        const std::int64_t n = key.number;
         if (catalog_ && n == *catalog_) return serve_catalog(n);
         if (const auto page = page_of(n)) return serve_page(n, *page);
-        if (const auto it = added.find(n); it != added.end()) return served(it->second);
-        // A name the tool handed out and did not write, a face no drawn field
-        // asked for ahead, or a number the source does not list: nothing to
-        // look up.
         if (!state_.index.contains(n)) return served_object::nothing();
         const std::string_view text = get_object(state_, n, user_);
         // An object the reader could not deliver stays a free entry.
@@ -545,20 +549,21 @@ public:
 
     std::optional<graft_key> target(std::uint32_t source, std::int64_t number, std::int64_t generation) override {
         if (edits_) return target_in_sources(source, number, generation);
+        // A name the copy gives its own (a new object of the tool's, one the
+        // hooks add, a face the drawn fields are set in), which a hook's edit
+        // or the rewritten catalog holds.
+        if (number >= first_made_name) return pdf_output::name_key(number);
         if (number <= 0) return std::nullopt;
-        if (const auto row = state_.index.find(number)) {
-            if (!names_current_row(state_.entries[*row], generation)) return std::nullopt;
-            if (const auto page = page_of(number)) {
-                if (options_.keep_page && !options_.keep_page(*page)) return std::nullopt;
-                if (options_.pages == page_handling::form_object && !is_form_page(number))
-                    return std::nullopt;
-            }
-            return graft_key{0, number};
+        // A number the source does not hold names nothing: it reads null.
+        const auto row = state_.index.find(number);
+        if (!row) return std::nullopt;
+        if (generation != by_number && !names_current_row(state_.entries[*row], generation))
+            return std::nullopt;
+        if (const auto page = page_of(number)) {
+            if (options_.keep_page && !options_.keep_page(*page)) return std::nullopt;
+            if (options_.pages == page_handling::form_object && !is_form_page(number)) return std::nullopt;
         }
-        // A name the output gives: a new object of the tool's, one the hooks
-        // add, or a face the drawn fields are set in.
-        if (number > state_.last_obj || field_face_of(number)) return graft_key{0, number};
-        return std::nullopt;
+        return graft_key{0, number};
     }
 
     bool halted() const override {
@@ -569,15 +574,6 @@ public:
             cut_ = std::any_of(sources_.begin(), sources_.end(),
                                [](const reader_state* source) { return source->source_cut; });
         return cut_;
-    }
-
-    std::optional<std::size_t> field_face_of(std::int64_t number) const {
-        if (state_.field_fonts <= 0 || number < state_.field_fonts) return std::nullopt;
-        for (std::size_t f = 0; f < field_faces.size(); ++f) {
-            const std::int64_t first = field_font_number(state_, f);
-            if (number >= first && number < first + 3) return f;
-        }
-        return std::nullopt;
     }
 
 private:
@@ -893,6 +889,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     catalog_options root_options = options.catalog;
     if (draws) root_options.removed_keys.push_back("AcroForm");
     copy_server server(state, options, root_options, inherited, user, page_index, catalog, page_tree);
+    out.judge_names_by(server);
 
     user.set_caption("Writing objects");
     user.repaint();

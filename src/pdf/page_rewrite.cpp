@@ -7,6 +7,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "pdf/field_appearance.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -74,9 +75,9 @@ catalog_options unchanged_catalog() {
     return o;
 }
 
-reference new_page_tree(const reader_state& state, const catalog_options& options) {
+reference new_page_tree(const reader_state&, const catalog_options& options) {
     if (options.page_tree) return *options.page_tree;
-    return {state.last_obj + 1, 0};
+    return {first_tool_name, 0};
 }
 
 namespace {

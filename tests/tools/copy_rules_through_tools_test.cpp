@@ -113,6 +113,22 @@ std::string damaged_form_pdf(const std::string& fields) {
            "/Tx BMC BT /Helv 12 Tf 2 10 Td (Hello) Tj ET EMC"}}});
 }
 
+// Five objects whose page lists five annotations that are none of them
+// (6 to 10, past the file's last object) and whose catalog names object 7:
+// numbers a tool's own objects could take.
+std::string dangling_pdf() {
+    return file_of(
+        {
+            {1, "<< /Type /Catalog /Pages 2 0 R /Dangle7 7 0 R >>"},
+            {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+            {3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+             "/Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R 7 0 R 8 0 R 9 0 R 10 0 R] >>"},
+            {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+        },
+        {{4, {"", marks + " BT /F1 24 Tf 100 700 Td (Hi) Tj ET"}}});
+}
+
 // Each page's turn as MuPDF reads it.
 std::vector<int> mupdf_turns(const fs::path& file) {
     const auto shown = test::run_program({"mutool", "pages", file.string()});
@@ -200,6 +216,39 @@ INSTANTIATE_TEST_SUITE_P(ignore_bookmarks, every_step_copies, ::testing::Values(
                          [](const auto& info) {
                              return info.param ? std::string("ticked") : std::string("unticked");
                          });
+
+// A reference to an object the source does not hold reads null in every
+// output: no page lists the sheet's own tree, page or content among its
+// annotations, and the catalog names nothing the source lacks.
+TEST(every_step_copies, a_reference_to_nothing_as_null_never_as_one_of_its_own_objects) {
+    const std::string bytes = dangling_pdf();
+    const test::temp_folder dir;
+    int run = 0;
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            for (const fs::path& out :
+                 test::step_outputs_of_bytes(tools, word, line, bytes, dir / std::to_string(++run), false)) {
+                SCOPED_TRACE(out.filename().string());
+                EXPECT_QPDF_CHECK_OK(out);
+                const auto doc = test::qpdf_json(out);
+                ASSERT_TRUE(doc.has_value());
+                EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
+                for (const std::string& page : test::qpdf_pages(*doc)) {
+                    for (const test::json_value& item :
+                         test::qpdf_resolved(*doc, test::qpdf_object(*doc, page)["/Annots"]).items) {
+                        if (item.is_null()) continue;
+                        // An object's value is a dictionary; a stream has none.
+                        const test::json_value& annotation = test::qpdf_object(*doc, item.text);
+                        EXPECT_TRUE(annotation.has("/Subtype")) << page << " lists " << item.text;
+                        EXPECT_FALSE(annotation.has("/Kids") || annotation.has("/Parent")) << item.text;
+                    }
+                }
+                const test::json_value& catalog =
+                    test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+                EXPECT_TRUE(catalog["/Dangle7"].is_null()) << catalog["/Dangle7"].text;
+            }
+        });
+}
 
 TEST(every_step_form, whose_fields_are_no_array_keeps_its_field_where_its_widget_stays) {
     const test::temp_folder dir;
