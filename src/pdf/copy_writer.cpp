@@ -531,12 +531,13 @@ public:
             return served(n, object);
         }
         if (options_.copy_object) options_.copy_object(n, object);
-        if (n == form_object_ && !lists_fields_in(state_, text) && mend_form_fields(state_, object.value()))
+        if (n == form_object_ && !lists_fields(state_, object.value()) &&
+            mend_form_fields(state_, object.value()))
             object.mark_edited();
         if (node) {
             // A kept page tree node passes its turn on to its pages, and
             // counts the pages written under it, whatever its /Count said.
-            make_turn_whole(state_, object);
+            make_turn_whole(state_, n, object);
             const std::int64_t count = pages_under(n);
             const pdf_object* written = object.value().get("Count");
             if (!written || written->as_int() != count) {
@@ -605,8 +606,9 @@ private:
         reader_state& state = *sources_[key.source];
         const std::string_view text = find_object(state, key.number);
         if (text.empty()) return served_object::nothing();
+        // The sources' pages and tree nodes are placed (held, their turn
+        // made whole as they are) or dropped: none is served from its text.
         current_.emplace(text);
-        make_turn_whole(state, *current_);
         return served_object::of(*current_, key.source, &state.mb);
     }
 
@@ -749,7 +751,7 @@ private:
                 current_.emplace(text);
             carried_object& page = *current_;
             if (options_.rewrite_page) options_.rewrite_page(p, n, page);
-            make_turn_whole(state_, page);
+            make_turn_whole(state_, n, page);
             // A box only this reader inherits is the page's own, so every
             // reader shows it.
             if (boxes && inherited_) {

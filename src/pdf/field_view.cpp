@@ -33,14 +33,6 @@ std::int64_t mend_catalog_form(reader_state& state, pdf_object& catalog, bool& c
     return 0;
 }
 
-bool lists_fields_in(reader_state& state, std::string_view form_text) {
-    const auto fields = walk_dictionary(form_text, "Fields").last_value;
-    if (!fields || fields->empty()) return false;
-    if (fields->front() == '[') return true;
-    const auto ref = as_reference(*fields);
-    return ref && cached_object(state, ref->number).is_array();
-}
-
 std::vector<pdf_object> fields_of_pages(reader_state& state) {
     std::vector<pdf_object> fields;
     std::unordered_set<std::int64_t> taken;

@@ -121,9 +121,9 @@ std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_i
 // reference to one) takes the whole quarter turn every reader takes it for,
 // as some readers take no turn from a real number; whether it changed.
 bool make_turn_whole(reader_state& state, pdf_object& value);
-// The same on an object copied as it stands, marked edited when it
-// changed: most objects, whose text names no /Rotate before any stream
-// data, are not read for it.
-bool make_turn_whole(reader_state& state, carried_object& object);
+// The same on page or tree node `n` copied as it stands, marked edited
+// when it changed; read from its value (the reader's, while no step has
+// changed it), never from its text.
+bool make_turn_whole(reader_state& state, std::int64_t n, carried_object& object);
 
 }  // namespace orvane::pdf

@@ -2,7 +2,7 @@
 // decided alike by every step, read apart from the code (qpdf's objects,
 // poppler and MuPDF): on a file whose pages are cropped below the top
 // their bookmarks and opening action point at, whose second page turns by
-// an escaped key and a real number, whose tree gives a trim box from a
+// an escaped key and a real number behind a string that holds "stream", whose tree gives a trim box from a
 // node and counts more pages than it holds, every output's tree counts its
 // pages, both readers turn each page alike, each page shows its trim,
 // every bookmark and the opening action lead to a page; and on forms whose
@@ -66,10 +66,9 @@ const std::string marks = "0 0 0 1 k 60 60 200 40 re f 1 0 0 RG 6 w 60 500 m 300
 
 // Two pages of one size cropped to [50 50 545 545] of an A4 media box; the
 // second turned by "/R#6ftate 90.0" (poppler takes a real turn for none,
-// MuPDF for a quarter). Their tree's root says /Count 5 over a node of
-// two pages that carries a /TrimBox. Both bookmarks and the opening action
-// (a go-to action object of its own) jump to "/XYZ 0 842", the top of the
-// media box, which the crop cuts off.
+// MuPDF for a quarter), written after a string that holds "stream". Their tree's root says /Count 5 over a
+// node of two pages that carries a /TrimBox. Both bookmarks and the opening action (a go-to action object of
+// its own) jump to "/XYZ 0 842", the top of the media box, which the crop cuts off.
 std::string seams_pdf() {
     return file_of(
         {
@@ -80,7 +79,8 @@ std::string seams_pdf() {
              "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] /CropBox [50 50 545 545] /Contents 6 0 R "
              "/Resources << >> >>"},
             {5,
-             "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] /CropBox [50 50 545 545] /R#6ftate 90.0 "
+             "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] /CropBox [50 50 545 545] "
+             "/PieceInfo << /Note (mainstream) >> /R#6ftate 90.0 "
              "/Contents 7 0 R /Resources << >> >>"},
             {8, "<< /Type /Outlines /First 10 0 R /Last 11 0 R /Count 2 >>"},
             {9, "<< /S /GoTo /D [5 0 R /XYZ 0 842 0] >>"},
