@@ -138,12 +138,9 @@ bool analyze(reader_state& state, base::user_port& user) {
     }
     if (state.options.depth == analysis_depth::page_walk) return true;
 
-    // A form's fields may need the embedded fonts drawn: their numbers lie
-    // below the per-page ones, which the writers count from.
-    if (catalog->has("AcroForm")) {
-        state.field_fonts = state.last_obj + 1;
-        state.last_obj += field_font_numbers;
-    }
+    // A form's fields may need the embedded fonts drawn: they are named
+    // first among what a copy makes, the tool's own names after them.
+    if (catalog->has("AcroForm")) state.field_fonts = first_made_name;
 
     state.cxstream.clear();
     state.cstream.clear();

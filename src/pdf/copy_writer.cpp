@@ -192,7 +192,7 @@ bool well_formed_id(const pdf_object& id) {
     return true;
 }
 
-object_numbers names_after_source(const reader_state& state) { return object_numbers(state.last_obj + 1); }
+object_numbers names_after_source(const reader_state&) { return object_numbers(first_tool_name); }
 
 object_numbers new_object_names(const reader_state& state, const copy_writer_options& options) {
     // A file that keeps the source's page tree has none of its own to number.
@@ -224,6 +224,17 @@ std::vector<std::int64_t> page_tree_nodes(reader_state& state,
     }
     return nodes;
 }
+
+}  // namespace
+
+std::vector<std::int64_t> page_tree_nodes(reader_state& state) {
+    std::unordered_map<std::int64_t, std::size_t> page_index;
+    page_index.reserve(state.pages.size());
+    for (std::size_t i = 0; i < state.pages.size(); ++i) page_index.emplace(state.pages[i].number, i);
+    return page_tree_nodes(state, page_index);
+}
+
+namespace {
 
 // By object number: the first page index of each page, node for a node of
 // the page tree, other for any other object.
@@ -265,10 +276,13 @@ public:
           user_(user),
           page_of_(pages_by_number(state, page_index)),
           catalog_(catalog),
-          page_tree_(page_tree) {}
+          page_tree_(page_tree),
+          sources_{&state} {}
 
     // The server of a file made of the pages of several sources, each
-    // object as its source holds it but for what `edits` replaces or drops.
+    // object as its source holds it but for what `edits` replaces or drops:
+    // the edits place or drop every page and tree node, so the copy keeps no
+    // table of them, and copies each object as it stands.
     copy_server(std::vector<reader_state*> sources, copy_edits& edits)
         : state_(sources.empty() ? no_source() : *sources.front()),
           options_(plain_copy()),
@@ -339,44 +353,58 @@ public:
         top_up();
     }
 
+    // One body for both profiles: what the caller's edits put in place of
+    // an object comes first (a file of several sources), then the copy's
+    // own rules, which a file of several sources meets with no table of
+    // pages, no catalog and no hook of its own.
     served_object serve(graft_key key) override {
-        if (edits_) return serve_from_sources(key);
         if (++served_ % progress_interval == 0) {
             user_.set_progress_value(static_cast<int>(std::min<std::size_t>(served_, INT32_MAX)));
             user_.repaint();
         }
-        const std::int64_t n = key.number;
         current_.reset();
-        if (catalog_ && n == *catalog_) return serve_catalog(n);
-        if (const auto page = page_of(n)) return serve_page(n, *page);
-        if (const auto it = added.find(n); it != added.end()) return served(it->second);
-        // A name the tool handed out and did not write, a face no drawn field
-        // asked for ahead, or a number the source does not list: nothing to
-        // look up.
-        if (!state_.index.contains(n)) return served_object::nothing();
-        const std::string_view text = get_object(state_, n, user_);
+        if (edits_)
+            if (auto replaced = edits_->replaced(key)) return *replaced;
+        if (key.source >= sources_.size()) {
+            // One of the copy's own: an object a hook added, or a name the
+            // tool handed out and did not write, or a face no drawn field
+            // asked for ahead.
+            if (const auto it = added.find(pdf_output::key_name(key)); it != added.end())
+                return served(it->second);
+            return served_object::nothing();
+        }
+        reader_state& state = *sources_[key.source];
+        const std::int64_t n = key.number;
+        if (key.source == 0) {
+            if (catalog_ && n == *catalog_) return serve_catalog(n);
+            if (const auto page = page_of(n)) return serve_page(n, *page);
+        }
+        if (!state.index.contains(n)) return served_object::nothing();
+        const std::string_view text = get_object(state, n, user_);
         // An object the reader could not deliver stays a free entry.
         if (text.empty()) return served_object::nothing();
         current_.emplace(text);
         carried_object& object = *current_;
-        // A node of the old page tree, where the output has a tree of its
-        // own, is no object of it: what refers to it reads null.
+        if (key.source != 0) return served(state, key.source, n, object);
         const bool node = is_tree_node(n);
-        if (node && !options_.catalog.keep_pages) return served_object::nothing();
         if (const auto appearance = drawn.find(n); appearance != drawn.end()) {
             if (appearance->second.needed() && object.value().is_dictionary()) {
                 repair_appearance(object.value(), appearance->second);
                 object.mark_edited();
             }
-            return served(n, object);
+            return served(state, 0, n, object);
         }
         if (options_.copy_object) options_.copy_object(n, object);
-        if (n == form_object_ && !lists_fields_in(state_, text) && mend_form_fields(state_, object.value()))
-            object.mark_edited();
+        if (n == form_object_) {
+            const auto listed = lists_fields_in(state, text);
+            if (!(listed ? *listed : lists_fields(state, object.value())) &&
+                mend_form_fields(state, object.value()))
+                object.mark_edited();
+        }
         if (node) {
             // A kept page tree node passes its turn on to its pages, and
             // counts the pages written under it, whatever its /Count said.
-            make_turn_whole(state_, object);
+            make_turn_whole(state, n, object);
             const std::int64_t count = pages_under(n);
             const pdf_object* written = object.value().get("Count");
             if (!written || written->as_int() != count) {
@@ -384,25 +412,45 @@ public:
                 object.mark_edited();
             }
         }
-        return served(n, object);
+        return served(state, 0, n, object);
     }
 
+    // One body for both profiles: a reference in a source's text names the
+    // object its table holds under that number and generation (a tool's by
+    // its number alone); what the caller's edits or the copy's rules drop
+    // reads null.
     std::optional<graft_key> target(std::uint32_t source, std::int64_t number, std::int64_t generation) override {
-        if (edits_) return target_in_sources(source, number, generation);
+        if (source >= sources_.size()) return std::nullopt;
+        // A name the copy gives its own (a new object of the tool's, one the
+        // hooks add, a face the drawn fields are set in), which a hook's edit
+        // or the rewritten catalog holds. A file of several sources names
+        // what it makes by the output's numbers.
+        if (!edits_ && number >= first_made_name) return pdf_output::name_key(number);
         if (number <= 0) return std::nullopt;
-        if (const auto row = state_.index.find(number)) {
-            if (!names_current_row(state_.entries[*row], generation)) return std::nullopt;
+        // A number the source does not hold names nothing: it reads null.
+        reader_state& state = *sources_[source];
+        const auto row = state.index.find(number);
+        if (!row) return std::nullopt;
+        if (generation == by_number ? state.entries[*row].type == 'f'
+                                    : !names_current_row(state.entries[*row], generation))
+            return std::nullopt;
+        const graft_key key{source, number};
+        if (edits_ && edits_->dropped(key)) return std::nullopt;
+        if (source == 0) {
             if (const auto page = page_of(number)) {
                 if (options_.keep_page && !options_.keep_page(*page)) return std::nullopt;
                 if (options_.pages == page_handling::form_object && !is_form_page(number))
                     return std::nullopt;
+            } else if (is_tree_node(number) && !options_.catalog.keep_pages) {
+                // A node of the old page tree, where the output has a tree of
+                // its own, is no object of it.
+                return std::nullopt;
             }
-            return graft_key{0, number};
         }
-        // A name the output gives: a new object of the tool's, one the hooks
-        // add, or a face the drawn fields are set in.
-        if (number > state_.last_obj || field_face_of(number)) return graft_key{0, number};
-        return std::nullopt;
+        // What the reader cannot give reads null, but for what the caller
+        // writes in its place.
+        if (edits_ && !edits_->holds(key) && find_object(state, number).empty()) return std::nullopt;
+        return key;
     }
 
     bool halted() const override {
@@ -413,15 +461,6 @@ public:
             cut_ = std::any_of(sources_.begin(), sources_.end(),
                                [](const reader_state* source) { return source->source_cut; });
         return cut_;
-    }
-
-    std::optional<std::size_t> field_face_of(std::int64_t number) const {
-        if (state_.field_fonts <= 0 || number < state_.field_fonts) return std::nullopt;
-        for (std::size_t f = 0; f < field_faces.size(); ++f) {
-            const std::int64_t first = field_font_number(state_, f);
-            if (number >= first && number < first + 3) return f;
-        }
-        return std::nullopt;
     }
 
 private:
@@ -443,42 +482,17 @@ private:
         return none;
     }
 
-    // A source's object in a file made of several: what the caller put in
-    // its place, or its source's text, a page or tree node taking its turn
-    // as a whole number.
-    served_object serve_from_sources(graft_key key) {
-        current_.reset();
-        if (auto replaced = edits_->replaced(key)) return *replaced;
-        if (key.source >= sources_.size()) return served_object::nothing();
-        reader_state& state = *sources_[key.source];
-        const std::string_view text = find_object(state, key.number);
-        if (text.empty()) return served_object::nothing();
-        current_.emplace(text);
-        make_turn_whole(state, *current_);
-        return served_object::of(*current_, key.source, &state.mb);
-    }
-
-    // A reference in source `source`'s text names the object its table
-    // holds under that number and generation; what the caller drops, or
-    // what holds nothing, reads null.
-    std::optional<graft_key> target_in_sources(std::uint32_t source, std::int64_t number,
-                                               std::int64_t generation) {
-        if (source >= sources_.size() || !names_current_object(*sources_[source], number, generation))
-            return std::nullopt;
-        const graft_key key{source, number};
-        if (edits_->dropped(key)) return std::nullopt;
-        if (!edits_->holds(key) && find_object(*sources_[source], number).empty()) return std::nullopt;
-        return key;
-    }
-
     served_object served(const carried_object& object) { return served_object::of(object, 0, &state_.mb); }
-    // The same for source object `n`, whose bytes are read for a stream's
-    // keyword only where the reader found it a stream.
+    // The same for object `n` of source `s`, whose bytes are read for a
+    // stream's keyword only where the reader found it a stream.
+    served_object served(reader_state& state, std::uint32_t s, std::int64_t n, const carried_object& object) {
+        served_object out = served_object::of(object, s, &state.mb);
+        const auto row = state.index.find(n);
+        out.no_stream = row && (state.entries[*row].type == 'c' || !is_stream_object(state, n));
+        return out;
+    }
     served_object served(std::int64_t n, const carried_object& object) {
-        served_object s = served(object);
-        const auto row = state_.index.find(n);
-        s.no_stream = row && (state_.entries[*row].type == 'c' || !is_stream_object(state_, n));
-        return s;
+        return served(state_, 0, n, object);
     }
 
     void note(const std::vector<form_annotation>& annotations) {
@@ -597,7 +611,7 @@ private:
                 current_.emplace(text);
             carried_object& page = *current_;
             if (options_.rewrite_page) options_.rewrite_page(p, n, page);
-            make_turn_whole(state_, page);
+            make_turn_whole(state_, n, page);
             // A box only this reader inherits is the page's own, so every
             // reader shows it.
             if (boxes && inherited_) {
@@ -674,8 +688,8 @@ private:
     std::optional<bool> tree_boxes_;                        // tree_gives_boxes, once known
     std::int64_t form_object_ = 0;                          // the form's own object, when it has one
     form_result form_;
-    // A file made of several sources: them, and what the caller puts in
-    // place of their objects (null for a tool's copy of one source).
+    // The sources (a tool's copy has one, state_), and what the caller puts
+    // in place of their objects (null for a tool's copy).
     base::silent_user_port quiet_;
     std::vector<reader_state*> sources_;
     copy_edits* edits_ = nullptr;
@@ -737,6 +751,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     catalog_options root_options = options.catalog;
     if (draws) root_options.removed_keys.push_back("AcroForm");
     copy_server server(state, options, root_options, inherited, user, page_index, catalog, page_tree);
+    out.judge_names_by(server);
 
     user.set_caption("Writing objects");
     user.repaint();

@@ -16,8 +16,10 @@
 //
 // The copy and the tool speak of objects in the source's terms: a source
 // object by its number there (a page's form object by the page's), an
-// object the tool adds by a name handed out after the source's numbers
-// (`new_object_names`, the phase's `reserve`). The output document
+// object the tool adds by a name from first_made_name up, apart from every
+// number a source can hold (`new_object_names`, the phase's `reserve`), so
+// a reference of the source's to an object it lacks reads null and never
+// leads to one of the tool's. The output document
 // numbers every name through its graft map the first time it meets it,
 // from one counter (pdf_output::name_objects), and writes every reference
 // the same way: no number of the source's reaches the file.
@@ -120,12 +122,13 @@ struct copy_writer_options {
 };
 
 // The names of the new objects of a file written from `state` with
-// `options`, in the source's terms: from the one after the page tree the
-// catalog points at, or after the source's numbers when the file keeps the
-// source's tree. The output numbers each where it first meets it.
+// `options`: from the one after the page tree the catalog points at, or
+// the first a tool hands out when the file keeps the source's tree. The
+// output numbers each where it first meets it.
 object_numbers new_object_names(const reader_state& state, const copy_writer_options& options);
-// Names for a file's new objects from the first number the source leaves
-// free: for a tool whose own objects stand before its page tree.
+// Names for a file's new objects from the first a tool hands out
+// (first_tool_name): for a tool whose own objects stand before its page
+// tree.
 object_numbers names_after_source(const reader_state& state);
 
 // What the tool's phase is handed.
@@ -165,6 +168,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
                        const copy_writer_options& options, const tool_phase& phase, base::user_port& user,
                        bool& filter_warning);
+
+// The nodes of a source's page tree, from the catalog's /Pages down the
+// /Kids of each, each once: every copy finds the old tree this one way.
+std::vector<std::int64_t> page_tree_nodes(reader_state& state);
 
 // What a caller of the copy's server puts in place of its sources' objects,
 // for a file made of the pages of several sources (the library layer's

@@ -39,6 +39,9 @@ inline constexpr std::array<font_face, 5> field_faces = {font_face::open_sans, f
                                                          font_face::times_roman, font_face::times_roman_bold,
                                                          font_face::mono};
 inline constexpr int field_font_numbers = 3 * static_cast<int>(field_faces.size());
+// The first name a copy's tool hands out for its own objects: the faces
+// take the first of the names a copy gives what it makes.
+inline constexpr std::int64_t first_tool_name = first_made_name + field_font_numbers;
 std::int64_t field_font_number(const reader_state& state, std::size_t face_index);
 
 // What the form (the catalog's /AcroForm) gives every field.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 #include <unordered_set>
 
 #include "base/limits.h"
@@ -33,7 +35,13 @@ std::int64_t mend_catalog_form(reader_state& state, pdf_object& catalog, bool& c
     return 0;
 }
 
-bool lists_fields_in(reader_state& state, std::string_view form_text) {
+std::optional<bool> lists_fields_in(reader_state& state, std::string_view form_text) {
+    // A key is compared by its decoded name: a text that writes none with
+    // an escape ("/Fi#65lds") and holds no comment is walked as it stands,
+    // any other is asked of its value.
+    if (std::memchr(form_text.data(), '#', form_text.size()) ||
+        std::memchr(form_text.data(), '%', form_text.size()))
+        return std::nullopt;
     const auto fields = walk_dictionary(form_text, "Fields").last_value;
     if (!fields || fields->empty()) return false;
     if (fields->front() == '[') return true;

@@ -7,6 +7,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "pdf/field_appearance.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -74,9 +75,9 @@ catalog_options unchanged_catalog() {
     return o;
 }
 
-reference new_page_tree(const reader_state& state, const catalog_options& options) {
+reference new_page_tree(const reader_state&, const catalog_options& options) {
     if (options.page_tree) return *options.page_tree;
-    return {state.last_obj + 1, 0};
+    return {first_tool_name, 0};
 }
 
 namespace {
@@ -118,22 +119,38 @@ std::string new_root(reader_state& state, std::int64_t n, const catalog_options&
     return parts ? parts->write() : std::string();
 }
 
-bool make_turn_whole(reader_state& state, pdf_object& value) {
+namespace {
+
+// The whole turn a page's or tree node's own /Rotate is written as, where
+// it is a real number ("90.0", or a reference to one); nullopt for any
+// other value, or none.
+std::optional<pdf_object> turn_made_whole(reader_state& state, const pdf_object& value) {
     const pdf_object* rotate = value.get("Rotate");
-    if (!rotate) return false;
-    if (!value.has_name("Type", "Page") && !value.has_name("Type", "Pages")) return false;
+    if (!rotate) return std::nullopt;
+    if (!value.has_name("Type", "Page") && !value.has_name("Type", "Pages")) return std::nullopt;
     const pdf_object& turn = rotate->is_reference() ? cached_object(state, rotate->ref_number()) : *rotate;
-    if (!turn_written_as_real(turn)) return false;
-    value.set("Rotate", whole_turn(turn));
+    if (!turn_written_as_real(turn)) return std::nullopt;
+    return whole_turn(turn);
+}
+
+}  // namespace
+
+bool make_turn_whole(reader_state& state, pdf_object& value) {
+    auto turn = turn_made_whole(state, value);
+    if (!turn) return false;
+    value.set("Rotate", std::move(*turn));
     return true;
 }
 
-bool make_turn_whole(reader_state& state, carried_object& object) {
-    // A key is looked for as it stands or escaped ("/R#6ftate").
-    const std::string_view text = object.text();
-    const std::string_view head = text.substr(0, text.find("stream"));
-    if (head.find("Rotate") == std::string_view::npos && head.find('#') == std::string_view::npos) return false;
-    if (!make_turn_whole(state, object.value())) return false;
+bool make_turn_whole(reader_state& state, std::int64_t n, carried_object& object) {
+    // Asked of the value: its key may be written escaped ("/R#6ftate"), and
+    // a string before it may hold any bytes. One no step has changed is
+    // asked through the reader's value, which the page walk read: it is
+    // parsed again only when its turn changes.
+    const pdf_object& value = object.edited() ? object.value() : cached_object(state, n);
+    auto turn = turn_made_whole(state, value);
+    if (!turn) return false;
+    object.value().set("Rotate", std::move(*turn));
     object.mark_edited();
     return true;
 }

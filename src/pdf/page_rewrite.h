@@ -38,8 +38,8 @@ struct catalog_options {
     // dictionary or a reference) or added after the dictionary's "<<".
     std::vector<std::pair<std::string, pdf_object>> set_entries{};
     // The new page tree, when the tool took its number (object_numbers)
-    // before the copy; otherwise it takes the first number the source
-    // leaves free (new_page_tree).
+    // before the copy; otherwise it takes the first name a tool hands out
+    // (new_page_tree).
     std::optional<reference> page_tree{};
 };
 
@@ -65,7 +65,7 @@ using page_attribute_lookup = std::function<pdf_object(std::int64_t page, std::s
 page_attribute_lookup reader_attributes(reader_state& state, base::user_port& user);
 
 // The new page tree of a file written from `state`: the one the tool
-// reserved, else the first number the source leaves free.
+// reserved, else the first name a tool hands out (first_tool_name).
 reference new_page_tree(const reader_state& state, const catalog_options& options);
 
 // The source's catalog, object n (its cached value, copied for the edit),
@@ -121,9 +121,9 @@ std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_i
 // reference to one) takes the whole quarter turn every reader takes it for,
 // as some readers take no turn from a real number; whether it changed.
 bool make_turn_whole(reader_state& state, pdf_object& value);
-// The same on an object copied as it stands, marked edited when it
-// changed: most objects, whose text names no /Rotate before any stream
-// data, are not read for it.
-bool make_turn_whole(reader_state& state, carried_object& object);
+// The same on page or tree node `n` copied as it stands, marked edited
+// when it changed; read from its value (the reader's, while no step has
+// changed it), never from its text.
+bool make_turn_whole(reader_state& state, std::int64_t n, carried_object& object);
 
 }  // namespace orvane::pdf

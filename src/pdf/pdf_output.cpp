@@ -206,28 +206,24 @@ reference pdf_output::numbered(reference name) {
 
 bool pdf_output::written(std::int64_t name) const {
     if (!naming_) return written_number(name);
-    const auto at = grafted({0, name});
+    const auto at = grafted(name_key(name));
     return at && written_number(at->number);
 }
 
-namespace {
-
-// A copy's references to names of source 0, each numbered through the graft
-// map as the output meets it (`graft`).
-template <class Graft>
-auto names_map(Graft& graft) {
-    return [&graft](std::int64_t name, std::int64_t) -> std::optional<reference> { return graft(name); };
+std::optional<reference> pdf_output::tool_reference(std::int64_t name) {
+    if (name >= first_made_name || !names_server_) return reference{number_of(name), 0};
+    const auto key = names_server_->target(0, name, graft_server::by_number);
+    if (!key) return std::nullopt;
+    return graft(*key);
 }
-
-}  // namespace
 
 void pdf_output::append_value(const pdf_object& value) {
     if (!naming_) {
         value.write_to(text_);
         return;
     }
-    auto to = [this](std::int64_t name) { return reference{number_of(name), 0}; };
-    value.write_to(text_, mapped_references(names_map(to)));
+    value.write_to(
+        text_, mapped_references([this](std::int64_t name, std::int64_t) { return tool_reference(name); }));
 }
 
 void pdf_output::append_made_bytes(std::string_view head) {
@@ -235,8 +231,8 @@ void pdf_output::append_made_bytes(std::string_view head) {
         text_.append(head);
         return;
     }
-    auto to = [this](std::int64_t name) { return reference{number_of(name), 0}; };
-    append_mapped_references(text_, head, names_map(to));
+    append_mapped_references(text_, head,
+                             [this](std::int64_t name, std::int64_t) { return tool_reference(name); });
 }
 
 void pdf_output::put(std::string_view bytes) {
@@ -609,6 +605,10 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
             reach(n);
             return reference{n, 0};
         }
+        // A source's bytes name objects by numbers its table can hold: one
+        // past them names nothing, and never a name the copy gives its own.
+        if (served.how == served_object::form::bytes && n > base::limits::max_source_object_number)
+            return std::nullopt;
         if (const auto key = server.target(served.references_in, n, g)) return graft(*key);
         return std::nullopt;
     };
@@ -669,7 +669,7 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
 
 void pdf_output::write_grafts(graft_server& server) {
     const auto write = [&](const graft_key& key, std::int64_t number) {
-        if (naming_ && key.source == 0 && !waiting_.empty() && write_waiting(key.number)) return;
+        if (naming_ && !waiting_.empty() && write_waiting(key_name(key))) return;
         const served_object served = server.serve(key);
         if (served.how == served_object::form::none) return;
         write_served(number, served, server);

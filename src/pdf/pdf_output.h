@@ -26,12 +26,14 @@
 // A copy of one source whose tool edits and adds objects in that source's
 // own terms (`name_objects`) goes through the same map: each object is
 // named by its number in the source, or, for one the tool adds, by a name
-// `reserve` hands out after the source's numbers. What the tool writes is
-// written under the number its name takes in the map, and so is each
-// reference it holds; a name the tool refers to and does not write itself
-// is grafted, for its server to serve. A tool's reference names its object
-// by number alone (a page's form by the page's number); a reference in what
-// a server serves leads where its `target` says, which reads the source's
+// `reserve` hands out from first_made_name up, keyed in a space of its own
+// (made_space). What the tool writes is written under the number its name
+// takes in the map, and so is each reference it holds; a name the tool
+// refers to and does not write itself is grafted, for its server to serve.
+// A tool's reference names its object by number alone (a page's form by
+// the page's number), and a source's object leads where the server's
+// `target` says (null for one the source lacks); a reference in what a
+// server serves leads where its `target` says, which reads the source's
 // table for the generation. A name is numbered the first time the output
 // meets it, from the one counter. Neither the source's numbers nor its
 // generations reach the file.
@@ -62,6 +64,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page_writer.h"
+#include "pdf/reader_state.h"
 
 namespace orvane::pdf {
 
@@ -77,8 +80,8 @@ enum class xref_layout { complete, grouped };
 enum class stream_line_end { in_bytes, added };
 
 // Numbers for new objects, one after the other from `first`. In a copy that
-// names its objects (pdf_output::name_objects) these are names in the
-// source's terms, past its own numbers: a tool whose carried links and
+// names its objects (pdf_output::name_objects) these are names apart from
+// the source's numbers (first_made_name): a tool whose carried links and
 // annotations must name its new pages before the source is copied takes
 // their names here, and the output numbers each where it first meets it.
 class object_numbers {
@@ -182,6 +185,9 @@ public:
     // Whether the grafting stops here, the output being lost already (a
     // source cut short under the run).
     virtual bool halted() const { return false; }
+    // The generation `target` is asked with for a reference a tool wrote:
+    // a tool names a source's object by its number alone.
+    static constexpr std::int64_t by_number = -1;
 };
 
 class pdf_output {
@@ -199,8 +205,26 @@ public:
     // a name in source 0's terms, numbered through the graft map; `reserve`
     // hands out names, from where `number_from` or `number_after` says.
     // `expected`: about how many objects will be written, so that the
-    // tables grow once.
+    // tables grow once. A name from first_made_name up is one of the
+    // copy's own objects, keyed in a space of its own (made_space); below
+    // it, a source object's number.
     void name_objects(std::size_t expected = 0);
+    // The space of the graft map a copy's own objects are keyed in, after
+    // its source's.
+    static constexpr std::uint32_t made_space = 1;
+    // The key name `name` is numbered under, and the name of a key.
+    static graft_key name_key(std::int64_t name) {
+        if (name >= first_made_name) return {made_space, name - first_made_name};
+        return {0, name};
+    }
+    static std::int64_t key_name(graft_key key) {
+        return key.source == made_space ? first_made_name + key.number : key.number;
+    }
+    // References to a source's objects in what the tool writes lead where
+    // `server` says (its `target`, asked by number alone): a tool that
+    // carries a source's value carries a reference to an object the source
+    // does not hold as null. Unset, every name is numbered.
+    void judge_names_by(graft_server& server) { names_server_ = &server; }
     // The output's reference for `name` (numbered now if it is new); a
     // reference as it stands where the output does not name its objects.
     reference numbered(reference name);
@@ -327,7 +351,10 @@ public:
 private:
     object_numbers& handed_out() { return naming_ ? names_ : numbers_; }
     // The output number of `name` in a copy that names its objects.
-    std::int64_t number_of(std::int64_t name) { return graft({0, name}).number; }
+    std::int64_t number_of(std::int64_t name) { return graft(name_key(name)).number; }
+    // The reference a tool's reference to `name` is written as; nullopt for
+    // null (a source object the copy does not take).
+    std::optional<reference> tool_reference(std::int64_t name);
     // Registers the output's own `number` at the current offset.
     void register_number(std::int64_t number, std::int64_t generation);
     bool written_number(std::int64_t number) const {
@@ -416,6 +443,7 @@ private:
     // The names handed out in a copy that names its objects.
     bool naming_ = false;
     object_numbers names_;
+    graft_server* names_server_ = nullptr;
     // The text of the object being written, kept for its room.
     std::string text_;
     // The new objects written where they are reached, by name.

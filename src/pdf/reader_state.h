@@ -30,6 +30,15 @@
 
 namespace orvane::pdf {
 
+// The names a copy gives the objects it makes (its page tree, its sheets and
+// their content, the faces drawn fields are set in) start here, past every
+// number a source's table can hold (limits::max_source_object_number): a
+// reference of the source's to an object it does not hold reads null, and
+// one in its bytes past that number names nothing, so neither leads to one
+// of the copy's own. The output numbers every name where it first meets
+// it, so the names' size reaches no file.
+inline constexpr std::int64_t first_made_name = std::int64_t{1} << 40;
+
 class unprintable_characters;
 class pdf_object;
 struct form_defaults;
@@ -171,11 +180,13 @@ struct reader_state {
     std::unordered_map<std::int64_t, std::int64_t> header_offsets;
     bool headers_indexed = false;
     // The highest object number any entry covers; raised by one per page by
-    // the analysis. Writers number new objects from last_obj + 1.
+    // the analysis. A copy names what its tool makes apart from these
+    // (first_made_name).
     std::int64_t last_obj = 0;
-    // In a file with a form, the first of the numbers the analysis sets
+    // In a file with a form, the first of the names the analysis sets
     // aside for the fonts that fields without a usable font of their own
-    // are drawn in (field_appearance.h); 0 when none are set aside.
+    // are drawn in (field_appearance.h), among the names a copy gives what
+    // it makes (first_made_name); 0 when none are set aside.
     std::int64_t field_fonts = 0;
     // Where the field values a writer draws note the characters their font
     // lacks, which the run names once at its end; nullptr for none.

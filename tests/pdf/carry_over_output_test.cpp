@@ -145,7 +145,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
         carry.get_dests(true);
         carry.import_bm();
     }
-    const std::int64_t tree = r.state.last_obj + 1;
+    const std::int64_t tree = names_after_source(r.state).next_number();
     std::vector<reference> new_page_refs;
     for (std::size_t k = 0; k < r.state.pages.size(); ++k)
         new_page_refs.push_back({tree + 1 + 2 * static_cast<std::int64_t>(k), 0});

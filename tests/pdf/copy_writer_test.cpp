@@ -36,7 +36,7 @@ written copy_file(const std::string& source, const std::filesystem::path& out, p
     copy_writer_options options;
     options.pages = pages;
     options.catalog = imposition_catalog();
-    const std::int64_t tree = r.read.state.last_obj + offset;
+    const std::int64_t tree = names_after_source(r.read.state).next_number() - 1 + offset;
     if (offset != 1) options.catalog.page_tree = reference{tree, 0};
     const tool_phase phase =
         pages == page_handling::form_object ? test::sheet_phase(tree) : test::page_tree_phase(tree);
@@ -101,7 +101,8 @@ TEST(CopyWriterLayout, ObjectsAreNumberedFromOneWithoutGapsAndSizeIsCountPlusOne
     copy_writer_options options;
     options.pages = page_handling::page_parent_only;
     options.catalog = imposition_catalog();
-    const std::int64_t tree = r.read.state.last_obj + 4;  // three names left without objects
+    const std::int64_t tree =
+        names_after_source(r.read.state).next_number() + 3;  // three names left without objects
     options.catalog.page_tree = reference{tree, 0};
     std::vector<std::string> files;
     for (const char* name : {"gap.pdf", "again.pdf"}) {
@@ -494,7 +495,7 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
             options.pages = h.pages;
             options.catalog = imposition_catalog();
             if (!h.keep_second) options.keep_page = [](std::size_t page) { return page == 0; };
-            const std::int64_t tree = r.read.state.last_obj + 1;
+            const std::int64_t tree = names_after_source(r.read.state).next_number();
             const tool_phase phase =
                 h.pages == page_handling::form_object ? test::sheet_phase(tree) : test::page_tree_phase(tree);
             test::temp_folder dir;

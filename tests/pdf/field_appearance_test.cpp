@@ -542,8 +542,9 @@ TEST(FieldAppearance, DrawingsAreNamedInTheFormsResources) {
     one_widget w;
     read_widget(w, "/FT /Tx /T (a) /V (VALUE) /DA (/Helv 10 Tf 0 g)", helv);
     auto& state = w.r.read.state;
-    ASSERT_GT(state.field_fonts, 0);
-    EXPECT_GE(state.last_obj, state.field_fonts + field_font_numbers - 1);
+    // Named among what a copy makes, apart from every number of the source.
+    ASSERT_GE(state.field_fonts, first_made_name);
+    EXPECT_GT(state.field_fonts, state.last_obj);
     std::vector<form_annotation> annotations = printable_annotations(state, state.pages[0].number);
     ASSERT_EQ(annotations.size(), 1u);
     ASSERT_TRUE(annotations[0].drawing);

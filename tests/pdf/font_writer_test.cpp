@@ -147,8 +147,9 @@ TEST(MarkFontWriter, EveryFaceNamesItsPartsByTheirReservedNumbers) {
 }
 
 // Single copy's font in a written file: a source whose highest number is 20
-// with three pages; the reader sets 21 to 23 aside, so the tool names its
-// page tree 24 and the font 25. The output numbers what it writes from 1 up
+// with three pages; the reader sets 21 to 23 aside, and the tool names its
+// page tree and the font apart from them, the first two names a copy gives
+// its own objects. The output numbers what it writes from 1 up
 // without gaps, and every sheet's /Tpage leads to the one font written,
 // the one pdffonts lists, with its descriptor and embedded file.
 TEST(MarkFontWriter, SingleCopySheetsShareTheOneWrittenFontAndPdffontsSeesIt) {
@@ -165,9 +166,9 @@ TEST(MarkFontWriter, SingleCopySheetsShareTheOneWrittenFontAndPdffontsSeesIt) {
     options.tool_caption = "Writing Single Copy objects.";
     const mark_font font = bold_mark_font();
     const tool_phase phase = [&](tool_phase_context& c) -> std::optional<std::string> {
-        EXPECT_EQ(c.page_tree.number, 24);
+        EXPECT_EQ(c.page_tree.number, names_after_source(r.read.state).next_number());
         const std::int64_t font_object = write_font(c.out, font).number;
-        EXPECT_EQ(font_object, 25);
+        EXPECT_EQ(font_object, c.page_tree.number + 1);
         return test::sheet_phase(c.page_tree.number, font_object, c.out.next_number())(c);
     };
     test::temp_folder dir;

@@ -417,8 +417,9 @@ std::filesystem::path write_sheets(const test::temp_folder& dir, const std::stri
     options.parallel_forms = parallel;
     bool warned = false;
     const auto out = dir / name;
-    const auto result = write_copy(out, r.read.state, options, r.lookup(),
-                                   test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
+    const auto result =
+        write_copy(out, r.read.state, options, r.lookup(),
+                   test::sheet_phase(names_after_source(r.read.state).next_number()), r.read.port, warned);
     EXPECT_TRUE(result.written) << result.error;
     return out;
 }

@@ -419,8 +419,9 @@ TEST(FormObject, UnsupportedFilterStopsTheFileWithTheMessageAndNoOutput) {
     test::write_bytes(dir / "out.pdf", "previous");
     copy_writer_options options;
     bool warned = false;
-    const auto result = write_copy(dir / "out.pdf", r.read.state, options, r.lookup(),
-                                   test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
+    const auto result =
+        write_copy(dir / "out.pdf", r.read.state, options, r.lookup(),
+                   test::sheet_phase(names_after_source(r.read.state).next_number()), r.read.port, warned);
     EXPECT_FALSE(result.written);
     EXPECT_EQ(r.read.port.messages, std::vector<std::string>{"CCITTFaxDecode is an unsupported Filter"});
     EXPECT_EQ(test::read_bytes(dir / "out.pdf"), "previous");
@@ -492,7 +493,8 @@ TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
         bool warned = false;
         const auto out = dir / (std::string("forms_") + test::form_name(form) + ".pdf");
         const auto result = write_copy(out, r.read.state, options, r.lookup(),
-                                       test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
+                                       test::sheet_phase(names_after_source(r.read.state).next_number()),
+                                       r.read.port, warned);
         ASSERT_TRUE(result.written) << result.error;
         EXPECT_QPDF_CHECK_OK(out);
         EXPECT_EQ(test::mutool_draw(out).exit_code, 0);

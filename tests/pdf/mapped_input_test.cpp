@@ -62,8 +62,9 @@ outcome impose(base::file_bytes bytes, const std::filesystem::path& out,
     options.pages = page_handling::form_object;
     options.catalog = imposition_catalog();
     bool warned = false;
-    const copy_result result = write_copy(out, r.read.state, options, r.lookup(),
-                                          test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
+    const copy_result result =
+        write_copy(out, r.read.state, options, r.lookup(),
+                   test::sheet_phase(names_after_source(r.read.state).next_number()), r.read.port, warned);
     return {result.written, r.read.port.messages};
 }
 

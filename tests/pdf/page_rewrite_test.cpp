@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/field_appearance.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/page_boxes.h"
 #include "pdf/page_rewrite.h"
@@ -77,12 +78,11 @@ TEST(NewRoot, ProfilesByTool) {
          "R>>/Dests 9 0 R>>\nendobj"},
     };
     for (const auto& r : rows) EXPECT_EQ(s.root(1, r.options, r.ignore_bookmarks), r.expected) << r.name;
-    // Without a reserved tree the catalog names the first number the source
-    // leaves free: its highest is 9, and the reader took 10 for the page's
-    // form object.
+    // Without a reserved tree the catalog names the first name a copy gives
+    // its own objects, which no number of the source's can be.
     EXPECT_EQ(new_root(s.r.state, 1, structure_tree_catalog(), true, s.r.port),
-              "1 0 obj\n<</Type/Catalog/Pages 11 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 "
-              "R>>/Dests 9 0 R>>\nendobj");
+              "1 0 obj\n<</Type/Catalog/Pages " + std::to_string(first_tool_name) +
+                  " 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R>>\nendobj");
 }
 
 // The worked example keeps its spacing: the blanks around each value it

@@ -97,8 +97,9 @@ run copy_forms(const std::string& file, const std::filesystem::path& out, bool p
     options.catalog = imposition_catalog();
     options.parallel_forms = parallel;
     bool warned = false;
-    const copy_result result = write_copy(out, r.read.state, options, r.lookup(),
-                                          test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
+    const copy_result result =
+        write_copy(out, r.read.state, options, r.lookup(),
+                   test::sheet_phase(names_after_source(r.read.state).next_number()), r.read.port, warned);
     run w;
     w.written = result.written;
     w.messages = r.read.port.messages;
@@ -196,8 +197,9 @@ run copy_filled(const std::string& file, const std::filesystem::path& out, bool 
     options.catalog = imposition_catalog();
     options.parallel_forms = parallel;
     bool warned = false;
-    const copy_result result = write_copy(out, r.read.state, options, r.lookup(),
-                                          naming_first(r.read.state.last_obj + 1, named), r.read.port, warned);
+    const copy_result result =
+        write_copy(out, r.read.state, options, r.lookup(),
+                   naming_first(names_after_source(r.read.state).next_number(), named), r.read.port, warned);
     run w;
     w.written = result.written;
     w.messages = r.read.port.messages;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
@@ -337,10 +338,11 @@ TEST(stamp_profile, catalog_points_at_the_tool_tree) {
     }
     reader_state state;
     state.last_obj = 39;
-    // Without a reserved tree the catalog names the first number the source
-    // leaves free.
+    // Without a reserved tree the catalog names the first name the copy
+    // gives its own objects, apart from the source's numbers.
     const copy_writer_options shapes = stamp_writer_options(stamp_tool::shapes, {});
-    EXPECT_EQ(new_page_tree(state, shapes.catalog).number, 40);
+    EXPECT_EQ(new_page_tree(state, shapes.catalog).number, names_after_source(state).next_number());
+    EXPECT_GT(new_page_tree(state, shapes.catalog).number, base::limits::max_source_object_number);
     const copy_writer_options reserved =
         stamp_writer_options(stamp_tool::variable_data, {}, reference{52, 0});
     EXPECT_EQ(new_page_tree(state, reserved.catalog).number, 52);

@@ -2,8 +2,9 @@
 // decided alike by every step, read apart from the code (qpdf's objects,
 // poppler and MuPDF): on a file whose pages are cropped below the top
 // their bookmarks and opening action point at, whose second page turns by
-// an escaped key and a real number, whose tree gives a trim box from a
-// node and counts more pages than it holds, every output's tree counts its
+// an escaped key and a real number behind a string that holds "stream",
+// whose tree gives a trim box from a node and counts more pages than it
+// holds, every output's tree counts its
 // pages, both readers turn each page alike, each page shows its trim,
 // every bookmark and the opening action lead to the spot of their own page;
 // and on forms whose /Fields is no array, the field stays listed wherever
@@ -82,11 +83,12 @@ const std::string second_corner = " 1 0 1 rg 50 525 20 20 re f";
 
 // Two pages of one size cropped to [50 50 545 545] of an A4 media box; the
 // second turned by "/R#6ftate 90.0" (poppler takes a real turn for none,
-// MuPDF for a quarter). Their tree's root says /Count 5 over a node of
-// two pages that carries a /TrimBox. Both bookmarks and the opening action
-// (a go-to action object of its own) jump to "/XYZ 0 842", the top of the
-// media box, which the crop cuts off: a viewer opens each at the corner of
-// the crop where its square stands.
+// MuPDF for a quarter), written after a string that holds "stream". Their
+// tree's root says /Count 5 over a node of two pages that carries a
+// /TrimBox. Both bookmarks and the opening action (a go-to action object of
+// its own) jump to "/XYZ 0 842", the top of the media box, which the crop
+// cuts off: a viewer opens each at the corner of the crop where its square
+// stands.
 std::string seams_pdf() {
     return file_of(
         {
@@ -97,7 +99,8 @@ std::string seams_pdf() {
              "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] /CropBox [50 50 545 545] /Contents 6 0 R "
              "/Resources << >> >>"},
             {5,
-             "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] /CropBox [50 50 545 545] /R#6ftate 90.0 "
+             "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] /CropBox [50 50 545 545] "
+             "/PieceInfo << /Note (mainstream) >> /R#6ftate 90.0 "
              "/Contents 7 0 R /Resources << >> >>"},
             {8, "<< /Type /Outlines /First 10 0 R /Last 11 0 R /Count 2 >>"},
             {9, "<< /S /GoTo /D [5 0 R /XYZ 0 842 0] >>"},
@@ -129,6 +132,22 @@ std::string damaged_form_pdf(const std::string& fields) {
          {9,
           {"/Type /XObject /Subtype /Form /BBox [0 0 200 30] /Resources << /Font << /Helv 10 0 R >> >>",
            "/Tx BMC BT /Helv 12 Tf 2 10 Td (Quixote) Tj ET EMC"}}});
+}
+
+// Five objects whose page lists five annotations that are none of them
+// (6 to 10, past the file's last object) and whose catalog names object 7:
+// numbers a tool's own objects could take.
+std::string dangling_pdf() {
+    return file_of(
+        {
+            {1, "<< /Type /Catalog /Pages 2 0 R /Dangle7 7 0 R >>"},
+            {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+            {3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+             "/Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R 7 0 R 8 0 R 9 0 R 10 0 R] >>"},
+            {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+        },
+        {{4, {"", marks + " BT /F1 24 Tf 100 700 Td (Hi) Tj ET"}}});
 }
 
 // Each page's turn as MuPDF reads it.
@@ -360,6 +379,39 @@ INSTANTIATE_TEST_SUITE_P(ignore_bookmarks, every_step_copies, ::testing::Values(
                          [](const auto& info) {
                              return info.param ? std::string("ticked") : std::string("unticked");
                          });
+
+// A reference to an object the source does not hold reads null in every
+// output: no page lists the sheet's own tree, page or content among its
+// annotations, and the catalog names nothing the source lacks.
+TEST(every_step_copies, a_reference_to_nothing_as_null_never_as_one_of_its_own_objects) {
+    const std::string bytes = dangling_pdf();
+    const test::temp_folder dir;
+    int run = 0;
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            for (const fs::path& out :
+                 test::step_outputs_of_bytes(tools, word, line, bytes, dir / std::to_string(++run), false)) {
+                SCOPED_TRACE(out.filename().string());
+                EXPECT_QPDF_CHECK_OK(out);
+                const auto doc = test::qpdf_json(out);
+                ASSERT_TRUE(doc.has_value());
+                EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
+                for (const std::string& page : test::qpdf_pages(*doc)) {
+                    for (const test::json_value& item :
+                         test::qpdf_resolved(*doc, test::qpdf_object(*doc, page)["/Annots"]).items) {
+                        if (item.is_null()) continue;
+                        // An object's value is a dictionary; a stream has none.
+                        const test::json_value& annotation = test::qpdf_object(*doc, item.text);
+                        EXPECT_TRUE(annotation.has("/Subtype")) << page << " lists " << item.text;
+                        EXPECT_FALSE(annotation.has("/Kids") || annotation.has("/Parent")) << item.text;
+                    }
+                }
+                const test::json_value& catalog =
+                    test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+                EXPECT_TRUE(catalog["/Dangle7"].is_null()) << catalog["/Dangle7"].text;
+            }
+        });
+}
 
 TEST(every_step_form, whose_fields_are_no_array_keeps_its_field_where_its_widget_stays) {
     const test::temp_folder dir;

@@ -108,14 +108,11 @@ bool library_output::holds(graft_key key) const {
 void library_output::take_references(pdf_object& value, std::size_t s) {
     switch (value.kind()) {
         case object_kind::reference: {
-            // A reference names its object by the generation its source's
-            // table holds; what the output drops reads null.
-            const std::int64_t n = value.ref_number();
-            if (!names_current_object(*sources_[s], n, value.ref_generation()) ||
-                dropped({static_cast<std::uint32_t>(s), n}))
-                value = pdf_object();
-            else
-                value = pdf_object::reference_to(numbered(s, n));
+            // Where it leads, the copy's server says, as it says for every
+            // reference it writes: what it reads null stays null.
+            const auto key =
+                server_->target(static_cast<std::uint32_t>(s), value.ref_number(), value.ref_generation());
+            value = key ? pdf_object::reference_to(name(*key)) : pdf_object();
             return;
         }
         case object_kind::array:

@@ -60,8 +60,10 @@ public:
     pdf_object source_ref(std::size_t s, std::int64_t number) { return ref(numbered(s, number)); }
 
     // A value of source `s` with its references turned into the output's
-    // numbers; a reference to a generation the source's table does not
-    // hold, or to an object the output drops, becomes null.
+    // numbers, each where the copy's server leads it (its `target`): a
+    // reference to a generation the source's table does not hold, to an
+    // object the output drops or to one its source cannot give becomes
+    // null.
     pdf_object carried(std::size_t s, const pdf_object& value);
 
     // A new object (a value whose references are the output's numbers), and
@@ -123,7 +125,8 @@ private:
     // The source and its object number of `v`, where the layer named it
     // for a source's object; nullopt for a made one.
     std::optional<std::pair<std::size_t, std::int64_t>> origin_of(std::int64_t v) const;
-    // `value`'s references, of source `s`, turned into the output's numbers.
+    // `value`'s references, of source `s`, turned into the output's numbers
+    // through the server's `target`, the one mapper of every copy.
     void take_references(pdf_object& value, std::size_t s);
     // The key a made object is named under: the layer's own space, after
     // the sources'.

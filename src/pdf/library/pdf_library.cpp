@@ -96,25 +96,6 @@ struct page_origin {
     int index = 0;  // from 0
 };
 
-// The page-tree nodes above a source's pages, each once.
-std::unordered_set<std::int64_t> tree_nodes(reader_state& state) {
-    std::unordered_set<std::int64_t> nodes;
-    for (const reference& page : state.pages) {
-        // Pages are read once and not kept; their nodes are few.
-        pdf_object own;
-        const pdf_object* parent = object_once(state, page.number, own).get("Parent");
-        for (int depth = 0; parent && depth <= 1000; ++depth) {
-            const auto ref = reference_of(parent);
-            if (!ref || !nodes.insert(ref->number).second) break;
-            parent = cached_object(state, ref->number).get("Parent");
-        }
-    }
-    // A catalog whose /Pages is itself the one page names no node.
-    if (const auto root = reference_of(catalog_object(state).get("Pages")))
-        if (state.pages.size() != 1 || state.pages.front().number != root->number) nodes.insert(root->number);
-    return nodes;
-}
-
 }  // namespace
 
 struct pdf_library_document::state {
@@ -189,7 +170,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     // placed reads null.
     for (std::size_t s = 0; s < sources.size(); ++s) {
         reader_state& state = *states[s];
-        for (const std::int64_t node : tree_nodes(state)) out.drop(s, node);
+        for (const std::int64_t node : page_tree_nodes(state)) out.drop(s, node);
         const object_text_parts trailer = parse_object_text(state.trailer_object);
         if (const auto root = reference_of(trailer.value.get("Root"))) out.drop(s, root->number);
         for (const reference& page : state.pages)

@@ -56,7 +56,10 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
     pdf::catalog_options catalog_form;
     catalog_form.removed_keys.clear();
     catalog_form.drop_stale_open_action = false;
-    copy.page_tree = pdf::new_page_tree(state, catalog_form);
+    // The working copy keeps the source's numbers: its tree takes the first
+    // one the source leaves free.
+    catalog_form.page_tree = pdf::reference{state.last_obj + 1, 0};
+    copy.page_tree = *catalog_form.page_tree;
     const pdf::page_attribute_lookup inherited = pdf::reader_attributes(state, user);
 
     user.set_caption("Loading PDF");
