@@ -15,6 +15,7 @@
 
 #include "base/file_io.h"
 #include "base/limits.h"
+#include "pdf/bookmarks.h"
 #include "pdf/destination_value.h"
 #include "pdf/field_appearance.h"
 #include "pdf/field_view.h"
@@ -24,6 +25,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_tree_loops.h"
 #include "pdf/page_view.h"
 #include "pdf/pdf_version.h"
 
@@ -527,12 +529,19 @@ public:
             return served(n, object);
         }
         if (options_.copy_object) options_.copy_object(n, object);
+        if (!outline_loops_) outline_loops_ = outline_links_that_loop(state_);
+        drop_looping_links(*outline_loops_, n, object);
         if (n == form_object_ && !lists_fields_in(state_, text) && mend_form_fields(state_, object.value()))
             object.mark_edited();
         if (node) {
             // A kept page tree node passes its turn on to its pages, and
             // counts the pages written under it, whatever its /Count said.
             make_turn_whole(state_, object);
+            if (!looping_kids_)
+                looping_kids_ = kids_that_loop(state_, [this](std::int64_t k) { return is_tree_node(k); });
+            if (const auto loops = looping_kids_->find(n);
+                loops != looping_kids_->end() && drop_kids(state_, object.value(), loops->second))
+                object.mark_edited();
             const std::int64_t count = pages_under(n);
             const pdf_object* written = object.value().get("Count");
             if (!written || written->as_int() != count) {
@@ -827,8 +836,10 @@ private:
     // What the last object served is written from.
     std::optional<carried_object> current_;
     std::unordered_map<std::int64_t, std::int64_t> counts_;  // pages_under, by node
-    std::optional<bool> tree_boxes_;                        // tree_gives_boxes, once known
-    std::int64_t form_object_ = 0;                          // the form's own object, when it has one
+    std::optional<looping_kids> looping_kids_;               // the kids that lead back up the kept tree
+    std::optional<looping_outline_links> outline_loops_;     // the outline's links that lead back into it
+    std::optional<bool> tree_boxes_;                         // tree_gives_boxes, once known
+    std::int64_t form_object_ = 0;                           // the form's own object, when it has one
     form_result form_;
     // A file made of several sources: them, and what the caller puts in
     // place of their objects (null for a tool's copy of one source).
