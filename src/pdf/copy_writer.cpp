@@ -28,6 +28,7 @@
 #include "pdf/page_tree_loops.h"
 #include "pdf/page_view.h"
 #include "pdf/pdf_version.h"
+#include "pdf/stream_length.h"
 
 namespace orvane::pdf {
 
@@ -521,6 +522,7 @@ public:
         // own, is no object of it: what refers to it reads null.
         const bool node = is_tree_node(n);
         if (node && !options_.catalog.keep_pages) return served_object::nothing();
+        make_length_direct(state_, n, object);
         if (const auto appearance = drawn.find(n); appearance != drawn.end()) {
             if (appearance->second.needed() && object.value().is_dictionary()) {
                 repair_appearance(object.value(), appearance->second);
@@ -620,6 +622,7 @@ private:
         if (text.empty()) return served_object::nothing();
         current_.emplace(text);
         make_turn_whole(state, *current_);
+        make_length_direct(state, key.number, *current_);
         return served_object::of(*current_, key.source, &state.mb);
     }
 
