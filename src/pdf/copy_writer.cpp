@@ -839,10 +839,12 @@ private:
     // What the last object served is written from.
     std::optional<carried_object> current_;
     std::unordered_map<std::int64_t, std::int64_t> counts_;  // pages_under, by node
-    std::optional<looping_kids> looping_kids_;               // the kids that lead back up the kept tree
-    std::optional<looping_outline_links> outline_loops_;     // the outline's links that lead back into it
-    std::optional<bool> tree_boxes_;                         // tree_gives_boxes, once known
-    std::int64_t form_object_ = 0;                           // the form's own object, when it has one
+    std::optional<bool> tree_boxes_;                        // tree_gives_boxes, once known
+    std::int64_t form_object_ = 0;                          // the form's own object, when it has one
+    // The kids that lead back up the kept tree, and the outline's links
+    // that lead back into it, once asked for.
+    std::optional<looping_kids> looping_kids_;
+    std::optional<looping_outline_links> outline_loops_;
     form_result form_;
     // A file made of several sources: them, and what the caller puts in
     // place of their objects (null for a tool's copy of one source).
