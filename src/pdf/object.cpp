@@ -1560,7 +1560,7 @@ std::string_view after_value(std::string_view after) {
             return after.substr(blank_before ? at - 1 : at);
         }
     }
-    return "\nendobj";
+    return "\rendobj";
 }
 
 object_text_parts sound_object_text(std::string_view text) {

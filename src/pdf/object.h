@@ -353,7 +353,8 @@ bool holds_unsound_value(const pdf_object& value);
 pdf_object sound_value(const pdf_object& value);
 // What follows an object's value in its text (`after`), from its "stream"
 // or "endobj" keyword on: bytes before the keyword are no value, and an
-// "endobj" of its own stands where none follows (the value ran over it).
+// "endobj" of its own (after the writer's CR) stands where none follows
+// (the value ran over it).
 std::string_view after_value(std::string_view after);
 // An object text's parts with its value sound, and after_value after it.
 object_text_parts sound_object_text(std::string_view text);
