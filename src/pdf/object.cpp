@@ -1525,8 +1525,11 @@ bool pdf_object_parts::unsound(const pdf_object& v) {
     const pdf_object::container& c = v.held();
     for (const pdf_object& item : c.items)
         if (reads_as_no_value(item) || unsound(item)) return true;
+    // The walk of the source's bytes read the entries an edit left as they
+    // stood: only the others are looked into.
     for (const dictionary_entry& e : c.entries)
-        if (reads_as_no_value(e.value) || unsound(e.value)) return true;
+        if ((v.text_.empty() || e.changed || e.end == 0) && (reads_as_no_value(e.value) || unsound(e.value)))
+            return true;
     return false;
 }
 
