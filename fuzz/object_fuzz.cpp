@@ -69,6 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (holds_unkeyed_value(t) != (read.value.is_dictionary() && read.value.source().empty())) std::abort();
     }
 
+    // What cannot be read as a value is dropped: the sound text of a
+    // damaged one holds none, and reads back as itself.
+    if (holds_unsound_value(text)) {
+        const std::string sound = sound_object_text(text).write();
+        if (holds_unsound_value(sound) || holds_unsound_value(parse_object_text(sound).value) ||
+            sound_object_text(sound).write() != sound)
+            std::abort();
+    }
+
     object_text_parts parts = parse_object_text(text);
     walk(parts.value);
     if (!(parts.value.is_null() && parts.value.source().empty()) &&

@@ -182,6 +182,19 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
 // data of a stream are not touched. nullopt: nothing changed.
 std::optional<std::string> repoint_destinations(std::string_view text, const page_mapping& mapping);
 
+// The links of an outline that lead back into it: by object number, the
+// items (and the outline dictionary) whose /First or /Next leads to an item
+// met already on the walk import_bm takes (level by level, each item once).
+// The walk steps over them; a copy leaves them out, so no reader of the
+// output meets the loop.
+struct looping_outline_links {
+    static constexpr std::uint8_t first = 1, next = 2;
+    std::unordered_map<std::int64_t, std::uint8_t> by_item;
+};
+looping_outline_links outline_links_that_loop(reader_state& state);
+// Item `n` without the links of it that loop; whether it changed.
+bool drop_looping_links(const looping_outline_links& links, std::int64_t n, carried_object& item);
+
 // The carry-over of one source file. It lives beside the tool's reader state
 // while the tool writes that file. A tool's writer, per file:
 //   carry_over carry(state, user);

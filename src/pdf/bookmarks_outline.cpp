@@ -241,6 +241,48 @@ void carry_over::import_bm() {
     }
 }
 
+looping_outline_links outline_links_that_loop(reader_state& state) {
+    looping_outline_links loops;
+    const auto root = reference_of(catalog_object(state).get("Outlines"));
+    if (!root) return loops;
+    std::unordered_set<std::int64_t> visited{root->number};
+    // Each level's first item and the item whose /First it is, in the order
+    // import_bm walks them.
+    std::vector<std::pair<std::int64_t, std::int64_t>> levels{{0, root->number}};
+    const auto first_of = [&](std::int64_t n) {
+        const auto first = reference_of(cached_object(state, n).get("First"));
+        return first ? first->number : 0;
+    };
+    levels.front().first = first_of(root->number);
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        auto [next, from] = levels[k];
+        std::uint8_t link = looping_outline_links::first;
+        while (next > 0) {
+            if (!visited.insert(next).second) {
+                loops.by_item[from] |= link;
+                break;
+            }
+            if (const std::int64_t child = first_of(next); child > 0) levels.emplace_back(child, next);
+            const auto after = reference_of(cached_object(state, next).get("Next"));
+            from = next;
+            link = looping_outline_links::next;
+            next = after ? after->number : 0;
+        }
+    }
+    return loops;
+}
+
+bool drop_looping_links(const looping_outline_links& links, std::int64_t n, carried_object& item) {
+    const auto found = links.by_item.find(n);
+    if (found == links.by_item.end()) return false;
+    return item.edit([&](pdf_object& value) {
+        if (!value.is_dictionary()) return false;
+        if (found->second & looping_outline_links::first) value.erase("First");
+        if (found->second & looping_outline_links::next) value.erase("Next");
+        return true;
+    });
+}
+
 bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
     const auto it = carrier_index_.find(n);
     if (it == carrier_index_.end()) return false;

@@ -11,6 +11,7 @@
 
 #include "base/file_io.h"
 #include "base/limits.h"
+#include "pdf/bookmarks.h"
 #include "pdf/destination_value.h"
 #include "pdf/field_appearance.h"
 #include "pdf/field_view.h"
@@ -21,8 +22,10 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_tree_loops.h"
 #include "pdf/page_view.h"
 #include "pdf/pdf_version.h"
+#include "pdf/stream_length.h"
 
 namespace orvane::pdf {
 
@@ -385,6 +388,7 @@ public:
         if (text.empty()) return served_object::nothing();
         current_.emplace(text);
         carried_object& object = *current_;
+        make_length_direct(state, n, object);
         if (key.source != 0) return served(state, key.source, n, object);
         const bool node = is_tree_node(n);
         if (const auto appearance = drawn.find(n); appearance != drawn.end()) {
@@ -395,6 +399,8 @@ public:
             return served(state, 0, n, object);
         }
         if (options_.copy_object) options_.copy_object(n, object);
+        if (!outline_loops_) outline_loops_ = outline_links_that_loop(state);
+        drop_looping_links(*outline_loops_, n, object);
         if (n == form_object_) {
             const auto listed = lists_fields_in(state, text);
             if (!(listed ? *listed : lists_fields(state, object.value())) &&
@@ -405,6 +411,11 @@ public:
             // A kept page tree node passes its turn on to its pages, and
             // counts the pages written under it, whatever its /Count said.
             make_turn_whole(state, n, object);
+            if (!looping_kids_)
+                looping_kids_ = kids_that_loop(state, [this](std::int64_t k) { return is_tree_node(k); });
+            if (const auto loops = looping_kids_->find(n);
+                loops != looping_kids_->end() && drop_kids(state, object.value(), loops->second))
+                object.mark_edited();
             const std::int64_t count = pages_under(n);
             const pdf_object* written = object.value().get("Count");
             if (!written || written->as_int() != count) {
@@ -687,6 +698,10 @@ private:
     std::unordered_map<std::int64_t, std::int64_t> counts_;  // pages_under, by node
     std::optional<bool> tree_boxes_;                        // tree_gives_boxes, once known
     std::int64_t form_object_ = 0;                          // the form's own object, when it has one
+    // The kids that lead back up the kept tree, and the outline's links
+    // that lead back into it, once asked for.
+    std::optional<looping_kids> looping_kids_;
+    std::optional<looping_outline_links> outline_loops_;
     form_result form_;
     // The sources (a tool's copy has one, state_), and what the caller puts
     // in place of their objects (null for a tool's copy).

@@ -12,13 +12,36 @@
 
 namespace orvane::pdf {
 
+namespace {
+
+// A null in a list of fields is no field: readers that list a form's fields
+// from the list stop at it (pypdf then lists none).
+bool holds_null(const pdf_object& fields) {
+    const auto& items = fields.items();
+    return std::any_of(items.begin(), items.end(), [](const pdf_object& item) { return item.is_null(); });
+}
+
+}  // namespace
+
 bool lists_fields(reader_state& state, const pdf_object& acro_form) {
     const pdf_object* fields = acro_form.is_dictionary() ? acro_form.get("Fields") : nullptr;
-    return fields && resolved(state, *fields).is_array();
+    if (!fields) return false;
+    const pdf_object& list = resolved(state, *fields);
+    return list.is_array() && !holds_null(list);
 }
 
 bool mend_form_fields(reader_state& state, pdf_object& acro_form) {
     if (!acro_form.is_dictionary() || lists_fields(state, acro_form)) return false;
+    const pdf_object* given = acro_form.get("Fields");
+    const pdf_object* listed = given ? &resolved(state, *given) : nullptr;
+    if (listed && listed->is_array()) {
+        // The fields it lists, without the nulls between them.
+        pdf_object list = pdf_object::array(made_blanks::between, listed->items().size());
+        for (const pdf_object& field : listed->items())
+            if (!field.is_null()) list.push_back(field);
+        acro_form.set("Fields", std::move(list));
+        return true;
+    }
     const std::vector<pdf_object> fields = fields_of_pages(state);
     pdf_object list = pdf_object::array(made_blanks::between, fields.size());
     for (const pdf_object& field : fields) list.push_back(field);
@@ -44,9 +67,14 @@ std::optional<bool> lists_fields_in(reader_state& state, std::string_view form_t
         return std::nullopt;
     const auto fields = walk_dictionary(form_text, "Fields").last_value;
     if (!fields || fields->empty()) return false;
-    if (fields->front() == '[') return true;
+    // A list whose bytes spell no "null" holds none: only such a list is
+    // read as a value.
+    if (fields->front() == '[')
+        return fields->find("null") == std::string_view::npos || !holds_null(pdf_object::parse(*fields));
     const auto ref = as_reference(*fields);
-    return ref && cached_object(state, ref->number).is_array();
+    if (!ref) return false;
+    const pdf_object& list = cached_object(state, ref->number);
+    return list.is_array() && !holds_null(list);
 }
 
 std::vector<pdf_object> fields_of_pages(reader_state& state) {

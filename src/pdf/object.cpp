@@ -117,6 +117,10 @@ struct pdf_object_parts {
     static void write_made(const pdf_object& v, std::string& out, const reference_writer* map);
     static void write_value(const pdf_object& v, std::string& out, const reference_writer* map);
     static pdf_object& take_inside(pdf_object& self, pdf_object& other) noexcept;
+    // Whether a value writes what no reader can read as a value, and the
+    // value made of what it holds that reads as one (sound_value).
+    static bool unsound(const pdf_object& v);
+    static pdf_object sound(const pdf_object& v);
 
     // Whether two entries share a key: a dictionary of a few keys is told
     // apart by their lengths and first and last letters, and compared pair by
@@ -294,8 +298,33 @@ number_token read_number_token(std::string_view token) {
     return r;
 }
 
+// After an unsigned integer ending at `end` in `text`: the end of "g R"
+// and the generation when a reference follows.
+std::optional<std::pair<std::size_t, std::int64_t>> reference_tail_of(std::string_view text,
+                                                                      std::size_t end) {
+    const std::size_t n = text.size();
+    const std::size_t g = skip_white_space(text, end);
+    if (g == end || g >= n) return std::nullopt;
+    // The generation is a token of digits alone: its digits, and then no
+    // more of a token.
+    std::size_t g_end = g;
+    while (g_end < n && is_decimal_digit(text[g_end])) ++g_end;
+    if (g_end == g || (g_end < n && is_regular(static_cast<unsigned char>(text[g_end])))) return std::nullopt;
+    // Most numbers are followed by another that closes no reference
+    // ("0 0 612 792"): the generation's value is read only once the "R"
+    // is there.
+    const std::size_t r = skip_white_space(text, g_end);
+    if (r == g_end || r >= n || text[r] != 'R') return std::nullopt;
+    if (r + 1 < n && is_regular(static_cast<unsigned char>(text[r + 1]))) return std::nullopt;
+    return std::make_pair(r + 1, digit_run_value(text.substr(g, g_end - g)).value_or(0));
+}
+
 bool at_dictionary_end(std::string_view text, std::size_t j) {
     return j + 1 < text.size() && text[j] == '>' && text[j + 1] == '>';
+}
+
+bool at_dictionary_start(std::string_view text, std::size_t j) {
+    return j + 1 < text.size() && text[j] == '<' && text[j + 1] == '<';
 }
 
 // `piece` after `out`, with a blank between them where two ordinary
@@ -606,23 +635,7 @@ private:
     // After an unsigned integer ending at `end`: the end of "g R" and the
     // generation when a reference follows.
     std::optional<std::pair<std::size_t, std::int64_t>> reference_tail(std::size_t end) const {
-        const std::size_t n = text_.size();
-        const std::size_t g = skip_white_space(text_, end);
-        if (g == end || g >= n) return std::nullopt;
-        // The generation is a token of digits alone: its digits, and then no
-        // more of a token.
-        std::size_t g_end = g;
-        while (g_end < n && is_decimal_digit(text_[g_end])) ++g_end;
-        if (g_end == g || (g_end < n && is_regular(static_cast<unsigned char>(text_[g_end]))))
-            return std::nullopt;
-        const std::string_view generation = slice(g, g_end);
-        // Most numbers are followed by another that closes no reference
-        // ("0 0 612 792"): the generation's value is read only once the "R"
-        // is there.
-        const std::size_t r = skip_white_space(text_, g_end);
-        if (r == g_end || r >= text_.size() || text_[r] != 'R') return std::nullopt;
-        if (r + 1 < text_.size() && is_regular(static_cast<unsigned char>(text_[r + 1]))) return std::nullopt;
-        return std::make_pair(r + 1, digit_run_value(generation).value_or(0));
+        return reference_tail_of(text_, end);
     }
 
     pdf_object& array(pdf_object& v, std::size_t i, std::size_t& end, int depth) {
@@ -1214,7 +1227,10 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
     std::size_t pos = 2;
     for (const span& s : spans) {
         append_source(own, text_.substr(pos, s.begin - pos), map);
-        if (!s.entry) {
+        // An entry whose value reads as none (a "(" that never closes) goes
+        // as an erased one: written where it stood, it would take what an
+        // edit put after it into a string.
+        if (!s.entry || s.entry->value.kind_ == object_kind::other) {
             keep_apart_after_erased(own, text_, s.end);
             pos = s.end;
             rewritten = true;
@@ -1382,6 +1398,179 @@ bool holds_unkeyed_value(std::string_view text, std::optional<std::size_t> body)
         const std::size_t k = text[at] == '/' ? token_end(text, at + 1) : values.value_end(at);
         j = k > j ? k : j + 1;
     }
+}
+
+namespace {
+
+// The grammar's walk over one value, as the parser reads it, building
+// nothing: whether it meets what no reader can read as a value (a value
+// where a key belongs, a key without one, a "(" that never closes, a stray
+// delimiter or keyword, a dictionary or array that never closes, nesting
+// past the parser's depth).
+class soundness_walk {
+public:
+    explicit soundness_walk(std::string_view text) : text_(text), strings_(text) {}
+    bool sound = true;
+
+    // The end of the value at or after `pos`, as the parser reads it.
+    std::size_t value(std::size_t pos, int depth) {
+        const std::size_t n = text_.size();
+        const std::size_t i = skip_white_space(text_, pos);
+        if (i >= n || depth > base::limits::max_tree_depth) return unsound(n);
+        const char c = text_[i];
+        if (c == '<' && i + 1 < n && text_[i + 1] == '<') return dictionary(i, depth);
+        if (c == '<') {
+            const std::size_t close = text_.find('>', i + 1);
+            return close == std::string_view::npos ? unsound(n) : close + 1;
+        }
+        if (c == '[') return array(i, depth);
+        if (c == '(') {
+            const std::size_t close = strings_.end_of(i);
+            return close == std::string_view::npos ? unsound(i + 1) : close;
+        }
+        if (c == '/') return token_end(text_, i + 1);
+        if (is_pdf_delimiter(static_cast<unsigned char>(c))) return unsound(i + 1);
+        const std::size_t end = token_end(text_, i);
+        const std::string_view token = text_.substr(i, end - i);
+        const number_token number = read_number_token(token);
+        if (number.unsigned_digits)
+            if (const auto tail = reference_tail_of(text_, end)) return tail->first;
+        if (number.number || token == "true" || token == "false" || token == "null") return end;
+        return unsound(end);
+    }
+
+private:
+    std::size_t unsound(std::size_t end) {
+        sound = false;
+        return end;
+    }
+    std::size_t dictionary(std::size_t i, int depth) {
+        const std::size_t n = text_.size();
+        for (std::size_t j = i + 2;;) {
+            j = skip_white_space(text_, j);
+            if (j >= n) return unsound(n);
+            if (at_dictionary_end(text_, j)) return j + 2;
+            if (text_[j] != '/') {
+                sound = false;
+                const std::size_t k = value(j, depth + 1);
+                j = k > j ? k : j + 1;
+                continue;
+            }
+            const std::size_t at = skip_white_space(text_, token_end(text_, j + 1));
+            if (at >= n) return unsound(n);
+            if (at_dictionary_end(text_, at)) {
+                sound = false;
+                j = at;
+                continue;
+            }
+            j = value(at, depth + 1);
+        }
+    }
+    std::size_t array(std::size_t i, int depth) {
+        const std::size_t n = text_.size();
+        for (std::size_t j = i + 1;;) {
+            j = skip_white_space(text_, j);
+            if (j >= n) return unsound(n);
+            if (text_[j] == ']') return j + 1;
+            const std::size_t k = value(j, depth + 1);
+            j = k > j ? k : j + 1;
+        }
+    }
+
+    std::string_view text_;
+    string_closings strings_;
+};
+
+bool container_text_unsound(std::string_view text) {
+    soundness_walk walk(text);
+    walk.value(0, 0);
+    return !walk.sound;
+}
+
+// An entry or item that reads as no value: a stray token, or a key the
+// dictionary ends after.
+bool reads_as_no_value(const pdf_object& v) {
+    if (v.is_string()) {
+        // A "<" that never closes reads as a string running to the end.
+        const std::string_view token = v.source();
+        return token.size() < 2 || (token.front() == '<' && token.back() != '>');
+    }
+    return v.kind() == object_kind::other || (v.is_null() && v.source().empty());
+}
+
+}  // namespace
+
+bool holds_unsound_value(std::string_view text, std::optional<std::size_t> body) {
+    if (!body) {
+        const auto header = read_object_header(text, 0);
+        body = header ? header->body : 0;
+    }
+    const std::size_t n = text.size();
+    const std::size_t start = skip_white_space(text, *body);
+    if (start >= n || (text[start] != '[' && !at_dictionary_start(text, start))) return false;
+    soundness_walk walk(text);
+    const std::size_t end = walk.value(start, 0);
+    if (!walk.sound) return true;
+    // What follows the value is its stream or its "endobj".
+    const std::size_t next = skip_white_space(text, end);
+    return next < n && !keyword_at(text, next, "stream") && !keyword_at(text, next, "endobj");
+}
+
+bool pdf_object_parts::unsound(const pdf_object& v) {
+    if (v.kind_ != object_kind::dictionary && v.kind_ != object_kind::array) return false;
+    // A value as the source wrote it is written as those bytes; an edited
+    // one writes the bytes of its entries left as they stood.
+    if (!v.text_.empty() && container_text_unsound(v.text_)) return true;
+    if (!v.edited_) return false;
+    const pdf_object::container& c = v.held();
+    for (const pdf_object& item : c.items)
+        if (reads_as_no_value(item) || unsound(item)) return true;
+    // The walk of the source's bytes read the entries an edit left as they
+    // stood: only the others are looked into.
+    for (const dictionary_entry& e : c.entries)
+        if ((v.text_.empty() || e.changed || e.end == 0) && (reads_as_no_value(e.value) || unsound(e.value)))
+            return true;
+    return false;
+}
+
+pdf_object pdf_object_parts::sound(const pdf_object& v) {
+    if (!unsound(v)) return v;
+    if (v.kind_ == object_kind::array) {
+        pdf_object made = pdf_object::array(made_blanks::between, v.items().size());
+        for (const pdf_object& item : v.items())
+            if (!reads_as_no_value(item)) made.push_back(sound(item));
+        return made;
+    }
+    pdf_object made = pdf_object::dictionary(made_blanks::between, v.entries().size());
+    // The parse kept the last of each key: each is added once.
+    for (const dictionary_entry& e : v.entries())
+        if (!reads_as_no_value(e.value)) made.add(e.key, sound(e.value));
+    return made;
+}
+
+bool holds_unsound_value(const pdf_object& value) { return pdf_object_parts::unsound(value); }
+
+pdf_object sound_value(const pdf_object& value) { return pdf_object_parts::sound(value); }
+
+std::string_view after_value(std::string_view after) {
+    const std::size_t next = skip_white_space(after, 0);
+    if (next < after.size() && (keyword_at(after, next, "stream") || keyword_at(after, next, "endobj")))
+        return after;
+    for (std::size_t at = next; at < after.size(); ++at) {
+        const bool token_starts = at == 0 || !is_regular(static_cast<unsigned char>(after[at - 1]));
+        if (token_starts && (keyword_at(after, at, "stream") || keyword_at(after, at, "endobj"))) {
+            const bool blank_before = at > 0 && is_pdf_white_space(static_cast<unsigned char>(after[at - 1]));
+            return after.substr(blank_before ? at - 1 : at);
+        }
+    }
+    return "\rendobj";
+}
+
+object_text_parts sound_object_text(std::string_view text) {
+    object_text_parts parts = parse_object_text(text);
+    parts.value = sound_value(parts.value);
+    parts.after = after_value(parts.after);
+    return parts;
 }
 
 std::string with_entry(std::string_view text, std::string_view key, pdf_object value) {

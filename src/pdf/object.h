@@ -337,6 +337,28 @@ object_text_parts parse_object_text(std::string&& text) = delete;
 // 0) reads it, where the caller read it so already.
 bool holds_unkeyed_value(std::string_view text, std::optional<std::size_t> body = std::nullopt);
 
+// Whether the value of `text` (after its header, at `body` where given), a
+// dictionary or an array, holds what no reader can read as a value, at any
+// depth: a value where a key belongs, a key without a value, a "(" that
+// never closes, a stray delimiter or keyword, a dictionary or array that
+// never closes; or is followed by bytes that are neither its "stream" nor
+// its "endobj". Found by a walk of the parser's grammar that builds nothing.
+bool holds_unsound_value(std::string_view text, std::optional<std::size_t> body = std::nullopt);
+// The same for a value: the bytes of its source that it writes, and what an
+// edit put in it.
+bool holds_unsound_value(const pdf_object& value);
+// `value` as every reader can take it: each dictionary or array that holds
+// such damage made anew of what it holds that reads as a value (a key once,
+// its last value), every other value as it stands.
+pdf_object sound_value(const pdf_object& value);
+// What follows an object's value in its text (`after`), from its "stream"
+// or "endobj" keyword on: bytes before the keyword are no value, and an
+// "endobj" of its own (after the writer's CR) stands where none follows
+// (the value ran over it).
+std::string_view after_value(std::string_view after);
+// An object text's parts with its value sound, and after_value after it.
+object_text_parts sound_object_text(std::string_view text);
+
 // `text` (an object text or a bare dictionary) with `key` set to `value`.
 std::string with_entry(std::string_view text, std::string_view key, pdf_object value);
 // `text` without `key`.

@@ -588,9 +588,9 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     const bool header_first =
         given_body && static_cast<unsigned char>(given.bytes.front() - '0') < 10;
     if (given_body && given.bytes.substr(at, 2) == "<<" &&
-        holds_unkeyed_value(given.bytes, header_first ? given_body : std::nullopt)) {
-        as_read = parse_object_text(given.bytes, repeated_keys::known_absent);
-        if (as_read->value.is_dictionary() && as_read->value.source().empty() && !as_read->after.empty()) {
+        holds_unsound_value(given.bytes, header_first ? given_body : std::nullopt)) {
+        as_read = sound_object_text(given.bytes);
+        if (!as_read->after.empty()) {
             from_value = served_object::of_value(as_read->value, given.references_in);
             from_value.after = as_read->after;
             from_value.file = given.file;
@@ -613,13 +613,16 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
         return std::nullopt;
     };
     if (served.how == served_object::form::value) {
-        served.value->write_to(text_, mapped_references(to));
+        const auto sound =
+            holds_unsound_value(*served.value) ? std::optional(sound_value(*served.value)) : std::nullopt;
+        (sound ? *sound : *served.value).write_to(text_, mapped_references(to));
         if (!served.after.empty()) {
+            const std::string_view after = after_value(served.after);
             if (is_pdf_regular(static_cast<unsigned char>(text_.back())) &&
-                is_pdf_regular(static_cast<unsigned char>(served.after.front())))
+                is_pdf_regular(static_cast<unsigned char>(after.front())))
                 text_ += ' ';
             put(text_);
-            put_copy(served.after, served.file);
+            put_copy(after, served.file);
         } else if (served.stream) {
             text_ += "\rstream\r\n";
             put(text_);

@@ -595,6 +595,42 @@ TEST(pdf_object, the_walk_finds_a_value_no_key_names_where_the_parse_drops_it) {
     }
 }
 
+// What no reader can read as a value, at any depth, is dropped from an
+// object's sound text: a value where a key belongs, a key without a value,
+// a "(" or "<" that never closes, a stray delimiter or keyword, bytes
+// between the value and its "endobj"; a sound text is its own sound text.
+TEST(pdf_object, a_sound_text_drops_what_reads_as_no_value) {
+    const struct {
+        const char* text;
+        const char* sound;  // nullptr: the text is sound
+    } rows[] = {
+        {"1 0 obj\n<</A 1 /B [2 (x)] /C <</D 7 0 R>>>>\nendobj", nullptr},
+        {"1 0 obj\n<</Length 3>>\nstream\nabc\nendstream\nendobj", nullptr},
+        {"1 0 obj\n<</(<(>>>)/\nendobj", "1 0 obj\n<<>>\nendobj"},
+        {"<</Font <</F1 7 0 R>> (x) /ProcSet [/PDF]>>\nendobj",
+         "<</Font <</F1 7 0 R>> /ProcSet [/PDF]>>\nendobj"},
+        {"<</Type /Page /Resources <</Font <</F1 7 0 R>> (x) /ProcSet [/PDF]>>>>\nendobj",
+         "<</Type /Page /Resources <</Font <</F1 7 0 R>> /ProcSet [/PDF]>>>>\nendobj"},
+        {"<</A [1 ) 2] /B 3>>\nendobj", "<</A [1 2] /B 3>>\nendobj"},
+        {"<</A word /B <</C (never closed>>>>\nendobj", "<</B <<>>>>\nendobj"},
+        {"<</A 1 /B <3E", "<</A 1>>\rendobj"},
+        {"<</A 1 /B>>\nendobj", "<</A 1>>\nendobj"},
+        {"1 0 obj\n<</A 1 /B 2\nendobj", "1 0 obj\n<</A 1 /B 2>>\rendobj"},
+        {"1 0 obj\n<</A 1>> junk\nendobj", "1 0 obj\n<</A 1>>\nendobj"},
+        {"1 0 obj\n<</Length 3 (x)>>\nstream\nabc\nendstream\nendobj",
+         "1 0 obj\n<</Length 3>>\nstream\nabc\nendstream\nendobj"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(holds_unsound_value(row.text), row.sound != nullptr);
+        if (!row.sound) continue;
+        const std::string sound = sound_object_text(row.text).write();
+        EXPECT_EQ(sound, row.sound);
+        EXPECT_FALSE(holds_unsound_value(sound));
+        EXPECT_FALSE(holds_unsound_value(parse_object_text(sound).value));
+    }
+}
+
 TEST(pdf_object, bad_text_reads_without_fault) {
     for (const char* text :
          {"", "<<", "<< /A", "[ [ [", "(never closed", "<< /A (x >>", ">>]", "<</A 1 0>>"}) {

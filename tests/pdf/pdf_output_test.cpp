@@ -230,9 +230,10 @@ TEST(pdf_output, a_copy_numbers_each_reference_where_it_first_meets_it) {
     const std::vector<row> rows{
         {"40 3 obj\r<</A 7 0 R /B 7 1 R /C [8 0 R 7 0 R]>>\rendobj",
          "1 0 obj\r<</A 2 0 R /B 2 0 R /C [3 0 R 2 0 R]>>\rendobj\r"},
-        // Strings, hexadecimal strings, names and reals hold no reference.
+        // Strings, hexadecimal strings, names and reals hold no reference
+        // (and an "R" after a name or a real is no value: it goes).
         {"40 0 obj\r<</S (9 0 R \\) 9 0 R) /H <39 20 30> /N [/12 0 R] /F [1.5 0 R] /G 9 0 R>>\rendobj",
-         "1 0 obj\r<</S (9 0 R \\) 9 0 R) /H <39 20 30> /N [/12 0 R] /F [1.5 0 R] /G 2 0 R>>\rendobj\r"},
+         "1 0 obj\r<</S (9 0 R \\) 9 0 R) /H <39 20 30> /N [/12 0] /F [1.5 0] /G 2 0 R>>\rendobj\r"},
         // Three numbers in a row: the last two are the reference.
         {"40 0 obj\r[1 2 3 R]\rendobj", "1 0 obj\r[1 2 0 R]\rendobj\r"},
         // A comment between a reference's parts, and one naming a reference.
@@ -261,9 +262,10 @@ TEST(pdf_output, a_copy_numbers_each_reference_where_it_first_meets_it) {
     }
 }
 
-// A source's dictionary that holds a value no key names is copied as it
-// reads, its references numbered all the same: no output carries the
-// damage, and a stream keeps its data.
+// A source's dictionary that holds what no reader reads as a value (a
+// value no key names, at any depth, or in a dictionary that never closes)
+// is copied without it, its references numbered all the same: no output
+// carries the damage, and a stream keeps its data.
 TEST(pdf_output, a_value_no_key_names_is_not_copied) {
     struct row {
         const char* text;
@@ -274,14 +276,14 @@ TEST(pdf_output, a_value_no_key_names_is_not_copied) {
         {"40 0 obj\r<</L 7 0 R (x) /Length 2>>\rstream\r\nab\rendstream\rendobj",
          "1 0 obj\r<</L 2 0 R /Length 2>>\rstream\r\nab\rendstream\rendobj\r"},
         // After a string that holds a ">>" and escapes, and after a reference.
-        {"40 0 obj\r<</S (a >> \\) b) 5 /A 7 0 R 6>>\rendobj", "1 0 obj\r<</S (a >> \\) b) /A 2 0 R >>\rendobj\r"},
+        {"40 0 obj\r<</S (a >> \\) b) 5 /A 7 0 R 6>>\rendobj", "1 0 obj\r<</S (a >> \\) b) /A 2 0 R>>\rendobj\r"},
         // A sound dictionary goes out as its bytes, its comment and blanks
-        // with it, and so does one whose stray value stands in a dictionary
-        // nested in it, or in one that never closes.
+        // with it; one whose stray value stands in a dictionary nested in
+        // it, or in one that never closes, goes without it, closed.
         {"40 0 obj\r<< /A 7 0 R  % note\r/B (5) >>\rendobj",
          "1 0 obj\r<< /A 2 0 R  % note\r/B (5) >>\rendobj\r"},
-        {"40 0 obj\r<</A <</B 1 5>> /C 7 0 R>>\rendobj", "1 0 obj\r<</A <</B 1 5>> /C 2 0 R>>\rendobj\r"},
-        {"40 0 obj\r<</A 7 0 R 5\rendobj", "1 0 obj\r<</A 2 0 R 5\rendobj\r"},
+        {"40 0 obj\r<</A <</B 1 5>> /C 7 0 R>>\rendobj", "1 0 obj\r<</A <</B 1>> /C 2 0 R>>\rendobj\r"},
+        {"40 0 obj\r<</A 7 0 R 5\rendobj", "1 0 obj\r<</A 2 0 R>>\rendobj\r"},
         // A header of another generation, or after blanks, is read as the parse reads it.
         {"40 3 obj\r<</A 5 (x) /B 7 0 R>>\rendobj", "1 0 obj\r<</A 5 /B 2 0 R>>\rendobj\r"},
         {" 40 0 obj\r<</A 5 (x) /B 7 0 R>>\rendobj", "1 0 obj\r<</A 5 /B 2 0 R>>\rendobj\r"},

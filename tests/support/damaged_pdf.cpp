@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -829,7 +830,8 @@ std::vector<damaged_fixture> damaged_fixtures() {
         // dictionary runs on past it, as does the stream dictionary whose
         // /Subject says so before its own key written twice.
         std::vector<object> worded = sound;
-        worded.push_back({8, "<< /Subject (a main stream) /Creator (TeX creator) /Creator (Last creator) >>"});
+        worded.push_back(
+            {8, "<< /Subject (a main stream) /Creator (TeX creator) /Creator (Last creator) >>"});
         const std::string content = page_content("P1");
         replace(worded, 5,
                 "<< /Subject (up stream) /Length 2 /Length " + std::to_string(content.size()) +
@@ -874,6 +876,113 @@ std::vector<damaged_fixture> damaged_fixtures() {
     table_form broken_id;
     broken_id.trailer_extra = " /ID [<0123> <01ZZ>]";
     add("a broken /ID", classic_file(sound, broken_id));
+
+    // Damage inside values a tool reads, and values that are none.
+    {
+        // A value where a key belongs, in the resources a page draws with:
+        // readers step over it, and the entries after it stay.
+        std::vector<object> stray = sound;
+        std::string body = page_body(5);
+        body.replace(body.find("/Font << /F1 7 0 R >>"), 21,
+                     "/Font << /F1 7 0 R >> (stray value) /ProcSet [/PDF /Text]");
+        replace(stray, 3, body);
+        add("a stray value in a page's /Resources", classic_file(stray));
+        fixtures.back().carried_damage = [](const std::filesystem::path& output) {
+            const std::string bytes = read_bytes(output);
+            if (bytes.find("(stray value)") != std::string::npos) return std::string("the stray value");
+            if (bytes.find("/ProcSet") == std::string::npos) return std::string("no /ProcSet");
+            return std::string();
+        };
+    }
+    {
+        // An object that is a dictionary never closed, holding a string
+        // never closed: the document information, and an annotation.
+        const std::string unclosed = "<</(<(>>>)/";
+        std::vector<object> info = sound;
+        info.push_back({8, unclosed});
+        table_form named;
+        named.trailer_extra = " /Info 8 0 R";
+        add("an unclosed /Info holding an unclosed string", classic_file(info, named));
+        std::vector<object> annotated = sound;
+        replace(annotated, 3, page_body(5, "/Parent 2 0 R ", " /Annots [8 0 R]"));
+        annotated.push_back({8, unclosed});
+        add("an unclosed annotation holding an unclosed string", classic_file(annotated));
+    }
+    {
+        // The catalog's /Type spelt with a "#" escape: a copy that sets the
+        // catalog's own /Type must find it.
+        std::vector<object> escaped = sound;
+        replace(escaped, catalog, "<< /T#79pe /Catalog /Pages 2 0 R >>");
+        add("a catalog whose /Type is spelt /T#79pe", classic_file(escaped));
+        fixtures.back().carried_damage = [](const std::filesystem::path& output) {
+            const std::string bytes = read_bytes(output);
+            const std::regex type_key(R"(/T(ype|#79pe)[^A-Za-z0-9#])");
+            for (std::size_t at = bytes.find("/Catalog"); at != std::string::npos;
+                 at = bytes.find("/Catalog", at + 1)) {
+                const std::size_t begin = bytes.rfind(" obj", at);
+                const std::size_t end = bytes.find("endobj", at);
+                if (begin == std::string::npos || end == std::string::npos) continue;
+                const std::string object = bytes.substr(begin, end - begin);
+                if (std::distance(std::sregex_iterator(object.begin(), object.end(), type_key),
+                                  std::sregex_iterator()) > 1)
+                    return "a catalog with two /Type keys: " + object;
+            }
+            return std::string();
+        };
+    }
+    {
+        // A form whose /Fields holds nulls beside its one field, a widget
+        // of no size on page 1.
+        std::vector<object> nulls = page_objects(both, " /AcroForm << /Fields [null 8 0 R null] >>");
+        replace(nulls, 3, page_body(5, "/Parent 2 0 R ", " /Annots [8 0 R]"));
+        nulls.push_back(
+            {8, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [0 0 0 0] /P 3 0 R >>"});
+        add("a form whose /Fields holds nulls", classic_file(nulls));
+        fixtures.back().carried_damage = [](const std::filesystem::path& output) {
+            const std::string bytes = read_bytes(output);
+            std::smatch found;
+            if (std::regex_search(bytes, found, std::regex(R"(/Fields\s*\[[^\]]*null[^\]]*\])")))
+                return "a null among the fields: " + found.str();
+            return std::string();
+        };
+    }
+    {
+        // A PDF attached uncompressed, its /Length an object of its own, in
+        // a sound file that lists it among its attachments.
+        const std::string attached = sound_text_pdf({"E1"});
+        std::vector<object> attaching =
+            page_objects(both, " /Names << /EmbeddedFiles << /Names [(attached.pdf) 9 0 R] >> >>");
+        attaching.push_back(
+            {8, "<< /Length 10 0 R /Type /EmbeddedFile >>\nstream\n" + attached + "\nendstream"});
+        attaching.push_back({9, "<< /Type /Filespec /F (attached.pdf) /EF << /F 8 0 R >> >>"});
+        attaching.push_back({10, std::to_string(attached.size())});
+        add("an attached PDF whose /Length is indirect", classic_file(attaching));
+    }
+
+    // Loops the reader steps over.
+    {
+        // The outline's last item leads back to its first.
+        std::vector<object> looped = page_objects(both, " /Outlines 8 0 R /PageMode /UseOutlines");
+        looped.push_back({8, "<< /Type /Outlines /First 9 0 R /Last 10 0 R /Count 2 >>"});
+        looped.push_back({9, "<< /Title (One) /Parent 8 0 R /Next 10 0 R /Dest [3 0 R /XYZ 0 842 0] >>"});
+        looped.push_back(
+            {10, "<< /Title (Two) /Parent 8 0 R /Prev 9 0 R /Next 9 0 R /Dest [4 0 R /XYZ 0 842 0] >>"});
+        add("an outline whose last item leads back to its first", classic_file(looped));
+        fixtures.back().carried_damage = [](const std::filesystem::path& output) {
+            const run_result shown = run_program({"mutool", "show", output.string(), "outline"});
+            return shown.output.find("Cycle") == std::string::npos ? std::string() : shown.output;
+        };
+        // A page-tree node that lists itself among its kids, and one that
+        // lists the node above it.
+        std::vector<object> itself = sound;
+        replace(itself, tree, "<< /Type /Pages /Count 2 /Kids [3 0 R 4 0 R 2 0 R] >>");
+        add("a page-tree node that lists itself in /Kids", classic_file(itself));
+        std::vector<object> above = sound;
+        replace(above, tree, "<< /Type /Pages /Count 2 /Kids [8 0 R 4 0 R] >>");
+        replace(above, 3, page_body(5, "/Parent 8 0 R "));
+        above.push_back({8, "<< /Type /Pages /Parent 2 0 R /Count 1 /Kids [3 0 R 2 0 R] >>"});
+        add("a page-tree node that lists the node above it in /Kids", classic_file(above));
+    }
     return fixtures;
 }
 

@@ -8,6 +8,8 @@
 // its shape says otherwise.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ struct damaged_fixture {
     // it decodes, and an output carries the stream as the source gives it,
     // so qpdf's warning about that stream's data is the source's own.
     bool damaged_content = false;
+    // What an output carries on of the file's damage where qpdf's check
+    // and the pages do not tell it (a key written twice, a loop in the
+    // outline, a null among the fields), read by another program than
+    // ours: a description, empty when it carries none.
+    std::function<std::string(const std::filesystem::path& output)> carried_damage = {};
 };
 
 // One file per shape of damage.

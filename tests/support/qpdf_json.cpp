@@ -272,6 +272,20 @@ std::vector<std::string> unreached_objects(const json_value& doc) {
     return out;
 }
 
+std::vector<std::string> indirect_stream_lengths(const json_value& doc) {
+    const json_value& sections = doc["qpdf"];
+    if (sections.type != json_value::kind::array || sections.items.size() < 2) return {"no objects"};
+    const json_value& objects = sections.items[1];
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < objects.keys.size(); ++k) {
+        const json_value& length = objects.items[k]["stream"]["dict"]["/Length"];
+        if (objects.keys[k].rfind("obj:", 0) == 0 && length.type == json_value::kind::string &&
+            is_reference_text(length.text))
+            out.push_back(objects.keys[k].substr(4));
+    }
+    return out;
+}
+
 std::vector<std::string> destination_targets(const json_value& doc) {
     std::vector<std::string> out;
     const auto walk = [&out](const json_value& v, const auto& self) -> void {

@@ -59,6 +59,9 @@ std::vector<std::string> unresolved_references(const json_value& doc);
 // nothing.
 std::vector<std::string> unreached_objects(const json_value& doc);
 
+// The streams ("12 0 R") whose dictionary gives /Length as a reference.
+std::vector<std::string> indirect_stream_lengths(const json_value& doc);
+
 // The file's pages' references, in page order, as qpdf lists them.
 std::vector<std::string> qpdf_pages(const json_value& doc);
 

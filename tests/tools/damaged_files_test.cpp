@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/step_pages.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 #include "tools/tool_engines.h"
@@ -49,6 +51,18 @@ std::map<std::string, std::string> beyond_stream_data(const std::map<std::string
         if (other || text.find("WARNING") == std::string::npos) out[name] = text;
     }
     return out;
+}
+
+// The streams of a file whose /Length is a reference, as qpdf lists them:
+// only a file whose bytes hold such a /Length at all is asked.
+std::vector<std::string> indirect_lengths(const std::string& bytes) {
+    static const std::regex named(R"(/Length\s+\d+\s+\d+\s+R)");
+    if (!std::regex_search(bytes, named)) return {};
+    test::temp_folder dir;
+    test::write_bytes(dir / "out.pdf", bytes);
+    const auto doc = test::qpdf_json(dir / "out.pdf");
+    if (!doc) return {"qpdf --json fails"};
+    return test::indirect_stream_lengths(*doc);
 }
 
 // What each step writes for the sound file of a fixture's page texts and
@@ -139,6 +153,12 @@ TEST_P(damaged_file_in_every_step, writes_what_the_sound_file_gives) {
                 EXPECT_EQ(bytes.find("(TeX producer)"), std::string::npos);
                 EXPECT_EQ(bytes.find("/Courier"), std::string::npos);
                 EXPECT_EQ(bytes.find("<01ZZ>"), std::string::npos);
+                EXPECT_EQ(indirect_lengths(bytes), std::vector<std::string>{});
+                if (f.carried_damage) {
+                    test::temp_folder dir;
+                    test::write_bytes(dir / name, bytes);
+                    EXPECT_EQ(f.carried_damage(dir / name), "");
+                }
             }
         });
 }

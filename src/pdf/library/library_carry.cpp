@@ -144,15 +144,24 @@ public:
         }
     }
 
-    std::optional<std::int64_t> outline() {
+    // The outline of every source; `notes` learns of each source whose
+    // outline is nested deeper than the output keeps.
+    std::optional<std::int64_t> outline(std::vector<std::string>& notes) {
         std::vector<node> all;
         for (std::size_t s = 0; s < out_.source_count(); ++s) {
             reader_state& state = out_.source(s);
             const pdf_object* outlines = resolved_entry(state, catalog_object(state), "Outlines");
             if (!outlines || !outlines->is_dictionary()) continue;
             std::set<std::int64_t> seen;
-            auto nodes = collect(s, outlines->get("First"), 0, seen);
+            bool cut = false;
+            auto nodes = collect(s, outlines->get("First"), 0, seen, cut);
             for (auto& n : nodes) all.push_back(std::move(n));
+            if (cut) {
+                const std::string levels = std::to_string(base::limits::max_tree_depth + 1);
+                notes.push_back((s < c_.names.size() ? c_.names[s] : "file " + std::to_string(s + 1)) +
+                                "'s bookmarks are nested deeper than " + levels +
+                                " levels; the output keeps the first " + levels + ".");
+            }
         }
         if (all.empty()) return std::nullopt;
         pdf_object root = pdf_object::dictionary(made_blanks::between);
@@ -522,9 +531,14 @@ private:
     // The items of one level, from `first` along /Next. The walk stops at
     // an item already seen anywhere in the outline, so a chain that loops
     // back, or an item that holds itself, ends.
-    std::vector<node> collect(std::size_t s, const pdf_object* first, int depth, std::set<std::int64_t>& seen) {
+    // `cut`: set where items stand deeper than the walk goes.
+    std::vector<node> collect(std::size_t s, const pdf_object* first, int depth, std::set<std::int64_t>& seen,
+                              bool& cut) {
         std::vector<node> out;
-        if (depth > base::limits::max_tree_depth) return out;
+        if (depth > base::limits::max_tree_depth) {
+            cut = cut || reference_of(first).has_value();
+            return out;
+        }
         reader_state& state = out_.source(s);
         for (const pdf_object* at = first; at;) {
             const auto ref = reference_of(at);
@@ -532,7 +546,7 @@ private:
             const pdf_object& oh = cached_object(state, ref->number);
             if (!oh.is_dictionary()) break;
             at = oh.get("Next");
-            std::vector<node> kids = collect(s, oh.get("First"), depth + 1, seen);
+            std::vector<node> kids = collect(s, oh.get("First"), depth + 1, seen, cut);
             node n;
             const pdf_object* title = resolved_entry(state, oh, "Title");
             n.title = title && title->is_string() ? *title : pdf_object::string_text("()");
@@ -642,7 +656,7 @@ carried_catalog carry_document_structure(carry_context& context) {
     catalog.page_labels = carry_page_labels(context);
     catalog.extensions = carry_extensions(context);
     catalog.optional_content = carry_optional_content(context);
-    catalog.outlines = c.outline();
+    catalog.outlines = c.outline(catalog.notes);
     c.destinations(catalog);
     carry_kept_entries(context, catalog);
     c.open_action(catalog);

@@ -19,6 +19,7 @@
 #include "pdf/field_view.h"
 #include "pdf/filters.h"
 #include "pdf/fonts.h"
+#include "pdf/lexer.h"
 #include "pdf/library/library_carry.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
@@ -766,6 +767,14 @@ constexpr std::array<std::string_view, 12> rebuilt_catalog_keys{
 // The name trees of /Names the output rebuilds.
 constexpr std::array<std::string_view, 2> rebuilt_name_trees{"Dests", "EmbeddedFiles"};
 
+// Whether an entry's key reads as one of `keys`, its escapes decoded: a
+// catalog's "/T#79pe" is the /Type the output writes of its own.
+template <std::size_t N>
+bool reads_as_one_of(const dictionary_entry& entry, const std::array<std::string_view, N>& keys) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](std::string_view key) { return entry.key == key || name_reads_as(entry.key, key); });
+}
+
 // The output condition a file's catalog names: the identifier of its
 // PDF/X output intent (else of its first intent) and its profile.
 struct output_condition {
@@ -875,17 +884,14 @@ void carry_kept_entries(carry_context& context, carried_catalog& carried) {
     const pdf_object& root = catalog_object(first);
     if (root.is_dictionary()) {
         for (const dictionary_entry& entry : root.entries()) {
-            if (std::find(rebuilt_catalog_keys.begin(), rebuilt_catalog_keys.end(), entry.key) !=
-                rebuilt_catalog_keys.end())
-                continue;
+            if (reads_as_one_of(entry, rebuilt_catalog_keys)) continue;
             carried.kept.set(entry.key, out.carried(p, entry.value));
         }
         // The other name trees (scripts, templates, ...) stay as the file
         // holds them.
         if (const pdf_object* names = resolved_entry(first, root, "Names"); names && names->is_dictionary())
             for (const dictionary_entry& entry : names->entries())
-                if (std::find(rebuilt_name_trees.begin(), rebuilt_name_trees.end(), entry.key) ==
-                    rebuilt_name_trees.end())
+                if (!reads_as_one_of(entry, rebuilt_name_trees))
                     carried.kept_names.set(entry.key, out.carried(p, entry.value));
     }
     const auto name = [&](std::size_t s) {

@@ -218,6 +218,51 @@ TEST_F(carry_fixture, a_looping_outline_ends_and_the_pages_are_written) {
     expect_clean(out);
 }
 
+// An outline nested deeper than the walk goes keeps the levels it walks,
+// and the output's notes say so, naming the file; one within the depth is
+// kept whole without a word.
+TEST_F(carry_fixture, an_outline_nested_past_the_depth_kept_is_cut_with_a_note) {
+    for (const int levels : {257, 300}) {
+        SCOPED_TRACE(levels);
+        test::pdf_builder b;
+        const int outlines = b.reserve();
+        std::vector<int> items;
+        for (int k = 0; k < levels; ++k) items.push_back(b.reserve());
+        const int p1 = b.add_page({});
+        b.set_object(outlines, "<< /Type /Outlines /First " + std::to_string(items[0]) + " 0 R /Last " +
+                                   std::to_string(items[0]) + " 0 R /Count " + std::to_string(levels) +
+                                   " >>");
+        // Each item holds the next as its only child.
+        for (int k = 0; k < levels; ++k) {
+            const std::string parent = std::to_string(k == 0 ? outlines : items[k - 1]) + " 0 R";
+            const std::string child = k + 1 < levels ? std::to_string(items[k + 1]) + " 0 R" : "";
+            b.set_object(items[k],
+                         "<< /Title (L" + std::to_string(k + 1) + ") /Parent " + parent +
+                             (child.empty() ? "" : " /First " + child + " /Last " + child + " /Count 1") +
+                             " /Dest [" + std::to_string(p1) + " 0 R /Fit] >>");
+        }
+        b.set_catalog_extra("/Outlines " + std::to_string(outlines) + " 0 R");
+        test::write_bytes(in, b.build());
+        pdf_library_document doc;
+        ASSERT_TRUE(doc.create_new(out));
+        ASSERT_TRUE(doc.open_import(in).result);
+        ASSERT_TRUE(doc.import_page(1));
+        const auto closed = doc.close_file();
+        ASSERT_TRUE(closed) << closed.message;
+        const std::vector<bookmark> shown = test::mutool_outline(out);
+        ASSERT_EQ(shown.size(), 257u);
+        EXPECT_EQ(shown.back().depth, 257);
+        if (levels == 257) {
+            EXPECT_TRUE(closed.notes.empty());
+        } else {
+            EXPECT_EQ(closed.notes, (std::vector<std::string>{
+                                        "manual.pdf's bookmarks are nested deeper than 257 levels; the output "
+                                        "keeps the first 257."}));
+        }
+        expect_clean(out);
+    }
+}
+
 }  // namespace
 
 }  // namespace orvane::pdf

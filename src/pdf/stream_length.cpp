@@ -1,0 +1,19 @@
+#include "pdf/stream_length.h"
+
+#include "pdf/object_lookup.h"
+
+namespace orvane::pdf {
+
+bool make_length_direct(reader_state& state, std::int64_t number, carried_object& object) {
+    // Only a stream is read for its /Length: most objects are copied as
+    // their bytes unread.
+    if (!is_stream_object(state, number) || !object.value().is_dictionary()) return false;
+    const pdf_object* length = object.value().get("Length");
+    if (!length || !length->is_reference()) return false;
+    const std::string_view data = get_stream_data(state, object.text());
+    object.value().set("Length", pdf_object::integer(static_cast<std::int64_t>(data.size())));
+    object.mark_edited();
+    return true;
+}
+
+}  // namespace orvane::pdf
