@@ -119,7 +119,7 @@ void write_forms(const std::string& source, const std::filesystem::path& out) {
     copy_writer_options options;
     bool warned = false;
     const auto result = write_copy(out, r.read.state, options, r.lookup(),
-                                   test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
+                                   test::sheet_phase(names_after_source(r.read.state).next_number()), r.read.port, warned);
     ASSERT_TRUE(result.written) << result.error;
     EXPECT_QPDF_CHECK_OK(out);
 }
@@ -364,7 +364,7 @@ TEST(FormObjectPaths, EveryCodingOfJoinedContentKeepsItsWords) {
         copy_writer_options options;
         bool warned = false;
         const auto result = write_copy(out, r.read.state, options, r.lookup(),
-                                       test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
+                                       test::sheet_phase(names_after_source(r.read.state).next_number()), r.read.port, warned);
         if (!c.refused.empty()) {
             EXPECT_FALSE(result.written);
             EXPECT_FALSE(std::filesystem::exists(out));
