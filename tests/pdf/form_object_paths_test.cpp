@@ -95,21 +95,6 @@ std::string pattern_file(stored how, const std::vector<page_shape>& pages, bool 
     return b.build();
 }
 
-// Fraction of pixels that differ clearly between two renderings of equal size.
-double differing(const test::rendered_page& a, const test::rendered_page& b) {
-    std::size_t bad = 0;
-    for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 3) {
-        for (int c = 0; c < 3; ++c) {
-            if (std::abs(static_cast<unsigned char>(a.pixels[i + c]) -
-                         static_cast<unsigned char>(b.pixels[i + c])) > 60) {
-                ++bad;
-                break;
-            }
-        }
-    }
-    return static_cast<double>(bad) / static_cast<double>(a.pixels.size() / 3);
-}
-
 // Every page of `source` drawn as its form at the identity on a sheet of
 // the form's size, as the copy-writer converts it.
 void write_forms(const std::string& source, const std::filesystem::path& out) {
@@ -150,7 +135,7 @@ TEST(FormObjectPaths, PatternsTurnWithTheirPageOnEveryPath) {
                 ASSERT_TRUE(want && got);
                 ASSERT_EQ(got->width, want->width);
                 ASSERT_EQ(got->height, want->height);
-                EXPECT_LT(differing(*want, *got), 0.01);
+                EXPECT_LT(test::differing_share(*want, *got), 0.01);
             }
         }
     }

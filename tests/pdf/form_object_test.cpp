@@ -427,21 +427,6 @@ TEST(FormObject, UnsupportedFilterStopsTheFileWithTheMessageAndNoOutput) {
     EXPECT_EQ(test::read_bytes(dir / "out.pdf"), "previous");
 }
 
-// Fraction of pixels that differ clearly between two renderings of equal size.
-double differing(const test::rendered_page& a, const test::rendered_page& b) {
-    std::size_t bad = 0;
-    for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 3) {
-        for (int c = 0; c < 3; ++c) {
-            if (std::abs(static_cast<unsigned char>(a.pixels[i + c]) -
-                         static_cast<unsigned char>(b.pixels[i + c])) > 60) {
-                ++bad;
-                break;
-            }
-        }
-    }
-    return static_cast<double>(bad) / static_cast<double>(a.pixels.size() / 3);
-}
-
 TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
     const std::string art =
         "1 0 0 rg 20 20 100 50 re f 0 0 1 rg 200 120 60 60 re f 0 g 4 w 10 150 m 150 190 l S "
@@ -504,7 +489,7 @@ TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
             ASSERT_TRUE(want && got) << names[i];
             ASSERT_EQ(got->width, want->width) << names[i];
             ASSERT_EQ(got->height, want->height) << names[i];
-            EXPECT_LT(differing(*want, *got), 0.01) << names[i] << " (" << test::form_name(form) << ")";
+            EXPECT_LT(test::differing_share(*want, *got), 0.01) << names[i] << " (" << test::form_name(form) << ")";
         }
     }
 }

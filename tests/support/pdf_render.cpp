@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 namespace orvane::test {
@@ -154,6 +155,20 @@ std::string mutool_complaints(const std::string& output) {
         complaints += line + "\n";
     }
     return complaints;
+}
+
+double differing_share(const rendered_page& a, const rendered_page& b) {
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 3) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(static_cast<unsigned char>(a.pixels[i + c]) -
+                         static_cast<unsigned char>(b.pixels[i + c])) > 60) {
+                ++bad;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(bad) / static_cast<double>(a.pixels.size() / 3);
 }
 
 }  // namespace orvane::test

@@ -37,6 +37,10 @@ std::optional<rendered_page> render_page(const std::filesystem::path& file, int 
 // The same page rendered by MuPDF (`mutool draw` to a PPM picture).
 std::optional<rendered_page> mutool_render_page(const std::filesystem::path& file, int page, int dpi = 72);
 
+// The share of pixels that differ clearly (by more than 60 in a channel)
+// between two renderings of equal size.
+double differing_share(const rendered_page& a, const rendered_page& b);
+
 // Every word of every page as MuPDF draws it (`mutool draw -F stext`), in
 // the form words_of gives poppler's: points from each page's top left
 // corner, a word's box around its characters. A second viewer beside
