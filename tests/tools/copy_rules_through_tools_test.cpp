@@ -4,9 +4,8 @@
 // their bookmarks and opening action point at, whose second page turns by
 // an escaped key and a real number behind a string that holds "stream",
 // whose tree gives a trim box from a node and counts more pages than it
-// holds, every output's tree counts its
-// pages, both readers turn each page alike, each page shows its trim,
-// every bookmark and the opening action lead to the spot of their own page;
+// holds, every output's tree counts its pages, both readers turn each page
+// alike, each page shows its trim, every bookmark and the opening action lead to the spot of their own page;
 // and on forms whose /Fields is no array, the field stays listed wherever
 // its widget stays and its value shows on the page wherever it does not.
 #include <algorithm>
