@@ -1431,11 +1431,16 @@ public:
         if (c == '/') return token_end(text_, i + 1);
         if (is_pdf_delimiter(static_cast<unsigned char>(c))) return unsound(i + 1);
         const std::size_t end = token_end(text_, i);
-        const std::string_view token = text_.substr(i, end - i);
-        const number_token number = read_number_token(token);
-        if (number.unsigned_digits)
+        // Digits alone (an object number, a count) are most of a long
+        // form's tokens: told apart without reading their value.
+        std::size_t digits = i;
+        while (digits < end && is_decimal_digit(text_[digits])) ++digits;
+        if (digits == end) {
             if (const auto tail = reference_tail_of(text_, end)) return tail->first;
-        if (number.number || token == "true" || token == "false" || token == "null") return end;
+            return end;
+        }
+        const std::string_view token = text_.substr(i, end - i);
+        if (read_number_token(token).number || token == "true" || token == "false" || token == "null") return end;
         return unsound(end);
     }
 
