@@ -25,6 +25,7 @@
 #include "support/sheet_page_text.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
+#include "tools/imposition/ups/ups_imposed.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "tools/imposition/ups/ups_step_repeat.h"
 #include "tools/tool_engines.h"
@@ -33,6 +34,8 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::impose;
+using test::imposed;
 using geometry::unit;
 
 using test::coloured_pages;
@@ -54,30 +57,7 @@ ups_settings sheet_settings() {
     return s;
 }
 
-struct imposed {
-    test::temp_folder dir;
-    fs::path out;
-    test::recording_user_port user;
-    write_outcome outcome;
-    ups_settings after;
-};
 
-void impose(imposed& r, const std::string& input, const ups_settings& s) {
-    app_state state;
-    state.pref_unit = "mm";
-    state.ignore_bookmarks = true;
-    fixed_clock clock;
-    ups_engine engine(state, clock);
-    engine.settings() = s;
-    const auto in = r.dir / "in.pdf";
-    test::write_bytes(in, input);
-    engine.begin_file(in);
-    ASSERT_TRUE(engine.analyze(input, r.user));
-    ASSERT_TRUE(engine.check_file(r.user));
-    r.out = output_name(in, engine.output_suffix(ups_tool_description()));
-    r.outcome = engine.write_pdf(in, r.out, r.user);
-    r.after = engine.settings();
-}
 
 // Where each cell's copy lands, cells in the order rows from the bottom.
 struct cell {

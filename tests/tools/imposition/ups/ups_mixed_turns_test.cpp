@@ -22,6 +22,7 @@
 #include "tools/frame/tool_run.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
+#include "tools/imposition/ups/ups_imposed.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "tools/tool_engines.h"
 
@@ -29,31 +30,12 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::impose;
+using test::imposed;
 
 constexpr double pt_of(double mm) { return mm * 72 / 25.4; }
 
-struct imposed {
-    test::temp_folder dir;
-    fs::path out;
-    test::recording_user_port user;
-    write_outcome outcome;
-};
 
-void impose(imposed& r, const std::string& input, const ups_settings& s) {
-    app_state state;
-    state.pref_unit = "mm";
-    state.ignore_bookmarks = true;
-    test::fixed_clock clock;
-    ups_engine engine(state, clock);
-    engine.settings() = s;
-    const auto in = r.dir / "in.pdf";
-    test::write_bytes(in, input);
-    engine.begin_file(in);
-    ASSERT_TRUE(engine.analyze(input, r.user));
-    ASSERT_TRUE(engine.check_file(r.user));
-    r.out = output_name(in, engine.output_suffix(ups_tool_description()));
-    r.outcome = engine.write_pdf(in, r.out, r.user);
-}
 
 // Cards of A5, each page's /Rotate from `rotations`: the media stays A5
 // upright, so a page turned a quarter shows 210 x 148 mm.
