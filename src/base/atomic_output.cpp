@@ -43,6 +43,8 @@ atomic_output::atomic_output(const std::filesystem::path& target) : target_(targ
     buffer_.reserve(buffer_size);
 }
 
+atomic_output::atomic_output(std::string& memory) : memory_(&memory) { memory.clear(); }
+
 atomic_output::~atomic_output() {
     if (!done_) abandon();
 }
@@ -50,6 +52,10 @@ atomic_output::~atomic_output() {
 void atomic_output::write(std::string_view bytes) {
     if (error_ != 0 || done_) return;
     position_ += static_cast<std::int64_t>(bytes.size());
+    if (memory_) {
+        memory_->append(bytes);
+        return;
+    }
     if (buffer_.size() + bytes.size() > buffer_size) {
         flush();
         if (bytes.size() >= buffer_size) {
@@ -65,7 +71,7 @@ void atomic_output::write(std::string_view bytes) {
 
 void atomic_output::copy_range(std::string_view bytes, int source, std::int64_t offset) {
     if (error_ != 0 || done_) return;
-    if (source < 0) {
+    if (source < 0 || memory_) {
         write(bytes);
         return;
     }
@@ -159,6 +165,10 @@ std::size_t atomic_output::splice_range(int source, std::int64_t offset, std::si
 
 void atomic_output::expect_size(std::int64_t bytes) {
     if (error_ != 0 || done_ || bytes <= position_) return;
+    if (memory_) {
+        memory_->reserve(static_cast<std::size_t>(bytes));
+        return;
+    }
     // In memory (tmpfs) a reservation only holds pages early and saves nothing.
     struct statfs fs {};
     if (::fstatfs(fd_, &fs) != 0 || fs.f_type == TMPFS_MAGIC) return;
@@ -227,6 +237,11 @@ void atomic_output::write_all(const char* p, std::size_t left) {
 
 io_status atomic_output::commit() {
     if (done_) return status();
+    if (memory_) {
+        if (error_ != 0) memory_->clear();
+        done_ = true;
+        return status();
+    }
     if (error_ == 0) flush();
     stop_writeback();
     close_pipe();
@@ -251,6 +266,12 @@ io_status atomic_output::commit() {
 
 void atomic_output::abandon() {
     if (done_) return;
+    if (memory_) {
+        memory_->clear();
+        done_ = true;
+        if (error_ == 0) error_ = ECANCELED;
+        return;
+    }
     stop_writeback();
     close_pipe();
     if (fd_ >= 0) ::close(fd_);

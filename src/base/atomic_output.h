@@ -10,6 +10,11 @@
 // the disk first, so that a power cut cannot leave an empty file where a
 // good one stood. A new file is renamed without that wait, as cp leaves
 // one: a crash can lose it, but never anything that was there before.
+//
+// An output may instead be held in memory (a file the program reads back
+// at once, such as the viewer's working copy): the same writes append to a
+// string of the caller's, which commit leaves holding the whole output and
+// a failed or abandoned output leaves empty.
 
 #include <condition_variable>
 #include <cstdint>
@@ -27,6 +32,8 @@ class atomic_output {
 public:
     // Creates the temporary file; status() tells whether that worked.
     explicit atomic_output(const std::filesystem::path& target);
+    // An output held in `memory` (emptied first), which outlives it.
+    explicit atomic_output(std::string& memory);
     ~atomic_output();  // removes the temporary file unless committed
     atomic_output(const atomic_output&) = delete;
     atomic_output& operator=(const atomic_output&) = delete;
@@ -79,6 +86,8 @@ private:
 
     std::filesystem::path target_;
     std::filesystem::path temp_;
+    // Where an output held in memory goes; null for a file.
+    std::string* memory_ = nullptr;
     int fd_ = -1;
     int error_ = 0;
     bool done_ = false;

@@ -711,6 +711,13 @@ private:
     mutable bool cut_ = false;
 };
 
+// A step's caption, repainted at once; none for an empty one.
+void show_caption(const std::string& caption, base::user_port& user) {
+    if (caption.empty()) return;
+    user.set_caption(caption);
+    user.repaint();
+}
+
 }  // namespace
 
 std::unique_ptr<graft_server> sources_server(std::vector<reader_state*> sources, copy_edits& edits) {
@@ -727,7 +734,12 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         return result;
     };
 
-    base::atomic_output file(pdf_out);
+    std::optional<base::atomic_output> output;
+    if (options.held_in_memory)
+        output.emplace(*options.held_in_memory);
+    else
+        output.emplace(pdf_out);
+    base::atomic_output& file = *output;
     if (!file.ok()) {
         return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     }
@@ -768,8 +780,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     copy_server server(state, options, root_options, inherited, user, page_index, catalog, page_tree);
     out.judge_names_by(server);
 
-    user.set_caption("Writing objects");
-    user.repaint();
+    show_caption(options.objects_caption, user);
     user.set_progress_value(0);
     user.set_progress_maximum(
         state.entries.empty() ? 0
@@ -831,8 +842,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 
     if (file.ok() && phase) {
         if (!options.layout_caption.empty()) user.set_caption(options.layout_caption);
-        user.set_caption(options.tool_caption);
-        user.repaint();
+        show_caption(options.tool_caption, user);
         out.number_after(options.names ? *options.names : new_object_names(state, options));
         tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
         out.record_places(options.places.get());
@@ -859,8 +869,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     if (server.error) return fail(std::move(*server.error));
 
     if (file.ok()) {
-        user.set_caption("Writing Cross Reference Table");
-        user.repaint();
+        show_caption(options.table_caption, user);
         // The document's information and identifier stay with it.
         const pdf_object kept = kept_trailer_entries(
             state.trailer_object,

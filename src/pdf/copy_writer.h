@@ -26,6 +26,7 @@
 //
 // The file is streamed to a temporary file beside the target and renamed
 // over it only when everything was written; any failure leaves no file.
+// Or it is held in memory (held_in_memory), byte for byte the same.
 // Besides the object being written, memory holds only the number,
 // generation and offset of every object written.
 
@@ -75,8 +76,12 @@ struct copy_writer_options {
     bool parallel_forms = !sequential_forms_requested();
     // The pages the output keeps, by page index. Empty: every page.
     std::function<bool(std::size_t page_index)> keep_page;
-    // The caption of the tool's phase, e.g. "Writing Tile objects.".
+    // The captions of the steps: the copying, the tool's phase (e.g.
+    // "Writing Tile objects.") and the table. An empty one leaves the
+    // caption before it standing.
+    std::string objects_caption = "Writing objects";
     std::string tool_caption = "Writing Pages object";
+    std::string table_caption = "Writing Cross Reference Table";
     // A caption shown, without a repaint, just before the tool's phase
     // (gang: "Generating Gang Up details."); empty for none.
     std::string layout_caption;
@@ -115,6 +120,11 @@ struct copy_writer_options {
     // is thrown away with the earlier file left as it was (a file that
     // belongs with this one could not be written). Empty: nothing to do.
     std::function<std::optional<std::string>()> before_commit;
+    // Where set, the output is held in this string (a file the program
+    // reads back at once) instead of written to pdf_out, which names it in
+    // messages: the same bytes, and nothing on disk. A failure leaves it
+    // empty.
+    std::string* held_in_memory = nullptr;
     // The names the tool handed out before the copy (`new_object_names`),
     // for the new pages its carried links name: the names of the phase's
     // new objects follow them. Null: they follow the page tree's.

@@ -740,10 +740,4 @@ std::optional<std::string> write_closing(base::atomic_output& file, std::vector<
         [&file](std::string_view bytes) { file.write(bytes); }, kept);
 }
 
-std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, reference root,
-                                        xref_layout layout, std::int64_t xref_offset, std::string& out) {
-    return closing(
-        std::move(entries), root, layout, xref_offset, [&out](std::string_view bytes) { out.append(bytes); },
-        pdf_object());
-}
 }  // namespace orvane::pdf

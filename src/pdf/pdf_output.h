@@ -462,7 +462,7 @@ private:
 std::string stream_object_text(reference at, pdf_object dictionary, std::string_view bytes,
                                stream_line_end end = stream_line_end::added);
 
-// The page tree object `add_page_tree` writes, for a file built in memory.
+// The page tree object `add_page_tree` writes.
 std::string page_tree_object(reference at, std::span<const reference> kids,
                              std::optional<std::int64_t> count = std::nullopt);
 
@@ -473,9 +473,5 @@ std::string page_tree_object(reference at, std::span<const reference> kids,
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
                                          reference root, xref_layout layout = xref_layout::complete,
                                          const pdf_object& kept = pdf_object());
-// The same closing appended to `out`, for a table that stands at
-// `xref_offset` of a file built in memory.
-std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, reference root,
-                                        xref_layout layout, std::int64_t xref_offset, std::string& out);
 
 }  // namespace orvane::pdf

@@ -29,13 +29,14 @@ struct written {
 };
 
 written copy_file(const std::string& source, const std::filesystem::path& out, page_handling pages,
-                  std::int64_t offset = 1) {
+                  std::int64_t offset = 1, std::string* memory = nullptr) {
     test::read_pages r;
     test::read_with_pages(r, source);
     EXPECT_TRUE(r.read.ok);
     copy_writer_options options;
     options.pages = pages;
     options.catalog = imposition_catalog();
+    options.held_in_memory = memory;
     const std::int64_t tree = names_after_source(r.read.state).next_number() - 1 + offset;
     if (offset != 1) options.catalog.page_tree = reference{tree, 0};
     const tool_phase phase =
@@ -45,7 +46,7 @@ written copy_file(const std::string& source, const std::filesystem::path& out, p
     written w;
     w.ok = result.written;
     w.messages = r.read.port.messages;
-    if (w.ok) w.bytes = test::read_bytes(out);
+    if (w.ok) w.bytes = memory ? *memory : test::read_bytes(out);
     return w;
 }
 
@@ -624,6 +625,40 @@ TEST(CopyWriterObjects, OnlyAnObjectsOwnDictionaryMarksItAsTheSourcesLayout) {
         EXPECT_EQ(count("/XRef"), 2u) << out;
         EXPECT_QPDF_CHECK_OK(out);
     }
+}
+
+// An output held in memory is the file the same copy writes, and puts
+// nothing on disk.
+TEST(CopyWriterLayout, AnOutputHeldInMemoryIsTheFileByteForByte) {
+    test::temp_folder dir;
+    const std::string source = test::to_form(test::simple_pdf(3), pdf_form::object_streams);
+    for (const auto pages : {page_handling::form_object, page_handling::page_parent_only, page_handling::copy}) {
+        SCOPED_TRACE(static_cast<int>(pages));
+        const written on_disk = copy_file(source, dir / "file.pdf", pages);
+        ASSERT_TRUE(on_disk.ok);
+        std::string memory = "left over";
+        const written held = copy_file(source, dir / "held.pdf", pages, 1, &memory);
+        ASSERT_TRUE(held.ok);
+        EXPECT_TRUE(held.bytes == on_disk.bytes);
+        EXPECT_FALSE(std::filesystem::exists(dir / "held.pdf"));
+        std::filesystem::remove(dir / "file.pdf");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
+
+    // A failed output held in memory leaves it empty.
+    test::read_pages r;
+    test::read_with_pages(r, test::simple_pdf(2));
+    copy_writer_options options;
+    std::string memory = "old output";
+    options.held_in_memory = &memory;
+    bool warned = false;
+    const tool_phase failing = [](tool_phase_context&) -> std::optional<std::string> {
+        return "No room on the sheet.";
+    };
+    const auto result =
+        write_copy(dir / "held.pdf", r.read.state, options, r.lookup(), failing, r.read.port, warned);
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(memory.empty());
 }
 
 TEST(CopyWriterFailures, AWriteThatCannotStartLeavesNoFileAndSaysSo) {

@@ -115,6 +115,16 @@ TEST(pdf_output, a_number_written_twice_fails_the_table) {
     EXPECT_EQ(out.close({3, 0}), std::optional<std::string>("Object 3 was written twice."));
 }
 
+// The closing of `entries` as write_closing writes it, to an output held
+// in `out`.
+std::optional<std::string> closing_of(std::vector<pdf_output::entry> entries, xref_layout layout,
+                                      std::string& out) {
+    base::atomic_output file(out);
+    auto message = write_closing(file, std::move(entries), {1, 0}, layout);
+    file.commit();
+    return message;
+}
+
 // The table lists entries by number whatever order they were written in:
 // numbers close together (put in place) and far apart (sorted) alike.
 TEST(pdf_output, the_table_lists_entries_in_number_order) {
@@ -133,7 +143,7 @@ TEST(pdf_output, the_table_lists_entries_in_number_order) {
     };
     for (const auto& c : cases) {
         std::string out;
-        EXPECT_FALSE(closing_text(c.written, {1, 0}, c.layout, 99, out).has_value());
+        EXPECT_FALSE(closing_of(c.written, c.layout, out).has_value());
         EXPECT_EQ(out.substr(0, out.find("trailer")), c.table);
     }
     // Every row is ten digits of offset and five of generation, whatever
@@ -153,14 +163,14 @@ TEST(pdf_output, the_table_lists_entries_in_number_order) {
             rows += row;
         }
         std::string out;
-        EXPECT_FALSE(closing_text(written, {1, 0}, xref_layout::complete, 99, out).has_value());
+        EXPECT_FALSE(closing_of(written, xref_layout::complete, out).has_value());
         EXPECT_EQ(out.substr(0, out.find("trailer")), rows);
     }
     // A number listed twice is named, close to the others or far from them.
     for (const entries& twice :
          {entries{{2, 0, 5}, {1, 0, 9}, {2, 0, 7}}, entries{{9000, 0, 5}, {9000, 0, 9}}}) {
         std::string out;
-        EXPECT_EQ(closing_text(twice, {1, 0}, xref_layout::complete, 99, out),
+        EXPECT_EQ(closing_of(twice, xref_layout::complete, out),
                   "Object " + std::to_string(twice[0].number) + " was written twice.");
     }
 }

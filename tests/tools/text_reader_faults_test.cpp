@@ -146,10 +146,9 @@ TEST(text_reader_faults, a_commented_trailer_gives_the_viewer_its_catalog) {
     state.options = inspect::viewer_options();
     state.mb = base::file_bytes(std::string(file));
     ASSERT_TRUE(pdf::analyze(state, user));
-    const inspect::working_copy copy = inspect::make_working_copy(state, user);
-    EXPECT_EQ(copy.root.number, 1);
-    EXPECT_EQ(copy.root.generation, 0);
-    const auto page = inspect::one_page_file(copy, state, 1);
+    auto copy = inspect::make_working_copy(state, user);
+    ASSERT_TRUE(copy.has_value());
+    const auto page = inspect::one_page_file(*copy, 1);
     ASSERT_TRUE(page.has_value());
     test::temp_folder dir;
     test::write_bytes(dir / "page.pdf", *page);

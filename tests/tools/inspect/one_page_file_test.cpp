@@ -1,4 +1,4 @@
-// The viewer's one-page file ending and its page numbers.
+// The page numbers the viewer's navigation shows.
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -6,21 +6,6 @@
 
 namespace orvane::inspect {
 namespace {
-
-TEST(one_page_file, the_worked_ending) {
-    const auto ending = one_page_ending({{1, 0, 9}, {2, 0, 80}, {3, 0, 160}, {5, 0, 240}, {6, 0, 400}}, 500,
-                                        {7, 0}, {5, 0}, {1, 0});
-    ASSERT_TRUE(ending.has_value());
-    EXPECT_EQ(
-        *ending,
-        "7 0 obj\r<</Type /Pages /Count 1 /Kids [\r5 0 R]>>\rendobj\r"
-        "xref\r0 4\r0000000000 65535 f \r0000000009 00000 n \r0000000080 00000 n \r0000000160 00000 n \r"
-        "5 3\r0000000240 00000 n \r0000000400 00000 n \r0000000500 00000 n \r"
-        "trailer\r<</Size 8 /Root 1 0 R>>\rstartxref\r556\r%%EOF");
-    std::string error;
-    EXPECT_FALSE(one_page_ending({{3, 0, 9}, {3, 0, 20}}, 30, {3, 0}, {3, 0}, {1, 0}, &error).has_value());
-    EXPECT_EQ(error, "Object 3 was written twice.");
-}
 
 TEST(one_page_file, page_numbers_are_clamped) {
     const struct {

@@ -1,26 +1,11 @@
 #include "tools/inspect/pdf_viewer/viewer_document.h"
 
-#include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
-#include "pdf/lexer.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_closure.h"
 #include "pdf/page_reader.h"
-#include "pdf/page_rewrite.h"
-#include "pdf/page_view.h"
 #include "pdf/short_analysis.h"
-#include "tools/inspect/pdf_viewer/one_page_file.h"
 
 namespace orvane::inspect {
-
-namespace {
-
-// The progress bar moves on every 50th index entry.
-constexpr std::size_t progress_interval = 50;
-
-}  // namespace
 
 pdf::reader_options viewer_options() {
     pdf::reader_options o = pdf::short_analysis_options();
@@ -33,88 +18,74 @@ pdf::reader_options viewer_options() {
     return o;
 }
 
-working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) {
+pdf::copy_writer_options working_copy_options(std::optional<std::size_t> page) {
+    pdf::copy_writer_options o;
+    // The viewer shows the document as it stands: its catalog keeps every
+    // entry, and the copy holds what they reach.
+    o.catalog.removed_keys.clear();
+    o.pages = pdf::page_handling::page_parent_only;
+    o.parallel_forms = false;
+    o.objects_caption = "Loading PDF";
+    o.tool_caption.clear();
+    o.table_caption.clear();
+    if (page) o.keep_page = [kept = *page](std::size_t p) { return p == kept; };
+    return o;
+}
+
+namespace {
+
+// The copy-writer's run for the working copy or a one-page file: the new
+// page tree lists the pages kept, in their order.
+pdf::copy_result write_viewer_copy(pdf::reader_state& state, const std::filesystem::path& pdf_out,
+                                   const pdf::copy_writer_options& options, base::user_port& user) {
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        std::vector<pdf::reference> kids;
+        for (std::size_t p = 0; p < c.state.pages.size(); ++p)
+            if (c.page_written[p]) kids.push_back(c.state.pages[p]);
+        c.out.add_page_tree(c.page_tree, kids);
+        return std::nullopt;
+    };
+    bool filter_warning = false;
+    return pdf::write_copy(pdf_out, state, options, phase, user, filter_warning);
+}
+
+// The name the working copy goes by in messages, where it is held in memory.
+const std::filesystem::path held_copy_name = "viewer_main.pdf";
+
+}  // namespace
+
+pdf::copy_result write_working_copy(pdf::reader_state& state, const std::filesystem::path& pdf_out,
+                                    std::string* memory, base::user_port& user) {
+    pdf::copy_writer_options options = working_copy_options();
+    options.held_in_memory = memory;
+    return write_viewer_copy(state, pdf_out, options, user);
+}
+
+std::optional<working_copy> make_working_copy(pdf::reader_state& state, base::user_port& user) {
+    std::string bytes;
+    if (!write_working_copy(state, held_copy_name, &bytes, user).written) return std::nullopt;
     working_copy copy;
-    copy.root = pdf::catalog_reference(state).value_or(pdf::reference{});
-    copy.bytes = "%PDF-1.4\r";
-
-    // What the pages reach, each object once across all pages.
-    state.got_objects.clear();
-    state.got_set.clear();
-    pdf::object_number_set required;
-    std::unordered_map<std::int64_t, std::size_t> page_index;
-    copy.page_references = state.pages;
-    for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        const std::int64_t page = state.pages[i].number;
-        page_index.emplace(page, i);
-        // With what the page inherits from its old ancestors: the rewritten
-        // page carries it as its own, so its objects must come along.
-        pdf::add_page_closure(state, page, user, required);
-    }
-    const auto catalog_header = pdf::read_object_header(state.root_object, 0);
-    const std::int64_t catalog = catalog_header ? catalog_header->number : 0;
-    pdf::catalog_options catalog_form;
-    catalog_form.removed_keys.clear();
-    catalog_form.drop_stale_open_action = false;
-    // The working copy keeps the source's numbers: its tree takes the first
-    // one the source leaves free.
-    catalog_form.page_tree = pdf::reference{state.last_obj + 1, 0};
-    copy.page_tree = *catalog_form.page_tree;
-    const pdf::page_attribute_lookup inherited = pdf::reader_attributes(state, user);
-
-    user.set_caption("Loading PDF");
-    user.repaint();
-    user.set_progress_value(0);
-    user.set_progress_maximum(static_cast<int>(std::max<std::size_t>(state.entries.size(), 1) - 1));
-    for (std::size_t k = 0; k < state.entries.size(); ++k) {
-        if (k % progress_interval == 0) {
-            user.set_progress_value(static_cast<int>(k));
-            user.repaint();
-        }
-        const pdf::xref_entry& entry = state.entries[k];
-        const std::int64_t n = entry.number;
-        if (n == 0 || entry.type == 'f' || entry.type == 'F') continue;
-        std::string text;
-        if (n == catalog) {
-            text = pdf::new_root(state, n, catalog_form, false, user);
-        } else if (!required.count(n)) {
-            continue;
-        } else if (const auto it = page_index.find(n); it != page_index.end()) {
-            pdf::page_rewrite_input input;
-            input.parent = copy.page_tree.number;
-            input.box = state.page_dim[it->second];
-            input.box_exchanged = state.options.rotation_swap;
-            input.inherited = inherited;
-            input.page = n;
-            input.turn = pdf::page_view(state, n, user).turn();
-            text = pdf::new_object(state, n, input, pdf::page_object_form::full, user);
-        } else {
-            text = std::string(pdf::get_object(state, n, user));
-        }
-        if (text.empty()) continue;
-        // The table lists each object under the generation its header gives,
-        // as the copy-writer does: a reader checks that they agree.
-        const auto header = pdf::read_object_header(text, pdf::skip_white_space(text, 0));
-        const std::int64_t generation = header ? header->generation : 0;
-        copy.objects.push_back({n, generation, static_cast<std::int64_t>(copy.bytes.size())});
-        if (const auto it = page_index.find(n); it != page_index.end())
-            copy.page_references[it->second] = {n, generation};
-        copy.bytes += text;
-        copy.bytes += '\r';
+    copy.reader.options = viewer_options();
+    copy.reader.mb = base::file_bytes(std::move(bytes));
+    pdf::blank(copy.reader);
+    // Read back quietly: its steps are the load's, and its pages the source's.
+    base::silent_user_port quiet;
+    if (!pdf::analyze(copy.reader, quiet) || copy.reader.pages.size() != state.pages.size()) {
+        user.message("Unable to read " + held_copy_name.string());
+        return std::nullopt;
     }
     return copy;
 }
 
-std::optional<std::string> one_page_file(const working_copy& copy, const pdf::reader_state& state,
-                                         std::int64_t page) {
-    if (page < 1 || page > static_cast<std::int64_t>(state.pages.size())) return std::nullopt;
-    const auto index = static_cast<std::size_t>(page - 1);
-    const pdf::reference page_reference =
-        index < copy.page_references.size() ? copy.page_references[index] : state.pages[index];
-    auto ending = one_page_ending(copy.objects, static_cast<std::int64_t>(copy.bytes.size()), copy.page_tree,
-                                  page_reference, copy.root);
-    if (!ending) return std::nullopt;
-    return copy.bytes + *ending;
+std::optional<std::string> one_page_file(working_copy& copy, std::int64_t page) {
+    if (page < 1 || page > static_cast<std::int64_t>(copy.reader.pages.size())) return std::nullopt;
+    std::string bytes;
+    pdf::copy_writer_options options = working_copy_options(static_cast<std::size_t>(page - 1));
+    options.held_in_memory = &bytes;
+    // A page shown says nothing of its own: the render shows no page instead.
+    base::silent_user_port quiet;
+    if (!write_viewer_copy(copy.reader, held_copy_name, options, quiet).written) return std::nullopt;
+    return bytes;
 }
 
 std::string loaded_caption(std::size_t pages) {
@@ -145,8 +116,10 @@ bool viewer_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
     next.mb = std::move(mb);
     pdf::blank(next);
     if (!pdf::analyze(next, user)) return false;
+    auto copy = make_working_copy(next, user);
+    if (!copy) return false;
     reader_ = std::move(next);
-    copy_ = make_working_copy(reader_, user);
+    copy_ = std::move(copy);
     return true;
 }
 
@@ -155,7 +128,8 @@ write_outcome viewer_engine::write_pdf(const std::filesystem::path&, const std::
     write_outcome out;
     out.output = pdf_out;
     out.summary = false;
-    const base::io_status written = base::write_file_atomic(pdf_out, copy_.bytes);
+    if (!copy_) return out;
+    const base::io_status written = base::write_file_atomic(pdf_out, copy_->bytes());
     if (!written.ok) {
         user.message(base::io_error_message("Unable to write " + pdf_out.filename().string(), written));
         return out;
@@ -201,8 +175,9 @@ bool viewer_engine::names_file(const std::vector<std::filesystem::path>& files) 
     return !files.empty() && !files.front().empty() && std::filesystem::is_regular_file(files.front(), ec);
 }
 
-std::optional<std::string> viewer_engine::page_file(std::int64_t page) const {
-    return one_page_file(copy_, reader_, page);
+std::optional<std::string> viewer_engine::page_file(std::int64_t page) {
+    if (!copy_) return std::nullopt;
+    return one_page_file(*copy_, page);
 }
 
 std::optional<geometry::rect> viewer_engine::page_box(std::int64_t page) const {
@@ -221,7 +196,7 @@ void viewer_engine::forget() {
     pdf::reader_state empty;
     empty.options = viewer_options();
     reader_ = std::move(empty);
-    copy_ = {};
+    copy_.reset();
 }
 
 }  // namespace orvane::inspect

@@ -1,18 +1,20 @@
 #pragma once
-// The viewer's document: its reader profile, the working copy (every object
-// the pages reach, the catalog pointing at a new page tree, each page
-// rewritten for a one-kid tree under that number with what it inherited
-// from its old ancestors made its own) and the one-page file of any page.
+// The viewer's document: its reader profile, the working copy and the
+// one-page file of any page. The working copy is the document written by
+// the copy-writer, held in memory: its catalog pointing at a flat page tree
+// of every page, each page keeping what it inherited from its old
+// ancestors, and what the trailer reaches, renumbered. A one-page file is
+// that working copy written again by the copy-writer with one page kept.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/ports.h"
 #include "pdf/copy_writer.h"
-#include "pdf/form_object.h"
 #include "pdf/reader_state.h"
 #include "tools/frame/tool_run.h"
 
@@ -22,23 +24,32 @@ namespace orvane::inspect {
 // encrypted files refused, a document without pages read as 0 pages.
 pdf::reader_options viewer_options();
 
+// The working copy: its bytes, held by the reader that reads them back for
+// the one-page files.
 struct working_copy {
-    std::string bytes;                            // header and objects, no table
-    std::vector<pdf::pdf_output::entry> objects;  // where each object stands
-    pdf::reference root{};                        // the catalog, from the trailer
-    pdf::reference page_tree{};  // the number the source leaves free
-    // Each page's reference under its object's own generation (3 2 R), by
-    // page index: the reader names every page with generation 0.
-    std::vector<pdf::reference> page_references;
+    pdf::reader_state reader;
+    std::string_view bytes() const { return reader.mb.view(); }
 };
 
-// Built from the state of a successful reading.
-working_copy make_working_copy(pdf::reader_state& state, base::user_port& user);
+// The copy-writer's options for the working copy, or, with `page` (a page
+// index), for the one-page file of that page: every catalog entry kept,
+// each page kept a page under the new tree with what it inherited, the
+// copying named "Loading PDF" and no other step.
+pdf::copy_writer_options working_copy_options(std::optional<std::size_t> page = std::nullopt);
+
+// Writes the working copy of `state` (read with viewer_options) with the
+// copy-writer: to `pdf_out`, or held in `memory` where that is given
+// (pdf_out then names it in messages). A failure shows its message.
+pdf::copy_result write_working_copy(pdf::reader_state& state, const std::filesystem::path& pdf_out,
+                                    std::string* memory, base::user_port& user);
+
+// The working copy of a successful reading, held in memory and read back;
+// nullopt, with the message shown, when it cannot be written or read.
+std::optional<working_copy> make_working_copy(pdf::reader_state& state, base::user_port& user);
 
 // The whole one-page file showing page `page` (1 to the page count); nullopt
-// outside that range.
-std::optional<std::string> one_page_file(const working_copy& copy, const pdf::reader_state& state,
-                                         std::int64_t page);
+// outside that range or when it cannot be written.
+std::optional<std::string> one_page_file(working_copy& copy, std::int64_t page);
 
 // "PDF Loaded - 1 page", "PDF Loaded - N pages".
 std::string loaded_caption(std::size_t pages);
@@ -78,9 +89,10 @@ public:
 
     std::int64_t page_count() const { return static_cast<std::int64_t>(reader_.pages.size()); }
     const pdf::reader_state& reader() const { return reader_; }
-    const working_copy& copy() const { return copy_; }
+    // The working copy's bytes; empty while no document is loaded.
+    std::string_view copy_bytes() const { return copy_ ? copy_->bytes() : std::string_view(); }
     // The one-page file of a page (1 to the page count), in memory.
-    std::optional<std::string> page_file(std::int64_t page) const;
+    std::optional<std::string> page_file(std::int64_t page);
     // The page's box as the reader found it; nullopt outside the pages or
     // for a box that is not four numbers.
     std::optional<geometry::rect> page_box(std::int64_t page) const;
@@ -93,7 +105,7 @@ private:
     void forget();
 
     pdf::reader_state reader_;
-    working_copy copy_;
+    std::optional<working_copy> copy_;
     std::filesystem::path main_copy_;
 };
 
