@@ -50,7 +50,8 @@ struct outcome {
 // A reader told to let go of its mapping's pages does so after every
 // `let_go_every` bytes it looks up.
 outcome impose(base::file_bytes bytes, const std::filesystem::path& out,
-               const std::function<void()>& between = {}, std::size_t let_go_every = 0) {
+               const std::function<void()>& between = {}, std::size_t let_go_every = 0,
+               std::string* memory = nullptr) {
     test::read_pages r;
     r.read.state.options.let_go_every = let_go_every;
     r.read.state.mb = std::move(bytes);
@@ -61,6 +62,7 @@ outcome impose(base::file_bytes bytes, const std::filesystem::path& out,
     copy_writer_options options;
     options.pages = page_handling::form_object;
     options.catalog = imposition_catalog();
+    options.held_in_memory = memory;
     bool warned = false;
     const copy_result result =
         write_copy(out, r.read.state, options, r.lookup(),
@@ -79,6 +81,21 @@ TEST(MappedInput, WritesWhatTheHeldBytesWriteAndLeavesTheInputAlone) {
     EXPECT_TRUE(test::read_bytes(dir / "mapped.pdf") == test::read_bytes(dir / "held.pdf"));
     EXPECT_TRUE(test::read_bytes(dir / "in.pdf") == file);
     EXPECT_QPDF_CHECK_OK(dir / "mapped.pdf");
+}
+
+// Held in memory, the output of a mapped input takes the large objects'
+// bytes that a file would take file to file.
+TEST(MappedInput, AnOutputHeldInMemoryTakesWhatTheFileTakes) {
+    test::temp_folder dir;
+    const std::string file = image_pages(3, 200 * 1024);
+    test::write_bytes(dir / "in.pdf", file);
+    auto mapped = base::map_file(dir / "in.pdf");
+    ASSERT_TRUE(mapped && mapped->descriptor() >= 0);
+    ASSERT_TRUE(impose(base::file_bytes(file), dir / "held.pdf").written);
+    std::string memory;
+    ASSERT_TRUE(impose(std::move(*mapped), dir / "mapped.pdf", {}, 0, &memory).written);
+    EXPECT_FALSE(std::filesystem::exists(dir / "mapped.pdf"));
+    EXPECT_TRUE(memory == test::read_bytes(dir / "held.pdf"));
 }
 
 // Pages let go of come back from the file as they are read again: the
