@@ -1,10 +1,6 @@
 #include "pdf/page_closure.h"
 
-#include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/object_cache.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_reader.h"
 
 namespace orvane::pdf {
 
@@ -28,25 +24,6 @@ void collect(const pdf_object& value, int depth, Found& found) {
 
 void for_each_reference_value(const pdf_object& value, const std::function<void(const pdf_object&)>& found) {
     collect(value, 0, found);
-}
-
-void add_closure(reader_state& state, std::int64_t start, base::user_port& user, object_number_set& keep) {
-    if (start <= 0) return;
-    get_page_objects(state, start, user);
-    keep.insert(state.page_objects.begin(), state.page_objects.end());
-}
-
-void add_page_closure(reader_state& state, std::int64_t page, base::user_port& user,
-                      object_number_set& keep) {
-    add_closure(state, page, user, keep);
-    const std::string_view text = get_object(state, page, user);
-    // The reader has parsed every page already: its value is kept.
-    if (text.empty() || cached_object(state, page).has("Resources")) return;
-    // What the inherited dictionary names (a dictionary by reference opened).
-    auto add = [&](const pdf_object& reference) {
-        if (keep.count(reference.ref_number()) == 0) add_closure(state, reference.ref_number(), user, keep);
-    };
-    collect(page_resources(state, page, user), 0, add);
 }
 
 }  // namespace orvane::pdf

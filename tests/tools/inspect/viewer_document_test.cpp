@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "pdf/hand_pdf.h"
 #include "pdf/library/pdf_library.h"
 #include "pdf/page_reader.h"
+#include "support/damaged_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -341,6 +343,18 @@ void expect_clean(const std::filesystem::path& file) {
     EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << file << "\n" << check.output;
 }
 
+// The same, where a file whose stream decodes only in part may draw
+// qpdf's warning about that stream's data.
+void expect_clean_but_stream_data(const std::filesystem::path& file, bool damaged_content) {
+    if (!damaged_content) return expect_clean(file);
+    const auto check = test::qpdf_check(file);
+    std::istringstream lines(check.output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("WARNING", 0) == 0)
+            EXPECT_NE(line.find("stream"), std::string::npos) << file << "\n" << check.output;
+}
+
 // A catalog naming what no page reaches: an outline, named destinations, a
 // form whose field object only the catalog lists, page labels and an open
 // action. Page 1 (object 3) carries the field's widget.
@@ -492,6 +506,32 @@ TEST(viewer_document, the_copy_held_in_memory_is_the_file) {
         ASSERT_TRUE(copy.has_value());
         EXPECT_TRUE(copy->bytes() == memory);
         EXPECT_TRUE(user.messages.empty());
+    }
+}
+
+// Every damaged file the other readers open loads with all its pages, and
+// each page's file shows what that page shows, passing qpdf's check (but
+// for the data of a stream that decodes in part, the source's own damage).
+TEST(viewer_document, damaged_files_show_every_page) {
+    test::temp_folder dir;
+    for (const test::damaged_fixture& f : test::damaged_fixtures()) {
+        SCOPED_TRACE(f.name);
+        test::write_bytes(dir / "damaged.pdf", f.bytes);
+        viewer_engine engine;
+        test::recording_user_port user;
+        ASSERT_EQ(engine.load({dir / "damaged.pdf"}, dir / "main.pdf", user), load_result::loaded)
+            << ::testing::PrintToString(user.messages);
+        ASSERT_EQ(engine.page_count(), static_cast<std::int64_t>(f.page_texts.size()));
+        expect_clean_but_stream_data(dir / "main.pdf", f.damaged_content);
+        for (std::int64_t page = 1; page <= engine.page_count(); ++page) {
+            SCOPED_TRACE(page);
+            const auto file = engine.page_file(page);
+            ASSERT_TRUE(file.has_value());
+            test::write_bytes(dir / "page.pdf", *file);
+            expect_clean_but_stream_data(dir / "page.pdf", f.damaged_content);
+            EXPECT_EQ(test::poppler_page_texts(*file),
+                      std::vector<std::string>{f.page_texts[static_cast<std::size_t>(page - 1)]});
+        }
     }
 }
 

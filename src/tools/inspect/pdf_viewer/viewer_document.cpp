@@ -10,7 +10,6 @@ namespace orvane::inspect {
 pdf::reader_options viewer_options() {
     pdf::reader_options o = pdf::short_analysis_options();
     o.accept_no_pages = true;
-    o.closure_stateful = true;
     // "Loading PDF" names both steps; the page walk shows no step of its own.
     o.analyze_caption = "Loading PDF";
     o.details_caption = "Loading PDF";
