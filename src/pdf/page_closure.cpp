@@ -5,6 +5,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_view.h"
 
 namespace orvane::pdf {
 
@@ -42,10 +43,17 @@ void add_page_closure(reader_state& state, std::int64_t page, base::user_port& u
     const std::string_view text = get_object(state, page, user);
     // The reader has parsed every page already: its value is kept.
     if (text.empty() || cached_object(state, page).has("Resources")) return;
-    // What the inherited dictionary names (a dictionary by reference opened).
     auto add = [&](const pdf_object& reference) {
         if (keep.count(reference.ref_number()) == 0) add_closure(state, reference.ref_number(), user, keep);
     };
+    // The inherited dictionary goes with the page as the tree held it: by
+    // reference, the object itself and what it names; written in a node,
+    // what it names.
+    const page_view view(state, page, user);
+    if (const pdf_object* inherited = view.inherited("Resources"); inherited && inherited->is_reference()) {
+        add(*inherited);
+        return;
+    }
     collect(page_resources(state, page, user), 0, add);
 }
 

@@ -60,7 +60,6 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
     // one the source leaves free.
     catalog_form.page_tree = pdf::reference{state.last_obj + 1, 0};
     copy.page_tree = *catalog_form.page_tree;
-    const pdf::page_attribute_lookup inherited = pdf::reader_attributes(state, user);
 
     user.set_caption("Loading PDF");
     user.repaint();
@@ -84,8 +83,6 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
             input.parent = copy.page_tree.number;
             input.box = state.page_dim[it->second];
             input.box_exchanged = state.options.rotation_swap;
-            input.inherited = inherited;
-            input.page = n;
             input.turn = pdf::page_view(state, n, user).turn();
             text = pdf::new_object(state, n, input, pdf::page_object_form::full, user);
         } else {
