@@ -164,7 +164,8 @@ std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object
         if (key == "Rotate") {
             // A kept tree's nodes pass their own turns on, made whole as
             // they are copied: the page answers for its own alone.
-            const pdf_object* turn = own ? own : tree == page_tree_fate::new_flat ? view.inherited(key) : nullptr;
+            const pdf_object* turn = own;
+            if (!turn && tree == page_tree_fate::new_flat) turn = view.inherited(key);
             if (!turn) continue;
             // What is no number turns no reader: it is left as it is.
             const std::optional<double> degrees = view.open(*turn).number();

@@ -309,26 +309,27 @@ TEST(NewRootAndObject, KeysInCommentsAreNoEntriesAndTurnsBecomeWhole) {
 // opened and written as the quarter turn it reads as, the one the page's
 // form is turned by.
 TEST(EntriesHeldOwn, OneRuleForKeptAndNewTrees) {
-    read_source s({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                   {2, "<< /Type /Pages /Kids [3 0 R] /Count 7 /MediaBox 30 0 R /Resources 31 0 R /Rotate -270 >>"},
-                   {3,
-                    "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R 6 0 R] /Count 7 /CropBox [5 5 95 95] "
-                    "/TrimBox [10 10 90 90] /ArtBox 32 0 R >>"},
-                   {4, "<< /Type /Pages /Parent 3 0 R /Kids [10 0 R 11 0 R 12 0 R] /Count 3 /Rotate 90.0 >>"},
-                   {5, "<< /Type /Pages /Parent 3 0 R /Kids [13 0 R 14 0 R] /Count 2 /Rotate 33 0 R >>"},
-                   {6, "<< /Type /Pages /Parent 3 0 R /Kids [15 0 R 16 0 R] /Count 2 >>"},
-                   {10, "<< /Type /Page /Parent 4 0 R >>"},
-                   {11, "<< /Type /Page /Parent 4 0 R /Rotate 0 /Resources << >> /TrimBox [20 20 80 80] >>"},
-                   {12, "<< /Type /Page /Parent 4 0 R /Rotate 34 0 R >>"},
-                   {13, "<< /Type /Page /Parent 5 0 R >>"},
-                   {14, "<< /Type /Page /Parent 5 0 R /Rotate 450 /ArtBox [1 1 2 2] >>"},
-                   {15, "<< /Type /Page /Parent 6 0 R >>"},
-                   {16, "<< /Type /Page /Parent 6 0 R /Rotate 180 /MediaBox [0 0 50 50] >>"},
-                   {30, "[0 0 100 100]"},
-                   {31, "<< /ProcSet [/PDF] >>"},
-                   {32, "[30 30 60 60]"},
-                   {33, "270.0"},
-                   {34, "90"}});
+    read_source s(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R] /Count 7 /MediaBox 30 0 R /Resources 31 0 R /Rotate -270 >>"},
+         {3,
+          "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R 6 0 R] /Count 7 /CropBox [5 5 95 95] "
+          "/TrimBox [10 10 90 90] /ArtBox 32 0 R >>"},
+         {4, "<< /Type /Pages /Parent 3 0 R /Kids [10 0 R 11 0 R 12 0 R] /Count 3 /Rotate 90.0 >>"},
+         {5, "<< /Type /Pages /Parent 3 0 R /Kids [13 0 R 14 0 R] /Count 2 /Rotate 33 0 R >>"},
+         {6, "<< /Type /Pages /Parent 3 0 R /Kids [15 0 R 16 0 R] /Count 2 >>"},
+         {10, "<< /Type /Page /Parent 4 0 R >>"},
+         {11, "<< /Type /Page /Parent 4 0 R /Rotate 0 /Resources << >> /TrimBox [20 20 80 80] >>"},
+         {12, "<< /Type /Page /Parent 4 0 R /Rotate 34 0 R >>"},
+         {13, "<< /Type /Page /Parent 5 0 R >>"},
+         {14, "<< /Type /Page /Parent 5 0 R /Rotate 450 /ArtBox [1 1 2 2] >>"},
+         {15, "<< /Type /Page /Parent 6 0 R >>"},
+         {16, "<< /Type /Page /Parent 6 0 R /Rotate 180 /MediaBox [0 0 50 50] >>"},
+         {30, "[0 0 100 100]"},
+         {31, "<< /ProcSet [/PDF] >>"},
+         {32, "[30 30 60 60]"},
+         {33, "270.0"},
+         {34, "90"}});
     ASSERT_TRUE(s.r.ok);
     ASSERT_EQ(s.r.state.pages.size(), 7u);
     const auto entries = [&](std::int64_t n, page_tree_fate tree) {

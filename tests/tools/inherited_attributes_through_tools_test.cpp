@@ -42,7 +42,7 @@ struct source_page {
     std::string word;
     int turn;  // as every reader takes it
 };
-const std::vector<source_page> source_pages{{"Alpha", 90}, {"Bravo", 0},  {"Charlie", 180},
+const std::vector<source_page> source_pages{{"Alpha", 90},  {"Bravo", 0}, {"Charlie", 180},
                                             {"Delta", 270}, {"Echo", 90}, {"Foxtrot", 90}};
 
 const rect media{0, 0, 612, 612}, crop{15, 15, 597, 597}, bleed{10, 10, 602, 602}, trim{20, 30, 592, 572},
@@ -58,9 +58,10 @@ std::string box_text(const rect& r) {
 // shows which way up the page stands, and its word in the font its
 // resources name.
 std::string content_of(std::size_t k) {
-    const std::string data = "0 0 0 1 k 40 40 " + std::to_string(100 + 40 * k) +
-                             " 40 re f 1 0 0 RG 6 w 40 560 m 400 300 l 560 580 l S BT /F1 36 Tf 100 450 Td (" +
-                             source_pages[k].word + ") Tj ET";
+    const std::string data =
+        "0 0 0 1 k 40 40 " + std::to_string(100 + 40 * k) +
+        " 40 re f 1 0 0 RG 6 w 40 560 m 400 300 l 560 580 l S BT /F1 36 Tf 100 450 Td (" +
+        source_pages[k].word + ") Tj ET";
     return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
@@ -72,14 +73,17 @@ std::string inheriting_pdf() {
     std::map<int, std::string> o{
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
         {2, "<< /Type /Pages /Kids [3 0 R] /Count 6 /MediaBox 30 0 R /Resources 31 0 R /Rotate -270 >>"},
-        {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R 6 0 R 7 0 R] /Count 6 /CropBox " + box_text(crop) +
-                " /BleedBox " + box_text(bleed) + " /TrimBox " + box_text(trim) + " /ArtBox 32 0 R >>"},
+        {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R 6 0 R 7 0 R] /Count 6 /CropBox " +
+                box_text(crop) + " /BleedBox " + box_text(bleed) + " /TrimBox " + box_text(trim) +
+                " /ArtBox 32 0 R >>"},
         {4, "<< /Type /Pages /Parent 3 0 R /Kids [10 0 R 11 0 R] /Count 2 /Rotate 90.0 >>"},
         {5, "<< /Type /Pages /Parent 3 0 R /Kids [12 0 R] /Count 1 /Rotate 33 0 R >>"},
         {6, "<< /Type /Pages /Parent 3 0 R /Kids [13 0 R 14 0 R] /Count 2 /Rotate 450 >>"},
         {7, "<< /Type /Pages /Parent 3 0 R /Kids [15 0 R] /Count 1 >>"},
         {10, "<< /Type /Page /Parent 4 0 R /Contents 20 0 R >>"},
-        {11, "<< /Type /Page /Parent 4 0 R /Rotate 0 /Resources << /Font << /F1 34 0 R >> >> /Contents 21 0 R >>"},
+        {11,
+         "<< /Type /Page /Parent 4 0 R /Rotate 0 /Resources << /Font << /F1 34 0 R >> >> /Contents 21 0 R "
+         ">>"},
         {12, "<< /Type /Page /Parent 5 0 R /Contents 22 0 R >>"},
         {13, "<< /Type /Page /Parent 6 0 R /Rotate 270 /Contents 23 0 R >>"},
         {14, "<< /Type /Page /Parent 6 0 R /Contents 24 0 R >>"},
@@ -96,15 +100,17 @@ std::string inheriting_pdf() {
 
 // The same pages with every entry their own, under one node.
 std::string flat_pdf() {
-    std::map<int, std::string> o{{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                 {2, "<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R] /Count 6 >>"},
-                                 {34, font}};
+    std::map<int, std::string> o{
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R] /Count 6 >>"},
+        {34, font}};
     for (std::size_t k = 0; k < source_pages.size(); ++k) {
         const int n = static_cast<int>(k);
-        o[10 + n] = "<< /Type /Page /Parent 2 0 R /MediaBox " + box_text(media) + " /CropBox " + box_text(crop) +
-                    " /BleedBox " + box_text(bleed) + " /TrimBox " + box_text(trim) + " /ArtBox " + box_text(art) +
-                    " /Rotate " + std::to_string(source_pages[k].turn) +
-                    " /Resources << /Font << /F1 34 0 R >> >> /Contents " + std::to_string(20 + n) + " 0 R >>";
+        o[10 + n] = "<< /Type /Page /Parent 2 0 R /MediaBox " + box_text(media) + " /CropBox " +
+                    box_text(crop) + " /BleedBox " + box_text(bleed) + " /TrimBox " + box_text(trim) +
+                    " /ArtBox " + box_text(art) + " /Rotate " + std::to_string(source_pages[k].turn) +
+                    " /Resources << /Font << /F1 34 0 R >> >> /Contents " + std::to_string(20 + n) +
+                    " 0 R >>";
         o[20 + n] = content_of(k);
     }
     return test::classic_pdf(o, 1);
@@ -116,7 +122,9 @@ std::string flat_pdf() {
 bool keeps_tree(const std::string& word) {
     return word == "bookmarks" || word == "opacity" || word == "page_labels" || word == "pagebox";
 }
-bool gives_new_tree(const std::string& word) { return word == "blank_page" || word == "combine" || word == "page"; }
+bool gives_new_tree(const std::string& word) {
+    return word == "blank_page" || word == "combine" || word == "page";
+}
 
 // The source page an output page shows, by its word; nullopt for none.
 std::optional<std::size_t> shown_page(const std::string& text) {
@@ -128,7 +136,8 @@ std::optional<std::size_t> shown_page(const std::string& text) {
 void expect_box(const std::optional<rect>& got, const rect& expected, const char* what) {
     ASSERT_TRUE(got.has_value()) << what;
     for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_NEAR((*got)[i], expected[i], 0.01) << what << " " << box_text(*got) << " for " << box_text(expected);
+        EXPECT_NEAR((*got)[i], expected[i], 0.01)
+            << what << " " << box_text(*got) << " for " << box_text(expected);
 }
 
 bool is_reference(const test::json_value& v) {
@@ -192,10 +201,12 @@ void expect_carried_as_the_tree_held_it(const fs::path& out, bool own_boxes, boo
         if (is_reference(page["/ArtBox"])) art_boxes.insert(page["/ArtBox"].text);
         if (!new_tree) continue;
         EXPECT_TRUE(page.has("/Rotate")) << "the turn is the page's own";
-        EXPECT_TRUE(is_reference(page["/MediaBox"])) << "the media box, by reference in the tree, is written out";
+        EXPECT_TRUE(is_reference(page["/MediaBox"]))
+            << "the media box, by reference in the tree, is written out";
         if (is_reference(page["/MediaBox"])) media_boxes.insert(page["/MediaBox"].text);
         if (source_pages[*k].word == "Bravo") continue;  // resources of its own
-        EXPECT_TRUE(is_reference(page["/Resources"])) << "the resources, by reference in the tree, are copied";
+        EXPECT_TRUE(is_reference(page["/Resources"]))
+            << "the resources, by reference in the tree, are copied";
         if (is_reference(page["/Resources"])) resources.insert(page["/Resources"].text);
     }
     EXPECT_LE(art_boxes.size(), 1u);
@@ -205,17 +216,15 @@ void expect_carried_as_the_tree_held_it(const fs::path& out, bool own_boxes, boo
 
 // Every step on both files: the outputs pass qpdf's check, every reference
 // in them leads to an object they hold, and each page renders, reads and
-// measures the same from both; the page-keeping tools' pages are the
-// source's by hand, and hold what they inherited as the tree held it.
+// measures the same from both.
 TEST(inherited_attributes_through_tools, every_step_writes_inherited_pages_as_pages_of_their_own_entries) {
     const std::string inheriting = inheriting_pdf(), flat = flat_pdf();
     const test::temp_folder dir;
     int run = 0;
-    int kept_outputs = 0;
     test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
                                  const std::string& line) {
-        const auto from_tree =
-            test::step_outputs_of_bytes(tools, word, line, inheriting, dir / ("tree" + std::to_string(++run)), false);
+        const auto from_tree = test::step_outputs_of_bytes(tools, word, line, inheriting,
+                                                           dir / ("tree" + std::to_string(++run)), false);
         const auto from_flat =
             test::step_outputs_of_bytes(tools, word, line, flat, dir / ("flat" + std::to_string(run)), false);
         ASSERT_EQ(from_tree.size(), from_flat.size());
@@ -227,8 +236,9 @@ TEST(inherited_attributes_through_tools, every_step_writes_inherited_pages_as_pa
             ASSERT_TRUE(doc.has_value());
             EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
 
-            // The same pages from both files, as both readers show them.
-            const auto tree_sizes = test::pdfinfo_page_sizes(out), flat_sizes = test::pdfinfo_page_sizes(from_flat[f]);
+            // The same pages from both files, as poppler reads them.
+            const auto tree_sizes = test::pdfinfo_page_sizes(out),
+                       flat_sizes = test::pdfinfo_page_sizes(from_flat[f]);
             const auto tree_boxes = test::pdfinfo_boxes(out), flat_boxes = test::pdfinfo_boxes(from_flat[f]);
             const auto tree_texts = test::poppler_page_texts(test::read_bytes(out));
             const auto flat_texts = test::poppler_page_texts(test::read_bytes(from_flat[f]));
@@ -248,16 +258,34 @@ TEST(inherited_attributes_through_tools, every_step_writes_inherited_pages_as_pa
                 same(tree_boxes[p].trim, flat_boxes[p].trim, "trim box");
                 same(tree_boxes[p].art, flat_boxes[p].art, "art box");
             }
-            if (!keeps_tree(word) && !gives_new_tree(word)) continue;
-            ++kept_outputs;
-            expect_pages_as_by_hand(out, word == "pagebox");
-            expect_carried_as_the_tree_held_it(out, word == "pagebox", gives_new_tree(word));
         }
         // And pixel for pixel.
         test::expect_same_pages(test::run_step_pages(tools, word, line, flat),
                                 test::run_step_pages(tools, word, line, inheriting));
     });
-    EXPECT_GE(kept_outputs, 7);
+}
+
+// The steps that keep the source's pages as pages, under its tree or a new
+// one of their own: each page is the source's by hand, and holds what it
+// inherited as the tree held it.
+TEST(inherited_attributes_through_tools, page_keeping_steps_hold_what_the_tree_gave_as_it_held_it) {
+    const std::string inheriting = inheriting_pdf();
+    const test::temp_folder dir;
+    int run = 0;
+    int outputs = 0;
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        if (!keeps_tree(word) && !gives_new_tree(word)) return;
+        for (const fs::path& out :
+             test::step_outputs_of_bytes(tools, word, line, inheriting, dir / std::to_string(++run), false)) {
+            SCOPED_TRACE(out.filename().string());
+            ++outputs;
+            EXPECT_QPDF_CHECK_OK(out);
+            expect_pages_as_by_hand(out, word == "pagebox");
+            expect_carried_as_the_tree_held_it(out, word == "pagebox", gives_new_tree(word));
+        }
+    });
+    EXPECT_GE(outputs, 7);
 }
 
 }  // namespace
