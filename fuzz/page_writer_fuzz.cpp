@@ -72,8 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         page_rewrite_input input;
         input.parent = state.last_obj + 1;
         if (p < state.page_dim.size()) input.box = state.page_dim[p];
-        input.inherited = inherited;
-        input.page = n;
         const std::string full = new_object(state, n, input, page_object_form::full, user);
         // A damaged page that runs into stream data has no line ends left
         // to tell its data from its dictionary.

@@ -564,20 +564,6 @@ private:
         return served(object);
     }
 
-    // Whether a node of the kept page tree holds a bleed, trim or art box.
-    bool tree_gives_boxes() {
-        if (!tree_boxes_) {
-            tree_boxes_ = false;
-            for (std::size_t n = 1; n < page_of_.size() && !*tree_boxes_; ++n) {
-                if (page_of_[n] != tree_node) continue;
-                const pdf_object& node = cached_object(state_, static_cast<std::int64_t>(n));
-                for (const std::string_view key : page_view::boxes_beside)
-                    if (node.has(key)) tree_boxes_ = true;
-            }
-        }
-        return *tree_boxes_;
-    }
-
     // Source object `n`'s value as the copy hook leaves it; nullopt when the
     // object cannot be read, is a page or node, or there is no hook.
     std::optional<pdf_object> written_value(std::int64_t n) {
@@ -613,26 +599,30 @@ private:
         if (options_.pages == page_handling::copy) {
             const std::string_view text = get_object(state_, n, user_);
             if (text.empty()) return served_object::nothing();
+            // The tree stays, and carries what every reader inherits; the
+            // page holds the rest itself.
+            const page_view view(state_, n, user_);
+            std::vector<held_entry> held = entries_held_own(view, view.dictionary(), page_tree_fate::kept);
             // Kept: the hook's lookups may replace the buffer the page's text
             // stands in.
-            const bool boxes = tree_gives_boxes();
-            if (options_.rewrite_page || boxes)
+            if (options_.rewrite_page || !held.empty())
                 current_ = carried_object::copied(std::string(text));
             else
                 current_.emplace(text);
             carried_object& page = *current_;
-            if (options_.rewrite_page) options_.rewrite_page(p, n, page);
-            make_turn_whole(state_, n, page);
-            // A box only this reader inherits is the page's own, so every
-            // reader shows it.
-            if (boxes && inherited_) {
-                for (const std::string_view key : page_view::boxes_beside) {
-                    if (page.value().has(key)) continue;
-                    pdf_object box = inherited_(n, key);
-                    if (box.is_null()) continue;
-                    page.value().set(key, std::move(box));
-                    page.mark_edited();
-                }
+            // The hook edits the page as it holds what it inherits: a box
+            // it erases stays erased.
+            if (!held.empty()) {
+                for (held_entry& entry : held) page.value().set(entry.key, std::move(entry.value));
+                page.mark_edited();
+            }
+            if (options_.rewrite_page) {
+                options_.rewrite_page(p, n, page);
+                // The turn it leaves (its own, or the source's it edited
+                // from) is made whole again.
+                if (page.edited())
+                    for (held_entry& entry : entries_held_own(view, page.value(), page_tree_fate::kept))
+                        if (entry.key == "Rotate") page.value().set(entry.key, std::move(entry.value));
             }
             return served(n, page);
         }
@@ -640,8 +630,6 @@ private:
         // made its own; its boxes stay as they are.
         page_rewrite_input input;
         input.parent = page_tree_;
-        input.inherited = inherited_;
-        input.page = n;
         auto parts = rewritten_page_object(state_, n, input, page_object_form::parent_only, user_);
         if (!parts) return served_object::nothing();
         current_.emplace(find_object(state_, n), std::move(*parts), true);
@@ -696,7 +684,6 @@ private:
     // What the last object served is written from.
     std::optional<carried_object> current_;
     std::unordered_map<std::int64_t, std::int64_t> counts_;  // pages_under, by node
-    std::optional<bool> tree_boxes_;                        // tree_gives_boxes, once known
     std::int64_t form_object_ = 0;                          // the form's own object, when it has one
     // The kids that lead back up the kept tree, and the outline's links
     // that lead back into it, once asked for.

@@ -55,7 +55,7 @@ namespace orvane::pdf {
 enum class page_handling {
     form_object,       // newc_xobj under the page's number (imposition and most page tools)
     page_parent_only,  // new_object, parent-only form (blank pages)
-    copy,              // copied unchanged
+    copy,              // copied under the kept tree, with what only this reader inherits (entries_held_own)
 };
 
 // Whether the environment asks for form objects to be built one after the
@@ -166,9 +166,11 @@ struct copy_result {
     std::int64_t size = 0;  // bytes in the file written
 };
 
-// Writes pdf_out from the reader state. `inherited` answers the pages'
-// inherited attributes (the reader's page-tree walk). A failure shows its
-// message, removes the partial output and leaves an existing file as it was.
+// Writes pdf_out from the reader state. `inherited` answers the inherited
+// resources of the pages drawn as forms (the reader's page-tree walk); a
+// page that stays a page holds what it inherits as entries_held_own says.
+// A failure shows its message, removes the partial output and leaves an
+// existing file as it was.
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
                        const copy_writer_options& options, const page_attribute_lookup& inherited,
                        const tool_phase& phase, base::user_port& user, bool& filter_warning);

@@ -121,9 +121,9 @@ std::string new_root(reader_state& state, std::int64_t n, const catalog_options&
 
 namespace {
 
-// The whole turn a page's or tree node's own /Rotate is written as, where
-// it is a real number ("90.0", or a reference to one); nullopt for any
-// other value, or none.
+// The whole turn a page tree node's own /Rotate is written as, where it is
+// a real number ("90.0", or a reference to one); nullopt for any other
+// value, or none.
 std::optional<pdf_object> turn_made_whole(reader_state& state, const pdf_object& value) {
     const pdf_object* rotate = value.get("Rotate");
     if (!rotate) return std::nullopt;
@@ -133,14 +133,13 @@ std::optional<pdf_object> turn_made_whole(reader_state& state, const pdf_object&
     return whole_turn(turn);
 }
 
-}  // namespace
-
-bool make_turn_whole(reader_state& state, pdf_object& value) {
-    auto turn = turn_made_whole(state, value);
-    if (!turn) return false;
-    value.set("Rotate", std::move(*turn));
-    return true;
+bool is_box_beside(std::string_view key) {
+    for (const std::string_view box : page_view::boxes_beside)
+        if (key == box) return true;
+    return false;
 }
+
+}  // namespace
 
 bool make_turn_whole(reader_state& state, std::int64_t n, carried_object& object) {
     // Asked of the value: its key may be written escaped ("/R#6ftate"), and
@@ -155,26 +154,53 @@ bool make_turn_whole(reader_state& state, std::int64_t n, carried_object& object
     return true;
 }
 
-void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object_form form) {
+std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object& page, page_tree_fate tree) {
+    std::vector<held_entry> held;
+    for (const std::string_view key : page_view::inheritable) {
+        // Every reader takes the resources, media box and crop box from a
+        // node of a kept tree.
+        if (tree == page_tree_fate::kept && key != "Rotate" && !is_box_beside(key)) continue;
+        const pdf_object* own = page.get(key);
+        if (key == "Rotate") {
+            // A kept tree's nodes pass their own turns on, made whole as
+            // they are copied: the page answers for its own alone.
+            const pdf_object* turn = own;
+            if (!turn && tree == page_tree_fate::new_flat) turn = view.inherited(key);
+            if (!turn) continue;
+            // What is no number turns no reader: it is left as it is.
+            const std::optional<double> degrees = view.open(*turn).number();
+            if (!degrees) continue;
+            pdf_object whole = pdf_object::integer(page_turn(degrees));
+            if (own && own->is_number() && !turn_written_as_real(*own) && own->as_int() == whole.as_int())
+                continue;
+            held.push_back({key, std::move(whole)});
+            continue;
+        }
+        if (own) continue;
+        const pdf_object* inherited = view.inherited(key);
+        if (!inherited) continue;
+        // A reference has no comment or string that could take the entries
+        // written after it.
+        held.push_back({key, inherited->is_reference() ? *inherited : joinable_value(*inherited)});
+    }
+    return held;
+}
+
+bool hold_own_entries(pdf_object& page, const page_view& view, page_tree_fate tree) {
+    std::vector<held_entry> held = entries_held_own(view, page, tree);
+    for (held_entry& entry : held) page.set(entry.key, std::move(entry.value));
+    return !held.empty();
+}
+
+void rewrite_page(pdf_object& page, const page_view& view, const page_rewrite_input& input,
+                  page_object_form form) {
     page.set("Parent", pdf_object::reference_to(input.parent));
-    // Its own turn as a real number ("90.0") is written as the whole one.
-    if (const pdf_object* rotate = page.get("Rotate"); rotate && turn_written_as_real(*rotate))
-        page.set("Rotate", whole_turn(*rotate));
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.
-    if (input.inherited) {
-        for (const std::string_view key : page_view::inheritable) {
-            if (page.has(key)) continue;
-            if (form == page_object_form::full && key != "Resources" && key != "Rotate") {
-                continue;  // the full form writes the reader's box and drops the others
-            }
-            pdf_object read = input.inherited(input.page, key);
-            if (read.is_null()) continue;
-            // A turn is carried as the quarter turn every reader of this
-            // system takes it for ("450", "90.0" and "-270" alike: 90).
-            if (key == "Rotate") read = whole_turn(read);
-            page.set(key, std::move(read));
-        }
+    for (held_entry& entry : entries_held_own(view, page, page_tree_fate::new_flat)) {
+        // The full form writes the reader's box and drops the others.
+        if (form == page_object_form::full && entry.key != "Resources" && entry.key != "Rotate") continue;
+        page.set(entry.key, std::move(entry.value));
     }
     if (form == page_object_form::parent_only) return;
 
@@ -195,12 +221,12 @@ std::optional<object_text_parts> rewritten_page_object(reader_state& state, std:
     const std::string_view text = get_object(state, n, user);
     if (text.empty()) return std::nullopt;
     object_text_parts parts = cached_parts(state, n, text);
-    make_turn_whole(state, parts.value);
     // A unit given by reference is written as its number, which the box
     // is measured by.
     if (const pdf_object* unit = parts.value.get("UserUnit"); unit && unit->is_reference())
         parts.value.set("UserUnit", cached_object(state, unit->ref_number()));
-    rewrite_page(parts.value, input, form);
+    const page_view view(state, n, user);
+    rewrite_page(parts.value, view, input, form);
     // The full form stands on one line. A damaged string can leave a "%"
     // outside it: the join must still take no comment onto the line.
     if (form == page_object_form::full)

@@ -16,6 +16,7 @@
 #include "base/ports.h"
 #include "pdf/carried_object.h"
 #include "pdf/object.h"
+#include "pdf/page_view.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -81,6 +82,35 @@ std::optional<object_text_parts> rewritten_catalog(reader_state& state, std::int
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
                      bool ignore_bookmarks, base::user_port& user);
 
+// What becomes of the page tree a copied page stands in.
+enum class page_tree_fate {
+    kept,      // the source's own tree, its nodes copied with it
+    new_flat,  // a new tree of one node, which carries nothing for its pages
+};
+
+// An entry a copied page holds as its own, as it is written.
+struct held_entry {
+    std::string_view key;
+    pdf_object value;
+};
+
+// The one rule for what a copied page inherits: the entries of `view` that
+// `page` (its dictionary as the copy holds it: the view's own, or as a
+// tool's hook left it) must hold itself, so that every reader shows the
+// page as this reader does. Under a kept tree that is what other readers
+// take from the page alone (page_view::boxes_beside, where a node gives
+// them) and the page's own turn; under a new flat tree every
+// page_view::inheritable key. A value goes as the tree held it, a
+// reference staying one (the output reaches its object through the page);
+// a turn is opened and written as the whole quarter turn every reader
+// takes it for ("90.0", "450" and "-270" alike: 90), the turn
+// page_view::turn gives and a form of the page is turned by. Only what the
+// page does not already hold so is listed, in the order of
+// page_view::inheritable.
+std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object& page, page_tree_fate tree);
+// Those entries set on `page`; whether any was.
+bool hold_own_entries(pdf_object& page, const page_view& view, page_tree_fate tree);
+
 enum class page_object_form {
     full,         // /Parent, /MediaBox from the reader's box, other boxes removed, one line
     parent_only,  // /Parent only; boxes, spacing and line ends kept
@@ -93,22 +123,19 @@ struct page_rewrite_input {
     // Whether the reader exchanged x and y of a quarter-turned page's box
     // (its rotation_swap option); the full form then exchanges them back.
     bool box_exchanged = true;
-    // The page's inherited attributes (may be empty: nothing is inherited).
-    page_attribute_lookup inherited;
-    std::int64_t page = 0;  // the page's object number, passed to `inherited`
-    int turn = 0;           // the page's turn (page_view::turn), its own /Rotate or inherited
+    int turn = 0;  // the page's turn (page_view::turn), its own /Rotate or inherited
 };
 
-// A page object rewritten for the new flat page tree. Attributes the page
-// inherited from its old ancestors (Resources, MediaBox, CropBox, Rotate,
-// and the bleed, trim and art boxes) become its own, since the new tree
-// carries none.
-void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object_form form);
+// A page object rewritten for the new flat page tree: what `view` (the
+// page as read) inherited from its old ancestors becomes its own, as
+// entries_held_own gives it, since the new tree carries nothing; the full
+// form takes the resources and the turn of it, and the reader's box.
+void rewrite_page(pdf_object& page, const page_view& view, const page_rewrite_input& input,
+                  page_object_form form);
 // The rewritten page object n, from the cached value of the source's page
-// copied for the edit (its own /Rotate made whole as make_turn_whole makes
-// it), as its object text's parts: the value edited, the rest views into
-// the source's text. The full form's value is written on one line. nullopt
-// when the source cannot give the object.
+// copied for the edit, as its object text's parts: the value edited, the
+// rest views into the source's text. The full form's value is written on
+// one line. nullopt when the source cannot give the object.
 std::optional<object_text_parts> rewritten_page_object(reader_state& state, std::int64_t n,
                                                        const page_rewrite_input& input, page_object_form form,
                                                        base::user_port& user);
@@ -117,13 +144,12 @@ std::optional<object_text_parts> rewritten_page_object(reader_state& state, std:
 std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_input& input,
                        page_object_form form, base::user_port& user);
 
-// A page or page tree node whose own /Rotate is a real number ("90.0", or a
-// reference to one) takes the whole quarter turn every reader takes it for,
-// as some readers take no turn from a real number; whether it changed.
-bool make_turn_whole(reader_state& state, pdf_object& value);
-// The same on page or tree node `n` copied as it stands, marked edited
-// when it changed; read from its value (the reader's, while no step has
-// changed it), never from its text.
+// A page tree node kept in the copy whose own /Rotate is a real number
+// ("90.0", or a reference to one) takes the whole quarter turn every reader
+// takes it for, as some readers take no turn from a real number, and passes
+// it on to its pages: node `n` copied as it stands, marked edited when it
+// changed; read from its value (the reader's, while no step has changed
+// it), never from its text. Whether it changed.
 bool make_turn_whole(reader_state& state, std::int64_t n, carried_object& object);
 
 }  // namespace orvane::pdf

@@ -292,9 +292,7 @@ TEST(page_tree, an_inherited_box_that_opens_a_string_never_closed_puts_nothing_o
         EXPECT_EQ(inherited(3, "Resources").write(), "<< /ProcSet [/PDF] >>");
         page_rewrite_input input;
         input.parent = 9;
-        input.page = 3;
         input.box = r.state.page_dim[0];
-        input.inherited = inherited;
         const std::string full = new_object(r.state, 3, input, page_object_form::full, r.port);
         EXPECT_NE(full.find("/Type /Page /Parent 9 0 R"), std::string::npos) << full;
         EXPECT_NE(full.find("/Resources << /ProcSet [/PDF] >>"), std::string::npos) << full;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pdf/field_appearance.h"
+#include "pdf/form_object.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/page_boxes.h"
 #include "pdf/page_rewrite.h"
@@ -32,11 +33,9 @@ struct read_source {
     std::string page(std::size_t k, std::int64_t parent, page_object_form form, int turn = 0) {
         page_rewrite_input input;
         input.parent = parent;
-        input.page = r.state.pages.at(k).number;
         input.box = r.state.page_dim.at(k);
-        input.inherited = reader_attributes(r.state, r.port);
         input.turn = turn;
-        return new_object(r.state, input.page, input, form, r.port);
+        return new_object(r.state, r.state.pages.at(k).number, input, form, r.port);
     }
 };
 
@@ -150,7 +149,6 @@ TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
                                                                                  {360, "[20 10 40 30]"}}) {
         page_rewrite_input input;
         input.parent = 7;
-        input.page = 3;
         input.box = geometry::rect(20, 10, 40, 30);
         input.turn = page_turn(rotate);
         const std::string text = new_object(s.r.state, 3, input, page_object_form::full, s.r.port);
@@ -159,7 +157,6 @@ TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
     // A reader told not to exchange leaves nothing to undo.
     page_rewrite_input input;
     input.parent = 7;
-    input.page = 4;
     input.box = geometry::rect(20, 10, 40, 30);
     input.turn = 90;
     input.box_exchanged = false;
@@ -301,9 +298,83 @@ TEST(NewRootAndObject, KeysInCommentsAreNoEntriesAndTurnsBecomeWhole) {
     // An object the source cannot give is no page.
     page_rewrite_input input;
     input.parent = 14;
-    input.page = 8;
     EXPECT_TRUE(new_object(s.r.state, 8, input, page_object_form::full, s.r.port).empty());
     EXPECT_TRUE(s.r.port.messages.size() <= 1);
+}
+
+// The one rule for what a copied page holds of its tree, as a table: under
+// a kept tree the bleed, trim and art boxes a node gives and the page's own
+// turn made whole; under a new tree everything the page inherits. What the
+// tree held by reference goes by reference; a turn, own or inherited, is
+// opened and written as the quarter turn it reads as, the one the page's
+// form is turned by.
+TEST(EntriesHeldOwn, OneRuleForKeptAndNewTrees) {
+    read_source s(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R] /Count 7 /MediaBox 30 0 R /Resources 31 0 R /Rotate -270 >>"},
+         {3,
+          "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R 6 0 R] /Count 7 /CropBox [5 5 95 95] "
+          "/TrimBox [10 10 90 90] /ArtBox 32 0 R >>"},
+         {4, "<< /Type /Pages /Parent 3 0 R /Kids [10 0 R 11 0 R 12 0 R] /Count 3 /Rotate 90.0 >>"},
+         {5, "<< /Type /Pages /Parent 3 0 R /Kids [13 0 R 14 0 R] /Count 2 /Rotate 33 0 R >>"},
+         {6, "<< /Type /Pages /Parent 3 0 R /Kids [15 0 R 16 0 R] /Count 2 >>"},
+         {10, "<< /Type /Page /Parent 4 0 R >>"},
+         {11, "<< /Type /Page /Parent 4 0 R /Rotate 0 /Resources << >> /TrimBox [20 20 80 80] >>"},
+         {12, "<< /Type /Page /Parent 4 0 R /Rotate 34 0 R >>"},
+         {13, "<< /Type /Page /Parent 5 0 R >>"},
+         {14, "<< /Type /Page /Parent 5 0 R /Rotate 450 /ArtBox [1 1 2 2] >>"},
+         {15, "<< /Type /Page /Parent 6 0 R >>"},
+         {16, "<< /Type /Page /Parent 6 0 R /Rotate 180 /MediaBox [0 0 50 50] >>"},
+         {30, "[0 0 100 100]"},
+         {31, "<< /ProcSet [/PDF] >>"},
+         {32, "[30 30 60 60]"},
+         {33, "270.0"},
+         {34, "90"}});
+    ASSERT_TRUE(s.r.ok);
+    ASSERT_EQ(s.r.state.pages.size(), 7u);
+    const auto entries = [&](std::int64_t n, page_tree_fate tree) {
+        const page_view view(s.r.state, n, s.r.port);
+        std::string out;
+        for (const held_entry& entry : entries_held_own(view, view.dictionary(), tree))
+            out += "/" + std::string(entry.key) + " " + entry.value.write() + " ";
+        return out;
+    };
+    struct row {
+        std::int64_t page;
+        int turn;  // as every reader takes it
+        const char* kept;
+        const char* new_flat;
+    };
+    const row rows[] = {
+        {10, 90, "/TrimBox [10 10 90 90] /ArtBox 32 0 R ",
+         "/Resources 31 0 R /MediaBox 30 0 R /CropBox [5 5 95 95] /Rotate 90 /TrimBox [10 10 90 90] "
+         "/ArtBox 32 0 R "},
+        {11, 0, "/ArtBox 32 0 R ", "/MediaBox 30 0 R /CropBox [5 5 95 95] /ArtBox 32 0 R "},
+        {12, 90, "/Rotate 90 /TrimBox [10 10 90 90] /ArtBox 32 0 R ",
+         "/Resources 31 0 R /MediaBox 30 0 R /CropBox [5 5 95 95] /Rotate 90 /TrimBox [10 10 90 90] "
+         "/ArtBox 32 0 R "},
+        {13, 270, "/TrimBox [10 10 90 90] /ArtBox 32 0 R ",
+         "/Resources 31 0 R /MediaBox 30 0 R /CropBox [5 5 95 95] /Rotate 270 /TrimBox [10 10 90 90] "
+         "/ArtBox 32 0 R "},
+        {14, 90, "/Rotate 90 /TrimBox [10 10 90 90] ",
+         "/Resources 31 0 R /MediaBox 30 0 R /CropBox [5 5 95 95] /Rotate 90 /TrimBox [10 10 90 90] "},
+        {15, 90, "/TrimBox [10 10 90 90] /ArtBox 32 0 R ",
+         "/Resources 31 0 R /MediaBox 30 0 R /CropBox [5 5 95 95] /Rotate 90 /TrimBox [10 10 90 90] "
+         "/ArtBox 32 0 R "},
+        {16, 180, "/TrimBox [10 10 90 90] /ArtBox 32 0 R ",
+         "/Resources 31 0 R /CropBox [5 5 95 95] /TrimBox [10 10 90 90] /ArtBox 32 0 R "},
+    };
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        const row& r = rows[k];
+        SCOPED_TRACE(r.page);
+        ASSERT_EQ(s.r.state.pages[k].number, r.page);
+        EXPECT_EQ(entries(r.page, page_tree_fate::kept), r.kept);
+        EXPECT_EQ(entries(r.page, page_tree_fate::new_flat), r.new_flat);
+        // The form of the page turns as the page written under either tree.
+        const form_input form = page_form_input(s.r.state, r.page, k, {}, form_options{}, s.r.port);
+        EXPECT_EQ(form.rotation, r.turn);
+        EXPECT_EQ(page_view(s.r.state, r.page, s.r.port).turn(), r.turn);
+    }
 }
 
 }  // namespace

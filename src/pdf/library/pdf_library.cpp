@@ -194,19 +194,11 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         pdf_object page = view.dictionary();
         // Its old parent is no object of the output.
         page.erase("Parent");
-        make_turn_whole(state, page);
+        // The page under the new tree, as every copy puts one there, with
+        // what it inherits as its own, in the source's terms until carried.
+        hold_own_entries(page, view, page_tree_fate::new_flat);
         page = out.carried(at.source, page);
-        // The page under the new tree, as every copy puts one there.
-        page_rewrite_input input;
-        input.parent = tree;
-        // What it inherits goes along by reference, as the tree held it, but
-        // a turn, which is made whole.
-        input.inherited = [&](std::int64_t, std::string_view key) {
-            const pdf_object* inherited = view.inherited(key);
-            if (!inherited) return pdf_object();
-            return out.carried(at.source, key == "Rotate" ? view.open(*inherited) : *inherited);
-        };
-        rewrite_page(page, input, page_object_form::parent_only);
+        page.set("Parent", pdf_object::reference_to(tree));
         out.hold(at.object, std::move(page));
     };
 
