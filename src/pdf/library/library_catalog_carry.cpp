@@ -67,22 +67,27 @@ public:
             // Names are kept apart from those of the forms before, and
             // remembered for the forms after: with neither, there is
             // nothing to do. Each field's name is read as it is pruned, in
-            // the one read of its value.
+            // the one read of its value; a field whose name a form before
+            // holds is kept with that name as `taken` holds it (an element
+            // of the map stays where it is as the map grows), as a long
+            // form renames them all.
             bool later = false;
             for (std::size_t t = s + 1; t < out_.source_count(); ++t) later = later || c_.form[t];
             const bool apart = !taken.empty() || later;
             std::vector<std::int64_t> kept;
-            std::vector<std::pair<std::int64_t, std::string>> names;
+            std::vector<std::pair<std::int64_t, const std::string*>> clashes;
             std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1);
             for_each_form_field(state, acro, [&](const pdf_object& item) {
                 std::optional<std::string> name;
                 const auto top = prune(s, item, 0, visited, apart ? &name : nullptr);
                 if (!top) return;
                 kept.push_back(*top);
-                if (name) names.emplace_back(*top, std::move(*name));
+                if (!name) return;
+                const auto [at, fresh] = taken.emplace(std::move(*name), s);
+                if (!fresh && at->second < s) clashes.emplace_back(*top, &at->first);
             });
             if (kept.empty()) continue;
-            if (apart) keep_apart(s, std::move(names), taken);
+            keep_apart(s, clashes, taken);
             // A font name the output's form gives another font already is
             // renamed in this form's resources and appearance strings, so
             // its fields keep their own font.
@@ -245,17 +250,10 @@ private:
     // are renamed, as mergers keep them apart: "name+1", "name+2", ...
     // `taken` holds every top-level name of the forms before, each with the
     // source it came from; a name this form gives twice is no clash.
-    // `names` are the kept fields that have one, each with its name.
-    void keep_apart(std::size_t s, std::vector<std::pair<std::int64_t, std::string>> names,
+    // `clashes` are the fields of source `s` whose names a form before
+    // holds, each with its name as `taken` holds it.
+    void keep_apart(std::size_t s, const std::vector<std::pair<std::int64_t, const std::string*>>& clashes,
                     std::unordered_map<std::string, std::size_t>& taken) {
-        // The fields whose names a form before holds, each with its name
-        // as `taken` keeps it (an element of the map stays where it is as
-        // the map grows): a long form renames them all.
-        std::vector<std::pair<std::int64_t, const std::string*>> clashes;
-        for (auto& [top, name] : names) {
-            const auto [at, fresh] = taken.emplace(std::move(name), s);
-            if (!fresh && at->second < s) clashes.emplace_back(top, &at->first);
-        }
         // A new name is free of the forms before and of every name of this
         // one, those given by a rename included. Fields this form gives one
         // name are one field (widgets of one field, each written as a field
