@@ -192,9 +192,9 @@ bool library_output::patch(std::int64_t v, std::string key, const pdf_object& va
     }
     const auto origin = origin_of(v);
     if (!origin) return false;
-    const std::string_view text = find_object(*sources_[origin->first], origin->second);
-    if (text.empty()) return false;
-    if (text.find("stream") != std::string_view::npos && find_stream_data(text)) return false;
+    reader_state& state = *sources_[origin->first];
+    // A stream, as the reader measured the object, is taken as a whole.
+    if (find_object(state, origin->second).empty() || is_stream_object(state, origin->second)) return false;
     patches_[v] = {std::move(key), value};
     mark(v, patched_mark);
     return true;
@@ -241,8 +241,7 @@ pdf_object* library_output::editable(std::int64_t v) {
     if (!origin) return nullptr;
     reader_state& state = *sources_[origin->first];
     const std::string_view text = find_object(state, origin->second);
-    if (text.empty()) return nullptr;
-    if (text.find("stream") != std::string_view::npos && find_stream_data(text)) return nullptr;
+    if (text.empty() || is_stream_object(state, origin->second)) return nullptr;
     // Copied on the edit from the value its source holds, its references
     // taken into the output's numbers.
     pdf_object own;
