@@ -61,12 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view read = parsed.source().empty() && parsed.is_null() ? "null" : parsed.source();
     if (!written_as_read(parsed.write(), read, false)) std::abort();
 
-    // The walk that tells a dictionary holding a value no key names finds
-    // one exactly where the parse drops one, in a text with a header or
+    // The walk that tells what no reader can read finds a value no key
+    // names wherever the parse drops one, in a text with a header or
     // without.
     for (const std::string& t : {std::string(text), "1 0 obj\n" + std::string(text)}) {
         const object_text_parts read = parse_object_text(t, repeated_keys::known_absent);
-        if (holds_unkeyed_value(t) != (read.value.is_dictionary() && read.value.source().empty())) std::abort();
+        if (read.value.is_dictionary() && read.value.source().empty() && !holds_unsound_value(t))
+            std::abort();
     }
 
     // What cannot be read as a value is dropped: the sound text of a

@@ -401,12 +401,9 @@ public:
         if (options_.copy_object) options_.copy_object(n, object);
         if (!outline_loops_) outline_loops_ = outline_links_that_loop(state);
         drop_looping_links(*outline_loops_, n, object);
-        if (n == form_object_) {
-            const auto listed = lists_fields_in(state, text);
-            if (!(listed ? *listed : lists_fields(state, object.value())) &&
-                mend_form_fields(state, object.value()))
-                object.mark_edited();
-        }
+        if (n == form_object_ && !lists_fields(state, object.value()) &&
+            mend_form_fields(state, object.value()))
+            object.mark_edited();
         if (node) {
             // A kept page tree node passes its turn on to its pages, and
             // counts the pages written under it, whatever its /Count said.

@@ -234,14 +234,4 @@ std::string destination_name_key(std::string_view name) {
     return single_space(kept);
 }
 
-std::string splice(std::string_view text, std::string_view part, std::string_view replacement) {
-    const std::size_t at = static_cast<std::size_t>(part.data() - text.data());
-    std::string out;
-    out.reserve(text.size() + replacement.size());
-    out.append(text.substr(0, at));
-    out.append(replacement);
-    out.append(text.substr(at + part.size()));
-    return out;
-}
-
 }  // namespace orvane::pdf

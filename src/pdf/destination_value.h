@@ -1,8 +1,7 @@
 #pragma once
 // Small readers of destination values shared by the carry-over's parts: the
 // page reference that opens a destination array, where a holder object keeps
-// its destination, the cleaned form of a destination name, and the splice
-// that replaces one part of an object text and leaves the rest byte for byte.
+// its destination, and the cleaned form of a destination name.
 
 #include <cstdint>
 #include <optional>
@@ -88,8 +87,5 @@ pdf_object* destination_of(pdf_object& holder);
 // removed, blanks single-spaced and trimmed. The name tree's names and the
 // names outline items carry go through this one function.
 std::string destination_name_key(std::string_view name);
-
-// `text` with `part` (a view inside it) replaced by `replacement`.
-std::string splice(std::string_view text, std::string_view part, std::string_view replacement);
 
 }  // namespace orvane::pdf

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <unordered_set>
 
 #include "base/limits.h"
-#include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 
 namespace orvane::pdf {
@@ -56,25 +54,6 @@ std::int64_t mend_catalog_form(reader_state& state, pdf_object& catalog, bool& c
     if (!form->is_dictionary() || lists_fields(state, *form)) return 0;
     changed = mend_form_fields(state, *catalog.edit("AcroForm")) || changed;
     return 0;
-}
-
-std::optional<bool> lists_fields_in(reader_state& state, std::string_view form_text) {
-    // A key is compared by its decoded name: a text that writes none with
-    // an escape ("/Fi#65lds") and holds no comment is walked as it stands,
-    // any other is asked of its value.
-    if (std::memchr(form_text.data(), '#', form_text.size()) ||
-        std::memchr(form_text.data(), '%', form_text.size()))
-        return std::nullopt;
-    const auto fields = walk_dictionary(form_text, "Fields").last_value;
-    if (!fields || fields->empty()) return false;
-    // A list whose bytes spell no "null" holds none: only such a list is
-    // read as a value.
-    if (fields->front() == '[')
-        return fields->find("null") == std::string_view::npos || !holds_null(pdf_object::parse(*fields));
-    const auto ref = as_reference(*fields);
-    if (!ref) return false;
-    const pdf_object& list = cached_object(state, ref->number);
-    return list.is_array() && !holds_null(list);
 }
 
 std::vector<pdf_object> fields_of_pages(reader_state& state) {

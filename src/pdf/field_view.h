@@ -32,11 +32,6 @@ void make_widget_of(pdf_object& widget, const pdf_object& parent);
 // Whether a form lists its fields as it should: its /Fields, or the object
 // that names, is an array.
 bool lists_fields(reader_state& state, const pdf_object& acro_form);
-// The same for the form object of text `form_text`, its names decoded, or
-// nullopt where a key is written with an escape or a comment stands in the
-// text: lists_fields then reads its value. A long form's list of fields,
-// which a copy passes on as its bytes, is walked over and not parsed.
-std::optional<bool> lists_fields_in(reader_state& state, std::string_view form_text);
 // The fields of a form whose /Fields is no array (a dictionary, a null, a
 // reference to a number): the fields the pages' widgets belong to, each the
 // top of its widget's /Parent chain, in page order and each once, as every

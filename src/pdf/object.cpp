@@ -1367,39 +1367,6 @@ object_text_parts parse_object_text(std::string_view text, repeated_keys keys) {
 
 object_text_parts parse_object_text(const char* text) { return parse_object_text(std::string_view(text)); }
 
-bool holds_unkeyed_value(std::string_view text, std::optional<std::size_t> body) {
-    if (!body) {
-        const auto header = read_object_header(text, 0);
-        body = header ? header->body : 0;
-    }
-    const std::size_t n = text.size();
-    std::size_t j = skip_white_space(text, *body);
-    if (j + 1 >= n || text[j] != '<' || text[j + 1] != '<') return false;
-    // The walk of the parser's dictionary, each value stepped over to where
-    // the parser's read of it ends; a value no key names counts only in a
-    // dictionary that closes, as the parser drops it only there.
-    value_reader values(text);
-    bool unkeyed = false;
-    for (j += 2;;) {
-        j = skip_white_space(text, j);
-        if (j >= n) return false;
-        if (at_dictionary_end(text, j)) return unkeyed;
-        if (text[j] != '/') {
-            unkeyed = true;
-            const std::size_t k = values.value_end(j);
-            j = k > j ? k : j + 1;
-            continue;
-        }
-        const std::size_t at = skip_white_space(text, token_end(text, j + 1));
-        if (at >= n || at_dictionary_end(text, at)) {
-            j = at;
-            continue;
-        }
-        const std::size_t k = text[at] == '/' ? token_end(text, at + 1) : values.value_end(at);
-        j = k > j ? k : j + 1;
-    }
-}
-
 namespace {
 
 // The grammar's walk over one value, as the parser reads it, building

@@ -269,29 +269,26 @@ TEST(FontView, MetricsOfASimpleFontAndTheirRefusals) {
 }
 
 }  // namespace
-// Whether a form object lists its fields is asked of its decoded names: a
-// key written with an escape, or a comment where a key could stand, sends
-// the question to the value, and the answer is the value's.
+// Whether a form object lists its fields is asked of its value, by its
+// decoded names: a key written with an escape is that key, and a string or
+// a comment that holds the key's bytes is none.
 TEST(FieldView, AFormListsItsFieldsByItsDecodedNames) {
     reader_state state;
     const struct {
         const char* text;
-        bool walked;
         bool lists;
     } rows[] = {
-        {"3 0 obj\n<< /Fields [7 0 R 8 0 R] /DA (/Helv 0 Tf 0 g) >>\nendobj", true, true},
-        {"3 0 obj\n<< /Fields null /DA (/Fields [) >>\nendobj", true, false},
-        {"3 0 obj\n<< /Fi#65lds [7 0 R] >>\nendobj", false, true},
-        {"3 0 obj\n<< /Fields [7 0 R] /Fi#65lds null >>\nendobj", false, false},
-        {"3 0 obj\n<< % /Fields [7 0 R]\n/Fields null >>\nendobj", false, false},
+        {"3 0 obj\n<< /Fields [7 0 R 8 0 R] /DA (/Helv 0 Tf 0 g) >>\nendobj", true},
+        {"3 0 obj\n<< /Fields null /DA (/Fields [) >>\nendobj", false},
+        {"3 0 obj\n<< /DA (/Fields [7 0 R]) >>\nendobj", false},
+        {"3 0 obj\n<< /Fi#65lds [7 0 R] >>\nendobj", true},
+        {"3 0 obj\n<< /Fields [7 0 R] /Fi#65lds null >>\nendobj", false},
+        {"3 0 obj\n<< % /Fields [7 0 R]\n/Fields null >>\nendobj", false},
+        {"3 0 obj\n<< /Fields [7 0 R null] >>\nendobj", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        const auto walked = lists_fields_in(state, row.text);
-        EXPECT_EQ(walked.has_value(), row.walked);
-        const pdf_object value = parse_object_text(row.text).value;
-        EXPECT_EQ(lists_fields(state, value), row.lists);
-        if (walked) EXPECT_EQ(*walked, row.lists);
+        EXPECT_EQ(lists_fields(state, parse_object_text(row.text).value), row.lists);
     }
 }
 

@@ -550,13 +550,14 @@ TEST(pdf_object, a_value_no_key_names_is_read_past_and_not_written) {
     EXPECT_EQ(pdf_object::parse("<</A 1 /B [2 /C]>>").source(), "<</A 1 /B [2 /C]>>");
 }
 
-// The walk that decides whether an object text must be read (a value no key
-// names, which the parse drops) says so exactly where the parse drops one:
-// each value is stepped over to where the parse's read of it ends.
+// The walk that decides whether an object text must be read finds each value
+// no key names, which the parse drops, each value stepped over to where the
+// parse's read of it ends; what else no reader can read (a key without a
+// value, a dictionary that never closes) counts too.
 TEST(pdf_object, the_walk_finds_a_value_no_key_names_where_the_parse_drops_it) {
     const struct {
         const char* text;
-        bool unkeyed;
+        bool unsound;
     } rows[] = {
         {"1 0 obj\r<</Type /Font /A 7 0 R>>\rendobj", false},
         {"1 0 obj\r<</Type /Font 12 /A 7 0 R>>\rendobj", true},
@@ -568,30 +569,34 @@ TEST(pdf_object, the_walk_finds_a_value_no_key_names_where_the_parse_drops_it) {
         {"<</A 7 0>>", true},
         {"<</A 1.5 0 R>>", true},
         // Strings and containers end where the parse ends them, whatever
-        // they hold: a ">>", a "/", parentheses and escapes, another
-        // dictionary's stray value.
+        // they hold: a ">>", a "/", parentheses and escapes. A value no key
+        // names counts in a dictionary nested deeper too.
         {"<</S (a >> /B (c\\) d) e) /T 1>>", false},
         {"<</S (never closed /T 1>>", true},
-        {"<</H <3E3E> /T [1 /X <<9 /Y>>] /U <</V 2>>>>", false},
+        {"<</H <3E3E> /T [1 /X <</Y 9>>] /U <</V 2>>>>", false},
+        {"<</H <3E3E> /T [1 /X <<9 /Y>>] /U <</V 2>>>>", true},
         {"<</H <3E3E> 5 /T 1>>", true},
         {"<</A [1 2] [3] /B 1>>", true},
-        // Names: a key that stands last, a value with an escape, one glued
-        // to the next.
-        {"<</A /B#20C /D>>", false},
+        // Names: a value with an escape, one glued to the next; a key that
+        // stands last has no value.
+        {"<</A /B#20C /D 1>>", false},
+        {"<</A /B#20C /D>>", true},
         {"<</A/B/C 1>>", false},
         {"<</A 1 % 5\r/B 2>>", false},
-        // Only a dictionary that closes drops its stray value; any other
-        // value holds none.
-        {"<</A 1 5", false},
+        // A dictionary that never closes, with a stray value or without.
+        {"<</A 1 5", true},
+        {"<</A 1", true},
         {"1 0 obj [1 2 3] endobj", false},
         {"1 0 obj\n(<</A 1 5>>)\nendobj", false},
         {"1 0 obj <</Length 3 9>>\nstream\nabc\nendstream\nendobj", true},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(holds_unkeyed_value(row.text), row.unkeyed) << row.text;
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(holds_unsound_value(row.text), row.unsound);
+        // Where the parse drops a value, the walk says so.
         const object_text_parts read = parse_object_text(row.text, repeated_keys::known_absent);
-        EXPECT_EQ(holds_unkeyed_value(row.text), read.value.is_dictionary() && read.value.source().empty())
-            << row.text;
+        if (read.value.is_dictionary() && read.value.source().empty())
+            EXPECT_TRUE(holds_unsound_value(row.text));
     }
 }
 

@@ -492,9 +492,9 @@ private:
                 // holds it.
                 // Asked of the widget as read here, unless the output holds
                 // it as a value of its own already.
-                const auto p = reference_of(annot.get("P"));
+                const pdf_object* p = annot.get("P");
                 const bool names_page = v && (out_.held(*v) ? out_.refers_to(*v, "P", at.object)
-                                                            : p && out_.stands_for(at.object, s, p->number));
+                                                            : p && out_.leads_to(s, *p, at.object));
                 if (!names_page)
                     if (pdf_object* w = target()) w->set("P", out_.ref(at.object));
             }

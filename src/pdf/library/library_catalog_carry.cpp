@@ -31,6 +31,13 @@ namespace orvane::pdf {
 
 namespace {
 
+// A field's name (its /T, decoded); nullopt for a field without one.
+std::optional<std::string> field_name(const pdf_object& field) {
+    const pdf_object* t = field.get("T");
+    if (!t || !t->is_string()) return std::nullopt;
+    return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
+}
+
 // The text a string value stands for; empty for anything else.
 std::string string_bytes(const pdf_object* value) {
     return value && value->is_string() ? string_token_bytes(value->source().empty() ? value->write()
@@ -57,18 +64,30 @@ public:
             if (!c_.form[s]) continue;
             reader_state& state = out_.source(s);
             const pdf_object& acro = *resolved_entry(state, catalog_object(state), "AcroForm");
-            std::vector<std::int64_t> kept;
-            std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1);
-            for_each_form_field(state, acro, [&](const pdf_object& item) {
-                if (auto top = prune(s, item, 0, visited)) kept.push_back(*top);
-            });
-            if (kept.empty()) continue;
             // Names are kept apart from those of the forms before, and
             // remembered for the forms after: with neither, there is
-            // nothing to do.
+            // nothing to do. Each field's name is read as it is pruned, in
+            // the one read of its value; a field whose name a form before
+            // holds is kept with that name as `taken` holds it (an element
+            // of the map stays where it is as the map grows), as a long
+            // form renames them all.
             bool later = false;
             for (std::size_t t = s + 1; t < out_.source_count(); ++t) later = later || c_.form[t];
-            if (!taken.empty() || later) keep_apart(s, kept, taken);
+            const bool apart = !taken.empty() || later;
+            std::vector<std::int64_t> kept;
+            std::vector<std::pair<std::int64_t, const std::string*>> clashes;
+            std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1);
+            for_each_form_field(state, acro, [&](const pdf_object& item) {
+                std::optional<std::string> name;
+                const auto top = prune(s, item, 0, visited, apart ? &name : nullptr);
+                if (!top) return;
+                kept.push_back(*top);
+                if (!name) return;
+                const auto [at, fresh] = taken.emplace(std::move(*name), s);
+                if (!fresh && at->second < s) clashes.emplace_back(*top, &at->first);
+            });
+            if (kept.empty()) continue;
+            keep_apart(s, clashes, taken);
             // A font name the output's form gives another font already is
             // renamed in this form's resources and appearance strings, so
             // its fields keep their own font.
@@ -141,9 +160,11 @@ public:
 
 private:
     // The output's copy of a field of source `s` with only the widgets
-    // placed under it; nothing when none of them is.
+    // placed under it; nothing when none of them is. `name`, where given,
+    // learns the field's name (its /T), where it has one and is kept.
     std::optional<std::int64_t> prune(std::size_t s, const pdf_object& item, int depth,
-                                      std::vector<bool>& visited) {
+                                      std::vector<bool>& visited,
+                                      std::optional<std::string>* name = nullptr) {
         // A number past the file's last object names nothing.
         const auto ref = reference_of(item);
         if (!ref || depth > base::limits::max_tree_depth || ref->number < 0 ||
@@ -156,6 +177,9 @@ private:
         pdf_object own;
         const pdf_object& node = object_once(state, ref->number, own);
         if (!node.is_dictionary()) return std::nullopt;
+        // The kept field's own name: a widget's field made to hold its
+        // copies takes the widget's, and a field's kids leave it as it is.
+        if (name) *name = field_name(node);
         if (is_widget(node)) {
             const auto first = c_.widgets[s].first(ref->number);
             if (!first) return std::nullopt;
@@ -226,33 +250,17 @@ private:
     // are renamed, as mergers keep them apart: "name+1", "name+2", ...
     // `taken` holds every top-level name of the forms before, each with the
     // source it came from; a name this form gives twice is no clash.
-    void keep_apart(std::size_t s, const std::vector<std::int64_t>& kept,
+    // `clashes` are the fields of source `s` whose names a form before
+    // holds, each with its name as `taken` holds it.
+    void keep_apart(std::size_t s, const std::vector<std::pair<std::int64_t, const std::string*>>& clashes,
                     std::unordered_map<std::string, std::size_t>& taken) {
-        // Each field's name, read as it is asked for; nullopt for a field
-        // without one.
-        const auto name_of = [this](std::int64_t top) -> std::optional<std::string> {
-            pdf_object once;
-            const pdf_object* value = out_.look(top, once);
-            const pdf_object* t = value ? value->get("T") : nullptr;
-            if (!t || !t->is_string()) return std::nullopt;
-            return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
-        };
-        // The fields whose names a form before holds; their names are read
-        // again below rather than kept, as a long form renames them all.
-        std::vector<std::int64_t> clashes;
-        for (const std::int64_t top : kept) {
-            auto name = name_of(top);
-            if (!name) continue;
-            const auto [at, fresh] = taken.emplace(std::move(*name), s);
-            if (!fresh && at->second < s) clashes.push_back(top);
-        }
         // A new name is free of the forms before and of every name of this
         // one, those given by a rename included. Fields this form gives one
         // name are one field (widgets of one field, each written as a field
         // of its own): they take one new name and stay one.
         std::unordered_map<std::string, std::string> given;
-        for (const std::int64_t top : clashes) {
-            std::string name = *name_of(top);
+        for (const auto& [top, clash] : clashes) {
+            const std::string& name = *clash;
             const auto before = given.find(name);
             std::string renamed;
             if (before != given.end()) {
@@ -266,7 +274,7 @@ private:
             if (!out_.patch(top, "T", pdf_object::string_text(pdf_text_string(renamed)))) continue;
             if (before == given.end()) {
                 taken.emplace(renamed, s);
-                given.emplace(std::move(name), std::move(renamed));
+                given.emplace(name, std::move(renamed));
             }
         }
     }

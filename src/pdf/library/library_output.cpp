@@ -1,12 +1,9 @@
 #include "pdf/library/library_output.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/file_io.h"
 #include "pdf/carried_object.h"
-#include "pdf/destination_value.h"
-#include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
@@ -17,22 +14,6 @@ namespace {
 
 // The second /ID string of a run with a fixed /ID.
 constexpr std::string_view fixed_id_text = "<31415926535897932384626433832795>";
-
-// An object text's value when it is a dictionary that a walk over its
-// entries reads as the parser does: one that writes no key with an escape
-// ("/#50") and holds no comment. Empty for any other; what it holds is then
-// read from its parsed value. A long form's widgets are each asked of one
-// entry, and parsing every one whole costs more than the rest of the carry.
-std::string_view plain_dictionary(std::string_view text) {
-    const auto header = read_object_header(text, skip_white_space(text, 0));
-    if (!header) return {};
-    const std::string_view body = text.substr(header->body);
-    const std::size_t at = skip_white_space(body, 0);
-    if (body.substr(at, 2) != "<<" || std::memchr(body.data(), '#', body.size()) ||
-        std::memchr(body.data(), '%', body.size()))
-        return {};
-    return body.substr(at);
-}
 
 }  // namespace
 
@@ -211,9 +192,9 @@ bool library_output::patch(std::int64_t v, std::string key, const pdf_object& va
     }
     const auto origin = origin_of(v);
     if (!origin) return false;
-    const std::string_view text = find_object(*sources_[origin->first], origin->second);
-    if (text.empty()) return false;
-    if (text.find("stream") != std::string_view::npos && find_stream_data(text)) return false;
+    reader_state& state = *sources_[origin->first];
+    // A stream, as the reader measured the object, is taken as a whole.
+    if (find_object(state, origin->second).empty() || is_stream_object(state, origin->second)) return false;
     patches_[v] = {std::move(key), value};
     mark(v, patched_mark);
     return true;
@@ -230,29 +211,23 @@ const pdf_object* library_output::look(std::int64_t v, pdf_object& own) {
 }
 
 bool library_output::refers_to(std::int64_t v, std::string_view key, std::int64_t target) {
-    if (!held(v) && !has_mark(v, patched_mark) && !has_mark(v, written_mark)) {
-        const auto origin = origin_of(v);
-        if (!origin) return false;
-        const std::string_view text = find_object(*sources_[origin->first], origin->second);
-        if (text.empty()) return false;
-        if (const std::string_view dictionary = plain_dictionary(text); !dictionary.empty()) {
-            // The entry a reader takes: the last of a key listed twice.
-            const auto entry = walk_dictionary(dictionary, key).last_value;
-            const auto ref = entry ? as_reference(*entry) : std::nullopt;
-            if (!ref) return false;
-            const auto at = out_->grafted({static_cast<std::uint32_t>(origin->first), ref->number});
-            return at && at->number == target;
-        }
-    }
     pdf_object own;
     const pdf_object* value = look(v, own);
     const pdf_object* entry = value ? value->get(key) : nullptr;
-    const auto ref = reference_of(entry);
-    if (!ref) return false;
-    if (held(v)) return ref->number == target;
+    if (!entry) return false;
+    if (held(v)) return entry->is_reference() && entry->ref_number() == target;
     const auto origin = origin_of(v);
-    if (!origin) return false;
-    const auto at = out_->grafted({static_cast<std::uint32_t>(origin->first), ref->number});
+    return origin && leads_to(origin->first, *entry, target);
+}
+
+bool library_output::leads_to(std::size_t s, const pdf_object& value, std::int64_t target) const {
+    if (!value.is_reference()) return false;
+    // Where the copy's server leads it, as the object is written: a
+    // generation the source does not hold names nothing.
+    const auto key =
+        server_->target(static_cast<std::uint32_t>(s), value.ref_number(), value.ref_generation());
+    if (!key) return false;
+    const auto at = out_->grafted(*key);
     return at && at->number == target;
 }
 
@@ -266,8 +241,7 @@ pdf_object* library_output::editable(std::int64_t v) {
     if (!origin) return nullptr;
     reader_state& state = *sources_[origin->first];
     const std::string_view text = find_object(state, origin->second);
-    if (text.empty()) return nullptr;
-    if (text.find("stream") != std::string_view::npos && find_stream_data(text)) return nullptr;
+    if (text.empty() || is_stream_object(state, origin->second)) return nullptr;
     // Copied on the edit from the value its source holds, its references
     // taken into the output's numbers.
     pdf_object own;
@@ -305,24 +279,6 @@ std::optional<served_object> library_output::replaced(graft_key key) {
     if (key.source >= sources_.size()) return served_object::nothing();
     if (has_mark(v, patched_mark)) {
         served_ = v;
-        // A plain dictionary takes its entry in its text, the rest of it as
-        // its source wrote it.
-        const auto patch = patches_.find(v);
-        reader_state& state = *sources_[key.source];
-        const std::string_view text = find_object(state, key.number);
-        if (const std::string_view dictionary = plain_dictionary(text); !dictionary.empty()) {
-            const dictionary_walk walk = walk_dictionary(dictionary, patch->second.key);
-            const std::string value = patch->second.value.write();
-            if (walk.last_value && !walk.last_value->empty()) {
-                own_text_ = splice(text, *walk.last_value, value);
-            } else if (!walk.last_value && walk.end >= 2 && dictionary.substr(walk.end - 2, 2) == ">>") {
-                const std::string_view closing = dictionary.substr(walk.end - 2, 0);
-                own_text_ = splice(text, closing, "/" + patch->second.key + " " + value);
-            } else {
-                own_text_.clear();
-            }
-            if (!own_text_.empty()) return served_object::of_bytes(own_text_, key.source);
-        }
         if (!patched(v, own_)) return served_object::nothing();
         return served_object::of_value(own_, key.source);
     }

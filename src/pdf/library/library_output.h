@@ -91,9 +91,14 @@ public:
 
     // Whether the value of `v`, as it will be written, refers to `target`
     // under `key`: a held value by its own entry, a source object by its
-    // source's entry. Edits that would change nothing are left out, so an
+    // source's entry as its value reads (names decoded, the last of a key
+    // listed twice). Edits that would change nothing are left out, so an
     // object no one changes stays a view of its source.
     bool refers_to(std::int64_t v, std::string_view key, std::int64_t target);
+    // Whether `value`, read from source `s`, is a reference that is written
+    // as `target`: the reference the copy's server leads to it (one to a
+    // generation the source does not hold leads nowhere).
+    bool leads_to(std::size_t s, const pdf_object& value, std::int64_t target) const;
     // The value of `v` to be read: a held one (its references the output's
     // numbers), or else the source object (its references the source's
     // numbers), as its source caches it or parsed into `own` for this one
@@ -179,7 +184,6 @@ private:
     // What was served last, released at the next serve.
     std::optional<std::int64_t> served_;
     pdf_object own_;
-    std::string own_text_;
 
     std::unordered_map<std::int64_t, held_object> values_;
     std::unordered_map<std::int64_t, entry_patch> patches_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf/copy_writer.h"
@@ -95,10 +96,9 @@ TEST_F(library_output_patch, a_patched_object_goes_out_with_its_patch) {
     EXPECT_EQ(json.find("\"fullname\": \"city\""), std::string::npos) << json;
 }
 
-// A patch goes out in the object's own text where the object is a plain
-// dictionary (an entry replaced, or added before its end), and from its
-// parsed value where a comment or an escaped key could mislead a walk over
-// its text.
+// A patch goes out in the object's value, as its source's text reads: an
+// entry replaced or added, and the key set once whatever the text holds
+// around it (a comment, an escaped key, a key listed twice).
 TEST(library_output_patch_texts, each_way_of_writing_the_field_goes_out_with_its_patch) {
     struct row {
         const char* label;
@@ -143,6 +143,55 @@ TEST(library_output_patch_texts, each_way_of_writing_the_field_goes_out_with_its
         const std::string json =
             test::run_program({"qpdf", "--json", "--json-key=acroform", target.string()}).output;
         EXPECT_NE(json.find(r.expected), std::string::npos) << json;
+    }
+}
+
+// Whether a source object refers to another under a key is asked of its
+// value, each reference resolved as the copy writes it: a key written with
+// an escape is its name, a string or a comment that holds the key's bytes is
+// none, the last of a key listed twice counts, and a reference to a
+// generation the file does not hold (a text that names the page by its
+// number) leads nowhere.
+TEST(library_output_refers_to, a_source_entry_is_read_as_its_value_says) {
+    struct row {
+        const char* label;
+        const char* entries;  // the widget's, %P its page, %Q the page at generation 1
+        bool refers;
+    };
+    const row rows[] = {
+        {"a plain entry", "/P %P", true},
+        {"an escaped key", "/#50 %P", true},
+        {"a string that holds the key", "/NM (/P %P)", false},
+        {"a comment that holds the key", "% /P %P\n/NM (x)", false},
+        {"a key listed twice, the last the page", "/P 1 0 R /P %P", true},
+        {"a key listed twice, the last another object", "/P %P /P 1 0 R", false},
+        {"a generation the file does not hold", "/P %Q", false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        test::pdf_builder b;
+        const int field = b.reserve();
+        test::page_spec spec;
+        spec.extra = "/Annots [" + std::to_string(field) + " 0 R]";
+        const int page = b.add_page(spec);
+        std::string entries = r.entries;
+        for (const auto& [mark, ref] :
+             {std::pair<std::string, std::string>{"%P", std::to_string(page) + " 0 R"},
+              {"%Q", std::to_string(page) + " 1 R"}})
+            for (std::size_t at; (at = entries.find(mark)) != std::string::npos;)
+                entries.replace(at, mark.size(), ref);
+        b.set_object(
+            field, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] " + entries + " >>");
+        test::read_result read;
+        test::analyze_file(read, b.build());
+        ASSERT_TRUE(read.ok);
+        test::temp_folder folder;
+        pdf::library_output out({&read.state}, folder.path() / "out.pdf", "%PDF-1.7");
+        const std::int64_t widget = out.numbered(0, field), placed = out.numbered(0, page);
+        EXPECT_EQ(out.refers_to(widget, "P", placed), r.refers);
+        // Taken over as a value, it answers the same.
+        ASSERT_NE(out.editable(widget), nullptr);
+        EXPECT_EQ(out.refers_to(widget, "P", placed), r.refers);
     }
 }
 
