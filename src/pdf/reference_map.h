@@ -364,6 +364,22 @@ inline std::optional<std::int64_t> digits_value(const char* p, const char* e) {
     return value;
 }
 
+// The bytes as the walk below tells them apart, one table read each: the
+// digits and the other regular bytes, white space, and the delimiters.
+inline constexpr unsigned char digit = 0, other = 1, white = 2, delimiter = 3;
+inline constexpr auto token_kinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        const unsigned char lexer_kind = byte_kinds::table[b];
+        kinds[b] = (lexer_kind & byte_kinds::white_space) != 0 ? white
+                   : (lexer_kind & byte_kinds::delimiter) != 0 ? delimiter
+                   : b >= '0' && b <= '9'                     ? digit
+                                                              : other;
+    }
+    return kinds;
+}();
+
 // The value (a dictionary or an array) at `start`, read token by token as
 // the parser's grammar reads it, building nothing: where it ends, or
 // nullopt at the first of what no reader can read as a value (a value where
@@ -412,23 +428,23 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
     for (;;) {
         // White space and comments.
         for (;;) {
-            if (j >= n) return std::nullopt;
-            const auto c = static_cast<unsigned char>(s[j]);
-            if (is_pdf_white_space(c)) {
+            // Nearly always one blank.
+            if (j + 1 < n && s[j] == ' ' && token_kinds[static_cast<unsigned char>(s[j + 1])] != white) {
                 ++j;
-            } else if (c == '%') {
-                while (j < n && s[j] != '\r' && s[j] != '\n') ++j;
             } else {
-                break;
+                while (j < n && token_kinds[static_cast<unsigned char>(s[j])] == white) ++j;
+                if (j >= n) return std::nullopt;
             }
+            if (s[j] != '%') break;
+            while (j < n && s[j] != '\r' && s[j] != '\n') ++j;
         }
         const auto c = static_cast<unsigned char>(s[j]);
-        if (is_pdf_regular(c)) {
+        if (token_kinds[c] <= other) {
             const std::size_t at = j;
-            bool digits = true;
-            for (; j < n && is_pdf_regular(static_cast<unsigned char>(s[j])); ++j)
-                digits &= static_cast<unsigned char>(s[j] - '0') < 10;
-            if (digits) {
+            unsigned char kinds = 0;
+            for (unsigned char k; j < n && (k = token_kinds[static_cast<unsigned char>(s[j])]) <= other; ++j)
+                kinds |= k;
+            if (kinds == digit) {
                 if (digit_tokens == 2) {
                     if (!second_alone()) return std::nullopt;
                     first_at = second_at;
@@ -473,7 +489,7 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
             } else if (!value()) {
                 return std::nullopt;
             }
-            j = regular_run_end(text, j + 1);
+            for (++j; j < n && token_kinds[static_cast<unsigned char>(s[j])] <= other;) ++j;
         } else if (c == '(') {
             if (!value()) return std::nullopt;
             // A string with no parenthesis or escape inside, as nearly
