@@ -300,9 +300,10 @@ number_token read_number_token(std::string_view token) {
 }
 
 // After an unsigned integer ending at `end` in `text`: the end of "g R"
-// and the generation when a reference follows.
-std::optional<std::pair<std::size_t, std::int64_t>> reference_tail_of(std::string_view text,
-                                                                      std::size_t end) {
+// and the generation when a reference follows. Inline: the parser asks it
+// after every whole number it reads.
+[[gnu::always_inline]] inline std::optional<std::pair<std::size_t, std::int64_t>> reference_tail_of(
+    std::string_view text, std::size_t end) {
     const std::size_t n = text.size();
     const std::size_t g = skip_white_space(text, end);
     if (g == end || g >= n) return std::nullopt;
