@@ -1,7 +1,9 @@
 // The one reader of references in copied bytes against the lexer: on any
 // text, both find the same references, with the same numbers and
-// generations, at the same places; and the text the mapper writes, read by
-// the lexer again, names the objects it was told to.
+// generations, at the same places; the reading that also tells a copied
+// value's soundness, where it calls the text sound, finds those and stops
+// where the hop scan stops; and the text the mapper writes, read by the
+// lexer again, names the objects it was told to.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/page_reader.h"
 #include "pdf/reference_map.h"
 
@@ -43,6 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     const std::vector<found> lexed = by_the_lexer(text);
     if (by_bytes != lexed) std::abort();
+    for (const scan_end stop : {scan_end::text, scan_end::at_stream}) {
+        std::vector<found> hopped, read;
+        const std::size_t hop_end = scan_reference_bytes(
+            text, [&](const reference_at& at) { hopped.emplace_back(at.number, at.generation, at.number_at, at.r + 1); },
+            stop);
+        const copied_reading copy = scan_copied_bytes(
+            text, [&](const reference_at& at) { read.emplace_back(at.number, at.generation, at.number_at, at.r + 1); },
+            stop);
+        if (copy.sound && (copy.end != hop_end || read != hopped)) std::abort();
+    }
     // Mapped to numbers of their own, in order, the references read back as
     // those numbers and nothing else changes around them.
     std::int64_t next = 1;

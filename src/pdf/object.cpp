@@ -11,6 +11,7 @@
 #include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
+#include "pdf/reference_map.h"
 
 namespace orvane::pdf {
 
@@ -299,9 +300,10 @@ number_token read_number_token(std::string_view token) {
 }
 
 // After an unsigned integer ending at `end` in `text`: the end of "g R"
-// and the generation when a reference follows.
-std::optional<std::pair<std::size_t, std::int64_t>> reference_tail_of(std::string_view text,
-                                                                      std::size_t end) {
+// and the generation when a reference follows. Inline: the parser asks it
+// after every whole number it reads.
+[[gnu::always_inline]] inline std::optional<std::pair<std::size_t, std::int64_t>> reference_tail_of(
+    std::string_view text, std::size_t end) {
     const std::size_t n = text.size();
     const std::size_t g = skip_white_space(text, end);
     if (g == end || g >= n) return std::nullopt;
@@ -1369,94 +1371,14 @@ object_text_parts parse_object_text(const char* text) { return parse_object_text
 
 namespace {
 
-// The grammar's walk over one value, as the parser reads it, building
-// nothing: whether it meets what no reader can read as a value (a value
-// where a key belongs, a key without one, a "(" that never closes, a stray
-// delimiter or keyword, a dictionary or array that never closes, nesting
-// past the parser's depth).
-class soundness_walk {
-public:
-    explicit soundness_walk(std::string_view text) : text_(text), strings_(text) {}
-    bool sound = true;
-
-    // The end of the value at or after `pos`, as the parser reads it.
-    std::size_t value(std::size_t pos, int depth) {
-        const std::size_t n = text_.size();
-        const std::size_t i = skip_white_space(text_, pos);
-        if (i >= n || depth > base::limits::max_tree_depth) return unsound(n);
-        const char c = text_[i];
-        if (c == '<' && i + 1 < n && text_[i + 1] == '<') return dictionary(i, depth);
-        if (c == '<') {
-            const std::size_t close = text_.find('>', i + 1);
-            return close == std::string_view::npos ? unsound(n) : close + 1;
-        }
-        if (c == '[') return array(i, depth);
-        if (c == '(') {
-            const std::size_t close = strings_.end_of(i);
-            return close == std::string_view::npos ? unsound(i + 1) : close;
-        }
-        if (c == '/') return token_end(text_, i + 1);
-        if (is_pdf_delimiter(static_cast<unsigned char>(c))) return unsound(i + 1);
-        const std::size_t end = token_end(text_, i);
-        // Digits alone (an object number, a count) are most of a long
-        // form's tokens: told apart without reading their value.
-        std::size_t digits = i;
-        while (digits < end && is_decimal_digit(text_[digits])) ++digits;
-        if (digits == end) {
-            if (const auto tail = reference_tail_of(text_, end)) return tail->first;
-            return end;
-        }
-        const std::string_view token = text_.substr(i, end - i);
-        if (read_number_token(token).number || token == "true" || token == "false" || token == "null") return end;
-        return unsound(end);
-    }
-
-private:
-    std::size_t unsound(std::size_t end) {
-        sound = false;
-        return end;
-    }
-    std::size_t dictionary(std::size_t i, int depth) {
-        const std::size_t n = text_.size();
-        for (std::size_t j = i + 2;;) {
-            j = skip_white_space(text_, j);
-            if (j >= n) return unsound(n);
-            if (at_dictionary_end(text_, j)) return j + 2;
-            if (text_[j] != '/') {
-                sound = false;
-                const std::size_t k = value(j, depth + 1);
-                j = k > j ? k : j + 1;
-                continue;
-            }
-            const std::size_t at = skip_white_space(text_, token_end(text_, j + 1));
-            if (at >= n) return unsound(n);
-            if (at_dictionary_end(text_, at)) {
-                sound = false;
-                j = at;
-                continue;
-            }
-            j = value(at, depth + 1);
-        }
-    }
-    std::size_t array(std::size_t i, int depth) {
-        const std::size_t n = text_.size();
-        for (std::size_t j = i + 1;;) {
-            j = skip_white_space(text_, j);
-            if (j >= n) return unsound(n);
-            if (text_[j] == ']') return j + 1;
-            const std::size_t k = value(j, depth + 1);
-            j = k > j ? k : j + 1;
-        }
-    }
-
-    std::string_view text_;
-    string_closings strings_;
-};
-
+// Whether the text of a dictionary or array holds what no reader can read
+// as a value, at any depth: the writer's one reading of a copied object,
+// its references left unasked.
 bool container_text_unsound(std::string_view text) {
-    soundness_walk walk(text);
-    walk.value(0, 0);
-    return !walk.sound;
+    const std::size_t start = skip_white_space(text, 0);
+    if (start >= text.size() || (text[start] != '[' && !at_dictionary_start(text, start))) return false;
+    const auto no_reference = [](const reference_at&) {};
+    return !reference_scan::read_sound_value(text, start, no_reference);
 }
 
 // An entry or item that reads as no value: a stray token, or a key the
@@ -1477,15 +1399,7 @@ bool holds_unsound_value(std::string_view text, std::optional<std::size_t> body)
         const auto header = read_object_header(text, 0);
         body = header ? header->body : 0;
     }
-    const std::size_t n = text.size();
-    const std::size_t start = skip_white_space(text, *body);
-    if (start >= n || (text[start] != '[' && !at_dictionary_start(text, start))) return false;
-    soundness_walk walk(text);
-    const std::size_t end = walk.value(start, 0);
-    if (!walk.sound) return true;
-    // What follows the value is its stream or its "endobj".
-    const std::size_t next = skip_white_space(text, end);
-    return next < n && !keyword_at(text, next, "stream") && !keyword_at(text, next, "endobj");
+    return !scan_copied_bytes(text.substr(std::min(*body, text.size())), [](const reference_at&) {}).sound;
 }
 
 bool pdf_object_parts::unsound(const pdf_object& v) {

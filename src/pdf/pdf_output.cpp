@@ -572,50 +572,28 @@ std::size_t value_before_endobj(std::string_view text) {
 }  // namespace
 
 void pdf_output::write_served(std::int64_t number, const served_object& given, graft_server& server) {
-    // A source's dictionary that holds a value no key names (damage no
-    // copy carries on) is written as it reads, from its value.
-    std::optional<object_text_parts> as_read;
-    served_object from_value;
-    // Only a dictionary can hold such a value: an array, a number or a
-    // string is written as its bytes without being read (a long /Fields
-    // array would otherwise be parsed on every copy).
-    const auto given_body = given.how == served_object::form::bytes ? header_body(given.bytes) : std::nullopt;
-    const std::size_t at = given_body ? skip_white_space(given.bytes, *given_body) : 0;
-    // The dictionary is read only where its walk finds such a value: nearly
-    // every one holds none, and goes out as its bytes.
-    // A text that begins with its header's number has it read as the parse
-    // reads it (header_body reads no further): the walk reads it no more.
-    const bool header_first =
-        given_body && static_cast<unsigned char>(given.bytes.front() - '0') < 10;
-    if (given_body && given.bytes.substr(at, 2) == "<<" &&
-        holds_unsound_value(given.bytes, header_first ? given_body : std::nullopt)) {
-        as_read = sound_object_text(given.bytes);
-        if (!as_read->after.empty()) {
-            from_value = served_object::of_value(as_read->value, given.references_in);
-            from_value.after = as_read->after;
-            from_value.file = given.file;
-        }
-    }
-    const served_object& served = from_value.value ? from_value : given;
     register_number(number, 0);
     text_.clear();
     append_object_header(text_, number);
-    const auto to = [&](std::int64_t n, std::int64_t g) -> std::optional<reference> {
-        if (served.references_in == served_object::output_terms) {
-            reach(n);
-            return reference{n, 0};
-        }
-        // A source's bytes name objects by numbers its table can hold: one
-        // past them names nothing, and never a name the copy gives its own.
-        if (served.how == served_object::form::bytes && n > base::limits::max_source_object_number)
+    const auto map_for = [&](const served_object& served) {
+        return [&](std::int64_t n, std::int64_t g) -> std::optional<reference> {
+            if (served.references_in == served_object::output_terms) {
+                reach(n);
+                return reference{n, 0};
+            }
+            // A source's bytes name objects by numbers its table can hold:
+            // one past them names nothing, and never a name the copy gives
+            // its own.
+            if (served.how == served_object::form::bytes && n > base::limits::max_source_object_number)
+                return std::nullopt;
+            if (const auto key = server.target(served.references_in, n, g)) return graft(*key);
             return std::nullopt;
-        if (const auto key = server.target(served.references_in, n, g)) return graft(*key);
-        return std::nullopt;
+        };
     };
-    if (served.how == served_object::form::value) {
+    const auto write_value = [&](const served_object& served) {
         const auto sound =
             holds_unsound_value(*served.value) ? std::optional(sound_value(*served.value)) : std::nullopt;
-        (sound ? *sound : *served.value).write_to(text_, mapped_references(to));
+        (sound ? *sound : *served.value).write_to(text_, mapped_references(map_for(served)));
         if (!served.after.empty()) {
             const std::string_view after = after_value(served.after);
             if (is_pdf_regular(static_cast<unsigned char>(text_.back())) &&
@@ -634,11 +612,14 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
             return;
         }
         file_.write(std::string_view(&cr, 1));
+    };
+    if (given.how == served_object::form::value) {
+        write_value(given);
         return;
     }
-    // The bytes written are those given: a text read for its value went out above.
-    const std::string_view t = served.bytes;
-    const auto body = given_body;
+    const std::string_view t = given.bytes;
+    const auto to = map_for(given);
+    const auto body = header_body(t);
     if (!body) {
         // A bare value.
         append_mapped_references(text_, t.empty() ? std::string_view("null") : t, to);
@@ -652,11 +633,41 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     const std::size_t own_header = text_.size();
     // A view made in place: the body lies inside the text.
     const std::string_view rest(t.data() + *body, t.size() - *body);
-    const std::size_t head_end =
-        append_mapped_references(text_, rest, to, served.no_stream ? scan_end::text : scan_end::at_stream);
-    if (head_end < rest.size()) {
+    const scan_end stop = given.no_stream ? scan_end::text : scan_end::at_stream;
+    // A source's dictionary that holds what no reader can read as a value
+    // (damage no copy carries on) is written as it reads, from its value;
+    // the one reading that maps its references tells. An array, a number
+    // or a string is written as its bytes without being read (a long
+    // /Fields array would otherwise be read on every copy). A text that
+    // begins with its header's number has it read as the parse reads it
+    // (header_body reads no further); one with comments before its header
+    // is taken as it stands.
+    const std::size_t at = skip_white_space(rest, 0);
+    const bool read_whole = rest.substr(at, 2) == "<<" &&
+                            (static_cast<unsigned char>(t.front() - '0') < 10 || read_object_header(t, 0));
+    std::optional<std::size_t> head_end;
+    if (!read_whole) {
+        head_end = append_mapped_references(text_, rest, to, stop);
+    } else {
+        thread_local std::vector<reference_at> found;
+        head_end = append_sound_mapped_references(text_, rest, to, found, stop);
+        if (!head_end) {
+            object_text_parts as_read = sound_object_text(t);
+            if (!as_read.after.empty()) {
+                served_object from_value = served_object::of_value(as_read.value, given.references_in);
+                from_value.after = as_read.after;
+                from_value.file = given.file;
+                text_.resize(own_header);
+                text_ += cr;
+                write_value(from_value);
+                return;
+            }
+            head_end = append_mapped_references(text_, rest, to, stop);
+        }
+    }
+    if (*head_end < rest.size()) {
         put(text_);
-        put_copy(rest.substr(head_end), served.file);
+        put_copy(rest.substr(*head_end), given.file);
         file_.write(std::string_view(&cr, 1));
         return;
     }

@@ -13,6 +13,7 @@
 // string can be part of a reference after it.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -22,9 +23,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "base/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 
@@ -243,25 +246,26 @@ struct reference_at {
 // alone outside strings and comments.
 enum class scan_end { text, at_stream };
 
-// Calls `found(reference_at)` for each reference in `text`, in order; where
-// the scan stopped.
+namespace reference_scan {
+
+// The references of `text` from `from` on (nothing before it read as part
+// of one); where the scan stopped.
 template <class Found>
-std::size_t scan_reference_bytes(std::string_view text, Found&& found, scan_end stop = scan_end::text) {
-    using namespace reference_scan;
+std::size_t hop_references(std::string_view text, std::size_t from, Found& found, scan_end stop) {
     const std::size_t n = text.size();
     string_closings strings(text);
     std::vector<comment_span> comments;
-    std::size_t passed = 0;  // where the last string ended
+    std::size_t passed = from;  // where the last string ended
     // The next bytes "stream" past what was read; npos when none is looked
     // for or there are none.
-    std::size_t stream_at = stop == scan_end::at_stream ? text.find("stream") : std::string_view::npos;
+    std::size_t stream_at = stop == scan_end::at_stream ? text.find("stream", from) : std::string_view::npos;
     // Passed over a string or comment ending at `end`: a "stream" inside it
     // is none.
     const auto passed_to = [&](std::size_t end) {
         if (stream_at != std::string_view::npos && stream_at < end) stream_at = text.find("stream", end);
     };
     stops stop_at(text);
-    for (std::size_t j = 0;; ++j) {
+    for (std::size_t j = from;; ++j) {
         j = stop_at.next(j, std::min(n, stream_at));
         if (j == stream_at) {
             const bool alone = (j == 0 || (!is_pdf_regular(static_cast<unsigned char>(text[j - 1])) &&
@@ -333,6 +337,235 @@ std::size_t scan_reference_bytes(std::string_view text, Found&& found, scan_end 
     }
 }
 
+// Whether `token`, a run of regular bytes, is a number as the parser's
+// grammar reads one: an optional sign, then digits with at most one point
+// among them, at least one digit.
+inline bool is_number_token(const char* p, const char* e) {
+    if (*p == '+' || *p == '-') ++p;
+    bool digit = false, point = false;
+    for (; p < e; ++p) {
+        if (static_cast<unsigned char>(*p - '0') < 10) {
+            digit = true;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// The number a run of digits spells, nullopt past 64 bits: as the hop
+// scan's digits_before reads it.
+inline std::optional<std::int64_t> digits_value(const char* p, const char* e) {
+    if (e - p > 18) return digit_run_value(std::string_view(p, static_cast<std::size_t>(e - p)));
+    std::int64_t value = 0;
+    for (; p < e; ++p) value = value * 10 + (*p - '0');
+    return value;
+}
+
+// The bytes as the walk below tells them apart, one table read each: the
+// digits and the other regular bytes, white space, and the delimiters.
+inline constexpr unsigned char digit = 0, other = 1, white = 2, delimiter = 3;
+inline constexpr auto token_kinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        const unsigned char lexer_kind = byte_kinds::table[b];
+        kinds[b] = (lexer_kind & byte_kinds::white_space) != 0 ? white
+                   : (lexer_kind & byte_kinds::delimiter) != 0 ? delimiter
+                   : b >= '0' && b <= '9'                     ? digit
+                                                              : other;
+    }
+    return kinds;
+}();
+
+// The value (a dictionary or an array) at `start`, read token by token as
+// the parser's grammar reads it, building nothing: where it ends, or
+// nullopt at the first of what no reader can read as a value (a value where
+// a key belongs, a key without one, a "(" or "<" that never closes, a stray
+// delimiter or keyword, a dictionary or array that never closes, nesting
+// past the parser's depth). Each reference ("n g R", two tokens of digits
+// alone and the keyword "R", white space or comments between them) goes to
+// `found` on the way, as the hop scan reads it: those whose numbers fit in
+// 64 bits. A reference is one value: its parts are never a key and a value.
+template <class Found>
+std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t start, Found& found) {
+    constexpr int max_depth = base::limits::max_tree_depth;
+    const std::size_t n = text.size();
+    const char* const s = text.data();
+    std::optional<string_closings> strings;
+    // The containers open, innermost last: a dictionary or not.
+    std::array<bool, max_depth + 2> dictionary;
+    int depth = 0;
+    // In the innermost dictionary, a key comes next.
+    bool key_next = false;
+    // The last tokens of digits alone, at most two, while no other token
+    // followed them: a number and a generation for an "R" to come. The
+    // first of them went as a value; the second is held back until the
+    // next token tells whether it was a generation.
+    int digit_tokens = 0;
+    std::size_t first_at = 0, first_end = 0, second_at = 0, second_end = 0;
+    // A value in the innermost container: where a key belongs, or past the
+    // depth the parser reads, it is none.
+    const auto value = [&] {
+        if (depth > max_depth) return false;
+        if (dictionary[static_cast<std::size_t>(depth - 1)]) {
+            if (key_next) return false;
+            key_next = true;
+        }
+        return true;
+    };
+    // The held-back token of digits turned out a value of its own: in a
+    // dictionary it stands where a key belongs.
+    const auto second_alone = [&] { return !dictionary[static_cast<std::size_t>(depth - 1)]; };
+    // The top value is a container: it is opened before the walk.
+    std::size_t j = start;
+    dictionary[0] = s[j] == '<';
+    depth = 1;
+    key_next = dictionary[0];
+    j += dictionary[0] ? 2 : 1;
+    for (;;) {
+        // White space and comments.
+        for (;;) {
+            // Nearly always one blank.
+            if (j + 1 < n && s[j] == ' ' && token_kinds[static_cast<unsigned char>(s[j + 1])] != white) {
+                ++j;
+            } else {
+                while (j < n && token_kinds[static_cast<unsigned char>(s[j])] == white) ++j;
+                if (j >= n) return std::nullopt;
+            }
+            if (s[j] != '%') break;
+            while (j < n && s[j] != '\r' && s[j] != '\n') ++j;
+        }
+        const auto c = static_cast<unsigned char>(s[j]);
+        if (token_kinds[c] <= other) {
+            const std::size_t at = j;
+            unsigned char kinds = 0;
+            for (unsigned char k; j < n && (k = token_kinds[static_cast<unsigned char>(s[j])]) <= other; ++j)
+                kinds |= k;
+            if (kinds == digit) {
+                if (digit_tokens == 2) {
+                    if (!second_alone()) return std::nullopt;
+                    first_at = second_at;
+                    first_end = second_end;
+                } else if (digit_tokens == 0) {
+                    if (!value()) return std::nullopt;
+                    first_at = at;
+                    first_end = j;
+                }
+                if (digit_tokens > 0) {
+                    second_at = at;
+                    second_end = j;
+                    digit_tokens = 2;
+                } else {
+                    digit_tokens = 1;
+                }
+                continue;
+            }
+            if (j - at == 1 && c == 'R') {
+                if (digit_tokens != 2) return std::nullopt;
+                digit_tokens = 0;
+                const auto number = digits_value(s + first_at, s + first_end);
+                const auto generation = digits_value(s + second_at, s + second_end);
+                if (number && generation)
+                    found(reference_at{*number, *generation, first_at, first_end, second_at, second_end, at});
+                continue;
+            }
+            if (digit_tokens == 2 && !second_alone()) return std::nullopt;
+            digit_tokens = 0;
+            const std::string_view token(s + at, j - at);
+            if (!value() ||
+                !(is_number_token(s + at, s + j) || token == "true" || token == "false" || token == "null"))
+                return std::nullopt;
+            continue;
+        }
+        if (digit_tokens == 2 && !second_alone()) return std::nullopt;
+        digit_tokens = 0;
+        if (c == '/') {
+            // A key, or a name as a value.
+            if (dictionary[static_cast<std::size_t>(depth - 1)] && key_next) {
+                key_next = false;
+            } else if (!value()) {
+                return std::nullopt;
+            }
+            for (++j; j < n && token_kinds[static_cast<unsigned char>(s[j])] <= other;) ++j;
+        } else if (c == '(') {
+            if (!value()) return std::nullopt;
+            // A string with no parenthesis or escape inside, as nearly
+            // every one is, ends at its first ")".
+            if (const std::size_t first = next_of<'(', ')', '\\'>(text, j + 1, n); first < n && s[first] == ')') {
+                j = first + 1;
+            } else {
+                if (!strings) strings.emplace(text);
+                j = strings->end_of(j);
+                if (j == std::string_view::npos) return std::nullopt;
+            }
+        } else if (c == '<' && j + 1 < n && s[j + 1] == '<') {
+            if (!value()) return std::nullopt;
+            dictionary[static_cast<std::size_t>(depth++)] = true;
+            key_next = true;
+            j += 2;
+        } else if (c == '<') {
+            if (!value()) return std::nullopt;
+            const void* close = std::memchr(s + j + 1, '>', n - j - 1);
+            if (close == nullptr) return std::nullopt;
+            j = static_cast<std::size_t>(static_cast<const char*>(close) - s) + 1;
+        } else if (c == '[') {
+            if (!value()) return std::nullopt;
+            dictionary[static_cast<std::size_t>(depth++)] = false;
+            j += 1;
+        } else if ((c == '>' && j + 1 < n && s[j + 1] == '>' && dictionary[static_cast<std::size_t>(depth - 1)] &&
+                    key_next) ||
+                   (c == ']' && !dictionary[static_cast<std::size_t>(depth - 1)])) {
+            // The container closes; it went as a value of the one around it.
+            j += c == '>' ? 2 : 1;
+            if (--depth == 0) return j;
+            key_next = true;
+        } else {
+            // A stray delimiter, or a dictionary's end after a key.
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace reference_scan
+
+// What one reading of a copied object's bytes tells beside its references.
+struct copied_reading {
+    std::size_t end = 0;  // where the scan stopped, as scan_reference_bytes stops
+    // The value that begins the text (a dictionary or an array) reads as a
+    // value throughout, and only its stream or its "endobj" follows it.
+    bool sound = true;
+};
+
+// Calls `found(reference_at)` for each reference in `text`, in order; where
+// the scan stopped.
+template <class Found>
+std::size_t scan_reference_bytes(std::string_view text, Found&& found, scan_end stop = scan_end::text) {
+    return reference_scan::hop_references(text, 0, found, stop);
+}
+
+// scan_reference_bytes in the same pass as the reading of whether the text's
+// value is sound: a dictionary or array that begins the text (after white
+// space and comments) is read token by token, its references found on the
+// way, and what follows it hop by hop. Any other text is sound. Unsound, the
+// scan stops where that was found, having called `found` for some of the
+// references before it.
+template <class Found>
+copied_reading scan_copied_bytes(std::string_view text, Found&& found, scan_end stop = scan_end::text) {
+    const std::size_t start = skip_white_space(text, 0);
+    if (start >= text.size() || (text[start] != '[' && text.substr(start, 2) != "<<"))
+        return {reference_scan::hop_references(text, 0, found, stop), true};
+    const auto end = reference_scan::read_sound_value(text, start, found);
+    if (!end) return {start, false};
+    // What follows the value is its stream or its "endobj".
+    const std::size_t next = skip_white_space(text, *end);
+    if (next < text.size() && !keyword_at(text, next, "stream") && !keyword_at(text, next, "endobj"))
+        return {*end, false};
+    return {reference_scan::hop_references(text, *end, found, stop), true};
+}
+
 // Appends `reference` as written: "N G R", or "null" for nullopt.
 inline void append_reference(std::string& out, std::optional<reference> to) {
     if (!to) {
@@ -347,6 +580,91 @@ inline void append_reference(std::string& out, std::optional<reference> to) {
     out += " R";
 }
 
+namespace reference_scan {
+
+// The writing of one text into `out` with its references mapped, each as
+// the scan found it, in order.
+// Written through a pointer into room taken ahead for the text and its
+// references' new numbers; grown where a reference needs more, and cut to
+// what was written at the end.
+template <class Map>
+class mapped_writer {
+public:
+    mapped_writer(std::string& out, std::string_view text, Map& map)
+        : out_(out), text_(text), map_(map), text_end_(text.data() + text.size()) {
+        const std::size_t base = out.size();
+        out.resize(base + text.size() + text.size() / 8 + 64);
+        p_ = out.data() + base;
+    }
+
+    [[gnu::always_inline]] void write(const reference_at& at) {
+        const std::optional<reference> to = map_(at.number, at.generation);
+        // Views made in place: the scan's offsets lie inside the text.
+        const std::string_view between[2] = {
+            std::string_view(text_.data() + at.number_end, at.generation_at - at.number_end),
+            std::string_view(text_.data() + at.generation_end, at.r - at.generation_end)};
+        // The bytes before it, two numbers of at most twenty digits, what
+        // stands between the parts and "R".
+        room(at.number_at - copied_ + between[0].size() + between[1].size() + 48);
+        put(text_.data() + copied_, at.number_at - copied_);
+        if (!to) {
+            // Null in place of the three parts; a comment between them stays.
+            std::memcpy(p_, "null", 4);
+            p_ += 4;
+            for (const std::string_view b : between)
+                if (b.find('%') != std::string_view::npos) put(b.data(), b.size());
+        } else {
+            // "N G R" with what stood between its parts, nearly always
+            // one byte.
+            p_ = put_whole(p_, to->number);
+            put(between[0].data(), between[0].size());
+            p_ = put_whole(p_, to->generation);
+            put(between[1].data(), between[1].size());
+            *p_++ = 'R';
+        }
+        copied_ = at.r + 1;
+    }
+
+    // The text up to `end` after the last reference; `end`.
+    std::size_t finish(std::size_t end) {
+        room(end - copied_);
+        put(text_.data() + copied_, end - copied_);
+        out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+        return end;
+    }
+
+private:
+    // Room for `need` bytes and the sixteen a piece's copy may run past its
+    // end.
+    void room(std::size_t need) {
+        const auto used = static_cast<std::size_t>(p_ - out_.data());
+        if (out_.size() - used < need + 16) {
+            out_.resize(std::max(out_.size() * 2, used + need + 16));
+            p_ = out_.data() + used;
+        }
+    }
+    // A piece of the text. One of sixteen bytes or fewer, as nearly every
+    // piece between and around references is, goes as one block of sixteen
+    // where the text holds them, without a call to the library; what it
+    // writes past the piece is written over next, or cut at the end.
+    [[gnu::always_inline]] void put(const char* bytes, std::size_t size) {
+        if (size <= 16 && text_end_ - bytes >= 16)
+            std::memcpy(p_, bytes, 16);
+        else if (size != 0)
+            std::memcpy(p_, bytes, size);
+        p_ += size;
+    }
+
+    std::string& out_;
+    std::string_view text_;
+    Map& map_;
+    const char* text_end_;
+    char* p_;
+    std::size_t copied_ = 0;
+};
+
+}  // namespace reference_scan
+
 // Appends `text` to `out` with each reference written as
 // `map(number, generation)` gives it (a reference, or nullopt for null), up
 // to where the scan stops (a stream's keyword, with `at_stream`); where that
@@ -357,68 +675,28 @@ inline void append_reference(std::string& out, std::optional<reference> to) {
 template <class Map>
 std::size_t append_mapped_references(std::string& out, std::string_view text, Map&& map,
                                      scan_end stop = scan_end::text) {
-    // Written through a pointer into room taken ahead for the text and its
-    // references' new numbers; grown where a reference needs more, and cut
-    // to what was written at the end.
-    const std::size_t base = out.size();
-    out.resize(base + text.size() + text.size() / 8 + 64);
-    char* p = out.data() + base;
-    // Room for `need` bytes and the sixteen a piece's copy may run past its
-    // end.
-    const auto room = [&](std::size_t need) {
-        const auto used = static_cast<std::size_t>(p - out.data());
-        if (out.size() - used < need + 16) {
-            out.resize(std::max(out.size() * 2, used + need + 16));
-            p = out.data() + used;
-        }
-    };
-    // A piece of the text. One of sixteen bytes or fewer, as nearly every
-    // piece between and around references is, goes as one block of sixteen
-    // where the text holds them, without a call to the library; what it
-    // writes past the piece is written over next, or cut at the end.
-    const char* const text_end = text.data() + text.size();
-    const auto put = [&](const char* bytes, std::size_t size) {
-        if (size <= 16 && text_end - bytes >= 16)
-            std::memcpy(p, bytes, 16);
-        else if (size != 0)
-            std::memcpy(p, bytes, size);
-        p += size;
-    };
-    std::size_t copied = 0;
-    const std::size_t end = scan_reference_bytes(
-        text,
-        [&](const reference_at& at) {
-            const std::optional<reference> to = map(at.number, at.generation);
-            // Views made in place: the scan's offsets lie inside the text.
-            const std::string_view between[2] = {
-                std::string_view(text.data() + at.number_end, at.generation_at - at.number_end),
-                std::string_view(text.data() + at.generation_end, at.r - at.generation_end)};
-            // The bytes before it, two numbers of at most twenty digits, what
-            // stands between the parts and "R".
-            room(at.number_at - copied + between[0].size() + between[1].size() + 48);
-            put(text.data() + copied, at.number_at - copied);
-            if (!to) {
-                // Null in place of the three parts; a comment between them stays.
-                std::memcpy(p, "null", 4);
-                p += 4;
-                for (const std::string_view b : between)
-                    if (b.find('%') != std::string_view::npos) put(b.data(), b.size());
-            } else {
-                // "N G R" with what stood between its parts, nearly always
-                // one byte.
-                p = reference_scan::put_whole(p, to->number);
-                put(between[0].data(), between[0].size());
-                p = reference_scan::put_whole(p, to->generation);
-                put(between[1].data(), between[1].size());
-                *p++ = 'R';
-            }
-            copied = at.r + 1;
-        },
-        stop);
-    room(end - copied);
-    put(text.data() + copied, end - copied);
-    out.resize(static_cast<std::size_t>(p - out.data()));
-    return end;
+    reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map);
+    return writer.finish(scan_reference_bytes(
+        text, [&](const reference_at& at) { writer.write(at); }, stop));
+}
+
+// append_mapped_references for a copied object's text, read once: where
+// its value (a dictionary or an array that begins it) is sound, as
+// scan_copied_bytes reads it, the text is appended with its references
+// mapped and where the scan stopped is given back; else nothing is appended
+// and `map` is never asked. The references are kept in `found` until the
+// reading ends.
+template <class Map>
+std::optional<std::size_t> append_sound_mapped_references(std::string& out, std::string_view text, Map&& map,
+                                                          std::vector<reference_at>& found,
+                                                          scan_end stop = scan_end::text) {
+    found.clear();
+    const copied_reading read =
+        scan_copied_bytes(text, [&](const reference_at& at) { found.push_back(at); }, stop);
+    if (!read.sound) return std::nullopt;
+    reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map);
+    for (const reference_at& at : found) writer.write(at);
+    return writer.finish(read.end);
 }
 
 // A reference_writer (object.h) whose references are written as `map`

@@ -3,6 +3,7 @@
 // same reading as the lexer's on many texts made of the tokens that tell
 // them apart.
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/page_reader.h"
 #include "pdf/reference_map.h"
 
@@ -140,6 +142,157 @@ TEST(reference_bytes, read_as_the_lexer_reads_on_texts_of_every_kind) {
         });
         ASSERT_EQ(by_bytes, lexed) << text;
     }
+}
+
+using found_reference = std::tuple<std::int64_t, std::int64_t, std::size_t, std::size_t>;
+
+// What the reading of a copied object gives: whether it is sound, where it
+// stopped, and the references it found.
+struct reading {
+    bool sound;
+    std::size_t end;
+    std::vector<found_reference> references;
+};
+reading copied(std::string_view text, scan_end stop = scan_end::text) {
+    reading r{};
+    const copied_reading read = scan_copied_bytes(
+        text, [&](const reference_at& at) { r.references.emplace_back(at.number, at.generation, at.number_at, at.r + 1); },
+        stop);
+    r.sound = read.sound;
+    r.end = read.end;
+    return r;
+}
+reading hopped(std::string_view text, scan_end stop = scan_end::text) {
+    reading r{true, 0, {}};
+    r.end = scan_reference_bytes(
+        text, [&](const reference_at& at) { r.references.emplace_back(at.number, at.generation, at.number_at, at.r + 1); },
+        stop);
+    return r;
+}
+
+// The one reading of a copied object tells what no reader can read as a
+// value as the grammar's walk always told it (each row's answer is the one
+// the separate walk gave): a reference is one value, its parts never a key
+// and a value; a number too long for a reference's mapping is still a
+// value; nesting stops at the parser's depth; only a stream or "endobj"
+// may follow. On a sound text its references and its end are the hop
+// scan's.
+TEST(reference_bytes, one_reading_tells_a_sound_value_as_the_grammar_does) {
+    const struct {
+        std::string text;
+        bool unsound;
+    } rows[] = {
+        {"<</A 1 0 R /B 2>>", false},
+        {"<</A 1 2 0 R>>", true},
+        {"[1 2 0 R 3]", false},
+        {"<</A 1 0 %c\nR>>", false},
+        {"<</A 1%c\n0 R>>", false},
+        {"<</A 0 R>>", true},
+        {"<</A 99999999999999999999 0 R>>", false},
+        {"<</A 1 0 Rx>>", true},
+        {"<</A 1 0 R R>>", true},
+        {"<</A 1 0 R 2 0 R>>", true},
+        {"<</A (x)0 R>>", true},
+        {"<</A [1 0 R 2 0 R] /B true /C null /D -.5 /E 4.>>", false},
+        {"<</A +>>", true},
+        {"<</A 1.2.3>>", true},
+        {"<</A {1}>>", true},
+        {"<</A /B /C 1 0 R>>", false},
+        {"[<</A 1>> <41> (x) /N]", false},
+        {"<</A [1 0]>>stream\r\nabc", false},
+        {"<</A 1>>endobj", false},
+        {"<</A 1>> 5 0 R endobj", true},
+        {"<</A 1>>streamx", true},
+        {"<</A (never closed>>", true},
+        {"<</A <3E>>", true},
+        {std::string(257, '[') + std::string(257, ']'), false},
+        {std::string(258, '[') + std::string(258, ']'), true},
+        {std::string(256, '[') + "1" + std::string(256, ']'), false},
+        {std::string(257, '[') + "1" + std::string(257, ']'), true},
+        {"<</A " + std::string(256, '[') + std::string(256, ']') + ">>", false},
+        {"<</A " + std::string(257, '[') + std::string(257, ']') + ">>", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        for (const scan_end stop : {scan_end::text, scan_end::at_stream}) {
+            const reading read = copied(row.text, stop);
+            EXPECT_EQ(!read.sound, row.unsound);
+            EXPECT_EQ(holds_unsound_value(row.text), row.unsound);
+            EXPECT_EQ(holds_unsound_value("3 0 obj\n" + row.text), row.unsound);
+            if (read.sound) {
+                const reading hop = hopped(row.text, stop);
+                EXPECT_EQ(read.end, hop.end);
+                EXPECT_EQ(read.references, hop.references);
+            }
+        }
+    }
+    // A reference the mapping cannot number is left as written, as the hop
+    // scan leaves it.
+    EXPECT_TRUE(copied("<</A 99999999999999999999 0 R /B 7 0 R>>").sound);
+    EXPECT_EQ(copied("<</A 99999999999999999999 0 R /B 7 0 R>>").references,
+              (std::vector<found_reference>{{7, 0, 33, 38}}));
+}
+
+// Many values made as a writer makes them, a few of them damaged at any
+// depth: the parse of each that the one reading calls sound gives back its
+// bytes as they stand, and its references and end are the hop scan's.
+TEST(reference_bytes, one_reading_of_many_values_agrees_with_the_parse_and_the_hop_scan) {
+    std::mt19937 random(4711);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const char* blanks[] = {" ", " ", " ", "", "\n", "%c\n", "\r\n", " %x\r"};
+    const char* damage[] = {")", ">", "]", "}", "{", "x", "R", "(open", "<3E", "1.2.3", "+", "/", "1 0", "0 R", ">>",
+                            "endobj", "stream"};
+    const auto blank = [&] { return std::string(blanks[pick(8)]); };
+    std::function<std::string(int)> value = [&](int depth) -> std::string {
+        if (pick(60) == 0) return damage[pick(17)];
+        switch (pick(depth > 4 ? 8 : 11)) {
+        case 0: return std::to_string(pick(30));
+        case 1: return std::to_string(pick(30)) + blank() + " " + std::to_string(pick(3)) + blank() + " R";
+        case 2: return "/N" + std::to_string(pick(9));
+        case 3: return pick(3) ? "(s)" : "(s(x))";
+        case 4: return "<4" + std::to_string(pick(9)) + ">";
+        case 5: return pick(2) ? "true" : "null";
+        case 6: return "-" + std::to_string(pick(9)) + ".5";
+        case 7: return std::to_string(pick(5)) + blank() + " " + std::to_string(pick(5));
+        case 8:
+        case 9: {
+            std::string d = "<<";
+            for (int k = pick(5); k-- > 0;) {
+                d += blank() + "/K" + std::to_string(k) + blank() + (pick(2) ? " " : "") + value(depth + 1);
+                if (pick(80) == 0) d += " " + value(depth + 1);
+            }
+            return d + blank() + (pick(90) ? ">>" : "");
+        }
+        default: {
+            std::string a = "[";
+            for (int k = pick(5); k-- > 0;) a += blank() + " " + value(depth + 1);
+            return a + blank() + (pick(90) ? "]" : "");
+        }
+        }
+    };
+    int sound = 0, unsound = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = value(0);
+        if (text[0] != '<' && text[0] != '[') text = "<</A " + text + ">>";
+        const int tail = pick(10);
+        text += tail < 5 ? "\nendobj" : tail < 7 ? "\nstream\r\nxyz" : tail < 8 ? " junk endobj" : "";
+        SCOPED_TRACE(text);
+        for (const scan_end stop : {scan_end::text, scan_end::at_stream}) {
+            const reading read = copied(text, stop);
+            if (!read.sound) {
+                ++unsound;
+                continue;
+            }
+            ++sound;
+            const reading hop = hopped(text, stop);
+            ASSERT_EQ(read.end, hop.end);
+            ASSERT_EQ(read.references, hop.references);
+            ASSERT_EQ(parse_object_text(text, repeated_keys::known_absent).write(), text);
+        }
+    }
+    // Both kinds are many.
+    EXPECT_GT(sound, 10000);
+    EXPECT_GT(unsound, 5000);
 }
 
 }  // namespace
