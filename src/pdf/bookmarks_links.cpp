@@ -64,20 +64,28 @@ bool is_container(const pdf_object& value) { return value.is_array() || value.is
 // tree (or a whole tree inside the catalog), go-to actions and outline
 // items. The /D of an action other than a go-to names a page of another
 // file and is left alone. True when it changed any.
-// Whether an array's bytes show it holds no name and nothing nested: no
-// destination (its second item a name) and nothing to look into. A long
-// form's /Fields is read so without a value per field.
-bool plainly_no_destination(const pdf_object& array) {
-    const std::string_view text = array.source();
-    const std::size_t open = text.find('[');
-    return open != std::string_view::npos && text.find_first_of("/[<", open + 1) == std::string_view::npos;
+// Whether a value's bytes show it holds no destination at any depth: a
+// destination is an array whose first item is a reference and whose second
+// is a name, so its bytes hold an "R" followed, past blanks, by a "/". A
+// text that holds a comment, or a value changed since it was read, is read
+// as a value. A long form's /Fields, and the /AcroForm that holds it, are
+// passed over so without a value per field, and without a copy.
+bool plainly_no_destination(const pdf_object& value) {
+    const std::string_view text = value.source();
+    if (text.empty() || text.find('%') != std::string_view::npos) return false;
+    for (std::size_t at = text.find('R'); at != std::string_view::npos; at = text.find('R', at + 1)) {
+        std::size_t next = at + 1;
+        while (next < text.size() && is_pdf_white_space(static_cast<unsigned char>(text[next]))) ++next;
+        if (next < text.size() && text[next] == '/') return false;
+    }
+    return true;
 }
 
 bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     if (depth > destination_search_depth) return false;
+    if (plainly_no_destination(value)) return false;
     bool changed = false;
     if (value.is_array()) {
-        if (plainly_no_destination(value)) return false;
         if (const auto page = destination_array_page(value);
             page && mapping.current(page->number, page->generation)) {
             if (mapping.point(value)) return true;
@@ -87,7 +95,7 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
         }
         const std::vector<pdf_object>& items = value.items();
         for (std::size_t k = 0; k < items.size(); ++k) {
-            if (!is_container(items[k])) continue;
+            if (!is_container(items[k]) || plainly_no_destination(items[k])) continue;
             pdf_object item = items[k];
             if (repoint_pages(item, mapping, depth + 1)) {
                 *value.edit_item(k) = std::move(item);
@@ -102,7 +110,7 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     for (const dictionary_entry& e : value.entries()) {
         if (other_action && (e.key == "D" || e.key == "Dest")) continue;
         // A key given twice is read from its first entry.
-        if (!is_container(e.value) || value.get(e.key) != &e.value) continue;
+        if (!is_container(e.value) || plainly_no_destination(e.value) || value.get(e.key) != &e.value) continue;
         pdf_object entry = e.value;
         if (repoint_pages(entry, mapping, depth + 1)) {
             *value.edit(e.key) = std::move(entry);
