@@ -227,7 +227,22 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
     return parts.write();
 }
 
-const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pages() {
+void carry_over::annotation_page_table::assign(std::vector<pair> found) {
+    std::stable_sort(found.begin(), found.end(), [](const pair& a, const pair& b) { return a.first < b.first; });
+    found.erase(std::unique(found.begin(), found.end(), [](const pair& a, const pair& b) { return a.first == b.first; }),
+                found.end());
+    found.shrink_to_fit();
+    pairs_ = std::move(found);
+}
+
+carry_over::annotation_page_table::const_iterator carry_over::annotation_page_table::find(
+    std::int64_t annotation) const {
+    const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), annotation,
+                                     [](const pair& a, std::int64_t n) { return a.first < n; });
+    return at != pairs_.end() && at->first == annotation ? at : pairs_.end();
+}
+
+const carry_over::annotation_page_table& carry_over::annotation_pages() {
     if (annotation_pages_) return *annotation_pages_;
     annotation_pages_.emplace();
     annotation_items_.clear();
@@ -264,9 +279,9 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
         }
     }
     annotation_starts_[state_.pages.size()] = annotation_items_.size();
-    annotation_pages_->reserve(found.size());
     // The first page that lists an annotation keeps it.
-    for (const auto& [annotation, page] : found) annotation_pages_->emplace(annotation, page);
+    annotation_pages_->assign(std::move(found));
+    annotation_items_.shrink_to_fit();
     return *annotation_pages_;
 }
 

@@ -242,8 +242,10 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     // An annotation that drawings placed differently share takes a copy per
     // placement, numbered after the new pages.
     carry_->number_copies_from(numbers_);
-    annots_.resize(pages_.size());
+    annots_kind_.assign(pages_.size(), annots_kind::own);
+    annots_end_.assign(pages_.size(), 0);
     own_annots_.resize(pages_.size(), 0);
+    std::vector<pdf::pdf_object> items;
     for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
         const std::size_t count = pages_.shows(i).size();
         const std::size_t from = at;
@@ -251,16 +253,22 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         // A page drawn first here, and only once, keeps its own /Annots
         // value where nothing of it needs a copy.
         if (const auto k = count == 1 ? drawings[from].page : std::nullopt; k && first_page[*k] == i) {
-            annots_[i] = carry_->page_annotations(*k, sheets_.pages[i]);
+            if (const auto placed = carry_->page_annotations(*k, sheets_.pages[i])) {
+                keep_annotations(i, placed->items());
+            } else {
+                annots_end_[i] = annots_.size();
+            }
             own_annots_[i] = reader.pages[*k].number;
             continue;
         }
-        std::vector<pdf::pdf_object> items;
+        items.clear();
         for (std::size_t j = from; j < at; ++j)
             if (const drawing_of& d = drawings[j]; d.page)
                 carry_->placed_annotations(*d.page, pdf::placed_link(d.matrix), sheets_.pages[i], items);
-        annots_[i] = items.empty() ? pdf::pdf_object() : pdf::annotation_array(std::move(items));
+        keep_annotations(i, items);
+        if (items.empty()) annots_kind_[i] = annots_kind::none;
     }
+    annots_.shrink_to_fit();
     boxes_ = pdf::page_form_boxes(reader, options.forms, user);
 
     phase_ = [this](pdf::tool_phase_context& c) -> std::optional<std::string> {
@@ -276,15 +284,41 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
             }
             page.parent = c.page_tree.number;
             page.contents = {sheets_.contents[i].number};
-            page.annots = annots_[i]            ? std::move(*annots_[i])
-                          : own_annots_[i] != 0 ? carried_annotations(c.state, own_annots_[i], c.user)
-                                                : pdf::pdf_object();
+            page.annots = annots_kind_[i] != annots_kind::own ? annotations_of(i)
+                          : own_annots_[i] != 0                ? carried_annotations(c.state, own_annots_[i], c.user)
+                                                               : pdf::pdf_object();
             c.out.add_page(sheets_.pages[i], std::move(page));
             c.out.add_stream(sheets_.contents[i], {}, pages_.content(i), pdf::stream_line_end::in_bytes);
             if (!c.out.ok()) break;  // the writer reports the failed write
         }
         return std::nullopt;
     };
+}
+
+void drawn_pages_copy::keep_annotations(std::size_t i, const std::vector<pdf::pdf_object>& items) {
+    annots_kind_[i] = annots_kind::listed;
+    for (const pdf::pdf_object& item : items) {
+        if (item.is_reference()) {
+            annots_.push_back({item.ref_number(), item.ref_generation()});
+        } else {
+            annots_.push_back({static_cast<std::int64_t>(annots_in_place_.size()), -1});
+            annots_in_place_.push_back(item);
+        }
+    }
+    annots_end_[i] = annots_.size();
+}
+
+pdf::pdf_object drawn_pages_copy::annotations_of(std::size_t i) const {
+    if (annots_kind_[i] == annots_kind::none) return pdf::pdf_object();
+    const std::size_t from = i == 0 ? 0 : annots_end_[i - 1];
+    std::vector<pdf::pdf_object> items;
+    items.reserve(annots_end_[i] - from);
+    for (std::size_t k = from; k < annots_end_[i]; ++k) {
+        const annotation_ref& a = annots_[k];
+        items.push_back(a.generation < 0 ? annots_in_place_[static_cast<std::size_t>(a.number)]
+                                         : pdf::pdf_object::reference_to(a.number, a.generation));
+    }
+    return pdf::annotation_array(std::move(items));
 }
 
 bool write_drawn_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
