@@ -150,6 +150,14 @@ void drawn_pages::end_page(const geometry::rect& media) {
     content_end_.push_back(content_.size());
 }
 
+void drawn_pages::shrink_to_fit() {
+    media_.shrink_to_fit();
+    shows_end_.shrink_to_fit();
+    content_end_.shrink_to_fit();
+    shows_.shrink_to_fit();
+    content_.shrink_to_fit();
+}
+
 std::span<const pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
     const std::size_t from = i == 0 ? 0 : shows_end_[i - 1];
     return std::span<const pdf::drawn_source>(shows_).subspan(from, shows_end_[i] - from);
@@ -164,6 +172,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
                                    pdf::copy_writer_options& options, drawn_pages pages,
                                    drawn_page_maker make_page)
     : pages_(std::move(pages)), make_page_(std::move(make_page)) {
+    pages_.shrink_to_fit();
     if (!make_page_) {
         make_page_ = [](std::size_t i, const drawn_pages& drawn) {
             const std::span<const pdf::drawn_source> shows = drawn.shows(i);

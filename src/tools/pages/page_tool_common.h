@@ -115,6 +115,9 @@ public:
     std::vector<pdf::drawn_source>* shows() { return &shows_; }
     // Ends that page, of media box `media`: what came since the last is its.
     void end_page(const geometry::rect& media);
+    // Gives back the room the lists grew by, once every page is drawn: a
+    // long file's drawings are held through the whole write.
+    void shrink_to_fit();
 
     std::size_t size() const { return media_.size(); }
     const geometry::rect& media(std::size_t i) const { return media_[i]; }
