@@ -110,7 +110,8 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     for (const dictionary_entry& e : value.entries()) {
         if (other_action && (e.key == "D" || e.key == "Dest")) continue;
         // A key given twice is read from its first entry.
-        if (!is_container(e.value) || plainly_no_destination(e.value) || value.get(e.key) != &e.value) continue;
+        if (!is_container(e.value) || plainly_no_destination(e.value) || value.get(e.key) != &e.value)
+            continue;
         pdf_object entry = e.value;
         if (repoint_pages(entry, mapping, depth + 1)) {
             *value.edit(e.key) = std::move(entry);
@@ -228,8 +229,10 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
 }
 
 void carry_over::annotation_page_table::assign(std::vector<pair> found) {
-    std::stable_sort(found.begin(), found.end(), [](const pair& a, const pair& b) { return a.first < b.first; });
-    found.erase(std::unique(found.begin(), found.end(), [](const pair& a, const pair& b) { return a.first == b.first; }),
+    std::stable_sort(found.begin(), found.end(),
+                     [](const pair& a, const pair& b) { return a.first < b.first; });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const pair& a, const pair& b) { return a.first == b.first; }),
                 found.end());
     found.shrink_to_fit();
     pairs_ = std::move(found);

@@ -294,8 +294,8 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
             page.parent = c.page_tree.number;
             page.contents = {sheets_.contents[i].number};
             page.annots = annots_kind_[i] != annots_kind::own ? annotations_of(i)
-                          : own_annots_[i] != 0                ? carried_annotations(c.state, own_annots_[i], c.user)
-                                                               : pdf::pdf_object();
+                          : own_annots_[i] != 0 ? carried_annotations(c.state, own_annots_[i], c.user)
+                                                : pdf::pdf_object();
             c.out.add_page(sheets_.pages[i], std::move(page));
             c.out.add_stream(sheets_.contents[i], {}, pages_.content(i), pdf::stream_line_end::in_bytes);
             if (!c.out.ok()) break;  // the writer reports the failed write

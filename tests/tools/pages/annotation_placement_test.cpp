@@ -686,13 +686,14 @@ TEST(annotation_placement, a_joined_sheet_lists_each_pages_annotations_in_their_
             "<< /Type /Annot /Subtype /Highlight /F 4 /Rect [60 100 160 130] /QuadPoints "
             "[60 130 160 130 60 100 160 100] /NM (own" +
             n + ") >>");
-        const int note = b.add_object("<< /Type /Annot /Subtype /Square /F 4 /Rect [20 200 60 240] /NM (note" +
-                                      n + ") >>");
+        const int note = b.add_object(
+            "<< /Type /Annot /Subtype /Square /F 4 /Rect [20 200 60 240] /NM (note" + n + ") >>");
         test::page_spec p;
         p.media = {0, 0, 200, 300};
         p.content = "0 0 1 rg 20 20 100 20 re f";
-        p.extra = "/Annots [" + ref(own) + " << /Type /Annot /Subtype /Square /F 4 /Rect [100 200 140 240] /NM (here" +
-                  n + ") >> " + ref(note) + "]";
+        p.extra = "/Annots [" + ref(own) +
+                  " << /Type /Annot /Subtype /Square /F 4 /Rect [100 200 140 240] /NM (here" + n + ") >> " +
+                  ref(note) + "]";
         b.add_page(p);
     }
     job_run job(b.build());
