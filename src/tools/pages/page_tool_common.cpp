@@ -306,11 +306,13 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
 
 void drawn_pages_copy::keep_annotations(std::size_t i, const std::vector<pdf::pdf_object>& items) {
     annots_kind_[i] = annots_kind::listed;
+    constexpr std::int64_t most_number = (std::int64_t{1} << 46) - 1;
     for (const pdf::pdf_object& item : items) {
-        if (item.is_reference()) {
-            annots_.push_back({item.ref_number(), item.ref_generation()});
+        const std::int64_t g = item.ref_generation(), n = item.ref_number();
+        if (item.is_reference() && n >= 0 && n <= most_number && g >= 0 && g <= 0xFFFF) {
+            annots_.push_back(n << 16 | g);
         } else {
-            annots_.push_back({static_cast<std::int64_t>(annots_in_place_.size()), -1});
+            annots_.push_back(-1 - static_cast<std::int64_t>(annots_in_place_.size()));
             annots_in_place_.push_back(item);
         }
     }
@@ -323,9 +325,9 @@ pdf::pdf_object drawn_pages_copy::annotations_of(std::size_t i) const {
     std::vector<pdf::pdf_object> items;
     items.reserve(annots_end_[i] - from);
     for (std::size_t k = from; k < annots_end_[i]; ++k) {
-        const annotation_ref& a = annots_[k];
-        items.push_back(a.generation < 0 ? annots_in_place_[static_cast<std::size_t>(a.number)]
-                                         : pdf::pdf_object::reference_to(a.number, a.generation));
+        const std::int64_t a = annots_[k];
+        items.push_back(a < 0 ? annots_in_place_[static_cast<std::size_t>(-1 - a)]
+                              : pdf::pdf_object::reference_to(a >> 16, a & 0xFFFF));
     }
     return pdf::annotation_array(std::move(items));
 }

@@ -164,16 +164,13 @@ private:
     std::unique_ptr<pdf::carry_over> carry_;
     // Per new page: its /Annots items, or none for its one source page's
     // own, carried as it stands. The items of every page stand in one list,
-    // a reference as its number and generation (a long form's sheets list
-    // hundreds of thousands), an annotation written in place as its value;
-    // the array is made when its page is written.
-    struct annotation_ref {
-        std::int64_t number = 0;
-        std::int64_t generation = 0;  // -1: annots_in_place_[number]
-    };
+    // a reference as one word, its number above its generation's 16 bits
+    // (a long form's sheets list hundreds of thousands), any other item as
+    // its value, at annots_in_place_[-1 - word]; the array is made when its
+    // page is written.
     enum class annots_kind : unsigned char { own, none, listed };
     std::vector<annots_kind> annots_kind_;
-    std::vector<annotation_ref> annots_;
+    std::vector<std::int64_t> annots_;
     std::vector<std::size_t> annots_end_;  // page i's items end at annots_end_[i]
     std::vector<pdf::pdf_object> annots_in_place_;
     std::vector<std::int64_t> own_annots_;  // that source page (0: none)
