@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         {"signature", ""},
         {"centre_pin", ""},
         {"gang", ""},
-        {"ss_perfect", ""},
+        {"ss_perfect", "", mutool_halves},
         {"opa_marks", "", qpdf_stamp},
         {"color_strip", "", qpdf_stamp},
         {"split", "", mutool_halves},

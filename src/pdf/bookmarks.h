@@ -352,8 +352,26 @@ private:
     // other object (carry_object) on the object read once; false: unchanged.
     bool carry_bm(std::int64_t n, carried_object& object) const;
     bool carry_object(std::int64_t n, carried_object& object);
-    // Annotation object number -> index of the first page whose /Annots lists it.
-    const std::unordered_map<std::int64_t, std::int64_t>& annotation_pages();
+    // Annotation object number -> index of the first page whose /Annots
+    // lists it, as pairs in the order of the numbers: a long form's hundreds
+    // of thousands of widgets take a pair each, not a node of a hash table.
+    class annotation_page_table {
+    public:
+        using pair = std::pair<std::int64_t, std::int64_t>;
+        using const_iterator = std::vector<pair>::const_iterator;
+        // From (annotation, page) pairs in the order the pages list them:
+        // the first pair of each annotation stands.
+        void assign(std::vector<pair> found);
+        const_iterator begin() const { return pairs_.begin(); }
+        const_iterator end() const { return pairs_.end(); }
+        const_iterator find(std::int64_t annotation) const;
+        std::size_t count(std::int64_t annotation) const { return find(annotation) == end() ? 0 : 1; }
+        std::int64_t at(std::int64_t annotation) const { return find(annotation)->second; }
+
+    private:
+        std::vector<pair> pairs_;
+    };
+    const annotation_page_table& annotation_pages();
     bool link_selected(std::int64_t n);
     // The rectangle step for link annotation n; nullptr when it stays.
     const link_rectangle* link_step(std::int64_t n);
@@ -481,7 +499,7 @@ private:
     // Links that lead nowhere once their pages are gone (set_mapping).
     std::unordered_set<std::int64_t> dead_links_;
     std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
-    std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
+    std::optional<annotation_page_table> annotation_pages_;
     // The items of every page's /Annots, page after page, filled with
     // annotation_pages_; page k's start at annotation_starts_[k].
     std::vector<annotation_item> annotation_items_;

@@ -64,20 +64,28 @@ bool is_container(const pdf_object& value) { return value.is_array() || value.is
 // tree (or a whole tree inside the catalog), go-to actions and outline
 // items. The /D of an action other than a go-to names a page of another
 // file and is left alone. True when it changed any.
-// Whether an array's bytes show it holds no name and nothing nested: no
-// destination (its second item a name) and nothing to look into. A long
-// form's /Fields is read so without a value per field.
-bool plainly_no_destination(const pdf_object& array) {
-    const std::string_view text = array.source();
-    const std::size_t open = text.find('[');
-    return open != std::string_view::npos && text.find_first_of("/[<", open + 1) == std::string_view::npos;
+// Whether a value's bytes show it holds no destination at any depth: a
+// destination is an array whose first item is a reference and whose second
+// is a name, so its bytes hold an "R" followed, past blanks, by a "/". A
+// text that holds a comment, or a value changed since it was read, is read
+// as a value. A long form's /Fields, and the /AcroForm that holds it, are
+// passed over so without a value per field, and without a copy.
+bool plainly_no_destination(const pdf_object& value) {
+    const std::string_view text = value.source();
+    if (text.empty() || text.find('%') != std::string_view::npos) return false;
+    for (std::size_t at = text.find('R'); at != std::string_view::npos; at = text.find('R', at + 1)) {
+        std::size_t next = at + 1;
+        while (next < text.size() && is_pdf_white_space(static_cast<unsigned char>(text[next]))) ++next;
+        if (next < text.size() && text[next] == '/') return false;
+    }
+    return true;
 }
 
 bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     if (depth > destination_search_depth) return false;
+    if (plainly_no_destination(value)) return false;
     bool changed = false;
     if (value.is_array()) {
-        if (plainly_no_destination(value)) return false;
         if (const auto page = destination_array_page(value);
             page && mapping.current(page->number, page->generation)) {
             if (mapping.point(value)) return true;
@@ -87,7 +95,7 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
         }
         const std::vector<pdf_object>& items = value.items();
         for (std::size_t k = 0; k < items.size(); ++k) {
-            if (!is_container(items[k])) continue;
+            if (!is_container(items[k]) || plainly_no_destination(items[k])) continue;
             pdf_object item = items[k];
             if (repoint_pages(item, mapping, depth + 1)) {
                 *value.edit_item(k) = std::move(item);
@@ -102,7 +110,8 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     for (const dictionary_entry& e : value.entries()) {
         if (other_action && (e.key == "D" || e.key == "Dest")) continue;
         // A key given twice is read from its first entry.
-        if (!is_container(e.value) || value.get(e.key) != &e.value) continue;
+        if (!is_container(e.value) || plainly_no_destination(e.value) || value.get(e.key) != &e.value)
+            continue;
         pdf_object entry = e.value;
         if (repoint_pages(entry, mapping, depth + 1)) {
             *value.edit(e.key) = std::move(entry);
@@ -219,7 +228,24 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
     return parts.write();
 }
 
-const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pages() {
+void carry_over::annotation_page_table::assign(std::vector<pair> found) {
+    std::stable_sort(found.begin(), found.end(),
+                     [](const pair& a, const pair& b) { return a.first < b.first; });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const pair& a, const pair& b) { return a.first == b.first; }),
+                found.end());
+    found.shrink_to_fit();
+    pairs_ = std::move(found);
+}
+
+carry_over::annotation_page_table::const_iterator carry_over::annotation_page_table::find(
+    std::int64_t annotation) const {
+    const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), annotation,
+                                     [](const pair& a, std::int64_t n) { return a.first < n; });
+    return at != pairs_.end() && at->first == annotation ? at : pairs_.end();
+}
+
+const carry_over::annotation_page_table& carry_over::annotation_pages() {
     if (annotation_pages_) return *annotation_pages_;
     annotation_pages_.emplace();
     annotation_items_.clear();
@@ -256,9 +282,9 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
         }
     }
     annotation_starts_[state_.pages.size()] = annotation_items_.size();
-    annotation_pages_->reserve(found.size());
     // The first page that lists an annotation keeps it.
-    for (const auto& [annotation, page] : found) annotation_pages_->emplace(annotation, page);
+    annotation_pages_->assign(std::move(found));
+    annotation_items_.shrink_to_fit();
     return *annotation_pages_;
 }
 

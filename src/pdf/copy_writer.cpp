@@ -333,18 +333,18 @@ public:
     // order they will be written, a window of pages ahead of the writer:
     // a page's annotations are read as it enters the window and let go
     // once its form is written.
-    void build_ahead(const std::vector<graft_key>& pending, bool parallel) {
+    void build_ahead(const pdf_output& out, bool parallel) {
         std::vector<std::size_t> pages;
         bool early_stream = false;
-        for (const graft_key& key : pending) {
-            if (key.source != 0) continue;
+        out.each_pending_graft([&](const graft_key& key) {
+            if (key.source != 0) return;
             if (is_form_page(key.number)) {
                 pages.push_back(*page_of(key.number));
-            } else if (!page_of(key.number) && !(catalog_ && key.number == *catalog_) &&
+            } else if (!early_stream && !page_of(key.number) && !(catalog_ && key.number == *catalog_) &&
                        state_.index.contains(key.number) && is_stream_object(state_, key.number)) {
                 early_stream = true;
             }
-        }
+        });
         // What a form reaches is written after every form grafted now, so
         // an appearance a later page draws is met after that page was read,
         // unless the tool named it itself: the repairs are then noted ahead.
@@ -847,7 +847,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             object_numbers set_aside(field_font_number(state, f));
             write_font(out, load_mark_font(field_faces[f]), reserve_font_objects(set_aside));
         };
-        server.build_ahead(out.pending_grafts(), options.parallel_forms);
+        server.build_ahead(out, options.parallel_forms);
         out.write_grafts(server);
     }
     if (server.error) return fail(std::move(*server.error));

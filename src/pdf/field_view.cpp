@@ -14,7 +14,11 @@ namespace {
 
 // A null in a list of fields is no field: readers that list a form's fields
 // from the list stop at it (pypdf then lists none).
+// A list whose bytes, as read, spell no "null" holds none: a long form's
+// list is not read item by item for it.
 bool holds_null(const pdf_object& fields) {
+    const std::string_view text = fields.source();
+    if (!text.empty() && text.find("null") == std::string_view::npos) return false;
     const auto& items = fields.items();
     return std::any_of(items.begin(), items.end(), [](const pdf_object& item) { return item.is_null(); });
 }

@@ -209,7 +209,7 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
     auto fail = [&](std::string message) {
         form_result failed;
         failed.error = std::move(message);
-        job.failed = std::move(failed);
+        job.failed = std::make_shared<const form_result>(std::move(failed));
         return std::move(job);
     };
     if (!job.page.box) {

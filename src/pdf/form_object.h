@@ -10,6 +10,7 @@
 // and height, with its corner at the origin.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,7 +105,9 @@ struct form_job {
     // name their appearances (used in place of page.resources when there are any).
     std::vector<form_annotation> annotations;
     pdf_object annotation_resources;
-    std::optional<form_result> failed;  // set when gathering already ended the conversion
+    // Set when gathering already ended the conversion; held apart, as a
+    // long file's every page waits gathered for its turn.
+    std::shared_ptr<const form_result> failed;
 };
 
 form_job gather_form(reader_state& state, form_input page, const form_options& options, base::user_port& user,

@@ -544,13 +544,11 @@ void pdf_output::bind(graft_key key, reference at) {
         std::clamp<std::int64_t>(at.number, 0, base::limits::max_output_object_number + 1));
 }
 
-std::vector<graft_key> pdf_output::pending_grafts() const {
-    std::vector<graft_key> keys;
+void pdf_output::each_pending_graft(const std::function<void(const graft_key&)>& each) const {
     for (const graft_key& key : graft_queue_) {
         const auto at = grafted(key);
-        if (at && !written_number(at->number)) keys.push_back(key);
+        if (at && !written_number(at->number)) each(key);
     }
-    return keys;
 }
 
 namespace {

@@ -314,9 +314,10 @@ public:
     // Writes every grafted object not yet written, in the order they were
     // numbered, the objects their references reach included.
     void write_grafts(graft_server& server);
-    // The objects grafted and not yet written, in the order they were
-    // numbered.
-    std::vector<graft_key> pending_grafts() const;
+    // Calls `each` with the objects grafted and not yet written, in the
+    // order they were numbered: a long form's hundreds of thousands are
+    // walked where they stand, not listed again.
+    void each_pending_graft(const std::function<void(const graft_key&)>& each) const;
     // Told every byte of every object written from now on, piece by piece
     // (the CR after an object's "endobj" aside); empty: none.
     void observe(std::function<void(std::string_view bytes)> observer) { observer_ = std::move(observer); }

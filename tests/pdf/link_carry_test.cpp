@@ -169,6 +169,17 @@ TEST(link_copy, destinations_written_in_place_follow_their_pages) {
          // A /Dest means nothing on a widget: it is kept as it stands.
          "<< /Type /Annot /Subtype /Widget /Rect [0 0 9 9] /A << /S /GoTo /D [58 0 R /Fit] >> /Dest [" + p2 +
              " /Fit] >>"},
+        // A value is passed over when its bytes hold no reference followed
+        // by a name: these hold one, past a line end, a comment or nothing.
+        {"beside a long list of plain references",
+         f.builder.add_object("<< /AcroForm << /Fields [" + p0 + " " + p1 + " " + p2 + "] >> /OpenAction [" +
+                              p1 + "\n/Fit] >>"),
+         "/OpenAction [58 0 R\n/Fit]"},
+        {"view after a comment",
+         f.builder.add_object("<< /AA << /O << /S /GoTo /D [" + p2 + " % the view\n/Fit] >> >> >>"),
+         "59 0 R"},
+        {"view straight after the page, deep inside",
+         f.builder.add_object("<< /A << /B [(x) << /D [" + p0 + "/FitH 10] >>] >> >>"), "[57 0 R/FitH 10]"},
         {"go-to into another file", f.builder.add_object("<< /S /GoToR /F (b.pdf) /D [" + p0 + " /Fit] >>"),
          ""},
         {"page reference without a view", f.builder.add_object("<< /Names [(a) [" + p0 + "]] >>"), ""},

@@ -150,6 +150,14 @@ void drawn_pages::end_page(const geometry::rect& media) {
     content_end_.push_back(content_.size());
 }
 
+void drawn_pages::shrink_to_fit() {
+    media_.shrink_to_fit();
+    shows_end_.shrink_to_fit();
+    content_end_.shrink_to_fit();
+    shows_.shrink_to_fit();
+    content_.shrink_to_fit();
+}
+
 std::span<const pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
     const std::size_t from = i == 0 ? 0 : shows_end_[i - 1];
     return std::span<const pdf::drawn_source>(shows_).subspan(from, shows_end_[i] - from);
@@ -164,6 +172,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
                                    pdf::copy_writer_options& options, drawn_pages pages,
                                    drawn_page_maker make_page)
     : pages_(std::move(pages)), make_page_(std::move(make_page)) {
+    pages_.shrink_to_fit();
     if (!make_page_) {
         make_page_ = [](std::size_t i, const drawn_pages& drawn) {
             const std::span<const pdf::drawn_source> shows = drawn.shows(i);
@@ -242,8 +251,10 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     // An annotation that drawings placed differently share takes a copy per
     // placement, numbered after the new pages.
     carry_->number_copies_from(numbers_);
-    annots_.resize(pages_.size());
+    annots_kind_.assign(pages_.size(), annots_kind::own);
+    annots_end_.assign(pages_.size(), 0);
     own_annots_.resize(pages_.size(), 0);
+    std::vector<pdf::pdf_object> items;
     for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
         const std::size_t count = pages_.shows(i).size();
         const std::size_t from = at;
@@ -251,16 +262,22 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         // A page drawn first here, and only once, keeps its own /Annots
         // value where nothing of it needs a copy.
         if (const auto k = count == 1 ? drawings[from].page : std::nullopt; k && first_page[*k] == i) {
-            annots_[i] = carry_->page_annotations(*k, sheets_.pages[i]);
+            if (const auto placed = carry_->page_annotations(*k, sheets_.pages[i])) {
+                keep_annotations(i, placed->items());
+            } else {
+                annots_end_[i] = annots_.size();
+            }
             own_annots_[i] = reader.pages[*k].number;
             continue;
         }
-        std::vector<pdf::pdf_object> items;
+        items.clear();
         for (std::size_t j = from; j < at; ++j)
             if (const drawing_of& d = drawings[j]; d.page)
                 carry_->placed_annotations(*d.page, pdf::placed_link(d.matrix), sheets_.pages[i], items);
-        annots_[i] = items.empty() ? pdf::pdf_object() : pdf::annotation_array(std::move(items));
+        keep_annotations(i, items);
+        if (items.empty()) annots_kind_[i] = annots_kind::none;
     }
+    annots_.shrink_to_fit();
     boxes_ = pdf::page_form_boxes(reader, options.forms, user);
 
     phase_ = [this](pdf::tool_phase_context& c) -> std::optional<std::string> {
@@ -276,7 +293,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
             }
             page.parent = c.page_tree.number;
             page.contents = {sheets_.contents[i].number};
-            page.annots = annots_[i]            ? std::move(*annots_[i])
+            page.annots = annots_kind_[i] != annots_kind::own ? annotations_of(i)
                           : own_annots_[i] != 0 ? carried_annotations(c.state, own_annots_[i], c.user)
                                                 : pdf::pdf_object();
             c.out.add_page(sheets_.pages[i], std::move(page));
@@ -285,6 +302,34 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         }
         return std::nullopt;
     };
+}
+
+void drawn_pages_copy::keep_annotations(std::size_t i, const std::vector<pdf::pdf_object>& items) {
+    annots_kind_[i] = annots_kind::listed;
+    constexpr std::int64_t most_number = (std::int64_t{1} << 46) - 1;
+    for (const pdf::pdf_object& item : items) {
+        const std::int64_t g = item.ref_generation(), n = item.ref_number();
+        if (item.is_reference() && n >= 0 && n <= most_number && g >= 0 && g <= 0xFFFF) {
+            annots_.push_back(n << 16 | g);
+        } else {
+            annots_.push_back(-1 - static_cast<std::int64_t>(annots_in_place_.size()));
+            annots_in_place_.push_back(item);
+        }
+    }
+    annots_end_[i] = annots_.size();
+}
+
+pdf::pdf_object drawn_pages_copy::annotations_of(std::size_t i) const {
+    if (annots_kind_[i] == annots_kind::none) return pdf::pdf_object();
+    const std::size_t from = i == 0 ? 0 : annots_end_[i - 1];
+    std::vector<pdf::pdf_object> items;
+    items.reserve(annots_end_[i] - from);
+    for (std::size_t k = from; k < annots_end_[i]; ++k) {
+        const std::int64_t a = annots_[k];
+        items.push_back(a < 0 ? annots_in_place_[static_cast<std::size_t>(-1 - a)]
+                              : pdf::pdf_object::reference_to(a >> 16, a & 0xFFFF));
+    }
+    return pdf::annotation_array(std::move(items));
 }
 
 bool write_drawn_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,

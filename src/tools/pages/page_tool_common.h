@@ -115,6 +115,9 @@ public:
     std::vector<pdf::drawn_source>* shows() { return &shows_; }
     // Ends that page, of media box `media`: what came since the last is its.
     void end_page(const geometry::rect& media);
+    // Gives back the room the lists grew by, once every page is drawn: a
+    // long file's drawings are held through the whole write.
+    void shrink_to_fit();
 
     std::size_t size() const { return media_.size(); }
     const geometry::rect& media(std::size_t i) const { return media_[i]; }
@@ -159,10 +162,20 @@ private:
     pdf::object_numbers numbers_;
     pdf::object_numbers::sheet_numbers sheets_;
     std::unique_ptr<pdf::carry_over> carry_;
-    // Per new page: its /Annots value, or nullopt for its one source
-    // page's own, carried as it stands.
-    std::vector<std::optional<pdf::pdf_object>> annots_;
+    // Per new page: its /Annots items, or none for its one source page's
+    // own, carried as it stands. The items of every page stand in one list,
+    // a reference as one word, its number above its generation's 16 bits
+    // (a long form's sheets list hundreds of thousands), any other item as
+    // its value, at annots_in_place_[-1 - word]; the array is made when its
+    // page is written.
+    enum class annots_kind : unsigned char { own, none, listed };
+    std::vector<annots_kind> annots_kind_;
+    std::vector<std::int64_t> annots_;
+    std::vector<std::size_t> annots_end_;  // page i's items end at annots_end_[i]
+    std::vector<pdf::pdf_object> annots_in_place_;
     std::vector<std::int64_t> own_annots_;  // that source page (0: none)
+    void keep_annotations(std::size_t i, const std::vector<pdf::pdf_object>& items);
+    pdf::pdf_object annotations_of(std::size_t i) const;
     pdf::form_box_table boxes_;
     pdf::tool_phase phase_;
 };

@@ -674,6 +674,52 @@ TEST(annotation_placement, a_reference_past_the_files_numbers_leaves_the_placed_
     EXPECT_EQ(objects.size(), 2u);
 }
 
+// Each joined page lists an annotation written in its /Annots itself
+// between two of their own: a sheet lists every placed page's items in the
+// order the page lists them, the one written in place still a dictionary
+// in the list, whatever the sheet holds them as until it is written.
+TEST(annotation_placement, a_joined_sheet_lists_each_pages_annotations_in_their_order) {
+    test::pdf_builder b;
+    for (int k = 1; k <= 4; ++k) {
+        const std::string n = std::to_string(k);
+        const int own = b.add_object(
+            "<< /Type /Annot /Subtype /Highlight /F 4 /Rect [60 100 160 130] /QuadPoints "
+            "[60 130 160 130 60 100 160 100] /NM (own" +
+            n + ") >>");
+        const int note = b.add_object(
+            "<< /Type /Annot /Subtype /Square /F 4 /Rect [20 200 60 240] /NM (note" + n + ") >>");
+        test::page_spec p;
+        p.media = {0, 0, 200, 300};
+        p.content = "0 0 1 rg 20 20 100 20 re f";
+        p.extra = "/Annots [" + ref(own) +
+                  " << /Type /Annot /Subtype /Square /F 4 /Rect [100 200 140 240] /NM (here" + n + ") >> " +
+                  ref(note) + "]";
+        b.add_page(p);
+    }
+    job_run job(b.build());
+    auto t = make_join_engine(job.state);
+    t.engine->form().apply_line("jpages~2");
+    const fs::path out = run_one(std::move(t), job.state, "_joined.pdf", job.user);
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto doc = test::qpdf_json(out);
+    ASSERT_TRUE(doc);
+    const auto& pages = (*doc)["pages"].items;
+    ASSERT_EQ(pages.size(), 2u);
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE("sheet " + std::to_string(k + 1));
+        std::vector<std::string> listed;
+        for (const auto& item :
+             resolved(*doc, test::qpdf_object(*doc, pages[k]["object"].text)["/Annots"]).items) {
+            const bool in_place = item.type == test::json_value::kind::object;
+            listed.push_back((in_place ? "in place " : "object ") + resolved(*doc, item)["/NM"].text);
+        }
+        const std::string first = std::to_string(2 * k + 1), second = std::to_string(2 * k + 2);
+        EXPECT_EQ(listed, (std::vector<std::string>{"object u:own" + first, "in place u:here" + first,
+                                                    "object u:note" + first, "object u:own" + second,
+                                                    "in place u:here" + second, "object u:note" + second}));
+    }
+}
+
 TEST(annotation_placement, a_flipped_page_mirrors_its_annotations) {
     job_run job(annotated_pdf());
     auto t = make_rotate_engine(job.state);

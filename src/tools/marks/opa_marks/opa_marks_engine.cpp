@@ -117,6 +117,11 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
         c.out.add_page_tree(c.page_tree, sheets.pages);
         if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
         const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
+        // The marks of a page follow from the settings and its size alone:
+        // a long file's pages, mostly of one size, have them drawn once for
+        // each size met in turn.
+        double marks_width = -1, marks_height = -1;
+        std::string marks;
         for (std::size_t k = 0; k < shown.size(); ++k) {
             const std::size_t i = shown[k];
             const std::int64_t form = c.state.pages[i].number;
@@ -127,7 +132,12 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
             c.out.add_page(sheets.pages[k], std::move(page));
             const auto number = static_cast<std::int64_t>(i) + 1;
             if (s.ex_pages.empty() || marked.selects(number)) {
-                content += page_marks(page_settings(s, g.width(), g.height()), g.width(), g.height());
+                if (g.width() != marks_width || g.height() != marks_height) {
+                    marks = page_marks(page_settings(s, g.width(), g.height()), g.width(), g.height());
+                    marks_width = g.width();
+                    marks_height = g.height();
+                }
+                content += marks;
                 if (s.bar_code) {
                     const std::string text = batch_text(s, static_cast<std::int64_t>(i));
                     content += batch_barcode(s, 1, text);
