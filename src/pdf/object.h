@@ -342,7 +342,8 @@ bool holds_unkeyed_value(std::string_view text, std::optional<std::size_t> body 
 // depth: a value where a key belongs, a key without a value, a "(" that
 // never closes, a stray delimiter or keyword, a dictionary or array that
 // never closes; or is followed by bytes that are neither its "stream" nor
-// its "endobj". Found by a walk of the parser's grammar that builds nothing.
+// its "endobj". Found by the writer's one reading of a copied object
+// (scan_copied_bytes, reference_map.h), which builds nothing.
 bool holds_unsound_value(std::string_view text, std::optional<std::size_t> body = std::nullopt);
 // The same for a value: the bytes of its source that it writes, and what an
 // edit put in it.

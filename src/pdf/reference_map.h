@@ -11,6 +11,12 @@
 // as the lexer's value_end passes it, and a comment to its line end; what a
 // string or comment holds is never a reference, and nothing before a
 // string can be part of a reference after it.
+//
+// A copied object's value (a dictionary or an array) is read in the same
+// pass token by token instead (scan_copied_bytes), as the parser's grammar
+// reads it: the references are then found as the hop scan finds them, and
+// the reading also tells whether the value holds what no reader can read as
+// a value, which a copy must not carry on.
 
 #include <algorithm>
 #include <array>
