@@ -628,7 +628,8 @@ TEST(pdf_object, a_sound_text_drops_what_reads_as_no_value) {
         const std::string_view text(row.text);
         const auto header = read_object_header(text, 0);
         const auto none = [](const reference_at&) {};
-        EXPECT_EQ(!scan_copied_bytes(text.substr(header ? header->body : 0), none).sound, row.sound != nullptr);
+        EXPECT_EQ(!scan_copied_bytes(text.substr(header ? header->body : 0), none).sound,
+                  row.sound != nullptr);
         if (!row.sound) continue;
         const std::string sound = sound_object_text(row.text).write();
         EXPECT_EQ(sound, row.sound);
