@@ -49,10 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const scan_end stop : {scan_end::text, scan_end::at_stream}) {
         std::vector<found> hopped, read;
         const std::size_t hop_end = scan_reference_bytes(
-            text, [&](const reference_at& at) { hopped.emplace_back(at.number, at.generation, at.number_at, at.r + 1); },
+            text,
+            [&](const reference_at& at) {
+                hopped.emplace_back(at.number, at.generation, at.number_at, at.r + 1);
+            },
             stop);
         const copied_reading copy = scan_copied_bytes(
-            text, [&](const reference_at& at) { read.emplace_back(at.number, at.generation, at.number_at, at.r + 1); },
+            text,
+            [&](const reference_at& at) {
+                read.emplace_back(at.number, at.generation, at.number_at, at.r + 1);
+            },
             stop);
         if (copy.sound && (copy.end != hop_end || read != hopped)) std::abort();
     }

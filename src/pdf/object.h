@@ -330,14 +330,13 @@ object_text_parts parse_object_text(std::string_view text, repeated_keys keys = 
 object_text_parts parse_object_text(const char* text);
 object_text_parts parse_object_text(std::string&& text) = delete;
 
-// Whether the value of `text`, a dictionary or an array, holds what no
-// reader can read as a value, at any depth: a value where a key belongs, a
-// key without a value, a "(" that never closes, a stray delimiter or
-// keyword, a dictionary or array that never closes; or is followed by bytes
-// that are neither its "stream" nor its "endobj". Found by a walk of the
-// parser's grammar that builds nothing. `body`: where the value begins past
-// the header, as read_object_header(text, 0) reads it, where the caller read
-// it so already.
+// Whether the value of `text` (after its header, at `body` where given), a
+// dictionary or an array, holds what no reader can read as a value, at any
+// depth: a value where a key belongs, a key without a value, a "(" that
+// never closes, a stray delimiter or keyword, a dictionary or array that
+// never closes; or is followed by bytes that are neither its "stream" nor
+// its "endobj". Found by the writer's one reading of a copied object
+// (scan_copied_bytes, reference_map.h), which builds nothing.
 bool holds_unsound_value(std::string_view text, std::optional<std::size_t> body = std::nullopt);
 // The same for a value: the bytes of its source that it writes, and what an
 // edit put in it.

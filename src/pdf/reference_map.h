@@ -11,6 +11,12 @@
 // as the lexer's value_end passes it, and a comment to its line end; what a
 // string or comment holds is never a reference, and nothing before a
 // string can be part of a reference after it.
+//
+// A copied object's value (a dictionary or an array) is read in the same
+// pass token by token instead (scan_copied_bytes), as the parser's grammar
+// reads it: the references are then found as the hop scan finds them, and
+// the reading also tells whether the value holds what no reader can read as
+// a value, which a copy must not carry on.
 
 #include <algorithm>
 #include <array>
@@ -374,8 +380,8 @@ inline constexpr auto token_kinds = [] {
         const unsigned char lexer_kind = byte_kinds::table[b];
         kinds[b] = (lexer_kind & byte_kinds::white_space) != 0 ? white
                    : (lexer_kind & byte_kinds::delimiter) != 0 ? delimiter
-                   : b >= '0' && b <= '9'                     ? digit
-                                                              : other;
+                   : b >= '0' && b <= '9'                      ? digit
+                                                               : other;
     }
     return kinds;
 }();
@@ -494,7 +500,8 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
             if (!value()) return std::nullopt;
             // A string with no parenthesis or escape inside, as nearly
             // every one is, ends at its first ")".
-            if (const std::size_t first = next_of<'(', ')', '\\'>(text, j + 1, n); first < n && s[first] == ')') {
+            if (const std::size_t first = next_of<'(', ')', '\\'>(text, j + 1, n);
+                first < n && s[first] == ')') {
                 j = first + 1;
             } else {
                 if (!strings) strings.emplace(text);
@@ -515,8 +522,8 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
             if (!value()) return std::nullopt;
             dictionary[static_cast<std::size_t>(depth++)] = false;
             j += 1;
-        } else if ((c == '>' && j + 1 < n && s[j + 1] == '>' && dictionary[static_cast<std::size_t>(depth - 1)] &&
-                    key_next) ||
+        } else if ((c == '>' && j + 1 < n && s[j + 1] == '>' &&
+                    dictionary[static_cast<std::size_t>(depth - 1)] && key_next) ||
                    (c == ']' && !dictionary[static_cast<std::size_t>(depth - 1)])) {
             // The container closes; it went as a value of the one around it.
             j += c == '>' ? 2 : 1;
@@ -691,8 +698,8 @@ std::optional<std::size_t> append_sound_mapped_references(std::string& out, std:
                                                           std::vector<reference_at>& found,
                                                           scan_end stop = scan_end::text) {
     found.clear();
-    const copied_reading read =
-        scan_copied_bytes(text, [&](const reference_at& at) { found.push_back(at); }, stop);
+    const copied_reading read = scan_copied_bytes(
+        text, [&](const reference_at& at) { found.push_back(at); }, stop);
     if (!read.sound) return std::nullopt;
     reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map);
     for (const reference_at& at : found) writer.write(at);

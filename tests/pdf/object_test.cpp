@@ -8,6 +8,7 @@
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/reference_map.h"
 
 namespace orvane::pdf {
 namespace {
@@ -628,6 +629,12 @@ TEST(pdf_object, a_sound_text_drops_what_reads_as_no_value) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(holds_unsound_value(row.text), row.sound != nullptr);
+        // The writer's one reading of the text past its header tells it so.
+        const std::string_view text(row.text);
+        const auto header = read_object_header(text, 0);
+        const auto none = [](const reference_at&) {};
+        EXPECT_EQ(!scan_copied_bytes(text.substr(header ? header->body : 0), none).sound,
+                  row.sound != nullptr);
         if (!row.sound) continue;
         const std::string sound = sound_object_text(row.text).write();
         EXPECT_EQ(sound, row.sound);

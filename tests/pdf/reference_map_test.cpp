@@ -156,7 +156,10 @@ struct reading {
 reading copied(std::string_view text, scan_end stop = scan_end::text) {
     reading r{};
     const copied_reading read = scan_copied_bytes(
-        text, [&](const reference_at& at) { r.references.emplace_back(at.number, at.generation, at.number_at, at.r + 1); },
+        text,
+        [&](const reference_at& at) {
+            r.references.emplace_back(at.number, at.generation, at.number_at, at.r + 1);
+        },
         stop);
     r.sound = read.sound;
     r.end = read.end;
@@ -165,7 +168,10 @@ reading copied(std::string_view text, scan_end stop = scan_end::text) {
 reading hopped(std::string_view text, scan_end stop = scan_end::text) {
     reading r{true, 0, {}};
     r.end = scan_reference_bytes(
-        text, [&](const reference_at& at) { r.references.emplace_back(at.number, at.generation, at.number_at, at.r + 1); },
+        text,
+        [&](const reference_at& at) {
+            r.references.emplace_back(at.number, at.generation, at.number_at, at.r + 1);
+        },
         stop);
     return r;
 }
@@ -240,34 +246,36 @@ TEST(reference_bytes, one_reading_of_many_values_agrees_with_the_parse_and_the_h
     std::mt19937 random(4711);
     const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     const char* blanks[] = {" ", " ", " ", "", "\n", "%c\n", "\r\n", " %x\r"};
-    const char* damage[] = {")", ">", "]", "}", "{", "x", "R", "(open", "<3E", "1.2.3", "+", "/", "1 0", "0 R", ">>",
-                            "endobj", "stream"};
+    const char* damage[] = {")",     ">", "]", "}",   "{",   "x",  "R",      "(open", "<3E",
+                            "1.2.3", "+", "/", "1 0", "0 R", ">>", "endobj", "stream"};
     const auto blank = [&] { return std::string(blanks[pick(8)]); };
     std::function<std::string(int)> value = [&](int depth) -> std::string {
         if (pick(60) == 0) return damage[pick(17)];
         switch (pick(depth > 4 ? 8 : 11)) {
-        case 0: return std::to_string(pick(30));
-        case 1: return std::to_string(pick(30)) + blank() + " " + std::to_string(pick(3)) + blank() + " R";
-        case 2: return "/N" + std::to_string(pick(9));
-        case 3: return pick(3) ? "(s)" : "(s(x))";
-        case 4: return "<4" + std::to_string(pick(9)) + ">";
-        case 5: return pick(2) ? "true" : "null";
-        case 6: return "-" + std::to_string(pick(9)) + ".5";
-        case 7: return std::to_string(pick(5)) + blank() + " " + std::to_string(pick(5));
-        case 8:
-        case 9: {
-            std::string d = "<<";
-            for (int k = pick(5); k-- > 0;) {
-                d += blank() + "/K" + std::to_string(k) + blank() + (pick(2) ? " " : "") + value(depth + 1);
-                if (pick(80) == 0) d += " " + value(depth + 1);
+            case 0: return std::to_string(pick(30));
+            case 1:
+                return std::to_string(pick(30)) + blank() + " " + std::to_string(pick(3)) + blank() + " R";
+            case 2: return "/N" + std::to_string(pick(9));
+            case 3: return pick(3) ? "(s)" : "(s(x))";
+            case 4: return "<4" + std::to_string(pick(9)) + ">";
+            case 5: return pick(2) ? "true" : "null";
+            case 6: return "-" + std::to_string(pick(9)) + ".5";
+            case 7: return std::to_string(pick(5)) + blank() + " " + std::to_string(pick(5));
+            case 8:
+            case 9: {
+                std::string d = "<<";
+                for (int k = pick(5); k-- > 0;) {
+                    d += blank() + "/K" + std::to_string(k) + blank() + (pick(2) ? " " : "") +
+                         value(depth + 1);
+                    if (pick(80) == 0) d += " " + value(depth + 1);
+                }
+                return d + blank() + (pick(90) ? ">>" : "");
             }
-            return d + blank() + (pick(90) ? ">>" : "");
-        }
-        default: {
-            std::string a = "[";
-            for (int k = pick(5); k-- > 0;) a += blank() + " " + value(depth + 1);
-            return a + blank() + (pick(90) ? "]" : "");
-        }
+            default: {
+                std::string a = "[";
+                for (int k = pick(5); k-- > 0;) a += blank() + " " + value(depth + 1);
+                return a + blank() + (pick(90) ? "]" : "");
+            }
         }
     };
     int sound = 0, unsound = 0;
