@@ -599,27 +599,27 @@ private:
             // The tree stays, and carries what every reader inherits; the
             // page holds the rest itself.
             const page_view view(state_, n, user_);
-            std::vector<held_entry> held = entries_held_own(view, view.dictionary(), page_tree_fate::kept);
-            // Kept: the hook's lookups may replace the buffer the page's text
-            // stands in.
-            if (options_.rewrite_page || !held.empty())
+            std::vector<held_entry> held;
+            if (options_.rewrite_page) {
+                // Kept: the hook's lookups may replace the buffer the page's
+                // text stands in.
                 current_ = carried_object::copied(std::string(text));
-            else
-                current_.emplace(text);
+                options_.rewrite_page(p, n, *current_);
+                // Asked of the page as the hook left it: a box it left out
+                // that the tree gives stays in force, and the turn it leaves
+                // (its own, or the source's it edited from) is made whole.
+                held = entries_held_own(view, current_->value(), page_tree_fate::kept);
+            } else {
+                held = entries_held_own(view, view.dictionary(), page_tree_fate::kept);
+                if (!held.empty())
+                    current_ = carried_object::copied(std::string(text));
+                else
+                    current_.emplace(text);
+            }
             carried_object& page = *current_;
-            // The hook edits the page as it holds what it inherits: a box
-            // it erases stays erased.
             if (!held.empty()) {
                 for (held_entry& entry : held) page.value().set(entry.key, std::move(entry.value));
                 page.mark_edited();
-            }
-            if (options_.rewrite_page) {
-                options_.rewrite_page(p, n, page);
-                // The turn it leaves (its own, or the source's it edited
-                // from) is made whole again.
-                if (page.edited())
-                    for (held_entry& entry : entries_held_own(view, page.value(), page_tree_fate::kept))
-                        if (entry.key == "Rotate") page.value().set(entry.key, std::move(entry.value));
             }
             return served(n, page);
         }

@@ -177,6 +177,9 @@ std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object
             continue;
         }
         if (own) continue;
+        // Under a kept tree the page takes what its nodes give: a box of its
+        // own that a tool took out stays out.
+        if (tree == page_tree_fate::kept && view.dictionary().has(key)) continue;
         const pdf_object* inherited = view.inherited(key);
         if (!inherited) continue;
         // A reference has no comment or string that could take the entries

@@ -99,7 +99,8 @@ struct held_entry {
 // tool's hook left it) must hold itself, so that every reader shows the
 // page as this reader does. Under a kept tree that is what other readers
 // take from the page alone (page_view::boxes_beside, where a node gives
-// them) and the page's own turn; under a new flat tree every
+// them and the source page holds none itself: a box a tool left out that
+// only the tree gives stays in force) and the page's own turn; under a new flat tree every
 // page_view::inheritable key. A value goes as the tree held it, a
 // reference staying one (the output reaches its object through the page);
 // a turn is opened and written as the whole quarter turn every reader

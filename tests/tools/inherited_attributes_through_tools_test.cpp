@@ -256,7 +256,18 @@ TEST(inherited_attributes_through_tools, every_step_writes_inherited_pages_as_pa
                 same(tree_boxes[p].crop, flat_boxes[p].crop, "crop box");
                 same(tree_boxes[p].bleed, flat_boxes[p].bleed, "bleed box");
                 same(tree_boxes[p].trim, flat_boxes[p].trim, "trim box");
-                same(tree_boxes[p].art, flat_boxes[p].art, "art box");
+                // The page boxes tool leaves out a box it is not asked for:
+                // a page's own goes, one its tree gives stays in force.
+                const auto differs = [](const std::optional<rect>& a, const std::optional<rect>& b) {
+                    if (!a || !b) return a.has_value() != b.has_value();
+                    for (std::size_t i = 0; i < 4; ++i)
+                        if (std::abs((*a)[i] - (*b)[i]) > 0.01) return true;
+                    return false;
+                };
+                if (word == "pagebox" && differs(tree_boxes[p].art, flat_boxes[p].art))
+                    expect_box(tree_boxes[p].art, art, "art box the tree gives");
+                else
+                    same(tree_boxes[p].art, flat_boxes[p].art, "art box");
             }
         }
         // And pixel for pixel.

@@ -1,9 +1,12 @@
 // The page boxes tool: presets, the settings line, the page choice, the box
 // rewriting of one page object, and whole files read back by pdfinfo.
 #include <gtest/gtest.h>
+#include <array>
+#include <map>
 #include <string>
 
 #include "geometry/number_text.h"
+#include "pdf/hand_pdf.h"
 #include "pdf/lexer.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -250,6 +253,49 @@ TEST(PageboxRun, ALatePageTheMarginsDoNotFitStopsTheFileBeforeItIsBegun) {
         ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
         EXPECT_QPDF_CHECK_OK(out);
         EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), 7u);
+    }
+}
+
+// A box the page only takes from its tree, and whose check box is not
+// ticked, stays in force: every reader, ours and poppler, still shows the
+// node's box, whichever reader's rule of inheritance it keeps to. A page
+// holding its own loses it.
+TEST(PageboxRun, AnUntickedBoxThePageOnlyInheritsStaysInForce) {
+    test::temp_folder dir;
+    const std::map<int, std::string> objects{
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 2 /MediaBox [0 0 612 792] >>"},
+        {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /CropBox [36 36 576 756]\n"
+            "   /ArtBox [50 100 300 400] >>"},
+        {4, "<< /Type /Page /Parent 3 0 R /Contents 6 0 R >>"},
+        {5, "<< /Type /Page /Parent 3 0 R /ArtBox [60 60 200 200] /Contents 6 0 R >>"},
+        {6, "<< /Length 0 >>\nstream\n\nendstream"}};
+    const std::string source = test::classic_pdf(objects, 1);
+    const auto tools = tools::builtin_tools();
+    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        const auto in = dir / "inherits.pdf";
+        test::write_bytes(in, form == test::pdf_form::classic ? source : test::to_form(source, form));
+        test::recording_user_port user;
+        // Only the media and trim boxes ticked.
+        const auto run = scripts::run_step_on_each(
+            tools, "pagebox", "mediabox~1|artbox~0|cropbox~0|bleedbox~0|trimbox~1|topm~0|bottomm~0|leftm~0|rightm~0",
+            {in}, user);
+        ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
+        const auto out = dir / "inherits_pagebox.pdf";
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto boxes = test::pdfinfo_boxes(out);
+        ASSERT_EQ(boxes.size(), 2u);
+        // The base box is the media box cut by the crop box the node gives.
+        const std::array<double, 4> base{36, 36, 576, 756}, node_crop{36, 36, 576, 756},
+            node_art{50, 100, 300, 400};
+        for (std::size_t p = 0; p < 2; ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            ASSERT_TRUE(boxes[p].media && boxes[p].crop && boxes[p].art);
+            EXPECT_EQ(*boxes[p].media, base);
+            EXPECT_EQ(*boxes[p].crop, node_crop);
+        }
+        EXPECT_EQ(*boxes[0].art, node_art) << "the node's art box, which the page only inherits";
+        EXPECT_EQ(*boxes[1].art, node_crop) << "the page's own art box is gone: the crop box stands";
     }
 }
 
