@@ -67,9 +67,18 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
     for (const annotation_item& entry : annotation_items(page)) {
         const pdf_object item = item_value(entry);
         const auto ref = reference_of(item);
-        // An annotation written in place in the array goes as it stands.
+        // An annotation written in place in the array is placed by the same
+        // rule as one by reference: its box, points, appearances and
+        // destinations moved as this drawing shows its page. It belongs to
+        // this page alone: the page's first placement leads its links as
+        // the object's own use would, every later one to the copy it
+        // stands on.
         if (!ref) {
-            if (!leads_nowhere(0, item)) items.push_back(item);
+            if (leads_nowhere(0, item)) continue;
+            carried_object object(std::string_view{}, object_text_parts{{}, item, {}}, false);
+            const link_rectangle* placed = step.how == link_rectangle::kind::none ? nullptr : &step;
+            place_annotation_of(object, placed, static_cast<std::int64_t>(page), page_copy ? owner : 0, true);
+            items.push_back(std::move(object.value()));
             continue;
         }
         if (dead_links_.count(ref->number) != 0) continue;

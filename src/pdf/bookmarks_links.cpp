@@ -344,16 +344,19 @@ void carry_over::find_turned_appearances() {
     std::unordered_set<std::int64_t> shown;
     // Every page that lists an annotation shows its appearances: one that
     // several pages share takes a copy for each placement.
-    std::vector<std::pair<std::int64_t, std::int64_t>> listings;
+    // An annotation written in place in /Annots shows its appearances as
+    // one by reference does.
+    std::vector<std::pair<annotation_item, std::int64_t>> listings;
     annotation_pages();
     for (std::size_t k = 0; k < state_.pages.size() && k < links_.per_page.size(); ++k)
         for (const annotation_item& item : annotation_items(k))
-            if (item.is_reference()) listings.emplace_back(item.number, static_cast<std::int64_t>(k));
+            listings.emplace_back(item, static_cast<std::int64_t>(k));
     for (const auto& entry : listings) {
         // Plain names, not a structured binding: the lambda below captures them.
-        const auto& annotation = entry.first;
+        const annotation_item& annotation = entry.first;
         const auto page = entry.second;
-        const pdf_object value = value_once(annotation);
+        const pdf_object value =
+            annotation.is_reference() ? value_once(annotation.number) : item_value(annotation);
         const pdf_object* ap = value.get("AP");
         if (!ap || !ap->is_dictionary()) continue;
         const std::string_view as = value.text_of("AS");
