@@ -37,8 +37,8 @@ bool lists_fields_by_bytes(const pdf_object& acro_form) {
     constexpr std::string_view key = "/Fields";
     const std::size_t at = skip_white_space(text, 2);
     if (text.compare(at, key.size(), key) != 0) return false;
+    // A longer name ("/FieldsX") is no list either: its next byte is no "[".
     const std::size_t key_end = at + key.size();
-    if (key_end < text.size() && is_pdf_regular(static_cast<unsigned char>(text[key_end]))) return false;
     const std::size_t value = skip_white_space(text, key_end);
     if (value >= text.size() || text[value] != '[') return false;
     return text.find(key, key_end) == std::string_view::npos && text.find('#') == std::string_view::npos &&
