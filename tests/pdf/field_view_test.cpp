@@ -292,7 +292,6 @@ TEST(FieldView, AFormListsItsFieldsByItsDecodedNames) {
     }
 }
 
-
 // A form held in its catalog is read only when its bytes leave open
 // whether it lists its fields: what they show must never answer otherwise
 // than its value (a key read twice keeps its last, a name that only starts
@@ -320,7 +319,8 @@ TEST(FieldView, AFormInItsCatalogListsItsFieldsAsItsValueReads) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.form);
-        const std::string text = std::string("1 0 obj\n<< /Type /Catalog /AcroForm ") + row.form + " >>\nendobj";
+        const std::string text =
+            std::string("1 0 obj\n<< /Type /Catalog /AcroForm ") + row.form + " >>\nendobj";
         const object_text_parts catalog = parse_object_text(std::string_view(text));
         const pdf_object* form = catalog.value.get("AcroForm");
         ASSERT_NE(form, nullptr);
