@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 
 #include "base/limits.h"
+#include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 
 namespace orvane::pdf {
@@ -23,9 +25,30 @@ bool holds_null(const pdf_object& fields) {
     return std::any_of(items.begin(), items.end(), [](const pdf_object& item) { return item.is_null(); });
 }
 
+// Whether a form's bytes, as read, tell that it lists its fields without
+// its value being read: /Fields its first key, a list written in place,
+// that key nowhere else in them (a key read twice keeps its last; no "#"
+// spells it another way), and no "null" anywhere. False leaves it open: a
+// form whose /Fields lists thousands of widgets is then read for it, and
+// most forms are told here.
+bool lists_fields_by_bytes(const pdf_object& acro_form) {
+    const std::string_view text = acro_form.source();
+    if (!text.starts_with("<<")) return false;
+    constexpr std::string_view key = "/Fields";
+    const std::size_t at = skip_white_space(text, 2);
+    if (text.compare(at, key.size(), key) != 0) return false;
+    // A longer name ("/FieldsX") is no list either: its next byte is no "[".
+    const std::size_t key_end = at + key.size();
+    const std::size_t value = skip_white_space(text, key_end);
+    if (value >= text.size() || text[value] != '[') return false;
+    return text.find(key, key_end) == std::string_view::npos && text.find('#') == std::string_view::npos &&
+           text.find("null") == std::string_view::npos;
+}
+
 }  // namespace
 
 bool lists_fields(reader_state& state, const pdf_object& acro_form) {
+    if (acro_form.is_dictionary() && lists_fields_by_bytes(acro_form)) return true;
     const pdf_object* fields = acro_form.is_dictionary() ? acro_form.get("Fields") : nullptr;
     if (!fields) return false;
     const pdf_object& list = resolved(state, *fields);

@@ -292,4 +292,41 @@ TEST(FieldView, AFormListsItsFieldsByItsDecodedNames) {
     }
 }
 
+// A form held in its catalog is read only when its bytes leave open
+// whether it lists its fields: what they show must never answer otherwise
+// than its value (a key read twice keeps its last, a name that only starts
+// with /Fields is another).
+TEST(FieldView, AFormInItsCatalogListsItsFieldsAsItsValueReads) {
+    reader_state state;
+    const struct {
+        const char* form;
+        bool lists;
+    } rows[] = {
+        {"<< /Fields [7 0 R 8 0 R] /DA (/Helv 0 Tf 0 g) >>", true},
+        {"<<\n/Fields[7 0 R]>>", true},
+        {"<< % a note\n/Fields [7 0 R] >>", true},
+        {"<< /Fields [7 0 R] /Fields null >>", false},
+        {"<< /Fields [7 0 R] /Fields 9 0 R >>", false},
+        {"<< /Fields [7 0 R] /Fields << >> >>", false},
+        {"<< /Fields [7 0 R] /Fields [7 0 R null] >>", false},
+        {"<< /Fields [7 0 R] /Fi#65lds null >>", false},
+        {"<< /Fields [7 0 R] /Fi#65lds 9 0 R >>", false},
+        {"<< /FieldsX [7 0 R] >>", false},
+        {"<< /Fields [7 0 R null] >>", false},
+        {"<< /Fields [7 0 R] /DA (null) >>", true},
+        {"<< /DA (x) /Fields [7 0 R] >>", true},
+        {"<< /Fields 9 0 R >>", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        const std::string text =
+            std::string("1 0 obj\n<< /Type /Catalog /AcroForm ") + row.form + " >>\nendobj";
+        const object_text_parts catalog = parse_object_text(std::string_view(text));
+        const pdf_object* form = catalog.value.get("AcroForm");
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(lists_fields(state, *form), row.lists);
+        EXPECT_EQ(lists_fields(state, parse_object_text(row.form).value), row.lists);
+    }
+}
+
 }  // namespace orvane::pdf
