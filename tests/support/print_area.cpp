@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "support/content_operators.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 
@@ -236,16 +237,9 @@ private:
     void run(const std::string& s, const json_value& resources) {
         std::vector<graphics_state> stack{graphics_state{}};
         bool clipping = false;
-        std::vector<double> operands;
-        std::string name;
         extent path;
         std::pair<double, double> current{0, 0};
         matrix text_line, text;
-        std::size_t i = 0;
-        const auto is_delim = [](char ch) {
-            return std::isspace(static_cast<unsigned char>(ch)) || ch == '(' || ch == ')' || ch == '<' ||
-                   ch == '>' || ch == '[' || ch == ']' || ch == '{' || ch == '}' || ch == '/' || ch == '%';
-        };
         const auto point = [&](double x, double y) { return stack.back().ctm.at(x, y); };
         const auto text_at = [&] {
             if (rules_.text_outside) return;
@@ -261,47 +255,8 @@ private:
             clipping = false;
             path = {};
         };
-        while (i < s.size()) {
-            const char ch = s[i];
-            if (std::isspace(static_cast<unsigned char>(ch))) {
-                ++i;
-            } else if (ch == '%') {
-                while (i < s.size() && s[i] != '\r' && s[i] != '\n') ++i;
-            } else if (ch == '(') {
-                int depth = 0;
-                for (; i < s.size(); ++i) {
-                    if (s[i] == '\\')
-                        ++i;
-                    else if (s[i] == '(')
-                        ++depth;
-                    else if (s[i] == ')' && --depth == 0)
-                        break;
-                }
-                ++i;
-            } else if (ch == '<' && i + 1 < s.size() && s[i + 1] != '<') {
-                i = s.find('>', i);
-                i = i == std::string::npos ? s.size() : i + 1;
-            } else if (ch == '<' || ch == '>') {
-                i += 2;
-            } else if (ch == '[' || ch == ']' || ch == '{' || ch == '}') {
-                ++i;
-            } else if (ch == '/') {
-                std::size_t j = i + 1;
-                while (j < s.size() && !is_delim(s[j])) ++j;
-                name = s.substr(i, j - i);
-                i = j;
-            } else {
-                std::size_t j = i;
-                while (j < s.size() && !is_delim(s[j])) ++j;
-                if (j == i) j = i + 1;
-                const std::string token = s.substr(i, j - i);
-                i = j;
-                const char first = token[0];
-                if (std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '+' ||
-                    first == '.') {
-                    operands.push_back(std::strtod(token.c_str(), nullptr));
-                    continue;
-                }
+        for_each_content_operator(
+            s, [&](const std::string& token, const std::vector<double>& operands, const std::string& name) {
                 const auto arg = [&](std::size_t k, std::size_t n) {
                     return operands.size() >= n ? operands[operands.size() - n + k] : 0.0;
                 };
@@ -346,14 +301,8 @@ private:
                     text = text_line;
                 } else if (token == "Tj" || token == "TJ" || token == "'" || token == "\"") {
                     text_at();
-                } else if (token == "BI") {
-                    // An inline image's data runs to its "EI".
-                    const std::size_t end = s.find("EI", i);
-                    i = end == std::string::npos ? s.size() : end + 2;
                 }
-                operands.clear();
-            }
-        }
+            });
     }
 
     const json_value& doc_;

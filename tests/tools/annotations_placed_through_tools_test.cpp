@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "scripts/headless_host.h"
+#include "support/content_operators.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -201,92 +202,39 @@ private:
 
     void run(const std::string& s, const json_value& resources, const matrix& start, int depth) {
         std::vector<matrix> stack{start};
-        std::vector<double> operands;
-        std::string name;
-        const auto is_delim = [](char ch) {
-            return std::isspace(static_cast<unsigned char>(ch)) || ch == '(' || ch == ')' || ch == '<' ||
-                   ch == '>' || ch == '[' || ch == ']' || ch == '/' || ch == '%';
-        };
-        std::size_t i = 0;
-        while (i < s.size()) {
-            const char ch = s[i];
-            if (std::isspace(static_cast<unsigned char>(ch))) {
-                ++i;
-            } else if (ch == '%') {
-                while (i < s.size() && s[i] != '\r' && s[i] != '\n') ++i;
-            } else if (ch == '(') {
-                for (int level = 0; i < s.size(); ++i) {
-                    if (s[i] == '\\')
-                        ++i;
-                    else if (s[i] == '(')
-                        ++level;
-                    else if (s[i] == ')' && --level == 0)
-                        break;
+        test::for_each_content_operator(s, [&](const std::string& token, const std::vector<double>& operands,
+                                               const std::string& name) {
+            const auto arg = [&](std::size_t k, std::size_t n) { return operands[operands.size() - n + k]; };
+            if (token == "q") {
+                stack.push_back(stack.back());
+            } else if (token == "Q") {
+                if (stack.size() > 1) stack.pop_back();
+            } else if (token == "cm" && operands.size() >= 6) {
+                stack.back() =
+                    then({arg(0, 6), arg(1, 6), arg(2, 6), arg(3, 6), arg(4, 6), arg(5, 6)}, stack.back());
+            } else if (token == "re" && operands.size() >= 4) {
+                for (int k = 1; k <= page_count; ++k)
+                    if (arg(0, 4) == 10 && arg(1, 4) == 10 && arg(2, 4) == mark_width(k) && arg(3, 4) == 7)
+                        found_.push_back({k, stack.back()});
+                for (int k = 1; k <= page_count; ++k)
+                    for (const bool in_place : {true, false})
+                        if (arg(0, 4) == 0 && arg(1, 4) == 0 && arg(2, 4) == appearance_bar(in_place, k) &&
+                            arg(3, 4) == 30)
+                            drawn_appearances_.push_back({k, stack.back(), true, in_place});
+            } else if (token == "Do" && depth < 8) {
+                const json_value& ref = resolved(resources["/XObject"])[name];
+                const json_value& dict = test::qpdf_stream_dictionary(doc_, ref.text);
+                if (dict["/Subtype"].text == "/Form") {
+                    matrix own{1, 0, 0, 1, 0, 0};
+                    const json_value& given = resolved(dict["/Matrix"]);
+                    if (given.items.size() == 6)
+                        for (std::size_t k = 0; k < 6; ++k) own[k] = given.items[k].number;
+                    const json_value& inner =
+                        dict.has("/Resources") ? resolved(dict["/Resources"]) : resources;
+                    run(test::qpdf_stream_bytes(doc_, ref.text), inner, then(own, stack.back()), depth + 1);
                 }
-                ++i;
-                operands.clear();
-            } else if (ch == '<' && i + 1 < s.size() && s[i + 1] != '<') {
-                i = s.find('>', i);
-                i = i == std::string::npos ? s.size() : i + 1;
-            } else if (ch == '<' || ch == '>' || ch == '[' || ch == ']') {
-                i += ch == '<' || ch == '>' ? 2 : 1;
-            } else if (ch == '/') {
-                std::size_t j = i + 1;
-                while (j < s.size() && !is_delim(s[j])) ++j;
-                name = s.substr(i, j - i);
-                i = j;
-            } else {
-                std::size_t j = i;
-                while (j < s.size() && !is_delim(s[j])) ++j;
-                if (j == i) j = i + 1;
-                const std::string token = s.substr(i, j - i);
-                i = j;
-                const char first = token[0];
-                if (std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '+' ||
-                    first == '.') {
-                    operands.push_back(std::strtod(token.c_str(), nullptr));
-                    continue;
-                }
-                const auto arg = [&](std::size_t k, std::size_t n) {
-                    return operands[operands.size() - n + k];
-                };
-                if (token == "q") {
-                    stack.push_back(stack.back());
-                } else if (token == "Q") {
-                    if (stack.size() > 1) stack.pop_back();
-                } else if (token == "cm" && operands.size() >= 6) {
-                    stack.back() = then({arg(0, 6), arg(1, 6), arg(2, 6), arg(3, 6), arg(4, 6), arg(5, 6)},
-                                        stack.back());
-                } else if (token == "re" && operands.size() >= 4) {
-                    for (int k = 1; k <= page_count; ++k)
-                        if (arg(0, 4) == 10 && arg(1, 4) == 10 && arg(2, 4) == mark_width(k) &&
-                            arg(3, 4) == 7)
-                            found_.push_back({k, stack.back()});
-                    for (int k = 1; k <= page_count; ++k)
-                        for (const bool in_place : {true, false})
-                            if (arg(0, 4) == 0 && arg(1, 4) == 0 &&
-                                arg(2, 4) == appearance_bar(in_place, k) && arg(3, 4) == 30)
-                                drawn_appearances_.push_back({k, stack.back(), true, in_place});
-                } else if (token == "Do" && depth < 8) {
-                    const json_value& ref = resolved(resources["/XObject"])[name];
-                    const json_value& dict = test::qpdf_stream_dictionary(doc_, ref.text);
-                    if (dict["/Subtype"].text == "/Form") {
-                        matrix own{1, 0, 0, 1, 0, 0};
-                        const json_value& given = resolved(dict["/Matrix"]);
-                        if (given.items.size() == 6)
-                            for (std::size_t k = 0; k < 6; ++k) own[k] = given.items[k].number;
-                        const json_value& inner =
-                            dict.has("/Resources") ? resolved(dict["/Resources"]) : resources;
-                        run(test::qpdf_stream_bytes(doc_, ref.text), inner, then(own, stack.back()),
-                            depth + 1);
-                    }
-                } else if (token == "BI") {
-                    const std::size_t end = s.find("EI", i);
-                    i = end == std::string::npos ? s.size() : end + 2;
-                }
-                operands.clear();
             }
-        }
+        });
     }
 
     const json_value& doc_;
