@@ -91,9 +91,28 @@ TEST_F(library_output_patch, a_patched_object_goes_out_with_its_patch) {
 
     ASSERT_FALSE(out->write(out->numbered(0, root->number), std::nullopt, "", true));
     EXPECT_QPDF_CHECK_OK(target);
-    const std::string json = test::run_program({"qpdf", "--json", "--json-key=acroform", target.string()}).output;
+    const std::string json =
+        test::run_program({"qpdf", "--json", "--json-key=acroform", target.string()}).output;
     EXPECT_NE(json.find("\"fullname\": \"city+1\""), std::string::npos) << json;
     EXPECT_EQ(json.find("\"fullname\": \"city\""), std::string::npos) << json;
+}
+
+// A file of one page whose one annotation is a widget: `widget` is its
+// text, "%P" naming the page and "%Q" the page at generation 1. The page's
+// and the widget's numbers come back in `page` and `field`.
+std::string one_widget_file(const std::string& widget, int& field, int& page, bool listed_in_form) {
+    test::pdf_builder b;
+    field = b.reserve();
+    test::page_spec spec;
+    spec.extra = "/Annots [" + std::to_string(field) + " 0 R]";
+    page = b.add_page(spec);
+    std::string text = widget;
+    for (const auto& [mark, ref] : {std::pair<std::string, std::string>{"%P", std::to_string(page) + " 0 R"},
+                                    {"%Q", std::to_string(page) + " 1 R"}})
+        for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), ref);
+    b.set_object(field, text);
+    if (listed_in_form) b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(field) + " 0 R] >>");
+    return b.build();
 }
 
 // A patch goes out in the object's value, as its source's text reads: an
@@ -107,30 +126,27 @@ TEST(library_output_patch_texts, each_way_of_writing_the_field_goes_out_with_its
         const char* expected;  // in qpdf's json of the form
     };
     const row rows[] = {
-        {"an entry replaced in the text", "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] /P %P >>",
-         "T", "\"fullname\": \"city+1\""},
-        {"an entry added before the end", "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] /P %P >>",
-         "TU", "\"alternativename\": \"city+1\""},
-        {"a comment in the text", "<< /Type /Annot /Subtype /Widget /FT /Tx % the city\n/T (city) /Rect [0 0 50 20] /P %P >>",
-         "T", "\"fullname\": \"city+1\""},
-        {"an escaped key", "<< /Type /Annot /Subtype /Widget /FT /Tx /#54 (city) /Rect [0 0 50 20] /P %P >>", "T",
+        {"an entry replaced in the text",
+         "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] /P %P >>", "T",
          "\"fullname\": \"city+1\""},
-        {"a key listed twice", "<< /Type /Annot /Subtype /Widget /FT /Tx /T (town) /Rect [0 0 50 20] /T (city) /P %P >>",
+        {"an entry added before the end",
+         "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] /P %P >>", "TU",
+         "\"alternativename\": \"city+1\""},
+        {"a comment in the text",
+         "<< /Type /Annot /Subtype /Widget /FT /Tx % the city\n/T (city) /Rect [0 0 50 20] /P %P >>", "T",
+         "\"fullname\": \"city+1\""},
+        {"an escaped key", "<< /Type /Annot /Subtype /Widget /FT /Tx /#54 (city) /Rect [0 0 50 20] /P %P >>",
          "T", "\"fullname\": \"city+1\""},
+        {"a key listed twice",
+         "<< /Type /Annot /Subtype /Widget /FT /Tx /T (town) /Rect [0 0 50 20] /T (city) /P %P >>", "T",
+         "\"fullname\": \"city+1\""},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.label);
-        test::pdf_builder b;
-        const int field = b.reserve();
-        test::page_spec spec;
-        spec.extra = "/Annots [" + std::to_string(field) + " 0 R]";
-        const int page = b.add_page(spec);
-        std::string widget = r.widget;
-        widget.replace(widget.find("%P"), 2, std::to_string(page) + " 0 R");
-        b.set_object(field, widget);
-        b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(field) + " 0 R] >>");
+        int field = 0, page = 0;
+        const std::string file = one_widget_file(r.widget, field, page, true);
         test::read_result read;
-        test::analyze_file(read, b.build());
+        test::analyze_file(read, file);
         ASSERT_TRUE(read.ok);
         test::temp_folder folder;
         const auto target = folder.path() / "patched.pdf";
@@ -169,21 +185,13 @@ TEST(library_output_refers_to, a_source_entry_is_read_as_its_value_says) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.label);
-        test::pdf_builder b;
-        const int field = b.reserve();
-        test::page_spec spec;
-        spec.extra = "/Annots [" + std::to_string(field) + " 0 R]";
-        const int page = b.add_page(spec);
-        std::string entries = r.entries;
-        for (const auto& [mark, ref] :
-             {std::pair<std::string, std::string>{"%P", std::to_string(page) + " 0 R"},
-              {"%Q", std::to_string(page) + " 1 R"}})
-            for (std::size_t at; (at = entries.find(mark)) != std::string::npos;)
-                entries.replace(at, mark.size(), ref);
-        b.set_object(
-            field, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] " + entries + " >>");
+        int field = 0, page = 0;
+        const std::string file = one_widget_file(
+            std::string("<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] ") + r.entries +
+                " >>",
+            field, page, false);
         test::read_result read;
-        test::analyze_file(read, b.build());
+        test::analyze_file(read, file);
         ASSERT_TRUE(read.ok);
         test::temp_folder folder;
         pdf::library_output out({&read.state}, folder.path() / "out.pdf", "%PDF-1.7");
@@ -217,7 +225,8 @@ TEST_F(library_output_patch, only_what_the_catalog_reaches_is_written_and_a_fini
     EXPECT_QPDF_CHECK_OK(target);
     const std::string bytes = test::read_bytes(target);
     EXPECT_EQ(bytes.find("0 0 m S"), std::string::npos);
-    const std::string json = test::run_program({"qpdf", "--json", "--json-key=acroform", target.string()}).output;
+    const std::string json =
+        test::run_program({"qpdf", "--json", "--json-key=acroform", target.string()}).output;
     EXPECT_NE(json.find("\"alternativename\": \"Town\""), std::string::npos) << json;
     // The page still lists its widget, written ahead of it.
     EXPECT_NE(json.find("\"pageposfrom1\": 1"), std::string::npos) << json;

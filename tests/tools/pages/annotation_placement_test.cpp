@@ -202,8 +202,8 @@ TEST(annotation_placement, appearances_turn_only_with_a_turned_or_mirrored_page)
     // Scaled and shifted only: the appearance keeps its own matrix.
     EXPECT_FALSE(turned(stream, {0.5, 0, 0, 0.5, 10, 10}));
     // No /Matrix: the turn becomes the matrix.
-    const auto mirrored =
-        turned("9 0 obj\n<< /BBox [0 0 40 20] /Length 0 >>\nstream\n\nendstream\nendobj", {-1, 0, 0, 1, 400, 0});
+    const auto mirrored = turned("9 0 obj\n<< /BBox [0 0 40 20] /Length 0 >>\nstream\n\nendstream\nendobj",
+                                 {-1, 0, 0, 1, 400, 0});
     ASSERT_TRUE(mirrored);
     EXPECT_NE(mirrored->find("/Matrix [-1 0 0 1 0 0]"), std::string::npos) << *mirrored;
 }
@@ -635,6 +635,17 @@ TEST(annotation_placement, join_gives_each_placed_page_the_annotations_it_shares
     }
 }
 
+// The file joined two pages across a sheet, as qpdf reads it once it
+// passes qpdf's check.
+std::optional<test::json_value> joined_two_across(const std::string& file) {
+    job_run job(file);
+    auto t = make_join_engine(job.state);
+    t.engine->form().apply_line("jpages~2");
+    const fs::path out = run_one(std::move(t), job.state, "_joined.pdf", job.user);
+    EXPECT_QPDF_CHECK_OK(out);
+    return test::qpdf_json(out);
+}
+
 // Two pages that list one link beside a reference numbered far past the
 // file's objects, as a damaged file may: joined on one sheet, the link is
 // placed on each half (the object and a copy) and the stray reference
@@ -651,12 +662,7 @@ TEST(annotation_placement, a_reference_past_the_files_numbers_leaves_the_placed_
     }
     b.set_object(link, "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [20 250 120 270] /P " +
                            ref(b.page_numbers()[0]) + " /A << /S /URI /URI (https://example.com/) >> >>");
-    job_run job(b.build());
-    auto t = make_join_engine(job.state);
-    t.engine->form().apply_line("jpages~2");
-    const fs::path out = run_one(std::move(t), job.state, "_joined.pdf", job.user);
-    EXPECT_QPDF_CHECK_OK(out);
-    const auto doc = test::qpdf_json(out);
+    const auto doc = joined_two_across(b.build());
     ASSERT_TRUE(doc);
     const auto& pages = (*doc)["pages"].items;
     ASSERT_EQ(pages.size(), 1u);
@@ -696,12 +702,7 @@ TEST(annotation_placement, a_joined_sheet_lists_each_pages_annotations_in_their_
                   ref(note) + "]";
         b.add_page(p);
     }
-    job_run job(b.build());
-    auto t = make_join_engine(job.state);
-    t.engine->form().apply_line("jpages~2");
-    const fs::path out = run_one(std::move(t), job.state, "_joined.pdf", job.user);
-    EXPECT_QPDF_CHECK_OK(out);
-    const auto doc = test::qpdf_json(out);
+    const auto doc = joined_two_across(b.build());
     ASSERT_TRUE(doc);
     const auto& pages = (*doc)["pages"].items;
     ASSERT_EQ(pages.size(), 2u);
