@@ -25,6 +25,7 @@ struct decode_result {
     std::string bytes;  // what could be decoded (all of it when ok)
     bool ok = true;     // false: the input was damaged or the size cap was hit
     std::string error;  // why not ok; empty when ok
+    bool stopped = false;  // not ok because the output reached the size asked for, with more to come
 };
 
 // The notice shown, once per tool opened, before the first LZW stream.
