@@ -23,8 +23,8 @@ decode_result failed(std::string bytes, std::string why) {
 // What a decoder gives when its output would pass `max_size`: the bytes
 // up to it, stopped there.
 decode_result too_large(std::string bytes, std::size_t max_size) {
-    decode_result result = failed(std::move(bytes), "The decoded stream is larger than " +
-                                                        std::to_string(max_size) + " bytes.");
+    decode_result result =
+        failed(std::move(bytes), "The decoded stream is larger than " + std::to_string(max_size) + " bytes.");
     result.stopped = true;
     return result;
 }
@@ -191,15 +191,13 @@ decode_result ascii_hex_decode(std::string_view data, std::size_t max_size) {
             high = digit;
             continue;
         }
-        if (result.bytes.size() >= max_size)
-            return too_large(std::move(result.bytes), max_size);
+        if (result.bytes.size() >= max_size) return too_large(std::move(result.bytes), max_size);
         result.bytes.push_back(static_cast<char>(high * 16 + digit));
         high = -1;
     }
     // A last odd digit stands for the high half of a byte whose low half is 0.
     if (high >= 0) {
-        if (result.bytes.size() >= max_size)
-            return too_large(std::move(result.bytes), max_size);
+        if (result.bytes.size() >= max_size) return too_large(std::move(result.bytes), max_size);
         result.bytes.push_back(static_cast<char>(high * 16));
     }
     return result;

@@ -22,9 +22,9 @@
 namespace orvane::pdf {
 
 struct decode_result {
-    std::string bytes;  // what could be decoded (all of it when ok)
-    bool ok = true;     // false: the input was damaged or the size cap was hit
-    std::string error;  // why not ok; empty when ok
+    std::string bytes;     // what could be decoded (all of it when ok)
+    bool ok = true;        // false: the input was damaged or the size cap was hit
+    std::string error;     // why not ok; empty when ok
     bool stopped = false;  // not ok because the output reached the size asked for, with more to come
 };
 

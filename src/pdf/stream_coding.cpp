@@ -108,9 +108,9 @@ void read_stream_coding(reader_state& state, const pdf_object& stream, stream_co
 std::string refused_filter(const stream_coding& coding, const std::vector<std::string>* allowed) {
     for (std::size_t k = 0; k < coding.filters.size(); ++k) {
         const std::string& name = coding.filters[k];
-        const bool listed = !allowed || std::any_of(allowed->begin(), allowed->end(), [&](const std::string& f) {
-            return base::same_text(f, name);
-        });
+        const bool listed =
+            !allowed || std::any_of(allowed->begin(), allowed->end(),
+                                    [&](const std::string& f) { return base::same_text(f, name); });
         if (!listed || !decodable_filter(name)) return name;
         // Parameters no decoder takes would turn the data into other bytes.
         if (const std::string why = takes_parms(name) ? refused_parms(coding.decoding[k]) : std::string();

@@ -58,12 +58,12 @@ std::string refused_filter(const stream_coding& coding, const std::vector<std::s
 
 // A stream's bytes with its coding undone.
 struct opened_stream {
-    std::string bytes;    // what could be decoded (all of it when ok)
-    bool ok = true;       // false: refused, damaged, or stopped at the size asked for
-    bool cut = false;     // stopped at the size asked for, with more to come
-    bool bad_row = false; // a predicted row's tag no predictor takes ended the bytes
-    std::string refused;  // refused_filter's answer; empty when decoded
-    std::string error;    // why not ok
+    std::string bytes;     // what could be decoded (all of it when ok)
+    bool ok = true;        // false: refused, damaged, or stopped at the size asked for
+    bool cut = false;      // stopped at the size asked for, with more to come
+    bool bad_row = false;  // a predicted row's tag no predictor takes ended the bytes
+    std::string refused;   // refused_filter's answer; empty when decoded
+    std::string error;     // why not ok
 };
 
 // `data` decoded through each filter of `coding` in turn, each with its

@@ -39,8 +39,8 @@ enum class xref_stream_fault {
 
 struct xref_stream_decoding {
     xref_stream_fault fault = xref_stream_fault::none;
-    std::int64_t row = 0;      // the row of a bad_row_tag
-    std::string damage;        // why the data could not be inflated whole; empty when they could
+    std::int64_t row = 0;  // the row of a bad_row_tag
+    std::string damage;    // why the data could not be inflated whole; empty when they could
 };
 
 // The one decoder of cross-reference stream rows, for the reader and the

@@ -158,7 +158,8 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         const std::size_t cap = base::limits::max_decoded_stream;
         const std::uint64_t budget = inflation_budget(state);
         const auto bound = static_cast<std::size_t>(std::min<std::uint64_t>(budget, cap));
-        std::size_t asked = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(first) + room, bound));
+        std::size_t asked = static_cast<std::size_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(first) + room, bound));
         opened_stream inflated = decode_stream(s->data, coding, asked);
         if (!inflated.refused.empty()) continue;
         if (static_cast<std::uint64_t>(first) > inflated.bytes.size()) {
@@ -315,7 +316,8 @@ xref_stream_decoding decode_xref_stream(const pdf_object& dict, std::string_view
         const auto numbers = integers_of(index);
         if (!numbers) return fail(xref_stream_fault::no_index);
         for (std::size_t k = 0; k + 1 < numbers->size(); k += 2)
-            if ((*numbers)[k] >= 0 && (*numbers)[k + 1] > 0) ranges.emplace_back((*numbers)[k], (*numbers)[k + 1]);
+            if ((*numbers)[k] >= 0 && (*numbers)[k + 1] > 0)
+                ranges.emplace_back((*numbers)[k], (*numbers)[k + 1]);
     } else {
         const pdf_object* size = dict.get("Size");
         ranges.emplace_back(0, size ? std::max<std::int64_t>(size->as_int().value_or(0), 0) : INT64_MAX);

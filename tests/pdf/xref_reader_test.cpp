@@ -930,7 +930,8 @@ TEST(object_streams, every_coding_of_the_stream_and_the_table_is_read_as_written
             ASSERT_TRUE(r.ok);
             EXPECT_FALSE(r.state.xref_rebuilt);
             EXPECT_TRUE(r.port.messages.empty()) << r.port.messages.front();
-            EXPECT_EQ(get_object(r.state, 2, r.port), "2 0 obj\r<< /Type /Pages /Count 1 /Kids [3 0 R] >>\n\rendobj");
+            EXPECT_EQ(get_object(r.state, 2, r.port),
+                      "2 0 obj\r<< /Type /Pages /Count 1 /Kids [3 0 R] >>\n\rendobj");
             EXPECT_EQ(get_object(r.state, 10, r.port).substr(0, 15), "10 0 obj\r(last)");
         }
     }

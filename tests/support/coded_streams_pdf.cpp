@@ -24,7 +24,8 @@ std::string up_rows(std::string data, std::size_t columns, char pad) {
     for (std::size_t at = 0; at < data.size(); at += columns) {
         out += '\2';
         for (std::size_t k = 0; k < columns; ++k)
-            out += static_cast<char>(static_cast<unsigned char>(data[at + k]) - static_cast<unsigned char>(above[k]));
+            out += static_cast<char>(static_cast<unsigned char>(data[at + k]) -
+                                     static_cast<unsigned char>(above[k]));
         above = data.substr(at, columns);
     }
     return out;
@@ -82,8 +83,9 @@ std::string coded_streams_pdf(stream_code packed, stream_code table, const std::
     std::vector<std::pair<int, std::string>> inside = {
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
         {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
-            "/Contents 4 0 R >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
+         "/Contents 4 0 R >>"},
         {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
         {8, info}};
     for (std::size_t k = 0; k < extra.size(); ++k)
@@ -107,7 +109,8 @@ std::string coded_streams_pdf(stream_code packed, stream_code table, const std::
     add(4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
     add(packed_stream, "<< /Type /ObjStm /N " + std::to_string(inside.size()) + " /First " +
                            std::to_string(pairs.size()) + " " + packed_entries + " /Length " +
-                           std::to_string(packed_data.size()) + " >>\nstream\n" + packed_data + "\nendstream");
+                           std::to_string(packed_data.size()) + " >>\nstream\n" + packed_data +
+                           "\nendstream");
     add(7, "/FlateDecode");
 
     // Rows of /W [1 4 2]: type, offset or object stream, generation or index.
@@ -136,8 +139,8 @@ std::string coded_streams_pdf(stream_code packed, stream_code table, const std::
     const auto [table_entries, table_data] = coded(rows, table, 7, '\0');
     file += std::to_string(table_stream) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) +
             " /W [1 4 2] /Root 1 0 R /Info 8 0 R " + table_entries + " /Length " +
-            std::to_string(table_data.size()) + " >>\nstream\n" + table_data + "\nendstream\nendobj\nstartxref\n" +
-            std::to_string(table_at) + "\n%%EOF\n";
+            std::to_string(table_data.size()) + " >>\nstream\n" + table_data +
+            "\nendstream\nendobj\nstartxref\n" + std::to_string(table_at) + "\n%%EOF\n";
     return file;
 }
 

@@ -10,11 +10,11 @@ namespace orvane::test {
 
 // How one stream of the file is coded.
 enum class stream_code {
-    flate,            // /FlateDecode
-    flate_png,        // /FlateDecode with a PNG predictor (rows of "Up")
-    flate_by_ref,     // /FlateDecode named by an object of its own
-    hex_then_flate,   // [/ASCIIHexDecode /FlateDecode], a predictor after the Flate
-    hex,              // /ASCIIHexDecode alone
+    flate,           // /FlateDecode
+    flate_png,       // /FlateDecode with a PNG predictor (rows of "Up")
+    flate_by_ref,    // /FlateDecode named by an object of its own
+    hex_then_flate,  // [/ASCIIHexDecode /FlateDecode], a predictor after the Flate
+    hex,             // /ASCIIHexDecode alone
 };
 const char* stream_code_name(stream_code code);
 

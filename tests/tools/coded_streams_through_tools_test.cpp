@@ -103,18 +103,18 @@ TEST(coded_streams, a_long_string_last_in_its_object_stream_is_read_whole) {
     const std::string file =
         test::coded_streams_pdf(stream_code::flate, stream_code::flate, {{"Subject", long_text}});
     std::size_t written = 0;
-    test::for_each_page_step(
-        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            const test::step_pages got = test::run_step_pages(tools, word, line, file, test::page_renderer::none);
-            ASSERT_FALSE(got.files.empty()) << got.said;
-            EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
-            for (const auto& [name, bytes] : got.files) {
-                SCOPED_TRACE(name);
-                if (bytes.find("Subject begins") == std::string::npos) continue;
-                EXPECT_NE(bytes.find(long_text), std::string::npos) << "the subject is cut";
-                ++written;
-            }
-        });
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        const test::step_pages got = test::run_step_pages(tools, word, line, file, test::page_renderer::none);
+        ASSERT_FALSE(got.files.empty()) << got.said;
+        EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
+        for (const auto& [name, bytes] : got.files) {
+            SCOPED_TRACE(name);
+            if (bytes.find("Subject begins") == std::string::npos) continue;
+            EXPECT_NE(bytes.find(long_text), std::string::npos) << "the subject is cut";
+            ++written;
+        }
+    });
     EXPECT_GT(written, 0u) << "no step wrote the subject";
 }
 
@@ -123,7 +123,8 @@ TEST(coded_streams, a_long_string_last_in_its_object_stream_is_read_whole) {
 // never written cut: the file is refused by the bound's message.
 TEST(coded_streams, a_value_that_runs_past_the_bound_refuses_the_file) {
     const std::string array = "[<" + std::string(std::size_t{70} << 20, '0') + ">]";
-    const std::string file = test::coded_streams_pdf(stream_code::flate, stream_code::flate, {{"Big", array}});
+    const std::string file =
+        test::coded_streams_pdf(stream_code::flate, stream_code::flate, {{"Big", array}});
     ASSERT_LT(base::limits::object_stream_inflation(file.size()), array.size());
     const auto tools = tools::builtin_tools();
     for (const std::string word : {"rotate", "page"}) {
@@ -131,7 +132,8 @@ TEST(coded_streams, a_value_that_runs_past_the_bound_refuses_the_file) {
         const auto settings = test::writing_settings();
         const std::string line = settings.count(word) ? settings.at(word) : "";
         const test::step_pages got = test::run_step_pages(tools, word, line, file, test::page_renderer::none);
-        EXPECT_NE(got.said.find(pdf::inflation_refusal("job.pdf", file.size())), std::string::npos) << got.said;
+        EXPECT_NE(got.said.find(pdf::inflation_refusal("job.pdf", file.size())), std::string::npos)
+            << got.said;
         EXPECT_TRUE(got.files.empty());
     }
 }

@@ -187,15 +187,15 @@ TEST(analysis_objects, references_page_objects_and_labels) {
 // form of the file: its references give way to their objects where they
 // stand, the tree and its labels packed in object streams included.
 TEST(analysis_objects, labels_of_a_tree_in_each_form_of_the_file) {
-    const std::string file = test::classic_pdf(
-        {{1, "<< /Type /Catalog /Pages 2 0 R /PageLabels 20 0 R >>"},
-         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"},
-         {5, "<< /S /D >>"},
-         {15, "<< /S /r /P (x) >>"},
-         {20, "<< /Nums [0 5 0 R 3 15 0 R] /Note (not 5 0 R) >>"}},
-        1);
-    for (const auto form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+    const std::string file = test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R /PageLabels 20 0 R >>"},
+                                                {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                                {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"},
+                                                {5, "<< /S /D >>"},
+                                                {15, "<< /S /r /P (x) >>"},
+                                                {20, "<< /Nums [0 5 0 R 3 15 0 R] /Note (not 5 0 R) >>"}},
+                                               1);
+    for (const auto form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
         loaded l(test::to_form(file, form));
         ASSERT_TRUE(l.read);
@@ -203,7 +203,8 @@ TEST(analysis_objects, labels_of_a_tree_in_each_form_of_the_file) {
         // labels stand in place of the references, and the words inside
         // the string stay.
         const std::string labels = labels_text(l.state, l.user);
-        EXPECT_TRUE(std::regex_search(labels, std::regex(R"(/Nums \[ ?0 << /S /D >> 3 << (/S /r /P \(x\)|/P \(x\) /S /r) >> ?\])")))
+        EXPECT_TRUE(std::regex_search(
+            labels, std::regex(R"(/Nums \[ ?0 << /S /D >> 3 << (/S /r /P \(x\)|/P \(x\) /S /r) >> ?\])")))
             << labels;
         EXPECT_NE(labels.find("(not 5 0 R)"), std::string::npos) << labels;
         EXPECT_TRUE(l.user.messages.empty());
@@ -306,8 +307,8 @@ TEST(analysis_decode, flate_other_filters_and_damage) {
              "\nendstream\nendobj",
          true, ops},
         {"a chain ending in an image filter",
-         "4 0 obj\n<< /Filter [/FlateDecode /DCTDecode] >>\nstream\n" + packed + "\nendstream\nendobj",
-         false, "/DCTDecode encoded file. Cannot be decoded."},
+         "4 0 obj\n<< /Filter [/FlateDecode /DCTDecode] >>\nstream\n" + packed + "\nendstream\nendobj", false,
+         "/DCTDecode encoded file. Cannot be decoded."},
         {"a chain of damaged data",
          "4 0 obj\n<< /Filter [/ASCII85Decode /FlateDecode] >>\nstream\nabc\nendstream\nendobj", false,
          "Cannot decode this stream."},
