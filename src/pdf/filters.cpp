@@ -590,18 +590,6 @@ decode_result undo_predictor(std::string_view data, const filter_parms& p) {
     return result;
 }
 
-std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
-                                          const filter_parms& parms, std::size_t max_size) {
-    const bool lzw = base::same_text(filter_name, "LZWDecode");
-    std::optional<decode_result> decoded = lzw ? std::optional(lzw_decode(data, max_size, parms.early_change))
-                                               : decode_named(data, filter_name, max_size);
-    if (!decoded || parms.predictor == 1 || (!lzw && !base::same_text(filter_name, "FlateDecode")))
-        return decoded;
-    decode_result undone = undo_predictor(decoded->bytes, parms);
-    if (!decoded->ok) return failed(std::move(undone.bytes), std::move(decoded->error));
-    return undone;
-}
-
 std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
                                            base::user_port& user, bool& filter_warning,
                                            std::size_t max_size) {
