@@ -29,14 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         inspect::xrefs_listing(state);
         inspect::labels_text(state, user);
         for (const char* n : {"0", "1", "2", "3", "7", "-1", "99999999999999999999"}) {
-            inspect::decode_object(inspect::get_obj(state, n, user).content);
+            inspect::decode_object(state, inspect::get_obj(state, n, user).content);
         }
         if (!state.pages.empty())
             pdf::get_page_objects(state, state.pages.front().number, user);
     }
     const std::string_view mb = bytes;
     inspect::all_objects(mb);
-    inspect::decode_object(mb);
+    pdf::reader_state none;
+    pdf::blank(none);
+    inspect::decode_object(none, mb);
     for (const char* text : {"xref", "obj", "startxref", "/Type", ""}) {
         inspect::all_hits(mb, text);
         inspect::search_backward(mb, text, 0);

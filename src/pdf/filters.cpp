@@ -20,8 +20,13 @@ decode_result failed(std::string bytes, std::string why) {
     return decode_result{std::move(bytes), false, std::move(why)};
 }
 
-std::string too_large_message(std::size_t max_size) {
-    return "The decoded stream is larger than " + std::to_string(max_size) + " bytes.";
+// What a decoder gives when its output would pass `max_size`: the bytes
+// up to it, stopped there.
+decode_result too_large(std::string bytes, std::size_t max_size) {
+    decode_result result =
+        failed(std::move(bytes), "The decoded stream is larger than " + std::to_string(max_size) + " bytes.");
+    result.stopped = true;
+    return result;
 }
 
 }  // namespace
@@ -117,7 +122,7 @@ decode_result inflate(std::string_view data, std::size_t max_size) {
         result.bytes.append(out, produced);
         if (result.bytes.size() > max_size) {
             result.bytes.resize(max_size);
-            return failed(std::move(result.bytes), too_large_message(max_size));
+            return too_large(std::move(result.bytes), max_size);
         }
         if (ret == Z_STREAM_END) break;
         if (ret == Z_OK) {
@@ -186,15 +191,13 @@ decode_result ascii_hex_decode(std::string_view data, std::size_t max_size) {
             high = digit;
             continue;
         }
-        if (result.bytes.size() >= max_size)
-            return failed(std::move(result.bytes), too_large_message(max_size));
+        if (result.bytes.size() >= max_size) return too_large(std::move(result.bytes), max_size);
         result.bytes.push_back(static_cast<char>(high * 16 + digit));
         high = -1;
     }
     // A last odd digit stands for the high half of a byte whose low half is 0.
     if (high >= 0) {
-        if (result.bytes.size() >= max_size)
-            return failed(std::move(result.bytes), too_large_message(max_size));
+        if (result.bytes.size() >= max_size) return too_large(std::move(result.bytes), max_size);
         result.bytes.push_back(static_cast<char>(high * 16));
     }
     return result;
@@ -250,7 +253,7 @@ decode_result decode85(std::string_view text, bool lenient, std::size_t max_size
         if (lenient && is_pdf_white_space(c)) continue;
         if (lenient && c == '~' && i + 1 < text.size() && text[i + 1] == '>') break;
         if (c == 'z' && count == 0) {
-            if (!emit(0, 4)) return failed(std::move(result.bytes), too_large_message(max_size));
+            if (!emit(0, 4)) return too_large(std::move(result.bytes), max_size);
             continue;
         }
         if (c < '!' || c > 'u') {
@@ -262,7 +265,7 @@ decode_result decode85(std::string_view text, bool lenient, std::size_t max_size
         if (value > 0xFFFFFFFFu) {
             return failed(std::move(result.bytes), "An ASCII85 group is larger than 32 bits.");
         }
-        if (!emit(value, 4)) return failed(std::move(result.bytes), too_large_message(max_size));
+        if (!emit(value, 4)) return too_large(std::move(result.bytes), max_size);
         value = 0;
         count = 0;
     }
@@ -273,7 +276,7 @@ decode_result decode85(std::string_view text, bool lenient, std::size_t max_size
             return failed(std::move(result.bytes), "An ASCII85 group is larger than 32 bits.");
         }
         if (!emit(value, static_cast<std::size_t>(count - 1))) {
-            return failed(std::move(result.bytes), too_large_message(max_size));
+            return too_large(std::move(result.bytes), max_size);
         }
     }
     return result;
@@ -407,7 +410,7 @@ decode_result lzw_decode(std::string_view data, std::size_t max_size, bool early
         const bool ahead = code > table.last();  // the entry this very code creates
         const std::size_t length = ahead ? table.length(previous) + 1 : table.length(code);
         if (result.bytes.size() + length > max_size) {
-            return failed(std::move(result.bytes), too_large_message(max_size));
+            return too_large(std::move(result.bytes), max_size);
         }
         if (previous != none && !table.full()) {
             table.add(previous, ahead ? table.first_byte(previous) : table.first_byte(code));
@@ -438,7 +441,7 @@ decode_result run_length_decode(std::string_view data, std::size_t max_size) {
             return failed(std::move(result.bytes), "The RunLength stream ends inside a run.");
         }
         if (result.bytes.size() + count > max_size) {
-            return failed(std::move(result.bytes), too_large_message(max_size));
+            return too_large(std::move(result.bytes), max_size);
         }
         if (literal)
             result.bytes.append(data.substr(at, count));
@@ -585,18 +588,6 @@ decode_result undo_predictor(std::string_view data, const filter_parms& p) {
         above.replace(0, in.size(), std::string_view(result.bytes).substr(start));
     }
     return result;
-}
-
-std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
-                                          const filter_parms& parms, std::size_t max_size) {
-    const bool lzw = base::same_text(filter_name, "LZWDecode");
-    std::optional<decode_result> decoded = lzw ? std::optional(lzw_decode(data, max_size, parms.early_change))
-                                               : decode_named(data, filter_name, max_size);
-    if (!decoded || parms.predictor == 1 || (!lzw && !base::same_text(filter_name, "FlateDecode")))
-        return decoded;
-    decode_result undone = undo_predictor(decoded->bytes, parms);
-    if (!decoded->ok) return failed(std::move(undone.bytes), std::move(decoded->error));
-    return undone;
 }
 
 std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,

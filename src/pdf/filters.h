@@ -22,9 +22,10 @@
 namespace orvane::pdf {
 
 struct decode_result {
-    std::string bytes;  // what could be decoded (all of it when ok)
-    bool ok = true;     // false: the input was damaged or the size cap was hit
-    std::string error;  // why not ok; empty when ok
+    std::string bytes;     // what could be decoded (all of it when ok)
+    bool ok = true;        // false: the input was damaged or the size cap was hit
+    std::string error;     // why not ok; empty when ok
+    bool stopped = false;  // not ok because the output reached the size asked for, with more to come
 };
 
 // The notice shown, once per tool opened, before the first LZW stream.
@@ -37,8 +38,8 @@ inline constexpr std::string_view lzw_notice_text =
 // against the shared filter list first and report an unsupported filter.
 // Before an LZWDecode stream, when filter_warning is false, the notice above
 // goes to the user and filter_warning becomes true. /DecodeParms is not
-// applied here: LZW uses early change; the overload of decode_named below
-// takes them.
+// applied here: LZW uses early change; decode_stream (stream_coding.h)
+// applies a stream's filters with their parameters.
 std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
                                            base::user_port& user, bool& filter_warning,
                                            std::size_t max_size = base::limits::max_decoded_stream);
@@ -69,12 +70,6 @@ bool decodable_parms(const filter_parms& parms);
 // stream is gathered).
 std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
                                           std::size_t max_size = base::limits::max_decoded_stream);
-// The same with the filter's parameters applied: LZW's code change, then
-// the predictor after FlateDecode or LZWDecode (the other filters take none).
-std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
-                                          const filter_parms& parms,
-                                          std::size_t max_size = base::limits::max_decoded_stream);
-
 // Undoes a predictor on decoded rows: PNG rows, each led by its tag (0 to
 // 4, which may change from row to row), or TIFF rows, each sample written
 // less the sample of its colour before it. A short last row is undone as

@@ -32,47 +32,6 @@ pdf_object joined_value(const pdf_object& value) {
     return pdf_object::parse_owned(without_comments(one_line_value(value.write()), unclosed_string::drop));
 }
 
-// A parameter dictionary as its decoder applies it, each number read
-// through a reference where the dictionary gives one. A number no decoder
-// could take (a fraction, one past the integers) reads as -1, which no
-// decoder takes.
-filter_parms decoding_of(reader_state& state, const pdf_object& parms) {
-    filter_parms p;
-    if (!parms.is_dictionary()) return p;
-    const auto read = [&](std::string_view key, std::int64_t& out) {
-        const pdf_object* value = resolved_entry(state, parms, key);
-        if (!value) return;
-        const std::optional<double> n = value->number();
-        out = n && *n == std::floor(*n) && std::fabs(*n) < 1e15 ? static_cast<std::int64_t>(*n) : -1;
-    };
-    read("Predictor", p.predictor);
-    read("Colors", p.colors);
-    read("BitsPerComponent", p.bits);
-    read("Columns", p.columns);
-    std::int64_t early = 1;
-    read("EarlyChange", early);
-    p.early_change = early != 0;
-    return p;
-}
-
-// Why a filter's parameters are refused: the entry and the value that no
-// decoder takes ("/Predictor 3"); empty when they are taken.
-std::string refused_parms(const filter_parms& p) {
-    if (decodable_parms(p)) return {};
-    filter_parms one;
-    one.predictor = p.predictor;
-    if (!decodable_parms(one)) return "/Predictor " + std::to_string(p.predictor);
-    one.bits = p.bits;
-    if (!decodable_parms(one)) return "/BitsPerComponent " + std::to_string(p.bits);
-    one.colors = p.colors;
-    if (!decodable_parms(one)) return "/Colors " + std::to_string(p.colors);
-    return "/Columns " + std::to_string(p.columns);
-}
-
-bool takes_parms(std::string_view filter) {
-    return base::same_text(filter, "FlateDecode") || base::same_text(filter, "LZWDecode");
-}
-
 // Writes a kept stream's coding into the form: one filter as a name and
 // its parameters as one dictionary, more as an array of names and an array
 // of parameters, null where a filter has none. Parameters are left out
@@ -163,45 +122,6 @@ std::vector<placement> page_form_placements(reader_state& state, const form_opti
     return out;
 }
 
-void read_stream_coding(reader_state& state, const pdf_object& stream, form_content& content) {
-    content.filters.clear();
-    content.parms.clear();
-    content.decoding.clear();
-    const pdf_object* filter = resolved_entry(state, stream, "Filter");
-    if (!filter) return;
-    // Each filter with its place in the /Filter array, which its parameters share.
-    std::vector<std::pair<const pdf_object*, std::size_t>> given;
-    if (filter->is_array()) {
-        for (std::size_t k = 0; k < filter->items().size(); ++k)
-            given.emplace_back(&resolved(state, filter->items()[k]), k);
-    } else {
-        given.emplace_back(filter, 0);
-    }
-    const pdf_object* parms = resolved_entry(state, stream, "DecodeParms");
-    std::size_t parms_takers = 0;
-    for (const auto& [value, k] : given)
-        if (value->is_name() && takes_parms(decoded_name(value->name_text()))) ++parms_takers;
-    for (const auto& [value, k] : given) {
-        // A missing object reads as null, and so as no filter at all.
-        if (value->is_null()) continue;
-        // What is no name cannot be decoded: it is refused by its text.
-        std::string name =
-            value->is_name() ? decoded_name(value->name_text()) : one_line_value(value->write());
-        const pdf_object* own = nullptr;
-        if (parms && parms->is_array()) {
-            if (k < parms->items().size()) own = &resolved(state, parms->items()[k]);
-        } else if (parms && parms->is_dictionary()) {
-            // A dictionary belongs to a lone filter, or to the one filter of
-            // a chain that takes parameters.
-            if (given.size() == 1 || (parms_takers == 1 && takes_parms(name))) own = parms;
-        }
-        const bool dictionary = own && own->is_dictionary();
-        content.parms.push_back(dictionary ? *own : pdf_object());
-        content.decoding.push_back(dictionary ? decoding_of(state, *own) : filter_parms{});
-        content.filters.push_back(std::move(name));
-    }
-}
-
 form_job gather_form(reader_state& state, form_input page, const form_options& options, base::user_port& user,
                      bool& filter_warning) {
     form_job job;
@@ -222,19 +142,9 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
         content.number = number;
         pdf_object own;
         read_stream_coding(state, object_once(state, number, text, own), content);
-        const std::vector<std::string>& names = content.filters;
-        for (std::size_t k = 0; k < names.size(); ++k) {
-            const std::string& name = names[k];
-            const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
-                                            [&](const std::string& f) { return base::same_text(f, name); });
-            if (!listed || !decodable_filter(name)) return fail(name + " is an unsupported Filter");
-            // Parameters no decoder takes would turn the content into other bytes.
-            if (const std::string why =
-                    takes_parms(name) ? refused_parms(content.decoding[k]) : std::string();
-                !why.empty())
-                return fail(name + " with " + why + " is an unsupported Filter");
-        }
-        for (const std::string& name : names) {
+        if (const std::string refused = refused_filter(content, &options.filters); !refused.empty())
+            return fail(refused + " is an unsupported Filter");
+        for (const std::string& name : content.filters) {
             if (base::same_text(name, "LZWDecode") && !filter_warning) {
                 user.message(lzw_notice_text);
                 filter_warning = true;
@@ -331,17 +241,16 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         // A stream without filters goes in as it stands; only decoded
         // streams are held in a string of their own.
         std::string_view data = stream.data;
-        std::string decoded;
-        for (std::size_t k = 0; k < stream.filters.size(); ++k) {
-            auto next = decode_named(data, stream.filters[k], stream.decoding[k]);
+        opened_stream decoded;
+        if (!stream.filters.empty()) {
+            decoded = decode_stream(data, stream);
             // A damaged stream keeps what could be decoded, as PDF readers
             // show it; a stream cut at the size limit would lose content.
-            if (!next->ok && next->bytes.size() >= base::limits::max_decoded_stream) {
-                result.error = "Content stream " + std::to_string(stream.number) + " 0 R: " + next->error;
+            if (decoded.cut) {
+                result.error = "Content stream " + std::to_string(stream.number) + " 0 R: " + decoded.error;
                 return result;
             }
-            decoded = std::move(next->bytes);
-            data = decoded;
+            data = decoded.bytes;
         }
         if (data.empty()) continue;
         content += data;

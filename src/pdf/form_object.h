@@ -24,6 +24,7 @@
 #include "pdf/object.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_state.h"
+#include "pdf/stream_coding.h"
 
 namespace orvane::pdf {
 
@@ -74,24 +75,12 @@ struct form_result {
 };
 
 // One content stream of a page as the converter takes it: its encoded
-// bytes (a view into the reader's buffers), its filters, in order, their
-// names decoded, and beside each filter its /DecodeParms: as values to
-// write (null for none) and as its decoder applies them. References are
-// resolved whatever form /Filter and /DecodeParms take.
-struct form_content {
+// bytes (a view into the reader's buffers) and its coding as
+// read_stream_coding reads it.
+struct form_content : stream_coding {
     std::int64_t number = 0;
     std::string_view data;
-    std::vector<std::string> filters;
-    std::vector<pdf_object> parms;
-    std::vector<filter_parms> decoding;
 };
-
-// The filters and parameters of a content stream's dictionary, read as
-// values: a name, an array, or either by reference, items by reference
-// too, names with "#" escapes decoded; parameters paired with the filters
-// by position (a dictionary, or an array of one, goes with a lone filter),
-// null for none. `content`'s filters, parms and decoding are filled.
-void read_stream_coding(reader_state& state, const pdf_object& stream, form_content& content);
 
 // A page gathered for conversion. Gathering does everything that reads the
 // reader state or speaks to the user (lookups, messages, the LZW notice,

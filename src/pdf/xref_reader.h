@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/ports.h"
+#include "pdf/object.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -29,7 +30,7 @@ enum class xref_stream_fault {
     no_widths,               // no /W
     bad_widths,              // /W no array of three integers from 0 to 8
     no_index,                // /Index no array of integers
-    unknown_filter,          // a filter other than FlateDecode
+    unknown_filter,          // a filter or parameters no decoder takes
     zero_width,              // every field 0 bytes wide
     bad_row_tag,             // a PNG predictor tag other than 0 to 4, at `row`
     more_rows_than_numbers,  // /Index or /Size numbers fewer rows than the data hold
@@ -38,15 +39,15 @@ enum class xref_stream_fault {
 
 struct xref_stream_decoding {
     xref_stream_fault fault = xref_stream_fault::none;
-    std::int64_t row = 0;      // the row of a bad_row_tag
-    std::string damage;        // why the data could not be inflated whole; empty when they could
+    std::int64_t row = 0;  // the row of a bad_row_tag
+    std::string damage;    // why the data could not be inflated whole; empty when they could
 };
 
 // The one decoder of cross-reference stream rows, for the reader and the
-// stream test window alike: `dictionary` is the stream's dictionary text,
-// `data` its encoded data. Each row is handed to `row` in order; the rows
-// stop at the first fault.
-xref_stream_decoding decode_xref_stream(std::string_view dictionary, std::string_view data,
+// stream test window alike: `dictionary` is the stream's dictionary, read
+// as a value, `data` its encoded data, decoded by decode_stream. Each row is
+// handed to `row` in order; the rows stop at the first fault.
+xref_stream_decoding decode_xref_stream(const pdf_object& dictionary, std::string_view data,
                                         const std::function<void(const xref_stream_row&)>& row);
 // The same for a stream object's text (header, dictionary, "stream", data,
 // "endstream"); no_stream when the text holds none.

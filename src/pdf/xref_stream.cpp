@@ -2,6 +2,7 @@
 // Flate-compressed with a PNG predictor) and the object streams they name.
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/stream_coding.h"
 #include "pdf/xref_reader.h"
 #include "pdf/xref_sections.h"
 
@@ -54,87 +56,21 @@ std::uint64_t inflation_budget(const reader_state& state) {
     return whole > state.inflated_bytes ? whole - state.inflated_bytes : 0;
 }
 
-// The stream's data with its /Filter undone: FlateDecode or none. Damaged
-// data give what could be inflated, with the reason; nullopt for any other
-// filter. Inflating stops at `max_size` bytes (no more are needed), which
-// gives those bytes and ok false.
-std::optional<decode_result> decoded_data(std::string_view dict, std::string_view data,
-                                          std::size_t max_size = base::limits::max_decoded_stream) {
-    const auto filter = dict_value(dict, "Filter");
-    // Some writers say "no filter" with a null.
-    if (!filter || filter->empty() || *filter == "null" || *filter == "[]")
-        return decode_result{std::string(data.substr(0, max_size)), data.size() <= max_size, {}};
-    std::string_view name = *filter;
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
-        name = name.substr(1, name.size() - 2);
-        while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.front())))
-            name.remove_prefix(1);
-        while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.back())))
-            name.remove_suffix(1);
-    }
-        if (!name.starts_with('/') || (!name_reads_as(name.substr(1), "FlateDecode") && !name_reads_as(name.substr(1), "Fl")))
-        return std::nullopt;
-        return inflate(data, std::min(max_size, base::limits::max_decoded_stream));
-}
-
-std::int64_t predictor_of(std::string_view dict) {
-    const auto parms = dict_value(dict, "DecodeParms");
-    if (!parms) return 1;
-    const auto predictor = dict_value(*parms, "Predictor");
-    return predictor ? as_integer(*predictor).value_or(1) : 1;
-}
-
 std::uint64_t big_endian(const unsigned char* bytes, std::int64_t width) {
     std::uint64_t value = 0;
     for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | bytes[i];
     return value;
 }
 
-std::int64_t paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return a;
-    return pb <= pc ? b : c;
-}
-
-// Undoes one PNG-predicted row in place (one byte per pixel). False for a
-// tag other than 0 to 4.
-bool undo_png_row(int tag, std::vector<unsigned char>& row, const std::vector<unsigned char>& above) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const int left = i > 0 ? row[i - 1] : 0;
-        const int up = above[i];
-        const int upper_left = i > 0 ? above[i - 1] : 0;
-        switch (tag) {
-            case 0: break;
-            case 1: row[i] = static_cast<unsigned char>(row[i] + left); break;
-            case 2: row[i] = static_cast<unsigned char>(row[i] + up); break;
-            case 3: row[i] = static_cast<unsigned char>(row[i] + (left + up) / 2); break;
-            case 4: row[i] = static_cast<unsigned char>(row[i] + paeth(left, up, upper_left)); break;
-            default: return false;
-        }
-    }
+// Whether the value that starts at `value` of `t`, the first bytes of a
+// stream's data, ends at `end` whatever bytes follow: it ends before the
+// data do, is no "(" that never closed (a string that runs on past them),
+// and only blanks follow it. A value that may run on is read further.
+bool ends_within(std::string_view t, std::size_t value, std::size_t end) {
+    if (end >= t.size() || (t[value] == '(' && end == value + 1)) return false;
+    for (std::size_t k = end; k < t.size(); ++k)
+        if (!is_pdf_white_space(static_cast<unsigned char>(t[k]))) return false;
     return true;
-}
-
-// Undoes the TIFF predictor (2) in place: each byte was written less the
-// byte of the same colour before it in its row. A row is /Columns samples
-// of /Colors bytes (the rows of a cross-reference stream when /Columns is
-// missing).
-void undo_tiff_rows(std::string_view dict, std::int64_t width, std::string& data) {
-    std::int64_t colors = 1, columns = width;
-    if (const auto parms = dict_value(dict, "DecodeParms")) {
-        if (const auto c = dict_value(*parms, "Colors")) colors = as_integer(*c).value_or(1);
-        if (const auto c = dict_value(*parms, "Columns")) columns = as_integer(*c).value_or(width);
-    }
-    if (colors < 1 || colors > 32 || columns < 1 || columns > (INT64_MAX / 32)) return;
-    const auto step = static_cast<std::size_t>(colors);
-    const auto row = static_cast<std::size_t>(columns * colors);
-    for (std::size_t start = 0; start < data.size(); start += row) {
-        const std::size_t end = std::min(data.size(), start + row);
-        for (std::size_t i = start + step; i < end; ++i)
-            data[i] = static_cast<char>(static_cast<unsigned char>(data[i]) +
-                                        static_cast<unsigned char>(data[i - step]));
-    }
 }
 
 }  // namespace
@@ -146,17 +82,20 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
     const auto s = offset >= 0 && offset < static_cast<std::int64_t>(mb.size())
                        ? cut_stream_object(mb, static_cast<std::size_t>(offset))
                        : std::nullopt;
-    const auto type = s ? dict_value(s->dict, "Type") : std::nullopt;
-    if (!s || !type || !name_reads_as_in_any_case(*type, "/XRef")) {
+    // The dictionary is read as a value, with no reference followed: there
+    // is no index yet to follow one through.
+    const pdf_object dict = s ? parse_object_text(s->text).value : pdf_object();
+    const pdf_object* type = dict.is_dictionary() ? dict.get("Type") : nullptr;
+    if (!type || !type->is_name() || !base::same_text(decoded_name(type->name_text()), "XRef")) {
         user.message(not_standard);
         result.ok = false;
         return result;
     }
     if (newest) state.trailer_object.assign(s->text);
-    if (const auto prev = dict_value(s->dict, "Prev")) result.prev = as_integer(*prev).value_or(-1);
+    if (const pdf_object* prev = dict.get("Prev")) result.prev = prev->as_int().value_or(-1);
 
     std::unordered_set<std::int64_t> named(state.cobjects.begin(), state.cobjects.end());
-    const xref_stream_decoding decoded = decode_xref_stream(s->dict, s->data, [&](const xref_stream_row& row) {
+    const xref_stream_decoding decoded = decode_xref_stream(dict, s->data, [&](const xref_stream_row& row) {
         const auto loc = static_cast<std::int64_t>(std::min<std::uint64_t>(row.field2, INT64_MAX));
         // Types above 2 are reserved: such a row refers to nothing.
         const char kind = row.type == 1 ? 'n' : row.type == 2 ? 'c' : 'f';
@@ -185,37 +124,46 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         if (whole.empty()) continue;
         std::optional<std::int64_t> length;
         pdf_object own, own_length;
-        if (const auto ref = reference_of(object_once(state, stream_number, whole, own).get("Length")))
+        const pdf_object& dict = object_once(state, stream_number, whole, own);
+        if (const auto ref = reference_of(dict.get("Length")))
             length = object_once(state, ref->number, own_length).as_int();
         // Cut within the object's own text, so a damaged stream cannot send
         // the search for "endstream" through the rest of the file.
         const auto s = cut_stream_object(whole, 0, length);
         if (!s) continue;
+        // References are followed without keeping what they name: the index
+        // is still being filled, and an object it cannot give yet would be
+        // kept as null.
+        std::deque<pdf_object> looked_up;
+        const coding_resolver resolve = [&](const pdf_object& value) -> const pdf_object& {
+            if (!value.is_reference()) return value;
+            return object_once(state, value.ref_number(), looked_up.emplace_back());
+        };
+        stream_coding coding;
+        read_stream_coding(dict, resolve, coding);
         // A count or an offset the dictionary lacks reads as -1, refused
         // with a negative one.
         const auto count_entry = [&](std::string_view key) -> std::int64_t {
-            const auto value = dict_value(s->dict, key);
-            return value ? as_integer(*value).value_or(-1) : -1;
+            const pdf_object* value = dict.get(key);
+            return value ? resolve(*value).as_int().value_or(-1) : -1;
         };
         const std::int64_t n = count_entry("N"), first = count_entry("First");
         if (n < 0 || first < 0) continue;
         // The stream is inflated only as far as its objects reach: a small
         // file's stream may hold gigabytes of blanks after them. First the
-        // pairs, with room for the objects of an ordinary stream.
+        // pairs, with room for the objects of an ordinary stream. Past what
+        // the file may inflate to, or one stream may, the file is refused:
+        // an object is read whole or not at all.
         constexpr std::size_t room = std::size_t{1} << 16;
         const std::size_t cap = base::limits::max_decoded_stream;
         const std::uint64_t budget = inflation_budget(state);
-        const std::size_t header_room = static_cast<std::size_t>(
-            std::min<std::uint64_t>({static_cast<std::uint64_t>(first) + room, cap, budget}));
-        std::size_t asked = header_room;
-        auto inflated = decoded_data(s->dict, s->data, asked);
-        if (!inflated) continue;
-        // Inflating stopped at the limit asked for, with more to come.
-        const auto stopped = [](const decode_result& r, std::size_t limit) {
-            return !r.ok && r.bytes.size() == limit;
-        };
-        if (static_cast<std::uint64_t>(first) > inflated->bytes.size()) {
-            if (asked == budget && stopped(*inflated, asked)) {
+        const auto bound = static_cast<std::size_t>(std::min<std::uint64_t>(budget, cap));
+        std::size_t asked = static_cast<std::size_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(first) + room, bound));
+        opened_stream inflated = decode_stream(s->data, coding, asked);
+        if (!inflated.refused.empty()) continue;
+        if (static_cast<std::uint64_t>(first) > inflated.bytes.size()) {
+            if (asked == bound && inflated.cut) {
                 state.inflation_refused = true;
                 return;
             }
@@ -225,7 +173,7 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         // of their end would cut the last offset.
         std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
         {
-            const std::string_view header = inflated->bytes;
+            const std::string_view header = inflated.bytes;
             value_reader values(header);
             std::size_t pos = 0;
             for (std::int64_t k = 0; k < n; ++k) {
@@ -249,31 +197,36 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         if (reach > budget && budget < cap) {
             // An offset far into the data may be damage over a short stream:
             // only data that run on past what the file may inflate to refuse it.
-            asked = static_cast<std::size_t>(budget);
-            inflated = decoded_data(s->dict, s->data, asked);
-            if (stopped(*inflated, asked)) {
+            asked = bound;
+            inflated = decode_stream(s->data, coding, asked);
+            if (inflated.cut) {
                 state.inflation_refused = true;
                 return;
             }
         }
         bool cut_after_last = false;
         std::size_t last_end = 0;
-        for (std::uint64_t step = room; stopped(*inflated, asked); step *= 4) {
-            const std::string_view t = inflated->bytes;
+        for (std::uint64_t step = room; inflated.cut; step *= 4) {
+            const std::string_view t = inflated.bytes;
             if (reach < t.size()) {
                 const std::size_t value = skip_white_space(t, static_cast<std::size_t>(reach));
-                if (value < t.size() && (last_end = value_end(t, value)) < t.size()) {
+                if (value < t.size() && ends_within(t, value, last_end = value_end(t, value))) {
                     cut_after_last = true;
                     break;
                 }
             }
-            const std::uint64_t limit =
-                std::min<std::uint64_t>(reach + step, std::min<std::uint64_t>(budget, cap));
+            const std::uint64_t limit = std::min<std::uint64_t>(reach + step, bound);
             if (limit <= asked) break;
             asked = static_cast<std::size_t>(limit);
-            inflated = decoded_data(s->dict, s->data, asked);
+            inflated = decode_stream(s->data, coding, asked);
         }
-        const std::string* data = &inflated->bytes;
+        // Data that run on past the bound with the last object not yet
+        // ended: the object cannot be read whole.
+        if (inflated.cut && !cut_after_last) {
+            state.inflation_refused = true;
+            return;
+        }
+        const std::string* data = &inflated.bytes;
         if (data->size() > budget) {
             state.inflation_refused = true;
             return;
@@ -322,21 +275,34 @@ namespace orvane::pdf {
 
 using detail::big_endian;
 using detail::cut_stream_object;
-using detail::decoded_data;
-using detail::predictor_of;
-using detail::undo_png_row;
-using detail::undo_tiff_rows;
 
-xref_stream_decoding decode_xref_stream(std::string_view dict, std::string_view encoded,
+namespace {
+
+// The integers of an array value; nullopt for any other value or item.
+std::optional<std::vector<std::int64_t>> integers_of(const pdf_object* value) {
+    if (!value || !value->is_array()) return std::nullopt;
+    std::vector<std::int64_t> out;
+    out.reserve(value->items().size());
+    for (const pdf_object& item : value->items()) {
+        const auto n = item.as_int();
+        if (!n) return std::nullopt;
+        out.push_back(*n);
+    }
+    return out;
+}
+
+}  // namespace
+
+xref_stream_decoding decode_xref_stream(const pdf_object& dict, std::string_view encoded,
                                         const std::function<void(const xref_stream_row&)>& on_row) {
     xref_stream_decoding result;
     const auto fail = [&](xref_stream_fault fault) {
         result.fault = fault;
         return result;
     };
-    const auto w = dict_value(dict, "W");
+    const pdf_object* w = dict.is_dictionary() ? dict.get("W") : nullptr;
     if (!w) return fail(xref_stream_fault::no_widths);
-    const auto widths = as_integer_array(*w);
+    const auto widths = integers_of(w);
     // Eight bytes hold any offset a file can have; wider fields are damage.
     if (!widths || widths->size() < 3 ||
         std::any_of(widths->begin(), widths->begin() + 3, [](std::int64_t v) { return v < 0 || v > 8; }))
@@ -346,19 +312,20 @@ xref_stream_decoding decode_xref_stream(std::string_view dict, std::string_view 
 
     // Row numbers: /Index pairs, or 0, 1, 2 ... up to /Size.
     std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
-    if (const auto index = dict_value(dict, "Index")) {
-        const auto numbers = as_integer_array(*index);
+    if (const pdf_object* index = dict.get("Index")) {
+        const auto numbers = integers_of(index);
         if (!numbers) return fail(xref_stream_fault::no_index);
         for (std::size_t k = 0; k + 1 < numbers->size(); k += 2)
-            if ((*numbers)[k] >= 0 && (*numbers)[k + 1] > 0) ranges.emplace_back((*numbers)[k], (*numbers)[k + 1]);
+            if ((*numbers)[k] >= 0 && (*numbers)[k + 1] > 0)
+                ranges.emplace_back((*numbers)[k], (*numbers)[k + 1]);
     } else {
-        const auto size = dict_value(dict, "Size");
-        ranges.emplace_back(0, size ? std::max<std::int64_t>(as_integer(*size).value_or(0), 0) : INT64_MAX);
+        const pdf_object* size = dict.get("Size");
+        ranges.emplace_back(0, size ? std::max<std::int64_t>(size->as_int().value_or(0), 0) : INT64_MAX);
     }
 
     // The rows the numbers hold, and one more to tell that the data hold
     // more rows than numbers: a small stream of gigabytes of zeros is
-    // inflated no further.
+    // decoded no further.
     std::uint64_t numbered = 0;
     for (const auto& r : ranges)
         numbered = r.second > INT64_MAX - static_cast<std::int64_t>(numbered)
@@ -368,47 +335,46 @@ xref_stream_decoding decode_xref_stream(std::string_view dict, std::string_view 
     const std::uint64_t needed = numbered >= base::limits::max_decoded_stream / full_row
                                      ? base::limits::max_decoded_stream
                                      : (numbered + 1) * full_row;
-    auto decoded = decoded_data(dict, encoded, static_cast<std::size_t>(needed));
-    if (!decoded) return fail(xref_stream_fault::unknown_filter);
+    // The coding is the stream's own, direct: a reference in it names an
+    // object of the table being read, and stands for a filter no decoder
+    // knows. A predictor's rows are the table's rows where /Columns is not given.
+    stream_coding coding;
+    read_stream_coding(
+        dict, [](const pdf_object& value) -> const pdf_object& { return value; }, coding);
+    for (std::size_t k = 0; k < coding.decoding.size(); ++k)
+        if (!coding.parms[k].is_dictionary() || !coding.parms[k].get("Columns"))
+            coding.decoding[k].columns = std::max<std::int64_t>(width, 1);
+    opened_stream decoded = decode_stream(encoded, coding, static_cast<std::size_t>(needed));
+    if (!decoded.refused.empty()) return fail(xref_stream_fault::unknown_filter);
     // Stopped where no more rows are needed is no damage.
-    if (!decoded->ok && decoded->bytes.size() != needed) result.damage = decoded->error;
+    if (!decoded.ok && !decoded.cut && !decoded.bad_row) result.damage = decoded.error;
     if (width == 0) return fail(xref_stream_fault::zero_width);
-    std::string& data = decoded->bytes;
-    const std::int64_t predictor = predictor_of(dict);
-    if (predictor == 2) undo_tiff_rows(dict, width, data);
-    const bool png = predictor >= 10;
-    const std::int64_t row_width = width + (png ? 1 : 0);
+    const std::string& data = decoded.bytes;
 
-    std::vector<unsigned char> above(static_cast<std::size_t>(width), 0), row(static_cast<std::size_t>(width));
     std::size_t range = 0;
     std::int64_t in_range = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    const std::int64_t rows = static_cast<std::int64_t>(data.size()) / row_width;
+    const std::int64_t rows = static_cast<std::int64_t>(data.size()) / width;
     for (std::int64_t r = 0; r < rows; ++r) {
         if (range >= ranges.size()) return fail(xref_stream_fault::more_rows_than_numbers);
-        const unsigned char* p = bytes + r * row_width;
-        if (png) {
-            std::copy(p + 1, p + row_width, row.begin());
-            if (!undo_png_row(p[0], row, above)) {
-                result.row = r;
-                return fail(xref_stream_fault::bad_row_tag);
-            }
-            above = row;
-        } else {
-            std::copy(p, p + row_width, row.begin());
-        }
+        const unsigned char* row = bytes + r * width;
         xref_stream_row entry;
         entry.number = ranges[range].first + in_range;
         if (++in_range == ranges[range].second || entry.number == INT64_MAX) {
             ++range;
             in_range = 0;
         }
-        entry.type = w1 == 0 ? 1 : big_endian(row.data(), w1);
-        entry.field2 = big_endian(row.data() + w1, w2);
-        entry.field3 = big_endian(row.data() + w1 + w2, w3);
+        entry.type = w1 == 0 ? 1 : big_endian(row, w1);
+        entry.field2 = big_endian(row + w1, w2);
+        entry.field3 = big_endian(row + w1 + w2, w3);
         on_row(entry);
     }
-    if (data.size() % static_cast<std::size_t>(row_width) != 0) return fail(xref_stream_fault::short_last_row);
+    // A predicted row whose tag no predictor takes ends the rows before it.
+    if (decoded.bad_row) {
+        result.row = rows;
+        return fail(xref_stream_fault::bad_row_tag);
+    }
+    if (data.size() % static_cast<std::size_t>(width) != 0) return fail(xref_stream_fault::short_last_row);
     return result;
 }
 
@@ -420,7 +386,7 @@ xref_stream_decoding decode_xref_stream_object(std::string_view object_text,
         result.fault = xref_stream_fault::no_stream;
         return result;
     }
-    return decode_xref_stream(s->dict, s->data, on_row);
+    return decode_xref_stream(parse_object_text(s->text).value, s->data, on_row);
 }
 
 }  // namespace orvane::pdf

@@ -8,6 +8,7 @@
 #include "pdf/filters.h"
 #include "pdf/lzw_encoder.h"
 #include "pdf/run_length_encoder.h"
+#include "pdf/stream_coding.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 
@@ -15,6 +16,16 @@ namespace orvane::pdf {
 namespace {
 
 using test::lzw_encode;
+
+// Data coded by one filter of the given parameters, decoded as every
+// stream's data are.
+opened_stream decode_one(std::string_view data, std::string name, const filter_parms& parms) {
+    stream_coding coding;
+    coding.filters.push_back(std::move(name));
+    coding.parms.emplace_back();
+    coding.decoding.push_back(parms);
+    return decode_stream(data, coding);
+}
 
 class recording_port final : public base::user_port {
 public:
@@ -629,17 +640,16 @@ TEST(decode_filter, predictors_are_undone_after_flate) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        const auto decoded = decode_named(deflate(r.predicted), "FlateDecode", r.parms);
-        ASSERT_TRUE(decoded.has_value());
-        EXPECT_TRUE(decoded->ok) << decoded->error;
-        EXPECT_EQ(decoded->bytes, r.plain);
+        const opened_stream decoded = decode_one(deflate(r.predicted), "FlateDecode", r.parms);
+        EXPECT_TRUE(decoded.ok) << decoded.error;
+        EXPECT_EQ(decoded.bytes, r.plain);
     }
-    const auto bad = decode_named(deflate(bytes({0, 10, 20, 7, 1, 1})), "FlateDecode", png);
-    ASSERT_TRUE(bad.has_value());
-    EXPECT_FALSE(bad->ok);
-    EXPECT_EQ(bad->bytes, bytes({10, 20}));
+    const opened_stream bad = decode_one(deflate(bytes({0, 10, 20, 7, 1, 1})), "FlateDecode", png);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_TRUE(bad.bad_row);
+    EXPECT_EQ(bad.bytes, bytes({10, 20}));
     // The same parameters do nothing to a filter that takes none.
-    EXPECT_EQ(decode_named("0A14>", "ASCIIHexDecode", png)->bytes, bytes({10, 20}));
+    EXPECT_EQ(decode_one("0A14>", "ASCIIHexDecode", png).bytes, bytes({10, 20}));
 }
 
 // /EarlyChange 0 widens the codes when the table needs it: a stream of
@@ -653,11 +663,10 @@ TEST(decode_filter, lzw_without_early_change) {
     ASSERT_GT(encoded.highest_entry, 1100u);
     filter_parms parms;
     parms.early_change = false;
-    const auto r = decode_named(encoded.bytes, "LZWDecode", parms);
-    ASSERT_TRUE(r.has_value());
-    EXPECT_TRUE(r->ok) << r->error;
-    EXPECT_TRUE(r->bytes == data);
-    EXPECT_FALSE(decode_named(encoded.bytes, "LZWDecode", filter_parms{})->bytes == data);
+    const opened_stream r = decode_one(encoded.bytes, "LZWDecode", parms);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.bytes == data);
+    EXPECT_FALSE(decode_one(encoded.bytes, "LZWDecode", filter_parms{}).bytes == data);
 
     test::pdf_builder b;
     const int stream = b.add_stream("/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>", encoded.bytes);

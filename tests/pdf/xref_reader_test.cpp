@@ -8,6 +8,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/reader_test_support.h"
 #include "pdf/xref_reader.h"
+#include "support/coded_streams_pdf.h"
 
 namespace orvane::pdf {
 namespace {
@@ -904,6 +905,57 @@ TEST(reader_state, blank_resets_the_index_and_twice_is_once) {
     const reader_state fresh;
     EXPECT_TRUE(fresh.entries.empty() && fresh.mb.empty() && fresh.trailer_object.empty());
     EXPECT_EQ(fresh.last_obj, 0);
+}
+
+}  // namespace
+}  // namespace orvane::pdf
+
+namespace orvane::pdf {
+namespace {
+
+// Every coding of an object stream and of a table, read by the reader's
+// one opener of streams: the table's rows and the stream's objects are
+// read as written, with no rebuild from the object headers.
+TEST(object_streams, every_coding_of_the_stream_and_the_table_is_read_as_written) {
+    using test::stream_code;
+    const stream_code codes[] = {stream_code::flate, stream_code::flate_png, stream_code::flate_by_ref,
+                                 stream_code::hex_then_flate, stream_code::hex};
+    for (const stream_code packed : codes) {
+        for (const stream_code table : codes) {
+            if (table == stream_code::flate_by_ref) continue;
+            SCOPED_TRACE(std::string(test::stream_code_name(packed)) + " in a table of " +
+                         test::stream_code_name(table));
+            read_result r;
+            read_index(r, test::coded_streams_pdf(packed, table, {{"Extra", "(last)"}}));
+            ASSERT_TRUE(r.ok);
+            EXPECT_FALSE(r.state.xref_rebuilt);
+            EXPECT_TRUE(r.port.messages.empty()) << r.port.messages.front();
+            EXPECT_EQ(get_object(r.state, 2, r.port),
+                      "2 0 obj\r<< /Type /Pages /Count 1 /Kids [3 0 R] >>\n\rendobj");
+            EXPECT_EQ(get_object(r.state, 10, r.port).substr(0, 15), "10 0 obj\r(last)");
+        }
+    }
+}
+
+// A table's coding is read as a value of its own dictionary: a filter it
+// names by reference cannot be looked up before the table is read, and
+// the file is read from its object headers instead, as other readers do.
+TEST(object_streams, a_table_whose_filter_is_a_reference_is_rebuilt_from_the_headers) {
+    read_result r;
+    read_index(r, test::coded_streams_pdf(test::stream_code::flate_png, test::stream_code::flate_by_ref));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(get_object(r.state, 2, r.port), "2 0 obj\r<< /Type /Pages /Count 1 /Kids [3 0 R] >>\n\rendobj");
+}
+
+// The last object of an object stream is read to its end however far
+// past the first inflated bytes it runs: a literal string of 100 KB.
+TEST(object_streams, the_last_object_is_read_to_its_end) {
+    const std::string long_text = "(" + std::string(100'000, 'x') + ")";
+    read_result r;
+    read_index(r, test::coded_streams_pdf(test::stream_code::flate, test::stream_code::flate,
+                                          {{"Long", long_text}}));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(get_object(r.state, 10, r.port), "10 0 obj\r" + long_text + "\n\rendobj");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/page_labels.h"
 #include "pdf/page_writer.h"
+#include "pdf/stream_coding.h"
 #include "pdf/text_string.h"
 
 namespace orvane::pdf {
@@ -796,31 +797,22 @@ std::string text_of(const pdf_object* value) {
     return decode_text_string(value->source().empty() ? value->write() : std::string(value->source()));
 }
 
-// A stream's data as stored, and its filters' names.
+// A stream's data as stored, and its filters' names as the reader reads them.
 std::pair<std::string_view, std::vector<std::string>> stored_stream(reader_state& state,
                                                                     std::int64_t number) {
     const std::string_view text = find_object(state, number);
     pdf_object own;
-    const pdf_object* filter = resolved_entry(state, object_once(state, number, text, own), "Filter");
-    std::vector<std::string> names;
-    if (filter && filter->is_name()) names.emplace_back(filter->name_text());
-    if (filter && filter->is_array())
-        for (const pdf_object& item : filter->items())
-            names.emplace_back(item.is_name() ? item.name_text() : "");
-    return {get_stream_data(state, text), std::move(names)};
+    stream_coding coding;
+    read_stream_coding(state, object_once(state, number, text, own), coding);
+    return {get_stream_data(state, text), std::move(coding.filters)};
 }
 
-// A stream's data decoded as its filters say; as it is stored where they
-// cannot be applied (two profiles are then told apart by their bytes).
+// A stream's data decoded as its coding says; as it is stored where it
+// cannot be undone (two profiles are then told apart by their bytes).
 std::string stream_bytes(reader_state& state, std::int64_t number) {
-    const auto [data, filters] = stored_stream(state, number);
-    std::string decoded(data);
-    for (const std::string& name : filters) {
-        const auto next = decode_named(decoded, name);
-        if (!next || !next->ok) return std::string(data);
-        decoded = next->bytes;
-    }
-    return decoded;
+    opened_stream opened = open_stream(state, number);
+    if (!opened.ok) return std::string(stored_stream(state, number).first);
+    return std::move(opened.bytes);
 }
 
 // Whether two conditions name one profile: the same bytes as stored, or

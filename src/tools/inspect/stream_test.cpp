@@ -102,7 +102,7 @@ xref_decoding decode_xref_rows(std::string_view object) {
         case xref_stream_fault::bad_widths: result.message = "The field widths (/W) are not usable."; return result;
         case xref_stream_fault::no_index: result.message = "The /Index array is not usable."; return result;
         case xref_stream_fault::unknown_filter:
-            result.message = "The stream data are not FlateDecode data.";
+            result.message = "The stream's filter cannot be undone.";
             return result;
         case xref_stream_fault::zero_width: result.message = "The row width is zero."; return result;
         case xref_stream_fault::bad_row_tag:

@@ -187,15 +187,15 @@ TEST(analysis_objects, references_page_objects_and_labels) {
 // form of the file: its references give way to their objects where they
 // stand, the tree and its labels packed in object streams included.
 TEST(analysis_objects, labels_of_a_tree_in_each_form_of_the_file) {
-    const std::string file = test::classic_pdf(
-        {{1, "<< /Type /Catalog /Pages 2 0 R /PageLabels 20 0 R >>"},
-         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"},
-         {5, "<< /S /D >>"},
-         {15, "<< /S /r /P (x) >>"},
-         {20, "<< /Nums [0 5 0 R 3 15 0 R] /Note (not 5 0 R) >>"}},
-        1);
-    for (const auto form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+    const std::string file = test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R /PageLabels 20 0 R >>"},
+                                                {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                                {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"},
+                                                {5, "<< /S /D >>"},
+                                                {15, "<< /S /r /P (x) >>"},
+                                                {20, "<< /Nums [0 5 0 R 3 15 0 R] /Note (not 5 0 R) >>"}},
+                                               1);
+    for (const auto form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
         loaded l(test::to_form(file, form));
         ASSERT_TRUE(l.read);
@@ -203,7 +203,8 @@ TEST(analysis_objects, labels_of_a_tree_in_each_form_of_the_file) {
         // labels stand in place of the references, and the words inside
         // the string stay.
         const std::string labels = labels_text(l.state, l.user);
-        EXPECT_TRUE(std::regex_search(labels, std::regex(R"(/Nums \[ ?0 << /S /D >> 3 << (/S /r /P \(x\)|/P \(x\) /S /r) >> ?\])")))
+        EXPECT_TRUE(std::regex_search(
+            labels, std::regex(R"(/Nums \[ ?0 << /S /D >> 3 << (/S /r /P \(x\)|/P \(x\) /S /r) >> ?\])")))
             << labels;
         EXPECT_NE(labels.find("(not 5 0 R)"), std::string::npos) << labels;
         EXPECT_TRUE(l.user.messages.empty());
@@ -296,16 +297,34 @@ TEST(analysis_decode, flate_other_filters_and_damage) {
          "This is not an encoded object."},
         {"DCT", "4 0 obj\n<< /Filter /DCTDecode >>\nstream\nabc\nendstream\nendobj", false,
          "/DCTDecode encoded file. Cannot be decoded."},
-        {"two filters",
+        {"a chain of filters",
+         "4 0 obj\n<< /Filter [/ASCII85Decode /FlateDecode] >>\nstream\n" + pdf::ascii85_encode(packed) +
+             "~>\nendstream\nendobj",
+         true, ops},
+        {"a predictor after Flate",
+         "4 0 obj\n<< /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns " +
+             std::to_string(ops.size()) + " >> >>\nstream\n" + pdf::deflate(std::string(1, '\0') + ops) +
+             "\nendstream\nendobj",
+         true, ops},
+        {"a chain ending in an image filter",
+         "4 0 obj\n<< /Filter [/FlateDecode /DCTDecode] >>\nstream\n" + packed + "\nendstream\nendobj", false,
+         "/DCTDecode encoded file. Cannot be decoded."},
+        {"a chain of damaged data",
          "4 0 obj\n<< /Filter [/ASCII85Decode /FlateDecode] >>\nstream\nabc\nendstream\nendobj", false,
-         "/ASCII85Decode /FlateDecode encoded file. Cannot be decoded."},
+         "Cannot decode this stream."},
+        {"a predictor no decoder takes",
+         "4 0 obj\n<< /Filter /FlateDecode /DecodeParms << /Predictor 3 >> >>\nstream\n" + packed +
+             "\nendstream\nendobj",
+         false, "/FlateDecode with /Predictor 3 encoded file. Cannot be decoded."},
         {"damaged", "4 0 obj\n<< /Filter /FlateDecode >>\nstream\nnot zlib\nendstream\nendobj", false,
          "Cannot decode this stream."},
         {"no stream", "<< /Filter /FlateDecode >>", false, "Cannot decode this stream."},
         {"nothing", "", false, "This is not an encoded object."},
     };
+    pdf::reader_state none;
+    pdf::blank(none);
     for (const auto& c : cases) {
-        const auto r = decode_object(c.object);
+        const auto r = decode_object(none, c.object);
         EXPECT_EQ(r.decoded, c.decoded) << c.name;
         EXPECT_EQ(c.decoded ? r.bytes : r.message, c.result) << c.name;
     }
@@ -329,8 +348,10 @@ TEST(analysis_decode, checksum_ending_in_a_blank_byte) {
             " \r\nendstream\nendobj",
         "4 0 obj\n<< /Length 9 0 R /Filter /FlateDecode >>\nstream\n" + packed + "\r\nendstream\nendobj",
     };
+    pdf::reader_state none;
+    pdf::blank(none);
     for (const std::string& object : objects) {
-        const auto r = decode_object(object);
+        const auto r = decode_object(none, object);
         EXPECT_TRUE(r.decoded) << object;
         EXPECT_EQ(r.bytes, ops);
     }
@@ -355,11 +376,34 @@ TEST(analysis_decode, the_length_is_the_streams_own) {
     for (const auto& r : rows) {
         const std::string object =
             "4 0 obj\n<< " + r.dict + " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream\nendobj";
-        const auto got = decode_object(object);
+        pdf::reader_state none;
+        pdf::blank(none);
+        const auto got = decode_object(none, object);
         EXPECT_EQ(got.decoded, r.decoded) << r.dict;
         EXPECT_EQ(r.decoded ? got.bytes : got.message, r.decoded ? ops : "Cannot decode this stream.")
             << r.dict;
     }
+}
+
+// The filters and parameters of an object read from a file are read as
+// the file gives them, references followed: the object view decodes the
+// page's content as every tool reads it.
+TEST(analysis_decode, a_coding_given_by_reference_is_followed_in_the_file_read) {
+    const std::string ops = "0 0 m 100 100 l S";
+    test::pdf_builder b;
+    test::page_spec page;
+    page.content = "q Q";
+    b.add_page(page);
+    const int flate = b.add_object("/FlateDecode");
+    const int filter = b.add_object("[/ASCII85Decode " + std::to_string(flate) + " 0 R]");
+    const int stream = b.add_stream("/Filter " + std::to_string(filter) + " 0 R",
+                                    pdf::ascii85_encode(pdf::deflate(ops)) + "~>");
+    loaded l(b.build());
+    ASSERT_TRUE(l.read);
+    const object_lookup lookup = get_obj(l.state, std::to_string(stream), l.user);
+    const decode_outcome r = decode_object(l.state, lookup.content);
+    EXPECT_TRUE(r.decoded) << r.message;
+    EXPECT_EQ(r.bytes, ops);
 }
 
 TEST(analysis_ascii85, both_pairs) {
@@ -482,7 +526,7 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
         const object_lookup lookup = get_obj(l.state, std::to_string(random() % 8), l.user);
         EXPECT_TRUE(!lookup.content.empty() || !lookup.message.empty() || l.user.messages.size() > said)
             << "a lookup that finds nothing says so";
-        const decode_outcome decoded = decode_object(mb);
+        const decode_outcome decoded = decode_object(l.state, mb);
         EXPECT_EQ(decoded.decoded, decoded.message.empty()) << decoded.message;
         pdf::get_page_objects(l.state, static_cast<std::int64_t>(random() % 8), l.user);
         const analysis_text summary = analysis_summary(l.state, geometry::unit::mm, false);

@@ -137,8 +137,10 @@ TEST(decode_xref_rows, unusable_objects_give_a_message_and_keep_what_was_decoded
         {"7 0 obj << /W [1 2 1] >>", "The object holds no stream.", ""},
         // Without "endstream" the data run to the end of the text.
         {"7 0 obj << /W [1 2 1] >>\nstream\r\nabc", "The last row is shorter than the row width.", ""},
-        {"7 0 obj << /W [1 2 1] /Filter /LZWDecode >>\nstream\r\nabcd\nendstream\n",
-         "The stream data are not FlateDecode data.", ""},
+        {"7 0 obj << /W [1 2 1] /Filter /DCTDecode >>\nstream\r\nabcd\nendstream\n",
+         "The stream's filter cannot be undone.", ""},
+        {"7 0 obj << /W [1 2 1] /Filter 9 0 R >>\nstream\r\nabcd\nendstream\n",
+         "The stream's filter cannot be undone.", ""},
         {"7 0 obj << /W [1 2 1] /Filter /FlateDecode >>\nstream\r\nnot zlib\nendstream\n",
          "The stream data could not be inflated: The compressed stream is damaged.", ""},
         {"7 0 obj << /W [1 -2 1] >>\nstream\r\n\nendstream\n", "The field widths (/W) are not usable.", ""},

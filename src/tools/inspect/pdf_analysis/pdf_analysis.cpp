@@ -12,6 +12,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_closure.h"
+#include "pdf/stream_coding.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 
 namespace orvane::inspect {
@@ -201,20 +202,19 @@ object_lookup get_obj(pdf::reader_state& state, std::string_view object_no, base
     return r;
 }
 
-decode_outcome decode_object(std::string_view current_object) {
+decode_outcome decode_object(pdf::reader_state& state, std::string_view current_object) {
     decode_outcome r;
-    std::string filter;
+    // The coding as the reader takes every stream's: a chain of filters,
+    // each with its parameters, references followed through the file read.
     const pdf::pdf_object stream = pdf::parse_object_text(current_object).value;
-    for (char c : entry_text(stream, "Filter")) {
-        if (c != '[' && c != ']') filter += c;
-    }
-    filter = std::string(base::trim_blanks(filter));
-    if (filter.empty()) {
+    pdf::stream_coding coding;
+    if (stream.is_dictionary()) pdf::read_stream_coding(state, stream, coding);
+    if (coding.filters.empty()) {
         r.message = "This is not an encoded object.";
         return r;
     }
-    if (!base::same_text(filter, "/FlateDecode")) {
-        r.message = filter + " encoded file. Cannot be decoded.";
+    if (const std::string refused = pdf::refused_filter(coding); !refused.empty()) {
+        r.message = "/" + refused + " encoded file. Cannot be decoded.";
         return r;
     }
     const std::int64_t keyword = pdf::string_search_nodelimit(current_object, "stream", 0);
@@ -244,7 +244,7 @@ decode_outcome decode_object(std::string_view current_object) {
     if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= end - start) {
         end = start + static_cast<std::size_t>(*length);
     }
-    pdf::decode_result inflated = pdf::inflate(current_object.substr(start, end - start));
+    pdf::opened_stream inflated = pdf::decode_stream(current_object.substr(start, end - start), coding);
     if (!inflated.ok) {
         r.message = "Cannot decode this stream.";
         return r;

@@ -72,13 +72,14 @@ struct object_lookup {
 };
 object_lookup get_obj(pdf::reader_state& state, std::string_view object_no, base::user_port& user);
 
-// Decode of the current object: its FlateDecode stream inflated, or the
+// Decode of the current object: its stream decoded through its filters,
+// each with its parameters (references read through `state`), or the
 // message why not. `decoded` false leaves the content as it was.
 struct decode_outcome {
     bool decoded = false;
     std::string bytes;
     std::string message;
 };
-decode_outcome decode_object(std::string_view current_object);
+decode_outcome decode_object(pdf::reader_state& state, std::string_view current_object);
 
 }  // namespace orvane::inspect

@@ -465,7 +465,7 @@ void pdf_analysis_window::pages() {
 }
 
 void pdf_analysis_window::decode() {
-    const inspect::decode_outcome r = inspect::decode_object(current_);
+    const inspect::decode_outcome r = inspect::decode_object(reader_, current_);
     if (!r.decoded) {
         user_.message(r.message);
         return;
