@@ -25,9 +25,7 @@ std::string flat_second_page(flat_shape shape) {
     test::page_spec second;
     switch (shape) {
         case flat_shape::own_media: second.media = test::box{0, 0, 0, 842}; break;
-        case flat_shape::inherited_media:
-            second.media.reset();
-            break;
+        case flat_shape::inherited_media: second.media.reset(); break;
         case flat_shape::media_by_reference:
             second.media.reset();
             second.extra = "/MediaBox " + std::to_string(b.add_object("[0 0 595 0.0001]")) + " 0 R";
@@ -61,17 +59,17 @@ TEST(pages_without_size, every_step_refuses_the_file_by_the_page_and_writes_noth
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         const std::string bytes = test::to_form(flat_second_page(r.shape), r.form);
-        test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
-                                     const std::string& line) {
-            const test::step_pages got =
-                test::run_step_pages(tools, word, line, bytes, test::page_renderer::none);
-            // The steps that read through the library (combine, document
-            // pages) name the file, as it reads several.
-            const bool library = word == "combine" || word == "page";
-            EXPECT_EQ(got.said, library ? "Page 2 of job.pdf has no width or height."
-                                        : "Page 2 has no width or height.");
-            EXPECT_TRUE(got.files.empty());
-        });
+        test::for_each_page_step(
+            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+                const test::step_pages got =
+                    test::run_step_pages(tools, word, line, bytes, test::page_renderer::none);
+                // The steps that read through the library (combine, document
+                // pages) name the file, as it reads several.
+                const bool library = word == "combine" || word == "page";
+                EXPECT_EQ(got.said, library ? "Page 2 of job.pdf has no width or height."
+                                            : "Page 2 has no width or height.");
+                EXPECT_TRUE(got.files.empty());
+            });
     }
 }
 

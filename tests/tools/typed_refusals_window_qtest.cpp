@@ -64,38 +64,56 @@ private slots:
         QTest::addColumn<int>("files");
         QTest::addColumn<QStringList>("said");
         QTest::newRow("split into a fraction under one")
-            << "split" << "split_into" << "0.8" << 1
-            << QStringList{QStringLiteral("Split into \"0.8\" must be at least 1.")};
+            << "split"
+            << "split_into"
+            << "0.8" << 1 << QStringList{QStringLiteral("Split into \"0.8\" must be at least 1.")};
         QTest::newRow("join a page past the file")
-            << "join" << "jpages" << "70,5" << 1
-            << QStringList{QStringLiteral("Pages to join \"70,5\": this file has no page 70 (it has 8 pages).")};
+            << "join"
+            << "jpages"
+            << "70,5" << 1
+            << QStringList{
+                   QStringLiteral("Pages to join \"70,5\": this file has no page 70 (it has 8 pages).")};
         QTest::newRow("duplicate a page past the file beside one in it")
-            << "duplicate" << "pg_no" << "70,5" << 1
-            << QStringList{QStringLiteral("Duplicate pages \"70,5\": this file has no page 70 (it has 8 pages).")};
+            << "duplicate"
+            << "pg_no"
+            << "70,5" << 1
+            << QStringList{
+                   QStringLiteral("Duplicate pages \"70,5\": this file has no page 70 (it has 8 pages).")};
         QTest::newRow("manual layout of no cells")
-            << "single_copy" << "layout" << "abc" << 1
+            << "single_copy"
+            << "layout"
+            << "abc" << 1
             << QStringList{QStringLiteral(
                    "Manual Layout \"abc\": \"bc\" is not a letter and a number of cells (\"P3\", \"L2\").")};
         // A length field shows what it holds with two decimals once left.
         QTest::newRow("an overlap longer than its part")
-            << "split" << "olap" << "99999" << 1
+            << "split"
+            << "olap"
+            << "99999" << 1
             << QStringList{QStringLiteral(
                    "Overlap \"99999.00\" is longer than part 1 of page 1 (105.00 mm) that it is added to.")};
         // Of two files: what holds for both once, what holds for each by
         // the file.
         QTest::newRow("join an empty item, two files")
-            << "join" << "jpages" << "2,,3" << 2
+            << "join"
+            << "jpages"
+            << "2,,3" << 2
             << QStringList{QStringLiteral("Pages to join \"2,,3\": an item between two commas is empty.")};
         QTest::newRow("an overlap past the format, two files")
-            << "split" << "olap" << "12345678901234567890" << 2
+            << "split"
+            << "olap"
+            << "12345678901234567890" << 2
             << QStringList{QStringLiteral("Overlap \"12345678901234567890\" is longer than a PDF page can be "
                                           "(at most 381000000 mm a side).")};
         QTest::newRow("split into parts thinner than a point, two files")
-            << "split" << "split_into" << "9999" << 2
-            << QStringList{QStringLiteral("Split into \"9999\" cuts page 1 of a.pdf into parts narrower than a "
-                                          "point (0.06 points)."),
-                           QStringLiteral("Split into \"9999\" cuts page 1 of b.pdf into parts narrower than a "
-                                          "point (0.06 points).")};
+            << "split"
+            << "split_into"
+            << "9999" << 2
+            << QStringList{
+                   QStringLiteral("Split into \"9999\" cuts page 1 of a.pdf into parts narrower than a "
+                                  "point (0.06 points)."),
+                   QStringLiteral("Split into \"9999\" cuts page 1 of b.pdf into parts narrower than a "
+                                  "point (0.06 points).")};
     }
     void a_slip_is_refused_once_by_the_field_and_the_text() {
         QFETCH(QString, window);
