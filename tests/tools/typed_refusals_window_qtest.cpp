@@ -99,6 +99,10 @@ private slots:
             << "jpages"
             << "2,,3" << 2
             << QStringList{QStringLiteral("Pages to join \"2,,3\": an item between two commas is empty.")};
+        QTest::newRow("manual layout of no cells, two files")
+            << "single_copy"
+            << "layout"
+            << "R P0 L0" << 2 << QStringList{QStringLiteral("Manual Layout \"R P0 L0\" lays out no cell.")};
         QTest::newRow("an overlap past the format, two files")
             << "split"
             << "olap"

@@ -191,6 +191,50 @@ std::string manual_named(const single_copy_settings& s) {
     return geometry::field_and_typed(single_copy_layout_field, s.layout);
 }
 
+}  // namespace
+
+manual_lines read_manual_lines(const single_copy_settings& s) {
+    manual_lines out;
+    const std::string lay = pdf::single_space(s.layout);
+    if (lay.empty()) return out;
+    // The text behind the kind letter is a list of tokens separated by
+    // single blanks: an orientation letter and a cell count each.
+    const std::string rest = pdf::single_space(std::string_view(lay).substr(1));
+    std::string_view remaining = rest;
+    std::int64_t cells = 0;
+    while (!remaining.empty()) {
+        const auto blank = remaining.find(' ');
+        const std::string_view t = remaining.substr(0, blank);
+        remaining = blank == std::string_view::npos ? std::string_view{} : remaining.substr(blank + 1);
+        // A count that is no number ("abc", "P3x") or below none is a typing
+        // slip, named with the layout: read as no cells it would leave only
+        // "Page size exceeds print area size." to say what was wrong.
+        const std::string_view count_text = t.substr(1);
+        const auto count =
+            geometry::read_plain_number(single_copy_layout_field, count_text, geometry::any_length);
+        if (!count.refusal.empty()) {
+            out.refusal = manual_named(s) + ": \"" + std::string(t) +
+                          "\" is not a letter and a number of cells (\"P3\", \"L2\").";
+            return out;
+        }
+        const std::int64_t n = geometry::bounded_count(read_number(count_text));
+        if (n < 0) {
+            out.refusal = manual_named(s) + ": \"" + std::string(t) + "\" is a count of less than 0 cells.";
+            return out;
+        }
+        cells += n;
+        if (n > max_count || cells > max_count) {
+            out.refusal = geometry::count_too_large("cells");
+            return out;
+        }
+        out.lines.push_back({t[0] == 'P' || t[0] == 'p', n});
+    }
+    if (cells < 1) out.refusal = manual_named(s) + " lays out no cell.";
+    return out;
+}
+
+namespace {
+
 // A manual layout is laid out as typed or not at all, as typed rows and
 // columns are: each line of cells must lie across the print area with its
 // marks beside it, and the lines together up it (or across, for columns).
@@ -237,32 +281,13 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
         double w, h, a;
     };
     std::vector<token> tokens;
-    // The text behind the kind letter is a list of tokens separated by
-    // single blanks: an orientation letter and a cell count each.
-    const std::string rest = pdf::single_space(std::string_view(lay).substr(1));
-    std::string_view remaining = rest;
-    while (!remaining.empty()) {
-        const auto blank = remaining.find(' ');
-        const std::string_view t = remaining.substr(0, blank);
-        remaining = blank == std::string_view::npos ? std::string_view{} : remaining.substr(blank + 1);
-        const bool upright = t[0] == 'P' || t[0] == 'p';
-        // A count that is no number ("abc", "P3x") or below none is a typing
-        // slip, named with the layout: read as no cells it would leave only
-        // "Page size exceeds print area size." to say what was wrong.
-        const std::string_view count_text = t.substr(1);
-        const auto count =
-            geometry::read_plain_number(single_copy_layout_field, count_text, geometry::any_length);
-        if (!count.refusal.empty())
-            return manual_named(s) + ": \"" + std::string(t) +
-                   "\" is not a letter and a number of cells (\"P3\", \"L2\").";
-        const std::int64_t n = geometry::bounded_count(read_number(count_text));
-        if (n < 0) return manual_named(s) + ": \"" + std::string(t) + "\" is a count of less than 0 cells.";
-        if (n > max_count) return geometry::count_too_large("cells");
-        tokens.push_back(upright ? token{n, l.card_wd, l.card_ht, 0} : token{n, l.card_ht, l.card_wd, 90});
-        l.stacks += n;
-        if (l.stacks > max_count) return geometry::count_too_large("cells");
+    const manual_lines lines_typed = read_manual_lines(s);
+    if (!lines_typed.refusal.empty()) return lines_typed.refusal;
+    for (const manual_line& line : lines_typed.lines) {
+        tokens.push_back(line.upright ? token{line.cells, l.card_wd, l.card_ht, 0}
+                                      : token{line.cells, l.card_ht, l.card_wd, 90});
+        l.stacks += line.cells;
     }
-    if (l.stacks < 1) return manual_named(s) + " lays out no cell.";
     {
         std::vector<std::int64_t> counts;
         std::vector<double> along, across;
