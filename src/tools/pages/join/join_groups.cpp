@@ -29,9 +29,13 @@ bool count_fits(double count) {
 }
 
 // A list of pages to join read as every file takes it: parts between ";",
-// items between ",", each a page number of some file.
+// items between ",", each a page number of some file, beside its text.
+struct join_item {
+    std::int64_t page = 0;
+    std::string typed;
+};
 struct join_list {
-    std::vector<std::vector<std::int64_t>> groups;
+    std::vector<std::vector<join_item>> groups;
     std::string refusal;
 };
 
@@ -40,7 +44,7 @@ join_list read_join_list(const std::string& typed) {
     std::string_view rest = typed;
     while (true) {
         const auto semi = rest.find(';');
-        std::vector<std::int64_t> numbers;
+        std::vector<join_item> numbers;
         std::string_view items = rest.substr(0, semi);
         bool first_item = true;
         while (true) {
@@ -68,9 +72,10 @@ join_list read_join_list(const std::string& typed) {
                 return r;
             }
             // Past the bound of a count no file has the page either.
-            numbers.push_back(number > static_cast<double>(base::limits::max_user_count)
-                                  ? base::limits::max_user_count + 1
-                                  : static_cast<std::int64_t>(number));
+            numbers.push_back({number > static_cast<double>(base::limits::max_user_count)
+                                   ? base::limits::max_user_count + 1
+                                   : static_cast<std::int64_t>(number),
+                               item});
             if (comma == std::string_view::npos) break;
             items.remove_prefix(comma + 1);
         }
@@ -163,18 +168,18 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
             r.message = std::move(list.refusal);
             return r;
         }
-        for (const std::vector<std::int64_t>& numbers : list.groups) {
+        for (const std::vector<join_item>& items : list.groups) {
             group entries;
-            for (const std::int64_t number : numbers) {
-                if (number > n) {
+            for (const join_item& item : items) {
+                if (item.page > n) {
                     // Named as every page list names a page the file lacks.
                     r.message = geometry::field_and_typed("Pages to join", r.jpages) + ": " +
                                 (file.empty() ? std::string("this file") : std::string(file)) +
-                                " has no page " + std::to_string(number) + " (it has " +
+                                " has no page " + item.typed + " (it has " +
                                 base::counted(n, "page", "pages") + ").";
                     return r;
                 }
-                entries.push_back(page(number));
+                entries.push_back(page(item.page));
             }
             r.ipage.push_back(std::move(entries));
         }
