@@ -1,7 +1,9 @@
 // orvane_bench run [--keep-bookmarks] WORD SETTINGS_LINE FILE...
 //
-// Runs one tool step, as a replayed script would, on each file in turn and
-// prints per file: the output path, the milliseconds taken and the result text.
+// Runs one tool step, as a replayed script would, once over all the files
+// (the list a window or a script would hold) and prints per file: the output
+// path, the milliseconds taken and the result text (for the last file, the
+// run's summary).
 // The line's lengths are read in the unit its item "pref_unit~mm", "~cm" or
 // "~in" names wherever it stands, as a recorded step carries it; without
 // one, in millimetres. The main menu's Ignore Bookmarks box is ticked, as it
@@ -32,8 +34,8 @@ int main(int argc, char** argv) {
     bench::bench_user_port user(false, &std::cerr);
     // The process ends after the run: the last file's parsed objects are
     // left to its end.
-    const step_run run = run_step_on_each(orvane::tools::builtin_tools(), argv[first], argv[first + 1], files,
-                                          user, last_engine::left_to_process_end, menu);
+    const step_run run = run_step_on_all(orvane::tools::builtin_tools(), argv[first], argv[first + 1], files,
+                                         user, last_engine::left_to_process_end, menu);
     if (!run.error.empty()) {
         std::cerr << run.error << '\n';
         return 3;

@@ -12,7 +12,9 @@ kept in the repository (fuzz/corpus), and any PDF named on the line.
 
 Each step of the table below runs on each input (combine on the input with
 a copy of itself and with the next input) in folders of its own for each
-build. The two builds must give the same messages word for word and write
+build, twice: with the main menu's Ignore Bookmarks box ticked (the outline
+dropped) and unticked (the outline carried, so an outline item lost or led
+astray shows). The two builds must give the same messages word for word and write
 files of the same names. A pair of files that differ in their bytes must
 agree on the page count, every page's boxes and turn (pdfinfo), its words
 (pdftotext), its pixels (pdftoppm), its annotations with their rects and
@@ -88,11 +90,12 @@ def fixtures():
 def compare(job):
     """One step on one set of files with both builds: (runs, differences,
     files that changed in their bytes, files that stayed)."""
-    old_bench, new_bench, work, k, word, name, line, files = job
-    label = f"{word} {name} on {' + '.join(os.path.basename(f) for f in files)}"
+    old_bench, new_bench, work, k, word, name, line, files, keep = job
+    label = f"{word} {name}{' keeping bookmarks' if keep else ''} on " \
+            f"{' + '.join(os.path.basename(f) for f in files)}"
     old_dir, new_dir = os.path.join(work, f"job{k}", "old"), os.path.join(work, f"job{k}", "new")
-    old = pages.run_step(old_bench, word, line, files, old_dir)
-    new = pages.run_step(new_bench, word, line, files, new_dir)
+    old = pages.run_step(old_bench, word, line, files, old_dir, keep)
+    new = pages.run_step(new_bench, word, line, files, new_dir, keep)
     differences, changed, warned, same = [], [], [], 0
     if old[1].replace(old_dir, "FOLDER") != new[1].replace(new_dir, "FOLDER"):
         differences.append(f"{label}: report\n  old: {old[1]!r}\n  new: {new[1]!r}")
@@ -156,6 +159,7 @@ def main():
         for pair in pairs:
             for name, line in pages.COMBINE_STEPS:
                 jobs.append(("combine", name, line, pair))
+    jobs = [j + (keep,) for j in jobs for keep in (False, True)]
     jobs = [(old_bench, new_bench, work, k) + j for k, j in enumerate(jobs)]
     differences = changed = warnings = same = 0
     with Pool(workers) as pool:

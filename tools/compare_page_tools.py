@@ -340,9 +340,11 @@ def check_warnings(path):
 # ---------------------------------------------------------------- running
 
 
-def run_step(bench, word, line, inputs, folder):
+def run_step(bench, word, line, inputs, folder, keep_bookmarks=False):
     """Runs the step on copies of the inputs in `folder`: its report, and
-    the files it wrote (relative names) beside the copies."""
+    the files it wrote (relative names) beside the copies. With
+    `keep_bookmarks` the main menu's Ignore Bookmarks box is unticked, so
+    the outline is carried."""
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     copies = []
@@ -352,7 +354,8 @@ def run_step(bench, word, line, inputs, folder):
             shutil.copy(path, copy)
         copies.append(copy)
     before = {os.path.join(d, f) for d, _, fs in os.walk(folder) for f in fs}
-    code, out, err = run([bench, "run", word, line] + copies)
+    keep = ["--keep-bookmarks"] if keep_bookmarks else []
+    code, out, err = run([bench, "run"] + keep + [word, line] + copies)
     # The report names the copies' folder and the time each run took.
     report = re.sub(r"\t[0-9.]+ ms\t", "\t", re.sub(re.escape(folder), "FOLDER", out + err))
     written = sorted(os.path.relpath(os.path.join(d, f), folder)

@@ -64,6 +64,13 @@ constexpr double format_side = base::limits::max_page_side_points * base::limits
 
 bool format_holds(double width, double height) { return past_format(width, height) == past::none; }
 
+bool page_has_size(double width, double height) {
+    const auto written = [](double side) {
+        return std::isfinite(side) && side > 0 && fixed_number(side, 3) != "0.000";
+    };
+    return written(width) && written(height);
+}
+
 std::string past_format_text(double width, double height, unit u) {
     return past_text(past_format(width, height), page_size_text(width, height, u),
                      shown(format_side, u) + " " + unit_text(u));
@@ -83,10 +90,13 @@ std::string readers_most_text(unit u) {
     return "at most " + shown(base::limits::max_page_side_points, u) + " " + unit_text(u) + " a side";
 }
 
-std::string format_most_text(unit u) { return "at most " + shown(format_side, u) + " " + unit_text(u) + " a side"; }
+std::string format_most_text(unit u) {
+    return "at most " + shown(format_side, u) + " " + unit_text(u) + " a side";
+}
 
 std::string past_readers_text(double width, double height, unit u) {
-    return page_size_text(width, height, u) + ", larger than a PDF reader shows (" + readers_most_text(u) + ")";
+    return page_size_text(width, height, u) + ", larger than a PDF reader shows (" + readers_most_text(u) +
+           ")";
 }
 
 namespace {

@@ -32,6 +32,12 @@ double page_user_unit(double width, double height);
 // unit). A tool refuses a page that fails this, by name, before it writes.
 bool format_holds(double width, double height);
 
+// Whether a page of these sides can show anything: both finite and above 0
+// as its box writes them, with three decimals (a side of 0.0001 pt is
+// written "0.000"). The reader refuses a source page that fails it ("Page 2
+// has no width or height."), so no tool draws, copies or keeps one.
+bool page_has_size(double width, double height);
+
 // The page's size and what keeps it from being written, as a refusal goes
 // on after naming the page: "4e+08 x 297 mm, larger than a PDF page can
 // be (at most 381000000 mm a side)", or "..., too narrow for a PDF page of

@@ -119,4 +119,13 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
                           const std::vector<std::filesystem::path>& files, base::user_port& user,
                           last_engine last = last_engine::freed, const menu_options& menu = {});
 
+// Runs one tool step once over all `files`, as a replay runs it on the file
+// list (and a window on the files chosen), and reports each file the run
+// reached: the run's guard against writing over an input sees every one of
+// them, and its summary counts them all. A run refused before any file,
+// and a tool that joins its files into one output, give one report.
+step_run run_step_on_all(const tool_registry& tools, std::string_view word, std::string_view settings_line,
+                         const std::vector<std::filesystem::path>& files, base::user_port& user,
+                         last_engine last = last_engine::freed, const menu_options& menu = {});
+
 }  // namespace orvane::scripts

@@ -114,7 +114,13 @@ void scripts_window_model::scripts_change(int row) {
     sequence_selection_ = -1;
     params_.clear();
     const bool chosen = row > 0;
-    if (chosen) load_chosen_script();
+    if (chosen) {
+        load_chosen_script();
+    } else {
+        // With no script the button would run nothing.
+        script_loaded_ = false;
+        refresh_execute();
+    }
     controls_.record_button.enabled = chosen;
     controls_.modify_script.enabled = false;
     controls_.write_script.enabled = chosen;
@@ -130,6 +136,7 @@ void scripts_window_model::load_chosen_script() {
     var_list_.clear();
     description_ = std::string(no_description);
     runs_without_files_ = false;
+    script_loaded_ = false;
     controls_.execute_button.enabled = false;
     c_script_.clear();
     // Emptying the batch size refreshes the button as any change of it does.
@@ -143,6 +150,7 @@ void scripts_window_model::load_chosen_script() {
         }
         for (const auto& v : doc->variables) var_list_.emplace_back(v, std::string());
         runs_without_files_ = doc->runs_without_files;
+        script_loaded_ = true;
     }
     // The script and the files may be chosen in either order: files listed
     // before the script enable the button as soon as it is read.
@@ -393,7 +401,9 @@ void scripts_window_model::modify_script_action() {
 // --- Files to process ---
 
 void scripts_window_model::refresh_execute() {
-    controls_.execute_button.enabled = !file_list_.empty();
+    // Files alone run nothing: the button waits for a script read (and a
+    // script whose first step makes its file needs none).
+    controls_.execute_button.enabled = script_loaded_ && (runs_without_files_ || !file_list_.empty());
     controls_.execute_caption = execute_caption_for(file_list_.size(), no_files_);
 }
 

@@ -199,6 +199,8 @@ private:
     bool params_edited_ = false;  // a value of the shown step was changed
     std::string description_;
     bool runs_without_files_ = false;
+    // A script is chosen and was read: Execute Script has something to run.
+    bool script_loaded_ = false;
     std::vector<std::pair<std::string, std::string>> var_list_;
 
     std::vector<file_row> file_list_;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "base/file_io.h"
@@ -81,7 +80,8 @@ TEST_F(frame_tool_test, replayed_step_runs_the_frame_and_drops_failed_files) {
     EXPECT_EQ(state.files[0], folder / "a_rotated.pdf");
     EXPECT_EQ(state.files[1], folder / "c_rotated.pdf");
     EXPECT_EQ(orvane::test::read_bytes(state.files[1]), "%PDF-1.4 c");
-    EXPECT_EQ(user.messages, (strings{"Not a valid PDF.", "2 files rotated."}));
+    // The count is the list's, the file refused with them.
+    EXPECT_EQ(user.messages, (strings{"Not a valid PDF.", "3 files rotated."}));
     EXPECT_EQ(state.run_mode, "");
 }
 
@@ -92,6 +92,29 @@ TEST_F(frame_tool_test, resume_runs_and_clears_the_wait) {
     runner.do_script({"w", {folder / "a.pdf"}, "", {}});
     EXPECT_FALSE(state.wait);
     EXPECT_EQ(state.files, std::vector<std::filesystem::path>{folder / "a_rotated.pdf"});
+}
+
+// The headless runner runs its files as one run, as a replayed script
+// does: one summary counting every file, each file reported with what
+// became of it, the last with the run's last word.
+TEST_F(frame_tool_test, the_runner_runs_its_files_as_one_run_and_reports_each) {
+    const auto run = run_step_on_all(tools, "rotate", "angle~180",
+                                     {folder / "a.pdf", folder / "b.pdf", folder / "c.pdf"}, user);
+    ASSERT_TRUE(run.error.empty());
+    ASSERT_EQ(run.reports.size(), 3u);
+    EXPECT_EQ(run.reports[0].input, folder / "a.pdf");
+    EXPECT_EQ(run.reports[0].output, folder / "a_rotated.pdf");
+    EXPECT_TRUE(run.reports[0].ok);
+    EXPECT_EQ(run.reports[0].text, "Copy a_rotated.pdf file created.");
+    EXPECT_FALSE(run.reports[1].ok);
+    EXPECT_TRUE(run.reports[1].output.empty());
+    EXPECT_EQ(run.reports[1].text, "Not a valid PDF.");
+    EXPECT_TRUE(run.reports[2].ok);
+    EXPECT_EQ(run.reports[2].output, folder / "c_rotated.pdf");
+    EXPECT_EQ(run.reports[2].text, "3 files rotated.");
+    EXPECT_EQ(user.messages, (strings{"Not a valid PDF.", "3 files rotated."}));
+    EXPECT_EQ(run_step_on_all(tools, "scale", "", {folder / "a.pdf"}, user).error,
+              no_engine_message("scale"));
 }
 
 TEST_F(frame_tool_test, benchmark_driver_reports_each_file) {
@@ -114,8 +137,9 @@ TEST_F(frame_tool_test, benchmark_driver_reports_each_file) {
 // together as "...created.These pages do not fit..." where CR shows as
 // nothing.
 TEST(headless_runner, a_result_of_several_lines_keeps_each_on_its_own_line) {
-    const std::string said = "Ganged up file a_gang.pdf created.\rThese pages do not fit on the sheet of "
-                             "a_gang.pdf and were left off: 3.";
+    const std::string said =
+        "Ganged up file a_gang.pdf created.\rThese pages do not fit on the sheet of "
+        "a_gang.pdf and were left off: 3.";
     EXPECT_EQ(bench::report_lines("a_gang.pdf", 12.34, said),
               "a_gang.pdf\t12.3 ms\tGanged up file a_gang.pdf created.\n"
               "\t\tThese pages do not fit on the sheet of a_gang.pdf and were left off: 3.\n");

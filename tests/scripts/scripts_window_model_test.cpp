@@ -272,7 +272,8 @@ TEST_F(scripts_fixture, file_buttons_act_on_the_current_row) {
     EXPECT_EQ(model->file_list()[2].path, t / "c.pdf");
     EXPECT_EQ(model->crow(), 2);
     EXPECT_EQ(model->file_selection(), 2);
-    EXPECT_TRUE(model->controls().execute_button.enabled);
+    // No script chosen: nothing to execute yet.
+    EXPECT_FALSE(model->controls().execute_button.enabled);
     EXPECT_EQ(model->controls().execute_caption, "Execute Script - 3 Files");
 
     model->file_down();  // the last row: nothing
@@ -359,14 +360,16 @@ TEST_F(scripts_fixture, a_continue_step_leaves_the_chained_script_chosen_with_it
 }
 
 // Execute is enabled once a script and files are both chosen, in either
-// order; a script that begins with a wait needs no files.
+// order; a script that begins with a wait needs no files. Files with no
+// script leave it disabled: a click would run nothing.
 TEST_F(scripts_fixture, execute_is_enabled_once_a_script_and_files_are_chosen_in_either_order) {
     write(script("job"), "rotate\r\nangle~90\r\n");
     write(script("w"), "WAIT\r\nready\r\nrotate\r\n\r\n");
     open();
     // Files first, then the script.
     model->add_files({t / "a.pdf", t / "b.pdf"});
-    EXPECT_TRUE(model->controls().execute_button.enabled);
+    EXPECT_FALSE(model->controls().execute_button.enabled);
+    EXPECT_EQ(model->controls().execute_caption, "Execute Script - 2 Files");
     choose("job");
     EXPECT_TRUE(model->controls().execute_button.enabled);
     EXPECT_EQ(model->controls().execute_caption, "Execute Script - 2 Files");
@@ -386,6 +389,12 @@ TEST_F(scripts_fixture, execute_is_enabled_once_a_script_and_files_are_chosen_in
     EXPECT_FALSE(model->controls().execute_button.enabled);
     choose("w");
     EXPECT_TRUE(model->controls().execute_button.enabled);
+    // Back to "Select a Script", files listed: nothing to run.
+    model->add_files({t / "d.pdf"});
+    model->scripts_change(0);
+    EXPECT_FALSE(model->controls().execute_button.enabled);
+    model->file_list_cell_click(0);
+    EXPECT_FALSE(model->controls().execute_button.enabled);
 }
 
 // Runs the tool steps through the fake engines, which see each value after

@@ -251,7 +251,8 @@ void scripts_window_test::execute_caption_follows_files_and_batch_size() {
         for (int i = 0; i < r.files; ++i) files.push_back(f.t / ("f" + std::to_string(i) + ".pdf"));
         if (!files.empty()) drop_files(w.file_list()->viewport(), files);
         QCOMPARE(w.execute_button()->text(), QString::fromLatin1(r.caption));
-        QCOMPARE(w.execute_button()->isEnabled(), r.files > 0);
+        // No script is chosen: there is nothing to execute, files or none.
+        QVERIFY(!w.execute_button()->isEnabled());
         QCOMPARE(w.file_list()->rowCount(), r.files);
     }
     QCOMPARE(w.no_files_label()->text(), QStringLiteral("files at a time"));
@@ -276,7 +277,7 @@ void scripts_window_test::execute_runs_the_chosen_script_on_the_listed_files() {
     scripts_window& w = f.open();
     w.set_files_chooser([&](QWidget*) { return std::vector<fs::path>{f.t / "a.pdf", f.t / "b.pdf"}; });
     QTest::mouseClick(w.select_files_button(), Qt::LeftButton);
-    QVERIFY(w.execute_button()->isEnabled());
+    QVERIFY(!w.execute_button()->isEnabled());
     f.choose("job");
     // Files listed before the script was chosen: Execute is enabled once
     // both are chosen, and runs at the first click.

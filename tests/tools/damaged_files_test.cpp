@@ -364,18 +364,20 @@ TEST(damaged_files, an_upload_cut_short_is_refused_by_every_step_by_name) {
         EXPECT_TRUE(r.state.xref_rebuilt);
         ASSERT_EQ(r.port.messages.size(), 1u);
         EXPECT_EQ(r.port.messages.front(), pdf::incomplete_file_refusal(""));
-        test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
-                                     const std::string& line) {
-            const test::step_pages got =
-                test::run_step_pages(tools, word, line, cut.bytes, test::page_renderer::none);
-            EXPECT_NE(got.said.find(pdf::incomplete_file_refusal("job.pdf")), std::string::npos) << got.said;
-            EXPECT_TRUE(got.files.empty());
-        });
+        test::for_each_page_step(
+            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+                const test::step_pages got =
+                    test::run_step_pages(tools, word, line, cut.bytes, test::page_renderer::none);
+                // Named once: the library's steps (combine, document pages) give
+                // the reader's refusal as it is, as every other step does.
+                EXPECT_EQ(got.said, pdf::incomplete_file_refusal("job.pdf"));
+                EXPECT_TRUE(got.files.empty());
+            });
     }
 }
 
 // The library layer (document pages and combine read through it) refuses
-// a cut file by its name, as every other tool does.
+// a cut file by its name, once, as every other tool does.
 TEST(damaged_files, the_library_layer_refuses_an_upload_cut_short_by_name) {
     const test::long_form form = test::cut_long_form(12);
     test::temp_folder dir;
@@ -385,8 +387,7 @@ TEST(damaged_files, the_library_layer_refuses_an_upload_cut_short_by_name) {
         pdf::pdf_library_document document;
         const pdf::import_result opened = document.open_import(dir / "upload.pdf");
         EXPECT_FALSE(opened.result.ok);
-        EXPECT_NE(opened.result.message.find(pdf::incomplete_file_refusal("upload.pdf")), std::string::npos)
-            << opened.result.message;
+        EXPECT_EQ(opened.result.message, pdf::incomplete_file_refusal("upload.pdf"));
     }
     for (const test::cut_file& cut : form.table_cut) {
         SCOPED_TRACE(cut.name);

@@ -165,8 +165,7 @@ TEST(page_unit_bound, a_typed_size_past_what_a_unit_writes_is_refused_by_name) {
          "Pages to join \"2\" makes a joined page of 529166666.67 x 264583333.33 mm" + past +
              "381000000 mm a side)."},
         {"split", "olap~12345678901234567890", a4,
-         "Overlap \"12345678901234567890\" makes a part of page 1 of 12345678901234567168 x 297.04 mm" +
-             past + "381000000 mm a side)."},
+         "Overlap \"12345678901234567890\" is longer than a PDF page can be (at most 381000000 mm a side)."},
         {"signature", "", huge, "The sheet for pages of 264583333.33 x 264583333.33 mm would be "},
     };
     const auto tools = tools::builtin_tools();

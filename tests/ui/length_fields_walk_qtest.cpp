@@ -859,9 +859,13 @@ private slots:
                                          run.messages.contains(refusal) && run.shown == held;
                     if (!refused) faults << where + describe(run) + QStringLiteral("; wanted: ") + refusal;
                 } else {
+                    // A list the field reads whole may still name a page the
+                    // input lacks ("2,5" of two pages): that is the file's
+                    // refusal, not the reading's.
                     for (const QString& m : run.messages)
-                        if (m.startsWith(caption + QStringLiteral(" \"")) ||
-                            m.startsWith(caption + QStringLiteral(" is empty.")))
+                        if ((m.startsWith(caption + QStringLiteral(" \"")) ||
+                             m.startsWith(caption + QStringLiteral(" is empty."))) &&
+                            !m.contains(QStringLiteral(": this file has no page ")))
                             faults << where + describe(run);
                     // What the window wrote is what the headless job of
                     // the step it recorded writes.

@@ -16,10 +16,12 @@
 #include <utility>
 
 #include "base/file_io.h"
+#include "geometry/page_limit.h"
 #include "pdf/library/library_carry.h"
 #include "pdf/library/library_output.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/page_view.h"
@@ -179,6 +181,10 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     // The sources' pages, parsed by the analysis, are not read from the
     // cache again: the carry reads each once.
     for (reader_state* source : states) forget_parsed_objects(*source);
+    // A page of no width or height shows nothing: the file is refused by
+    // it, as every tool's reading refuses one. The reading measures page 1
+    // only; each page is measured here, where it is read anyway.
+    std::optional<std::string> page_without_size;
     // Copies must look like their source pages, so what each page inherits
     // from the page tree becomes its own.
     const auto make_page = [&](std::size_t k) {
@@ -191,6 +197,10 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         if (const auto header = read_object_header(text, skip_white_space(text, 0)))
             text.remove_prefix(header->body);
         page_view view(state, text, quiet);
+        if (const geometry::rect box = page_box(state, view.boxes());
+            !page_without_size && !geometry::page_has_size(box.width(), box.height()))
+            page_without_size = "Page " + std::to_string(at.page + 1) + " of " + sources[at.source]->name +
+                                " has no width or height.";
         pdf_object page = view.dictionary();
         // Its old parent is no object of the output.
         page.erase("Parent");
@@ -208,6 +218,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         context.make_page = make_page;
         return carry_document_structure(context);
     }();
+    if (page_without_size) return page_without_size;
 
     pdf_object kids = pdf_object::array(made_blanks::between);
     for (const auto& page : pages) kids.push_back(out.ref(page.object));
@@ -249,6 +260,10 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
             // refusal every other tool gives it.
             if (said.last == encrypted_file_refusal || said.last == encrypted_stream_refusal)
                 return {library_result::failure(said.last), 0, true};
+            // A refusal of the reader's that names the file (a file cut
+            // short, one that unpacks too far) says all: the file is named once.
+            if (said.last.starts_with("The file " + file->state.file_name + " "))
+                return {library_result::failure(said.last), 0};
             return {library_result::failure(name + " is not a readable PDF file: " + said.last), 0};
         }
         if (file->state.pages.empty()) return {library_result::failure(name + " has no pages."), 0};
@@ -290,7 +305,8 @@ int pdf_library_document::output_page_count() const { return static_cast<int>(st
 library_result pdf_library_document::import_page(int page, double scale_x, double scale_y) {
     if (!state_->open) return library_result::failure("No output document is open.");
     if (!state_->current) return library_result::failure("No import file is open.");
-    if (!unit_scale(scale_x, scale_y)) return library_result::failure("Pages are imported at their own size only.");
+    if (!unit_scale(scale_x, scale_y))
+        return library_result::failure("Pages are imported at their own size only.");
     if (page < 1 || page > page_count())
         return library_result::failure("Page " + std::to_string(page) + " is out of range.");
     state_->origins.push_back({state_->current, page - 1});
@@ -300,7 +316,8 @@ library_result pdf_library_document::import_page(int page, double scale_x, doubl
 library_result pdf_library_document::import_file(int first_output_page, double scale_x, double scale_y) {
     if (!state_->open) return library_result::failure("No output document is open.");
     if (!state_->current) return library_result::failure("No import file is open.");
-    if (!unit_scale(scale_x, scale_y)) return library_result::failure("Pages are imported at their own size only.");
+    if (!unit_scale(scale_x, scale_y))
+        return library_result::failure("Pages are imported at their own size only.");
     const int count = output_page_count();
     if (first_output_page < 1 || first_output_page > count + 1)
         return library_result::failure("Page " + std::to_string(first_output_page) + " is out of range.");
@@ -380,14 +397,16 @@ picture_result pdf_library_document::render_page(int page) {
         if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
             file.render_failed = true;
         } else {
-            file.rendered.reset(poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+            file.rendered.reset(
+                poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
             if (!file.rendered || file.rendered->is_locked()) {
                 file.rendered.reset();
                 file.render_failed = true;
             }
         }
     }
-    const std::string failed = "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
+    const std::string failed =
+        "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
     if (!file.rendered) return {library_result::failure(failed), {}};
     std::unique_ptr<poppler::page> source(file.rendered->create_page(origin.index));
     if (!source) return {library_result::failure(failed), {}};

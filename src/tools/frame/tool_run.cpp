@@ -119,7 +119,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     engine.set_several_inputs(inputs.size() > 1);
     std::vector<fs::path> next_files;
     std::string last_mess;
-    int summarized = 0;
+    bool last_summarized = false;
     std::optional<fs::path> first_unwritten;
 
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -156,7 +156,8 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         if (read) {
             if (const auto pages = engine.pages_read()) {
                 // Of several files, the one that lacks the page is named.
-                const std::string named = engine.several_inputs() ? pdf_in.filename().string() : std::string();
+                const std::string named =
+                    engine.several_inputs() ? pdf_in.filename().string() : std::string();
                 if (auto refused = engine.page_list_refusal(*pages, named)) {
                     user.message(*refused);
                     pages_named = false;
@@ -173,6 +174,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
                 if (written.output.empty()) written.output = pdf_out;
             }
         }
+        out.files.push_back({pdf_in, written.written ? written.output : fs::path(), written.mess});
         if (engine.stops_run()) {
             // The user declined to go on: this entry and the ones not
             // reached stay as they were, and nothing after the file runs.
@@ -198,13 +200,11 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
             return out;
         }
         if (!written.written && !first_unwritten) first_unwritten = pdf_in;
+        last_summarized = written.written && written.summary;
         if (written.written) {
             ++out.written;
             out.last_output = written.output;
-            if (written.summary) {
-                ++summarized;
-                last_mess = written.mess;
-            }
+            if (written.summary) last_mess = written.mess;
         }
 
         if (!scripting) {
@@ -223,10 +223,12 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     }
     state.files = std::move(next_files);
 
-    if (summarized > 0) {
+    // The count is the list's, whatever became of each file; a last file
+    // refused or failing has said why, and nothing follows it.
+    if (last_summarized) {
         user.message(with_summary_note(
             inputs.size() == 1 ? last_mess
-                               : tool.plural_prefix + std::to_string(summarized) + tool.plural_text,
+                               : tool.plural_prefix + std::to_string(inputs.size()) + tool.plural_text,
             engine.summary_note()));
     }
     // A run that wrote nothing did not do its step: a replay stops after it.

@@ -211,12 +211,20 @@ std::optional<std::string> output_over_input(const std::filesystem::path& input,
 // Whether a dragged path turns the caption green.
 bool drag_looks_like_pdf(std::string_view path, drag_test test);
 
+// What became of one entry of the list that the run reached.
+struct file_run {
+    std::filesystem::path input;
+    std::filesystem::path output;  // the file written for it; empty for none
+    std::string mess;              // the tool's sentence for it where written
+};
+
 struct run_outcome {
     bool stopped = false;               // the tool refused the run before any file
     bool ended_early = false;           // an entry naming no file ended the run
     bool failed = false;                // a file that failed ended the run (failure_ends_run)
     int written = 0;                    // files written in this run
     std::filesystem::path last_output;  // the last file written in this run; empty for none
+    std::vector<file_run> files;        // each entry read or refused, in the list's order
     bool close_window = false;          // a resumed replay step ended: the window closes itself
 };
 
@@ -234,9 +242,10 @@ std::string with_summary_note(std::string summary, std::string_view note);
 // Runs the tool over state.files. While a script is recorded or replayed
 // each output takes its input's place in files and a file that fails is
 // dropped, so the next step never takes a stale file. One summary ends the
-// run when at least one file was written: the tool's sentence for a single
-// file, else the number of files written and the tool's plural text. Only a
-// run that wrote a file records its step while a script is recorded.
+// run when its last file was written: the tool's sentence for a single
+// file, else the number of entries in the list (every one of them, written
+// or refused) and the tool's plural text. Only a run that wrote a file
+// records its step while a script is recorded.
 run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_state& state,
                      base::user_port& user, base::opener_port& opener);
 

@@ -113,23 +113,8 @@ pdf::reader_options page_size_reader_options(double min_start) {
     return o;
 }
 
-bool page_has_size(double width, double height) {
-    const auto written = [](double side) {
-        return std::isfinite(side) && side > 0 && geometry::fixed_number(side, 3) != "0.000";
-    };
-    return written(width) && written(height);
-}
-
-bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port& user,
-                       std::string_view done) {
-    if (page_has_size(box.width(), box.height())) return true;
-    user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not " +
-                 std::string(done) + ".");
-    return false;
-}
-
 std::optional<std::string> length_past_format(std::string_view caption, std::string_view typed, double points,
-                                               geometry::unit u) {
+                                              geometry::unit u) {
     if (geometry::format_holds(points, points)) return std::nullopt;
     return geometry::field_and_typed(caption, typed) + " is longer than a PDF page can be (" +
            geometry::format_most_text(u) + ").";

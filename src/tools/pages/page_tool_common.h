@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/page_limit.h"
 #include "geometry/units.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
@@ -75,16 +76,6 @@ struct sheet_size {
 // and checked, the largest and smallest sizes gathered over every page, the
 // smallest starting from `min_start`.
 pdf::reader_options page_size_reader_options(double min_start);
-
-// Whether a page of these sides can show anything: both finite and above 0
-// as its box writes them, with three decimals (a side of 0.0001 pt is
-// written "0.000").
-bool page_has_size(double width, double height);
-
-// Whether page k's box has a size (page_has_size); else the user hears
-// "Page k+1 has no width or height: the file is not <done>.".
-bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port& user,
-                       std::string_view done);
 
 // A length typed longer than the side of any page the format can hold, even
 // in a unit of its own, as a page size or a margin added to a page, gives

@@ -29,10 +29,15 @@ struct replayed {
     std::set<std::string> files;  // the folder's files after the step
 };
 
+// Who runs the step over its files: a replayed script, or the headless
+// runner given them on its command line.
+enum class run_by { script, runner };
+
 // One step replayed over `inputs` (written into `dir` first), every
 // question answered yes.
 replayed replay(const scripts::tool_registry& tools, const std::string& word, const std::string& line,
-                const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& inputs) {
+                const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& inputs,
+                run_by by = run_by::script) {
     app_state state;
     state.pref_unit = "mm";
     state.run_mode = scripts::run_mode_replaying;
@@ -43,19 +48,26 @@ replayed replay(const scripts::tool_registry& tools, const std::string& word, co
     test::recording_user_port user;
     user.answers = std::deque<bool>(8, true);
     scripts::headless_host host(tools, user);
-    host.show_tool_step(word, line, state);
+    if (by == run_by::script)
+        host.show_tool_step(word, line, state);
+    else
+        scripts::run_step_on_all(tools, word, line, state.files, user);
     replayed out;
     out.said = user.messages;
     for (const auto& e : fs::directory_iterator(dir)) out.files.insert(e.path().filename().string());
     return out;
 }
 
+// The headless runner runs its files as one run, as a script and a window
+// do, so its guard sees them all.
 TEST(unread_inputs, no_step_writes_over_a_file_of_its_run_still_to_be_read) {
     const std::string a = test::simple_pdf(4);
     // Another document: what a.pdf's output would have replaced.
     const std::string other = test::simple_pdf(2, 300, 400);
-    test::for_each_page_step(
-        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+    for (const run_by by : {run_by::script, run_by::runner})
+        test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                     const std::string& line) {
+            SCOPED_TRACE(by == run_by::script ? "replayed" : "headless runner");
             // Combine reads every file whole before its one output replaces
             // any (its each-with-the-last mode is tested below).
             if (word == "combine") return;
@@ -68,7 +80,8 @@ TEST(unread_inputs, no_step_writes_over_a_file_of_its_run_still_to_be_read) {
             for (const std::string& output : outputs) {
                 SCOPED_TRACE(output);
                 test::temp_folder dir;
-                const replayed both = replay(tools, word, line, dir.path(), {{"a.pdf", a}, {output, other}});
+                const replayed both =
+                    replay(tools, word, line, dir.path(), {{"a.pdf", a}, {output, other}}, by);
                 const std::string refusal =
                     "The output of a.pdf is not written: " + output + " is a file this run has yet to read.";
                 EXPECT_NE(std::find(both.said.begin(), both.said.end(), refusal), both.said.end());

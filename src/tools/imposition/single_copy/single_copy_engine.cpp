@@ -38,7 +38,10 @@ single_copy_form single_copy_engine::form(single_copy_form::custom_color custom)
 
 std::optional<std::string> single_copy_engine::check_run() {
     marks_note_.clear();
-    return form_step_engine::check_run();
+    if (auto refused = form_step_engine::check_run()) return refused;
+    // A manual layout that lays out nothing as typed refuses every file alike.
+    if (auto lines = read_manual_lines(settings_); !lines.refusal.empty()) return lines.refusal;
+    return std::nullopt;
 }
 
 write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
@@ -53,8 +56,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
     pages.reserve(reader_.pages.size());
     for (const auto& ref : reader_.pages) pages.push_back(ref.number);
     const geometry::rect& box = reader_.page_dim.front();
-    auto plan =
-        plan_single_copy(settings_, pages, box, u, user);
+    auto plan = plan_single_copy(settings_, pages, box, u, user);
     if (plan.layout.counts_found) {
         // The counts the fit search found stand in the fields for the next
         // file, and counts in the fields switch automatic rotation off.

@@ -64,8 +64,8 @@ std::int64_t reduce_to_fit(std::int64_t n, double cell, double gutter, double re
 // and as many columns as fit them, whose cells outnumber the pages. Bounded:
 // a print area with no room for a row stops instead of searching forever.
 // Lengths in the unit `u`: the search only finds counts.
-std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std::int64_t pages, double card_wd,
-                       double card_ht, double msp) {
+std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std::int64_t pages,
+                       double card_wd, double card_ht, double msp) {
     const double prt_wd = s.prt_wd.number(), prt_ht = s.prt_ht.number();
     const double xg = s.xg.number(), yg = s.yg.number();
     const double lm = s.left_margin.number(), tm = s.top_margin.number();
@@ -104,7 +104,8 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s, 
     // Every length field of the table, sizes first, reads whole or is
     // refused naming the field and what it holds.
     if (auto m = single_copy_form::table().length_refusal(s, u); !m.empty()) return m;
-    if (auto m = sheets::scale_refusal(s.scale_x.text(), s.scale_y.text(), s.percent, u); !m.empty()) return m;
+    if (auto m = sheets::scale_refusal(s.scale_x.text(), s.scale_y.text(), s.percent, u); !m.empty())
+        return m;
     if (auto m = sheets::print_area_refusal(s.sh_wd.line_text(), s.sh_ht.line_text(), s.prt_wd.line_text(),
                                             s.prt_ht.line_text(), u);
         !m.empty())
@@ -180,9 +181,59 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s, 
     // whichever of its sides is the longer: no count of cells says more.
     const bool upright = l.card_wd <= l.sheet_wd && l.card_ht <= l.sheet_ht;
     const bool turned = l.card_ht <= l.sheet_wd && l.card_wd <= l.sheet_ht;
-    if (!upright && !turned) return sheets::page_size_text(card_wd, card_ht, s.sh_wd.number(u), s.sh_ht.number(u));
+    if (!upright && !turned)
+        return sheets::page_size_text(card_wd, card_ht, s.sh_wd.number(u), s.sh_ht.number(u));
     return {};
 }
+
+// The manual layout field and its text as its refusals name them.
+std::string manual_named(const single_copy_settings& s) {
+    return geometry::field_and_typed(single_copy_layout_field, s.layout);
+}
+
+}  // namespace
+
+manual_lines read_manual_lines(const single_copy_settings& s) {
+    manual_lines out;
+    const std::string lay = pdf::single_space(s.layout);
+    if (lay.empty()) return out;
+    // The text behind the kind letter is a list of tokens separated by
+    // single blanks: an orientation letter and a cell count each.
+    const std::string rest = pdf::single_space(std::string_view(lay).substr(1));
+    std::string_view remaining = rest;
+    std::int64_t cells = 0;
+    while (!remaining.empty()) {
+        const auto blank = remaining.find(' ');
+        const std::string_view t = remaining.substr(0, blank);
+        remaining = blank == std::string_view::npos ? std::string_view{} : remaining.substr(blank + 1);
+        // A count that is no number ("abc", "P3x") or below none is a typing
+        // slip, named with the layout: read as no cells it would leave only
+        // "Page size exceeds print area size." to say what was wrong.
+        const std::string_view count_text = t.substr(1);
+        const auto count =
+            geometry::read_plain_number(single_copy_layout_field, count_text, geometry::any_length);
+        if (!count.refusal.empty()) {
+            out.refusal = manual_named(s) + ": \"" + std::string(t) +
+                          "\" is not a letter and a number of cells (\"P3\", \"L2\").";
+            return out;
+        }
+        const std::int64_t n = geometry::bounded_count(read_number(count_text));
+        if (n < 0) {
+            out.refusal = manual_named(s) + ": \"" + std::string(t) + "\" is a count of less than 0 cells.";
+            return out;
+        }
+        cells += n;
+        if (n > max_count || cells > max_count) {
+            out.refusal = geometry::count_too_large("cells");
+            return out;
+        }
+        out.lines.push_back({t[0] == 'P' || t[0] == 'p', n});
+    }
+    if (cells < 1) out.refusal = manual_named(s) + " lays out no cell.";
+    return out;
+}
+
+namespace {
 
 // A manual layout is laid out as typed or not at all, as typed rows and
 // columns are: each line of cells must lie across the print area with its
@@ -214,8 +265,7 @@ std::string manual_refusal(const single_copy_layout& l, const single_copy_settin
             columns ? print_wd : print_ht, u);
     }
     if (t.empty()) return t;
-    return std::string(single_copy_layout_field) + " \"" + std::string(base::trim_blanks(s.layout)) +
-           "\": " + t;
+    return manual_named(s) + ": " + t;
 }
 
 std::string manual_step(single_copy_layout& l, const single_copy_settings& s, const std::string& lay,
@@ -231,23 +281,13 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
         double w, h, a;
     };
     std::vector<token> tokens;
-    // The text behind the kind letter is a list of tokens separated by
-    // single blanks: an orientation letter and a cell count each.
-    const std::string rest = pdf::single_space(std::string_view(lay).substr(1));
-    std::string_view remaining = rest;
-    while (!remaining.empty()) {
-        const auto blank = remaining.find(' ');
-        const std::string_view t = remaining.substr(0, blank);
-        remaining = blank == std::string_view::npos ? std::string_view{} : remaining.substr(blank + 1);
-        const bool upright = t[0] == 'P' || t[0] == 'p';
-        const std::int64_t n = geometry::bounded_count(read_number(t.substr(1)));
-        if (n < 0) return single_copy_no_cell_text;
-        if (n > max_count) return geometry::count_too_large("cells");
-        tokens.push_back(upright ? token{n, l.card_wd, l.card_ht, 0} : token{n, l.card_ht, l.card_wd, 90});
-        l.stacks += n;
-        if (l.stacks > max_count) return geometry::count_too_large("cells");
+    const manual_lines lines_typed = read_manual_lines(s);
+    if (!lines_typed.refusal.empty()) return lines_typed.refusal;
+    for (const manual_line& line : lines_typed.lines) {
+        tokens.push_back(line.upright ? token{line.cells, l.card_wd, l.card_ht, 0}
+                                      : token{line.cells, l.card_ht, l.card_wd, 90});
+        l.stacks += line.cells;
     }
-    if (l.stacks < 1) return single_copy_no_cell_text;
     {
         std::vector<std::int64_t> counts;
         std::vector<double> along, across;
@@ -320,8 +360,8 @@ double grid_margin(const geometry::held_length& typed, double sheet, double prin
     if (!typed.empty()) return typed.points(u);
     if (s.centre_page || s.equal_margins) {
         const auto spread = geometry::spread_on_print_area(
-            s.centre_page ? geometry::print_spread::centre_page : geometry::print_spread::equal_margins, sheet,
-            print, near, far, count, cell);
+            s.centre_page ? geometry::print_spread::centre_page : geometry::print_spread::equal_margins,
+            sheet, print, near, far, count, cell);
         gutter = spread.gutter;
         return spread.offset;
     }
@@ -475,9 +515,8 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
 
 }  // namespace
 
-single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s,
-                                                   const geometry::rect& first, std::int64_t page_count,
-                                                   geometry::unit u) {
+single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s, const geometry::rect& first,
+                                                   std::int64_t page_count, geometry::unit u) {
     if (auto m = check_typed_counts(s); !m.empty()) return stop(std::move(m));
     single_copy_layout_result r;
     auto& l = r.layout;

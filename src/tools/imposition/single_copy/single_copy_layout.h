@@ -74,9 +74,8 @@ struct single_copy_layout_result {
 // Sheet geometry, size check, cells and orientation for a file of
 // `page_count` pages whose first page has the box `first` in points, as the
 // reader gives it (turned pages already have width and height exchanged).
-single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s,
-                                                   const geometry::rect& first, std::int64_t page_count,
-                                                   geometry::unit u);
+single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s, const geometry::rect& first,
+                                                   std::int64_t page_count, geometry::unit u);
 
 // The lower-left corners of the cells of one side in reading order from the
 // top left, the order of a side's page list. A manual layout gives its own
@@ -92,6 +91,22 @@ struct single_copy_blank_plan {
 };
 single_copy_blank_plan single_copy_blanks(const single_copy_layout& l, bool duplex, bool repeat,
                                           std::int64_t page_count);
+
+// The lines of cells a manual layout types (the kind letter, then a token
+// of an orientation letter and a count for each row or column), or the
+// refusal of a text that lays out none as typed, naming the field and the
+// text: a token that is no letter and number ("abc"), a count below 0,
+// more cells than a sheet can take, or no cell at all. It reads no page: a
+// run asks it once, before any file. Nothing for an empty layout.
+struct manual_line {
+    bool upright = true;
+    std::int64_t cells = 0;
+};
+struct manual_lines {
+    std::vector<manual_line> lines;
+    std::string refusal;
+};
+manual_lines read_manual_lines(const single_copy_settings& s);
 
 inline constexpr const char* single_copy_no_cell_text = "Page size exceeds print area size.";
 // The manual layout field as its refusals name it.

@@ -95,7 +95,7 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
             "The number of pages must not be above " + std::to_string(base::limits::max_user_count) + ".";
     else if (auto m = blank_pdf_settings_table().length_refusal(s, u); !m.empty())
         refusal = std::move(m);
-    else if (!page_has_size(std::fabs(width), std::fabs(height)))
+    else if (!geometry::page_has_size(std::fabs(width), std::fabs(height)))
         refusal = "The page width and height must be above 0.";
     else if (!geometry::readers_show(std::fabs(width), std::fabs(height)))
         refusal =

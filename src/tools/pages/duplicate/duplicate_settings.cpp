@@ -24,8 +24,11 @@ const scripts::settings_table<duplicate_settings, scripts::no_form>& duplicate_s
     using S = duplicate_settings;
     static const scripts::settings_table<duplicate_settings, scripts::no_form> rows{{
         // Captioned by the heading above it; empty duplicates every page.
+        // Every page listed is copied: one the file lacks ("70,5" of 8
+        // pages) is a typing slip, refused as a list of it alone is,
+        // never a copy that leaves it out.
         t::text("pg_no", &S::pg_no, [](S& s, const std::string& v) { set_page_list(s, v); })
-            .page_list("Duplicate pages", {.empty = true}),
+            .page_list("Duplicate pages", {.empty = true, .past_end_left_out = false}),
         t::tick("delete_others", &S::delete_others),
         // The count is captioned by the label after its field; the heading
         // above the two fields is the page list's. No copy, or fewer, writes
@@ -107,8 +110,8 @@ std::optional<std::string> duplicate_check(std::int64_t copies, std::size_t page
     if (copies > base::limits::max_user_count) {
         // The count held is bounded for the arithmetic; the user is told of
         // the one typed, by the caption its other refusals use.
-        const std::string told = typed.empty() ? "times " + std::to_string(copies)
-                                               : geometry::field_and_typed("times", typed);
+        const std::string told =
+            typed.empty() ? "times " + std::to_string(copies) : geometry::field_and_typed("times", typed);
         return told + " is larger than " + std::to_string(base::limits::max_user_count) + ".";
     }
     if (pages_written == 0) return std::string("These settings leave no page to write.");

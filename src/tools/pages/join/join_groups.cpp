@@ -28,12 +28,79 @@ bool count_fits(double count) {
     return count >= 1 && count <= static_cast<double>(base::limits::max_user_count);
 }
 
+// A list of pages to join read as every file takes it: parts between ";",
+// items between ",", each a page number of some file, beside its text.
+struct join_item {
+    std::int64_t page = 0;
+    std::string typed;
+};
+struct join_list {
+    std::vector<std::vector<join_item>> groups;
+    std::string refusal;
+};
+
+join_list read_join_list(const std::string& typed) {
+    join_list r;
+    std::string_view rest = typed;
+    while (true) {
+        const auto semi = rest.find(';');
+        std::vector<join_item> numbers;
+        std::string_view items = rest.substr(0, semi);
+        bool first_item = true;
+        while (true) {
+            const auto comma = items.find(',');
+            const std::string item = trimmed(items.substr(0, comma));
+            // A group may end in a comma; an item between two names no
+            // page, and taking the pages before it alone would join
+            // fewer than the user listed.
+            if (item.empty() && !first_item && comma != std::string_view::npos) {
+                r.refusal = geometry::field_and_typed("Pages to join", typed) +
+                            ": an item between two commas is empty.";
+                return r;
+            }
+            first_item = false;
+            if (item.empty()) break;
+            auto w = geometry::read_whole_number("Pages to join", item, geometry::zero_or_more);
+            if (!w.refusal.empty()) {
+                r.refusal = std::move(w.refusal);
+                return r;
+            }
+            const double number = w.value.value_or(0);
+            if (number < 1) {
+                r.refusal =
+                    geometry::field_and_typed("Pages to join", typed) + ": there is no page " + item + ".";
+                return r;
+            }
+            // Past the bound of a count no file has the page either.
+            numbers.push_back({number > static_cast<double>(base::limits::max_user_count)
+                                   ? base::limits::max_user_count + 1
+                                   : static_cast<std::int64_t>(number),
+                               item});
+            if (comma == std::string_view::npos) break;
+            items.remove_prefix(comma + 1);
+        }
+        if (numbers.empty()) {
+            r.refusal = geometry::field_and_typed("Pages to join", typed) + " has an empty group.";
+            return r;
+        }
+        r.groups.push_back(std::move(numbers));
+        if (semi == std::string_view::npos) break;
+        rest.remove_prefix(semi + 1);
+    }
+    return r;
+}
+
 }  // namespace
 
 std::optional<std::string> join_count_refusal(const join_settings& s) {
     if (s.facing || s.constant_start || s.constant_end) return std::nullopt;
     const std::string typed = trimmed(s.jpages.text());
-    if (typed.empty() || typed.find(',') != std::string::npos) return std::nullopt;
+    if (typed.empty()) return std::nullopt;
+    if (typed.find(',') != std::string::npos) {
+        join_list list = read_join_list(typed);
+        if (list.refusal.empty()) return std::nullopt;
+        return std::move(list.refusal);
+    }
     if (count_fits(s.jpages.number())) return std::nullopt;
     return count_refusal_text(typed);
 }
@@ -94,49 +161,27 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
     }
 
     if (r.jpages.find(',') != std::string::npos) {
-        // List mode: parts between ";", items between ",".
-        std::string_view rest = r.jpages;
-        while (true) {
-            const auto semi = rest.find(';');
-            const std::string_view part = rest.substr(0, semi);
+        // List mode: what the list says of no file was refused before the
+        // run; here only a page this file lacks.
+        join_list list = read_join_list(r.jpages);
+        if (!list.refusal.empty()) {
+            r.message = std::move(list.refusal);
+            return r;
+        }
+        for (const std::vector<join_item>& items : list.groups) {
             group entries;
-            std::string_view items = part;
-            bool first_item = true;
-            while (true) {
-                const auto comma = items.find(',');
-                const std::string item = trimmed(items.substr(0, comma));
-                // A group may end in a comma; an item between two names no
-                // page, and taking the pages before it alone would join
-                // fewer than the user listed.
-                if (item.empty() && !first_item && comma != std::string_view::npos) {
-                    r.message = geometry::field_and_typed("Pages to join", r.jpages) +
-                                ": an item between two commas is empty.";
+            for (const join_item& item : items) {
+                if (item.page > n) {
+                    // Named as every page list names a page the file lacks.
+                    r.message = geometry::field_and_typed("Pages to join", r.jpages) + ": " +
+                                (file.empty() ? std::string("this file") : std::string(file)) +
+                                " has no page " + item.typed + " (it has " +
+                                base::counted(n, "page", "pages") + ").";
                     return r;
                 }
-                first_item = false;
-                if (item.empty()) break;
-                auto w = geometry::read_whole_number("Pages to join", item, geometry::zero_or_more);
-                if (!w.refusal.empty()) {
-                    r.message = std::move(w.refusal);
-                    return r;
-                }
-                const double number = w.value.value_or(0);
-                if (!(number >= 1 && number <= static_cast<double>(n))) {
-                    r.message =
-                        "Page " + item + " is not a page of this file (1 to " + std::to_string(n) + ").";
-                    return r;
-                }
-                entries.push_back(page(static_cast<std::int64_t>(number)));
-                if (comma == std::string_view::npos) break;
-                items.remove_prefix(comma + 1);
-            }
-            if (entries.empty()) {
-                r.message = "The page list \"" + r.jpages + "\" has an empty group.";
-                return r;
+                entries.push_back(page(item.page));
             }
             r.ipage.push_back(std::move(entries));
-            if (semi == std::string_view::npos) break;
-            rest.remove_prefix(semi + 1);
         }
         r.pages = std::move(pages);
         checked(r);

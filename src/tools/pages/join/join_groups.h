@@ -41,9 +41,9 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
                           const join_check& check = {}, std::string_view file = {});
 
 // The refusal of a count of pages to join that no file can take ("0",
-// "pages", "100001"), asked once before the run reads a file; nothing for
-// a list, an empty field (which asks to join all) or a mode that reads no
-// count.
+// "pages", "100001") or of a list that names no page of any file ("2,,3",
+// "1,2;;3", "0,1"), asked once before the run reads a file; nothing for an
+// empty field (which asks to join all) or a mode that reads neither.
 std::optional<std::string> join_count_refusal(const join_settings& s);
 
 }  // namespace orvane

@@ -46,9 +46,9 @@ resize_engine::resize_engine(app_state& state) : form_step_engine(state, resize_
 std::optional<std::string> resize_engine::check_run() {
     if (auto m = length_refusal()) return m;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
-    for (const auto& [caption, field] : {std::pair{"Top", &settings_.topm}, std::pair{"Left", &settings_.leftm},
-                                         std::pair{"Right", &settings_.rightm},
-                                         std::pair{"Bottom", &settings_.bottomm}})
+    for (const auto& [caption, field] :
+         {std::pair{"Top", &settings_.topm}, std::pair{"Left", &settings_.leftm},
+          std::pair{"Right", &settings_.rightm}, std::pair{"Bottom", &settings_.bottomm}})
         if (auto m = length_past_format(caption, field->text(), field->points(u), u)) return m;
     return std::nullopt;
 }
@@ -85,11 +85,10 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path&, const std::
     drawn_pages pages;
     for (std::size_t k = 0; k < n; ++k) {
         const geometry::rect& box = reader_.page_dim[k];
-        if (!page_box_has_size(box, k, user, "resized")) return outcome;
         const resize_page_geometry g = resize_page(run, k, box.width(), box.height());
         // An empty or zero size, or crop margins as wide as the page, would
         // give a page nothing can show.
-        if (!page_has_size(g.new_width, g.new_height)) {
+        if (!geometry::page_has_size(g.new_width, g.new_height)) {
             user.message("Page " + std::to_string(k + 1) + " would have no width or height (" +
                          geometry::fixed_number(g.new_width, 3) + " x " +
                          geometry::fixed_number(g.new_height, 3) + " points): the file is not resized.");

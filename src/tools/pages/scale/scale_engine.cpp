@@ -75,12 +75,11 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
     scale_page_geometry first;
     for (std::size_t k = 0; k < n; ++k) {
         const geometry::rect& box = reader_.page_dim[k];
-        if (!page_box_has_size(box, k, user, "scaled")) return outcome;
         // Pages of one size under All Pages share the first page's geometry.
         const scale_page_geometry g =
             k > 0 && keep_first ? first : scale_page(run, k, box.width(), box.height());
         if (k == 0) first = g;
-        if (!page_has_size(g.new_width, g.new_height)) {
+        if (!geometry::page_has_size(g.new_width, g.new_height)) {
             user.message("Page " + std::to_string(k + 1) +
                          " would have no width or height: the file is not scaled.");
             return outcome;

@@ -40,6 +40,14 @@ std::optional<std::string> split_engine::check_run() {
     if (auto refused = length_refusal()) return refused;
     if (auto refused = split_parts_refusal(settings_, geometry::unit_from_text(state_.pref_unit)))
         return refused;
+    // An overlap no page can be written with is refused once, before any
+    // file: it would refuse every file alike.
+    if (settings_.horizontal) {
+        const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+        if (auto refused =
+                length_past_format("Overlap", settings_.olap.as_typed(), settings_.olap.points(u), u))
+            return refused;
+    }
     convert_part_units(settings_, geometry::unit_from_text(state_.pref_unit));
     if (blank_parts(settings_) > 1 && settings_.val_type == split_values::lengths)
         return std::string("Only one blank part allowed.");
@@ -65,7 +73,8 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in,
     const bool all = s.sides == split_sides::all;
     // Only one file's pages of one size share a geometry, and only when
     // every page is split.
-    const auto layout = plan_split(s, u, reader_.page_dim, reader_.diff_size || !all, spno);
+    const auto layout = plan_split(s, u, reader_.page_dim, reader_.diff_size || !all, spno,
+                                   several_inputs() ? pdf_in.filename().string() : std::string());
     for (const auto& w : layout.warnings) user.message(w);
     if (!layout.ok) {
         user.message(layout.message);

@@ -35,27 +35,34 @@ std::string part_field(const split_settings& s, std::size_t k) {
 // point (a count of thousands of parts, a length typed in the wrong unit):
 // no printer cuts so thin, and such a page comes out as a sliver no reader
 // measures. Empty where the part stands.
-std::string part_refusal(const split_settings& s, geometry::unit u, std::size_t k, std::size_t i,
+std::string part_refusal(const split_settings& s, geometry::unit u, std::size_t k, std::string_view page,
                          double length, double across, double overlap) {
-    const std::string page = "page " + std::to_string(i + 1);
     if (!geometry::format_holds(length, across)) {
         const bool by_overlap = overlap > 0 && geometry::format_holds(length - overlap, across);
         const std::string field =
             by_overlap ? geometry::field_and_typed("Overlap", s.olap.as_typed()) : part_field(s, k);
         const double w = s.horizontal ? length : across, h = s.horizontal ? across : length;
-        return field + " makes a part of " + page + " of " + geometry::past_format_text(w, h, u) + ".";
+        return field + " makes a part of " + std::string(page) + " of " +
+               geometry::past_format_text(w, h, u) + ".";
     }
     if (length < 1)
-        return part_field(s, k) + " cuts " + page + " into parts narrower than a point (" +
+        return part_field(s, k) + " cuts " + std::string(page) + " into parts narrower than a point (" +
                geometry::fixed_number(length, 2) + " points).";
+    // An overlap longer than the part it is added to makes parts that are
+    // mostly the neighbours' (and past the page, blank): a typing slip.
+    if (overlap > 0 && overlap > length - overlap)
+        return geometry::field_and_typed("Overlap", s.olap.as_typed()) + " is longer than part " +
+               std::to_string(k + 1) + " of " + std::string(page) + " (" +
+               geometry::fixed_number(geometry::from_points(length - overlap, u), 2) + " " +
+               geometry::unit_text(u) + ") that it is added to.";
     return {};
 }
 
 }  // namespace
 
 split_layout plan_split(const split_settings& s, geometry::unit u,
-                        const std::vector<geometry::rect>& page_dim, bool diff_size,
-                        const std::string& spno) {
+                        const std::vector<geometry::rect>& page_dim, bool diff_size, const std::string& spno,
+                        std::string_view file) {
     split_layout r;
     const bool all = s.sides == split_sides::all;
     const bool horizontal = s.horizontal;
@@ -148,14 +155,17 @@ split_layout plan_split(const split_settings& s, geometry::unit u,
             for (std::size_t k = 0; k < parts.size(); ++k) {
                 if (left_out[k]) continue;
                 const page_part& p = parts[k];
+                // Of several files, the one whose page it is is named.
+                const std::string page_named = "page " + std::to_string(i + 1) +
+                                               (file.empty() ? std::string() : " of " + std::string(file));
                 if (!(std::isfinite(p.length) && p.length > 0)) {
-                    r.message = "A part of page " + std::to_string(i + 1) +
-                                " would have no length: the file is not split.";
+                    r.message = "A part of " + page_named + " would have no length: the file is not split.";
                     tell_uncovered();
                     return r;
                 }
-                r.message = part_refusal(s, u, k, i, p.length, horizontal ? page.pg_height : page.pg_width,
-                                         horizontal ? overlap : 0);
+                r.message =
+                    part_refusal(s, u, k, page_named, p.length, horizontal ? page.pg_height : page.pg_width,
+                                 horizontal ? overlap : 0);
                 if (!r.message.empty()) {
                     tell_uncovered();
                     return r;

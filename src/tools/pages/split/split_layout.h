@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/rect.h"
@@ -35,8 +36,10 @@ struct split_layout {
 };
 
 // `spno` is the fenced page list ("," n ","), used when All Pages is not
-// chosen; `diff_size` whether the file's pages differ in size.
+// chosen; `diff_size` whether the file's pages differ in size; `file`
+// names the file a refusal's page is of, where a run reads more than one.
 split_layout plan_split(const split_settings& s, geometry::unit u,
-                        const std::vector<geometry::rect>& page_dim, bool diff_size, const std::string& spno);
+                        const std::vector<geometry::rect>& page_dim, bool diff_size, const std::string& spno,
+                        std::string_view file = {});
 
 }  // namespace orvane

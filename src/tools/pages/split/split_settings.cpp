@@ -256,8 +256,12 @@ std::optional<std::string> split_into_refusal(const split_settings& s) {
     if (s.val_type != split_values::parts) return std::nullopt;
     // A count of no part or fewer than none splits by nothing.
     auto r = geometry::read_plain_number(split_into_caption, s.split_into, geometry::above_zero);
-    if (r.refusal.empty()) return std::nullopt;
-    return std::move(r.refusal);
+    if (!r.refusal.empty()) return std::move(r.refusal);
+    // The rows are the count's whole part: a count under 1 ("0.8") would
+    // empty the list, a typing slip the run names rather than splitting by nothing.
+    if (geometry::held_number::read(s.split_into).value_or(0) < 1)
+        return geometry::field_and_typed(split_into_caption, s.split_into) + " must be at least 1.";
+    return std::nullopt;
 }
 
 std::optional<std::string> split_parts_refusal(const split_settings& s, geometry::unit u) {

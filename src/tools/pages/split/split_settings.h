@@ -101,8 +101,9 @@ std::size_t blank_parts(const split_settings& s);
 // The caption of the count field beside the parts list.
 inline constexpr std::string_view split_into_caption = "Split into";
 // Under the Parts type, the refusal of a count that is no number or not
-// above 0: "Split into "2,5" is not a number.", "Split into "0" is not more
-// than 0.", "Split into is empty.". Such a text leaves the rows as they
+// above 0, or under 1 (which gives no row): "Split into "2,5" is not a
+// number.", "Split into "0" is not more than 0.", "Split into "0.8" must be
+// at least 1.", "Split into is empty.". Such a text leaves the rows as they
 // were. The window asks it before its run: the step carries the parts, not
 // the count.
 std::optional<std::string> split_into_refusal(const split_settings& s);

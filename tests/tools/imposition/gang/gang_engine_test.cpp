@@ -284,8 +284,19 @@ TEST(gang_files, pages_too_small_and_the_size_wise_sheet_stop_with_no_file) {
     p.media = test::box{0, 0, 200, 0};
     b.add_page(p);
     test::write_bytes(in, b.build());
+    // A page of no height is refused as it is read, as every tool's reading
+    // refuses it.
     loaded l;
-    load(l, test::read_bytes(in));
+    l.reader.options = gang_reader_options();
+    l.reader.mb = base::file_bytes(test::read_bytes(in));
+    pdf::blank(l.reader);
+    EXPECT_FALSE(pdf::analyze(l.reader, l.user));
+    EXPECT_EQ(l.user.messages, std::vector<std::string>{"Page 1 has no width or height."});
+    // Given to the layout all the same, it holds no cell.
+    l.reader.pages = {{3, 0}};
+    l.reader.page_dim = {geometry::rect{0, 0, 200, 0}};
+    l.reader.page_unit = {1};
+    l.user.messages.clear();
     bool warn = false;
     auto r = write_gang_file(l.reader, in, gang_settings{}, unit::mm, gang_side::front, {}, l.user, warn);
     EXPECT_FALSE(r.written);

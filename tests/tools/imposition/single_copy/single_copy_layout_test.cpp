@@ -23,12 +23,12 @@ double mm_of(double points) { return geometry::from_points(points, unit::mm); }
 
 // Cells with their corners in millimetres, rid of the conversion's noise.
 std::vector<single_copy_cell> in_mm(std::vector<single_copy_cell> cells) {
-    for (auto& c : cells) c.x = geometry::round_decimal(mm_of(c.x), 6), c.y = geometry::round_decimal(mm_of(c.y), 6);
+    for (auto& c : cells)
+        c.x = geometry::round_decimal(mm_of(c.x), 6), c.y = geometry::round_decimal(mm_of(c.y), 6);
     return cells;
 }
 
-single_copy_layout layout_of(const single_copy_settings& s, geometry::rect box,
-                             std::int64_t pages = 1) {
+single_copy_layout layout_of(const single_copy_settings& s, geometry::rect box, std::int64_t pages = 1) {
     const auto r = single_copy_sheet_layout(s, box, pages, unit::mm);
     EXPECT_TRUE(r.ok) << r.message;
     return r.layout;
@@ -236,12 +236,18 @@ TEST(single_copy_sheet_layout, layouts_without_cells_or_beyond_the_bound_stop) {
         {"fit search with row gutters", with([](auto& s) { s.fit_page = true, s.yg = "200"; }), a4,
          "Page size exceeds print area size."},
         {"page without area", custom(), {0, 0, 0, 841.89}, "Page size exceeds print area size."},
+        // A manual layout that lays out no cell as typed is named with
+        // its text.
         {"manual layout without tokens", with([](auto& s) { s.layout = "R"; }), a4,
-         "Page size exceeds print area size."},
+         "Manual Layout \"R\" lays out no cell."},
         {"manual layout with counts of 0", with([](auto& s) { s.layout = "R P0 L"; }), a4,
-         "Page size exceeds print area size."},
+         "Manual Layout \"R P0 L\" lays out no cell."},
         {"manual layout with a negative count", with([](auto& s) { s.layout = "R P3 L-2"; }), a4,
-         "Page size exceeds print area size."},
+         "Manual Layout \"R P3 L-2\": \"L-2\" is a count of less than 0 cells."},
+        {"manual layout of no number", with([](auto& s) { s.layout = "abc"; }), a4,
+         "Manual Layout \"abc\": \"bc\" is not a letter and a number of cells (\"P3\", \"L2\")."},
+        {"manual layout of a count and more", with([](auto& s) { s.layout = "R P3x"; }), a4,
+         "Manual Layout \"R P3x\": \"P3x\" is not a letter and a number of cells (\"P3\", \"L2\")."},
         {"manual layout beyond the bound", with([](auto& s) { s.layout = "R P99999 P99999"; }), a4,
          "The number of cells is too large (at most 100000)."},
     };
@@ -378,8 +384,7 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 // Cut marks keep their offset and length beside the grid; OPA
                 // marks 12.5 mm less the white margin above it.
                 const double mark = 2 * points(s.bleed_length);
-                const double above =
-                    opa ? std::max(mark, geometry::to_points(10.5, unit::mm)) : mark;
+                const double above = opa ? std::max(mark, geometry::to_points(10.5, unit::mm)) : mark;
                 const double lm = *m.left ? points(s.left_margin) : 0,
                              bm = *m.across ? points(s.top_margin) : 0;
                 const double print_right = (sw + pw) / 2, print_top = (sh + ph) / 2;
@@ -400,11 +405,11 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 // 14.5 mm at the foot).
                 std::string edge;
                 if (*m.left)
-                    edge = test::margin_edge_by_hand("Left margin", s.left_margin.text(), lm, (sw - pw) / 2, mark,
-                                                     "the pages", true, u);
+                    edge = test::margin_edge_by_hand("Left margin", s.left_margin.text(), lm, (sw - pw) / 2,
+                                                     mark, "the pages", true, u);
                 if (edge.empty() && *m.across)
-                    edge = test::margin_edge_by_hand("Bottom margin", s.top_margin.text(), bm, (sh - ph) / 2, mark,
-                                                     "the pages", true, u);
+                    edge = test::margin_edge_by_hand("Bottom margin", s.top_margin.text(), bm, (sh - ph) / 2,
+                                                     mark, "the pages", true, u);
                 if (!edge.empty()) {
                     EXPECT_FALSE(got.ok) << what;
                     EXPECT_EQ(got.message, edge) << what;

@@ -301,21 +301,20 @@ TEST_F(pages_fixture, a_refusal_in_a_run_over_several_files_names_the_file) {
         const char* output;  // of job.pdf, which the operation takes
         const char* several;
         const char* alone;
-        const char* summary = nullptr;  // what a run that splits says at its end
     };
     const row rows[] = {
         {page_operation::even, "", "job_Even.pdf", "Insufficient number of pages in one.pdf.",
-         "Insufficient number of pages.", "1 files created."},
+         "Insufficient number of pages."},
         {page_operation::calendar, "", "job_Calendar.pdf", "Insufficient number of pages in one.pdf.",
-         "Insufficient number of pages.", "1 files created."},
+         "Insufficient number of pages."},
         {page_operation::remove, "1", "job_Deleted.pdf", "Page list \"1\" deletes every page of one.pdf.",
-         "Page list \"1\" deletes every page of this file.", "1 files created."},
-        {page_operation::select, "5", "job_Selected.pdf", "Page list \"5\": one.pdf has no page 5 (it has 1 page).",
-         "Page list \"5\": this file has no page 5 (it has 1 page).", "1 files created."},
+         "Page list \"1\" deletes every page of this file."},
+        {page_operation::select, "5", "job_Selected.pdf",
+         "Page list \"5\": one.pdf has no page 5 (it has 1 page).",
+         "Page list \"5\": this file has no page 5 (it has 1 page)."},
         {page_operation::split, "S2", "job_1.pdf",
          "Split text \"S2\": the 1 page of one.pdf cannot be parted into that many files of equal length.",
-         "Split text \"S2\": the 1 page of this file cannot be parted into that many files of equal length.",
-         "1 PDFs split into files."},
+         "Split text \"S2\": the 1 page of this file cannot be parted into that many files of equal length."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.several);
@@ -323,9 +322,8 @@ TEST_F(pages_fixture, a_refusal_in_a_run_over_several_files_names_the_file) {
         settings().ex_pages = r.ex_pages;
         user.messages.clear();
         run({in, one});
-        std::vector<std::string> said{r.several};
-        if (r.summary) said.emplace_back(r.summary);
-        EXPECT_EQ(user.messages, said);
+        // The refused file is the last: nothing is said after it.
+        EXPECT_EQ(user.messages, std::vector<std::string>{r.several});
         EXPECT_TRUE(fs::exists(folder / r.output));
         for (const auto& e : fs::directory_iterator(folder.path()))
             EXPECT_EQ(e.path().filename().string().rfind("one_", 0), std::string::npos) << e.path();
@@ -577,13 +575,14 @@ TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
     EXPECT_EQ(user.messages,
               std::vector<std::string>{"job.pdf separated into B&W and Color pages: job_Color.pdf."});
 
-    // Several files: the summary counts the files separated.
+    // Several files: the summary counts the files of the list, the one
+    // refused among them.
     test::write_bytes(folder / "grey.pdf", colour_pdf(2, 1));
     test::write_bytes(folder / "text.pdf", "not a PDF");
     user.messages.clear();
     run({in, folder / "text.pdf", folder / "grey.pdf"});
     ASSERT_FALSE(user.messages.empty());
-    EXPECT_EQ(user.messages.back(), "2 PDFs separated into B&W and Color pages.");
+    EXPECT_EQ(user.messages.back(), "3 PDFs separated into B&W and Color pages.");
     EXPECT_NE(std::find(user.messages.begin(), user.messages.end(),
                         "Unable to separate B&W and Color pages in text.pdf"),
               user.messages.end());

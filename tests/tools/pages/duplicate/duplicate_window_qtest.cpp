@@ -121,14 +121,17 @@ void duplicate_window_test::a_count_it_cannot_use_is_refused_by_its_own_caption(
     duplicate_window w(nullptr, state);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::keyClicks(field(&w, "pg_no"), QStringLiteral("2,5"));
+    QTest::keyClicks(field(&w, "pg_no"), QStringLiteral("2"));
     const struct {
         const char* typed;
         const char* said;
     } refused[] = {
-        {"2,5", "times \"2,5\" is not a whole number."}, {"2.5", "times \"2.5\" is not a whole number."},
-        {"3x", "times \"3x\" is not a whole number."},   {"0", "times \"0\" is not more than 0."},
-        {"-3", "times \"-3\" is not more than 0."},      {"", "times is empty."},
+        {"2,5", "times \"2,5\" is not a whole number."},
+        {"2.5", "times \"2.5\" is not a whole number."},
+        {"3x", "times \"3x\" is not a whole number."},
+        {"0", "times \"0\" is not more than 0."},
+        {"-3", "times \"-3\" is not more than 0."},
+        {"", "times is empty."},
         {"99999999999999999999", "times \"99999999999999999999\" is larger than 100000."},
     };
     for (const auto& r : refused) {

@@ -137,11 +137,14 @@ TEST(join_groups, refusals) {
     const refusal_case cases[] = {
         {"", {false}, "Pages to join is empty: nothing was joined."},
         {"3", {false}, "Please add 2 blank pages."},
-        {"1,9", {}, "Page 9 is not a page of this file (1 to 7)."},
-        {"0,1", {}, "Page 0 is not a page of this file (1 to 7)."},
-        {"1,2;;3,4", {}, "The page list \"1,2;;3,4\" has an empty group."},
-        {"1,2;", {}, "The page list \"1,2;\" has an empty group."},
-        {",1,2", {}, "The page list \",1,2\" has an empty group."},
+        {"1,9", {}, "Pages to join \"1,9\": this file has no page 9 (it has 7 pages)."},
+        {"0,1", {}, "Pages to join \"0,1\": there is no page 0."},
+        {"1,99999999999",
+         {},
+         "Pages to join \"1,99999999999\": this file has no page 99999999999 (it has 7 pages)."},
+        {"1,2;;3,4", {}, "Pages to join \"1,2;;3,4\" has an empty group."},
+        {"1,2;", {}, "Pages to join \"1,2;\" has an empty group."},
+        {",1,2", {}, "Pages to join \",1,2\" has an empty group."},
         // An empty item between two pages would join fewer than listed.
         {"1,,3", {}, "Pages to join \"1,,3\": an item between two commas is empty."},
         {"1,2;3,,4", {}, "Pages to join \"1,2;3,,4\": an item between two commas is empty."},
@@ -161,8 +164,11 @@ TEST(join_groups, refusals) {
         const auto g = join_groups(s, 7, user);
         EXPECT_FALSE(g.ok);
         EXPECT_EQ(g.message, c.message);
-        // A count no file can take is refused once, before any file.
-        const bool any_file = c.message.find("must be a number") != std::string::npos;
+        // A count no file can take, and a list that names no page of any
+        // file, are refused once, before any file.
+        const bool any_file = c.message.find("this file") == std::string::npos &&
+                              c.message.find("Please add") == std::string::npos &&
+                              c.message.find("is empty: nothing") == std::string::npos;
         EXPECT_EQ(join_count_refusal(s), any_file ? std::optional<std::string>(c.message) : std::nullopt);
     }
 }

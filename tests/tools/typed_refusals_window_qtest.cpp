@@ -1,0 +1,159 @@
+// Texts a user types by slip, through the windows as a user runs them
+// (typed, Tab, the action button clicked, the files chosen): one box that
+// names the field and quotes the text, and no file written. A refusal that
+// holds for every file of a run is shown once; one that holds for a file
+// names it.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+#include <QtTest>
+
+#include "support/message_boxes.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_controls.h"
+#include "support/qt_offscreen.h"
+#include "tools/window_registry.h"
+#include "ui/tool_window.h"
+#include "ui/tool_windows.h"
+
+using orvane::app_state;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+// `count` A4 pages.
+std::string a4_pages(int count) {
+    test::pdf_builder b;
+    for (int k = 0; k < count; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 595.28, 841.89};
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+// Every file of the folder but the inputs.
+std::vector<std::string> written_beside(const fs::path& folder, const std::vector<fs::path>& inputs) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        bool input = false;
+        for (const auto& in : inputs) input = input || e.path() == in;
+        if (!input) out.push_back(e.path().filename().string());
+    }
+    return out;
+}
+
+}  // namespace
+
+class typed_refusals_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        orvane::tools::register_windows();
+        test::pass_over_size_hint_warnings();
+    }
+
+    void a_slip_is_refused_once_by_the_field_and_the_text_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("split into a fraction under one")
+            << "split"
+            << "split_into"
+            << "0.8" << 1 << QStringList{QStringLiteral("Split into \"0.8\" must be at least 1.")};
+        QTest::newRow("join a page past the file")
+            << "join"
+            << "jpages"
+            << "70,5" << 1
+            << QStringList{
+                   QStringLiteral("Pages to join \"70,5\": this file has no page 70 (it has 8 pages).")};
+        QTest::newRow("duplicate a page past the file beside one in it")
+            << "duplicate"
+            << "pg_no"
+            << "70,5" << 1
+            << QStringList{
+                   QStringLiteral("Duplicate pages \"70,5\": this file has no page 70 (it has 8 pages).")};
+        QTest::newRow("manual layout of no cells")
+            << "single_copy"
+            << "layout"
+            << "abc" << 1
+            << QStringList{QStringLiteral(
+                   "Manual Layout \"abc\": \"bc\" is not a letter and a number of cells (\"P3\", \"L2\").")};
+        // A length field shows what it holds with two decimals once left.
+        QTest::newRow("an overlap longer than its part")
+            << "split"
+            << "olap"
+            << "99999" << 1
+            << QStringList{QStringLiteral(
+                   "Overlap \"99999.00\" is longer than part 1 of page 1 (105.00 mm) that it is added to.")};
+        // Of two files: what holds for both once, what holds for each by
+        // the file.
+        QTest::newRow("join an empty item, two files")
+            << "join"
+            << "jpages"
+            << "2,,3" << 2
+            << QStringList{QStringLiteral("Pages to join \"2,,3\": an item between two commas is empty.")};
+        QTest::newRow("manual layout of no cells, two files")
+            << "single_copy"
+            << "layout"
+            << "R P0 L0" << 2 << QStringList{QStringLiteral("Manual Layout \"R P0 L0\" lays out no cell.")};
+        QTest::newRow("an overlap past the format, two files")
+            << "split"
+            << "olap"
+            << "12345678901234567890" << 2
+            << QStringList{QStringLiteral("Overlap \"12345678901234567890\" is longer than a PDF page can be "
+                                          "(at most 381000000 mm a side).")};
+        QTest::newRow("split into parts thinner than a point, two files")
+            << "split"
+            << "split_into"
+            << "9999" << 2
+            << QStringList{
+                   QStringLiteral("Split into \"9999\" cuts page 1 of a.pdf into parts narrower than a "
+                                  "point (0.06 points)."),
+                   QStringLiteral("Split into \"9999\" cuts page 1 of b.pdf into parts narrower than a "
+                                  "point (0.06 points).")};
+    }
+    void a_slip_is_refused_once_by_the_field_and_the_text() {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, files);
+        QFETCH(QStringList, said);
+        test::temp_folder t;
+        std::vector<fs::path> inputs;
+        for (const char* name : {"a.pdf", "b.pdf"}) {
+            if (static_cast<int>(inputs.size()) == files) break;
+            test::write_bytes(t / name, a4_pages(8));
+            inputs.push_back(t / name);
+        }
+        app_state state;
+        state.pref_unit = "mm";
+        auto made = orvane::ui::make_registered_window(window.toStdString(), nullptr, state);
+        auto* w = dynamic_cast<orvane::ui::tool_window*>(made.get());
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* edit = w->findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        QVERIFY(edit->isVisible() && edit->isEnabled());
+        test::controls::click_and_type(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        w->set_file_chooser([inputs](QWidget*, const QString&, const QString&) { return inputs; });
+        test::message_boxes boxes;
+        QTest::mouseClick(w->action_button(), Qt::LeftButton);
+        QTRY_COMPARE(boxes.texts.size(), said.size());
+        QTest::qWait(50);
+        QCOMPARE(boxes.texts, said);
+        QCOMPARE(written_beside(t.path(), inputs), std::vector<std::string>{});
+    }
+};
+
+QTEST_MAIN(typed_refusals_test)
+#include "typed_refusals_window_qtest.moc"
