@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "base/atomic_output.h"
@@ -167,11 +168,12 @@ private:
 
 // The digest of the first `size` bytes of an open file, read through a
 // small buffer (the mapping's pages stay as they are); nullopt when they
-// cannot all be read.
-std::optional<std::uint64_t> file_digest(int fd, std::size_t size) {
+// cannot all be read, or when `stop` turns true first.
+std::optional<std::uint64_t> file_digest(int fd, std::size_t size, const std::atomic<bool>* stop = nullptr) {
     std::vector<char> buffer(1 << 20);
     digest_maker digest;
     for (std::size_t at = 0; at < size;) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) return std::nullopt;
         const ssize_t got =
             ::pread(fd, buffer.data(), std::min(buffer.size(), size - at), static_cast<off_t>(at));
         if (got < 0 && errno == EINTR) continue;
@@ -191,7 +193,36 @@ std::int64_t modification_ns(const struct stat& info) {
     return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
+// Below this size a file's digest is taken at once: a thread would cost
+// more than the reading.
+constexpr std::size_t digest_thread_size = std::size_t{8} << 20;
+
 }  // namespace
+
+// A large input's digest is read on a thread beside the run, which reads the
+// same file through its mapping meanwhile: the run waits for it only where a
+// digest decides something (the file's time changed, an identifier made from
+// the bytes), and a run that never asks does not wait at all.
+struct file_bytes::digest_job {
+    digest_job(int fd, std::size_t size)
+        : thread([this, fd, size] { value = file_digest(fd, size, &stop); }) {}
+    ~digest_job() {
+        stop.store(true);
+        if (thread.joinable()) thread.join();
+    }
+    digest_job(const digest_job&) = delete;
+    digest_job& operator=(const digest_job&) = delete;
+    std::optional<std::uint64_t> result() {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (thread.joinable()) thread.join();
+        return value;
+    }
+
+    std::atomic<bool> stop{false};
+    std::optional<std::uint64_t> value;
+    std::mutex mutex;
+    std::thread thread;  // last: it starts once the rest is made
+};
 
 file_bytes::~file_bytes() { release(); }
 
@@ -204,7 +235,8 @@ file_bytes::file_bytes(file_bytes&& other) noexcept
       slot_(other.slot_),
       mtime_ns_(other.mtime_ns_),
       digest_(other.digest_),
-      digest_known_(other.digest_known_) {
+      digest_known_(other.digest_known_),
+      digest_job_(std::move(other.digest_job_)) {
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
@@ -224,6 +256,7 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     mtime_ns_ = other.mtime_ns_;
     digest_ = other.digest_;
     digest_known_ = other.digest_known_;
+    digest_job_ = std::move(other.digest_job_);
     other.digest_known_ = false;
     other.map_ = nullptr;
     other.map_size_ = 0;
@@ -241,6 +274,8 @@ file_bytes& file_bytes::operator=(std::string bytes) {
 }
 
 void file_bytes::release() {
+    // The digest's thread reads through the descriptor closed below.
+    digest_job_.reset();
     if (map_ != nullptr) {
         free_slot(slot_);
         ::munmap(map_, map_size_);
@@ -272,14 +307,29 @@ bool file_bytes::changed() const {
     // The same time: nothing was written. Another time alone says nothing;
     // the bytes tell.
     if (modification_ns(now) == mtime_ns_) return false;
+    const auto mapped = mapped_digest();
+    if (!mapped) return true;
     const auto bytes_now = file_digest(fd_, map_size_);
-    if (!bytes_now || *bytes_now != digest()) return true;
+    if (!bytes_now || *bytes_now != *mapped) return true;
     mtime_ns_ = modification_ns(now);
     return false;
 }
 
+std::optional<std::uint64_t> file_bytes::mapped_digest() const {
+    if (digest_known_) return digest_;
+    if (!digest_job_) return std::nullopt;
+    const auto value = digest_job_->result();
+    if (value) {
+        digest_ = *value;
+        digest_known_ = true;
+    }
+    return value;
+}
+
 std::uint64_t file_bytes::digest() const {
-    if (!digest_known_) {
+    if (!digest_known_ && !mapped_digest()) {
+        // Not read whole from the file (it was cut short meanwhile, and
+        // changed() says so): the bytes as they now map.
         digest_ = bytes_digest(view());
         digest_known_ = true;
     }
@@ -334,6 +384,10 @@ std::optional<file_bytes> map_file(const fs::path& file) {
     bytes.mtime_ns_ = modification_ns(info);
     // Taken now, while the bytes are the ones the run reads: a change is
     // later told by them.
+    if (size >= digest_thread_size) {
+        bytes.digest_job_ = std::make_shared<file_bytes::digest_job>(fd, size);
+        return bytes;
+    }
     const auto digest = file_digest(fd, size);
     if (!digest) return std::nullopt;
     bytes.digest_ = *digest;

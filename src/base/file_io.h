@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,6 +123,12 @@ public:
 
 private:
     void release();
+    // The digest of the bytes as they were mapped, taken on a thread of its
+    // own while the run reads them; waits for it. Nullopt when the file
+    // could not be read whole (another program cut it short meanwhile).
+    std::optional<std::uint64_t> mapped_digest() const;
+
+    struct digest_job;
 
     std::string held_;
     std::string name_;
@@ -132,6 +139,7 @@ private:
     mutable std::int64_t mtime_ns_ = 0;  // the file's time when its digest was last found the same
     mutable std::uint64_t digest_ = 0;
     mutable bool digest_known_ = false;
+    mutable std::shared_ptr<digest_job> digest_job_;  // shared: its type is whole only in the source
 };
 
 // The digest file_bytes::digest gives for `bytes`.

@@ -141,6 +141,11 @@ std::optional<reference> catalog_reference(const reader_state& state) {
 
 pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bool(std::int64_t)>& written,
                                 std::uint64_t source_digest) {
+    return kept_trailer_entries(trailer, written, [source_digest] { return source_digest; });
+}
+
+pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bool(std::int64_t)>& written,
+                                const std::function<std::uint64_t()>& source_digest) {
     pdf_object kept = pdf_object::dictionary(made_blanks::between, 2);
     const pdf_object dictionary = parse_object_text(trailer).value;
     // Values read from the trailer's text are written without its comments:
@@ -168,7 +173,7 @@ pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bo
             // source's bytes, the same on every run and another for
             // another file of the same trailer.
             char hex[17];
-            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(source_digest));
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(source_digest()));
             const std::string token = std::string("<") + hex + ">";
             pdf_object made = pdf_object::array(made_blanks::between, 2);
             made.push_back(pdf_object::string_text(token));
@@ -427,7 +432,8 @@ public:
     // object its table holds under that number and generation (a tool's by
     // its number alone); what the caller's edits or the copy's rules drop
     // reads null.
-    std::optional<graft_key> target(std::uint32_t source, std::int64_t number, std::int64_t generation) override {
+    std::optional<graft_key> target(std::uint32_t source, std::int64_t number,
+                                    std::int64_t generation) override {
         if (source >= sources_.size()) return std::nullopt;
         // A name the copy gives its own (a new object of the tool's, one the
         // hooks add, a face the drawn fields are set in), which a hook's edit
@@ -564,7 +570,8 @@ private:
     // Source object `n`'s value as the copy hook leaves it; nullopt when the
     // object cannot be read, is a page or node, or there is no hook.
     std::optional<pdf_object> written_value(std::int64_t n) {
-        if (!options_.copy_object || page_of(n) || is_tree_node(n) || !state_.index.contains(n)) return std::nullopt;
+        if (!options_.copy_object || page_of(n) || is_tree_node(n) || !state_.index.contains(n))
+            return std::nullopt;
         const std::string_view text = get_object(state_, n, user_);
         if (text.empty()) return std::nullopt;
         carried_object object = carried_object::copied(std::string(text));
@@ -681,7 +688,7 @@ private:
     // What the last object served is written from.
     std::optional<carried_object> current_;
     std::unordered_map<std::int64_t, std::int64_t> counts_;  // pages_under, by node
-    std::int64_t form_object_ = 0;                          // the form's own object, when it has one
+    std::int64_t form_object_ = 0;                           // the form's own object, when it has one
     // The kids that lead back up the kept tree, and the outline's links
     // that lead back into it, once asked for.
     std::optional<looping_kids> looping_kids_;
@@ -858,7 +865,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         const pdf_object kept = kept_trailer_entries(
             state.trailer_object,
             [&](std::int64_t n) { return info_name && n == info_name->number && out.written(n); },
-            state.mb.digest());
+            [&] { return state.mb.digest(); });
         if (auto message = out.close(root.value_or(reference{}), xref_layout::complete, kept))
             return fail(std::move(*message));
     }

@@ -222,8 +222,7 @@ std::unique_ptr<graft_server> sources_server(std::vector<reader_state*> sources,
 // function: the object as it stands.
 bool drop_stale_open_action(
     pdf_object& catalog, reader_state& state, const std::function<bool(std::int64_t number)>& lost_page,
-    base::user_port& user,
-    const std::function<std::optional<pdf_object>(std::int64_t number)>& written = {});
+    base::user_port& user, const std::function<std::optional<pdf_object>(std::int64_t number)>& written = {});
 
 // The catalog's reference in a trailer (a classic trailer's dictionary or a
 // cross-reference stream's object text), read from its parsed value, so a
@@ -239,7 +238,11 @@ std::optional<reference> catalog_reference(const reader_state& state);
 // object was) and its /ID, comments dropped and strings
 // kept byte for byte; no entries when it has neither. A broken /ID (no
 // array of two well-formed strings) is not copied: a new one is written
-// instead, made from `source_digest`, the digest of the source's bytes.
+// instead, made from `source_digest`, the digest of the source's bytes,
+// asked only then (a large file's digest may still be in the making).
+pdf_object kept_trailer_entries(std::string_view trailer,
+                                const std::function<bool(std::int64_t number)>& written,
+                                const std::function<std::uint64_t()>& source_digest);
 pdf_object kept_trailer_entries(std::string_view trailer,
                                 const std::function<bool(std::int64_t number)>& written,
                                 std::uint64_t source_digest);

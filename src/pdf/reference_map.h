@@ -599,8 +599,13 @@ class mapped_writer {
 public:
     mapped_writer(std::string& out, std::string_view text, Map& map)
         : out_(out), text_(text), map_(map), text_end_(text.data() + text.size()) {
+        // The text may run on into a stream's data, where the scan stops: room
+        // for all of it would fill a large image's length with zeros for a
+        // dictionary of a few hundred bytes. A longer text takes more room as
+        // it is written.
         const std::size_t base = out.size();
-        out.resize(base + text.size() + text.size() / 8 + 64);
+        const std::size_t first = std::min(text.size(), first_room);
+        out.resize(base + first + first / 8 + 64);
         p_ = out.data() + base;
     }
 
@@ -641,6 +646,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t first_room = std::size_t{64} << 10;
     // Room for `need` bytes and the sixteen a piece's copy may run past its
     // end.
     void room(std::size_t need) {

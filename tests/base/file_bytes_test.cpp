@@ -84,24 +84,55 @@ TEST(MapFile, AFileCutShortReadsZerosAndReportsTheChange) {
 
 // The bytes decide, not the time: a file touched (or written again the
 // same) is unchanged; other bytes of the same size are a change; the same
-// bytes give the same digest, mapped or held.
+// bytes give the same digest, mapped or held. A large file's digest is
+// taken beside the run rather than before it: the same answers.
 TEST(MapFile, AChangeIsToldByTheBytesNotTheTime) {
+    for (const std::size_t size : {std::size_t{10000}, std::size_t{9} << 20}) {
+        SCOPED_TRACE(size);
+        test::temp_folder t;
+        const std::string bytes(size, 'x');
+        test::write_bytes(t / "in.pdf", bytes);
+        const auto mapped = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(mapped);
+        EXPECT_EQ(mapped->digest(), base::file_bytes(bytes).digest());
+        EXPECT_NE(mapped->digest(), base::file_bytes(std::string(size - 1, 'x') + "y").digest());
+        struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};  // a later time, the same bytes
+        ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
+        EXPECT_FALSE(mapped->changed());
+        const int fd = ::open((t / "in.pdf").c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "y", 1, 5000), 1);  // one byte written into it, the same size
+        ::close(fd);
+        times[1] = {2'000'000'000, 0};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
+        EXPECT_TRUE(mapped->changed());
+    }
+}
+
+// A large file given up before its digest is made (a run refused at once)
+// leaves nothing running; one touched before anything asked for its digest
+// is still told unchanged, and one cut short is told changed.
+TEST(MapFile, ALargeFilesDigestNeedNotBeWaitedFor) {
     test::temp_folder t;
-    const std::string bytes(10000, 'x');
+    const std::string bytes(std::size_t{12} << 20, 'z');
     test::write_bytes(t / "in.pdf", bytes);
+    for (int k = 0; k < 4; ++k) {
+        auto mapped = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(mapped);
+        base::file_bytes moved = std::move(*mapped);
+        EXPECT_EQ(moved.size(), bytes.size());
+    }
+    {
+        const auto mapped = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(mapped);
+        struct timespec times[2] = {{0, UTIME_OMIT}, {3'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
+        EXPECT_FALSE(mapped->changed());
+        EXPECT_EQ(mapped->digest(), base::file_bytes(bytes).digest());
+    }
     const auto mapped = base::map_file(t / "in.pdf");
     ASSERT_TRUE(mapped);
-    EXPECT_EQ(mapped->digest(), base::file_bytes(bytes).digest());
-    EXPECT_NE(mapped->digest(), base::file_bytes(std::string(9999, 'x') + "y").digest());
-    struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};  // a later time, the same bytes
-    ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
-    EXPECT_FALSE(mapped->changed());
-    const int fd = ::open((t / "in.pdf").c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, "y", 1, 5000), 1);  // one byte written into it, the same size
-    ::close(fd);
-    times[1] = {2'000'000'000, 0};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
+    std::filesystem::resize_file(t / "in.pdf", bytes.size() / 2);
     EXPECT_TRUE(mapped->changed());
 }
 

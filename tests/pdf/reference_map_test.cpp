@@ -80,37 +80,41 @@ TEST(reference_bytes, write_new_numbers_of_every_width_over_short_references) {
         INT64_MAX};
     const auto to_of = [&](std::size_t k) { return numbers[k % numbers.size()]; };
     const auto generation_of = [&](std::size_t k) { return numbers[(k * 7) % numbers.size()] % 65536; };
-    std::string text = "[";
-    std::string expected = "kept [";
-    for (std::size_t k = 0; k < 400; ++k) {
-        const std::string to = std::to_string(to_of(k)), generation = std::to_string(generation_of(k));
-        text += "1 0 R";
-        expected += to + " " + generation + " R";
-        // A comment and runs of blanks between the parts stay as they were.
-        if (k % 5 == 0) {
-            text += " 2 %c\n0\t\tR";
-            expected += " " + to + " %c\n" + generation + "\t\tR";
+    // A text longer than the room the writing takes at first grows it as it goes.
+    for (const std::size_t count : {std::size_t{400}, std::size_t{40000}}) {
+        SCOPED_TRACE(count);
+        std::string text = "[";
+        std::string expected = "kept [";
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string to = std::to_string(to_of(k)), generation = std::to_string(generation_of(k));
+            text += "1 0 R";
+            expected += to + " " + generation + " R";
+            // A comment and runs of blanks between the parts stay as they were.
+            if (k % 5 == 0) {
+                text += " 2 %c\n0\t\tR";
+                expected += " " + to + " %c\n" + generation + "\t\tR";
+            }
+            text += ' ';
+            expected += ' ';
         }
-        text += ' ';
-        expected += ' ';
+        text += "] (3 0 R)";
+        expected += "] (3 0 R)";
+        std::string out = "kept ";
+        std::size_t k = 0;
+        bool second = false;
+        append_mapped_references(out, text, [&](std::int64_t, std::int64_t) -> std::optional<reference> {
+            const reference to{to_of(k), generation_of(k)};
+            // The two references of every fifth turn take the same numbers.
+            if (k % 5 == 0 && !second) {
+                second = true;
+            } else {
+                second = false;
+                ++k;
+            }
+            return to;
+        });
+        EXPECT_EQ(out, expected);
     }
-    text += "] (3 0 R)";
-    expected += "] (3 0 R)";
-    std::string out = "kept ";
-    std::size_t k = 0;
-    bool second = false;
-    append_mapped_references(out, text, [&](std::int64_t, std::int64_t) -> std::optional<reference> {
-        const reference to{to_of(k), generation_of(k)};
-        // The two references of every fifth turn take the same numbers.
-        if (k % 5 == 0 && !second) {
-            second = true;
-        } else {
-            second = false;
-            ++k;
-        }
-        return to;
-    });
-    EXPECT_EQ(out, expected);
 }
 
 // Many texts of the tokens whose reading decides what a reference is:
