@@ -34,9 +34,9 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using geometry::unit;
 using test::impose;
 using test::imposed;
-using geometry::unit;
 
 using test::coloured_pages;
 using test::fixed_clock;
@@ -56,8 +56,6 @@ ups_settings sheet_settings() {
     s.cut_marks = false;
     return s;
 }
-
-
 
 // Where each cell's copy lands, cells in the order rows from the bottom.
 struct cell {
@@ -97,10 +95,12 @@ TEST(ups_engine, sheets_of_different_grids_are_each_named) {
               "sheet 2.");
     EXPECT_QPDF_CHECK_OK(r.out);
     EXPECT_EQ(test::pdfinfo_page_sizes(r.out).size(), 3u);
-    EXPECT_EQ(ups_grids_text("a_ups.pdf", {{2, 2}, {2, 2}}), "a_ups.pdf file created with 2 columns and 2 rows.");
-    EXPECT_EQ(ups_grids_text("a_ups.pdf", {{1, 1}, {2, 1}, {3, 1}}),
-              "a_ups.pdf file created with 1 column and 1 row on sheet 1, 2 columns and 1 row on sheet 2 and 3 "
-              "columns and 1 row on sheet 3.");
+    EXPECT_EQ(ups_grids_text("a_ups.pdf", {{2, 2}, {2, 2}}),
+              "a_ups.pdf file created with 2 columns and 2 rows.");
+    EXPECT_EQ(
+        ups_grids_text("a_ups.pdf", {{1, 1}, {2, 1}, {3, 1}}),
+        "a_ups.pdf file created with 1 column and 1 row on sheet 1, 2 columns and 1 row on sheet 2 and 3 "
+        "columns and 1 row on sheet 3.");
 }
 
 TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
@@ -276,14 +276,25 @@ TEST(ups_engine, refusals_leave_no_file) {
         b.add_page(p);
         p.media = test::box{0, 0, 2000, 100};
         b.add_page(p);
+        // One-sided, the page is laid out on a sheet of its own: 705.56 mm
+        // fits the 320 x 450 sheet neither way round.
+        auto one_sided = sheet_settings();
+        one_sided.duplex = false;
         imposed r;
-        impose(r, b.build(), sheet_settings());
+        impose(r, b.build(), one_sided);
         EXPECT_FALSE(r.outcome.written);
         EXPECT_FALSE(fs::exists(r.out));
         ASSERT_FALSE(r.user.messages.empty());
-        // 705.56 mm fits the 320 x 450 sheet neither way round.
         EXPECT_EQ(r.user.messages.back(),
                   "Page size exceeds sheet size.\rPage size : 705.56x35.28\rSheet size : 320x450");
+        // Duplex, it is the back of page 1 and lies in page 1's cells.
+        imposed back;
+        impose(back, b.build(), sheet_settings());
+        EXPECT_FALSE(back.outcome.written);
+        EXPECT_FALSE(fs::exists(back.out));
+        ASSERT_FALSE(back.user.messages.empty());
+        EXPECT_EQ(back.user.messages.back(),
+                  "Cannot impose page 2 of 705.56 x 35.28 mm in its cell of 100 x 140 mm.");
     }
 }
 
@@ -336,8 +347,9 @@ TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
         impose(r, blue_card(), s);
         ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
         EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with " + std::to_string(k.cols) +
-                                      (k.cols == 1 ? " column and " : " columns and ") + std::to_string(k.rows) +
-                                      (k.rows == 1 ? " row." : " rows.") + "\rTurn over the side edge.");
+                                      (k.cols == 1 ? " column and " : " columns and ") +
+                                      std::to_string(k.rows) + (k.rows == 1 ? " row." : " rows.") +
+                                      "\rTurn over the side edge.");
         EXPECT_QPDF_CHECK_OK(r.out);
         const auto corners = placed_corners(test::read_bytes(r.out));
         ASSERT_EQ(std::int64_t(corners.size()), k.cols * k.rows);
@@ -501,7 +513,8 @@ TEST(ups_engine, cut_and_fold_marks_descriptions_and_the_mark_font) {
         imposed r;
         impose(r, coloured_pages(2), s);
         ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
-        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.\rTurn over the side edge.");
+        EXPECT_EQ(r.outcome.mess,
+                  "in_ups.pdf file created with 2 columns and 2 rows.\rTurn over the side edge.");
         EXPECT_QPDF_CHECK_OK(r.out);
         const auto page = test::render_page(r.out, 1);
         ASSERT_TRUE(page.has_value());
@@ -518,8 +531,10 @@ TEST(ups_engine, cut_and_fold_marks_descriptions_and_the_mark_font) {
         EXPECT_TRUE(near_colour(page->at_point(x1 + page_w / 2, y0 + page_h / 2), palette[0]));
         const auto text = test::run_program({"pdftotext", r.out.string(), "-"});
         // Each sheet's description names the turn of the duplex job.
-        EXPECT_NE(text.output.find("Job 1 of 2 in.pdf Turn over the side edge"), std::string::npos) << text.output;
-        EXPECT_NE(text.output.find("Job 2 of 2 in.pdf Turn over the side edge"), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("Job 1 of 2 in.pdf Turn over the side edge"), std::string::npos)
+            << text.output;
+        EXPECT_NE(text.output.find("Job 2 of 2 in.pdf Turn over the side edge"), std::string::npos)
+            << text.output;
         const auto fonts = test::run_program({"pdffonts", r.out.string()});
         EXPECT_NE(fonts.output.find("OpenSans-Bold"), std::string::npos) << fonts.output;
         EXPECT_EQ(test::mutool_draw(r.out).exit_code, 0);
@@ -665,7 +680,8 @@ TEST(ups_engine, run_summaries_and_stops) {
         f.run();
         EXPECT_EQ(f.engine.settings().sh_wd.text(), "205.00");
         EXPECT_EQ(f.engine.settings().prt_ht.text(), "140.00");
-        EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 row.\rTurn over the side edge.");
+        EXPECT_EQ(f.user.messages.back(),
+                  "a_ups.pdf file created with 2 columns and 1 row.\rTurn over the side edge.");
         EXPECT_QPDF_CHECK_OK(f.dir / "a_ups.pdf");
     }
 }
