@@ -141,14 +141,24 @@ TEST(ups_two_sided, every_back_lies_behind_its_front_in_every_mode) {
         // 2 x 3): page 2 is its cell's own size.
         {"A4 turned 0/90/0/270", cards(of_size(8, 210, 297), unlike), 700, 1000, 690, 990, false},
         {"A4 turned 0/90/0/270 in cm", cards(of_size(8, 210, 297), unlike), 700, 1000, 690, 990, false, "cm"},
-        {"A5 turned 0/90/0/270 in inches", cards(of_size(8, 148, 210), unlike), 320, 475, 315, 450, false, "in"},
+        {"A5 turned 0/90/0/270 in inches", cards(of_size(8, 148, 210), unlike), 320, 475, 315, 450, false,
+         "in"},
         // Every page turned alike: backs turned as their fronts, heads too.
         {"A5 turned 90", cards(of_size(4, 148, 210), {90}), 320, 475, 315, 450, true},
         {"A5 turned 180", cards(of_size(4, 148, 210), {180}), 320, 475, 315, 450, true, "cm"},
         {"A4 turned 270", cards(of_size(4, 210, 297), {270}), 700, 1000, 690, 990, true, "in"},
-        {"four A4 then six A5", cards({{210, 297}, {210, 297}, {210, 297}, {210, 297}, {148, 210}, {148, 210},
-                                       {148, 210}, {148, 210}, {148, 210}, {148, 210}},
-                                      {0}),
+        {"four A4 then six A5",
+         cards({{210, 297},
+                {210, 297},
+                {210, 297},
+                {210, 297},
+                {148, 210},
+                {148, 210},
+                {148, 210},
+                {148, 210},
+                {148, 210},
+                {148, 210}},
+               {0}),
          450, 640, 440, 630, true},
     };
     test::temp_folder dir;
@@ -171,16 +181,23 @@ TEST(ups_two_sided, every_back_lies_behind_its_front_in_every_mode) {
 // lays A5 2 across by 2 rows (626 / 210 made even) = 4 cells: three sheets,
 // the last one's pair repeated.
 TEST(ups_two_sided, every_sheet_holds_as_many_pairs_as_its_own_cells) {
-    const std::string input = cards({{210, 297}, {210, 297}, {210, 297}, {210, 297}, {148, 210}, {148, 210},
-                                     {148, 210}, {148, 210}, {148, 210}, {148, 210}},
+    const std::string input = cards({{210, 297},
+                                     {210, 297},
+                                     {210, 297},
+                                     {210, 297},
+                                     {148, 210},
+                                     {148, 210},
+                                     {148, 210},
+                                     {148, 210},
+                                     {148, 210},
+                                     {148, 210}},
                                     {0});
     struct row {
         mode_case m;
         std::vector<std::vector<std::string>> labels;  // each sheet's cards, in any order
     };
     const std::vector<row> rows = {
-        {modes[0],
-         {{"F1", "F2", "B1", "B2"}, {"F3", "F4", "F5", "F3", "B3", "B4", "B5", "B3"}}},
+        {modes[0], {{"F1", "F2", "B1", "B2"}, {"F3", "F4", "F5", "F3", "B3", "B4", "B5", "B3"}}},
         {modes[1], {{"F1", "F2", "B1", "B2"}, {"F3", "F4", "B3", "B4"}, {"F5", "F5", "B5", "B5"}}},
     };
     test::temp_folder dir;
@@ -209,10 +226,15 @@ TEST(ups_two_sided, every_sheet_holds_as_many_pairs_as_its_own_cells) {
 // A5) is refused by page in every mode, naming no box the window has
 // greyed, and nothing is written.
 TEST(ups_two_sided, a_back_that_fits_its_front_in_no_way_is_refused_by_page) {
-    const job later_a4{"A5 then A4", cards({{148, 210}, {148, 210}, {210, 297}, {210, 297}}, {0}), 450, 640,
-                       440, 630, true};
-    const job a4_back{"an A4 behind an A5", cards({{148, 210}, {210, 297}, {148, 210}, {148, 210}}, {0}), 320,
-                      475, 315, 450, true};
+    const job later_a4{
+        "A5 then A4", cards({{148, 210}, {148, 210}, {210, 297}, {210, 297}}, {0}), 450, 640, 440, 630, true};
+    const job a4_back{"an A4 behind an A5",
+                      cards({{148, 210}, {210, 297}, {148, 210}, {148, 210}}, {0}),
+                      320,
+                      475,
+                      315,
+                      450,
+                      true};
     test::temp_folder dir;
     int k = 0;
     for (const mode_case& m : modes) {
@@ -223,6 +245,52 @@ TEST(ups_two_sided, a_back_that_fits_its_front_in_no_way_is_refused_by_page) {
         EXPECT_FALSE(o.written);
         EXPECT_EQ(o.said, "Cannot impose page 2 of 210 x 297 mm in its cell of 148 x 210 mm.");
         EXPECT_FALSE(fs::exists(folder / "cards_ups.pdf"));
+    }
+}
+
+// The back-side file backs the file written without "Back Side": its sheet
+// 2 (page 2, the back of card 1) lies on sheet 1's layout of page 1, so
+// printed behind sheet 1 of the front file every copy of the landscape back
+// stands behind a copy of its portrait front, with Auto Rotate ticked or
+// not.
+TEST(ups_two_sided, the_back_side_file_lies_on_its_fronts_layout) {
+    const std::string input = cards(of_size(4, 148, 210), {0, 90});
+    test::temp_folder dir;
+    int k = 0;
+    for (const char* rotate : {"auto_rotate~1", "auto_rotate~0"}) {
+        SCOPED_TRACE(rotate);
+        const auto written = [&](const std::string& line) {
+            const fs::path folder = dir / std::to_string(k++);
+            fs::create_directories(folder);
+            test::write_bytes(folder / "cards.pdf", input);
+            test::recording_user_port user;
+            const auto r = scripts::run_step_on_each(tools::builtin_tools(), "ups", line + "|pref_unit~mm",
+                                                     {folder / "cards.pdf"}, user);
+            EXPECT_EQ(r.reports.size(), 1u);
+            EXPECT_TRUE(!r.reports.empty() && r.reports[0].ok)
+                << (r.reports.empty() ? r.error : r.reports[0].text);
+            return r.reports.empty() ? fs::path() : r.reports[0].output;
+        };
+        const fs::path fronts = written(std::string("duplex~0|") + rotate);
+        const fs::path backs = written(std::string("back_side~1|duplex~0|") + rotate);
+        ASSERT_FALSE(fronts.empty());
+        ASSERT_FALSE(backs.empty());
+        EXPECT_EQ(backs.filename().string(), "cards_back_ups.pdf");
+        EXPECT_QPDF_CHECK_OK(backs);
+        const auto front_sheets = test::placed_cards(fronts), back_sheets = test::placed_cards(backs);
+        ASSERT_EQ(front_sheets.sheets.size(), 4u);
+        ASSERT_EQ(back_sheets.sheets.size(), 4u);
+        for (int card = 0; card < 2; ++card) {
+            test::placed_sheets both;
+            both.sheets = {front_sheets.sheets[std::size_t(2 * card)],
+                           back_sheets.sheets[std::size_t(2 * card + 1)]};
+            both.sizes = {front_sheets.sizes[std::size_t(2 * card)],
+                          back_sheets.sizes[std::size_t(2 * card + 1)]};
+            const auto r = test::check_placed_backing(both, 1, 2, test::sheet_turn::side, false);
+            EXPECT_GT(r.fronts, 0);
+            EXPECT_EQ(r.backed, r.fronts) << r.text();
+            EXPECT_TRUE(r.faults.empty()) << r.text();
+        }
     }
 }
 
