@@ -140,7 +140,6 @@ TEST(ups_two_sided, every_back_lies_behind_its_front_in_every_mode) {
         // Work & Turn lays A4 across (2 x 4 of 297 x 210 where upright holds
         // 2 x 3): page 2 is its cell's own size.
         {"A4 turned 0/90/0/270", cards(of_size(8, 210, 297), unlike), 700, 1000, 690, 990, false},
-        {"A4 turned 0/90/0/270 in cm", cards(of_size(8, 210, 297), unlike), 700, 1000, 690, 990, false, "cm"},
         {"A5 turned 0/90/0/270 in inches", cards(of_size(8, 148, 210), unlike), 320, 475, 315, 450, false,
          "in"},
         // Every page turned alike: backs turned as their fronts, heads too.

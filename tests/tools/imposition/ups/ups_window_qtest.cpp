@@ -137,7 +137,7 @@ private slots:
     void opa_margins_outside_the_print_area_are_refused_as_typed();
     void the_marks_room_note_counts_one_copy_in_the_singular();
     void work_and_turn_lays_out_typed_columns_or_refuses_an_odd_count();
-    void halves_place_landscape_backs_with_auto_rotate_as_the_window_leaves_it();
+    void two_sided_runs_place_landscape_backs_as_the_window_leaves_auto_rotate();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -1005,18 +1005,33 @@ void ups_window_test::work_and_turn_lays_out_typed_columns_or_refuses_an_odd_cou
 }
 
 // A5 cards whose backs are landscape (pages turned 0/90/0/270) on the
-// default sheet: ticking Work & Turn (or Work & Tumble) unticks and greys
-// Auto Rotate, and the run still lays each back in its front's cell,
-// turned a quarter, at the mirror of its front over the turn it names. The
-// step line the window records runs headless to the same bytes.
-void ups_window_test::halves_place_landscape_backs_with_auto_rotate_as_the_window_leaves_it() {
+// default sheet, in each two-sided mode as a user sets it: ticking Work &
+// Turn, Work & Tumble or Mixed Layout unticks and greys Auto Rotate, and a
+// duplex user may untick it. The run still lays each back in its front's
+// cell, turned a quarter, at the mirror of its front over the turn it names
+// (on the same sheet for the halves, on the next for duplex). The step line
+// the window records runs headless to the same bytes.
+void ups_window_test::two_sided_runs_place_landscape_backs_as_the_window_leaves_auto_rotate() {
     std::vector<std::pair<double, double>> shown;
     const std::vector<int> turns{0, 90, 0, 270};
     for (int k = 0; k < 8; ++k)
         shown.push_back(k % 2 == 0 ? std::pair{148.0, 210.0} : std::pair{210.0, 148.0});
     const std::string input = test::sized_cards(shown, true, turns);
-    for (const char* mode : {"turn", "tumble"}) {
-        const bool tumble = std::string(mode) == "tumble";
+    struct mode_case {
+        const char* click;
+        bool ticked;  // the box clicked stands ticked after the click
+        bool greyed;  // the click greys Auto Rotate
+        bool one_sheet;
+        test::sheet_turn turn;
+    };
+    const mode_case modes[] = {
+        {"turn", true, true, true, test::sheet_turn::side},
+        {"tumble", true, true, true, test::sheet_turn::tumble},
+        {"mixed", true, true, false, test::sheet_turn::side},
+        {"auto_rotate", false, false, false, test::sheet_turn::side},  // duplex, unticked by hand
+    };
+    for (const mode_case& m : modes) {
+        const bool tumble = m.turn == test::sheet_turn::tumble;
         test::temp_folder t;
         test::recorded_replay run(t.path(), input, "mm");
         {
@@ -1025,14 +1040,15 @@ void ups_window_test::halves_place_landscape_backs_with_auto_rotate_as_the_windo
             QApplication::setActiveWindow(&w);
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QVERIFY(box(&w, "auto_rotate")->isChecked());
-            QTest::mouseClick(box(&w, mode), Qt::LeftButton);
-            QVERIFY(box(&w, mode)->isChecked());
+            QVERIFY(box(&w, "duplex")->isChecked());
+            QTest::mouseClick(box(&w, m.click), Qt::LeftButton);
+            QCOMPARE(box(&w, m.click)->isChecked(), m.ticked);
             QVERIFY(!box(&w, "auto_rotate")->isChecked());
-            QVERIFY(!box(&w, "auto_rotate")->isEnabled());
+            QCOMPARE(box(&w, "auto_rotate")->isEnabled(), !m.greyed);
             run.recording.files = {t / "recorded" / "in.pdf"};
             const QString shown_text = message_of([&] { w.do_action(); });
             QVERIFY2(shown_text.startsWith(QStringLiteral("in_ups.pdf file created")),
-                     qPrintable(shown_text));
+                     qPrintable(m.click + QStringLiteral(": ") + shown_text));
             QVERIFY2(shown_text.contains(tumble ? QStringLiteral("Tumble over the gripper edge.")
                                                 : QStringLiteral("Turn over the side edge.")),
                      qPrintable(shown_text));
@@ -1046,10 +1062,10 @@ void ups_window_test::halves_place_landscape_backs_with_auto_rotate_as_the_windo
         QVERIFY_QPDF_CHECK_OK(out);
         const auto placed = test::placed_cards(out);
         QVERIFY(!placed.sheets.empty());
-        for (int s = 1; s <= int(placed.sheets.size()); ++s) {
-            const auto r = test::check_placed_backing(
-                placed, s, s, tumble ? test::sheet_turn::tumble : test::sheet_turn::side, false);
-            QVERIFY2(r.fronts > 0 && r.backed == r.fronts && r.faults.empty(), r.text().c_str());
+        for (int s = 1; s <= int(placed.sheets.size()); s += m.one_sheet ? 1 : 2) {
+            const auto r = test::check_placed_backing(placed, s, m.one_sheet ? s : s + 1, m.turn, false);
+            QVERIFY2(r.fronts > 0 && r.backed == r.fronts && r.faults.empty(),
+                     (std::string(m.click) + ": " + r.text()).c_str());
         }
         // The recorded line, headless, on a copy of the input.
         const fs::path copy = t / "headless" / "in.pdf";
