@@ -482,7 +482,6 @@ std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geome
     }
     const double across = h * fx, up = w * fy;  // the turned back's extent in the front's frame
     const double x = (front.pg_width - across) / 2, y = (front.pg_height - up) / 2;
-    fit.turned = true;
     fit.matrix = pdf::then(pdf::scaling(fy, fx), pdf::turned_at(90, x, y + up));
     fit.text = geometry::move(x, y + up) + geometry::rotate_deg(90) +
                (front.scale_str.empty() ? "" : scale_text(fy, fx));

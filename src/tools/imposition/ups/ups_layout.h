@@ -64,7 +64,6 @@ pdf::placement ups_copy_scale(const ups_layout& l);
 // printed behind its front, so the sheet's own turn (Auto Rotate) has no say.
 struct ups_back_fit {
     bool plain = false;     // the back's box is its front's: drawn as its front is
-    bool turned = false;    // a quarter turn more than its front
     pdf::placement matrix;  // the back's form to the front copy's frame
     std::string text;       // the operators that draw it, ending where "/P<n> Do" follows
 };
