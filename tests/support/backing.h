@@ -36,14 +36,14 @@ std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, 
                         const std::vector<int>& rotations);
 
 struct card_word {
-    std::string card;  // "3"
+    std::string card;       // "3"
     double cx = 0, cy = 0;  // the label's centre, points from the shown page's top left
     double hx = 0, hy = 0;  // the head word's centre less the label's
 };
 struct backing_report {
-    int fronts = 0;  // front labels on the front page
-    int backs = 0;   // back labels on the back page
-    int backed = 0;  // fronts with their own back behind them, head the same way
+    int fronts = 0;                   // front labels on the front page
+    int backs = 0;                    // back labels on the back page
+    int backed = 0;                   // fronts with their own back behind them, head the same way
     std::vector<std::string> faults;  // one line a front that is not backed, in millimetres
     std::string text() const;
 };
@@ -63,5 +63,31 @@ backing_report check_backing(const file_words& words, int front_page, int back_p
 // The same, read from a written file: the page's shown size from pdfinfo.
 backing_report check_backing(const std::filesystem::path& pdf, int front_page, int back_page, sheet_turn turn,
                              double tolerance = 1.0, bool head_to_foot = false);
+
+// A card page as a sheet draws it, read from the placed forms apart from
+// the layout code (check_print_area's reading: each form's /BBox through
+// its /Matrix and the matrices in force) and from the words the form's own
+// content writes. Points on the sheet as stored, from its lower left.
+struct placed_card {
+    std::string label;                      // "F3", "B3"
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the rectangle the page covers
+    double cx = 0, cy = 0;                  // its label's centre
+    double ux = 0, uy = 0;                  // the way its head points, of length 1
+};
+struct placed_sheets {
+    std::vector<std::vector<placed_card>> sheets;  // each sheet's cards in drawing order
+    std::vector<std::pair<double, double>> sizes;  // each sheet's media box, width and height
+    std::vector<std::string> faults;               // a form whose card could not be read, the file unread
+};
+placed_sheets placed_cards(const std::filesystem::path& pdf);
+
+// Each front card on sheet `front_sheet` (from 1) matched to a back of its
+// own card on `back_sheet` (the same sheet for work and turn or tumble)
+// whose rectangle is the front's mirrored over the turn (x to W - x over
+// the side edge, y to H - y over the gripper), each back taken once; with
+// `heads`, its head pointing the way the front's head points through the
+// sheet. Also a fault for every back left over.
+backing_report check_placed_backing(const placed_sheets& file, int front_sheet, int back_sheet,
+                                    sheet_turn turn, bool heads, double tolerance = 0.05);
 
 }  // namespace orvane::test

@@ -63,8 +63,7 @@ std::optional<std::string> ups_engine::check_run() {
     marks_note_.clear();
     if (loaded_refusal_ && loaded_refusal_->second == settings_) return loaded_refusal_->first;
     if (auto m = scripts::number_refusal_of(ups_form::table(), settings_)) return m;
-    if (settings_.auto_size &&
-        (settings_.rows.number() == 0 || settings_.columns.number() == 0)) {
+    if (settings_.auto_size && (settings_.rows.number() == 0 || settings_.columns.number() == 0)) {
         return std::string(ups_auto_size_text);
     }
     return std::nullopt;
@@ -117,7 +116,8 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     const bool mixed = settings_.mixed;
     const bool halves = !mixed && (settings_.turn || settings_.tumble);
     const halves_axis axis = settings_.tumble ? halves_axis::head_to_foot : halves_axis::side_by_side;
-    std::vector<ups_layout> layouts;
+    step_repeat_plan step_sheets;
+    const auto& layouts = step_sheets.layouts;
     std::string marks_note;
     halves_plan halves_sheets;
     mixed_plan mixed_sheets;
@@ -154,23 +154,17 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         // Turned copies untick "Back Side" for the runs after this one; this
         // file was named as the back-side file, and its sheets stay backs.
         back_side_file = settings_.back_side;
-        layouts.reserve(boxes.size());
-        for (std::size_t k = 0; k < boxes.size(); ++k) {
-            auto r =
-                ups_sheet_layout(settings_, boxes[k], u, plate,
-                                 back_side_file || ups_back_sheet(settings_, static_cast<std::int64_t>(k)));
-            if (r.untick_back_side) {
-                settings_.back_side = false;
-                view_.back_side_enabled = false;
-            }
-            if (!r.ok) {
-                user.message(r.message);
-                return outcome;
-            }
-            if (marks_note.empty()) marks_note = std::move(r.marks_note);
-            layouts.push_back(std::move(r.layout));
+        step_sheets = ups_step_repeat_plan(settings_, boxes, u, plate);
+        if (step_sheets.untick_back_side) {
+            settings_.back_side = false;
+            view_.back_side_enabled = false;
         }
-        sheet_count = static_cast<std::int64_t>(layouts.size());
+        if (!step_sheets.ok) {
+            user.message(step_sheets.message);
+            return outcome;
+        }
+        marks_note = std::move(step_sheets.marks_note);
+        sheet_count = static_cast<std::int64_t>(step_sheets.layouts.size());
     }
 
     pdf::copy_writer_options options = imposition_writer_options(state_, "Creating Ups");
@@ -193,7 +187,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         } else if (halves) {
             write_halves_sheets(file, halves_sheets, axis, page_count, c.out, c.page_tree, font_object);
         } else {
-            write_step_repeat_sheets(file, forms, layouts, c.out, c.page_tree, font_object);
+            write_step_repeat_sheets(file, forms, step_sheets, c.out, c.page_tree, font_object);
         }
         return std::nullopt;
     };

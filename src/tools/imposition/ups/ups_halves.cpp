@@ -344,24 +344,13 @@ std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_set
                                            bool back, double width, double height, geometry::unit u) {
     const int laid = ups_halves_cell_degrees(l, s, axis, back);
     if (fits_cell(l, width, height, laid, u)) return halves_turn{width, height, laid};
-    if (!s.auto_rotate || !fits_cell(l, width, height, laid + 90, u)) return std::nullopt;
+    if (!fits_cell(l, width, height, laid + 90, u)) return std::nullopt;
     // A front stands upright or a quarter clockwise; a back is the mirror
     // of the front turned so.
     const int k = back_mirror(s, axis);
     const int as_front = back ? quarter_of(k - laid) : laid;
     const int turned_front = as_front == 90 ? 0 : 90;
     return halves_turn{width, height, back ? quarter_of(k - turned_front) : turned_front};
-}
-
-std::string ups_halves_cell_refusal(std::int64_t page, double width, double height, const halves_layout& l,
-                                    bool turn_fits, geometry::unit u) {
-    const auto shown = [u](double pts) { return sheets::length_text(geometry::from_points(pts, u)); };
-    const std::string unit = geometry::unit_text(u);
-    std::string t = "Cannot impose page " + std::to_string(page) + " of " + shown(width) + " x " +
-                    shown(height) + " " + unit + " in its cell of " + shown(l.cell_w) + " x " +
-                    shown(l.cell_h) + " " + unit + ".";
-    if (turn_fits) t += " Tick Auto Rotate to turn it.";
-    return t;
 }
 
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
@@ -414,16 +403,23 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
     const auto& s = f.settings;
     const auto u = f.unit;
     const sheets::sheet_frame frame{u, l.sheet_wd, l.sheet_ht, l.left_off, l.bottom_off, 0};
-    std::string t = sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size,
-                                            {f.file_name, sheet_number, page_count, f.date},
+    std::string t = sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)),
+                                            s.job_desc_size, {f.file_name, sheet_number, page_count, f.date},
                                             sheets::point_form::magnitude);
     t += ups_halves_placements(l, s, axis, fronts, backs_placed, drawn, turns);
     const auto cells = ups_halves_cells(l, axis);
     std::vector<sheets::placed_cell> at;
     at.reserve(cells.size());
     for (const auto& c : cells) at.push_back(c.at);
-    const sheets::cell_mark_geometry g{l.cell_w, l.cell_h, l.bleed, l.bleed_offset, l.bleed_length,
-                                       l.cell_w - 2 * l.bleed, l.cell_h - 2 * l.bleed, 1, 1};
+    const sheets::cell_mark_geometry g{l.cell_w,
+                                       l.cell_h,
+                                       l.bleed,
+                                       l.bleed_offset,
+                                       l.bleed_length,
+                                       l.cell_w - 2 * l.bleed,
+                                       l.cell_h - 2 * l.bleed,
+                                       1,
+                                       1};
     t += sheets::cut_mark_pass(at, g, s.cut_marks, s.cut_mark_color, [&](const sheets::placed_cell& c) {
         return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner);
     });
@@ -454,16 +450,31 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
     const auto count = static_cast<std::int64_t>(pages.size());
     std::vector<std::int64_t> numbers(pages.size());
     for (std::size_t k = 0; k < numbers.size(); ++k) numbers[k] = static_cast<std::int64_t>(k) + 1;
-    for (std::int64_t index = 0; index < count; index += cells) {
-        auto r = ups_halves_layout(s, boxes[static_cast<std::size_t>(index)], u, axis);
-        if (r.layout.cells() <= 0 || r.layout.cells() > base::limits::max_user_count) {
+    const auto box_of = [&](std::int64_t index) -> const geometry::rect& {
+        return boxes[static_cast<std::size_t>(index)];
+    };
+    for (std::int64_t index = 0; index < count;) {
+        auto r = ups_halves_layout(s, box_of(index), u, axis);
+        const std::int64_t own_cells = r.layout.cells();
+        if (own_cells / 2 <= 0 || own_cells > base::limits::max_user_count) {
             plan.message = r.message.empty() ? std::string(ups_sheet_small_text) : r.message;
             return plan;
         }
         plan.untick_mixed_and_back_side = plan.untick_mixed_and_back_side || r.untick_mixed_and_back_side;
+        // The sheet holds as many pairs as its own cells do, up to a front
+        // that fits them in no way: that front begins a sheet laid out for
+        // it. What the sheet's pairs leave over repeats them (or stays blank
+        // with "Fill Blanks"), as at the end of the file.
+        std::int64_t end = index + 2;
+        while (end < count && (end - index) / 2 < own_cells / 2 &&
+               ups_halves_turn(r.layout, s, axis, false, box_of(end).width(), box_of(end).height(), u))
+            end += 2;
+        end = std::min(end, count);
         // The pairs as page numbers from 1 (0 a blank cell), so that each
         // cell knows its page's box and a refusal names the page.
-        auto pairs = ups_halves_pairs(numbers, index, cells, s.fill_blanks);
+        auto pairs =
+            ups_halves_pairs(std::span<const std::int64_t>(numbers).first(static_cast<std::size_t>(end)),
+                             index, own_cells, s.fill_blanks);
         const auto backs = ups_back_order(pairs.backs, r.layout.ocol, r.layout.orow, axis);
         halves_sheet sheet;
         sheet.layout = r.layout;
@@ -488,19 +499,15 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
             const geometry::rect& box = boxes[static_cast<std::size_t>(number - 1)];
             const auto stand = ups_halves_turn(r.layout, s, axis, cell.back, box.width(), box.height(), u);
             if (!stand) {
-                ups_settings turning = s;
-                turning.auto_rotate = true;
-                const bool turn_fits =
-                    ups_halves_turn(r.layout, turning, axis, cell.back, box.width(), box.height(), u)
-                        .has_value();
                 plan.message =
-                    ups_halves_cell_refusal(number, box.width(), box.height(), r.layout, turn_fits, u);
+                    ups_cell_refusal(number, box.width(), box.height(), r.layout.cell_w, r.layout.cell_h, u);
                 plan.sheets.clear();
                 return plan;
             }
             sheet.turns.push_back(*stand);
         }
         plan.sheets.push_back(std::move(sheet));
+        index = end;
     }
     plan.ok = true;
     return plan;

@@ -111,18 +111,12 @@ struct halves_turn {
 
 // How a page of `width` x `height` points stands in a cell of the layout:
 // as the layout turns the cell, or, where only a quarter turn more makes it
-// fit and "Auto Rotate" is ticked, turned so (a front to upright or a
-// quarter clockwise, a back the mirror of that, so that a front and back
-// turned alike stay backed head to head). Nothing where it fits neither
-// way, or only turned with "Auto Rotate" unticked.
+// fit, turned so (a front to upright or a quarter clockwise, a back the
+// mirror of that, so that a front and back turned alike stay backed head to
+// head). "Auto Rotate" has no say: it chooses how a sheet is laid, not
+// whether a back may meet its front. Nothing where it fits neither way.
 std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_settings& s, halves_axis axis,
                                            bool back, double width, double height, geometry::unit u);
-
-// The refusal of page `page` (from 1) that does not fit its cell: "Cannot
-// impose page 2 of 210 x 148 mm in its cell of 148 x 210 mm.", with "Tick
-// Auto Rotate to turn it." where a quarter turn would make it fit.
-std::string ups_halves_cell_refusal(std::int64_t page, double width, double height, const halves_layout& l,
-                                    bool turn_fits, geometry::unit u);
 
 // The placements of the pages, one group a cell ("q" ... "Q"). `turns`,
 // one a cell in the walk's order, say how each page stands; without them
@@ -145,12 +139,12 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
 inline constexpr const char* ups_sheet_small_text = "Warning ! Sheet size is small.";
 
 // Every sheet of the file in order: the page tree at `page_tree`, then each
-// sheet's page and content stream. The file's first page decides the cells of a sheet; each sheet is
-// laid out from its own first page. A sheet without a cell stops the file:
-// the answer is that message, before anything was emitted only when it is
-// the first sheet, so callers lay out every sheet first (ups_halves_plan).
-// So does a page that fits its cell in no way ups_halves_turn allows: no
-// page is placed beyond its cell.
+// sheet's page and content stream. Each sheet is laid out from its own first
+// page and holds as many pairs as its own cells, up to a front that fits
+// them in no way, which begins the next sheet; every cell its grid draws is
+// filled (its pairs repeat, or stay blank with "Fill Blanks"). A sheet
+// without a cell stops the file, and so does a back that fits its front's
+// cell in no way, named by page: no page is placed beyond its cell.
 struct halves_sheet {
     halves_layout layout;
     std::vector<std::int64_t> fronts, backs_placed;

@@ -8,6 +8,7 @@
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "geometry/operators.h"
 #include "geometry/page_limit.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
@@ -28,6 +29,11 @@ std::string ups_no_copy_text(double w, double h, double sheet_wd, double sheet_h
 }
 
 namespace {
+
+// " sx 0 0 sy 0 0 cm ".
+std::string scale_text(double sx, double sy) {
+    return " " + short_number(sx) + " 0 0 " + short_number(sy) + " 0 0 cm ";
+}
 
 // Scaling and fit to page: the copy's size and the matrix it is drawn with.
 // The factors are ratios of lengths typed in the preferred unit and of the
@@ -77,10 +83,8 @@ void scale_step(ups_layout& l, const ups_settings& s, double& w, double& h, geom
     }
     // The matrix carries every factor the copy was measured with, so a copy
     // both scaled and fitted fills its cell.
-    if (s.fit_page || !s.scale_x.empty() || !s.scale_y.empty()) {
-        l.scale_str = " " + short_number(l.scalex * l.fit_scale) + " 0 0 " +
-                      short_number(l.scaley * l.fit_scale) + " 0 0 cm ";
-    }
+    if (s.fit_page || !s.scale_x.empty() || !s.scale_y.empty())
+        l.scale_str = scale_text(l.scalex * l.fit_scale, l.scaley * l.fit_scale);
 }
 
 }  // namespace
@@ -165,7 +169,9 @@ ups_axis_place ups_place_axis(const ups_axis& a, std::int64_t n, ups_spacing spa
     return p;
 }
 
-std::int64_t ups_typed_count(const geometry::held_count& count) { return geometry::bounded_count(count.number()); }
+std::int64_t ups_typed_count(const geometry::held_count& count) {
+    return geometry::bounded_count(count.number());
+}
 
 std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved) {
     return geometry::fitting_count(area, cell, gutter, reserved);
@@ -177,14 +183,17 @@ sheet_turn ups_sheet_turn(const ups_settings& s) {
     return sheet_turn::none;
 }
 
-std::string ups_margin_refusal(const ups_settings& s, geometry::unit u, const ups_mark_room& room, double sheet_w,
-                               double sheet_h, double print_w, double print_h, bool top_read) {
+std::string ups_margin_refusal(const ups_settings& s, geometry::unit u, const ups_mark_room& room,
+                               double sheet_w, double sheet_h, double print_w, double print_h,
+                               bool top_read) {
     const auto copies = sheets::outside_print_area::copies;
-    std::string t = sheets::margin_edge_refusal(sheets::left_margin_field, s.left_margin,
-                                                {(sheet_w - print_w) / 2, room.side, room.side == room.mark}, copies, u);
+    std::string t =
+        sheets::margin_edge_refusal(sheets::left_margin_field, s.left_margin,
+                                    {(sheet_w - print_w) / 2, room.side, room.side == room.mark}, copies, u);
     if (t.empty() && top_read)
         t = sheets::margin_edge_refusal(sheets::top_margin_field, s.top_margin,
-                                        {(sheet_h - print_h) / 2, room.top, room.top == room.mark}, copies, u);
+                                        {(sheet_h - print_h) / 2, room.top, room.top == room.mark}, copies,
+                                        u);
     return t;
 }
 
@@ -406,7 +415,8 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const geom
     // Every length field of the table, sizes first, reads whole or is
     // refused naming the field and what it holds.
     if (auto m = ups_form::table().length_refusal(s, u); !m.empty()) return m;
-    if (auto m = sheets::scale_refusal(s.scale_x.text(), s.scale_y.text(), s.percent, u); !m.empty()) return m;
+    if (auto m = sheets::scale_refusal(s.scale_x.text(), s.scale_y.text(), s.percent, u); !m.empty())
+        return m;
     if (auto m = sheets::print_area_refusal(s.sh_wd.line_text(), s.sh_ht.line_text(), s.prt_wd.line_text(),
                                             s.prt_ht.line_text(), u);
         !m.empty())
@@ -437,8 +447,53 @@ pdf::placement ups_copy_scale(const ups_layout& l) {
 }
 
 void note_ups_copy(std::vector<pdf::drawn_source>* drawn, std::int64_t form, const ups_layout& l,
-                   const pdf::placement& cell) {
-    if (drawn) drawn->push_back({form, pdf::then(ups_copy_scale(l), cell), std::nullopt});
+                   const pdf::placement& cell, const ups_back_fit* fit) {
+    const pdf::placement inner = fit && !fit->plain ? fit->matrix : ups_copy_scale(l);
+    if (drawn) drawn->push_back({form, pdf::then(inner, cell), std::nullopt});
+}
+
+std::string ups_copy_draw(const ups_layout& l, std::int64_t form, const ups_back_fit* fit) {
+    return (fit && !fit->plain ? fit->text : l.scale_str) + "/P" + std::to_string(form) + " Do";
+}
+
+std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geometry::rect& back_box,
+                                            geometry::unit u) {
+    const double fx = front.scalex * front.fit_scale, fy = front.scaley * front.fit_scale;
+    // The sides as the count reads them, so a back of its front's size fits
+    // exactly.
+    const auto side = [u](double pts) { return geometry::to_points(geometry::page_side(pts, u), u); };
+    const double fw = side(front.pg_width / fx), fh = side(front.pg_height / fy);
+    const double bw = side(back_box.width()), bh = side(back_box.height());
+    ups_back_fit fit;
+    if (bw == fw && bh == fh) {
+        fit.plain = true;
+        return fit;
+    }
+    const bool upright = geometry::fits_within(bw, fw) && geometry::fits_within(bh, fh);
+    if (!upright && !(geometry::fits_within(bh, fw) && geometry::fits_within(bw, fh))) return std::nullopt;
+    // The back as drawn, its own sides scaled by the factors of the front's
+    // sides it lies along.
+    const double w = back_box.width(), h = back_box.height();
+    if (upright) {
+        const double x = (front.pg_width - w * fx) / 2, y = (front.pg_height - h * fy) / 2;
+        fit.matrix = pdf::then(pdf::scaling(fx, fy), pdf::translation(x, y));
+        fit.text = geometry::move(x, y) + (front.scale_str.empty() ? "" : scale_text(fx, fy));
+        return fit;
+    }
+    const double across = h * fx, up = w * fy;  // the turned back's extent in the front's frame
+    const double x = (front.pg_width - across) / 2, y = (front.pg_height - up) / 2;
+    fit.matrix = pdf::then(pdf::scaling(fy, fx), pdf::turned_at(90, x, y + up));
+    fit.text = geometry::move(x, y + up) + geometry::rotate_deg(90) +
+               (front.scale_str.empty() ? "" : scale_text(fy, fx));
+    return fit;
+}
+
+std::string ups_cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
+                             geometry::unit u) {
+    const auto shown = [u](double pts) { return sheets::length_text(geometry::from_points(pts, u)); };
+    const std::string unit = geometry::unit_text(u);
+    return "Cannot impose page " + std::to_string(page) + " of " + shown(width) + " x " + shown(height) +
+           " " + unit + " in its cell of " + shown(cell_w) + " x " + shown(cell_h) + " " + unit + ".";
 }
 
 }  // namespace orvane

@@ -37,7 +37,7 @@ struct ups_layout {
     // Lengths below in points, exact: taken once from the settings when the
     // run starts, so the count, the centring, the placement and the marks
     // read the same numbers.
-    double cell_wd = 0, cell_ht = 0;  // one copy with its bleed; exchanged when turned
+    double cell_wd = 0, cell_ht = 0;    // one copy with its bleed; exchanged when turned
     double sheet_wd = 0, sheet_ht = 0;  // the sheet
     double print_wd = 0, print_ht = 0;  // its print area, centred on it
     double obleed = 0, bleed_length = 0, bleed_offset = 0;
@@ -56,10 +56,32 @@ struct ups_layout {
 
 // The matrix scale_str writes (the identity when it is empty).
 pdf::placement ups_copy_scale(const ups_layout& l);
+
+// How a back stands in its front's cell: in the frame its front's copy is
+// drawn in (from the copy's corner, `pg_width` x `pg_height`), with the
+// front's factors, or turned a quarter clockwise with them exchanged where
+// only so it fits, and centred on the front's copy. A back exists to be
+// printed behind its front, so the sheet's own turn (Auto Rotate) has no say.
+struct ups_back_fit {
+    bool plain = false;     // the back's box is its front's: drawn as its front is
+    pdf::placement matrix;  // the back's form to the front copy's frame
+    std::string text;       // the operators that draw it, ending where "/P<n> Do" follows
+};
+// Nothing where the back fits its front's copy in neither way.
+std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geometry::rect& back_box,
+                                            geometry::unit u);
+// What draws `form` in a cell's frame: the copy's factors, or a back's fit.
+std::string ups_copy_draw(const ups_layout& l, std::int64_t form, const ups_back_fit* fit = nullptr);
+// The refusal of page `page` (from 1), `width` x `height` points, that fits
+// its cell of `cell_w` x `cell_h` points in neither way: "Cannot impose
+// page 2 of 210 x 297 mm in its cell of 148 x 210 mm."
+std::string ups_cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
+                             geometry::unit u);
+
 // Tells `drawn` (when given) that `form` is drawn by `cell`, the copy's
-// scale applied first.
+// scale (or a back's fit) applied first.
 void note_ups_copy(std::vector<pdf::drawn_source>* drawn, std::int64_t form, const ups_layout& l,
-                   const pdf::placement& cell);
+                   const pdf::placement& cell, const ups_back_fit* fit = nullptr);
 
 struct ups_layout_result {
     bool ok = false;
@@ -124,8 +146,9 @@ sheet_turn ups_sheet_turn(const ups_settings& s);
 // is the distance from its own edge, and the print area lies centred on the
 // sheet, so the least is the print area's inset there and the marks' room
 // (`room` in points, as counted). Empty when both keep their copies in.
-std::string ups_margin_refusal(const ups_settings& s, geometry::unit u, const ups_mark_room& room, double sheet_w,
-                               double sheet_h, double print_w, double print_h, bool top_read = true);
+std::string ups_margin_refusal(const ups_settings& s, geometry::unit u, const ups_mark_room& room,
+                               double sheet_w, double sheet_h, double print_w, double print_h,
+                               bool top_read = true);
 
 // Where typed Rows and Columns must fit: the sheet, its print area (centred
 // on it) and the marks' room. The halves of a sheet put `centre_across` (or

@@ -349,9 +349,15 @@ sheets::cell_mark_geometry mark_geometry(const ups_file_input& f, const mixed_la
                                          bool exchange_folds) {
     const auto& s = f.settings;
     const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
-    return {l.w(),          l.h(),          l.bleed,
-            l.bleed_offset, l.bleed_length, l.page.trim_wd,
-            l.page.trim_ht, exchange_folds ? v : h, exchange_folds ? h : v};
+    return {l.w(),
+            l.h(),
+            l.bleed,
+            l.bleed_offset,
+            l.bleed_length,
+            l.page.trim_wd,
+            l.page.trim_ht,
+            exchange_folds ? v : h,
+            exchange_folds ? h : v};
 }
 
 // A cell's marks after its own "q" line: the colour and the sides asked
@@ -431,7 +437,7 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet,
                                                  : geometry::move(x, y + v.W) + geometry::rotate_deg(90);
                     if (pass == 0) {
                         note_ups_copy(drawn, sheet.form_no, l.page,
-                                  right ? pdf::turned_at(-90, x, y) : pdf::turned_at(90, x, y + v.W));
+                                      right ? pdf::turned_at(-90, x, y) : pdf::turned_at(90, x, y + v.W));
                         t += "q " + at + l.page.scale_str + own + " Do\rQ\r";
                     } else {
                         t += "q " + at + "\r";
@@ -468,7 +474,11 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto v = values_of(l);
-    const std::string draw = " q " + l.page.scale_str + "/P" + std::to_string(sheet.form_no) + " Do Q\r";
+    const ups_back_fit* fit = sheet.fit ? &*sheet.fit : nullptr;
+    const std::string draw = " q " + ups_copy_draw(l.page, sheet.form_no, fit) + " Q\r";
+    const auto note = [&](const pdf::placement& cell) {
+        note_ups_copy(drawn, sheet.form_no, l.page, cell, fit);
+    };
     const auto g = mark_geometry(f, l, false), grid_marks = mark_geometry(f, l, l.grid_turned);
     std::string t;
     // The main grid, each row from the right.
@@ -480,13 +490,12 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         double x = behind(l.sheet_wd, l.grid_left, cell_w);
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
             if (!l.grid_turned) {
-                note_ups_copy(drawn, sheet.form_no, l.page, pdf::translation(x, y));
+                note(pdf::translation(x, y));
                 t += "q " + geometry::move(x, y) + draw;
             } else {
                 // The marks are drawn upright over the turned card's cell.
                 const bool ccw = s.head && col % 2 == 0;
-                note_ups_copy(drawn, sheet.form_no, l.page,
-                          ccw ? pdf::turned_at(90, x, y + v.W) : pdf::turned_at(270, x + v.H, y));
+                note(ccw ? pdf::turned_at(90, x, y + v.W) : pdf::turned_at(270, x + v.H, y));
                 t += "q " +
                      (ccw ? geometry::move(x, y + v.W) + geometry::rotate_deg(90)
                           : geometry::move(x + v.H, y) + geometry::rotate_deg(270)) +
@@ -506,7 +515,7 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         for (std::int64_t row = 1; row <= l.right_rows; ++row) {
             double x = behind(l.sheet_wd, l.grid_left, double(l.ocol) * v.W + double(l.ocol) * v.gx + v.H);
             for (std::int64_t col = 1; col <= l.right_cols; ++col) {
-                note_ups_copy(drawn, sheet.form_no, l.page, pdf::turned_at(90, x, y));
+                note(pdf::turned_at(90, x, y));
                 t += "q " + geometry::move(x, y) + geometry::rotate_deg(90) + draw;
                 cell_marks(t, f, g,
                            {s.inner || row == l.right_rows, s.inner || row == 1,
@@ -523,13 +532,13 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
             double x = behind(l.sheet_wd, m, 0);
             for (std::int64_t col = 1; col <= l.top_cols; ++col) {
                 if (!flip_back) {
-                    note_ups_copy(drawn, sheet.form_no, l.page, pdf::turned_at(90, x - v.H, y + v.W));
+                    note(pdf::turned_at(90, x - v.H, y + v.W));
                     t += "q " + geometry::move(x - v.H, y + v.W) + geometry::rotate_deg(90) + draw;
                     cell_marks(t, f, g,
                                {s.inner || row == l.top_rows, s.inner, s.inner || col == l.top_cols,
                                 s.inner || col == 1});
                 } else {
-                    note_ups_copy(drawn, sheet.form_no, l.page, pdf::turned_at(270, x, y));
+                    note(pdf::turned_at(270, x, y));
                     t += "q " + geometry::move(x, y) + geometry::rotate_deg(270) + draw;
                     cell_marks(t, f, g,
                                {s.inner, s.inner || row == l.top_rows, s.inner || col == 1,
@@ -577,8 +586,8 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     t += sheets::colour_letter_patches(frame, f.plate);
     if (s.r_mark) t += sheets::side_register_marks(frame, sheets::point_form::magnitude);
     if (s.top_strip) t += sheets::top_colour_strip(frame);
-    t += sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size, fields,
-                                 sheets::point_form::magnitude);
+    t += sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size,
+                                 fields, sheets::point_form::magnitude);
     if (sheet.form_no != 0) {
         t += l.back ? back_cells(f, sheet, !options.every_page_back && s.flip_back, drawn)
                     : front_cells(f, sheet, drawn);
@@ -601,12 +610,21 @@ mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
     for (std::size_t k = 0; k < forms.size() && k < boxes.size(); ++k) {
         const bool back = options.every_page_back || (s.duplex && k % 2 == 1);
         mixed_result r;
+        std::optional<ups_back_fit> fit;
         if (back && !options.every_page_back) {
             // A duplex back is its front's sheet mirrored, whatever its own
-            // layout would hold: every card then backs the card before it.
+            // layout would hold: every card then backs the card before it,
+            // the back's page fitted into its front's cell.
             r.ok = true;
             r.layout = plan.sheets.back().layout;
             r.layout.back = true;
+            fit = ups_back_fit_of(r.layout.page, boxes[k], u);
+            if (!fit) {
+                plan.message =
+                    ups_cell_refusal(static_cast<std::int64_t>(k) + 1, boxes[k].width(), boxes[k].height(),
+                                     r.layout.page.cell_wd, r.layout.page.cell_ht, u);
+                return plan;
+            }
         } else {
             r = back ? ups_mixed_back_layout(s, boxes[k], u, plate)
                      : ups_mixed_front_layout(s, boxes[k], u, plate);
@@ -624,6 +642,7 @@ mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
         sheet.form_no = forms[k];
         sheet.next_form_no = k + 1 < forms.size() ? forms[k + 1] : 0;
         sheet.layout = std::move(r.layout);
+        sheet.fit = std::move(fit);
         plan.sheets.push_back(std::move(sheet));
     }
     plan.ok = true;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +74,9 @@ struct mixed_sheet {
     std::int64_t index = 0;
     std::int64_t form_no = 0, next_form_no = 0;
     mixed_layout layout;
+    // A duplex back on its front's layout: how its page fits each of the
+    // front's cells.
+    std::optional<ups_back_fit> fit = std::nullopt;
 };
 
 // The sheet's page under `page_tree`, drawn by `content`.

@@ -40,8 +40,10 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
     const auto& l = *sheet.layout;
     const auto& s = f.settings;
     if (sheet.form_no == 0) return {};
-    const auto note = [&](const pdf::placement& cell) { note_ups_copy(drawn, sheet.form_no, l, cell); };
-    const std::string draw = l.scale_str + "/P" + std::to_string(sheet.form_no) + " Do";
+    const auto note = [&](const pdf::placement& cell) {
+        note_ups_copy(drawn, sheet.form_no, l, cell, sheet.fit);
+    };
+    const std::string draw = ups_copy_draw(l, sheet.form_no, sheet.fit);
     std::string t;
     t.reserve(cells.size() * 80);
     for (const auto& c : cells) {
@@ -87,11 +89,18 @@ std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
     const auto& s = f.settings;
     // A turned page keeps its fold counts on its own width and height.
     const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
-    const sheets::cell_mark_geometry g{l.cell_wd, l.cell_ht, l.obleed, l.bleed_offset, l.bleed_length,
-                                       l.trim_wd, l.trim_ht, l.auto_rotated ? v : h, l.auto_rotated ? h : v};
-    return sheets::cut_mark_pass(
-        cells, g, s.cut_marks, s.cut_mark_color,
-        [&](const sheets::placed_cell& c) { return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner); });
+    const sheets::cell_mark_geometry g{l.cell_wd,
+                                       l.cell_ht,
+                                       l.obleed,
+                                       l.bleed_offset,
+                                       l.bleed_length,
+                                       l.trim_wd,
+                                       l.trim_ht,
+                                       l.auto_rotated ? v : h,
+                                       l.auto_rotated ? h : v};
+    return sheets::cut_mark_pass(cells, g, s.cut_marks, s.cut_mark_color, [&](const sheets::placed_cell& c) {
+        return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner);
+    });
 }
 
 std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet,
@@ -110,8 +119,8 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
     t += sheets::colour_letter_patches(frame, f.plate);
     if (s.r_mark) t += sheets::side_register_marks(frame, sheets::point_form::magnitude);
     if (s.top_strip) t += sheets::top_colour_strip(frame);
-    t += sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size, fields,
-                                 sheets::point_form::magnitude);
+    t += sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size,
+                                 fields, sheets::point_form::magnitude);
     if (sheet.form_no != 0) {
         const auto cells = ups_grid_cells(f, l);
         t += ups_copy_placement(f, sheet, cells, drawn);
@@ -123,13 +132,49 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
     return t;
 }
 
+step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geometry::rect> boxes,
+                                      geometry::unit u, const sheets::plate& plate) {
+    step_repeat_plan plan;
+    plan.layouts.reserve(boxes.size());
+    plan.fits.reserve(boxes.size());
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const auto index = static_cast<std::int64_t>(k);
+        // A back lies on its front's layout, mirrored, so that each copy
+        // prints behind a copy of its front whatever shape the back is.
+        const bool on_front = ups_backs_sheet_before(s, index);
+        auto r = ups_sheet_layout(s, boxes[on_front ? k - 1 : k], u, plate, ups_back_sheet(s, index));
+        plan.untick_back_side = plan.untick_back_side || r.untick_back_side;
+        if (!r.ok) {
+            plan.message = std::move(r.message);
+            return plan;
+        }
+        std::optional<ups_back_fit> fit;
+        if (on_front) {
+            fit = ups_back_fit_of(r.layout, boxes[k], u);
+            if (!fit) {
+                plan.message = ups_cell_refusal(index + 1, boxes[k].width(), boxes[k].height(),
+                                                r.layout.cell_wd, r.layout.cell_ht, u);
+                return plan;
+            }
+        }
+        if (plan.marks_note.empty()) plan.marks_note = std::move(r.marks_note);
+        plan.layouts.push_back(std::move(r.layout));
+        plan.fits.push_back(std::move(fit));
+    }
+    plan.ok = true;
+    return plan;
+}
+
 void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int64_t> forms,
-                              std::span<const ups_layout> layouts, pdf::pdf_output& out,
-                              pdf::reference page_tree, std::int64_t font_object) {
+                              const step_repeat_plan& plan, pdf::pdf_output& out, pdf::reference page_tree,
+                              std::int64_t font_object) {
+    const auto& layouts = plan.layouts;
     const auto [pages, contents] = out.reserve_sheets(layouts.size());
     out.add_page_tree(page_tree, pages);
     for (std::size_t k = 0; k < layouts.size(); ++k) {
-        const ups_sheet sheet{static_cast<std::int64_t>(k), k < forms.size() ? forms[k] : 0, &layouts[k]};
+        const ups_back_fit* fit = k < plan.fits.size() && plan.fits[k] ? &*plan.fits[k] : nullptr;
+        const ups_sheet sheet{static_cast<std::int64_t>(k), k < forms.size() ? forms[k] : 0, &layouts[k],
+                              fit};
         pdf::new_page page = ups_sheet_page(f, sheet, page_tree, contents[k], font_object);
         const std::string content = ups_step_repeat_content(f, sheet, &page.shows);
         out.add_page(pages[k], std::move(page));

@@ -7,6 +7,7 @@
 // and fold marks, the sheet centre lines and the OPA marks).
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,11 +34,13 @@ struct ups_file_input {
     std::int64_t sheet_count = 0;
 };
 
-// One sheet: the page it repeats and that page's layout.
+// One sheet: the page it repeats and that page's layout. A back of duplex
+// lies on its front's layout, each copy fitted into its front's cell.
 struct ups_sheet {
     std::int64_t index = 0;    // from 0: the page's index and the sheet's
     std::int64_t form_no = 0;  // the page's object number, its form's too; 0 none
     const ups_layout* layout = nullptr;
+    const ups_back_fit* fit = nullptr;  // a back whose front's layout it is
 };
 
 // The sheet's page under `page_tree`, drawn by `content`: the sheet (or the
@@ -67,10 +70,30 @@ std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
 std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet,
                                     std::vector<pdf::drawn_source>* drawn = nullptr);
 
+// The sheet at `index` (from 0) that backs the one before it and lies on
+// its layout: every second sheet of a duplex job or of the back-side file,
+// whose sheet 2 backs sheet 1 of the job written without it.
+inline bool ups_backs_sheet_before(const ups_settings& s, std::int64_t index) {
+    return index % 2 == 1 && (s.duplex || s.back_side);
+}
+
+// Every sheet's layout, each back on its front's (a back that fits its
+// front's cell in no way stops the file, named by page): one layout and
+// one fit a page.
+struct step_repeat_plan {
+    bool ok = false;
+    std::string message, marks_note;
+    bool untick_back_side = false;
+    std::vector<ups_layout> layouts;
+    std::vector<std::optional<ups_back_fit>> fits;
+};
+step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geometry::rect> boxes,
+                                      geometry::unit u, const sheets::plate& plate);
+
 // Writes the page tree at `page_tree` over every sheet, then every sheet in
-// order: its page, then its content stream. `layouts` has one entry per page.
+// order: its page, then its content stream. The plan has one entry per page.
 void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int64_t> forms,
-                              std::span<const ups_layout> layouts, pdf::pdf_output& out,
-                              pdf::reference page_tree, std::int64_t font_object);
+                              const step_repeat_plan& plan, pdf::pdf_output& out, pdf::reference page_tree,
+                              std::int64_t font_object);
 
 }  // namespace orvane

@@ -276,14 +276,25 @@ TEST(ups_engine, refusals_leave_no_file) {
         b.add_page(p);
         p.media = test::box{0, 0, 2000, 100};
         b.add_page(p);
+        // One-sided, the page is laid out on a sheet of its own: 705.56 mm
+        // fits the 320 x 450 sheet neither way round.
+        auto one_sided = sheet_settings();
+        one_sided.duplex = false;
         imposed r;
-        impose(r, b.build(), sheet_settings());
+        impose(r, b.build(), one_sided);
         EXPECT_FALSE(r.outcome.written);
         EXPECT_FALSE(fs::exists(r.out));
         ASSERT_FALSE(r.user.messages.empty());
-        // 705.56 mm fits the 320 x 450 sheet neither way round.
         EXPECT_EQ(r.user.messages.back(),
                   "Page size exceeds sheet size.\rPage size : 705.56x35.28\rSheet size : 320x450");
+        // Duplex, it is the back of page 1 and lies in page 1's cells.
+        imposed back;
+        impose(back, b.build(), sheet_settings());
+        EXPECT_FALSE(back.outcome.written);
+        EXPECT_FALSE(fs::exists(back.out));
+        ASSERT_FALSE(back.user.messages.empty());
+        EXPECT_EQ(back.user.messages.back(),
+                  "Cannot impose page 2 of 705.56 x 35.28 mm in its cell of 100 x 140 mm.");
     }
 }
 

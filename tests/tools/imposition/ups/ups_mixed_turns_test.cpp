@@ -1,9 +1,9 @@
 // Work & Turn and Work & Tumble on files whose pages are not all turned
 // alike: the cells are laid out for the sheet's first page, and no page is
 // ever placed beyond its cell. A page that a quarter turn makes fit is
-// turned where "Auto Rotate" is ticked, its back still behind its front;
-// otherwise the run is refused naming the page and its size against the
-// cell, and nothing is written. The placements are read from the written
+// turned, whatever "Auto Rotate" says, its back still behind its front; a
+// page that fits in no way is refused naming the page and its size against
+// the cell, and nothing is written. The placements are read from the written
 // file: the print-area reader (every form's box through its matrices) and
 // pdftotext's words at each card's centre, mirrored by hand.
 #include <cmath>
@@ -35,8 +35,6 @@ using test::imposed;
 
 constexpr double pt_of(double mm) { return mm * 72 / 25.4; }
 
-
-
 // Cards of A5, each page's /Rotate from `rotations`: the media stays A5
 // upright, so a page turned a quarter shows 210 x 148 mm.
 std::string a5_cards(int pairs, const std::vector<int>& rotations) {
@@ -67,37 +65,26 @@ TEST(ups_mixed_turns, a_page_that_does_not_fit_its_cell_is_refused_by_name) {
     struct row {
         const char* what;
         bool tumble, auto_rotate;
-        std::vector<int> rotations;
-        std::vector<std::pair<double, double>> sizes;  // mm as shown; empty: A5 cards turned by `rotations`
+        std::vector<std::pair<double, double>> sizes;  // mm as shown
         std::string message;
     };
-    const std::string a5_back = "Cannot impose page 2 of 210 x 148 mm in its cell of 148 x 210 mm.";
+    // A back no turn makes fit is refused whatever Auto Rotate says, and
+    // the message names no box: a quarter turn is always tried.
+    const std::string a4_back = "Cannot impose page 2 of 210 x 297 mm in its cell of 148 x 210 mm.";
     const std::vector<row> rows = {
-        // Portrait fronts, landscape backs, Auto Rotate unticked: the
-        // issue's 320 x 475 sheet, whose backs stood 52 mm past its edge.
-        {"Work & Turn", false, false, {0, 90, 0, 270}, {}, a5_back + " Tick Auto Rotate to turn it."},
-        {"Work & Tumble", true, false, {0, 90, 0, 270}, {}, a5_back + " Tick Auto Rotate to turn it."},
-        // A later front turned, its back too.
-        {"Work & Turn, the second front",
+        {"Work & Turn, an A4 back", false, true, {{148, 210}, {210, 297}, {148, 210}, {148, 210}}, a4_back},
+        {"Work & Turn, an A4 back, Auto Rotate unticked",
          false,
          false,
-         {0, 0, 90, 90},
-         {},
-         "Cannot impose page 3 of 210 x 148 mm in its cell of 148 x 210 mm. Tick Auto Rotate to turn it."},
-        // A back no turn makes fit is refused with Auto Rotate ticked too.
-        {"Work & Turn, an A4 back",
-         false,
-         true,
-         {0},
          {{148, 210}, {210, 297}, {148, 210}, {148, 210}},
-         "Cannot impose page 2 of 210 x 297 mm in its cell of 148 x 210 mm."},
+         a4_back},
+        {"Work & Tumble, an A4 back", true, false, {{148, 210}, {210, 297}, {148, 210}, {148, 210}}, a4_back},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         imposed run;
-        const std::string input =
-            r.sizes.empty() ? a5_cards(4, r.rotations) : test::sized_cards(r.sizes, true, r.rotations);
-        impose(run, input, halves(r.tumble, r.auto_rotate, 320, 475, 315, 450));
+        impose(run, test::sized_cards(r.sizes, true, std::vector<int>{0}),
+               halves(r.tumble, r.auto_rotate, 320, 475, 315, 450));
         EXPECT_FALSE(run.outcome.written);
         EXPECT_EQ(run.user.messages, std::vector<std::string>{r.message});
         EXPECT_FALSE(fs::exists(run.out));
@@ -196,28 +183,24 @@ TEST(ups_mixed_turns, auto_rotate_turns_a_page_into_its_cell_behind_its_front) {
 namespace orvane {
 namespace {
 
-// Through the step: Work & Turn unticks Auto Rotate, so the landscape backs
-// are refused; a line that ticks it as well has them turned into their
-// cells and the file written.
-TEST(ups_mixed_turns, the_step_reads_auto_rotate_as_its_line_leaves_it) {
-    struct row {
-        const char* line;
-        bool written;
-    };
-    const row rows[] = {
-        {"turn~1|cut_marks~0", false},
-        {"turn~1|cut_marks~0|auto_rotate~1", true},
-    };
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.line);
+// Through the step: Work & Turn unticks Auto Rotate, and the landscape
+// backs are still turned into their cells; a line that ticks it as well
+// writes the same sheets, since the box chooses how a sheet is laid, not
+// whether a back may meet its front.
+TEST(ups_mixed_turns, the_step_places_the_backs_whatever_auto_rotate_says) {
+    std::vector<std::string> written;
+    for (const char* line : {"turn~1|cut_marks~0", "turn~1|cut_marks~0|auto_rotate~1"}) {
+        SCOPED_TRACE(line);
         test::temp_folder dir;
         const fs::path in = dir / "cards.pdf";
         test::write_bytes(in, a5_cards(4, {0, 90, 0, 270}));
         test::recording_user_port user;
-        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "ups", r.line, {in}, user);
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "ups", line, {in}, user);
         ASSERT_EQ(run.reports.size(), 1u);
-        EXPECT_EQ(run.reports[0].ok, r.written) << (user.messages.empty() ? "" : user.messages.back());
+        ASSERT_TRUE(run.reports[0].ok) << (user.messages.empty() ? "" : user.messages.back());
+        written.push_back(test::read_bytes(run.reports[0].output));
     }
+    EXPECT_EQ(written[0], written[1]);
 }
 
 }  // namespace

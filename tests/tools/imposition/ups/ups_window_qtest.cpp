@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "scripts/headless_host.h"
 #include "support/backing.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -23,7 +24,9 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/recording_user_port.h"
 #include "tools/imposition/ups/ups_window.h"
+#include "tools/tool_engines.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
 #include "ui/text_input_dialog.h"
@@ -134,6 +137,7 @@ private slots:
     void opa_margins_outside_the_print_area_are_refused_as_typed();
     void the_marks_room_note_counts_one_copy_in_the_singular();
     void work_and_turn_lays_out_typed_columns_or_refuses_an_odd_count();
+    void two_sided_runs_place_landscape_backs_as_the_window_leaves_auto_rotate();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -998,6 +1002,82 @@ void ups_window_test::work_and_turn_lays_out_typed_columns_or_refuses_an_odd_cou
     QVERIFY_QPDF_CHECK_OK(t / "cards_ups.pdf");
     const auto backed = test::check_backing(t / "cards_ups.pdf", 1, 1, test::sheet_turn::side);
     QVERIFY2(backed.fronts > 0 && backed.backed == backed.fronts, backed.text().c_str());
+}
+
+// A5 cards whose backs are landscape (pages turned 0/90/0/270) on the
+// default sheet, in each two-sided mode as a user sets it: ticking Work &
+// Turn, Work & Tumble or Mixed Layout unticks and greys Auto Rotate, and a
+// duplex user may untick it. The run still lays each back in its front's
+// cell, turned a quarter, at the mirror of its front over the turn it names
+// (on the same sheet for the halves, on the next for duplex). The step line
+// the window records runs headless to the same bytes.
+void ups_window_test::two_sided_runs_place_landscape_backs_as_the_window_leaves_auto_rotate() {
+    std::vector<std::pair<double, double>> shown;
+    const std::vector<int> turns{0, 90, 0, 270};
+    for (int k = 0; k < 8; ++k)
+        shown.push_back(k % 2 == 0 ? std::pair{148.0, 210.0} : std::pair{210.0, 148.0});
+    const std::string input = test::sized_cards(shown, true, turns);
+    struct mode_case {
+        const char* click;
+        bool ticked;  // the box clicked stands ticked after the click
+        bool greyed;  // the click greys Auto Rotate
+        bool one_sheet;
+        test::sheet_turn turn;
+    };
+    const mode_case modes[] = {
+        {"turn", true, true, true, test::sheet_turn::side},
+        {"tumble", true, true, true, test::sheet_turn::tumble},
+        {"mixed", true, true, false, test::sheet_turn::side},
+        {"auto_rotate", false, false, false, test::sheet_turn::side},  // duplex, unticked by hand
+    };
+    for (const mode_case& m : modes) {
+        const bool tumble = m.turn == test::sheet_turn::tumble;
+        test::temp_folder t;
+        test::recorded_replay run(t.path(), input, "mm");
+        {
+            ups_window w(nullptr, run.recording);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QVERIFY(box(&w, "auto_rotate")->isChecked());
+            QVERIFY(box(&w, "duplex")->isChecked());
+            QTest::mouseClick(box(&w, m.click), Qt::LeftButton);
+            QCOMPARE(box(&w, m.click)->isChecked(), m.ticked);
+            QVERIFY(!box(&w, "auto_rotate")->isChecked());
+            QCOMPARE(box(&w, "auto_rotate")->isEnabled(), !m.greyed);
+            run.recording.files = {t / "recorded" / "in.pdf"};
+            const QString shown_text = message_of([&] { w.do_action(); });
+            QVERIFY2(shown_text.startsWith(QStringLiteral("in_ups.pdf file created")),
+                     qPrintable(m.click + QStringLiteral(": ") + shown_text));
+            QVERIFY2(shown_text.contains(tumble ? QStringLiteral("Tumble over the gripper edge.")
+                                                : QStringLiteral("Turn over the side edge.")),
+                     qPrintable(shown_text));
+        }
+        QVERIFY(run.stop_recording());
+        const auto lines = run.script_lines();
+        QVERIFY(lines.size() >= 3);
+        const std::string& line = lines[2];
+        QVERIFY2(line.find("|auto_rotate~0|") != std::string::npos, line.c_str());
+        const fs::path out = t / "recorded" / "in_ups.pdf";
+        QVERIFY_QPDF_CHECK_OK(out);
+        const auto placed = test::placed_cards(out);
+        QVERIFY(!placed.sheets.empty());
+        for (int s = 1; s <= int(placed.sheets.size()); s += m.one_sheet ? 1 : 2) {
+            const auto r = test::check_placed_backing(placed, s, m.one_sheet ? s : s + 1, m.turn, false);
+            QVERIFY2(r.fronts > 0 && r.backed == r.fronts && r.faults.empty(),
+                     (std::string(m.click) + ": " + r.text()).c_str());
+        }
+        // The recorded line, headless, on a copy of the input.
+        const fs::path copy = t / "headless" / "in.pdf";
+        fs::create_directories(copy.parent_path());
+        test::write_bytes(copy, input);
+        test::recording_user_port user;
+        const auto headless =
+            orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), "ups", line, {copy}, user);
+        QCOMPARE(headless.reports.size(), std::size_t(1));
+        QVERIFY2(headless.reports[0].ok, headless.reports[0].text.c_str());
+        QVERIFY(test::read_bytes(t / "headless" / "in_ups.pdf") == test::read_bytes(out));
+    }
 }
 
 #include "ups_window_qtest.moc"
