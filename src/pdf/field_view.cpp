@@ -9,24 +9,28 @@
 #include "base/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object_cache.h"
+#include "pdf/object_lookup.h"
 #include "pdf/reference_map.h"
 
 namespace orvane::pdf {
 
 namespace {
 
-// Whether the table holds the object a field's reference names: a null, a
-// number the file lacks (written as null) or a field written in the list
-// itself is no field to readers that list a form's fields from the list
-// (pypdf then lists none).
-bool names_field(const reader_state& state, std::int64_t number, std::int64_t generation) {
-    return names_current_object(state, number, generation);
+// Whether a field's reference names a dictionary the table holds: a null,
+// a null object, a number the file lacks (written as null) or a field
+// written in the list itself is no field to readers that list a form's
+// fields from the list (pypdf then lists none).
+bool names_field(reader_state& state, std::int64_t number, std::int64_t generation) {
+    if (!names_current_object(state, number, generation)) return false;
+    // Told by its bytes: a long form's fields are not parsed for it.
+    const std::string_view value = object_value(find_object(state, number));
+    return value.substr(skip_white_space(value, 0), 2) == "<<";
 }
 
 // A list's text ("[1 0 R 2 0 R]") holds only references to fields: one
 // scan of its references, nothing but white space or a comment between
 // them, so a long form's list is not parsed item by item for it.
-bool only_fields(const reader_state& state, std::string_view list) {
+bool only_fields(reader_state& state, std::string_view list) {
     if (list.size() < 2 || list.front() != '[' || list.back() != ']') return false;
     std::size_t after = 1;
     bool sound = true;
@@ -39,7 +43,7 @@ bool only_fields(const reader_state& state, std::string_view list) {
 }
 
 // The same of a list's value.
-bool only_fields(const reader_state& state, const pdf_object& list) {
+bool only_fields(reader_state& state, const pdf_object& list) {
     if (!list.is_array()) return false;
     if (const std::string_view text = list.source(); !text.empty() && text.front() == '[')
         return only_fields(state, text);
@@ -90,10 +94,8 @@ bool mend_form_fields(reader_state& state, pdf_object& acro_form) {
         pdf_object list = pdf_object::array(made_blanks::between, listed->items().size());
         std::unordered_set<std::int64_t> taken;
         for (const pdf_object& field : listed->items()) {
-            if (!field.is_reference() || !names_current_object(state, field.ref_number(), field.ref_generation()))
-                continue;
-            pdf_object own;
-            if (!object_once(state, field.ref_number(), own).is_dictionary()) continue;
+            if (!field.is_reference()) continue;
+            if (!names_field(state, field.ref_number(), field.ref_generation())) continue;
             if (taken.insert(field.ref_number()).second) list.push_back(field);
         }
         acro_form.set("Fields", std::move(list));

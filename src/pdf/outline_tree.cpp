@@ -113,10 +113,12 @@ bool point(pdf_object& value, std::string_view key, const std::optional<referenc
     return true;
 }
 
+// /Count set to `shown`; for none, a count other than 0 removed (many
+// writers give every item a 0).
 bool count(pdf_object& value, std::optional<long long> shown) {
     const pdf_object* now = value.get("Count");
     if (!shown) {
-        if (!now) return false;
+        if (!now || (now->is_number() && now->as_int() == 0)) return false;
         value.erase("Count");
         return true;
     }

@@ -153,7 +153,8 @@ std::vector<std::string> outline_faults(const test::json_value& doc, std::vector
         const test::json_value& first = node["/First"];
         if (first.is_null()) {
             if (node.has("/Last")) faults.push_back(ref + " has a /Last and no /First");
-            if (depth > 0 && node.has("/Count")) faults.push_back(ref + " has a /Count and no items");
+            if (depth > 0 && node.has("/Count") && node["/Count"].number != 0)
+                faults.push_back(ref + " counts items it does not hold");
             return 0;
         }
         long long shown = 0;
@@ -345,9 +346,15 @@ std::vector<std::string> listed_fields(const test::json_value& doc) {
 // The fields pypdf lists, one name a line; nullopt where pypdf is not
 // installed.
 std::optional<std::string> pypdf_fields(const fs::path& file) {
-    static const bool installed = test::run_program({"python3", "-c", "import pypdf"}).exit_code == 0;
-    if (!installed) return std::nullopt;
-    return test::run_program({"python3", "-c",
+    // The system's Python, where the distribution installs pypdf, when the
+    // first on the path lacks it.
+    static const std::optional<std::string> python = []() -> std::optional<std::string> {
+        for (const char* p : {"python3", "/usr/bin/python3"})
+            if (test::run_program({p, "-c", "import pypdf"}).exit_code == 0) return p;
+        return std::nullopt;
+    }();
+    if (!python) return std::nullopt;
+    return test::run_program({*python, "-c",
                               "import sys, pypdf\n"
                               "for name in sorted((pypdf.PdfReader(sys.argv[1]).get_fields() or {}).keys()):\n"
                               "    print(name)\n",
