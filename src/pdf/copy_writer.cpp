@@ -429,7 +429,8 @@ public:
     // object its table holds under that number and generation (a tool's by
     // its number alone); what the caller's edits or the copy's rules drop
     // reads null.
-    std::optional<graft_key> target(std::uint32_t source, std::int64_t number, std::int64_t generation) override {
+    std::optional<graft_key> target(std::uint32_t source, std::int64_t number,
+                                    std::int64_t generation) override {
         if (source >= sources_.size()) return std::nullopt;
         // A name the copy gives its own (a new object of the tool's, one the
         // hooks add, a face the drawn fields are set in), which a hook's edit
@@ -566,7 +567,8 @@ private:
     // Source object `n`'s value as the copy hook leaves it; nullopt when the
     // object cannot be read, is a page or node, or there is no hook.
     std::optional<pdf_object> written_value(std::int64_t n) {
-        if (!options_.copy_object || page_of(n) || is_tree_node(n) || !state_.index.contains(n)) return std::nullopt;
+        if (!options_.copy_object || page_of(n) || is_tree_node(n) || !state_.index.contains(n))
+            return std::nullopt;
         const std::string_view text = get_object(state_, n, user_);
         if (text.empty()) return std::nullopt;
         carried_object object = carried_object::copied(std::string(text));
@@ -683,9 +685,9 @@ private:
     // What the last object served is written from.
     std::optional<carried_object> current_;
     std::unordered_map<std::int64_t, std::int64_t> counts_;  // pages_under, by node
-    std::int64_t form_object_ = 0;                          // the form's own object, when it has one
-    // The kids that lead back up the kept tree, and the outline's links
-    // that lead back into it, once asked for.
+    std::int64_t form_object_ = 0;                           // the form's own object, when it has one
+    // The kids that lead back up the kept tree, and the outline's pointers
+    // as its one walk reads them, once asked for.
     std::optional<looping_kids> looping_kids_;
     std::optional<outline_links> outline_;
     form_result form_;

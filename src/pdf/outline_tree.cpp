@@ -132,8 +132,11 @@ bool count(pdf_object& value, std::optional<long long> shown) {
 bool outline_links::write(std::int64_t n, carried_object& object) const {
     const auto& items = tree_.items;
     const auto ends = [&](const std::vector<std::size_t>& kids, pdf_object& value) {
-        bool changed = point(value, "First", kids.empty() ? std::nullopt : std::optional(items[kids.front()].object));
-        changed = point(value, "Last", kids.empty() ? std::nullopt : std::optional(items[kids.back()].object)) || changed;
+        bool changed =
+            point(value, "First", kids.empty() ? std::nullopt : std::optional(items[kids.front()].object));
+        changed =
+            point(value, "Last", kids.empty() ? std::nullopt : std::optional(items[kids.back()].object)) ||
+            changed;
         return changed;
     };
     if (n <= 0) return false;
@@ -147,7 +150,8 @@ bool outline_links::write(std::int64_t n, carried_object& object) const {
     const auto found = by_number_.find(n);
     if (found == by_number_.end()) return false;
     const outline_tree::item& item = items[found->second];
-    const std::vector<std::size_t>& level = item.parent == outline_tree::no_parent ? tree_.top : items[item.parent].kids;
+    const std::vector<std::size_t>& level =
+        item.parent == outline_tree::no_parent ? tree_.top : items[item.parent].kids;
     const std::size_t place = item.place;
     return object.edit([&](pdf_object& value) {
         if (!value.is_dictionary()) return false;
@@ -157,14 +161,17 @@ bool outline_links::write(std::int64_t n, carried_object& object) const {
             changed = point(value, "Parent", items[item.parent].object);
         else if (tree_.root.number != 0)
             changed = point(value, "Parent", tree_.root);
-        changed = point(value, "Prev", place == 0 ? std::nullopt : std::optional(items[level[place - 1]].object)) ||
-                  changed;
-        changed = point(value, "Next",
-                        place + 1 == level.size() ? std::nullopt : std::optional(items[level[place + 1]].object)) ||
-                  changed;
+        changed =
+            point(value, "Prev", place == 0 ? std::nullopt : std::optional(items[level[place - 1]].object)) ||
+            changed;
+        changed =
+            point(value, "Next",
+                  place + 1 == level.size() ? std::nullopt : std::optional(items[level[place + 1]].object)) ||
+            changed;
         changed = ends(item.kids, value) || changed;
         const std::optional<long long> shown =
-            item.kids.empty() ? std::nullopt : std::optional(item.open ? item.shown_below : -item.shown_below);
+            item.kids.empty() ? std::nullopt
+                              : std::optional(item.open ? item.shown_below : -item.shown_below);
         return count(value, shown) || changed;
     });
 }

@@ -24,12 +24,12 @@ namespace orvane::pdf {
 struct outline_tree {
     static constexpr std::size_t no_parent = std::numeric_limits<std::size_t>::max();
     struct item {
-        reference object;                 // the item's object
-        std::size_t parent = no_parent;   // its parent item; no_parent: the outline dictionary
-        std::vector<std::size_t> kids;    // in /Next order
-        std::size_t place = 0;            // its place among its parent's kids (or the top items)
-        bool open = true;                 // its /Count is not negative
-        long long shown_below = 0;        // the items shown under it while it and those below are open as read
+        reference object;                // the item's object
+        std::size_t parent = no_parent;  // its parent item; no_parent: the outline dictionary
+        std::vector<std::size_t> kids;   // in /Next order
+        std::size_t place = 0;           // its place among its parent's kids (or the top items)
+        bool open = true;                // its /Count is not negative
+        long long shown_below = 0;       // the items shown under it while it and those below are open as read
     };
     // The outline dictionary, number 0 when the catalog names none.
     reference root{0, 0};

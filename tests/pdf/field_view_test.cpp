@@ -8,8 +8,8 @@
 
 #include "pdf/field_appearance.h"
 #include "pdf/field_view.h"
-#include "pdf/hand_pdf.h"
 #include "pdf/font_view.h"
+#include "pdf/hand_pdf.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
@@ -146,11 +146,12 @@ TEST(FieldView, ALongChainThatRunsInACircleIsWalkedOnce) {
     const int widget = b.reserve();
     std::vector<int> fields;
     for (int k = 0; k < 12; ++k) fields.push_back(b.reserve());
-    b.set_object(widget, "<< /Type /Annot /Subtype /Widget /Rect [10 10 60 30] /Parent " + ref(fields[0]) +
-                             " >>");
+    b.set_object(widget,
+                 "<< /Type /Annot /Subtype /Widget /Rect [10 10 60 30] /Parent " + ref(fields[0]) + " >>");
     for (int k = 0; k < 12; ++k) {
         const int parent = k + 1 < 12 ? fields[k + 1] : fields[3];
-        const std::string own = k == 11 ? "/FT /Tx /DA (/Helv 7 Tf 0 g) " : "/T (f" + std::to_string(k) + ") ";
+        const std::string own =
+            k == 11 ? "/FT /Tx /DA (/Helv 7 Tf 0 g) " : "/T (f" + std::to_string(k) + ") ";
         b.set_object(fields[k], "<< " + own + "/Parent " + ref(parent) + " >>");
     }
     test::page_spec page;
@@ -280,11 +281,11 @@ test::read_result& two_fields() {
     static test::read_result r = [] {
         test::read_result made;
         test::read_index(made, test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                                 {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
-                                                 {6, "null"},
-                                                 {7, "<< /FT /Tx /T (a) >>"},
-                                                 {8, "<< /FT /Tx /T (b) >>"}},
-                                                1));
+                                                  {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+                                                  {6, "null"},
+                                                  {7, "<< /FT /Tx /T (a) >>"},
+                                                  {8, "<< /FT /Tx /T (b) >>"}},
+                                                 1));
         return made;
     }();
     return r;

@@ -53,7 +53,8 @@ const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /E
 // the tree node's; objects 20 to 22 are the contents, 30 the resources, 31
 // the font, and `more` any others.
 std::string three_pages(const std::vector<std::string>& page_entries, const std::string& tree_entries,
-                        const std::string& catalog_entries = "", const std::map<int, std::string>& more = {}) {
+                        const std::string& catalog_entries = "",
+                        const std::map<int, std::string>& more = {}) {
     std::map<int, std::string> o{
         {1, "<< /Type /Catalog /Pages 2 0 R " + catalog_entries + " >>"},
         {2, "<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R] /Count 3 " + tree_entries + " >>"},
@@ -68,7 +69,8 @@ std::string three_pages(const std::vector<std::string>& page_entries, const std:
     return test::classic_pdf(o, 1);
 }
 
-const std::string tree_gives = "/Resources 30 0 R /MediaBox [0 0 612 612] /CropBox [15 15 597 597] /Rotate 90";
+const std::string tree_gives =
+    "/Resources 30 0 R /MediaBox [0 0 612 612] /CropBox [15 15 597 597] /Rotate 90";
 
 // Every inheritable entry of a page reads null in one way or another:
 // references to numbers the file lacks (90 to 95, of which the table
@@ -82,7 +84,9 @@ std::string null_entries_pdf() {
 }
 
 // The same pages taking everything from the tree.
-std::string inheriting_pdf() { return three_pages({"/Type /Page", "/Type /Page", "/Type /Page"}, tree_gives); }
+std::string inheriting_pdf() {
+    return three_pages({"/Type /Page", "/Type /Page", "/Type /Page"}, tree_gives);
+}
 
 // Every step on both files writes the same pages: the same words in
 // poppler (the font found through the tree's resources), sizes and turns,
@@ -96,8 +100,8 @@ TEST(damage_not_copied_through_tools, an_entry_that_reads_null_lets_the_page_tak
         ++run;
         const auto from_nulls =
             test::step_outputs_of_bytes(tools, word, line, nulls, dir / ("n" + std::to_string(run)), false);
-        const auto from_tree =
-            test::step_outputs_of_bytes(tools, word, line, inheriting, dir / ("t" + std::to_string(run)), false);
+        const auto from_tree = test::step_outputs_of_bytes(tools, word, line, inheriting,
+                                                           dir / ("t" + std::to_string(run)), false);
         ASSERT_EQ(from_nulls.size(), from_tree.size());
         for (std::size_t f = 0; f < from_nulls.size(); ++f) {
             SCOPED_TRACE(from_nulls[f].filename().string());
@@ -116,7 +120,8 @@ TEST(damage_not_copied_through_tools, an_entry_that_reads_null_lets_the_page_tak
                 EXPECT_NEAR(sizes[p].width, tree_sizes[p].width, 0.01);
                 EXPECT_NEAR(sizes[p].height, tree_sizes[p].height, 0.01);
             }
-            const auto boxes = test::pdfinfo_boxes(from_nulls[f]), tree_boxes = test::pdfinfo_boxes(from_tree[f]);
+            const auto boxes = test::pdfinfo_boxes(from_nulls[f]),
+                       tree_boxes = test::pdfinfo_boxes(from_tree[f]);
             ASSERT_EQ(boxes.size(), tree_boxes.size());
             for (std::size_t p = 0; p < boxes.size(); ++p) {
                 ASSERT_EQ(boxes[p].crop.has_value(), tree_boxes[p].crop.has_value());
@@ -219,33 +224,33 @@ TEST(damage_not_copied_through_tools, every_outline_pointer_is_written_from_the_
     const test::temp_folder dir;
     int run = 0;
     std::set<std::string> keeping;
-    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
-                                 const std::string& line) {
-        for (const fs::path& out :
-             test::step_outputs_of_bytes(tools, word, line, source, dir / std::to_string(++run), false)) {
-            SCOPED_TRACE(out.filename().string());
-            EXPECT_QPDF_CHECK_OK(out);
-            const auto doc = test::qpdf_json_pages(out);
-            ASSERT_TRUE(doc.has_value());
-            std::vector<std::string> titles;
-            EXPECT_EQ(outline_faults(*doc, titles), std::vector<std::string>{});
-            EXPECT_EQ(mupdf_complaints(out), "");
-            // The bookmarks tool writes an outline of its own.
-            if (titles.empty() || word == "bookmarks") continue;
-            keeping.insert(word);
-            // Those of the items whose pages the output keeps, in order.
-            EXPECT_TRUE(std::includes(all_titles.begin(), all_titles.end(), titles.begin(), titles.end(),
-                                      [&](const std::string& a, const std::string& b) {
-                                          const auto at = [&](const std::string& t) {
-                                              return std::find(all_titles.begin(), all_titles.end(), t) -
-                                                     all_titles.begin();
-                                          };
-                                          return at(a) < at(b);
-                                      }))
-                << ::testing::PrintToString(titles);
-            if (word != "page") EXPECT_EQ(titles, all_titles);
-        }
-    });
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            for (const fs::path& out :
+                 test::step_outputs_of_bytes(tools, word, line, source, dir / std::to_string(++run), false)) {
+                SCOPED_TRACE(out.filename().string());
+                EXPECT_QPDF_CHECK_OK(out);
+                const auto doc = test::qpdf_json_pages(out);
+                ASSERT_TRUE(doc.has_value());
+                std::vector<std::string> titles;
+                EXPECT_EQ(outline_faults(*doc, titles), std::vector<std::string>{});
+                EXPECT_EQ(mupdf_complaints(out), "");
+                // The bookmarks tool writes an outline of its own.
+                if (titles.empty() || word == "bookmarks") continue;
+                keeping.insert(word);
+                // Those of the items whose pages the output keeps, in order.
+                EXPECT_TRUE(std::includes(all_titles.begin(), all_titles.end(), titles.begin(), titles.end(),
+                                          [&](const std::string& a, const std::string& b) {
+                                              const auto at = [&](const std::string& t) {
+                                                  return std::find(all_titles.begin(), all_titles.end(), t) -
+                                                         all_titles.begin();
+                                              };
+                                              return at(a) < at(b);
+                                          }))
+                    << ::testing::PrintToString(titles);
+                if (word != "page") EXPECT_EQ(titles, all_titles);
+            }
+        });
     for (const char* word : {"blank_page", "opacity", "page_labels", "pagebox", "rotate", "page", "combine"})
         EXPECT_EQ(keeping.count(word), 1u) << word << " keeps the outline";
 }
@@ -257,10 +262,11 @@ TEST(damage_not_copied_through_tools, an_outline_nested_too_deep_is_cut_with_a_w
     std::map<int, std::string> items{{40, "<< /Type /Outlines /First 100 0 R /Last 100 0 R /Count 1 >>"}};
     for (int k = 0; k < levels; ++k) {
         const int n = 100 + k;
-        std::string item = "<< /Title (L" + std::to_string(k) + ") /Parent " + std::to_string(k == 0 ? 40 : n - 1) +
-                           " 0 R /Dest [10 0 R /Fit]";
+        std::string item = "<< /Title (L" + std::to_string(k) + ") /Parent " +
+                           std::to_string(k == 0 ? 40 : n - 1) + " 0 R /Dest [10 0 R /Fit]";
         if (k + 1 < levels)
-            item += " /First " + std::to_string(n + 1) + " 0 R /Last " + std::to_string(n + 1) + " 0 R /Count -1";
+            item +=
+                " /First " + std::to_string(n + 1) + " 0 R /Last " + std::to_string(n + 1) + " 0 R /Count -1";
         items[n] = item + " >>";
     }
     const std::string source =
@@ -277,8 +283,8 @@ TEST(damage_not_copied_through_tools, an_outline_nested_too_deep_is_cut_with_a_w
         user.answers = {true, true, true};
         const auto settings = test::writing_settings();
         const auto given = settings.find(word);
-        const auto ran = scripts::run_step_on_each(tools, word, given == settings.end() ? "" : given->second,
-                                                   {in}, user);
+        const auto ran =
+            scripts::run_step_on_each(tools, word, given == settings.end() ? "" : given->second, {in}, user);
         ASSERT_EQ(ran.reports.size(), 1u);
         ASSERT_TRUE(ran.reports[0].ok) << ran.reports[0].text;
         const fs::path out = ran.reports[0].output;
@@ -303,10 +309,12 @@ TEST(damage_not_copied_through_tools, an_outline_nested_too_deep_is_cut_with_a_w
 // also holds null itself and a field written in place.
 const std::string field_list = "[null 51 0 R 50 0 R << /T (dict) >> 99 0 R]";
 std::map<int, std::string> form_objects() {
-    return {{50, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (real) /V (Filled) /Rect [100 100 300 130] /P 10 0 R "
-                 "/DA (/Helv 12 Tf 0 g) /F 4 >>"},
-            {51, "null"},
-            {52, "<< /Font << /Helv 31 0 R >> >>"}};
+    return {
+        {50,
+         "<< /Type /Annot /Subtype /Widget /FT /Tx /T (real) /V (Filled) /Rect [100 100 300 130] /P 10 0 R "
+         "/DA (/Helv 12 Tf 0 g) /F 4 >>"},
+        {51, "null"},
+        {52, "<< /Font << /Helv 31 0 R >> >>"}};
 }
 
 // The list in the form, the form by reference or in the catalog, or the
@@ -354,11 +362,12 @@ std::optional<std::string> pypdf_fields(const fs::path& file) {
         return std::nullopt;
     }();
     if (!python) return std::nullopt;
-    return test::run_program({*python, "-c",
-                              "import sys, pypdf\n"
-                              "for name in sorted((pypdf.PdfReader(sys.argv[1]).get_fields() or {}).keys()):\n"
-                              "    print(name)\n",
-                              file.string()})
+    return test::run_program(
+               {*python, "-c",
+                "import sys, pypdf\n"
+                "for name in sorted((pypdf.PdfReader(sys.argv[1]).get_fields() or {}).keys()):\n"
+                "    print(name)\n",
+                file.string()})
         .output;
 }
 
@@ -368,9 +377,8 @@ TEST(damage_not_copied_through_tools, a_form_lists_only_the_fields_that_are_ther
     int run = 0;
     for (const form_shape& shape : form_shapes()) {
         SCOPED_TRACE(shape.name);
-        const std::string source =
-            three_pages({"/Type /Page /Annots [50 0 R]", "/Type /Page", "/Type /Page"}, tree_gives, shape.catalog,
-                        shape.objects);
+        const std::string source = three_pages({"/Type /Page /Annots [50 0 R]", "/Type /Page", "/Type /Page"},
+                                               tree_gives, shape.catalog, shape.objects);
         int forms = 0;
         test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
                                      const std::string& line) {

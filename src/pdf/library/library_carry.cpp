@@ -390,7 +390,8 @@ private:
         } else if (const auto n = page.as_int()) {
             // A page number from 0 where a page object belongs, as some
             // writers put it; readers accept it.
-            if (*n >= 0 && *n < static_cast<std::int64_t>(out_.source(s).pages.size())) index = static_cast<int>(*n);
+            if (*n >= 0 && *n < static_cast<std::int64_t>(out_.source(s).pages.size()))
+                index = static_cast<int>(*n);
         }
         if (!index) return std::nullopt;
         const auto copy = c_.first_copy[s].find(*index);
@@ -424,7 +425,8 @@ private:
     const pdf_object* inner_dest(std::size_t s, const pdf_object& item) {
         if (const pdf_object* dest = item.get("Dest")) return dest;
         const pdf_object* action = resolved_entry(out_.source(s), item, "A");
-        if (action && action->is_dictionary() && is_name_of(resolved_entry(out_.source(s), *action, "S"), "GoTo"))
+        if (action && action->is_dictionary() &&
+            is_name_of(resolved_entry(out_.source(s), *action, "S"), "GoTo"))
             return action->get("D") ? action->get("D") : &none_;
         return nullptr;
     }
@@ -527,7 +529,8 @@ private:
     }
 
     // The items of one level of the outline as the walk read it.
-    std::vector<node> collect(std::size_t s, const outline_tree& tree, const std::vector<std::size_t>& level) {
+    std::vector<node> collect(std::size_t s, const outline_tree& tree,
+                              const std::vector<std::size_t>& level) {
         std::vector<node> out;
         reader_state& state = out_.source(s);
         for (const std::size_t k : level) {
@@ -554,7 +557,8 @@ private:
                 n.dest = new_dest(s, dest);
                 n.as_action = !oh.has("Dest");
                 gone = !n.dest;
-            } else if (const pdf_object* action = resolved_entry(state, oh, "A"); action && action->is_dictionary()) {
+            } else if (const pdf_object* action = resolved_entry(state, oh, "A");
+                       action && action->is_dictionary()) {
                 n.action = out_.carried(s, *oh.get("A"));
             }
             if (gone) {

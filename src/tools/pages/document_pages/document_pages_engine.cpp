@@ -457,7 +457,8 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
     if (!written.empty()) {
         out.output = written.front();
         notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
-        out.mess = with_notes(files_written_text(name + " separated into B&W and Color pages", written), notes);
+        out.mess =
+            with_notes(files_written_text(name + " separated into B&W and Color pages", written), notes);
     } else {
         out.mess = name + " separated into B&W and Color pages.";
     }
