@@ -182,19 +182,6 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
 // data of a stream are not touched. nullopt: nothing changed.
 std::optional<std::string> repoint_destinations(std::string_view text, const page_mapping& mapping);
 
-// The links of an outline that lead back into it: by object number, the
-// items (and the outline dictionary) whose /First or /Next leads to an item
-// met already on the walk import_bm takes (level by level, each item once).
-// The walk steps over them; a copy leaves them out, so no reader of the
-// output meets the loop.
-struct looping_outline_links {
-    static constexpr std::uint8_t first = 1, next = 2;
-    std::unordered_map<std::int64_t, std::uint8_t> by_item;
-};
-looping_outline_links outline_links_that_loop(reader_state& state);
-// Item `n` without the links of it that loop; whether it changed.
-bool drop_looping_links(const looping_outline_links& links, std::int64_t n, carried_object& item);
-
 // The carry-over of one source file. It lives beside the tool's reader state
 // while the tool writes that file. A tool's writer, per file:
 //   carry_over carry(state, user);
@@ -215,8 +202,8 @@ public:
     // caption "Reading Destinations"; with `progress_bar` the bar counts
     // the leaves. Only names that map to a destination object are kept.
     void get_dests(bool progress_bar);
-    // Collects the outline: every outline item in breadth-first order into
-    // bmo, and every destination carrier with its source page into bmd/bmp.
+    // Collects the outline as read_outline_tree walks it: every outline
+    // item in breadth-first order into bmo, and every destination carrier with its source page into bmd/bmp.
     void import_bm();
 
     // The new pages; set before the copy pass. A mapping that drops the
@@ -314,10 +301,9 @@ public:
     std::vector<std::int64_t> bmo_parents;
 
 private:
-    // The items of the /Next chain from object `first`, each with the number
-    // of its /First (0: none) appended to `firsts`.
-    void get_level(std::int64_t first, std::vector<std::int64_t>& firsts,
-                   std::unordered_set<std::int64_t>& visited);
+    // Outline item `n` appended to bmo, with its page and title, and its
+    // destination's carrier to bmd/bmp.
+    void take_item(std::int64_t n);
     // The object that holds the page reference and the page's number; the
     // objects a reference or a name led to are added to `followed`.
     std::optional<std::pair<std::int64_t, std::int64_t>> resolve(std::int64_t carrier, const pdf_object& dest,

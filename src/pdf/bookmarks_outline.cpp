@@ -12,6 +12,7 @@
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
+#include "pdf/outline_tree.h"
 #include "pdf/page_reader.h"
 
 namespace orvane::pdf {
@@ -179,36 +180,23 @@ std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(
     return std::nullopt;
 }
 
-void carry_over::get_level(std::int64_t first, std::vector<std::int64_t>& firsts,
-                           std::unordered_set<std::int64_t>& visited) {
-    std::int64_t next = first;
-    // A chain that returns to an item already walked ends there.
-    while (next > 0 && visited.insert(next).second) {
-        const std::int64_t n = next;
-        const pdf_object& value = cached_value(n);
-        bmo.push_back(n);
-        const auto child = reference_of(value.get("First"));
-        firsts.push_back(child ? child->number : 0);
-
-        std::optional<std::pair<std::int64_t, std::int64_t>> found;
-        std::unordered_set<std::int64_t> followed;
-        const pdf_object* dest = destination_value(value);
-        if (dest && !dest->source().empty()) {
-            found = resolve(n, *dest, true, followed);
-        } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
-            found = resolve(n, *action, false, followed);
-        }
-        bmo_pages.push_back(found ? found->second : 0);
-        bmo_titles.emplace_back(value.text_of("Title"));
-        if (found) {
-            if (found->first > 0) {
-                carrier_index_.emplace(found->first, bmd.size());
-                bmd.push_back(found->first);
-                bmp.push_back(found->second);
-            }
-        }
-        const auto after = reference_of(value.get("Next"));
-        next = after ? after->number : 0;
+void carry_over::take_item(std::int64_t n) {
+    const pdf_object& value = cached_value(n);
+    bmo.push_back(n);
+    std::optional<std::pair<std::int64_t, std::int64_t>> found;
+    std::unordered_set<std::int64_t> followed;
+    const pdf_object* dest = destination_value(value);
+    if (dest && !dest->source().empty()) {
+        found = resolve(n, *dest, true, followed);
+    } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
+        found = resolve(n, *action, false, followed);
+    }
+    bmo_pages.push_back(found ? found->second : 0);
+    bmo_titles.emplace_back(value.text_of("Title"));
+    if (found && found->first > 0) {
+        carrier_index_.emplace(found->first, bmd.size());
+        bmd.push_back(found->first);
+        bmp.push_back(found->second);
     }
 }
 
@@ -220,67 +208,19 @@ void carry_over::import_bm() {
     bmo_titles.clear();
     bmo_parents.clear();
     carrier_index_.clear();
-    const pdf_object& catalog = catalog_object(state_);
-    const auto ref = reference_of(catalog.get("Outlines"));
-    if (!ref) return;
-    const pdf_object& outline_value = cached_value(ref->number);
-    const auto first = reference_of(outline_value.get("First"));
-    if (!first) return;
-    std::vector<std::int64_t> firsts;  // in step with bmo: each item's /First (0: none)
-    std::unordered_set<std::int64_t> visited;
-    // The outline dictionary itself is no item; an item whose /First leads
-    // back to it ends there.
-    visited.insert(ref->number);
-    get_level(first->number, firsts, visited);
-    bmo_parents.resize(bmo.size(), -1);
-    // Breadth-first: bmo grows while it is visited.
-    for (std::size_t i = 0; i < firsts.size(); ++i) {
-        if (firsts[i] <= 0) continue;
-        get_level(firsts[i], firsts, visited);
-        bmo_parents.resize(bmo.size(), static_cast<std::int64_t>(i));
-    }
-}
-
-looping_outline_links outline_links_that_loop(reader_state& state) {
-    looping_outline_links loops;
-    const auto root = reference_of(catalog_object(state).get("Outlines"));
-    if (!root) return loops;
-    std::unordered_set<std::int64_t> visited{root->number};
-    // Each level's first item and the item whose /First it is, in the order
-    // import_bm walks them.
-    std::vector<std::pair<std::int64_t, std::int64_t>> levels{{0, root->number}};
-    const auto first_of = [&](std::int64_t n) {
-        const auto first = reference_of(cached_object(state, n).get("First"));
-        return first ? first->number : 0;
-    };
-    levels.front().first = first_of(root->number);
-    for (std::size_t k = 0; k < levels.size(); ++k) {
-        auto [next, from] = levels[k];
-        std::uint8_t link = looping_outline_links::first;
-        while (next > 0) {
-            if (!visited.insert(next).second) {
-                loops.by_item[from] |= link;
-                break;
-            }
-            if (const std::int64_t child = first_of(next); child > 0) levels.emplace_back(child, next);
-            const auto after = reference_of(cached_object(state, next).get("Next"));
-            from = next;
-            link = looping_outline_links::next;
-            next = after ? after->number : 0;
+    // The items the one walk reads, level by level: the top items, then
+    // the kids of each item in the order the items are taken.
+    const outline_tree tree = read_outline_tree(state_);
+    std::vector<std::size_t> order = tree.top;
+    bmo_parents.assign(order.size(), -1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const outline_tree::item& item = tree.items[order[i]];
+        take_item(item.object.number);
+        for (const std::size_t kid : item.kids) {
+            order.push_back(kid);
+            bmo_parents.push_back(static_cast<std::int64_t>(i));
         }
     }
-    return loops;
-}
-
-bool drop_looping_links(const looping_outline_links& links, std::int64_t n, carried_object& item) {
-    const auto found = links.by_item.find(n);
-    if (found == links.by_item.end()) return false;
-    return item.edit([&](pdf_object& value) {
-        if (!value.is_dictionary()) return false;
-        if (found->second & looping_outline_links::first) value.erase("First");
-        if (found->second & looping_outline_links::next) value.erase("Next");
-        return true;
-    });
 }
 
 bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {

@@ -22,6 +22,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/outline_tree.h"
 #include "pdf/page_tree_loops.h"
 #include "pdf/page_view.h"
 #include "pdf/pdf_version.h"
@@ -404,8 +405,9 @@ public:
             return served(state, 0, n, object);
         }
         if (options_.copy_object) options_.copy_object(n, object);
-        if (!outline_loops_) outline_loops_ = outline_links_that_loop(state);
-        drop_looping_links(*outline_loops_, n, object);
+        // An outline's items point at one another as the one walk read them.
+        if (!outline_) outline_.emplace(read_outline_tree(state));
+        outline_->write(n, object);
         if (n == form_object_ && !lists_fields(state, object.value()) &&
             mend_form_fields(state, object.value()))
             object.mark_edited();
@@ -689,10 +691,10 @@ private:
     std::optional<carried_object> current_;
     std::unordered_map<std::int64_t, std::int64_t> counts_;  // pages_under, by node
     std::int64_t form_object_ = 0;                           // the form's own object, when it has one
-    // The kids that lead back up the kept tree, and the outline's links
-    // that lead back into it, once asked for.
+    // The kids that lead back up the kept tree, and the outline's pointers
+    // as its one walk reads them, once asked for.
     std::optional<looping_kids> looping_kids_;
-    std::optional<looping_outline_links> outline_loops_;
+    std::optional<outline_links> outline_;
     form_result form_;
     // The sources (a tool's copy has one, state_), and what the caller puts
     // in place of their objects (null for a tool's copy).

@@ -9,50 +9,79 @@
 #include "base/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object_cache.h"
+#include "pdf/object_lookup.h"
+#include "pdf/reference_map.h"
 
 namespace orvane::pdf {
 
 namespace {
 
-// A null in a list of fields is no field: readers that list a form's fields
-// from the list stop at it (pypdf then lists none).
-// A list whose bytes, as read, spell no "null" holds none: a long form's
-// list is not read item by item for it.
-bool holds_null(const pdf_object& fields) {
-    const std::string_view text = fields.source();
-    if (!text.empty() && text.find("null") == std::string_view::npos) return false;
-    const auto& items = fields.items();
-    return std::any_of(items.begin(), items.end(), [](const pdf_object& item) { return item.is_null(); });
+// Whether a field's reference names a dictionary the table holds: a null,
+// a null object, a number the file lacks (written as null) or a field
+// written in the list itself is no field to readers that list a form's
+// fields from the list (pypdf then lists none).
+bool names_field(reader_state& state, std::int64_t number, std::int64_t generation) {
+    if (!names_current_object(state, number, generation)) return false;
+    // Told by its bytes: a long form's fields are not parsed for it.
+    const std::string_view value = object_value(find_object(state, number));
+    return value.substr(skip_white_space(value, 0), 2) == "<<";
 }
 
-// Whether a form's bytes, as read, tell that it lists its fields without
-// its value being read: /Fields its first key, a list written in place,
-// that key nowhere else in them (a key read twice keeps its last; no "#"
-// spells it another way), and no "null" anywhere. False leaves it open: a
-// form whose /Fields lists thousands of widgets is then read for it, and
-// most forms are told here.
-bool lists_fields_by_bytes(const pdf_object& acro_form) {
+// A list's text ("[1 0 R 2 0 R]") holds only references to fields: one
+// scan of its references, nothing but white space or a comment between
+// them, so a long form's list is not parsed item by item for it.
+bool only_fields(reader_state& state, std::string_view list) {
+    if (list.size() < 2 || list.front() != '[' || list.back() != ']') return false;
+    std::size_t after = 1;
+    bool sound = true;
+    scan_reference_bytes(list, [&](const reference_at& at) {
+        if (!sound) return;
+        sound = skip_white_space(list, after) == at.number_at && names_field(state, at.number, at.generation);
+        after = at.r + 1;
+    });
+    return sound && skip_white_space(list, after) == list.size() - 1;
+}
+
+// The same of a list's value.
+bool only_fields(reader_state& state, const pdf_object& list) {
+    if (!list.is_array()) return false;
+    if (const std::string_view text = list.source(); !text.empty() && text.front() == '[')
+        return only_fields(state, text);
+    const auto& items = list.items();
+    return std::all_of(items.begin(), items.end(), [&](const pdf_object& item) {
+        return item.is_reference() && names_field(state, item.ref_number(), item.ref_generation());
+    });
+}
+
+// A form's list of fields as its bytes, read, give it, without its value
+// being read: /Fields its first key, a list written in place, that key
+// nowhere else in them (a key read twice keeps its last; no "#" spells it
+// another way). Nullopt leaves it open: a form whose /Fields lists
+// thousands of widgets is then read for it, and most forms are told here.
+std::optional<std::string_view> fields_by_bytes(const pdf_object& acro_form) {
     const std::string_view text = acro_form.source();
-    if (!text.starts_with("<<")) return false;
+    if (!text.starts_with("<<")) return std::nullopt;
     constexpr std::string_view key = "/Fields";
     const std::size_t at = skip_white_space(text, 2);
-    if (text.compare(at, key.size(), key) != 0) return false;
+    if (text.compare(at, key.size(), key) != 0) return std::nullopt;
     // A longer name ("/FieldsX") is no list either: its next byte is no "[".
     const std::size_t key_end = at + key.size();
     const std::size_t value = skip_white_space(text, key_end);
-    if (value >= text.size() || text[value] != '[') return false;
-    return text.find(key, key_end) == std::string_view::npos && text.find('#') == std::string_view::npos &&
-           text.find("null") == std::string_view::npos;
+    if (value >= text.size() || text[value] != '[') return std::nullopt;
+    if (text.find(key, key_end) != std::string_view::npos || text.find('#') != std::string_view::npos)
+        return std::nullopt;
+    const std::size_t end = value_end(text, value);
+    if (end <= value || end > text.size()) return std::nullopt;
+    return text.substr(value, end - value);
 }
 
 }  // namespace
 
 bool lists_fields(reader_state& state, const pdf_object& acro_form) {
-    if (acro_form.is_dictionary() && lists_fields_by_bytes(acro_form)) return true;
-    const pdf_object* fields = acro_form.is_dictionary() ? acro_form.get("Fields") : nullptr;
-    if (!fields) return false;
-    const pdf_object& list = resolved(state, *fields);
-    return list.is_array() && !holds_null(list);
+    if (!acro_form.is_dictionary()) return false;
+    if (const auto list = fields_by_bytes(acro_form)) return only_fields(state, *list);
+    const pdf_object* fields = acro_form.get("Fields");
+    return fields && only_fields(state, resolved(state, *fields));
 }
 
 bool mend_form_fields(reader_state& state, pdf_object& acro_form) {
@@ -60,10 +89,15 @@ bool mend_form_fields(reader_state& state, pdf_object& acro_form) {
     const pdf_object* given = acro_form.get("Fields");
     const pdf_object* listed = given ? &resolved(state, *given) : nullptr;
     if (listed && listed->is_array()) {
-        // The fields it lists, without the nulls between them.
+        // The fields it lists: references to field dictionaries the file
+        // holds, each once.
         pdf_object list = pdf_object::array(made_blanks::between, listed->items().size());
-        for (const pdf_object& field : listed->items())
-            if (!field.is_null()) list.push_back(field);
+        std::unordered_set<std::int64_t> taken;
+        for (const pdf_object& field : listed->items()) {
+            if (!field.is_reference()) continue;
+            if (!names_field(state, field.ref_number(), field.ref_generation())) continue;
+            if (taken.insert(field.ref_number()).second) list.push_back(field);
+        }
         acro_form.set("Fields", std::move(list));
         return true;
     }

@@ -156,11 +156,15 @@ bool make_turn_whole(reader_state& state, std::int64_t n, carried_object& object
 
 std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object& page, page_tree_fate tree) {
     std::vector<held_entry> held;
+    // What the tree lists as a page is one to every reader that walks it;
+    // one that does not say so is told to those that check.
+    if (!page.has_name("Type", "Page")) held.push_back({"Type", pdf_object::name("Page")});
     for (const std::string_view key : page_view::inheritable) {
         // Every reader takes the resources, media box and crop box from a
         // node of a kept tree.
         if (tree == page_tree_fate::kept && key != "Rotate" && !is_box_beside(key)) continue;
-        const pdf_object* own = page.get(key);
+        // An entry that reads null is none: the page takes its tree's.
+        const pdf_object* own = view.held(page, key);
         if (key == "Rotate") {
             // A kept tree's nodes pass their own turns on, made whole as
             // they are copied: the page answers for its own alone.
@@ -179,7 +183,7 @@ std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object
         if (own) continue;
         // Under a kept tree the page takes what its nodes give: a box of its
         // own that a tool took out stays out.
-        if (tree == page_tree_fate::kept && view.dictionary().has(key)) continue;
+        if (tree == page_tree_fate::kept && view.held(key)) continue;
         const pdf_object* inherited = view.inherited(key);
         if (!inherited) continue;
         // A reference has no comment or string that could take the entries

@@ -31,6 +31,29 @@ std::int64_t parent_of(const pdf_object& node) {
 
 using attribute_set = std::array<const pdf_object*, page_view::attributes.size()>;
 
+// A value that reads null is no value: null itself, or a reference to an
+// object the table does not hold (names_current_object). A node that
+// writes one passes its ancestor's value on, as every reader takes it.
+bool reads_null(const reader_state& state, const pdf_object& value) {
+    if (value.is_null()) return true;
+    return value.is_reference() && !names_current_object(state, value.ref_number(), value.ref_generation());
+}
+
+const pdf_object* entry_held(const reader_state& state, const pdf_object& node, std::string_view key) {
+    const pdf_object* value = node.get(key);
+    return value && !reads_null(state, *value) ? value : nullptr;
+}
+
+// The same for the walk up the tree, which tells of an object it names
+// that the file lacks as every lookup through get_object tells of it.
+const pdf_object* entry_held(reader_state& state, const pdf_object& node, std::string_view key,
+                             base::user_port& user) {
+    const pdf_object* held = entry_held(static_cast<const reader_state&>(state), node, key);
+    if (const pdf_object* value = node.get(key); !held && value && value->is_reference())
+        get_object(state, value->ref_number(), user);
+    return held;
+}
+
 // The attributes of `node` and its ancestors, each from the nearest node
 // that has it, kept per node for the file. nullptr for a chain that comes
 // back on itself or on `page`, or runs deeper than a tree may: such a page
@@ -58,7 +81,8 @@ const attribute_set* node_attributes(reader_state& state, std::int64_t node, std
     for (auto n = chain.rbegin(); n != chain.rend(); ++n) {
         const pdf_object& value = cached_object(state, *n);
         for (std::size_t k = 0; k < set.size(); ++k)
-            if (const pdf_object* own = value.get(page_view::attributes[k])) set[k] = own;
+            if (const pdf_object* own = entry_held(state, value, page_view::attributes[k], user))
+                set[k] = own;
         // The table's nodes stay where they are as it grows.
         made = &(state.node_attributes[*n] = set);
     }
@@ -88,7 +112,7 @@ void page_view::climb() const {
     climbed_ = true;
     std::size_t missing = found_.size();
     for (std::size_t k = 0; k < attributes.size(); ++k)
-        if ((found_[k] = page_->get(attributes[k]))) --missing;
+        if ((found_[k] = entry_held(state_, *page_, attributes[k], user_))) --missing;
     std::int64_t parent = parent_of(*page_);
     if (missing == 0 || parent == 0 || parent == number_) return;
     if (const attribute_set* above = node_attributes(state_, parent, number_, user_)) {
@@ -105,10 +129,14 @@ void page_view::climb() const {
         const pdf_object& node = node_object(state_, parent, user_);
         for (std::size_t k = 0; k < attributes.size(); ++k) {
             if (found_[k] != nullptr) continue;
-            if ((found_[k] = node.get(attributes[k]))) --missing;
+            if ((found_[k] = entry_held(state_, node, attributes[k], user_))) --missing;
         }
         parent = parent_of(node);
     }
+}
+
+const pdf_object* page_view::held(const pdf_object& page, std::string_view key) const {
+    return entry_held(state_, page, key);
 }
 
 const pdf_object* page_view::inherited(std::string_view key) const {
@@ -149,7 +177,7 @@ int page_view::turn() const {
 }
 
 int page_view::own_turn() const {
-    const pdf_object* rotate = page_->get("Rotate");
+    const pdf_object* rotate = held("Rotate");
     return rotate ? page_turn(open(*rotate).number()) : 0;
 }
 

@@ -47,9 +47,17 @@ public:
     // The page's own dictionary (null when the page cannot be read).
     const pdf_object& dictionary() const { return *page_; }
 
+    // Entry `key` of `page` (the view's own dictionary, or as a tool's
+    // edit left it) as a value of its own: nullptr when it is absent or
+    // reads null (null, or a reference to a number or generation the
+    // file's table does not hold), which is an absent key to every reader.
+    const pdf_object* held(const pdf_object& page, std::string_view key) const;
+    const pdf_object* held(std::string_view key) const { return held(*page_, key); }
+
     // `key` (one of `attributes`) as the page or its nearest ancestor
     // writes it, a reference not followed; nullptr when no node of the
-    // chain has it, or for any other key.
+    // chain has it, or for any other key. A value that reads null (held)
+    // is passed over: the node above gives its own.
     const pdf_object* inherited(std::string_view key) const;
     // That value on one line without comments; a reference gives the
     // referenced object's value (empty when the object cannot be read).

@@ -248,9 +248,11 @@ TEST(outline_walk, missing_objects_end_their_chain_with_one_message) {
     f.builder.set_object(f.items[1], "<< /Title (b) /Dest [" + ref(f.page(0)) + " /Fit] /Next 999 0 R >>");
     ASSERT_TRUE(f.load());
     f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo, (numbers{f.items[0], f.items[1], 999}));
+    // A /Next to a number the file lacks names no item: the chain ends
+    // there, as every copy writes it (null), with nothing to say.
+    EXPECT_EQ(f.carry->bmo, (numbers{f.items[0], f.items[1]}));
     EXPECT_EQ(f.carry->bmd, (numbers{f.items[1]}));
-    EXPECT_EQ(f.read.port.messages, (strings{"998 Object not found", "999 Object not found"}));
+    EXPECT_EQ(f.read.port.messages, (strings{"998 Object not found"}));
 }
 
 TEST(outline_walk, destinations_that_lead_nowhere_record_nothing) {

@@ -9,9 +9,11 @@
 #include "pdf/field_appearance.h"
 #include "pdf/field_view.h"
 #include "pdf/font_view.h"
+#include "pdf/hand_pdf.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
+#include "pdf/reader_test_support.h"
 #include "pdf/writer_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -144,11 +146,12 @@ TEST(FieldView, ALongChainThatRunsInACircleIsWalkedOnce) {
     const int widget = b.reserve();
     std::vector<int> fields;
     for (int k = 0; k < 12; ++k) fields.push_back(b.reserve());
-    b.set_object(widget, "<< /Type /Annot /Subtype /Widget /Rect [10 10 60 30] /Parent " + ref(fields[0]) +
-                             " >>");
+    b.set_object(widget,
+                 "<< /Type /Annot /Subtype /Widget /Rect [10 10 60 30] /Parent " + ref(fields[0]) + " >>");
     for (int k = 0; k < 12; ++k) {
         const int parent = k + 1 < 12 ? fields[k + 1] : fields[3];
-        const std::string own = k == 11 ? "/FT /Tx /DA (/Helv 7 Tf 0 g) " : "/T (f" + std::to_string(k) + ") ";
+        const std::string own =
+            k == 11 ? "/FT /Tx /DA (/Helv 7 Tf 0 g) " : "/T (f" + std::to_string(k) + ") ";
         b.set_object(fields[k], "<< " + own + "/Parent " + ref(parent) + " >>");
     }
     test::page_spec page;
@@ -272,8 +275,24 @@ TEST(FontView, MetricsOfASimpleFontAndTheirRefusals) {
 // Whether a form object lists its fields is asked of its value, by its
 // decoded names: a key written with an escape is that key, and a string or
 // a comment that holds the key's bytes is none.
+// A file whose objects 7 and 8 are fields, 6 a null object; the table
+// lists no 99.
+test::read_result& two_fields() {
+    static test::read_result r = [] {
+        test::read_result made;
+        test::read_index(made, test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                                  {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+                                                  {6, "null"},
+                                                  {7, "<< /FT /Tx /T (a) >>"},
+                                                  {8, "<< /FT /Tx /T (b) >>"}},
+                                                 1));
+        return made;
+    }();
+    return r;
+}
+
 TEST(FieldView, AFormListsItsFieldsByItsDecodedNames) {
-    reader_state state;
+    reader_state& state = two_fields().state;
     const struct {
         const char* text;
         bool lists;
@@ -285,6 +304,14 @@ TEST(FieldView, AFormListsItsFieldsByItsDecodedNames) {
         {"3 0 obj\n<< /Fields [7 0 R] /Fi#65lds null >>\nendobj", false},
         {"3 0 obj\n<< % /Fields [7 0 R]\n/Fields null >>\nendobj", false},
         {"3 0 obj\n<< /Fields [7 0 R null] >>\nendobj", false},
+        // What is no field to a reader of the list: a null object, a number
+        // the file lacks, a generation it does not hold, a field written
+        // in the list.
+        {"3 0 obj\n<< /Fields [7 0 R 6 0 R] >>\nendobj", false},
+        {"3 0 obj\n<< /Fields [7 0 R 99 0 R] >>\nendobj", false},
+        {"3 0 obj\n<< /Fields [7 0 R 8 1 R] >>\nendobj", false},
+        {"3 0 obj\n<< /Fields [7 0 R << /T (c) >>] >>\nendobj", false},
+        {"3 0 obj\n<< /Fields [7 0 R % a note\n 8 0 R] >>\nendobj", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -297,7 +324,7 @@ TEST(FieldView, AFormListsItsFieldsByItsDecodedNames) {
 // than its value (a key read twice keeps its last, a name that only starts
 // with /Fields is another).
 TEST(FieldView, AFormInItsCatalogListsItsFieldsAsItsValueReads) {
-    reader_state state;
+    reader_state& state = two_fields().state;
     const struct {
         const char* form;
         bool lists;

@@ -398,7 +398,8 @@ TEST(page_content, resources_are_found_on_the_page_or_the_nearest_ancestor) {
     EXPECT_EQ(resources(4), "/Resources<< /XObject << /I1 11 0 R >> >>");
     EXPECT_EQ(resources(5), "/Resources<< /ProcSet [/PDF] >>");
     EXPECT_EQ(get_resource(r.state, "<< /Type /Page >>", r.port), "");
-    EXPECT_EQ(get_resource(r.state, "<< /Type /Page /Resources 99 0 R >>", r.port), "/Resources");
+    // A reference to a number the file lacks reads null: no resources.
+    EXPECT_EQ(get_resource(r.state, "<< /Type /Page /Resources 99 0 R >>", r.port), "");
 }
 
 TEST(page_content, contents_open_array_objects_in_drawing_order) {

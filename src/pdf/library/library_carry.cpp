@@ -8,6 +8,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
 #include "pdf/object_cache.h"
+#include "pdf/outline_tree.h"
 #include "pdf/text_string.h"
 
 namespace orvane::pdf {
@@ -150,13 +151,10 @@ public:
         std::vector<node> all;
         for (std::size_t s = 0; s < out_.source_count(); ++s) {
             reader_state& state = out_.source(s);
-            const pdf_object* outlines = resolved_entry(state, catalog_object(state), "Outlines");
-            if (!outlines || !outlines->is_dictionary()) continue;
-            std::set<std::int64_t> seen;
-            bool cut = false;
-            auto nodes = collect(s, outlines->get("First"), 0, seen, cut);
+            const outline_tree tree = read_outline_tree(state, kept_outline_levels);
+            auto nodes = collect(s, tree, tree.top);
             for (auto& n : nodes) all.push_back(std::move(n));
-            if (cut) {
+            if (tree.cut) {
                 const std::string levels = std::to_string(base::limits::max_tree_depth + 1);
                 notes.push_back((s < c_.names.size() ? c_.names[s] : "file " + std::to_string(s + 1)) +
                                 "'s bookmarks are nested deeper than " + levels +
@@ -392,7 +390,8 @@ private:
         } else if (const auto n = page.as_int()) {
             // A page number from 0 where a page object belongs, as some
             // writers put it; readers accept it.
-            if (*n >= 0 && *n < static_cast<std::int64_t>(out_.source(s).pages.size())) index = static_cast<int>(*n);
+            if (*n >= 0 && *n < static_cast<std::int64_t>(out_.source(s).pages.size()))
+                index = static_cast<int>(*n);
         }
         if (!index) return std::nullopt;
         const auto copy = c_.first_copy[s].find(*index);
@@ -426,7 +425,8 @@ private:
     const pdf_object* inner_dest(std::size_t s, const pdf_object& item) {
         if (const pdf_object* dest = item.get("Dest")) return dest;
         const pdf_object* action = resolved_entry(out_.source(s), item, "A");
-        if (action && action->is_dictionary() && is_name_of(resolved_entry(out_.source(s), *action, "S"), "GoTo"))
+        if (action && action->is_dictionary() &&
+            is_name_of(resolved_entry(out_.source(s), *action, "S"), "GoTo"))
             return action->get("D") ? action->get("D") : &none_;
         return nullptr;
     }
@@ -528,30 +528,18 @@ private:
             page->set("Annots", std::move(kept));
     }
 
-    // The items of one level, from `first` along /Next. The walk stops at
-    // an item already seen anywhere in the outline, so a chain that loops
-    // back, or an item that holds itself, ends.
-    // `cut`: set where items stand deeper than the walk goes.
-    std::vector<node> collect(std::size_t s, const pdf_object* first, int depth, std::set<std::int64_t>& seen,
-                              bool& cut) {
+    // The items of one level of the outline as the walk read it.
+    std::vector<node> collect(std::size_t s, const outline_tree& tree,
+                              const std::vector<std::size_t>& level) {
         std::vector<node> out;
-        if (depth > base::limits::max_tree_depth) {
-            cut = cut || reference_of(first).has_value();
-            return out;
-        }
         reader_state& state = out_.source(s);
-        for (const pdf_object* at = first; at;) {
-            const auto ref = reference_of(at);
-            if (!ref || !seen.insert(ref->number).second) break;
-            const pdf_object& oh = cached_object(state, ref->number);
-            if (!oh.is_dictionary()) break;
-            at = oh.get("Next");
-            std::vector<node> kids = collect(s, oh.get("First"), depth + 1, seen, cut);
+        for (const std::size_t k : level) {
+            const pdf_object& oh = cached_object(state, tree.items[k].object.number);
+            std::vector<node> kids = collect(s, tree, tree.items[k].kids);
             node n;
             const pdf_object* title = resolved_entry(state, oh, "Title");
             n.title = title && title->is_string() ? *title : pdf_object::string_text("()");
-            const pdf_object* count = resolved_entry(state, oh, "Count");
-            n.open = !count || !count->as_int() || *count->as_int() >= 0;
+            n.open = tree.items[k].open;
             if (const pdf_object* c = resolved_entry(state, oh, "C"); c && c->is_array()) {
                 pdf_object colour = pdf_object::array(made_blanks::between);
                 for (const pdf_object& item : c->items()) {
@@ -569,7 +557,8 @@ private:
                 n.dest = new_dest(s, dest);
                 n.as_action = !oh.has("Dest");
                 gone = !n.dest;
-            } else if (const pdf_object* action = resolved_entry(state, oh, "A"); action && action->is_dictionary()) {
+            } else if (const pdf_object* action = resolved_entry(state, oh, "A");
+                       action && action->is_dictionary()) {
                 n.action = out_.carried(s, *oh.get("A"));
             }
             if (gone) {
@@ -580,8 +569,7 @@ private:
             }
             // A heading that leads nowhere itself goes with the last of the
             // bookmarks it held.
-            const pdf_object* first_kid = resolved_entry(state, oh, "First");
-            if (!n.dest && !n.action && kids.empty() && first_kid && first_kid->is_dictionary()) continue;
+            if (!n.dest && !n.action && kids.empty() && !tree.items[k].kids.empty()) continue;
             n.kids = std::move(kids);
             out.push_back(std::move(n));
         }

@@ -74,11 +74,23 @@ bool shown(const pdf::library_result& r, base::user_port& user) {
 }
 
 // shown() for a document's close, noting a source changed during the run,
-// of which the library's message says all there is to say.
-bool closed(pdf::pdf_library_document& doc, base::user_port& user, bool& input_changed) {
-    const pdf::library_result r = doc.close_file();
+// of which the library's message says all there is to say; what the
+// library tells beside the written file (an outline cut at its depth)
+// joins `notes`.
+bool closed(pdf::pdf_library_document& doc, base::user_port& user, bool& input_changed,
+            std::vector<std::string>* notes = nullptr) {
+    pdf::library_result r = doc.close_file();
     input_changed = input_changed || r.input_changed;
+    if (notes && r.ok)
+        for (std::string& note : r.notes) notes->push_back(std::move(note));
     return shown(r, user);
+}
+
+// A run's sentence with what the library told beside its files, each on a
+// line of its own, as combine says it.
+std::string with_notes(std::string sentence, const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) sentence += "\r" + note;
+    return sentence;
 }
 
 // What a run that writes its files beside the input wrote: "a.pdf split
@@ -97,7 +109,7 @@ std::string files_written_text(const std::string& head, const std::vector<fs::pa
 // first). Every path that selects pages writes through here.
 bool write_selection(pdf::pdf_library_document& doc, const fs::path& pdf_out,
                      const std::vector<std::int64_t>& pages, bool remove, base::user_port& user,
-                     bool& input_changed) {
+                     bool& input_changed, std::vector<std::string>* notes = nullptr) {
     if (!shown(doc.create_new(pdf_out), user)) return false;
     user.set_progress_visible(true);
     user.set_progress_value(0);
@@ -109,7 +121,7 @@ bool write_selection(pdf::pdf_library_document& doc, const fs::path& pdf_out,
         const int page = static_cast<int>(pages[k]);
         if (!shown(remove ? doc.delete_page(page) : doc.import_page(page), user)) return false;
     }
-    return closed(doc, user, input_changed);
+    return closed(doc, user, input_changed, notes);
 }
 
 }  // namespace
@@ -285,13 +297,14 @@ write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_p
     }
     user.repaint();
     const bool remove = settings_.operation() == page_operation::remove;
-    if (!write_selection(doc, pdf_out, plan.pages, remove, user, input_changed_)) return out;
+    std::vector<std::string> notes;
+    if (!write_selection(doc, pdf_out, plan.pages, remove, user, input_changed_, &notes)) return out;
     user.set_caption("Extract PDF");
     user.set_progress_visible(false);
     out.written = true;
     out.output = pdf_out;
     // Every tool says what it wrote; a selection as well.
-    out.mess = pdf_out.filename().string() + " file created.";
+    out.mess = with_notes(pdf_out.filename().string() + " file created.", notes);
     return out;
 }
 
@@ -314,6 +327,7 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
     for (const auto& part : plan.parts) parts.push_back(beside(pdf_in, "_" + part.label + ".pdf"));
     if (refuse_over_unread(pdf_in, parts, user)) return out;
     std::vector<fs::path> written;
+    std::vector<std::string> notes;
     for (std::size_t i = 0; i < plan.parts.size(); ++i) {
         const auto& part = plan.parts[i];
         // Each document closes every import; the input is opened again for
@@ -332,7 +346,7 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
             user.repaint();
             if (!shown(doc.import_page(static_cast<int>(part.pages[k])), user)) return out;
         }
-        if (!closed(doc, user, input_changed_)) return out;
+        if (!closed(doc, user, input_changed_, &notes)) return out;
         written.push_back(part_out);
     }
     user.set_caption("Extract PDF");
@@ -341,10 +355,13 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
     // stands for them where one output is asked for.
     out.written = !written.empty();
     if (out.written) out.output = written.front();
-    out.mess =
+    // A source's note is said once, however many parts it was told for.
+    notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+    out.mess = with_notes(
         files_written_text(pdf_in.filename().string() + " split into " +
                                base::counted(static_cast<std::int64_t>(written.size()), "file", "files"),
-                           written);
+                           written),
+        notes);
     return out;
 }
 
@@ -398,9 +415,10 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
     // side is written: a run that fails leaves every older file as it was.
     std::optional<fs::path> stale;
     std::vector<fs::path> written;
+    std::vector<std::string> notes;
     auto finish = [&](const fs::path& file) {
         if (doc.output_page_count() > 0) {
-            if (!closed(doc, user, input_changed_)) return false;
+            if (!closed(doc, user, input_changed_, &notes)) return false;
             written.push_back(file);
             return true;
         }
@@ -438,7 +456,9 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
     // names what it wrote.
     if (!written.empty()) {
         out.output = written.front();
-        out.mess = files_written_text(name + " separated into B&W and Color pages", written);
+        notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+        out.mess =
+            with_notes(files_written_text(name + " separated into B&W and Color pages", written), notes);
     } else {
         out.mess = name + " separated into B&W and Color pages.";
     }
