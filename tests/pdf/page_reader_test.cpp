@@ -508,28 +508,22 @@ TEST(analyze, captions_progress_and_reserved_numbers) {
                                         "Reading Page Resource details"}));
     EXPECT_EQ(r.port.progress_maximum, 119);
     EXPECT_EQ(r.port.progress_values, (std::vector<int>{0, 0, 50, 100, 0, 0, 50, 100}));
-    ASSERT_EQ(r.state.ccobj.size(), 120u);
-    EXPECT_EQ(r.state.ccobj.front(), 243);  // last_obj 242 before the page loop
-    EXPECT_EQ(r.state.ccobj.back(), 362);
-    EXPECT_EQ(r.state.last_obj, 362);
+    EXPECT_EQ(r.state.last_obj, 242);
     EXPECT_EQ(r.state.cres.front(), "/Resources<< /A 1 >>");
     EXPECT_EQ(r.state.cxstream[1], std::vector<std::int64_t>{6});
 
     read_result quiet;
     quiet.state.options.captions = false;
-    quiet.state.options.reserve_page_numbers = false;
     analyze_file(quiet, classic_pdf(objects, 1));
     ASSERT_TRUE(quiet.ok);
     EXPECT_TRUE(quiet.port.captions.empty() && quiet.port.progress_values.empty());
-    EXPECT_TRUE(quiet.state.ccobj.empty());
-    EXPECT_EQ(quiet.state.last_obj, 242);
 
     read_result walk;
     walk.state.options.depth = analysis_depth::page_walk;
     analyze_file(walk, classic_pdf(objects, 1));
     ASSERT_TRUE(walk.ok);
     EXPECT_EQ(walk.state.pages.size(), 120u);
-    EXPECT_TRUE(walk.state.cxstream.empty() && walk.state.ccobj.empty());
+    EXPECT_TRUE(walk.state.cxstream.empty());
 }
 
 TEST(analyze, blank_keeps_or_forgets_the_document_as_the_options_say) {
@@ -541,10 +535,10 @@ TEST(analyze, blank_keeps_or_forgets_the_document_as_the_options_say) {
     ASSERT_TRUE(r.ok);
     blank(r.state);
     EXPECT_FALSE(r.state.root_object.empty());
-    EXPECT_EQ(r.state.ccobj.size(), 1u);
+    EXPECT_EQ(r.state.cxstream.size(), 1u);
     r.state.options.blank_resets_document = true;
     blank(r.state);
-    EXPECT_TRUE(r.state.root_object.empty() && r.state.ccobj.empty() && r.state.page_dim.empty());
+    EXPECT_TRUE(r.state.root_object.empty() && r.state.cxstream.empty() && r.state.page_dim.empty());
     EXPECT_EQ(r.state.last_obj, 0);
 }
 
