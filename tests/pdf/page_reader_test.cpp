@@ -446,7 +446,9 @@ TEST(page_objects, closure_follows_references_but_not_the_page_tree) {
                 {6, "<< /Type /Font /Next 9 0 R /Name (10 0 R) >>"},
                 {7, "13"},
                 {8, "<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 11 1 R /MediaBox [0 0 1 1] >>"},
-                {9, "<< /Back 6 0 R >>"},
+                // What a comment holds is no reference, however it
+                // stands against the token before it.
+                {9, "<< /Back 6 0 R %13 0 R\n/Kind /X% 12 0 R\r/Name (a)%13 0 R\n>>"},
                 {11, "<< /Length 0 >>\nstream\n\nendstream"}},
                1));
     ASSERT_TRUE(r.ok);

@@ -59,9 +59,11 @@ std::string words(const std::string& word) {
 }
 
 // Three pages showing "one", "two" and "three"; the catalog opens with
-// `action`, with `catalog_extra` beside it.
-std::string named_action_pdf(const std::string& action, const std::string& catalog_extra) {
-    return file_of({
+// `action`, with `catalog_extra` beside it and the objects `more` after
+// its own.
+std::string named_action_pdf(const std::string& action, const std::string& catalog_extra,
+                             const std::map<int, std::string>& more) {
+    std::map<int, std::string> objects{
         {1, "<< /Type /Catalog /Pages 2 0 R /OpenAction " + action + " " + catalog_extra + " >>"},
         {2,
          "<< /Type /Pages /Kids [3 0 R 6 0 R 8 0 R] /Count 3 /MediaBox [0 0 612 792] "
@@ -73,8 +75,21 @@ std::string named_action_pdf(const std::string& action, const std::string& catal
         {7, words("two")},
         {8, "<< /Type /Page /Parent 2 0 R /Contents 9 0 R >>"},
         {9, words("three")},
-    });
+    };
+    objects.insert(more.begin(), more.end());
+    return file_of(objects);
 }
+
+// A /Dests name tree in objects of its own, as producers write it: a root
+// whose kid is a leaf naming page 1 by an array of its own and page 2 by a
+// destination dictionary.
+const std::map<int, std::string> name_tree{
+    {10, "<< /Dests 11 0 R >>"},
+    {11, "<< /Kids [12 0 R] >>"},
+    {12, "<< /Names [(one) 13 0 R (two) 14 0 R] /Limits [(one) (two)] >>"},
+    {13, "[3 0 R /Fit]"},
+    {14, "<< /D [6 0 R /XYZ 0 792 0] >>"},
+};
 
 // The destination array a value leads to in qpdf's reading of the file: an
 // array itself, the /D of an action or destination dictionary, a string
@@ -114,13 +129,18 @@ TEST(reader_names_through_tools, a_named_opening_action_opens_the_page_that_show
         const char* name;
         std::string file;
     } sources[] = {
-        {"a string of the name tree",
-         named_action_pdf("(two)", "/Names << /Dests << /Names [(two) [6 0 R /Fit]] >> >>")},
-        {"the string in hexadecimal",
-         named_action_pdf("<74776F>", "/Names << /Dests << /Names [(two) [6 0 R /Fit]] >> >>")},
-        {"a name of the catalog's /Dests", named_action_pdf("/two", "/Dests << /two [6 0 R /Fit] >>")},
-        {"a go-to action naming a string",
-         named_action_pdf("<< /S /GoTo /D (two) >>", "/Names << /Dests << /Names [(two) [6 0 R /Fit]] >> >>")},
+        {"a string of the name tree", named_action_pdf("(two)", "/Names 10 0 R", name_tree)},
+        {"the string in hexadecimal", named_action_pdf("<74776F>", "/Names 10 0 R", name_tree)},
+        {"a go-to action naming a string", named_action_pdf("<< /S /GoTo /D (two) >>", "/Names 10 0 R", name_tree)},
+        {"a go-to action of its own naming a string", [] {
+             std::map<int, std::string> more = name_tree;
+             more.emplace(15, "<< /S /GoTo /D (two) >>");
+             return named_action_pdf("15 0 R", "/Names 10 0 R", more);
+         }()},
+        {"a string of a tree held in the catalog",
+         named_action_pdf("(two)", "/Names << /Dests << /Names [(two) [6 0 R /Fit]] >> >>", {})},
+        {"a name of the catalog's /Dests",
+         named_action_pdf("/two", "/Dests 10 0 R", {{10, "<< /one [3 0 R /Fit] /two 11 0 R >>"}, {11, "[6 0 R /Fit]"}})},
     };
     const test::temp_folder dir;
     const auto tools = tools::builtin_tools();
