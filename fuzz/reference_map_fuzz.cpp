@@ -12,10 +12,10 @@
 #include <tuple>
 #include <vector>
 
+#include "../tests/support/lexed_references.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/reference_map.h"
-#include "../tests/support/lexed_references.h"
 
 namespace {
 

@@ -56,7 +56,8 @@ std::vector<name_tree_leaf> name_tree_leaves(reader_state& state, const pdf_obje
             continue;
         }
         if (node.depth >= base::limits::max_tree_depth) continue;
-        for (auto it = items.rbegin(); it != items.rend(); ++it) stack.push_back({&*it, node.depth + 1, node.owner});
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            stack.push_back({&*it, node.depth + 1, node.owner});
     }
     return leaves;
 }

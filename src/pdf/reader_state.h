@@ -224,7 +224,8 @@ struct reader_state {
     // Objects the reader hands out in place of what the file holds: a
     // stream whose /Length is wrong with the length of its data, a
     // dictionary that lists a key twice with its last value once, a page
-    // written directly in /Kids under a number of its own. Every lookup and
+    // written directly in /Kids under a name of the reader's own
+    // (first_read_name). Every lookup and
     // so every copy takes these texts; held in a deque, so a view into one
     // stays valid as more are added.
     std::deque<std::string> repaired_objects;

@@ -131,8 +131,10 @@ TEST(reader_names_through_tools, a_named_opening_action_opens_the_page_that_show
     } sources[] = {
         {"a string of the name tree", named_action_pdf("(two)", "/Names 10 0 R", name_tree)},
         {"the string in hexadecimal", named_action_pdf("<74776F>", "/Names 10 0 R", name_tree)},
-        {"a go-to action naming a string", named_action_pdf("<< /S /GoTo /D (two) >>", "/Names 10 0 R", name_tree)},
-        {"a go-to action of its own naming a string", [] {
+        {"a go-to action naming a string",
+         named_action_pdf("<< /S /GoTo /D (two) >>", "/Names 10 0 R", name_tree)},
+        {"a go-to action of its own naming a string",
+         [] {
              std::map<int, std::string> more = name_tree;
              more.emplace(15, "<< /S /GoTo /D (two) >>");
              return named_action_pdf("15 0 R", "/Names 10 0 R", more);
@@ -140,7 +142,8 @@ TEST(reader_names_through_tools, a_named_opening_action_opens_the_page_that_show
         {"a string of a tree held in the catalog",
          named_action_pdf("(two)", "/Names << /Dests << /Names [(two) [6 0 R /Fit]] >> >>", {})},
         {"a name of the catalog's /Dests",
-         named_action_pdf("/two", "/Dests 10 0 R", {{10, "<< /one [3 0 R /Fit] /two 11 0 R >>"}, {11, "[6 0 R /Fit]"}})},
+         named_action_pdf("/two", "/Dests 10 0 R",
+                          {{10, "<< /one [3 0 R /Fit] /two 11 0 R >>"}, {11, "[6 0 R /Fit]"}})},
     };
     const test::temp_folder dir;
     const auto tools = tools::builtin_tools();
@@ -160,7 +163,8 @@ TEST(reader_names_through_tools, a_named_opening_action_opens_the_page_that_show
             const std::vector<std::string> pages = test::qpdf_pages(*doc);
             bool two_shown = false;
             for (std::size_t k = 0; k < pages.size(); ++k) two_shown = two_shown || shows(text, k, "two");
-            const json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+            const json_value& catalog =
+                test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
             const json_value& action = catalog["/OpenAction"];
             if (!two_shown) {
                 // No page of this output shows page 2: the action goes.
@@ -255,7 +259,8 @@ TEST(reader_names_through_tools, a_number_the_file_lacks_reaches_nothing_the_rea
                     EXPECT_EQ(found, "") << "page " << page << " lists " << item.text << " as an annotation";
                 }
             }
-            const json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+            const json_value& catalog =
+                test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
             for (const char* key : {"/Dangle7", "/Dangle8"}) {
                 const std::string found = forbidden_kind(*doc, catalog[key]);
                 EXPECT_EQ(found, "") << key << " names " << catalog[key].text;

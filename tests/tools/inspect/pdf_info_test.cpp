@@ -156,7 +156,10 @@ TEST(information_summary, forms_of_the_text) {
          "2\t297.00 x 210.00 mm     Rotate 90\r",
          true},
         // A page turned 0 and one with no turn stand alike.
-        {"Rotate 0 beside none", {page(a4, 0), page(a4)}, unit::mm, "Page Size : 210.00 x 297.00 mm\r\rPage Count : 2",
+        {"Rotate 0 beside none",
+         {page(a4, 0), page(a4)},
+         unit::mm,
+         "Page Size : 210.00 x 297.00 mm\r\rPage Count : 2",
          false},
         {"portrait and landscape",
          {page(a4), page({0, 0, 841.89, 595.28})},
@@ -204,7 +207,8 @@ TEST(information_summary, a_rotation_on_the_tree_is_no_page_rotation) {
 // file writes it.
 TEST(information_summary, each_page_turn_is_held_as_shown_and_listed_as_written) {
     test::pdf_builder b;
-    for (const char* rotate : {"/Rotate -270", "/Rotate 450", "/Rotate -90", "/Rotate 360", "", "/Rotate 90.0"}) {
+    for (const char* rotate :
+         {"/Rotate -270", "/Rotate 450", "/Rotate -90", "/Rotate 360", "", "/Rotate 90.0"}) {
         page_spec p = page(a4);
         p.extra = rotate;
         b.add_page(p);
@@ -233,7 +237,8 @@ TEST(information_summary, pages_in_one_turn_however_written_have_one_orientation
     read_file r(turned, information_options(unit::mm));
     ASSERT_TRUE(r.result.read);
     EXPECT_FALSE(r.state.diff_rot);
-    EXPECT_EQ(information_summary(r.state, unit::mm, false).text, "Page Size : 297.00 x 210.00 mm\r\rPage Count : 4");
+    EXPECT_EQ(information_summary(r.state, unit::mm, false).text,
+              "Page Size : 297.00 x 210.00 mm\r\rPage Count : 4");
 
     page_spec upright = page(a4);
     upright.extra = "/Rotate 0";
