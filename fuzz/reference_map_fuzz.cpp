@@ -12,28 +12,16 @@
 #include <tuple>
 #include <vector>
 
+#include "../tests/support/lexed_references.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/page_reader.h"
 #include "pdf/reference_map.h"
 
 namespace {
 
 using found = std::tuple<std::int64_t, std::int64_t, std::size_t, std::size_t>;
 
-std::vector<found> by_the_lexer(std::string_view text) {
-    using namespace orvane::pdf;
-    std::vector<found> out;
-    for_each_reference_at(text, [&](std::int64_t n, std::size_t start, std::size_t end) {
-        const std::size_t generation_at = skip_white_space(text, end);
-        const std::size_t generation_end = regular_run_end(text, generation_at);
-        const auto generation = digit_run_value(text.substr(generation_at, generation_end - generation_at));
-        const std::size_t r = skip_white_space(text, generation_end);
-        if (!generation || r >= text.size() || text[r] != 'R') std::abort();
-        out.emplace_back(n, *generation, start, r + 1);
-    });
-    return out;
-}
+std::vector<found> by_the_lexer(std::string_view text) { return orvane::test::lexed_references(text); }
 
 }  // namespace
 

@@ -149,7 +149,6 @@ bool analyze(reader_state& state, base::user_port& user) {
     state.cxstream.clear();
     state.cstream.clear();
     state.cres.clear();
-    state.ccobj.clear();
     caption(state, user, state.options.resources_caption);
     if (state.options.captions) {
         user.set_progress_value(0);
@@ -168,7 +167,6 @@ bool analyze(reader_state& state, base::user_port& user) {
             state.cres.push_back(resources);
         }
         state.cxstream.push_back(std::move(contents));
-        if (state.options.reserve_page_numbers) state.ccobj.push_back(++state.last_obj);
     }
     return true;
 }

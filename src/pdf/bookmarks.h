@@ -35,6 +35,7 @@
 #include "geometry/units.h"
 #include "pdf/annotation_placement.h"
 #include "pdf/carried_object.h"
+#include "pdf/name_tree.h"
 #include "pdf/object.h"
 #include "pdf/reader_state.h"
 
@@ -312,20 +313,24 @@ private:
     void add_dest(std::string name, std::int64_t object);
     void read_name_tree(const pdf_object& root, bool progress_bar);
     void read_old_dests(const pdf_object& dests);
-    // The leaves of a name tree, in left-to-right order, each as its value
-    // (in the cache, or inside the value that holds it) with the object
-    // that holds it (`owner` for one inside the root's holder).
-    struct name_leaf {
-        std::int64_t owner = 0;
-        const pdf_object* value = nullptr;
-    };
-    std::vector<name_leaf> name_tree_leaves(const pdf_object& root, std::int64_t owner);
+    // The leaves of a name tree, as the one reader of name trees gives them.
+    using name_leaf = name_tree_leaf;
+    std::vector<name_leaf> name_tree_leaves(const pdf_object& root, std::int64_t owner) {
+        return pdf::name_tree_leaves(state_, root, owner, user_);
+    }
     // Each named destination's page ("N 0 R"), by destination_name_key;
     // filled by set_mapping for a mapping that drops unshown pages.
     void read_named_pages();
     // The destination array a name (a string or a name) leads to, as the
     // source writes it; nullptr when it names none.
     const std::string* named_array(const pdf_object& name);
+    // Object n, when it is the catalog or the go-to action of its own that
+    // the catalog opens with, with a named opening action (the name itself,
+    // or the /D of a go-to action) replaced by the destination the name
+    // leads to, so that the copy places it as it places every destination
+    // (on the page that shows its page) or leaves it out; false when it
+    // is none or names nothing.
+    bool open_action_by_name(std::int64_t n, pdf_object& catalog);
     // Whether a destination name (a string or a name) leads to a page the
     // output drops: its entry is written as null, so a link by that name
     // would lead nowhere.

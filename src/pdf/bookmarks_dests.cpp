@@ -49,45 +49,6 @@ void carry_over::add_dest(std::string name, std::int64_t object) {
     dest_objects.push_back(object);
 }
 
-std::vector<carry_over::name_leaf> carry_over::name_tree_leaves(const pdf_object& root, std::int64_t owner) {
-    // Leaves in left-to-right order: a depth-first walk with its own stack.
-    // A node met a second time (a cycle, or a node listed twice) is passed
-    // over, and nodes deeper than any real tree are not followed.
-    std::vector<name_leaf> leaves;
-    std::unordered_set<std::int64_t> visited;
-    struct pending {
-        const pdf_object* value;
-        int depth;
-        std::int64_t owner;
-    };
-    std::vector<pending> stack{{&root, 0, owner}};
-    while (!stack.empty()) {
-        pending node = stack.back();
-        stack.pop_back();
-        // A node of its own is read through the cache: its leaf is read
-        // again for its names.
-        const pdf_object* value = node.value;
-        if (const auto ref = reference_of(*value)) {
-            if (!visited.insert(ref->number).second) continue;
-            if (get_object(state_, ref->number, user_).empty()) continue;
-            value = &cached_object(state_, ref->number);
-            node.owner = ref->number;
-        } else if (value->source().empty()) {
-            continue;
-        }
-        const pdf_object& kids = direct_value(state_, value->get("Kids"), user_);
-        const std::vector<pdf_object>& items = kids.items();
-        if (items.empty()) {
-            // A node without kids is a leaf; so is a root that holds /Names itself.
-            leaves.push_back({node.owner, value});
-            continue;
-        }
-        if (node.depth >= base::limits::max_tree_depth) continue;
-        for (auto it = items.rbegin(); it != items.rend(); ++it) stack.push_back({&*it, node.depth + 1, node.owner});
-    }
-    return leaves;
-}
-
 void carry_over::read_name_tree(const pdf_object& root, bool progress_bar) {
     std::vector<const pdf_object*> leaves;
     for (const name_leaf& leaf : name_tree_leaves(root, 0)) leaves.push_back(leaf.value);
@@ -328,6 +289,33 @@ const std::string* carry_over::named_array(const pdf_object& name) {
     }
     const auto it = named_arrays_.find(destination_name_key(name.source()));
     return it == named_arrays_.end() ? nullptr : &it->second;
+}
+
+bool carry_over::open_action_by_name(std::int64_t n, pdf_object& value) {
+    // The catalog's own action, or a go-to action of its own that the
+    // catalog names.
+    const pdf_object& catalog = catalog_object(state_);
+    const auto action_ref = reference_of(catalog.get("OpenAction"));
+    const bool in_catalog = n == catalog_number(state_);
+    if (!in_catalog && !(action_ref && action_ref->number == n)) return false;
+    const pdf_object* action = in_catalog ? value.get("OpenAction") : &value;
+    if (!action) return false;
+    const bool go_to = action->is_dictionary() && action->has_name("S", "GoTo");
+    if (!in_catalog && !go_to) return false;
+    const pdf_object* name = go_to ? action->get("D") : action;
+    if (!name || (!name->is_name() && !name->is_string())) return false;
+    const pdf_object& found = direct_value(state_, named_destination(state_, catalog, *name, user_), user_);
+    // A destination dictionary holds the array under /D.
+    const pdf_object& array = found.is_dictionary() ? direct_value(state_, found.get("D"), user_) : found;
+    if (!array.is_array() || array.source().empty()) return false;
+    pdf_object dest = pdf_object::parse_owned(one_line_value(array.source()));
+    if (!in_catalog)
+        value.set("D", std::move(dest));
+    else if (go_to)
+        *value.edit("OpenAction")->edit("D") = std::move(dest);
+    else
+        value.set("OpenAction", std::move(dest));
+    return true;
 }
 
 std::unordered_set<std::int64_t> carry_over::name_holders() {

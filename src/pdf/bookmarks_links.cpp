@@ -519,7 +519,14 @@ bool carry_over::carry_object(std::int64_t n, carried_object& object) {
     if (!value.is_array() && !dictionary) return false;
     if (value.is_array() || value.text_of("Subtype").empty()) {
         if (mapping_.empty() || (dictionary && find_stream_data(text))) return false;
-        if (!repoint_pages(value, mapping_, 0)) return false;
+        const bool named_action = dictionary && open_action_by_name(n, value);
+        if (!repoint_pages(value, mapping_, 0) && !named_action) return false;
+        if (named_action) {
+            // A named action whose page no new page shows leads nowhere.
+            const pdf_object* action = value.get("OpenAction");
+            const pdf_object* to = action && action->is_dictionary() ? action->get("D") : action;
+            if (!to || to->is_null()) value.erase("OpenAction");
+        }
         object.mark_edited();
         return true;
     }

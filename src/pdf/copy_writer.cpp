@@ -18,6 +18,7 @@
 #include "pdf/font_writer.h"
 #include "pdf/form_pool.h"
 #include "pdf/lexer.h"
+#include "pdf/name_tree.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
@@ -61,33 +62,6 @@ const pdf_object& direct(reader_state& state, const pdf_object* value, base::use
     return cached_object(state, value->ref_number());
 }
 
-// What a destination name stands for in the catalog: a name in its /Dests
-// dictionary, a string in its /Dests name tree. nullptr when it has none.
-const pdf_object* named_destination(reader_state& state, const pdf_object& catalog, const pdf_object& name,
-                                    base::user_port& user) {
-    if (name.is_name()) return direct(state, catalog.get("Dests"), user).get(name.name_text());
-    const std::string key = destination_name_key(name.source());
-    std::vector<const pdf_object*> pending{direct(state, catalog.get("Names"), user).get("Dests")};
-    std::unordered_set<std::int64_t> visited;  // a tree that lists a node twice ends
-    while (!pending.empty()) {
-        const pdf_object* node = pending.back();
-        pending.pop_back();
-        if (!node) continue;
-        if (node->is_reference() && !visited.insert(node->ref_number()).second) continue;
-        const pdf_object& tree_node = direct(state, node, user);
-        const pdf_object& list = direct(state, tree_node.get("Names"), user);
-        if (list.is_array()) {
-            const std::vector<pdf_object>& items = list.items();
-            for (std::size_t k = 0; k + 1 < items.size(); k += 2)
-                if (destination_name_key(items[k].source()) == key) return &items[k + 1];
-        }
-        const pdf_object& kids = direct(state, tree_node.get("Kids"), user);
-        if (kids.is_array())
-            for (auto it = kids.items().rbegin(); it != kids.items().rend(); ++it) pending.push_back(&*it);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
@@ -109,7 +83,8 @@ bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
             return true;
         }
         dest = &direct(state, to, user);
-    } else if (as_written && dest->is_null()) {
+    } else if (dest->is_null() && (as_written || !action->is_reference())) {
+        // A destination the carry found no page for leads nowhere.
         catalog.erase("OpenAction");
         return true;
     }
@@ -266,6 +241,17 @@ std::vector<std::int32_t> pages_by_number(reader_state& state,
     return table;
 }
 
+// The pages the reader named apart from the source's numbers (a page
+// written in /Kids, a page listed again), by name: past the table, which
+// the source's numbers bound.
+std::unordered_map<std::int64_t, std::int32_t> read_named_pages(
+    const std::unordered_map<std::int64_t, std::size_t>& page_index) {
+    std::unordered_map<std::int64_t, std::int32_t> named;
+    for (const auto& [number, page] : page_index)
+        if (is_read_name(number)) named.emplace(number, static_cast<std::int32_t>(page));
+    return named;
+}
+
 // Serves the output's graft map with the source's objects, each as the
 // tool's options and hooks make it: the catalog rewritten, a page turned
 // into its form object, rewritten under the new page tree or copied, and
@@ -284,6 +270,7 @@ public:
           inherited_(inherited),
           user_(user),
           page_of_(pages_by_number(state, page_index)),
+          read_named_pages_(read_named_pages(page_index)),
           catalog_(catalog),
           page_tree_(page_tree),
           sources_{&state} {}
@@ -321,6 +308,11 @@ public:
 
     // The page index of object `n`, if it is a page.
     std::optional<std::size_t> page_of(std::int64_t n) const {
+        if (is_read_name(n)) {
+            const auto named = read_named_pages_.find(n);
+            if (named == read_named_pages_.end()) return std::nullopt;
+            return static_cast<std::size_t>(named->second);
+        }
         if (n <= 0 || static_cast<std::uint64_t>(n) >= page_of_.size() ||
             page_of_[static_cast<std::size_t>(n)] < 0)
             return std::nullopt;
@@ -505,6 +497,7 @@ private:
         served_object out = served_object::of(object, s, &state.mb);
         const auto row = state.index.find(n);
         out.no_stream = row && (state.entries[*row].type == 'c' || !is_stream_object(state, n));
+        out.read_names = state.lists_read_names.count(n) != 0;
         return out;
     }
     served_object served(std::int64_t n, const carried_object& object) {
@@ -679,6 +672,7 @@ private:
     // By object number, the page index of a page, -1 for any other object:
     // every reference of a copy asks.
     std::vector<std::int32_t> page_of_;
+    std::unordered_map<std::int64_t, std::int32_t> read_named_pages_;
     std::optional<std::int64_t> catalog_;
     std::int64_t page_tree_;
     std::unique_ptr<form_pool> pool_;

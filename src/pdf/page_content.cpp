@@ -15,6 +15,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_view.h"
+#include "pdf/reference_map.h"
 
 namespace orvane::pdf {
 
@@ -94,59 +95,6 @@ std::vector<std::int64_t> get_contents(reader_state& state, std::string_view pag
     return streams;
 }
 
-namespace {
-
-// Every "n g R" outside strings, in order; a header's "n g obj" is no
-// reference. A template, so that the closure walk, which calls it for every
-// object of every page, reaches its callback without an indirect call.
-template <typename Found>
-void scan_references(std::string_view text, Found&& found) {
-    std::int64_t a = -1, b = -1;
-    std::size_t a_at = 0, a_end = 0, b_at = 0, b_end = 0;
-    value_reader values(text);
-    for (std::size_t j = skip_white_space(text, 0); j < text.size(); j = skip_white_space(text, j)) {
-        const char c = text[j];
-        std::size_t k = j + 1;
-        if (c == '(' || c == '<') {
-            if (c == '(' || (k < text.size() && text[k] != '<'))
-                k = values.value_end(j);
-            else
-                ++k;
-            a = b = -1;
-        } else if (is_pdf_delimiter(static_cast<unsigned char>(c)) && c != '/') {
-            a = b = -1;
-        } else {
-            k = regular_run_end(text, k);
-            const std::string_view token = text.substr(j, k - j);
-            if (token == "R" && a >= 0 && b >= 0) {
-                found(a, a_at, a_end);
-                a = b = -1;
-            } else if (const auto number = digit_run_value(token)) {
-                a = b;
-                a_at = b_at;
-                a_end = b_end;
-                b = *number;
-                b_at = j;
-                b_end = k;
-            } else {
-                a = b = -1;
-            }
-        }
-        j = k;
-    }
-}
-
-}  // namespace
-
-void for_each_reference_at(std::string_view text,
-                           const std::function<void(std::int64_t, std::size_t, std::size_t)>& found) {
-    scan_references(text, found);
-}
-
-void for_each_reference(std::string_view text, const std::function<void(std::int64_t)>& found) {
-    scan_references(text, [&](std::int64_t n, std::size_t, std::size_t) { found(n); });
-}
-
 void get_page_objects(reader_state& state, std::int64_t start, base::user_port& user) {
     state.page_objects.clear();
     if (!state.options.closure_stateful) state.got_objects.clear();
@@ -165,7 +113,8 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
         // keyword's bytes has none, and its dictionary is not walked for it.
         if (text.find("stream") != std::string_view::npos)
             if (const auto data = find_stream_data(text)) text = text.substr(0, data->keyword);
-        scan_references(text, [&](std::int64_t n, std::size_t, std::size_t) {
+        scan_reference_bytes(text, [&](const reference_at& at) {
+            const std::int64_t n = at.number;
             if (n == start || got.count(n)) return;
             const bool tree_node = is_page_tree_node(state, n, user);
             got.insert(n);

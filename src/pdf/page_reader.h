@@ -56,15 +56,6 @@ std::string get_resource(reader_state& state, std::string_view page_text, base::
 // objects opened; none when there are none.
 std::vector<std::int64_t> get_contents(reader_state& state, std::string_view page_text, base::user_port& user);
 
-// Calls `found` with the object number of every reference "n g R" in the
-// text, in order, outside strings.
-void for_each_reference(std::string_view text, const std::function<void(std::int64_t)>& found);
-// The same with where the reference's number stands in the text: from
-// `start` up to `end`.
-void for_each_reference_at(
-    std::string_view text,
-    const std::function<void(std::int64_t number, std::size_t start, std::size_t end)>& found);
-
 // Every object reachable from `start` (never a /Type /Pages node other than
 // the start, never through stream data) into page_objects, start first;
 // adds to got_objects (emptied first when the closure is not stateful).

@@ -43,11 +43,15 @@ const pdf_object& node_at(reader_state& state, std::int64_t number, base::user_p
 }
 
 // Object `number` handed out as `value` by every later lookup, its row
-// in use however the index had it (freed, new, or no dictionary).
+// in use however the index had it (freed, new, or no dictionary). A name
+// of the reader's own leaves the file's highest number as it stands.
 void hand_out(reader_state& state, std::int64_t number, const pdf_object& value) {
     if (const auto row = state.index.find(number)) {
         xref_entry& entry = state.entries[*row];
         if (entry.type == 'f' || entry.type == 'F') entry = {number, -1, 0, 'n'};
+    } else if (is_read_name(number)) {
+        state.index.add(number, state.entries.size());
+        state.entries.push_back({number, -1, 0, 'n'});
     } else {
         detail::record_row(state, number, 'n', -1, 0, false);
     }
@@ -57,14 +61,14 @@ void hand_out(reader_state& state, std::int64_t number, const pdf_object& value)
 }
 
 // The page at `position` of node `node_number`'s /Kids handed out as an
-// object of its own, `page()` its value: a number above the file's, the same
-// however often its node is walked.
+// object of its own, `page()` its value: a name of the reader's own
+// (first_read_name), the same however often its node is walked.
 template <class Page>
 reference own_listing(reader_state& state, std::int64_t node_number, std::size_t position, Page&& page) {
     const auto key = std::make_pair(node_number, static_cast<std::int64_t>(position));
     const auto known = state.direct_kids.find(key);
     if (known != state.direct_kids.end()) return {known->second, 0};
-    const std::int64_t number = ++state.last_obj;
+    const std::int64_t number = first_read_name + state.read_names++;
     state.direct_kids.emplace(key, number);
     hand_out(state, number, page());
     return {number, 0};
@@ -127,6 +131,7 @@ void relist_kids(reader_state& state, std::int64_t node_number,
     parts.value.set("Kids", std::move(kids));
     state.parsed_objects.erase(node_number);
     state.node_attributes.clear();
+    state.lists_read_names.insert(node_number);
     state.repaired_at[node_number] = state.repaired_objects.size();
     state.repaired_objects.push_back(parts.write());
 }
@@ -196,6 +201,7 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
                 parts.value.set("Kids", std::move(references));
             }
             if (untyped) parts.value.set("Type", pdf_object::name("Pages"));
+            if (direct && !value->is_reference()) state.lists_read_names.insert(node_number);
             state.repaired_at[node_number] = state.repaired_objects.size();
             state.repaired_objects.push_back(parts.write());
         }
@@ -395,7 +401,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         if (o.size_unit == geometry::unit::mm) return geometry::fixed_number(length / 72 * 25.4, 2);
         return geometry::fixed_number(geometry::pref_units(length, o.size_unit), 2);
     };
-    std::string first_rotation;
+    int first_turn = 0;
     if (o.captions) {
         if (o.size_walk_caption) {
             user.set_caption("Reading Page sizes");
@@ -445,15 +451,17 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         if ((o.check_pages || i == 0) && (boxes.trim || boxes.bleed || boxes.art))
             state.page_finish.emplace(i, reader_state::finish_boxes{boxes.trim, boxes.bleed, boxes.art});
         if (o.page_rotations) {
-            // The orientations differ where the texts the listing shows do.
-            const pdf_object* own = cached_object(state, found[i]).get("Rotate");
-            std::string rotation = own ? one_line_value(own->source()) : std::string();
+            // The orientations differ where the pages stand in different
+            // turns as a viewer shows them, however each turn is written
+            // (90, 90.0, -270) or whether the page inherits it.
+            const page_view view(state, found[i], user);
+            const int turn = view.turn();
             if (i == 0) {
-                first_rotation = rotation;
-            } else if (!base::same_text(rotation, first_rotation)) {
+                first_turn = turn;
+            } else if (turn != first_turn) {
                 state.diff_rot = true;
             }
-            state.page_rot.push_back(page_view(state, found[i], user).own_turn());
+            state.page_rot.push_back(view.own_turn());
         }
     }
 }

@@ -581,8 +581,11 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
             }
             // A source's bytes name objects by numbers its table can hold:
             // one past them names nothing, and never a name the copy gives
-            // its own.
-            if (served.how == served_object::form::bytes && n > base::limits::max_source_object_number)
+            // its own. What the reader named apart is named only by the
+            // texts it wrote itself.
+            if (is_read_name(n)
+                    ? !served.read_names
+                    : served.how == served_object::form::bytes && n > base::limits::max_source_object_number)
                 return std::nullopt;
             if (const auto key = server.target(served.references_in, n, g)) return graft(*key);
             return std::nullopt;

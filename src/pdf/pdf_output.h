@@ -138,6 +138,10 @@ struct served_object {
     // Bytes known to hold no stream (an object of an object stream, or one
     // the reader measured as none): they are not searched for its keyword.
     bool no_stream = false;
+    // A text the reader wrote itself (a page-tree node that lists the pages
+    // it named apart, first_read_name): the only kind whose references may
+    // name them.
+    bool read_names = false;
     // The mapped file the stream data views, if any: a long stream is then
     // copied file to file.
     const base::file_bytes* file = nullptr;

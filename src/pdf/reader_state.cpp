@@ -29,6 +29,8 @@ void clear_index(reader_state& state) {
     state.repaired_objects.clear();
     state.repaired_at.clear();
     state.direct_kids.clear();
+    state.read_names = 0;
+    state.lists_read_names.clear();
     state.xref_rebuilt = false;
     state.lacking_object = 0;
     state.source_cut = false;
@@ -62,7 +64,6 @@ void blank(reader_state& state) {
         state.cxstream.clear();
         state.cstream.clear();
         state.cres.clear();
-        state.ccobj.clear();
         state.last_obj = 0;
         state.field_fonts = 0;
     }

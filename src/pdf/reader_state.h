@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/limits.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/lexer.h"
@@ -38,6 +39,18 @@ namespace orvane::pdf {
 // of the copy's own. The output numbers every name where it first meets
 // it, so the names' size reaches no file.
 inline constexpr std::int64_t first_made_name = std::int64_t{1} << 40;
+
+// The names the reader gives what it hands out where the file holds no
+// object of its own (a page written directly in /Kids, a page listed a
+// second time) start here: past every number a source's table can hold,
+// below the copy's own names. A source's reference to a number its table
+// lacks so reads null, and never reaches what the reader made; only the
+// texts the reader writes itself (the nodes that list such pages) name
+// them.
+inline constexpr std::int64_t first_read_name = base::limits::max_source_object_number + 1;
+inline constexpr bool is_read_name(std::int64_t number) {
+    return number >= first_read_name && number < first_made_name;
+}
 
 class unprintable_characters;
 class pdf_object;
@@ -65,8 +78,6 @@ struct reader_options {
     // The page-tree walk names its step "Reading Page sizes"; off, the
     // caption of the step before it stays while the bar moves.
     bool size_walk_caption = true;
-    // One fresh object number per page (ccobj), for the page's form object.
-    bool reserve_page_numbers = true;
     // Every page's box is read; off, the first page's box stands for all
     // pages and diff_size stays false.
     bool check_pages = true;
@@ -179,9 +190,9 @@ struct reader_state {
     // whose offsets are off by more than a few bytes).
     std::unordered_map<std::int64_t, std::int64_t> header_offsets;
     bool headers_indexed = false;
-    // The highest object number any entry covers; raised by one per page by
-    // the analysis. A copy names what its tool makes apart from these
-    // (first_made_name).
+    // The highest object number any entry of the file's table covers. What
+    // the reader makes (first_read_name) and what a copy's tool makes
+    // (first_made_name) are named apart from these.
     std::int64_t last_obj = 0;
     // In a file with a form, the first of the names the analysis sets
     // aside for the fonts that fields without a usable font of their own
@@ -213,15 +224,19 @@ struct reader_state {
     // Objects the reader hands out in place of what the file holds: a
     // stream whose /Length is wrong with the length of its data, a
     // dictionary that lists a key twice with its last value once, a page
-    // written directly in /Kids under a number of its own. Every lookup and
+    // written directly in /Kids under a name of the reader's own
+    // (first_read_name). Every lookup and
     // so every copy takes these texts; held in a deque, so a view into one
     // stays valid as more are added.
     std::deque<std::string> repaired_objects;
     std::unordered_map<std::int64_t, std::size_t> repaired_at;  // number -> repaired_objects
-    // The number given to each page written directly in a /Kids array, and
-    // to each listing of a page after its first, by the node's number and
-    // the kid's place in it.
+    // The name (from first_read_name) given to each page written directly
+    // in a /Kids array, and to each listing of a page after its first, by
+    // the node's number and the kid's place in it; how many were given;
+    // the nodes handed out with references to them.
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> direct_kids;
+    std::int64_t read_names = 0;
+    std::unordered_set<std::int64_t> lists_read_names;
     // The index was rebuilt from a scan of the object headers, as the
     // cross-reference data could not be followed.
     bool xref_rebuilt = false;
@@ -264,8 +279,8 @@ struct reader_state {
     bool diff_size = false;
     // With page_rotations: the turn of the page object's own /Rotate, 0 to
     // 359 as a viewer shows it (0 when it has none; an inherited rotation is
-    // not its own), and whether some page's /Rotate is written otherwise
-    // than the first page's, letter case ignored.
+    // not its own), and whether some page stands in another turn than the
+    // first page (its own or inherited /Rotate, read as a value).
     std::vector<int> page_rot;
     bool diff_rot = false;
     // The size range kept when the options ask for it (turned sizes, points).
@@ -297,7 +312,6 @@ struct reader_state {
     std::vector<std::vector<std::int64_t>> cxstream;  // each page's content streams, by number
     std::vector<std::int64_t> cstream;                // content stream numbers, all pages
     std::vector<std::string> cres;                    // parallel to cstream: the page's resource text
-    std::vector<std::int64_t> ccobj;                  // one reserved object number per page
 
     // The copy-writer's output tables live beside the reader state.
     std::vector<std::int64_t> obj_end, obj_loc, obj_no, obj_start;

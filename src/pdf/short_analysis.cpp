@@ -6,7 +6,6 @@ reader_options short_analysis_options() {
     reader_options o;
     o.depth = analysis_depth::page_walk;
     o.captions = true;
-    o.reserve_page_numbers = false;
     o.check_pages = true;
     o.filter_missing_by_catalog = false;
     o.refuse_encrypted_classic = true;

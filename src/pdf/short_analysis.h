@@ -2,9 +2,7 @@
 // The short analysis: the reader's options for tools that copy every object
 // of a file and rewrite only its catalog (page labels, bookmarks). The
 // analysis stops after the page-tree walk, so no page's resources or
-// contents are read and no object number is reserved per page: last_obj
-// stays the input's highest number, which the writer numbers new objects
-// after.
+// contents are read.
 
 #include "pdf/reader_state.h"
 

@@ -11,7 +11,6 @@ reader_options stamp_reader_options() {
     reader_options o;
     o.depth = analysis_depth::per_page;
     o.captions = true;
-    o.reserve_page_numbers = true;
     o.check_pages = true;
     o.rotation_swap = true;
     return o;

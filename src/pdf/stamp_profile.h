@@ -1,7 +1,7 @@
 #pragma once
 // The reader and copy-writer profile of the stamping tools (add text, add
-// shapes, variable data): the one reader with per-page analysis and one
-// reserved number per page, and the one copy-writer turning every page into
+// shapes, variable data): the one reader with per-page analysis, and the
+// one copy-writer turning every page into
 // a form object named by the page's number, with the catalog pointed at the tool's
 // page tree and the bookmarks and links carried over to the tool's pages.
 
@@ -21,9 +21,8 @@ namespace orvane::pdf {
 
 enum class stamp_tool { add_text, shapes, variable_data };
 
-// Per-page analysis, one reserved number per page (last_obj ends at the
-// highest source number plus the page count), rotation read through the
-// page tree, quarter-turned boxes exchanged.
+// Per-page analysis, rotation read through the page tree, quarter-turned
+// boxes exchanged.
 reader_options stamp_reader_options();
 
 // What a run decides about bookmarks.

@@ -147,7 +147,7 @@ TEST(MarkFontWriter, EveryFaceNamesItsPartsByTheirReservedNumbers) {
 }
 
 // Single copy's font in a written file: a source whose highest number is 20
-// with three pages; the reader sets 21 to 23 aside, and the tool names its
+// with three pages; the tool names its
 // page tree and the font apart from them, the first two names a copy gives
 // its own objects. The output numbers what it writes from 1 up
 // without gaps, and every sheet's /Tpage leads to the one font written,
@@ -160,7 +160,7 @@ TEST(MarkFontWriter, SingleCopySheetsShareTheOneWrittenFontAndPdffontsSeesIt) {
     test::read_pages r;
     test::read_with_pages(r, b.build());
     ASSERT_TRUE(r.read.ok);
-    ASSERT_EQ(r.read.state.last_obj, 23);
+    ASSERT_EQ(r.read.state.last_obj, 20);
     copy_writer_options options;
     options.catalog = imposition_catalog();
     options.tool_caption = "Writing Single Copy objects.";

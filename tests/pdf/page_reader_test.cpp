@@ -173,8 +173,9 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
          {{1, catalog},
           {2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>"},
           {3, page(2, "/MediaBox [0 0 1 1]")}},
-         // The second listing is a page of its own, numbered above the file's.
-         {"3 0 R", "4 0 R"}},
+         // The second listing is a page of its own, named apart from the
+         // file's numbers.
+         {"3 0 R", std::to_string(first_read_name) + " 0 R"}},
         {"a node among its own kids",
          {{1, catalog},
           {2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>"},
@@ -253,10 +254,15 @@ TEST(page_tree, each_listed_page_is_handed_out_as_an_object_of_its_own) {
                                      {3, page(2, "/MediaBox [0 0 1 1]")}},
                                     1));
     ASSERT_TRUE(twice.ok);
-    EXPECT_EQ(test::texts_of(twice.state.pages), (std::vector<std::string>{"3 0 R", "4 0 R"}));
+    const std::string named = std::to_string(first_read_name);
+    EXPECT_EQ(test::texts_of(twice.state.pages), (std::vector<std::string>{"3 0 R", named + " 0 R"}));
     const std::string tree(get_object(twice.state, 2, twice.port));
-    EXPECT_NE(tree.find("[3 0 R null 4 0 R]"), std::string::npos) << tree;
-    const std::string copy(get_object(twice.state, 4, twice.port));
+    EXPECT_NE(tree.find("[3 0 R null " + named + " 0 R]"), std::string::npos) << tree;
+    // The number after the file's last names nothing: a reference of the
+    // file's to it reads null, and never the copy the reader made.
+    EXPECT_TRUE(get_object(twice.state, 4, twice.port).empty());
+    EXPECT_EQ(twice.state.last_obj, 3);
+    const std::string copy(get_object(twice.state, first_read_name, twice.port));
     EXPECT_NE(copy.find("/Parent 2 0 R"), std::string::npos) << copy;
     EXPECT_NE(copy.find("/MediaBox [0 0 1 1]"), std::string::npos) << copy;
 
@@ -323,8 +329,10 @@ TEST(page_tree, a_doubling_tree_is_read_without_expanding_its_copies) {
     analyze_file(r, classic_pdf(objects, 1));
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.port.messages.empty());
-    // The second listing of the page is a copy of it under a number above the file's.
-    const std::string leaf_ref = std::to_string(leaf) + " 0 R", copy_ref = std::to_string(leaf + 1) + " 0 R";
+    // The second listing of the page is a copy of it under a name apart
+    // from the file's numbers.
+    const std::string leaf_ref = std::to_string(leaf) + " 0 R",
+                      copy_ref = std::to_string(first_read_name) + " 0 R";
     EXPECT_EQ(test::texts_of(r.state.pages), (std::vector<std::string>{leaf_ref, copy_ref}));
     EXPECT_EQ(test::box_texts(r.state.page_dim), (std::vector<std::string>(2, "0 0 595 842")));
 }
@@ -447,7 +455,9 @@ TEST(page_objects, closure_follows_references_but_not_the_page_tree) {
                 {6, "<< /Type /Font /Next 9 0 R /Name (10 0 R) >>"},
                 {7, "13"},
                 {8, "<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 11 1 R /MediaBox [0 0 1 1] >>"},
-                {9, "<< /Back 6 0 R >>"},
+                // What a comment holds is no reference, however it
+                // stands against the token before it.
+                {9, "<< /Back 6 0 R %13 0 R\n/Kind /X% 12 0 R\r/Name (a)%13 0 R\n>>"},
                 {11, "<< /Length 0 >>\nstream\n\nendstream"}},
                1));
     ASSERT_TRUE(r.ok);
@@ -509,28 +519,22 @@ TEST(analyze, captions_progress_and_reserved_numbers) {
                                         "Reading Page Resource details"}));
     EXPECT_EQ(r.port.progress_maximum, 119);
     EXPECT_EQ(r.port.progress_values, (std::vector<int>{0, 0, 50, 100, 0, 0, 50, 100}));
-    ASSERT_EQ(r.state.ccobj.size(), 120u);
-    EXPECT_EQ(r.state.ccobj.front(), 243);  // last_obj 242 before the page loop
-    EXPECT_EQ(r.state.ccobj.back(), 362);
-    EXPECT_EQ(r.state.last_obj, 362);
+    EXPECT_EQ(r.state.last_obj, 242);
     EXPECT_EQ(r.state.cres.front(), "/Resources<< /A 1 >>");
     EXPECT_EQ(r.state.cxstream[1], std::vector<std::int64_t>{6});
 
     read_result quiet;
     quiet.state.options.captions = false;
-    quiet.state.options.reserve_page_numbers = false;
     analyze_file(quiet, classic_pdf(objects, 1));
     ASSERT_TRUE(quiet.ok);
     EXPECT_TRUE(quiet.port.captions.empty() && quiet.port.progress_values.empty());
-    EXPECT_TRUE(quiet.state.ccobj.empty());
-    EXPECT_EQ(quiet.state.last_obj, 242);
 
     read_result walk;
     walk.state.options.depth = analysis_depth::page_walk;
     analyze_file(walk, classic_pdf(objects, 1));
     ASSERT_TRUE(walk.ok);
     EXPECT_EQ(walk.state.pages.size(), 120u);
-    EXPECT_TRUE(walk.state.cxstream.empty() && walk.state.ccobj.empty());
+    EXPECT_TRUE(walk.state.cxstream.empty());
 }
 
 TEST(analyze, blank_keeps_or_forgets_the_document_as_the_options_say) {
@@ -542,10 +546,10 @@ TEST(analyze, blank_keeps_or_forgets_the_document_as_the_options_say) {
     ASSERT_TRUE(r.ok);
     blank(r.state);
     EXPECT_FALSE(r.state.root_object.empty());
-    EXPECT_EQ(r.state.ccobj.size(), 1u);
+    EXPECT_EQ(r.state.cxstream.size(), 1u);
     r.state.options.blank_resets_document = true;
     blank(r.state);
-    EXPECT_TRUE(r.state.root_object.empty() && r.state.ccobj.empty() && r.state.page_dim.empty());
+    EXPECT_TRUE(r.state.root_object.empty() && r.state.cxstream.empty() && r.state.page_dim.empty());
     EXPECT_EQ(r.state.last_obj, 0);
 }
 

@@ -14,6 +14,7 @@
 #include "pdf/object.h"
 #include "pdf/page_reader.h"
 #include "pdf/reference_map.h"
+#include "support/lexed_references.h"
 
 namespace orvane::pdf {
 namespace {
@@ -137,13 +138,7 @@ TEST(reference_bytes, read_as_the_lexer_reads_on_texts_of_every_kind) {
         scan_reference_bytes(text, [&](const reference_at& at) {
             by_bytes.emplace_back(at.number, at.generation, at.number_at, at.r + 1);
         });
-        for_each_reference_at(text, [&](std::int64_t n, std::size_t start, std::size_t end) {
-            const std::size_t generation_at = skip_white_space(text, end);
-            const std::size_t generation_end = regular_run_end(text, generation_at);
-            const auto generation =
-                digit_run_value(std::string_view(text).substr(generation_at, generation_end - generation_at));
-            lexed.emplace_back(n, generation.value_or(-1), start, skip_white_space(text, generation_end) + 1);
-        });
+        lexed = test::lexed_references(text);
         ASSERT_EQ(by_bytes, lexed) << text;
     }
 }

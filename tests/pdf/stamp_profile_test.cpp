@@ -129,7 +129,6 @@ TEST(stamp_profile, reads_every_fixture_as_the_one_reader_does) {
         EXPECT_EQ(stamp.state.page_dim, plain.state.page_dim);
         EXPECT_EQ(stamp.state.cxstream, plain.state.cxstream);
         EXPECT_EQ(stamp.state.cstream, plain.state.cstream);
-        EXPECT_EQ(stamp.state.ccobj, plain.state.ccobj);
         EXPECT_EQ(stamp.state.last_obj, plain.state.last_obj);
         EXPECT_EQ(stamp.port.messages, plain.port.messages);
         EXPECT_FALSE(stamp.state.pages.empty());
@@ -141,7 +140,7 @@ TEST(stamp_profile, reads_every_fixture_as_the_one_reader_does) {
     EXPECT_EQ(turned.state.page_dim[0].text(), "0 0 842 595");  // the root's quarter turn reaches the page
 }
 
-TEST(stamp_profile, one_number_is_reserved_per_page_above_the_highest) {
+TEST(stamp_profile, the_highest_number_stays_the_files_own) {
     const std::string content = "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream";
     const std::string file =
         test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
@@ -156,8 +155,7 @@ TEST(stamp_profile, one_number_is_reserved_per_page_above_the_highest) {
     r.state.options = stamp_reader_options();
     test::analyze_file(r, file);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.state.ccobj, (std::vector<std::int64_t>{41, 42, 43}));
-    EXPECT_EQ(r.state.last_obj, 43);
+    EXPECT_EQ(r.state.last_obj, 40);
     EXPECT_EQ(r.state.cxstream, (std::vector<std::vector<std::int64_t>>{{6}, {}, {}}));
 }
 

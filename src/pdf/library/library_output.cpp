@@ -68,6 +68,11 @@ std::optional<std::pair<std::size_t, std::int64_t>> library_output::origin_of(st
 
 void library_output::drop(std::size_t s, std::int64_t number) {
     if (s >= dropped_.size() || number < 0) return;
+    // A name the reader gave apart from the file's numbers is no bit.
+    if (is_read_name(number)) {
+        dropped_read_names_.emplace(s, number);
+        return;
+    }
     std::vector<bool>& marks = dropped_[s];
     const auto at = static_cast<std::size_t>(number);
     if (at >= marks.size()) marks.resize(std::max<std::size_t>(at + 1, sources_[s]->last_obj + 1), false);
@@ -76,6 +81,7 @@ void library_output::drop(std::size_t s, std::int64_t number) {
 
 bool library_output::dropped(graft_key key) const {
     if (key.source >= dropped_.size() || key.number < 0) return false;
+    if (is_read_name(key.number)) return dropped_read_names_.count({key.source, key.number}) != 0;
     const std::vector<bool>& marks = dropped_[key.source];
     const auto at = static_cast<std::size_t>(key.number);
     return at < marks.size() && marks[at];

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -161,6 +162,8 @@ private:
     std::int64_t made_ = 1;
     // Per source, by object number, whether references to it read null.
     std::vector<std::vector<bool>> dropped_;
+    // The same for the names the reader gave apart (first_read_name).
+    std::set<std::pair<std::size_t, std::int64_t>> dropped_read_names_;
     // One entry set on a source object as it is written (`patch`).
     struct entry_patch {
         std::string key;

@@ -66,7 +66,6 @@ reader_options library_reader_options() {
     options.depth = analysis_depth::page_walk;
     options.captions = false;
     options.size_walk_caption = false;
-    options.reserve_page_numbers = false;
     options.check_pages = false;
     options.accept_no_pages = true;
     options.header_search = true;

@@ -9,7 +9,6 @@ namespace orvane {
 
 pdf::reader_options own_numbers_reader_options() {
     pdf::reader_options o;
-    o.reserve_page_numbers = false;
     return o;
 }
 

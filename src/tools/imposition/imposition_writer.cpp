@@ -11,6 +11,7 @@
 #include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_labels.h"
 #include "pdf/page_rewrite.h"
@@ -115,6 +116,8 @@ struct sheets_drawn {
     pdf::form_options forms;
     std::unordered_set<std::int64_t> holders;
     std::int64_t catalog = 0;
+    // The go-to action of its own the catalog opens with, if any.
+    std::int64_t open_action = 0;
     bool mapped = false;
 };
 
@@ -128,6 +131,8 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
     seen->holders = seen->carry->name_holders();
     const auto root = pdf::catalog_reference(state);
     seen->catalog = root ? root->number : 0;
+    if (const auto action = pdf::reference_of(pdf::catalog_object(state).get("OpenAction")))
+        seen->open_action = action->number;
     options.places = seen->places;
     options.copy_object = [seen, &state, &user](std::int64_t n, pdf::carried_object& object) {
         // The catalog is carried when it holds destinations in place or
@@ -141,7 +146,7 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
             leads = labels || catalog.has("OpenAction") || catalog.has("Dests") ||
                     (names && (!names->is_dictionary() || names->has("Dests")));
         }
-        if (!leads && seen->holders.count(n) == 0) {
+        if (!leads && seen->holders.count(n) == 0 && n != seen->open_action) {
             // An object the reader found no view's name in holds no
             // destination; any other is carried when its value (of a
             // stream, its dictionary) holds one.

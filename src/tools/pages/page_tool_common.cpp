@@ -104,7 +104,6 @@ pdf::new_page form_drawing_page(pdf::reference parent, pdf::pdf_object annots, d
 pdf::reader_options page_size_reader_options(double min_start) {
     pdf::reader_options o;
     o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
     o.check_pages = true;
     o.sizes = pdf::size_range::minimum_and_maximum;
     o.diff_size_every_page = true;

@@ -155,13 +155,12 @@ TEST(information_summary, forms_of_the_text) {
          "     Different Page Orientation\r\rPage\tSize\r1\t210.00 x 297.00 mm     Rotate \r"
          "2\t297.00 x 210.00 mm     Rotate 90\r",
          true},
+        // A page turned 0 and one with no turn stand alike.
         {"Rotate 0 beside none",
          {page(a4, 0), page(a4)},
          unit::mm,
-         "Paper Size - Min. : 210.00 x 297.00 mm     Max. : 210.00 x 297.00 mm\rPage Count : 2"
-         "     Different Page Orientation\r\rPage\tSize\r1\t210.00 x 297.00 mm     Rotate 0\r"
-         "2\t210.00 x 297.00 mm     Rotate \r",
-         true},
+         "Page Size : 210.00 x 297.00 mm\r\rPage Count : 2",
+         false},
         {"portrait and landscape",
          {page(a4), page({0, 0, 841.89, 595.28})},
          unit::mm,
@@ -208,7 +207,8 @@ TEST(information_summary, a_rotation_on_the_tree_is_no_page_rotation) {
 // file writes it.
 TEST(information_summary, each_page_turn_is_held_as_shown_and_listed_as_written) {
     test::pdf_builder b;
-    for (const char* rotate : {"/Rotate -270", "/Rotate 450", "/Rotate -90", "/Rotate 360", "", "/Rotate 90.0"}) {
+    for (const char* rotate :
+         {"/Rotate -270", "/Rotate 450", "/Rotate -90", "/Rotate 360", "", "/Rotate 90.0"}) {
         page_spec p = page(a4);
         p.extra = rotate;
         b.add_page(p);
@@ -219,6 +219,36 @@ TEST(information_summary, each_page_turn_is_held_as_shown_and_listed_as_written)
     const std::string text = information_summary(r.state, unit::mm, false).text;
     for (const char* shown : {"Rotate -270\r2\t", "Rotate 360\r5\t", "mm     Rotate \r6\t", "Rotate 90.0\r"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+}
+
+// The orientation is the turn each page stands in: 90 written as 90, as
+// 90.0, as -270 or inherited from the tree is one orientation, and a page
+// of no turn beside them is another.
+TEST(information_summary, pages_in_one_turn_however_written_have_one_orientation) {
+    test::pdf_builder b;
+    b.add_page(page(a4));
+    b.group_pages("/Rotate 90");
+    for (const char* rotate : {"/Rotate 90", "/Rotate 90.0", "/Rotate -270"}) {
+        page_spec p = page(a4);
+        p.extra = rotate;
+        b.add_page(p);
+    }
+    const std::string turned = b.build();
+    read_file r(turned, information_options(unit::mm));
+    ASSERT_TRUE(r.result.read);
+    EXPECT_FALSE(r.state.diff_rot);
+    EXPECT_EQ(information_summary(r.state, unit::mm, false).text,
+              "Page Size : 297.00 x 210.00 mm\r\rPage Count : 4");
+
+    page_spec upright = page(a4);
+    upright.extra = "/Rotate 0";
+    b.add_page(upright);
+    read_file mixed(b.build(), information_options(unit::mm));
+    ASSERT_TRUE(mixed.result.read);
+    EXPECT_TRUE(mixed.state.diff_rot);
+    const std::string text = information_summary(mixed.state, unit::mm, false).text;
+    EXPECT_NE(text.find("Page Count : 5     Different Page Orientation"), std::string::npos) << text;
+    EXPECT_NE(text.find("5\t210.00 x 297.00 mm     Rotate 0\r"), std::string::npos) << text;
 }
 
 TEST(information_summary, a_document_without_pages_has_page_count_zero) {

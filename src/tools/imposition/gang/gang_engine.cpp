@@ -31,7 +31,6 @@ geometry::held_length halved(const geometry::held_length& field, geometry::unit 
 pdf::reader_options gang_reader_options() {
     pdf::reader_options o;
     o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
     o.check_pages = true;
     o.diff_size_every_page = true;
     o.sizes = pdf::size_range::minimum_and_maximum;

@@ -40,7 +40,6 @@ pdf::reader_options information_options(geometry::unit preferred) {
     o.depth = pdf::analysis_depth::page_walk;
     o.captions = false;
     o.size_walk_caption = false;
-    o.reserve_page_numbers = false;
     o.check_pages = true;
     o.diff_size_every_page = true;
     o.sizes = pdf::size_range::minimum_and_maximum;

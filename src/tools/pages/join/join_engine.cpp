@@ -47,7 +47,6 @@ tool_description join_tool_description() {
 pdf::reader_options join_reader_options() {
     pdf::reader_options o;
     o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
     o.check_pages = true;
     o.analyze_caption = "Analysing PDF";
     o.resources_caption = "Reading Page Resources";

@@ -19,7 +19,6 @@ namespace orvane {
 pdf::reader_options rotate_reader_options() {
     pdf::reader_options o;
     o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
     o.check_pages = true;
     o.rotation_swap = true;
     return o;

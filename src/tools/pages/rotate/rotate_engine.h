@@ -16,8 +16,8 @@
 
 namespace orvane {
 
-// The reader as the in-place page tools use it: captions, one number
-// reserved per page, turned boxes exchanged, per-page analysis.
+// The reader as the in-place page tools use it: captions, turned boxes
+// exchanged, per-page analysis.
 pdf::reader_options rotate_reader_options();
 tool_description rotate_tool_description();
 std::filesystem::path rotate_output_name(const std::filesystem::path& pdf_in, const rotate_settings& s);

@@ -9,6 +9,7 @@
 
 #include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
+#include "pdf/reader_state.h"
 #include "scripts/headless_host.h"
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
@@ -207,10 +208,9 @@ TEST(gang_run, a_page_listed_twice_is_named_once) {
     bytes.replace(at, tree.size(), "/Kids [" + kid(n[0]) + kid(n[0]));
     // Its resource name, whatever number the output gives its form.
     const std::regex name("/P" + std::to_string(n[0]) + " [0-9]+ 0 R");
-    // The second listing is a page of its own, numbered after the file's
-    // objects (its table's /Size).
-    const std::size_t size_at = bytes.rfind("/Size ") + 6;
-    const std::string copy = std::to_string(std::stoll(bytes.substr(size_at)));
+    // The second listing is a page of its own, under the first name the
+    // reader gives apart from the file's numbers.
+    const std::string copy = std::to_string(pdf::first_read_name);
     for (const gang_type type : {gang_type::height_wise, gang_type::width_wise, gang_type::size_wise}) {
         for (const bool two_sided : {false, true}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(type)) + (two_sided ? " Front & Back" : ""));
