@@ -63,8 +63,11 @@ std::optional<double> coordinate(const pdf_object& array, std::size_t k) {
     return items[k].number();
 }
 
+// A null that reads as a value: a null made of no text stands for an entry
+// that reads as none, and a sound copy of the array leaves it out, which
+// would shift the coordinates after it onto the wrong axis.
 pdf_object coordinate_value(std::optional<double> v) {
-    if (!v || !std::isfinite(*v)) return pdf_object{};
+    if (!v || !std::isfinite(*v)) return pdf_object::of("null");
     return pdf_object::number_text(geometry::fixed_number(*v, 2));
 }
 

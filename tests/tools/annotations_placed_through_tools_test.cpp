@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "scripts/headless_host.h"
-#include "support/content_operators.h"
+#include "support/drawn_rects.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -130,15 +130,7 @@ std::string annotated_turned_pdf(double width, double height) {
 
 using matrix = std::array<double, 6>;
 
-// `m` applied, then `n`.
-matrix then(const matrix& m, const matrix& n) {
-    return {m[0] * n[0] + m[1] * n[2], m[0] * n[1] + m[1] * n[3],        m[2] * n[0] + m[3] * n[2],
-            m[2] * n[1] + m[3] * n[3], m[4] * n[0] + m[5] * n[2] + n[4], m[4] * n[1] + m[5] * n[3] + n[5]};
-}
-
-std::array<double, 2> at(const matrix& m, double x, double y) {
-    return {m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
-}
+std::array<double, 2> at(const matrix& m, double x, double y) { return test::matrix_at(m, x, y); }
 
 std::array<double, 4> placed(const matrix& m, const std::array<double, 4>& r) {
     std::array<double, 4> out{INFINITY, INFINITY, -INFINITY, -INFINITY};
@@ -175,68 +167,22 @@ public:
     std::vector<drawing> sheet(const std::string& page_ref) {
         found_.clear();
         drawn_appearances_.clear();
-        const json_value& page = test::qpdf_object(doc_, page_ref);
-        run(test::qpdf_page_content(doc_, page_ref), inherited(page, "/Resources"), {1, 0, 0, 1, 0, 0}, 0);
+        for (const test::drawn_rect& r : test::drawn_rects(doc_, page_ref)) {
+            for (int k = 1; k <= page_count; ++k)
+                if (r.re[0] == 10 && r.re[1] == 10 && r.re[2] == mark_width(k) && r.re[3] == 7)
+                    found_.push_back({k, r.m});
+            for (int k = 1; k <= page_count; ++k)
+                for (const bool in_place : {true, false})
+                    if (r.re[0] == 0 && r.re[1] == 0 && r.re[2] == appearance_bar(in_place, k) &&
+                        r.re[3] == 30)
+                        drawn_appearances_.push_back({k, r.m, true, in_place});
+        }
         return found_;
     }
     // The appearances the sheet's content draws, as the last sheet run found.
     const std::vector<drawing>& drawn_appearances() const { return drawn_appearances_; }
 
 private:
-    const json_value& resolved(const json_value& v) const {
-        if (v.type == kind::string && v.text.size() > 2 && v.text.compare(v.text.size() - 2, 2, " R") == 0) {
-            const json_value& o = test::qpdf_object(doc_, v.text);
-            return o.is_null() ? test::qpdf_stream_dictionary(doc_, v.text) : o;
-        }
-        return v;
-    }
-    const json_value& inherited(const json_value& page, const std::string& key) const {
-        const json_value* node = &page;
-        for (int depth = 0; depth < 64 && node->type == kind::object; ++depth) {
-            if (node->has(key)) return resolved((*node)[key]);
-            node = &resolved((*node)["/Parent"]);
-        }
-        static const json_value none;
-        return none;
-    }
-
-    void run(const std::string& s, const json_value& resources, const matrix& start, int depth) {
-        std::vector<matrix> stack{start};
-        test::for_each_content_operator(s, [&](const std::string& token, const std::vector<double>& operands,
-                                               const std::string& name) {
-            const auto arg = [&](std::size_t k, std::size_t n) { return operands[operands.size() - n + k]; };
-            if (token == "q") {
-                stack.push_back(stack.back());
-            } else if (token == "Q") {
-                if (stack.size() > 1) stack.pop_back();
-            } else if (token == "cm" && operands.size() >= 6) {
-                stack.back() =
-                    then({arg(0, 6), arg(1, 6), arg(2, 6), arg(3, 6), arg(4, 6), arg(5, 6)}, stack.back());
-            } else if (token == "re" && operands.size() >= 4) {
-                for (int k = 1; k <= page_count; ++k)
-                    if (arg(0, 4) == 10 && arg(1, 4) == 10 && arg(2, 4) == mark_width(k) && arg(3, 4) == 7)
-                        found_.push_back({k, stack.back()});
-                for (int k = 1; k <= page_count; ++k)
-                    for (const bool in_place : {true, false})
-                        if (arg(0, 4) == 0 && arg(1, 4) == 0 && arg(2, 4) == appearance_bar(in_place, k) &&
-                            arg(3, 4) == 30)
-                            drawn_appearances_.push_back({k, stack.back(), true, in_place});
-            } else if (token == "Do" && depth < 8) {
-                const json_value& ref = resolved(resources["/XObject"])[name];
-                const json_value& dict = test::qpdf_stream_dictionary(doc_, ref.text);
-                if (dict["/Subtype"].text == "/Form") {
-                    matrix own{1, 0, 0, 1, 0, 0};
-                    const json_value& given = resolved(dict["/Matrix"]);
-                    if (given.items.size() == 6)
-                        for (std::size_t k = 0; k < 6; ++k) own[k] = given.items[k].number;
-                    const json_value& inner =
-                        dict.has("/Resources") ? resolved(dict["/Resources"]) : resources;
-                    run(test::qpdf_stream_bytes(doc_, ref.text), inner, then(own, stack.back()), depth + 1);
-                }
-            }
-        });
-    }
-
     const json_value& doc_;
     std::vector<drawing> found_, drawn_appearances_;
 };
