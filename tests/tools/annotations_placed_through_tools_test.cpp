@@ -374,6 +374,21 @@ std::map<std::string, int> every_step_on(double width, double height) {
     return checked;
 }
 
+// The annotations a step keeps on its pages, of the source's four on each
+// of its pages, where it shows each page once and whole: the steps that
+// copy or redraw every page, keeping its links and squares; the page
+// step's selection holds pages 1 to 3.
+const std::map<std::string, int>& whole_page_steps() {
+    static const std::map<std::string, int> counts = {
+        {"add_text", page_count * 4},      {"blank_page", page_count * 4}, {"combine", page_count * 4},
+        {"join", page_count * 4},          {"opacity", page_count * 4},    {"page", 3 * 4},
+        {"page_labels", page_count * 4},   {"pagebox", page_count * 4},    {"resize", page_count * 4},
+        {"rotate", page_count * 4},        {"scale", page_count * 4},      {"shapes", page_count * 4},
+        {"variable_data", page_count * 4},
+    };
+    return counts;
+}
+
 // Pages higher than wide, turned every way, through the steps that take
 // pages of several sizes; square pages, turned every way, through every
 // step. A step keeps each annotation on its sheet or draws it into its
@@ -382,16 +397,21 @@ TEST(annotations_placed, every_step_places_annotations_in_place_and_by_reference
     for (const auto& [width, height] : {std::pair{300.0, 400.0}, {300.0, 300.0}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const std::map<std::string, int> checked = every_step_on(width, height);
-        if (width != height) continue;
+        // Every step that wrote pages keeps or draws annotations.
         for (const auto& [word, count] : checked) {
             SCOPED_TRACE(word);
             EXPECT_GT(count, 0) << "no annotation kept or drawn";
         }
-        // The sheets of a join show each page's annotations once, and so do
-        // the pages of a step that places each page alone.
-        for (const char* word : {"join", "scale", "resize", "rotate", "add_text", "variable_data"}) {
+        // Each step that shows every page once keeps each annotation once.
+        for (const auto& [word, count] : whole_page_steps()) {
             SCOPED_TRACE(word);
-            EXPECT_GE(checked.count(word) ? checked.at(word) : 0, page_count * 4);
+            const auto got = checked.find(word);
+            if (got == checked.end()) {
+                // Refused, by its page sizes, only where the pages differ.
+                EXPECT_NE(width, height) << "wrote nothing";
+                continue;
+            }
+            EXPECT_EQ(got->second, count);
         }
     }
 }
