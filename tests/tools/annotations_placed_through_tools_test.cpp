@@ -210,8 +210,9 @@ const drawing* placing(const std::vector<drawing>& drawings, int page, const std
 int sign(double v) { return (v > 1e-9) - (v < -1e-9); }
 
 // Checks every annotation of the fixture that `out` keeps; the number
-// checked.
-int expect_annotations_placed(const std::filesystem::path& out) {
+// checked. `drawings` learns how many drawings of a source page the sheets
+// hold.
+int expect_annotations_placed(const std::filesystem::path& out, int* drawings = nullptr) {
     EXPECT_QPDF_CHECK_OK(out);
     const auto got = test::qpdf_json_with_streams(out);
     EXPECT_TRUE(got);
@@ -222,6 +223,7 @@ int expect_annotations_placed(const std::filesystem::path& out) {
     std::vector<std::vector<drawing>> drawn, appearances;
     for (const std::string& page : pages) {
         drawn.push_back(content.sheet(page));
+        if (drawings) *drawings += static_cast<int>(drawn.back().size());
         appearances.push_back(content.drawn_appearances());
     }
     int checked = 0;
@@ -338,7 +340,11 @@ int expect_annotations_placed(const std::filesystem::path& out) {
 // Every step of the table on the fixture of pages `width` by `height`
 // points: the annotations each step checked, by its word. A step that
 // imposes pages of one size alone refuses pages turned apart.
-std::map<std::string, int> every_step_on(double width, double height) {
+struct step_counts {
+    int checked = 0;   // annotations kept or drawn
+    int drawings = 0;  // drawings of a source page
+};
+std::map<std::string, step_counts> every_step_on(double width, double height) {
     test::temp_folder dir;
     const auto source = dir / "annotated.pdf";
     test::write_bytes(source, annotated_turned_pdf(width, height));
@@ -349,7 +355,7 @@ std::map<std::string, int> every_step_on(double width, double height) {
         EXPECT_EQ(expect_annotations_placed(source), page_count * 4);
     }
     const auto tools = tools::builtin_tools();
-    std::map<std::string, int> checked;
+    std::map<std::string, step_counts> checked;
     int run = 0;
     test::for_each_page_step(
         [&](const scripts::tool_registry&, const std::string& word, const std::string& line) {
@@ -368,7 +374,8 @@ std::map<std::string, int> every_step_on(double width, double height) {
                         << said;
                     continue;
                 }
-                checked[word] += expect_annotations_placed(report.output);
+                step_counts& c = checked[word];
+                c.checked += expect_annotations_placed(report.output, &c.drawings);
             }
         });
     return checked;
@@ -396,11 +403,18 @@ const std::map<std::string, int>& whole_page_steps() {
 TEST(annotations_placed, every_step_places_annotations_in_place_and_by_reference_where_it_draws_their_page) {
     for (const auto& [width, height] : {std::pair{300.0, 400.0}, {300.0, 300.0}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        const std::map<std::string, int> checked = every_step_on(width, height);
-        // Every step that wrote pages keeps or draws annotations.
+        const std::map<std::string, step_counts> checked = every_step_on(width, height);
         for (const auto& [word, count] : checked) {
             SCOPED_TRACE(word);
-            EXPECT_GT(count, 0) << "no annotation kept or drawn";
+            EXPECT_GT(count.checked, 0) << "no annotation kept or drawn";
+            // Split and tile cut each page over several sheets: a drawing
+            // there shows only the annotations of its part.
+            if (word == "split" || word == "tile" || whole_page_steps().count(word)) continue;
+            // Each drawing of a whole page on a sheet keeps or draws the
+            // page's four annotations, or its two squares where the step
+            // writes its pages without links.
+            EXPECT_EQ(count.checked, count.drawings * (test::step_keeps_links(word) ? 4 : 2))
+                << count.drawings << " drawings of a page";
         }
         // Each step that shows every page once keeps each annotation once.
         for (const auto& [word, count] : whole_page_steps()) {
@@ -411,7 +425,7 @@ TEST(annotations_placed, every_step_places_annotations_in_place_and_by_reference
                 EXPECT_NE(width, height) << "wrote nothing";
                 continue;
             }
-            EXPECT_EQ(got->second, count);
+            EXPECT_EQ(got->second.checked, count);
         }
     }
 }

@@ -164,17 +164,6 @@ bool copies_pages_as_they_stand(const std::string& word) {
     return false;
 }
 
-// How many times a step shows each of page 2's links: once where the
-// step carries links over (the page tools that keep or redraw each page);
-// none where it writes its pages without the source's links (duplicate,
-// split, tile, the marks and the sheet tools).
-int links_shown(const std::string& word) {
-    for (const char* w : {"centre_pin", "color_strip", "duplicate", "gang", "opa_marks", "signature",
-                          "single_copy", "split", "ss_perfect", "tile", "ups"})
-        if (word == w) return 0;
-    return 1;
-}
-
 TEST(destinations_shown, a_point_the_page_does_not_show_opens_the_nearest_spot_it_shows_in_every_step) {
     test::temp_folder dir;
     const fs::path source = dir / "points.pdf";
@@ -211,7 +200,9 @@ TEST(destinations_shown, a_point_the_page_does_not_show_opens_the_nearest_spot_i
         }
         // Every point the source opens, by its one name (every step keeps
         // the names of the pages it shows) and by its link on page 2.
-        const int links = links_shown(word);
+        // Once where the step carries links over, none where it writes its
+        // pages without them.
+        const int links = test::step_keeps_links(word) ? 1 : 0;
         for (std::size_t k = 0; k < points.size(); ++k) {
             const std::string key = "D" + std::to_string(k + 1);
             EXPECT_EQ(by_name[key], 1) << key << " by name";
