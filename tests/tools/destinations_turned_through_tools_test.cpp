@@ -37,9 +37,11 @@ using kind = json_value::kind;
 
 constexpr int page_count = 4;
 
-// The three values of each shape: left, top and zoom, nullopt for null.
+// The three values of each shape: left, top and zoom, nullopt for null;
+// and how many of them the source writes (the others read as null).
 struct shape {
     std::optional<double> left, top, zoom;
+    std::size_t written = 3;
 };
 const std::vector<shape>& shapes() {
     static const std::vector<shape> all = {
@@ -47,6 +49,7 @@ const std::vector<shape>& shapes() {
         {std::nullopt, 180, std::nullopt},
         {std::nullopt, std::nullopt, std::nullopt},
         {120, 180, 0},
+        {120, std::nullopt, std::nullopt, 1},
     };
     return all;
 }
@@ -77,9 +80,11 @@ std::string turned_pdf() {
     for (int k = 1; k <= page_count; ++k) {
         for (std::size_t s = 0; s < shapes().size(); ++s) {
             const shape& v = shapes()[s];
-            const std::string array = "[" + std::to_string(pages[static_cast<std::size_t>(k - 1)]) +
-                                      " 0 R /XYZ " + value_text(v.left) + " " + value_text(v.top) + " " +
-                                      value_text(v.zoom) + "]";
+            const std::vector<std::string> values = {value_text(v.left), value_text(v.top),
+                                                     value_text(v.zoom)};
+            std::string array = "[" + std::to_string(pages[static_cast<std::size_t>(k - 1)]) + " 0 R /XYZ";
+            for (std::size_t w = 0; w < v.written; ++w) array += " " + values[w];
+            array += "]";
             dests += " /" + key_of('a', k, s) + " " + array;
             tree += " (" + key_of('t', k, s) + ") " + array;
             // Half the items go by a go-to action.
@@ -223,10 +228,16 @@ int expect_destinations_whole(const fs::path& out, bool own_outline = false) {
         if (k < 1 || k > page_count || s >= shapes().size()) continue;
         SCOPED_TRACE(key + " " + array_text(*array));
         ++checked;
-        if (array->items.size() != 5 || array->items[1].text != "/XYZ") {
+        // Five entries; a step that copies the page as it stands may keep
+        // the source's array as written.
+        const std::size_t entries = array->items.size();
+        if ((entries != 5 && entries != 2 + shapes()[s].written) || array->items[1].text != "/XYZ") {
             ADD_FAILURE() << "not an /XYZ array of five entries";
             continue;
         }
+        static const json_value absent;
+        const std::vector<json_value>& items = array->items;
+        const auto item = [&](std::size_t j) -> const json_value& { return j < entries ? items[j] : absent; };
         const int opens = test::page_position(doc, array->items[0].text);
         if (opens == 0) {
             ADD_FAILURE() << "opens no page";
@@ -241,8 +252,8 @@ int expect_destinations_whole(const fs::path& out, bool own_outline = false) {
         std::string wanted;
         for (const test::page_matrix& m : drawings) {
             const shape want = placed_shape(shapes()[s], m);
-            met = met || (same_value(array->items[2], want.left) && same_value(array->items[3], want.top) &&
-                          same_value(array->items[4], want.zoom));
+            met = met || (same_value(item(2), want.left) && same_value(item(3), want.top) &&
+                          same_value(item(4), want.zoom));
             wanted +=
                 " [" + value_text(want.left) + " " + value_text(want.top) + " " + value_text(want.zoom) + "]";
         }
@@ -260,7 +271,8 @@ TEST(destinations_turned, an_xyz_destination_stays_whole_and_on_its_point_throug
         // in its own space, and every array as written.
         SCOPED_TRACE("the fixture");
         test::write_bytes(dir / "turned.pdf", source);
-        EXPECT_EQ(expect_destinations_whole(dir / "turned.pdf"), page_count * 4 * 3);
+        EXPECT_EQ(expect_destinations_whole(dir / "turned.pdf"),
+                  page_count * static_cast<int>(shapes().size()) * 3);
     }
     int run = 0;
     test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word,
