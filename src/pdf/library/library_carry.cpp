@@ -474,12 +474,12 @@ private:
         pdf_object kept = pdf_object::array(made_blanks::between);
         // Each annotation this copy of the page lists, by its source number:
         // the output object that stands for it on this page. A note's
-        // /Popup and a popup's /Parent lead within the copy.
+        // /Popup, a popup's /Parent and a reply's /IRT lead within the copy.
         std::unordered_map<std::int64_t, std::int64_t> own_copy;
         struct paired {
             std::size_t item;               // its index in `kept`
             std::optional<std::int64_t> v;  // its output object; none for one written in place
-            std::optional<reference> popup, parent;
+            std::optional<reference> popup, parent, reply;
         };
         std::vector<paired> pairs;
         for (const pdf_object& item : annots->items()) {
@@ -551,10 +551,11 @@ private:
             if (ref && v) own_copy[ref->number] = *v;
             if (copied || direct) {
                 paired pair{kept.items().size(), direct ? std::nullopt : v, reference_of(annot.get("Popup")),
-                            std::nullopt};
+                            std::nullopt, reference_of(annot.get("IRT"))};
+                // A widget's /Parent is its field, which the form carries.
                 if (is_name_of(annot.get("Subtype"), "Popup"))
                     pair.parent = reference_of(annot.get("Parent"));
-                if (pair.popup || pair.parent) pairs.push_back(pair);
+                if (pair.popup || pair.parent || pair.reply) pairs.push_back(pair);
             }
             kept.push_back(v ? out_.ref(*v) : std::move(*direct));
         }
@@ -562,7 +563,8 @@ private:
             pdf_object* t = pair.v ? out_.editable(*pair.v) : kept.edit_item(pair.item);
             if (!t) continue;
             for (const auto& [key, source] :
-                 {std::pair{"Popup", pair.popup}, std::pair{"Parent", pair.parent}}) {
+                 {std::pair{"Popup", pair.popup}, std::pair{"Parent", pair.parent},
+                  std::pair{"IRT", pair.reply}}) {
                 if (!source) continue;
                 const auto it = own_copy.find(source->number);
                 if (it == own_copy.end()) continue;

@@ -1,7 +1,8 @@
 // A page that a selection lists twice gets annotations of its own on each
 // copy: no annotation object stands on two pages, every annotation that
-// names its page names the copy it stands on, and a note's popup is the
-// popup of that same copy (each leads to the other). Read back with qpdf.
+// names its page names the copy it stands on, a note's popup is the popup
+// of that same copy (each leads to the other) and a reply replies to the
+// note of its copy. Read back with qpdf.
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -23,9 +24,10 @@ namespace fs = std::filesystem;
 using test::json_value;
 using kind = json_value::kind;
 
-// Four pages, each with a link to page 3 and a note with its popup (both
-// by reference, each naming the other), an ink annotation written in place
-// in /Annots, and a square; every one but the link names its page by /P.
+// Four pages, each with a link to page 3, a note with its popup (both by
+// reference, each naming the other), an ink annotation written in place in
+// /Annots, a reply to the note and a square; every one but the link names
+// its page by /P.
 // Page 1 also has a check box of the form.
 std::string annotated_pdf() {
     test::pdf_builder b;
@@ -33,7 +35,8 @@ std::string annotated_pdf() {
     std::vector<int> links;
     for (int k = 1; k <= 4; ++k) {
         const std::string n = std::to_string(k);
-        const int link = b.reserve(), note = b.reserve(), popup = b.reserve(), square = b.reserve();
+        const int link = b.reserve(), note = b.reserve(), popup = b.reserve(), reply = b.reserve(),
+                  square = b.reserve();
         const int box = k == 1 ? b.reserve() : 0;
         // The page follows its content stream.
         const int page = (box ? box : square) + 2;
@@ -44,12 +47,15 @@ std::string annotated_pdf() {
                                std::to_string(popup) + " 0 R >>");
         b.set_object(popup, "<< /Type /Annot /Subtype /Popup /NM (popup" + n + ") /Rect [40 10 140 60] /P " +
                                 own + " /Parent " + std::to_string(note) + " 0 R >>");
+        b.set_object(reply, "<< /Type /Annot /Subtype /Text /NM (reply" + n +
+                                ") /Rect [10 40 30 60] /Contents (Reply " + n + ") /P " + own + " /IRT " +
+                                std::to_string(note) + " 0 R /RT /R >>");
         b.set_object(square, "<< /Type /Annot /Subtype /Square /NM (square" + n +
                                  ") /Rect [50 70 90 110] /C [1 0 0] /P " + own + " >>");
         std::string annots = std::to_string(link) + " 0 R " + std::to_string(note) + " 0 R " +
                              std::to_string(popup) + " 0 R << /Type /Annot /Subtype /Ink /NM (ink" + n +
                              ") /Rect [100 100 150 150] /InkList [[100 100 150 150]] /P " + own + " >> " +
-                             std::to_string(square) + " 0 R";
+                             std::to_string(reply) + " 0 R " + std::to_string(square) + " 0 R";
         if (box) {
             b.set_object(
                 box,
@@ -66,7 +72,7 @@ std::string annotated_pdf() {
         EXPECT_EQ(b.add_page(spec), page);
     }
     // Every link leads to page 3, which the selection holds once.
-    const int third = links[2] + 5;
+    const int third = links[2] + 6;
     for (int k = 0; k < 4; ++k)
         b.set_object(links[static_cast<std::size_t>(k)],
                      "<< /Type /Annot /Subtype /Link /NM (link" + std::to_string(k + 1) +
@@ -117,6 +123,9 @@ std::vector<std::string> shared_annotation_faults(const json_value& doc) {
             }
             if ((*a)["/Subtype"].text == "/Popup" && !here.count((*a)["/Parent"].text))
                 faults.push_back(where + nm + "'s parent " + (*a)["/Parent"].text + " stands elsewhere");
+            if (a->has("/IRT") && !here.count((*a)["/IRT"].text))
+                faults.push_back(where + nm + " replies to " + (*a)["/IRT"].text +
+                                 ", which stands elsewhere");
         }
     }
     return faults;
@@ -160,7 +169,8 @@ TEST(document_pages_own_annotations, each_copy_of_a_page_listed_twice_owns_its_a
         // Each copy keeps every annotation its page holds, in its order.
         const auto kept = [](int k) {
             const std::string n = std::to_string(k);
-            std::vector<std::string> all{"link" + n, "note" + n, "popup" + n, "ink" + n, "square" + n};
+            std::vector<std::string> all{"link" + n, "note" + n,  "popup" + n,
+                                         "ink" + n,  "reply" + n, "square" + n};
             if (k == 1) all.push_back("box1");
             return all;
         };
