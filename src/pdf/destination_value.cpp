@@ -63,8 +63,11 @@ std::optional<double> coordinate(const pdf_object& array, std::size_t k) {
     return items[k].number();
 }
 
+// A null that reads as a value: a null made of no text stands for an entry
+// that reads as none, and a sound copy of the array leaves it out, which
+// would shift the coordinates after it onto the wrong axis.
 pdf_object coordinate_value(std::optional<double> v) {
-    if (!v || !std::isfinite(*v)) return pdf_object{};
+    if (!v || !std::isfinite(*v)) return pdf_object::of("null");
     return pdf_object::number_text(geometry::fixed_number(*v, 2));
 }
 
@@ -93,9 +96,15 @@ destination_spot spot_of_destination(const pdf_object& array) {
 void place_destination(pdf_object& array, std::int64_t new_page, const placement& m) {
     if (!array.is_array() || array.items().empty()) return;
     *array.edit_item(0) = pdf_object::reference_to(new_page);
-    if (array.items().size() < 2 || m == placement{} || !is_usable(m)) return;
+    if (array.items().size() < 2) return;
     const pdf_object view_name = array.items()[1];
     const auto view_is = [&](std::string_view name) { return view_name.is_name(name); };
+    // An /XYZ array is written whole: a left, top or zoom left out reads as
+    // null, and a turn that moves a coordinate to the other axis needs the
+    // place it moves to.
+    if (view_is("XYZ"))
+        while (array.items().size() < 5) array.push_back(pdf_object::of("null"));
+    if (m == placement{} || !is_usable(m)) return;
     const bool swap = swaps_axes(m);
     // One coordinate of a line or a corner whose other coordinate is
     // unknown: an axis-true matrix places each on its own, a turned one

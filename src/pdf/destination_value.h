@@ -54,7 +54,8 @@ destination_spot spot_of_destination(const pdf_object& array);
 // page's content on the new page: a jump target stays on the spot it
 // marked wherever the page lands, turned, moved or scaled. A line of /FitH
 // or /FitBH that a quarter turn stands upright becomes the line of /FitV or
-// /FitBV, and back; a null coordinate stays null.
+// /FitBV, and back; a null coordinate stays null. An /XYZ array is
+// written with its five entries, those it lacked as null.
 void place_destination(pdf_object& array, std::int64_t new_page, const placement& m);
 
 // The same array with its coordinates moved to the nearest inside

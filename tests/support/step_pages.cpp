@@ -23,9 +23,8 @@ std::map<std::string, std::string> writing_settings() {
     };
 }
 
-void for_each_page_step(
-    const std::function<void(const scripts::tool_registry& tools, const std::string& word,
-                             const std::string& line)>& check) {
+void for_each_page_step(const std::function<void(const scripts::tool_registry& tools, const std::string& word,
+                                                 const std::string& line)>& check) {
     const auto tools = tools::builtin_tools();
     const auto settings = writing_settings();
     for (const std::string& word : tools.words()) {
@@ -34,6 +33,13 @@ void for_each_page_step(
         const auto given = settings.find(word);
         check(tools, word, given == settings.end() ? "" : given->second);
     }
+}
+
+bool step_keeps_links(const std::string& word) {
+    for (const char* w : {"centre_pin", "color_strip", "duplicate", "gang", "opa_marks", "signature",
+                          "single_copy", "split", "ss_perfect", "tile", "ups"})
+        if (word == w) return false;
+    return true;
 }
 
 std::string upright_marks(int k) {

@@ -26,9 +26,13 @@ struct step_pages {
 
 // Every step that reads pages (all but the photo album and blank PDF), with
 // the settings it writes an output with, under a trace naming it.
-void for_each_page_step(
-    const std::function<void(const scripts::tool_registry& tools, const std::string& word,
-                             const std::string& line)>& check);
+void for_each_page_step(const std::function<void(const scripts::tool_registry& tools, const std::string& word,
+                                                 const std::string& line)>& check);
+
+// Whether step `word` carries the source's links onto the pages it writes:
+// the page tools that copy or redraw every page do; duplicate, split,
+// tile, the mark tools and the sheet tools write their pages without them.
+bool step_keeps_links(const std::string& word);
 
 // The content of page `k` of an A4 test file: shapes that show which way up
 // the page stands and how far it is cut, a bar whose length tells the pages

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "scripts/headless_host.h"
-#include "support/content_operators.h"
+#include "support/drawn_rects.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -130,15 +130,7 @@ std::string annotated_turned_pdf(double width, double height) {
 
 using matrix = std::array<double, 6>;
 
-// `m` applied, then `n`.
-matrix then(const matrix& m, const matrix& n) {
-    return {m[0] * n[0] + m[1] * n[2], m[0] * n[1] + m[1] * n[3],        m[2] * n[0] + m[3] * n[2],
-            m[2] * n[1] + m[3] * n[3], m[4] * n[0] + m[5] * n[2] + n[4], m[4] * n[1] + m[5] * n[3] + n[5]};
-}
-
-std::array<double, 2> at(const matrix& m, double x, double y) {
-    return {m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
-}
+std::array<double, 2> at(const matrix& m, double x, double y) { return test::matrix_at(m, x, y); }
 
 std::array<double, 4> placed(const matrix& m, const std::array<double, 4>& r) {
     std::array<double, 4> out{INFINITY, INFINITY, -INFINITY, -INFINITY};
@@ -175,68 +167,22 @@ public:
     std::vector<drawing> sheet(const std::string& page_ref) {
         found_.clear();
         drawn_appearances_.clear();
-        const json_value& page = test::qpdf_object(doc_, page_ref);
-        run(test::qpdf_page_content(doc_, page_ref), inherited(page, "/Resources"), {1, 0, 0, 1, 0, 0}, 0);
+        for (const test::drawn_rect& r : test::drawn_rects(doc_, page_ref)) {
+            for (int k = 1; k <= page_count; ++k)
+                if (r.re[0] == 10 && r.re[1] == 10 && r.re[2] == mark_width(k) && r.re[3] == 7)
+                    found_.push_back({k, r.m});
+            for (int k = 1; k <= page_count; ++k)
+                for (const bool in_place : {true, false})
+                    if (r.re[0] == 0 && r.re[1] == 0 && r.re[2] == appearance_bar(in_place, k) &&
+                        r.re[3] == 30)
+                        drawn_appearances_.push_back({k, r.m, true, in_place});
+        }
         return found_;
     }
     // The appearances the sheet's content draws, as the last sheet run found.
     const std::vector<drawing>& drawn_appearances() const { return drawn_appearances_; }
 
 private:
-    const json_value& resolved(const json_value& v) const {
-        if (v.type == kind::string && v.text.size() > 2 && v.text.compare(v.text.size() - 2, 2, " R") == 0) {
-            const json_value& o = test::qpdf_object(doc_, v.text);
-            return o.is_null() ? test::qpdf_stream_dictionary(doc_, v.text) : o;
-        }
-        return v;
-    }
-    const json_value& inherited(const json_value& page, const std::string& key) const {
-        const json_value* node = &page;
-        for (int depth = 0; depth < 64 && node->type == kind::object; ++depth) {
-            if (node->has(key)) return resolved((*node)[key]);
-            node = &resolved((*node)["/Parent"]);
-        }
-        static const json_value none;
-        return none;
-    }
-
-    void run(const std::string& s, const json_value& resources, const matrix& start, int depth) {
-        std::vector<matrix> stack{start};
-        test::for_each_content_operator(s, [&](const std::string& token, const std::vector<double>& operands,
-                                               const std::string& name) {
-            const auto arg = [&](std::size_t k, std::size_t n) { return operands[operands.size() - n + k]; };
-            if (token == "q") {
-                stack.push_back(stack.back());
-            } else if (token == "Q") {
-                if (stack.size() > 1) stack.pop_back();
-            } else if (token == "cm" && operands.size() >= 6) {
-                stack.back() =
-                    then({arg(0, 6), arg(1, 6), arg(2, 6), arg(3, 6), arg(4, 6), arg(5, 6)}, stack.back());
-            } else if (token == "re" && operands.size() >= 4) {
-                for (int k = 1; k <= page_count; ++k)
-                    if (arg(0, 4) == 10 && arg(1, 4) == 10 && arg(2, 4) == mark_width(k) && arg(3, 4) == 7)
-                        found_.push_back({k, stack.back()});
-                for (int k = 1; k <= page_count; ++k)
-                    for (const bool in_place : {true, false})
-                        if (arg(0, 4) == 0 && arg(1, 4) == 0 && arg(2, 4) == appearance_bar(in_place, k) &&
-                            arg(3, 4) == 30)
-                            drawn_appearances_.push_back({k, stack.back(), true, in_place});
-            } else if (token == "Do" && depth < 8) {
-                const json_value& ref = resolved(resources["/XObject"])[name];
-                const json_value& dict = test::qpdf_stream_dictionary(doc_, ref.text);
-                if (dict["/Subtype"].text == "/Form") {
-                    matrix own{1, 0, 0, 1, 0, 0};
-                    const json_value& given = resolved(dict["/Matrix"]);
-                    if (given.items.size() == 6)
-                        for (std::size_t k = 0; k < 6; ++k) own[k] = given.items[k].number;
-                    const json_value& inner =
-                        dict.has("/Resources") ? resolved(dict["/Resources"]) : resources;
-                    run(test::qpdf_stream_bytes(doc_, ref.text), inner, then(own, stack.back()), depth + 1);
-                }
-            }
-        });
-    }
-
     const json_value& doc_;
     std::vector<drawing> found_, drawn_appearances_;
 };
@@ -264,8 +210,9 @@ const drawing* placing(const std::vector<drawing>& drawings, int page, const std
 int sign(double v) { return (v > 1e-9) - (v < -1e-9); }
 
 // Checks every annotation of the fixture that `out` keeps; the number
-// checked.
-int expect_annotations_placed(const std::filesystem::path& out) {
+// checked. `drawings` learns how many drawings of a source page the sheets
+// hold.
+int expect_annotations_placed(const std::filesystem::path& out, int* drawings = nullptr) {
     EXPECT_QPDF_CHECK_OK(out);
     const auto got = test::qpdf_json_with_streams(out);
     EXPECT_TRUE(got);
@@ -276,6 +223,7 @@ int expect_annotations_placed(const std::filesystem::path& out) {
     std::vector<std::vector<drawing>> drawn, appearances;
     for (const std::string& page : pages) {
         drawn.push_back(content.sheet(page));
+        if (drawings) *drawings += static_cast<int>(drawn.back().size());
         appearances.push_back(content.drawn_appearances());
     }
     int checked = 0;
@@ -392,7 +340,11 @@ int expect_annotations_placed(const std::filesystem::path& out) {
 // Every step of the table on the fixture of pages `width` by `height`
 // points: the annotations each step checked, by its word. A step that
 // imposes pages of one size alone refuses pages turned apart.
-std::map<std::string, int> every_step_on(double width, double height) {
+struct step_counts {
+    int checked = 0;   // annotations kept or drawn
+    int drawings = 0;  // drawings of a source page
+};
+std::map<std::string, step_counts> every_step_on(double width, double height) {
     test::temp_folder dir;
     const auto source = dir / "annotated.pdf";
     test::write_bytes(source, annotated_turned_pdf(width, height));
@@ -403,7 +355,7 @@ std::map<std::string, int> every_step_on(double width, double height) {
         EXPECT_EQ(expect_annotations_placed(source), page_count * 4);
     }
     const auto tools = tools::builtin_tools();
-    std::map<std::string, int> checked;
+    std::map<std::string, step_counts> checked;
     int run = 0;
     test::for_each_page_step(
         [&](const scripts::tool_registry&, const std::string& word, const std::string& line) {
@@ -422,10 +374,26 @@ std::map<std::string, int> every_step_on(double width, double height) {
                         << said;
                     continue;
                 }
-                checked[word] += expect_annotations_placed(report.output);
+                step_counts& c = checked[word];
+                c.checked += expect_annotations_placed(report.output, &c.drawings);
             }
         });
     return checked;
+}
+
+// The annotations a step keeps on its pages, of the source's four on each
+// of its pages, where it shows each page once and whole: the steps that
+// copy or redraw every page, keeping its links and squares; the page
+// step's selection holds pages 1 to 3.
+const std::map<std::string, int>& whole_page_steps() {
+    static const std::map<std::string, int> counts = {
+        {"add_text", page_count * 4},      {"blank_page", page_count * 4}, {"combine", page_count * 4},
+        {"join", page_count * 4},          {"opacity", page_count * 4},    {"page", 3 * 4},
+        {"page_labels", page_count * 4},   {"pagebox", page_count * 4},    {"resize", page_count * 4},
+        {"rotate", page_count * 4},        {"scale", page_count * 4},      {"shapes", page_count * 4},
+        {"variable_data", page_count * 4},
+    };
+    return counts;
 }
 
 // Pages higher than wide, turned every way, through the steps that take
@@ -435,17 +403,29 @@ std::map<std::string, int> every_step_on(double width, double height) {
 TEST(annotations_placed, every_step_places_annotations_in_place_and_by_reference_where_it_draws_their_page) {
     for (const auto& [width, height] : {std::pair{300.0, 400.0}, {300.0, 300.0}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        const std::map<std::string, int> checked = every_step_on(width, height);
-        if (width != height) continue;
+        const std::map<std::string, step_counts> checked = every_step_on(width, height);
         for (const auto& [word, count] : checked) {
             SCOPED_TRACE(word);
-            EXPECT_GT(count, 0) << "no annotation kept or drawn";
+            EXPECT_GT(count.checked, 0) << "no annotation kept or drawn";
+            // Split and tile cut each page over several sheets: a drawing
+            // there shows only the annotations of its part.
+            if (word == "split" || word == "tile" || whole_page_steps().count(word)) continue;
+            // Each drawing of a whole page on a sheet keeps or draws the
+            // page's four annotations, or its two squares where the step
+            // writes its pages without links.
+            EXPECT_EQ(count.checked, count.drawings * (test::step_keeps_links(word) ? 4 : 2))
+                << count.drawings << " drawings of a page";
         }
-        // The sheets of a join show each page's annotations once, and so do
-        // the pages of a step that places each page alone.
-        for (const char* word : {"join", "scale", "resize", "rotate", "add_text", "variable_data"}) {
+        // Each step that shows every page once keeps each annotation once.
+        for (const auto& [word, count] : whole_page_steps()) {
             SCOPED_TRACE(word);
-            EXPECT_GE(checked.count(word) ? checked.at(word) : 0, page_count * 4);
+            const auto got = checked.find(word);
+            if (got == checked.end()) {
+                // Refused, by its page sizes, only where the pages differ.
+                EXPECT_NE(width, height) << "wrote nothing";
+                continue;
+            }
+            EXPECT_EQ(got->second.checked, count);
         }
     }
 }

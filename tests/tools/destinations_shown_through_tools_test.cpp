@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -73,7 +74,8 @@ std::string fixture() {
 
 struct opened {
     std::string key;  // "D1" ...: which point
-    int page = 0;     // from 1
+    bool by_link = false;
+    int page = 0;  // from 1
     double x = 0, y = 0;
 };
 
@@ -81,20 +83,20 @@ struct opened {
 std::vector<opened> opened_points(const json_value& doc) {
     const std::vector<std::string> pages = test::qpdf_pages(doc);
     std::vector<opened> out;
-    const auto add = [&](std::string key, const json_value& held) {
+    const auto add = [&](std::string key, const json_value& held, bool by_link) {
         const json_value& dest = test::qpdf_resolved(doc, held);
         if (dest.type != kind::array || dest.items.size() < 4 || dest.items[1].text != "/XYZ" ||
             dest.items[2].type != kind::number || dest.items[3].type != kind::number)
             return;
         const auto page = std::find(pages.begin(), pages.end(), dest.items[0].text);
-        out.push_back({std::move(key), page == pages.end() ? 0 : int(page - pages.begin()) + 1,
+        out.push_back({std::move(key), by_link, page == pages.end() ? 0 : int(page - pages.begin()) + 1,
                        dest.items[2].number, dest.items[3].number});
     };
     const json_value& root = test::qpdf_resolved(doc, test::qpdf_object(doc, "trailer")["/Root"]);
     const json_value& dests = test::qpdf_resolved(doc, root["/Dests"]);
     for (std::size_t k = 0; k < dests.keys.size(); ++k) {
         std::string name = dests.keys[k].substr(1);
-        if (name.size() == 2 && name[0] == 'd') add("D" + name.substr(1), dests.items[k]);
+        if (name.size() == 2 && name[0] == 'd') add("D" + name.substr(1), dests.items[k], false);
     }
     for (const std::string& page : pages) {
         for (const json_value& item :
@@ -102,7 +104,8 @@ std::vector<opened> opened_points(const json_value& doc) {
             const json_value& link = test::qpdf_resolved(doc, item);
             std::string key = link["/Contents"].text;
             if (key.rfind("u:", 0) == 0) key = key.substr(2);
-            if (link["/Subtype"].text == "/Link" && key.size() == 2 && key[0] == 'D') add(key, link["/Dest"]);
+            if (link["/Subtype"].text == "/Link" && key.size() == 2 && key[0] == 'D')
+                add(key, link["/Dest"], true);
         }
     }
     return out;
@@ -171,16 +174,19 @@ TEST(destinations_shown, a_point_the_page_does_not_show_opens_the_nearest_spot_i
     // Tiles that cut the page in four.
     steps.emplace_back("tile", "sh_wd~80|sh_ht~80|prt_wd~60|prt_ht~60|overlap~0|auto_rotate~0");
     const auto tools = tools::builtin_tools();
-    int run = 0, checked = 0;
+    int run = 0;
     for (const auto& [word, line] : steps) {
         SCOPED_TRACE(word + " " + line);
         const auto out = test::step_output_of_copy(tools, word, line, source, dir / std::to_string(++run));
-        if (out.empty()) continue;
+        ASSERT_FALSE(out.empty()) << "no output";
         const auto doc = test::qpdf_json(out);
         ASSERT_TRUE(doc);
         const auto drawn = test::check_print_area(out, test::print_area_rules{});
+        // How often each point is opened by a name and by a link.
+        std::map<std::string, int> by_name, by_link;
         for (const opened& d : opened_points(*doc)) {
             SCOPED_TRACE(d.key);
+            ++(d.by_link ? by_link : by_name)[d.key];
             ASSERT_GT(d.page, 0);
             const std::size_t point = static_cast<std::size_t>(std::stoi(d.key.substr(1)) - 1);
             ASSERT_LT(point, points.size());
@@ -191,10 +197,18 @@ TEST(destinations_shown, a_point_the_page_does_not_show_opens_the_nearest_spot_i
                 EXPECT_LE(miss(d, point, drawn, *doc), 2.0)
                     << "opens (" << d.x << ", " << d.y << ") on page " << d.page;
             }
-            ++checked;
+        }
+        // Every point the source opens, by its one name (every step keeps
+        // the names of the pages it shows) and by its link on page 2.
+        // Once where the step carries links over, none where it writes its
+        // pages without them.
+        const int links = test::step_keeps_links(word) ? 1 : 0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const std::string key = "D" + std::to_string(k + 1);
+            EXPECT_EQ(by_name[key], 1) << key << " by name";
+            EXPECT_EQ(by_link[key], links) << key << " by link";
         }
     }
-    EXPECT_GT(checked, 4 * 20);
 }
 
 }  // namespace

@@ -412,7 +412,9 @@ private:
             const object_kind kind = items[i].kind();
             const bool scalar = kind == object_kind::number || kind == object_kind::name ||
                                 kind == object_kind::boolean || kind == object_kind::null;
-            made.push_back(scalar ? items[i] : pdf_object{});
+            // A null of its own text: one of none reads as no entry, and
+            // the array would lose its place.
+            made.push_back(scalar ? items[i] : pdf_object::of("null"));
         }
         // The page is copied as it stands: its spot stays where it was.
         place_destination(made, *page, placement{});
@@ -468,6 +470,16 @@ private:
             return;
         }
         pdf_object kept = pdf_object::array(made_blanks::between);
+        // Each annotation this copy of the page lists, by its source number:
+        // the output object that stands for it on this page. A note's
+        // /Popup, a popup's /Parent and a reply's /IRT lead within the copy.
+        std::unordered_map<std::int64_t, std::int64_t> own_copy;
+        struct paired {
+            std::size_t item;               // its index in `kept`
+            std::optional<std::int64_t> v;  // its output object; none for one written in place
+            std::optional<reference> popup, parent, reply;
+        };
+        std::vector<paired> pairs;
         for (const pdf_object& item : annots->items()) {
             // Each annotation is read once here and not kept: a long
             // form's widgets would hold the cache for the rest of the run.
@@ -480,7 +492,8 @@ private:
             std::optional<pdf_object> direct;
             if (!v) direct = out_.carried(s, item);
             const auto target = [&]() -> pdf_object* { return v ? out_.editable(*v) : &*direct; };
-            if (c_.form[s] && ref && is_widget(annot)) {
+            const bool widget = c_.form[s] && ref && is_widget(annot);
+            if (widget) {
                 widget_places& places = c_.widgets[s];
                 if (!used.insert(*v).second) {
                     v = out_.make(out_.carried(s, annot));
@@ -488,24 +501,23 @@ private:
                 } else {
                     places.place_first(ref->number, *v);
                 }
-                // A widget that names its page already stays as its source
-                // holds it.
-                // Asked of the widget as read here, unless the output holds
-                // it as a value of its own already.
-                const pdf_object* p = annot.get("P");
-                const bool names_page = v && (out_.held(*v) ? out_.refers_to(*v, "P", at.object)
-                                                            : p && out_.leads_to(s, *p, at.object));
-                if (!names_page)
-                    if (pdf_object* w = target()) w->set("P", out_.ref(at.object));
             }
             const bool link = is_name_of(annot.get("Subtype"), "Link");
-            if (const pdf_object* dest = inner_dest(s, annot)) {
-                auto made = new_dest(s, dest);
+            const pdf_object* dest = inner_dest(s, annot);
+            std::optional<pdf_object> made;
+            if (dest) {
+                made = new_dest(s, dest);
                 // A link whose page is not in the output goes with it.
                 if (!made && link) continue;
-                // A page placed twice shares its annotation objects with its
-                // first copy; each copy takes links of its own.
-                if (link && v && !placed.insert(*v).second) v = out_.make(out_.carried(s, annot));
+            }
+            // A page placed twice shares no annotation object with its
+            // first copy: each copy takes annotations of its own.
+            bool copied = false;
+            if (!widget && v && !placed.insert(*v).second) {
+                v = out_.make(out_.carried(s, annot));
+                copied = true;
+            }
+            if (dest) {
                 if (pdf_object* t = target()) {
                     if (made) {
                         set_dest(*t, std::move(*made), !annot.has("Dest"));
@@ -515,12 +527,49 @@ private:
                         t->erase("Dest");
                         t->erase("A");
                     }
-                    if (link && annot.has("P")) t->set("P", out_.ref(at.object));
                 }
-            } else if (v) {
-                placed.insert(*v);
+            }
+            // An annotation that names its page names this copy. One that
+            // names it already stays as its source holds it: asked of the
+            // annotation as read here, unless the output holds it as a
+            // value of its own already.
+            if (widget || annot.has("P")) {
+                const pdf_object* p = annot.get("P");
+                bool names_page = false;
+                if (direct) {
+                    const pdf_object* q = direct->get("P");
+                    names_page = q && q->is_reference() && q->ref_number() == at.object;
+                } else if (v) {
+                    names_page = out_.held(*v) ? out_.refers_to(*v, "P", at.object)
+                                               : p && out_.leads_to(s, *p, at.object);
+                }
+                if (!names_page)
+                    if (pdf_object* t = target()) t->set("P", out_.ref(at.object));
+            }
+            if (ref && v) own_copy[ref->number] = *v;
+            if (copied || direct) {
+                paired pair{kept.items().size(), direct ? std::nullopt : v, reference_of(annot.get("Popup")),
+                            std::nullopt, reference_of(annot.get("IRT"))};
+                // A widget's /Parent is its field, which the form carries.
+                if (is_name_of(annot.get("Subtype"), "Popup"))
+                    pair.parent = reference_of(annot.get("Parent"));
+                if (pair.popup || pair.parent || pair.reply) pairs.push_back(pair);
             }
             kept.push_back(v ? out_.ref(*v) : std::move(*direct));
+        }
+        for (const paired& pair : pairs) {
+            pdf_object* t = pair.v ? out_.editable(*pair.v) : kept.edit_item(pair.item);
+            if (!t) continue;
+            for (const auto& [key, source] :
+                 {std::pair{"Popup", pair.popup}, std::pair{"Parent", pair.parent},
+                  std::pair{"IRT", pair.reply}}) {
+                if (!source) continue;
+                const auto it = own_copy.find(source->number);
+                if (it == own_copy.end()) continue;
+                const pdf_object* now = t->get(key);
+                if (!now || !now->is_reference() || now->ref_number() != it->second)
+                    t->set(key, out_.ref(it->second));
+            }
         }
         if (kept.items().empty())
             page->erase("Annots");
