@@ -60,12 +60,13 @@ const pdf_object& direct(reader_state& state, const pdf_object* value, base::use
     return cached_object(state, value->ref_number());
 }
 
-// What a destination name stands for in the catalog: a name in its /Dests
-// dictionary, a string in its /Dests name tree. nullptr when it has none.
+// What a destination name (a name or a string) stands for in the catalog:
+// its entry in the /Dests dictionary, else in the /Dests name tree, as
+// readers look either form up in either place. nullptr when it has none.
 const pdf_object* named_destination(reader_state& state, const pdf_object& catalog, const pdf_object& name,
                                     base::user_port& user) {
-    if (name.is_name()) return direct(state, catalog.get("Dests"), user).get(name.name_text());
-    const std::string key = destination_name_key(name.source());
+    const std::string key = destination_name_key(name);
+    if (const pdf_object* listed = direct(state, catalog.get("Dests"), user).get(key)) return listed;
     std::vector<const pdf_object*> pending{direct(state, catalog.get("Names"), user).get("Dests")};
     std::unordered_set<std::int64_t> visited;  // a tree that lists a node twice ends
     while (!pending.empty()) {
@@ -78,7 +79,7 @@ const pdf_object* named_destination(reader_state& state, const pdf_object& catal
         if (list.is_array()) {
             const std::vector<pdf_object>& items = list.items();
             for (std::size_t k = 0; k + 1 < items.size(); k += 2)
-                if (destination_name_key(items[k].source()) == key) return &items[k + 1];
+                if (destination_name_key(items[k]) == key) return &items[k + 1];
         }
         const pdf_object& kids = direct(state, tree_node.get("Kids"), user);
         if (kids.is_array())
@@ -427,7 +428,8 @@ public:
     // object its table holds under that number and generation (a tool's by
     // its number alone); what the caller's edits or the copy's rules drop
     // reads null.
-    std::optional<graft_key> target(std::uint32_t source, std::int64_t number, std::int64_t generation) override {
+    std::optional<graft_key> target(std::uint32_t source, std::int64_t number,
+                                    std::int64_t generation) override {
         if (source >= sources_.size()) return std::nullopt;
         // A name the copy gives its own (a new object of the tool's, one the
         // hooks add, a face the drawn fields are set in), which a hook's edit
@@ -564,7 +566,8 @@ private:
     // Source object `n`'s value as the copy hook leaves it; nullopt when the
     // object cannot be read, is a page or node, or there is no hook.
     std::optional<pdf_object> written_value(std::int64_t n) {
-        if (!options_.copy_object || page_of(n) || is_tree_node(n) || !state_.index.contains(n)) return std::nullopt;
+        if (!options_.copy_object || page_of(n) || is_tree_node(n) || !state_.index.contains(n))
+            return std::nullopt;
         const std::string_view text = get_object(state_, n, user_);
         if (text.empty()) return std::nullopt;
         carried_object object = carried_object::copied(std::string(text));
@@ -681,7 +684,7 @@ private:
     // What the last object served is written from.
     std::optional<carried_object> current_;
     std::unordered_map<std::int64_t, std::int64_t> counts_;  // pages_under, by node
-    std::int64_t form_object_ = 0;                          // the form's own object, when it has one
+    std::int64_t form_object_ = 0;                           // the form's own object, when it has one
     // The kids that lead back up the kept tree, and the outline's links
     // that lead back into it, once asked for.
     std::optional<looping_kids> looping_kids_;

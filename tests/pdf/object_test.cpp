@@ -248,7 +248,7 @@ TEST(pdf_object, a_key_written_twice_reads_and_writes_as_its_last) {
     // An edit finds the key however it is spelt, and leaves no second one.
     pdf_object escaped = pdf_object::parse("<</#52otate 90 /F 4>>");
     escaped.set("Rotate", pdf_object::integer(0));
-    EXPECT_EQ(escaped.write(), "<</#52otate 0 /F 4>>");
+    EXPECT_EQ(escaped.write(), "<</Rotate 0 /F 4>>");
     escaped.erase("Rotate");
     EXPECT_EQ(escaped.write(), "<< /F 4>>");
     const pdf_object outer = pdf_object::parse("<</Info <</T (old) /T (new)>>>>");
@@ -282,8 +282,8 @@ TEST(pdf_object, a_name_value_reads_with_its_escapes_decoded) {
     }
     const pdf_object dest = pdf_object::parse("[3 0 R /#58YZ 0 0 0]");
     EXPECT_TRUE(dest.items()[1].is_name("XYZ"));
-    EXPECT_TRUE(name_reads_as_in_any_case("/li#6eK", "/Link"));
-    EXPECT_FALSE(name_reads_as_in_any_case("/Lin", "/Link"));
+    EXPECT_TRUE(pdf_object::parse("<</Subtype /li#6eK>>").has_name_in_any_case("Subtype", "Link"));
+    EXPECT_FALSE(pdf_object::parse("<</Subtype /Lin>>").has_name_in_any_case("Subtype", "Link"));
 }
 
 // Every edit keeps the blanks around the entries it replaces or erases

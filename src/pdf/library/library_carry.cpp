@@ -55,16 +55,16 @@ carry_context::carry_context(library_output& output, std::vector<std::string_vie
 namespace {
 
 // Named destinations of one source: names of the catalog's /Dests
-// dictionary (as written, without their "/") and strings of the /Names
-// tree's /Dests (read as text, beside the string as written), each with its
-// destination (an array, or a dictionary holding /D).
+// dictionary and strings of the /Names tree's /Dests (by the bytes they
+// stand for, destination_name_key, beside the string as written), each
+// with its destination (an array, or a dictionary holding /D).
 struct named_dests {
     std::map<std::string, const pdf_object*> by_name;
     std::map<std::string, std::pair<std::string, const pdf_object*>> by_string;
 };
 
-// The strings of a name tree (read as text), each with the string as
-// written and its value; of a string listed twice, the first.
+// The strings of a name tree (by the bytes they stand for), each with the
+// string as written and its value; of a string listed twice, the first.
 using name_tree_entries = std::map<std::string, std::pair<std::string, const pdf_object*>>;
 
 void read_name_tree(reader_state& state, const pdf_object& node, int depth,
@@ -75,8 +75,7 @@ void read_name_tree(reader_state& state, const pdf_object& node, int depth,
         for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
             const pdf_object& key = resolved(state, items[i]);
             if (!key.is_string()) continue;
-            found.emplace(decode_text_string(key.source()),
-                          std::pair{std::string(key.source()), &items[i + 1]});
+            found.emplace(destination_name_key(key), std::pair{std::string(key.source()), &items[i + 1]});
         }
     }
     if (const pdf_object* kids = resolved_entry(state, node, "Kids"); kids && kids->is_array()) {
@@ -199,7 +198,7 @@ public:
                     strings.emplace(key, std::pair{value.first, std::move(*made)});
                 } else {
                     std::string fresh = name_of_its_own(key, taken);
-                    std::string written = pdf_text_string(fresh);
+                    std::string written = pdf_object::string_of(fresh).write();
                     strings.emplace(std::move(fresh), std::pair{std::move(written), std::move(*made)});
                 }
             }
@@ -269,7 +268,7 @@ public:
                 if (!given.insert(key).second) {
                     const std::string fresh = name_of_its_own(key, taken);
                     given.insert(fresh);
-                    written = pdf_text_string(fresh);
+                    written = pdf_object::string_of(fresh).write();
                 }
                 std::string bytes = string_token_bytes(written);
                 listed.emplace(std::move(bytes),
@@ -356,8 +355,8 @@ private:
                 continue;
             }
             const named_dests& names = names_[s];
+            const std::string key = destination_name_key(*dest);
             if (dest->is_name()) {
-                const std::string key(dest->name_text());
                 if (auto it = names.by_name.find(key); it != names.by_name.end())
                     dest = it->second;
                 else if (auto other = names.by_string.find(key); other != names.by_string.end())
@@ -365,7 +364,6 @@ private:
                 else
                     return nullptr;
             } else if (dest->is_string()) {
-                const std::string key = decode_text_string(dest->source());
                 if (auto it = names.by_string.find(key); it != names.by_string.end())
                     dest = it->second.second;
                 else if (auto other = names.by_name.find(key); other != names.by_name.end())
@@ -392,7 +390,8 @@ private:
         } else if (const auto n = page.as_int()) {
             // A page number from 0 where a page object belongs, as some
             // writers put it; readers accept it.
-            if (*n >= 0 && *n < static_cast<std::int64_t>(out_.source(s).pages.size())) index = static_cast<int>(*n);
+            if (*n >= 0 && *n < static_cast<std::int64_t>(out_.source(s).pages.size()))
+                index = static_cast<int>(*n);
         }
         if (!index) return std::nullopt;
         const auto copy = c_.first_copy[s].find(*index);
@@ -426,7 +425,8 @@ private:
     const pdf_object* inner_dest(std::size_t s, const pdf_object& item) {
         if (const pdf_object* dest = item.get("Dest")) return dest;
         const pdf_object* action = resolved_entry(out_.source(s), item, "A");
-        if (action && action->is_dictionary() && is_name_of(resolved_entry(out_.source(s), *action, "S"), "GoTo"))
+        if (action && action->is_dictionary() &&
+            is_name_of(resolved_entry(out_.source(s), *action, "S"), "GoTo"))
             return action->get("D") ? action->get("D") : &none_;
         return nullptr;
     }
@@ -569,7 +569,8 @@ private:
                 n.dest = new_dest(s, dest);
                 n.as_action = !oh.has("Dest");
                 gone = !n.dest;
-            } else if (const pdf_object* action = resolved_entry(state, oh, "A"); action && action->is_dictionary()) {
+            } else if (const pdf_object* action = resolved_entry(state, oh, "A");
+                       action && action->is_dictionary()) {
                 n.action = out_.carried(s, *oh.get("A"));
             }
             if (gone) {
