@@ -217,7 +217,7 @@ public:
     void set_link_options(link_options options);
 
     // The names an object lists that the output drops: a tree leaf's pairs
-    // (by destination_name_key) and entries of /Dests ("/name").
+    // and entries of /Dests, each by destination_name_key.
     struct dropped_names {
         std::unordered_set<std::string> in_tree, in_dests;
     };
@@ -287,7 +287,8 @@ public:
     std::vector<std::pair<std::int64_t, carried_object>> annotation_copies();
 
     // The lists, for inspection. dest_names/dest_objects in step: each name
-    // with the number of its destination's object. bmo: the outline items'
+    // (as destination_name_key reads it) with the number of its
+    // destination's object. bmo: the outline items'
     // numbers; bmd/bmp in step: the object that holds each destination and
     // the number of the page it opens.
     std::vector<std::string> dest_names;

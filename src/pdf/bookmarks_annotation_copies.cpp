@@ -121,7 +121,7 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
 
 carry_over::field_join carry_over::join_form(std::int64_t source, const pdf_object& annotation,
                                              std::int64_t copy, bool page_copy) {
-    if (!name_reads_as_in_any_case(annotation.text_of("Subtype"), "/Widget")) return field_join::none;
+    if (!annotation.has_name_in_any_case("Subtype", "Widget")) return field_join::none;
     const auto parent = reference_of(annotation.get("Parent"));
     const std::int64_t above = parent ? parent->number : 0;
     const auto& place = form_array(above);
@@ -308,7 +308,7 @@ void carry_over::prune_form() {
     const auto keeps = [&](std::int64_t n, int depth, const auto& self) -> bool {
         if (!visited.insert(n).second || depth > base::limits::max_tree_depth) return true;
         const pdf_object& field = cached_value(n);
-        if (!field.has("Kids")) return !name_reads_as_in_any_case(field.text_of("Subtype"), "/Widget") || shown(n);
+        if (!field.has("Kids")) return !field.has_name_in_any_case("Subtype", "Widget") || shown(n);
         const auto& place = form_array(n);
         const pdf_object* kids = place ? array_at(*place) : nullptr;
         if (!kids || !kids->is_array()) return true;

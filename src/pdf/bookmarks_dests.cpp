@@ -74,7 +74,7 @@ void carry_over::read_name_tree(const pdf_object& root, bool progress_bar) {
             // link that names it keeps the name.
             const auto ref = reference_of(items[k + 1]);
             if (!ref) continue;
-            add_dest(destination_name_key(items[k].source()), ref->number);
+            add_dest(destination_name_key(items[k]), ref->number);
         }
     }
 }
@@ -83,7 +83,7 @@ void carry_over::read_old_dests(const pdf_object& dests) {
     // The older form: a dictionary whose keys are the names (/chap1).
     const pdf_object& dictionary = direct_value(state_, &dests, user_);
     for (const dictionary_entry& e : dictionary.entries())
-        if (e.value.is_reference()) add_dest(destination_name_key("/" + e.key), e.value.ref_number());
+        if (e.value.is_reference()) add_dest(e.key, e.value.ref_number());
 }
 
 void carry_over::set_mapping(page_mapping mapping) {
@@ -104,7 +104,8 @@ void carry_over::set_mapping(page_mapping mapping) {
         // widgets of a long form, most of its annotations, are spared the
         // parse.
         const std::string_view source = object_text(entry.first);
-        if (source.find("Link") == std::string_view::npos && source.find('#') == std::string_view::npos) continue;
+        if (source.find("Link") == std::string_view::npos && source.find('#') == std::string_view::npos)
+            continue;
         const pdf_object value = value_once(entry.first);
         if (!value.has_name("Subtype", "Link")) continue;
         if (const auto action = reference_of(value.get("A"))) {
@@ -178,14 +179,15 @@ void carry_over::read_named_pages() {
         const auto names_ref = reference_of(*names);
         const pdf_object& names_dict = direct_value(state_, names, user_);
         if (const pdf_object* root = names_dict.get("Dests")) {
-            for (const name_leaf& leaf : name_tree_leaves(*root, names_ref ? names_ref->number : catalog_ref)) {
+            for (const name_leaf& leaf :
+                 name_tree_leaves(*root, names_ref ? names_ref->number : catalog_ref)) {
                 const pdf_object* pairs_value = leaf.value->get("Names");
                 const auto pairs_ref = reference_of(pairs_value);
                 const pdf_object& pairs = direct_value(state_, pairs_value, user_);
                 const std::vector<pdf_object>& items = pairs.items();
                 for (std::size_t k = 0; k + 1 < items.size(); k += 2)
                     if (items[k].is_string())
-                        note(destination_name_key(items[k].source()), page_of(items[k + 1]),
+                        note(destination_name_key(items[k]), page_of(items[k + 1]),
                              pairs_ref ? pairs_ref->number : leaf.owner, true);
             }
         }
@@ -194,8 +196,7 @@ void carry_over::read_named_pages() {
         const auto dests_ref = reference_of(*old);
         const pdf_object& dict = direct_value(state_, old, user_);
         for (const dictionary_entry& e : dict.entries())
-            note(destination_name_key("/" + e.key), page_of(e.value),
-                 dests_ref ? dests_ref->number : catalog_ref, false);
+            note(e.key, page_of(e.value), dests_ref ? dests_ref->number : catalog_ref, false);
     }
 }
 
@@ -217,7 +218,7 @@ bool drop_names(pdf_object& value, const carry_over_dropped& names, bool is_dest
         for (std::size_t k = 0; pairs && k < items.size(); ++k) pairs = items[k].is_string() == (k % 2 == 0);
         if (pairs) {
             for (std::size_t k = items.size(); k >= 2; k -= 2) {
-                if (!names.in_tree.count(destination_name_key(items[k - 2].source()))) continue;
+                if (!names.in_tree.count(destination_name_key(items[k - 2]))) continue;
                 value.erase_item(k - 1);
                 value.erase_item(k - 2);
                 changed = true;
@@ -238,7 +239,7 @@ bool drop_names(pdf_object& value, const carry_over_dropped& names, bool is_dest
     std::vector<std::string> gone;
     for (const dictionary_entry& e : value.entries()) {
         if (is_dests) {
-            if (names.in_dests.count(destination_name_key("/" + e.key))) gone.push_back(e.key);
+            if (names.in_dests.count(e.key)) gone.push_back(e.key);
             continue;
         }
         if (!e.value.is_array() && !e.value.is_dictionary()) continue;
@@ -287,7 +288,7 @@ const std::string* carry_over::named_array(const pdf_object& name) {
             dropped_names_ = std::move(dropped);
         }
     }
-    const auto it = named_arrays_.find(destination_name_key(name.source()));
+    const auto it = named_arrays_.find(destination_name_key(name));
     return it == named_arrays_.end() ? nullptr : &it->second;
 }
 
@@ -330,7 +331,7 @@ std::unordered_set<std::int64_t> carry_over::name_holders() {
 
 bool carry_over::lost_named_destination(const pdf_object& name) const {
     if (!mapping_.drops_unshown() || (!name.is_name() && !name.is_string())) return false;
-    const std::string key = destination_name_key(name.source());
+    const std::string key = destination_name_key(name);
     const auto it = named_pages_.find(key);
     if (it == named_pages_.end() || it->second <= 0) return false;
     const auto array = named_arrays_.find(key);

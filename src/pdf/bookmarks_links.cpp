@@ -359,7 +359,8 @@ void carry_over::find_turned_appearances() {
             annotation.is_reference() ? value_once(annotation.number) : item_value(annotation);
         const pdf_object* ap = value.get("AP");
         if (!ap || !ap->is_dictionary()) continue;
-        const std::string_view as = value.text_of("AS");
+        const pdf_object* state = value.get("AS");
+        const std::string_view as = state && state->is_name() ? state->name_text() : std::string_view{};
         const auto note = [&](const pdf_object& stream, bool now) {
             const auto ref = reference_of(stream);
             if (!ref) return;
@@ -376,8 +377,7 @@ void carry_over::find_turned_appearances() {
                 continue;
             }
             for (const dictionary_entry& stream : streams.value.entries())
-                note(stream.value,
-                     kind == "N" && as.size() == stream.key.size() + 1 && as.substr(1) == stream.key);
+                note(stream.value, kind == "N" && state && state->is_name() && as == stream.key);
         }
     }
     // Walked by number, so the copies take the same numbers on every run.
@@ -553,12 +553,12 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
         annotation.set("P", pdf_object::reference_to(owner));
         return true;
     };
-    if (!name_reads_as_in_any_case(object.value().text_of("Subtype"), "/Link")) {
+    if (!object.value().has_name_in_any_case("Subtype", "Link")) {
         // Another annotation (/Type is optional on one a page lists) keeps
         // its keys as they stand (a /Dest means nothing on it) but moves
         // with its page's content; the go-to actions it runs follow their
         // pages.
-        if (!listed && !name_reads_as_in_any_case(object.value().text_of("Type"), "/Annot")) return false;
+        if (!listed && !object.value().has_name_in_any_case("Type", "Annot")) return false;
         bool changed = false;
         if (step && !links_.per_page.empty()) {
             changed = object.edit([&](pdf_object& annotation) {

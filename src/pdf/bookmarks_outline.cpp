@@ -162,7 +162,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(
     if (ref) {
         number = ref->number;
     } else if (dest.is_name() || dest.is_string()) {
-        const auto it = dest_index_.find(destination_name_key(dest.source()));
+        const auto it = dest_index_.find(destination_name_key(dest));
         if (it == dest_index_.end()) return std::nullopt;
         number = dest_objects[it->second];
     }

@@ -8,6 +8,7 @@
 #include "geometry/number_text.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
+#include "pdf/text_string.h"
 
 namespace orvane::pdf {
 
@@ -235,12 +236,11 @@ const pdf_object* destination_value(const pdf_object& holder) {
     return place.in_action ? holder.get("A")->get("D") : holder.get(place.key);
 }
 
-std::string destination_name_key(std::string_view name) {
-    std::string kept;
-    kept.reserve(name.size());
-    for (char c : name)
-        if (c != '\r' && c != '\n' && c != '[' && c != ']') kept.push_back(c);
-    return single_space(kept);
+std::string destination_name_key(const pdf_object& name) {
+    if (name.is_name()) return std::string(name.name_text());
+    if (!name.is_string()) return {};
+    const std::string_view token = name.source();
+    return string_token_bytes(token.empty() ? std::string_view(name.write()) : token);
 }
 
 }  // namespace orvane::pdf

@@ -84,9 +84,12 @@ const pdf_object* destination_value(const pdf_object& holder);
 // The same, handed out to be edited where it stands.
 pdf_object* destination_of(pdf_object& holder);
 
-// A name as destinations are looked up: line ends removed, square brackets
-// removed, blanks single-spaced and trimmed. The name tree's names and the
-// names outline items carry go through this one function.
-std::string destination_name_key(std::string_view name);
+// A destination name (a string or a name) as destinations are looked up:
+// the bytes it stands for, escapes decoded, so that "(two)", "<74776F>" and
+// "/two" are one name, as readers take them in either place (the name tree
+// and /Dests). Empty for any other value. The name tree's names, /Dests'
+// keys (the same bytes) and the names that outline items, links and
+// actions carry go through this one function.
+std::string destination_name_key(const pdf_object& name);
 
 }  // namespace orvane::pdf

@@ -96,7 +96,8 @@ appearance_string read_da(std::string_view da) {
             return text;
         };
         if (word == "Tf" && count >= 2 && operands[count - 2][0] == '/') {
-            out.font = operands[count - 2].substr(1);
+            // A resource name, looked up as the resource's key reads.
+            out.font = decoded_name(operands[count - 2].substr(1));
             const auto size = geometry::whole_number(operands[count - 1]);
             out.size = size && std::isfinite(*size) && *size > 0 ? *size : 0;
         } else if (word == "g" && count >= 1) {

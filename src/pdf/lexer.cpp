@@ -398,12 +398,18 @@ std::size_t scan_dict(std::string_view text, Visit visit) {
     }
 }
 
+// Whether a key as written reads as `key`: "/L#65ngth" is a /Length.
+inline bool key_reads_as(std::string_view written, std::string_view key) {
+    return written == key ||
+           (std::memchr(written.data(), '#', written.size()) != nullptr && name_reads_as(written, key));
+}
+
 }  // namespace
 
 std::optional<std::string_view> dict_value(std::string_view text, std::string_view key) {
     std::optional<std::string_view> found;
     scan_dict(text, [&](std::string_view name, std::string_view value) {
-        if (name != key) return false;
+        if (!key_reads_as(name, key)) return false;
         found = value;
         return true;
     });
@@ -413,7 +419,7 @@ std::optional<std::string_view> dict_value(std::string_view text, std::string_vi
 dictionary_walk walk_dictionary(std::string_view text, std::string_view key) {
     dictionary_walk walk;
     walk.end = scan_dict(text, [&](std::string_view name, std::string_view value) {
-        if (name == key) walk.last_value = value;
+        if (key_reads_as(name, key)) walk.last_value = value;
         return false;
     });
     return walk;
@@ -431,7 +437,7 @@ std::vector<std::pair<std::string_view, std::string_view>> dict_entries(std::str
 std::optional<std::string_view> entry_value(
     const std::vector<std::pair<std::string_view, std::string_view>>& entries, std::string_view key) {
     for (const auto& [name, value] : entries) {
-        if (name == key) return value;
+        if (key_reads_as(name, key)) return value;
     }
     return std::nullopt;
 }

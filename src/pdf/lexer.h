@@ -96,8 +96,9 @@ std::string decoded_name(std::string_view written);
 // Whether a name written `written` (without "/", escapes and all) reads as
 // `name`, a name without escapes.
 bool name_reads_as(std::string_view written, std::string_view name);
-// The same with letters of either case alike, as the carry has always read
-// a subtype ("/link" is a /Link); `written` and `name` may both begin "/".
+// The same with letters of either case alike, for the readers of a table's
+// own stream, which read its dictionary's text before any value exists
+// ("/XRef"); `written` and `name` may both begin "/".
 bool name_reads_as_in_any_case(std::string_view written, std::string_view name);
 
 // The offset of the first of `Bytes` at or after `pos` and before `limit`

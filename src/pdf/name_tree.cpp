@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/limits.h"
+#include "pdf/destination_value.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/text_string.h"
@@ -64,15 +65,17 @@ std::vector<name_tree_leaf> name_tree_leaves(reader_state& state, const pdf_obje
 
 const pdf_object* named_destination(reader_state& state, const pdf_object& catalog, const pdf_object& name,
                                     base::user_port& user) {
-    if (name.is_name()) return direct_value(state, catalog.get("Dests"), user).get(name.name_text());
-    if (!name.is_string()) return nullptr;
-    const std::string key = string_token_bytes(name.source());
+    // A name and a string stand for the bytes they hold, and each is looked
+    // up in either place, as readers do.
+    if (!name.is_name() && !name.is_string()) return nullptr;
+    const std::string key = destination_name_key(name);
+    if (const pdf_object* listed = direct_value(state, catalog.get("Dests"), user).get(key)) return listed;
     const pdf_object* root = direct_value(state, catalog.get("Names"), user).get("Dests");
     if (!root) return nullptr;
     for (const name_tree_leaf& leaf : name_tree_leaves(state, *root, 0, user)) {
         const std::vector<pdf_object>& items = direct_value(state, leaf.value->get("Names"), user).items();
         for (std::size_t k = 0; k + 1 < items.size(); k += 2)
-            if (items[k].is_string() && string_token_bytes(items[k].source()) == key) return &items[k + 1];
+            if (destination_name_key(items[k]) == key) return &items[k + 1];
     }
     return nullptr;
 }

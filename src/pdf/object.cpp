@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/limits.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/reference_map.h"
@@ -27,25 +28,6 @@ struct pdf_object::container {
     std::vector<std::pair<std::size_t, std::size_t>> item_at;
     void place_items(std::string_view text);
     made_blanks blanks = made_blanks::none;  // a made container's
-    // Whether some key holds a "#" escape, learnt when first asked (-1
-    // until then): a lookup that finds no key as written compares them as
-    // they read. Most dictionaries are never asked, and their keys are not
-    // looked at for it.
-    // `source`: the dictionary's bytes, where it has them; one look along
-    // them answers for a dictionary without a "#".
-    std::int8_t escaped_keys = -1;
-    bool any_escaped_key(std::string_view source) {
-        if (escaped_keys < 0) learn_escaped_keys(source);
-        return escaped_keys == 1;
-    }
-    void learn_escaped_keys(std::string_view source) {
-        escaped_keys = 0;
-        if (!source.empty() && !std::memchr(source.data(), '#', source.size())) return;
-        for (dictionary_entry& e : entries) {
-            e.escaped = e.key.find('#') != std::string::npos;
-            if (e.escaped) escaped_keys = 1;
-        }
-    }
 
     // Containers dropped with little room in them are kept, their room
     // with them, for the next made dictionary or array to take: a page
@@ -128,14 +110,7 @@ struct pdf_object_parts {
     // pair only where some agree; a long one (a name tree's flat level, a font's
     // glyph names) by one pass over a table of its own size, so that the test
     // stays linear in the dictionary.
-    static bool has_a_key_twice(const std::vector<dictionary_entry>& entries, bool escaped_keys) {
-        if (escaped_keys) {
-            const std::vector<std::string> keys = keys_as_read(entries);
-            std::unordered_set<std::string_view> seen;
-            for (const std::string& key : keys)
-                if (!seen.insert(key).second) return true;
-            return false;
-        }
+    static bool has_a_key_twice(const std::vector<dictionary_entry>& entries) {
         constexpr std::size_t few = 32;
         if (entries.size() <= few) {
             // Two marks a key, one by its length and last letter, one by its
@@ -186,28 +161,17 @@ struct pdf_object_parts {
         return false;
     }
 
-    // The keys as readers compare them, escapes decoded.
-    static std::vector<std::string> keys_as_read(const std::vector<dictionary_entry>& entries) {
-        std::vector<std::string> keys;
-        keys.reserve(entries.size());
-        for (const dictionary_entry& e : entries) keys.push_back(e.escaped ? decoded_name(e.key) : e.key);
-        return keys;
-    }
-
     // A dictionary that lists a key twice (once with an escape, or not)
     // reads as its last value, as every reader takes it, and is written
     // with that one: the earlier entries are erased where they stand.
     static void keep_last_of_each_key(pdf_object& v) {
         if (!v.body_ || v.body_->entries.size() < 2) return;
         std::vector<dictionary_entry>& entries = v.body_->entries;
-        const bool escaped_keys = v.body_->any_escaped_key(v.text_);
-        if (!has_a_key_twice(entries, escaped_keys)) return;
-        const auto keys = escaped_keys ? std::optional(keys_as_read(entries)) : std::nullopt;
+        if (!has_a_key_twice(entries)) return;
         std::unordered_set<std::string_view> later;
         std::vector<bool> earlier(entries.size(), false);
         for (std::size_t k = entries.size(); k-- > 0;)
-            if (!later.insert(keys ? std::string_view((*keys)[k]) : std::string_view(entries[k].key)).second)
-                earlier[k] = true;
+            if (!later.insert(entries[k].key).second) earlier[k] = true;
         std::vector<dictionary_entry> kept;
         kept.reserve(entries.size());
         for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -413,10 +377,46 @@ private:
 
 }  // namespace
 
-bool dictionary_entry::escaped_key_is(std::string_view name) const { return name_reads_as(key, name); }
+namespace {
 
-bool pdf_object::escaped_name_is(std::string_view written, std::string_view name) {
-    return name_reads_as(written, name);
+// A name that reads otherwise than its text: the decoded name, beside a
+// hold on the text the value views.
+struct name_as_read {
+    std::shared_ptr<const std::string> text;
+    std::string name;
+};
+
+// Whether a byte of a name as it reads must be written escaped.
+inline bool escaped_in_names(unsigned char byte) {
+    return byte < 33 || byte > 126 || byte == '#' || !is_pdf_regular(byte);
+}
+
+}  // namespace
+
+void pdf_object::hold_decoded_name(std::string decoded) {
+    auto held = std::make_shared<name_as_read>();
+    held->text = std::move(owner_);
+    held->name = std::move(decoded);
+    owner_ = std::shared_ptr<const std::string>(held, &held->name);
+    flag_ = true;
+}
+
+void append_name(std::string& out, std::string_view name) {
+    out += '/';
+    std::size_t plain = 0;
+    while (plain < name.size() && !escaped_in_names(static_cast<unsigned char>(name[plain]))) ++plain;
+    out.append(name.data(), plain);
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (std::size_t k = plain; k < name.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(name[k]);
+        if (!escaped_in_names(byte)) {
+            out += name[k];
+            continue;
+        }
+        out += '#';
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
+    }
 }
 
 void pdf_object::container_delete::operator()(container* c) const noexcept { delete c; }
@@ -566,6 +566,10 @@ public:
         }
         if (c == '/') {
             made(v, object_kind::name, i, end = token_end(text_, i + 1));
+            // Decoded once, here: every reader of the value takes the name
+            // as it reads. Most names hold no "#" and cost that one look.
+            if (skipping_ == 0 && std::memchr(text_.data() + i + 1, '#', v.text_.size() - 1))
+                v.hold_decoded_name(decoded_name(v.text_.substr(1)));
             return;
         }
         if (is_pdf_delimiter(static_cast<unsigned char>(c))) {
@@ -715,7 +719,12 @@ private:
             // read takes a level of its own, and a level that moves keeps
             // its elements where they are.
             dictionary_entry& entry = entries->emplace_back();
-            entry.key.append(text_.data() + j + 1, name_end - j - 1);
+            const std::string_view written_key(text_.data() + j + 1, name_end - j - 1);
+            if (std::memchr(written_key.data(), '#', written_key.size())) {
+                entry.key = decoded_name(written_key);
+            } else {
+                entry.key.append(written_key);
+            }
             entry.begin = j - i;
             const std::size_t at = skip_white_space(text_, name_end);
             if (at >= n || at_dictionary_end(text_, at)) {
@@ -845,6 +854,22 @@ pdf_object pdf_object::number_text(std::string text) {
 }
 
 pdf_object pdf_object::name(std::string_view name_without_slash) {
+    if (std::any_of(name_without_slash.begin(), name_without_slash.end(),
+                    [](char c) { return escaped_in_names(static_cast<unsigned char>(c)); })) {
+        // Written escaped, read as given.
+        auto held = std::make_shared<name_as_read>();
+        std::string written;
+        append_name(written, name_without_slash);
+        held->text = std::make_shared<const std::string>(std::move(written));
+        held->name.assign(name_without_slash);
+        pdf_object v;
+        v.kind_ = object_kind::name;
+        v.text_ = *held->text;
+        v.owner_ = std::shared_ptr<const std::string>(held, &held->name);
+        v.flag_ = true;
+        v.whole_written_ = true;
+        return v;
+    }
     char small[sizeof(inside_)];
     if (name_without_slash.size() < sizeof(small)) {
         small[0] = '/';
@@ -933,7 +958,13 @@ pdf_object pdf_object::array(made_blanks blanks, std::size_t room) {
 
 std::string_view pdf_object::name_text() const {
     if (kind_ != object_kind::name || text_.empty()) return {};
+    if (flag_) return *owner_;
     return text_.substr(1);
+}
+
+bool pdf_object::has_name_in_any_case(std::string_view key, std::string_view name_without_slash) const {
+    const pdf_object* value = get(key);
+    return value && value->is_name() && base::same_text(value->name_text(), name_without_slash);
 }
 
 std::optional<double> pdf_object::number() const {
@@ -1009,7 +1040,6 @@ pdf_object* pdf_object::edit(std::string_view key) {
     if (kind_ != object_kind::dictionary) return nullptr;
     expand();
     if (!body_) return nullptr;
-    body_->any_escaped_key(text_);
     for (std::size_t k = 0; k < body_->entries.size(); ++k)
         if (body_->entries[k].is(key)) return edit_entry(k);
     return nullptr;
@@ -1040,16 +1070,6 @@ const pdf_object* pdf_object::get(std::string_view key) const& {
             (size == 0 || (e.key[0] == key[0] && std::memcmp(e.key.data(), key.data(), size) == 0)))
             return &e.value;
     }
-    if (body_->escaped_keys == 0) return nullptr;
-    return escaped_get(key);
-}
-
-// A key not found as written, compared as the keys read: kept out of the
-// lookup, as few dictionaries hold an escape.
-[[gnu::noinline]] const pdf_object* pdf_object::escaped_get(std::string_view key) const {
-    if (body_->any_escaped_key(text_))
-        for (const dictionary_entry& e : body_->entries)
-            if (e.is(key)) return &e.value;
     return nullptr;
 }
 
@@ -1070,7 +1090,6 @@ void pdf_object::set(std::string_view key, pdf_object value) {
     edited_ = true;
     std::vector<dictionary_entry>& entries_ = own().entries;
     std::vector<erased_span>& erased_ = own().erased;
-    body_->any_escaped_key(text_);
     const auto first =
         std::find_if(entries_.begin(), entries_.end(), [&](const dictionary_entry& e) { return e.is(key); });
     if (first == entries_.end()) {
@@ -1102,7 +1121,6 @@ void pdf_object::erase(std::string_view key) {
     if (!body_) return;
     std::vector<dictionary_entry>& entries_ = body_->entries;
     std::vector<erased_span>& erased_ = body_->erased;
-    body_->any_escaped_key(text_);
     for (std::size_t k = entries_.size(); k-- > 0;) {
         if (!entries_[k].is(key)) continue;
         edited_ = true;
@@ -1124,8 +1142,7 @@ namespace {
 // editors have always added entries; a value put in place of another goes
 // straight after its key, apart from it only where they would run together.
 void write_entry(std::string& out, const dictionary_entry& e, const reference_writer* map) {
-    out += '/';
-    out += e.key;
+    append_name(out, e.key);
     if (e.end == 0) out += ' ';
     if (map)
         e.value.write_to(out, *map);
@@ -1286,8 +1303,7 @@ void pdf_object_parts::write_made(const pdf_object& v, std::string& out, const r
     for (const dictionary_entry& e : c.entries) {
         if (between && !first) out += ' ';
         first = false;
-        out += '/';
-        out += e.key;
+        append_name(out, e.key);
         if (e.end == 0) out += ' ';
         write_value(e.value, out, map);
         if (after_each) out += ' ';

@@ -101,6 +101,8 @@ public:
     // A number whose text a writer formatted ("595.275591"), taken as it
     // stands.
     static pdf_object number_text(std::string text);
+    // The name `name_without_slash` as it reads (no escapes): written with
+    // "#" escapes where a byte could not stand in a name as it is.
     static pdf_object name(std::string_view name_without_slash);
     static pdf_object boolean_of(bool value);
     // A literal string of `bytes`, escaped where a reader needs it: "\\",
@@ -127,25 +129,27 @@ public:
     bool is_string() const { return kind_ == object_kind::string; }
     bool is_number() const { return kind_ == object_kind::number; }
     bool is_reference() const { return kind_ == object_kind::reference; }
-    // Whether this is the name `name_without_slash` as every reader takes
-    // it: its "#" escapes decoded ("/Li#6ek" is a /Link).
+    // Whether this is the name `name_without_slash` (decoded: "/Li#6ek" is
+    // a /Link).
     bool is_name(std::string_view name_without_slash) const {
-        if (kind_ != object_kind::name) return false;
-        const std::string_view written = name_text();
-        return written == name_without_slash ||
-               (written.find('#') != std::string_view::npos && escaped_name_is(written, name_without_slash));
+        return kind_ == object_kind::name && name_text() == name_without_slash;
     }
     // Whether `key`'s value is that name.
     bool has_name(std::string_view key, std::string_view name_without_slash) const {
         const pdf_object* value = get(key);
         return value && value->is_name(name_without_slash);
     }
+    // The same with letters of either case alike, as the carry has always
+    // read a subtype ("/link" is a /Link).
+    bool has_name_in_any_case(std::string_view key, std::string_view name_without_slash) const;
 
     // The bytes the value was read from (trimmed), as the lexer's
     // dict_value gives them; empty for a value made or changed since.
     std::string_view source() const { return edited_ ? std::string_view{} : text_; }
 
-    // A name without its "/" (as written, "#" escapes kept).
+    // A name without its "/", as every reader takes it: its "#" escapes
+    // were decoded when it was parsed ("/Y#65s" reads "Yes", "/A#20B" "A
+    // B"). The writer escapes it again where PDF syntax needs it.
     std::string_view name_text() const;
     // A number's value; nullopt for anything else. An integer is exact.
     std::optional<double> number() const;
@@ -211,8 +215,6 @@ public:
     void write_to(std::string& out, const reference_writer& map) const;
 
 private:
-    const pdf_object* escaped_get(std::string_view key) const;
-    static bool escaped_name_is(std::string_view written, std::string_view name);
     friend class object_parser;
     friend struct pdf_object_parts;
     // A dictionary or array nested in a parsed value is read only when its
@@ -246,8 +248,13 @@ private:
         text_ = std::string_view(inside_, text.size());
         text_inside_ = true;
     }
-    // The text a value was parsed from, when it holds one.
-    const std::string* owner_text() const { return text_inside_ ? nullptr : owner_.get(); }
+    // The text a value was parsed from, when it holds one (a name whose
+    // decoded form `owner_` holds has none: its `text_` is what it writes).
+    const std::string* owner_text() const {
+        return text_inside_ || (kind_ == object_kind::name && flag_) ? nullptr : owner_.get();
+    }
+    // Makes this name read as `decoded`, its text staying what it writes.
+    void hold_decoded_name(std::string decoded);
 
     // What a dictionary or an array holds, kept apart: a scalar, by far the
     // most common value of a long form, is a few words and needs no heap.
@@ -266,7 +273,10 @@ private:
     const container& held() const;
 
     object_kind kind_ = object_kind::null;
-    bool flag_ = false;  // a boolean's value; a number that is an integer
+    // A boolean's value; a number that is an integer; a name that reads
+    // otherwise than its text (it held "#" escapes, or is written with
+    // them): `owner_` then points at the name as it reads.
+    bool flag_ = false;
     // Changed since it was parsed (or made); a nested value read late that
     // listed a key twice is edited when it is read.
     mutable bool edited_ = false;
@@ -291,23 +301,26 @@ private:
 };
 
 struct dictionary_entry {
-    std::string key;  // without "/", as written ("#" escapes kept)
+    // Without "/", as every reader takes it: "#" escapes were decoded when
+    // the dictionary was parsed ("/#52otate" is "Rotate"), and the writer
+    // escapes it again where PDF syntax needs it.
+    std::string key;
     pdf_object value;
     // Where the entry stands in its dictionary's source text: the "/" of the
     // key and the end of the value; both 0 for an entry made by `set`.
     std::size_t begin = 0, end = 0;
     bool changed = false;
-    // The key holds a "#" escape: it is compared as it reads.
-    bool escaped = false;
     // Handed out by `edit`: where its value started in the source text.
     std::size_t value_at = 0;
-    // Whether the key reads as `name` (without "/"), escapes decoded:
-    // "/#52otate" is a /Rotate as every reader takes it.
-    bool is(std::string_view name) const { return key == name || (escaped && escaped_key_is(name)); }
-
-private:
-    bool escaped_key_is(std::string_view name) const;
+    // Whether the key is `name` (without "/").
+    bool is(std::string_view name) const { return key == name; }
 };
+
+// `name` (as it reads, without "/") appended to `out` as PDF writes it: a
+// "/" and its bytes, each that could not stand in a name as it is (white
+// space, a delimiter, "#", a byte outside 33 to 126) as "#" and two
+// hexadecimal digits.
+void append_name(std::string& out, std::string_view name);
 
 // An object text ("N G obj" ... "endobj", a stream's data included) or a
 // bare value, split around its value so that the value can be edited and

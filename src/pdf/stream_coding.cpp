@@ -78,13 +78,13 @@ void read_stream_coding(const pdf_object& stream, const coding_resolver& resolve
     const pdf_object* parms = entry("DecodeParms");
     std::size_t parms_takers = 0;
     for (const auto& [value, k] : given)
-        if (value->is_name() && takes_parms(decoded_name(value->name_text()))) ++parms_takers;
+        if (value->is_name() && takes_parms(value->name_text())) ++parms_takers;
     for (const auto& [value, k] : given) {
         // A missing object reads as null, and so as no filter at all.
         if (value->is_null()) continue;
         // What is no name cannot be decoded: it is refused by its text.
         std::string name =
-            value->is_name() ? decoded_name(value->name_text()) : one_line_value(value->write());
+            value->is_name() ? std::string(value->name_text()) : one_line_value(value->write());
         const pdf_object* own = nullptr;
         if (parms && parms->is_array()) {
             if (k < parms->items().size()) own = &resolve(parms->items()[k]);

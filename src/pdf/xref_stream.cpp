@@ -86,7 +86,7 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
     // is no index yet to follow one through.
     const pdf_object dict = s ? parse_object_text(s->text).value : pdf_object();
     const pdf_object* type = dict.is_dictionary() ? dict.get("Type") : nullptr;
-    if (!type || !type->is_name() || !base::same_text(decoded_name(type->name_text()), "XRef")) {
+    if (!type || !type->is_name() || !base::same_text(type->name_text(), "XRef")) {
         user.message(not_standard);
         result.ok = false;
         return result;

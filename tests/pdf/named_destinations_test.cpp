@@ -37,13 +37,13 @@ TEST(named_destinations, leaves_in_tree_order) {
     f.set_root(f.builder.add_object("<< /Kids [" + ref(a) + " " + ref(b) + "] >>"));
     ASSERT_TRUE(f.load());
     f.carry->get_dests(true);
-    EXPECT_EQ(f.carry->dest_names, (strings{"(a1)", "(a2)", "(c1)", "(c2)", "(d1)"}));
+    EXPECT_EQ(f.carry->dest_names, (strings{"a1", "a2", "c1", "c2", "d1"}));
     EXPECT_EQ(f.carry->dest_objects, (numbers{d0, d1, d1, d0, d0}));
     EXPECT_EQ(f.read.port.captions.back(), "Reading Destinations");
     EXPECT_TRUE(f.read.port.messages.empty());
 }
 
-TEST(named_destinations, names_keep_their_spelling) {
+TEST(named_destinations, names_read_as_the_bytes_they_stand_for) {
     dests_fixture f;
     const int d0 = f.dest(0);
     const int leaf = f.builder.add_object("<< /Names [<FEFF0041> " + ref(d0) + " (two  blanks)\n" + ref(d0) +
@@ -54,7 +54,8 @@ TEST(named_destinations, names_keep_their_spelling) {
     f.carry->get_dests(false);
     // A destination written in place has no object to rewrite and is left
     // out; the pairs after it stay paired.
-    EXPECT_EQ(f.carry->dest_names, (strings{"<FEFF0041>", "(two blanks)", "(same)", "(same)", "(after)"}));
+    EXPECT_EQ(f.carry->dest_names,
+              (strings{std::string("\xFE\xFF\0A", 4), "two  blanks", "same", "same", "after"}));
     EXPECT_EQ(f.carry->dest_objects.size(), 5u);
     EXPECT_EQ(f.carry->dest_objects[4], d0);
 }
@@ -65,7 +66,7 @@ TEST(named_destinations, a_root_holding_names_is_a_leaf) {
     f.set_root(f.builder.add_object("<< /Names [(only) " + ref(d0) + "] >>"));
     ASSERT_TRUE(f.load());
     f.carry->get_dests(true);
-    EXPECT_EQ(f.carry->dest_names, (strings{"(only)"}));
+    EXPECT_EQ(f.carry->dest_names, (strings{"only"}));
 }
 
 TEST(named_destinations, names_dictionary_written_in_the_catalog) {
@@ -115,7 +116,7 @@ TEST(named_destinations, missing_kids_and_cycles) {
     f.set_root(root);
     ASSERT_TRUE(f.load());
     f.carry->get_dests(true);
-    EXPECT_EQ(f.carry->dest_names, (strings{"(a)"}));
+    EXPECT_EQ(f.carry->dest_names, (strings{"a"}));
     EXPECT_EQ(f.read.port.messages, (strings{"999 Object not found"}));
 }
 
@@ -130,7 +131,7 @@ TEST(named_destinations, older_dests_dictionary) {
     f.builder.set_catalog_extra("/Dests " + ref(dests) + " /Outlines " + ref(outlines));
     ASSERT_TRUE(f.load());
     f.carry->get_dests(true);
-    EXPECT_EQ(f.carry->dest_names, (strings{"/chap1"}));
+    EXPECT_EQ(f.carry->dest_names, (strings{"chap1"}));
     f.carry->import_bm();
     EXPECT_EQ(f.carry->bmd, (numbers{d1}));
     EXPECT_EQ(f.carry->bmp, (numbers{f.page(1)}));

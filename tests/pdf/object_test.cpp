@@ -248,7 +248,7 @@ TEST(pdf_object, a_key_written_twice_reads_and_writes_as_its_last) {
     // An edit finds the key however it is spelt, and leaves no second one.
     pdf_object escaped = pdf_object::parse("<</#52otate 90 /F 4>>");
     escaped.set("Rotate", pdf_object::integer(0));
-    EXPECT_EQ(escaped.write(), "<</#52otate 0 /F 4>>");
+    EXPECT_EQ(escaped.write(), "<</Rotate 0 /F 4>>");
     escaped.erase("Rotate");
     EXPECT_EQ(escaped.write(), "<< /F 4>>");
     const pdf_object outer = pdf_object::parse("<</Info <</T (old) /T (new)>>>>");
@@ -282,8 +282,69 @@ TEST(pdf_object, a_name_value_reads_with_its_escapes_decoded) {
     }
     const pdf_object dest = pdf_object::parse("[3 0 R /#58YZ 0 0 0]");
     EXPECT_TRUE(dest.items()[1].is_name("XYZ"));
-    EXPECT_TRUE(name_reads_as_in_any_case("/li#6eK", "/Link"));
-    EXPECT_FALSE(name_reads_as_in_any_case("/Lin", "/Link"));
+    EXPECT_TRUE(pdf_object::parse("<</Subtype /li#6eK>>").has_name_in_any_case("Subtype", "Link"));
+    EXPECT_FALSE(pdf_object::parse("<</Subtype /Lin>>").has_name_in_any_case("Subtype", "Link"));
+}
+
+// A name is decoded once, where it is parsed: its value and a key read as
+// the name they stand for, an unchanged value writes the bytes it was read
+// from, and a name or key made or set anew is written escaped where PDF
+// syntax needs it (white space, delimiters, "#", bytes outside 33 to 126),
+// as qpdf writes them.
+TEST(pdf_object, a_name_is_decoded_where_it_is_parsed_and_escaped_where_it_is_written) {
+    struct row {
+        const char* written;  // as a source writes it
+        std::string reads;    // the name it stands for
+        const char* escaped;  // as the writer writes that name anew
+    };
+    const std::vector<row> rows = {
+        {"/Y#65s", "Yes", "/Yes"},
+        {"/A#20B", "A B", "/A#20B"},
+        {"/#2F", "/", "/#2F"},
+        {"/1#2E7", "1.7", "/1.7"},
+        {"/a#28b#29#5B#5d#3C#3e#7B#7D#25", "a(b)[]<>{}%", "/a#28b#29#5B#5D#3C#3E#7B#7D#25"},
+        {"/A#23B", "A#B", "/A#23B"},
+        {"/A#G", "A#G", "/A#23G"},  // a "#" without two digits is a byte
+        {"/#E9t#E9", "\xE9t\xE9", "/#E9t#E9"},
+        {"/tab#09", "tab\t", "/tab#09"},
+        {"/Plain", "Plain", "/Plain"},
+        {"/", "", "/"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.written);
+        const pdf_object value = pdf_object::parse(r.written);
+        ASSERT_TRUE(value.is_name());
+        EXPECT_EQ(value.name_text(), r.reads);
+        EXPECT_TRUE(value.is_name(r.reads));
+        EXPECT_EQ(value.write(), r.written);
+        EXPECT_EQ(pdf_object::name(r.reads).write(), r.escaped);
+        EXPECT_EQ(pdf_object::name(r.reads).name_text(), r.reads);
+        // The writer's escaped name reads back as the same name.
+        EXPECT_EQ(pdf_object::parse_owned(r.escaped).name_text(), r.reads);
+        // The same as a key: read decoded, written as it stood while the
+        // entry is unchanged, escaped when the dictionary is written anew.
+        const std::string text = std::string("<<") + r.written + " 1>>";
+        pdf_object dictionary = pdf_object::parse(text);
+        ASSERT_EQ(dictionary.entries().size(), 1u);
+        EXPECT_EQ(dictionary.entries()[0].key, r.reads);
+        ASSERT_NE(dictionary.get(r.reads), nullptr);
+        EXPECT_EQ(dictionary.write(), text);
+        pdf_object made = pdf_object::dictionary(made_blanks::between);
+        made.set(r.reads, pdf_object::name(r.reads));
+        EXPECT_EQ(made.write(), std::string("<<") + r.escaped + " " + r.escaped + ">>");
+        dictionary.set(r.reads, pdf_object::integer(2));
+        EXPECT_EQ(dictionary.get(r.reads)->write(), "2");
+    }
+    // A copy and a move of a decoded name read as it does, its source text
+    // gone or not.
+    pdf_object held;
+    {
+        pdf_object parsed = pdf_object::parse_owned("[/A#20B]");
+        pdf_object copy = parsed.items()[0];
+        held = std::move(copy);
+    }
+    EXPECT_EQ(held.name_text(), "A B");
+    EXPECT_EQ(held.write(), "/A#20B");
 }
 
 // Every edit keeps the blanks around the entries it replaces or erases

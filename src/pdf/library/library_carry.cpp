@@ -56,16 +56,16 @@ carry_context::carry_context(library_output& output, std::vector<std::string_vie
 namespace {
 
 // Named destinations of one source: names of the catalog's /Dests
-// dictionary (as written, without their "/") and strings of the /Names
-// tree's /Dests (read as text, beside the string as written), each with its
-// destination (an array, or a dictionary holding /D).
+// dictionary and strings of the /Names tree's /Dests (by the bytes they
+// stand for, destination_name_key, beside the string as written), each
+// with its destination (an array, or a dictionary holding /D).
 struct named_dests {
     std::map<std::string, const pdf_object*> by_name;
     std::map<std::string, std::pair<std::string, const pdf_object*>> by_string;
 };
 
-// The strings of a name tree (read as text), each with the string as
-// written and its value; of a string listed twice, the first.
+// The strings of a name tree (by the bytes they stand for), each with the
+// string as written and its value; of a string listed twice, the first.
 using name_tree_entries = std::map<std::string, std::pair<std::string, const pdf_object*>>;
 
 void read_name_tree(reader_state& state, const pdf_object& node, int depth,
@@ -76,8 +76,7 @@ void read_name_tree(reader_state& state, const pdf_object& node, int depth,
         for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
             const pdf_object& key = resolved(state, items[i]);
             if (!key.is_string()) continue;
-            found.emplace(decode_text_string(key.source()),
-                          std::pair{std::string(key.source()), &items[i + 1]});
+            found.emplace(destination_name_key(key), std::pair{std::string(key.source()), &items[i + 1]});
         }
     }
     if (const pdf_object* kids = resolved_entry(state, node, "Kids"); kids && kids->is_array()) {
@@ -197,7 +196,7 @@ public:
                     strings.emplace(key, std::pair{value.first, std::move(*made)});
                 } else {
                     std::string fresh = name_of_its_own(key, taken);
-                    std::string written = pdf_text_string(fresh);
+                    std::string written = pdf_object::string_of(fresh).write();
                     strings.emplace(std::move(fresh), std::pair{std::move(written), std::move(*made)});
                 }
             }
@@ -267,7 +266,7 @@ public:
                 if (!given.insert(key).second) {
                     const std::string fresh = name_of_its_own(key, taken);
                     given.insert(fresh);
-                    written = pdf_text_string(fresh);
+                    written = pdf_object::string_of(fresh).write();
                 }
                 std::string bytes = string_token_bytes(written);
                 listed.emplace(std::move(bytes),
@@ -354,8 +353,8 @@ private:
                 continue;
             }
             const named_dests& names = names_[s];
+            const std::string key = destination_name_key(*dest);
             if (dest->is_name()) {
-                const std::string key(dest->name_text());
                 if (auto it = names.by_name.find(key); it != names.by_name.end())
                     dest = it->second;
                 else if (auto other = names.by_string.find(key); other != names.by_string.end())
@@ -363,7 +362,6 @@ private:
                 else
                     return nullptr;
             } else if (dest->is_string()) {
-                const std::string key = decode_text_string(dest->source());
                 if (auto it = names.by_string.find(key); it != names.by_string.end())
                     dest = it->second.second;
                 else if (auto other = names.by_name.find(key); other != names.by_name.end())

@@ -41,9 +41,9 @@ std::optional<std::string> field_name(const pdf_object& field) {
 
 // The text a string value stands for; empty for anything else.
 std::string string_bytes(const pdf_object* value) {
-    return value && value->is_string() ? string_token_bytes(value->source().empty() ? value->write()
-                                                                                    : std::string(value->source()))
-                                       : std::string();
+    return value && value->is_string()
+               ? string_token_bytes(value->source().empty() ? value->write() : std::string(value->source()))
+               : std::string();
 }
 
 class form_carry {
@@ -56,8 +56,8 @@ public:
         if (!any) return std::nullopt;
         std::vector<std::int64_t> fields;  // the form's fields, in order
         pdf_object resources = pdf_object::dictionary(made_blanks::between);
-        std::optional<pdf_object> appearance;   // the output form's /DA
-        std::optional<std::int64_t> quadding;   // the output form's /Q
+        std::optional<pdf_object> appearance;  // the output form's /DA
+        std::optional<std::int64_t> quadding;  // the output form's /Q
         std::vector<bool> need(out_.source_count(), false);
         bool every_form_needs = true;
         std::unordered_map<std::string, std::size_t> taken;  // top-level names, by the source that gave them
@@ -77,7 +77,8 @@ public:
             const bool apart = !taken.empty() || later;
             std::vector<std::int64_t> kept;
             std::vector<std::pair<std::int64_t, const std::string*>> clashes;
-            std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1);
+            std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) +
+                                      1);
             for_each_form_field(state, acro, [&](const pdf_object& item) {
                 std::optional<std::string> name;
                 const auto top = prune(s, item, 0, visited, apart ? &name : nullptr);
@@ -169,7 +170,8 @@ private:
         // A number past the file's last object names nothing.
         const auto ref = reference_of(item);
         if (!ref || depth > base::limits::max_tree_depth || ref->number < 0 ||
-            static_cast<std::size_t>(ref->number) >= visited.size() || visited[static_cast<std::size_t>(ref->number)])
+            static_cast<std::size_t>(ref->number) >= visited.size() ||
+            visited[static_cast<std::size_t>(ref->number)])
             return std::nullopt;
         visited[static_cast<std::size_t>(ref->number)] = true;
         reader_state& state = out_.source(s);
@@ -189,7 +191,8 @@ private:
             // The parent too is read once and not kept.
             const pdf_object* parent = node.get("Parent");
             pdf_object parent_own;
-            if (const auto parent_ref = reference_of(parent)) parent = &object_once(state, parent_ref->number, parent_own);
+            if (const auto parent_ref = reference_of(parent))
+                parent = &object_once(state, parent_ref->number, parent_own);
             if (!node.has("T") && parent && parent->is_dictionary()) return *first;
             return shared_field(*first, extra);
         }
@@ -233,7 +236,8 @@ private:
     // field keys move to a new parent that holds every widget.
     std::int64_t shared_field(std::int64_t widget, const std::vector<std::int64_t>& extra) {
         const pdf_object* own = out_.editable(widget);
-        const std::int64_t v = out_.make(own ? field_part_of(*own) : pdf_object::dictionary(made_blanks::between));
+        const std::int64_t v =
+            out_.make(own ? field_part_of(*own) : pdf_object::dictionary(made_blanks::between));
         pdf_object kids = pdf_object::array(made_blanks::between);
         std::vector<std::int64_t> all{widget};
         all.insert(all.end(), extra.begin(), extra.end());
@@ -284,7 +288,8 @@ private:
     // sources give, the first source's, except for a font: a later source's
     // font that differs from the one the name holds already is added under
     // a new name ("Helv+1"). Gives the renamed fonts, old name -> new.
-    std::map<std::string, std::string> merge_resources(pdf_object& resources, std::size_t s, const pdf_object* dr) {
+    std::map<std::string, std::string> merge_resources(pdf_object& resources, std::size_t s,
+                                                       const pdf_object* dr) {
         std::map<std::string, std::string> renamed;
         if (!dr || !dr->is_dictionary()) return renamed;
         reader_state& state = out_.source(s);
@@ -306,7 +311,8 @@ private:
                     continue;
                 }
                 const auto held = first.find(name);
-                if (category.key != "Font" || (held != first.end() && same_font(*held->second, value))) continue;
+                if (category.key != "Font" || (held != first.end() && same_font(*held->second, value)))
+                    continue;
                 std::string fresh;
                 for (int n = 1;; ++n) {
                     fresh = name + "+" + std::to_string(n);
@@ -329,7 +335,8 @@ private:
             std::map<std::string, std::string> keys;
             for (const auto& entry : font.entries()) {
                 const object_kind kind = entry.value.kind();
-                if (kind == object_kind::reference || kind == object_kind::dictionary || kind == object_kind::array)
+                if (kind == object_kind::reference || kind == object_kind::dictionary ||
+                    kind == object_kind::array)
                     return std::nullopt;
                 keys.emplace(entry.key, entry.value.write());
             }
@@ -340,7 +347,8 @@ private:
     }
 
     // `da` with every font name the map renames replaced.
-    static std::string renamed_fonts_in(const std::string& da, const std::map<std::string, std::string>& renamed) {
+    static std::string renamed_fonts_in(const std::string& da,
+                                        const std::map<std::string, std::string>& renamed) {
         const auto delimiter = [](char c) {
             return std::string_view(" \t\r\n\f()<>[]{}/%").find(c) != std::string_view::npos || c == '\0';
         };
@@ -353,10 +361,15 @@ private:
             }
             std::size_t end = at + 1;
             while (end < da.size() && !delimiter(da[end])) ++end;
-            const std::string name = da.substr(at + 1, end - at - 1);
-            const auto it = renamed.find(name);
-            out += '/';
-            out += it == renamed.end() ? name : it->second;
+            const std::string_view written = std::string_view(da).substr(at + 1, end - at - 1);
+            // The map's names are resource keys, which read decoded.
+            const auto it = renamed.find(decoded_name(written));
+            if (it == renamed.end()) {
+                out += '/';
+                out += written;
+            } else {
+                append_name(out, it->second);
+            }
             at = end;
         }
         return out;
@@ -776,12 +789,11 @@ constexpr std::array<std::string_view, 12> rebuilt_catalog_keys{
 // The name trees of /Names the output rebuilds.
 constexpr std::array<std::string_view, 2> rebuilt_name_trees{"Dests", "EmbeddedFiles"};
 
-// Whether an entry's key reads as one of `keys`, its escapes decoded: a
-// catalog's "/T#79pe" is the /Type the output writes of its own.
+// Whether an entry's key is one of `keys` (keys read decoded: a catalog's
+// "/T#79pe" is the /Type the output writes of its own).
 template <std::size_t N>
 bool reads_as_one_of(const dictionary_entry& entry, const std::array<std::string_view, N>& keys) {
-    return std::any_of(keys.begin(), keys.end(),
-                       [&](std::string_view key) { return entry.key == key || name_reads_as(entry.key, key); });
+    return std::any_of(keys.begin(), keys.end(), [&](std::string_view key) { return entry.key == key; });
 }
 
 // The output condition a file's catalog names: the identifier of its
