@@ -192,14 +192,15 @@ bool get_xref_stream(reader_state& state, base::user_port& user) {
 
 namespace {
 
-// Where a file goes on past the end of its last readable revision: an
-// object header or a table after its last "startxref" (and the number and
-// "%%EOF" after it), where an update was cut before its own "startxref"
-// was written, or inside it. -1 where the file ends there. Such a file's
-// newest revision is what its objects give, later ones winning, as other
-// readers rebuild it: the older revision its last "startxref" leads to is
-// not the file.
-std::int64_t where_it_goes_on_past_its_end(std::string_view mb) {
+// Where a file goes on past the end of the revision that its table, as
+// read, gives: an object header that no row of it leads to, or a table,
+// after its last "startxref" (and the number and "%%EOF" after it), where
+// an update was cut before its own "startxref" was written, or inside it.
+// -1 where the file ends there. Such a file's newest revision is what its
+// objects give, later ones winning, as other readers rebuild it: the older
+// revision its last "startxref" leads to is not the file.
+std::int64_t where_it_goes_on_past_its_end(const reader_state& state) {
+    const std::string_view mb = state.mb;
     const std::int64_t keyword = string_search_rev(mb, "startxref", 0);
     if (keyword < 0) return -1;
     std::size_t at = skip_white_space(mb, static_cast<std::size_t>(keyword) + 9);
@@ -207,7 +208,16 @@ std::int64_t where_it_goes_on_past_its_end(std::string_view mb) {
     at = skip_white_space(mb, at);
     if (mb.compare(at, 5, "%%EOF") == 0) at += 5;
     const auto goes_on = static_cast<std::int64_t>(at);
-    if (detail::next_object_header(mb, at, mb.size())) return goes_on;
+    // A linearized file's first "startxref" stands before most of its
+    // objects, which its tables list: one pass over the headers after it.
+    for (auto header = detail::next_object_header(mb, at, mb.size()); header;
+         header = detail::next_object_header(mb, *header + 1, mb.size())) {
+        const auto number = read_object_header(mb, *header)->number;
+        const auto row = state.index.find(number);
+        const bool listed = row && state.entries[*row].type == 'n' &&
+                            state.entries[*row].loc == static_cast<std::int64_t>(*header);
+        if (!listed) return goes_on;
+    }
     for (std::int64_t found = string_search(mb, "xref", goes_on); found >= 0;
          found = string_search(mb, "xref", found + 1))
         if (holds_classic_section(mb, found)) return goes_on;
@@ -236,7 +246,7 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
     const bool found_by_search = state.xref_start != find_xref_start(state.mb);
     // Only a table that cannot be followed to the catalog costs a scan of
     // the file: a sound file is read by its table alone.
-    const std::int64_t goes_on = where_it_goes_on_past_its_end(state.mb);
+    const std::int64_t goes_on = where_it_goes_on_past_its_end(state);
     const bool unfollowed = !chain.ok || chain.damaged || (found_by_search && frees_an_object(state)) ||
                             goes_on >= 0 ||
                             !detail::trailer_root_found(state, parse_object_text(state.trailer_object).value);

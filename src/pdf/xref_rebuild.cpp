@@ -174,13 +174,23 @@ struct data_extent {
     std::size_t end = 0, resume = 0;
 };
 
-// Where the data beginning at `data` end when no "endstream" stands
-// between them and the first "endobj" after them: before that "endobj" and
-// the line end that leads to it, the scan resuming at it.
-std::optional<data_extent> unended_data_end(std::string_view mb, std::size_t data) {
+// How far from the object's "endobj" a /Length may end the data and still
+// be taken for a count a few bytes off (a line end counted or not, an
+// escape miscounted); a length further off tells nothing of where the data
+// end (an embedded file's "endobj" may stand anywhere in them).
+constexpr std::size_t length_slack = 32;
+
+// Where the data beginning at `data`, stated to be `length` bytes, end
+// when no "endstream" stands between them and the first "endobj" after
+// them and the length ends them within length_slack of it: before that
+// "endobj" and the line end that leads to it, the scan resuming at it.
+std::optional<data_extent> unended_data_end(std::string_view mb, std::size_t data, std::int64_t length) {
     const std::int64_t endobj = string_search(mb, "endobj", static_cast<std::int64_t>(data));
     if (endobj < 0) return std::nullopt;
     const auto at = static_cast<std::size_t>(endobj);
+    const std::uint64_t stated_end = static_cast<std::uint64_t>(data) + static_cast<std::uint64_t>(length);
+    const std::uint64_t off = stated_end > at ? stated_end - at : at - stated_end;
+    if (off > length_slack) return std::nullopt;
     if (mb.substr(data, at - data).find("endstream") != std::string_view::npos) return std::nullopt;
     std::size_t end = at;
     if (end > data && mb[end - 1] == '\n') --end;
@@ -220,10 +230,10 @@ std::optional<data_extent> stream_data_end(std::string_view mb, std::size_t keyw
     // A length a few bytes off over data whose writer left "endstream" out
     // (a length too long passes the "endobj", one too short stops before
     // it): the data end at the object's "endobj", where no "endstream"
-    // comes before it, so the scan finds the objects after it, as qpdf and
-    // MuPDF read such a file.
+    // comes before it, so the scan finds the objects after it, as qpdf
+    // reads such a file.
     if (stated && *stated >= 0)
-        if (const auto end = unended_data_end(mb, data)) return end;
+        if (const auto end = unended_data_end(mb, data, *stated)) return end;
     const std::size_t end = closing_endstream(mb, data);
     if (end == std::string_view::npos) return std::nullopt;
     return data_extent{end, end + 9};

@@ -747,6 +747,19 @@ std::vector<damaged_fixture> damaged_fixtures() {
     }
     // Past the start of each page, or short of it: no page reads as a
     // dictionary.
+    {
+        // An object stream and a cross-reference stream whose /Type names
+        // are written with an escape, the file cut before its "startxref":
+        // the rebuilt table tells them by their names as read, and finds
+        // the pages the object stream holds, as MuPDF does (qpdf and
+        // poppler find no trailer).
+        std::string escaped = object_stream_file(0);
+        escaped.replace(escaped.find("/Type /ObjStm"), 13, "/Type /Obj#53tm");
+        escaped.replace(escaped.find("/Type /XRef"), 11, "/Type /X#52ef");
+        escaped.erase(escaped.rfind("startxref"));
+        add("an object stream typed /Obj#53tm and a table typed /X#52ef, its startxref lost", escaped, both,
+            {}, oracle::mupdf);
+    }
     add("an object stream whose /First is two bytes off", object_stream_file(2), {"", ""}, {0, 1});
     add("an object stream whose /First is two bytes short", object_stream_file(-2), {"", ""}, {0, 1});
 

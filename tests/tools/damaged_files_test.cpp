@@ -251,6 +251,7 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
         "a content stream 3 bytes longer than its /Length without endstream, the table lost",
         "a content stream 6 bytes shorter than its indirect /Length without endstream, the table lost",
         "an update that adds /Encrypt, its startxref missing its table",
+        "an object stream typed /Obj#53tm and a table typed /X#52ef, its startxref lost",
         "a second subsection head past 32 bits",
         "the only subsection head past 32 bits",
         "keys written twice in a file whose table is rebuilt"};
