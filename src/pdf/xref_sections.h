@@ -67,6 +67,9 @@ std::vector<object_header_at> scan_object_headers(std::string_view mb,
 // Whether `offset` lies within one of `spans` (in the order of the file).
 bool in_stream_data(const std::vector<data_span>& spans, std::size_t offset);
 
+// The first "obj" at or after `from` that may be an object header's
+// keyword, or -1.
+std::int64_t obj_keyword(std::string_view mb, std::int64_t from);
 // Where the object header whose "obj" keyword stands at `keyword` begins
 // (its number's first digit); nullopt when no "N G obj" ends there.
 std::optional<std::size_t> header_before(std::string_view mb, std::size_t keyword);
@@ -81,8 +84,9 @@ bool trailer_root_found(reader_state& state, const pdf_object& trailer);
 // finds its trailer: the last trailer dictionary whose /Root names an
 // object, else the last cross-reference stream's dictionary that names
 // one, else the last object of /Type /Catalog. False when no catalog can
-// be found.
-bool rebuild_index(reader_state& state);
+// be found. `last_table_at`, when given, learns where the file's last
+// cross-reference data whose dictionary is whole begin (-1: none).
+bool rebuild_index(reader_state& state, std::int64_t* last_table_at = nullptr);
 
 // Adds to the index the objects one scan of the object headers finds whose
 // numbers it does not hold, for a /Prev chain that loops: the sections read

@@ -664,6 +664,23 @@ std::vector<damaged_fixture> damaged_fixtures() {
         std::vector<object> long_length = sound;
         replace(long_length, 5, "<< /Length " + std::to_string(data.size() + 40) + " >>\nstream\n" + data);
         add("a content stream whose /Length is too long, without endstream", classic_file(long_length));
+        // The same three lengths a few bytes off where the table cannot be
+        // followed: the scan ends the data at the "endobj" with no
+        // "endstream" before it, and finds page 2's objects after it, as
+        // qpdf does (poppler and MuPDF run the data on to page 2's).
+        std::vector<object> five_long = sound;
+        replace(five_long, 5, "<< /Length " + std::to_string(data.size() + 5) + " >>\nstream\n" + data);
+        add("a content stream 5 bytes shorter than its /Length without endstream, the table lost",
+            classic_file(five_long, damaged_keyword), both, {}, oracle::qpdf);
+        std::vector<object> three_short = sound;
+        replace(three_short, 5, "<< /Length " + std::to_string(data.size() - 3) + " >>\nstream\n" + data);
+        add("a content stream 3 bytes longer than its /Length without endstream, the table lost",
+            classic_file(three_short, damaged_keyword), both, {}, oracle::qpdf);
+        std::vector<object> indirect_long = sound;
+        indirect_long.push_back({8, std::to_string(data.size() + 6)});
+        replace(indirect_long, 5, "<< /Length 8 0 R >>\nstream\n" + data);
+        add("a content stream 6 bytes shorter than its indirect /Length without endstream, the table lost",
+            classic_file(indirect_long, damaged_keyword), both, {}, oracle::qpdf);
     }
 
     {
@@ -730,6 +747,19 @@ std::vector<damaged_fixture> damaged_fixtures() {
     }
     // Past the start of each page, or short of it: no page reads as a
     // dictionary.
+    {
+        // An object stream and a cross-reference stream whose /Type names
+        // are written with an escape, the file cut before its "startxref":
+        // the rebuilt table tells them by their names as read, and finds
+        // the pages the object stream holds, as MuPDF does (qpdf and
+        // poppler find no trailer).
+        std::string escaped = object_stream_file(0);
+        escaped.replace(escaped.find("/Type /ObjStm"), 13, "/Type /Obj#53tm");
+        escaped.replace(escaped.find("/Type /XRef"), 11, "/Type /X#52ef");
+        escaped.erase(escaped.rfind("startxref"));
+        add("an object stream typed /Obj#53tm and a table typed /X#52ef, its startxref lost", escaped, both,
+            {}, oracle::mupdf);
+    }
     add("an object stream whose /First is two bytes off", object_stream_file(2), {"", ""}, {0, 1});
     add("an object stream whose /First is two bytes short", object_stream_file(-2), {"", ""}, {0, 1});
 

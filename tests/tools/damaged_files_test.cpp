@@ -184,7 +184,10 @@ TEST(damaged_files, a_stream_without_endstream_is_written_with_its_data_alone) {
         "a content stream without endstream, the table keyword and startxref wrong",
         "a content stream without endstream before the catalog, the table lost",
         "a content stream of an indirect /Length without endstream",
-        "a content stream whose /Length is too long, without endstream"};
+        "a content stream whose /Length is too long, without endstream",
+        "a content stream 5 bytes shorter than its /Length without endstream, the table lost",
+        "a content stream 3 bytes longer than its /Length without endstream, the table lost",
+        "a content stream 6 bytes shorter than its indirect /Length without endstream, the table lost"};
     test::temp_folder dir;
     std::size_t found = 0;
     for (const test::damaged_fixture& fixture : fixtures()) {
@@ -244,7 +247,11 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
         "an attached PDF first, its indirect /Length nowhere, the table lost",
         "a content stream without endstream, the table keyword and startxref wrong",
         "a content stream without endstream before the catalog, the table lost",
+        "a content stream 5 bytes shorter than its /Length without endstream, the table lost",
+        "a content stream 3 bytes longer than its /Length without endstream, the table lost",
+        "a content stream 6 bytes shorter than its indirect /Length without endstream, the table lost",
         "an update that adds /Encrypt, its startxref missing its table",
+        "an object stream typed /Obj#53tm and a table typed /X#52ef, its startxref lost",
         "a second subsection head past 32 bits",
         "the only subsection head past 32 bits",
         "keys written twice in a file whose table is rebuilt"};
