@@ -181,7 +181,8 @@ std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object
     // one that does not say so is told to those that check.
     if (!page.has_name("Type", "Page")) held.push_back({"Type", pdf_object::name("Page")});
     for (const std::string_view key : page_view::inheritable) {
-        if (auto fallen_back = box_read_as_fallen_back(view, key, page.get(key))) {
+        // An entry that reads null is none (below), not a box no reader can read.
+        if (auto fallen_back = box_read_as_fallen_back(view, key, view.held(page, key))) {
             held.push_back({key, std::move(*fallen_back)});
             continue;
         }
