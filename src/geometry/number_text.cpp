@@ -70,15 +70,18 @@ constexpr double decimal_scales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
 constexpr std::uint64_t decimal_units[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
 // `units` / 10^`decimals` (at most six) as the short form: the digits of the
-// integer with the point put in and trailing zeros dropped.
-std::string units_text(std::int64_t units, int decimals) {
-    if (units == 0) return "0";
+// integer with the point put in and trailing zeros dropped, written at `buf`
+// (room for 32); the end of what was written.
+char* units_chars(char* buf, std::int64_t units, int decimals) {
+    char* end = buf;
+    if (units == 0) {
+        *end++ = '0';
+        return end;
+    }
     std::uint64_t magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
     const std::uint64_t unit = decimal_units[decimals];
-    char buf[32];
-    char* end = buf;
     if (units < 0) *end++ = '-';
-    end = std::to_chars(end, buf + sizeof(buf), magnitude / unit).ptr;
+    end = std::to_chars(end, buf + 32, magnitude / unit).ptr;
     std::uint64_t fraction = magnitude % unit;
     if (fraction != 0) {
         int digits = decimals;
@@ -93,7 +96,7 @@ std::string units_text(std::int64_t units, int decimals) {
         }
         end += digits;
     }
-    return std::string(buf, end);
+    return end;
 }
 
 }  // namespace
@@ -101,12 +104,20 @@ std::string units_text(std::int64_t units, int decimals) {
 std::string stream_number(double value) { return stream_number(value, 6); }
 
 std::string stream_number(double value, int decimals) {
+    std::string out;
+    append_stream_number(out, value, decimals);
+    return out;
+}
+
+void append_stream_number(std::string& out, double value, int decimals) {
     decimals = std::clamp(decimals, 0, 6);
     const double scale = decimal_scales[decimals];
     const double scaled = value * scale;
     // Beyond what the decimals can hold the value has no fraction to round.
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9e15)
-        return short_number(decimals == 6 ? value : std::round(scaled) / scale);
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9e15) {
+        out += short_number(decimals == 6 ? value : std::round(scaled) / scale);
+        return;
+    }
     const double whole = std::round(scaled);
     // Below 8e9 doubles lie closer together than a millionth, so no text
     // shorter than the decimals (trailing zeros dropped) reads back as the
@@ -114,8 +125,12 @@ std::string stream_number(double value, int decimals) {
     // written from the integer without a search for the shortest. The page
     // writer writes four such numbers for each box of thousands of sheets,
     // and a sheet's content dozens more.
-    if (std::fabs(whole) >= 8e15 || std::fabs(whole / scale) >= 8e9) return short_number(whole / scale);
-    return units_text(static_cast<std::int64_t>(whole), decimals);
+    if (std::fabs(whole) >= 8e15 || std::fabs(whole / scale) >= 8e9) {
+        out += short_number(whole / scale);
+        return;
+    }
+    char buf[32];
+    out.append(buf, units_chars(buf, static_cast<std::int64_t>(whole), decimals));
 }
 
 namespace {

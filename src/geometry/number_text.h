@@ -36,6 +36,9 @@ std::string stream_number(double value);
 // (halves away from zero, as round_decimal), then in the short form. Six or
 // more decimals is the rule above; fewer than 0 is 0.
 std::string stream_number(double value, int decimals);
+// The same written at the end of `out`: a drawing of thousands of numbers
+// puts them into one text without a string each.
+void append_stream_number(std::string& out, double value, int decimals);
 
 // The fixed decimal form after the pattern "-0.00…0": a minus sign when the
 // value is negative, at least one digit before the point and exactly

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <deque>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -24,6 +26,7 @@ namespace orvane::pdf {
 
 namespace {
 
+using geometry::append_stream_number;
 using geometry::stream_number;
 
 // Field flags (/Ff), bit n of the PDF reference as 1 << (n - 1).
@@ -145,11 +148,17 @@ std::size_t face_for(std::string_view name, bool fixed_pitch = false) {
     return (serif ? 2 : 0) + (bold ? 1 : 0);
 }
 
+// The embedded face for a font's name, as face_for, through the form's
+// looks (below).
+std::size_t face_of_name(const form_defaults& form, std::string_view name, bool fixed_pitch);
+
 // The font a value is set in, with the metrics that place it.
 struct chosen_font {
     std::optional<pdf::reference> reference;
     std::optional<std::size_t> face;
-    font_metrics metrics;
+    // The reader state's or the embedded face's own: a form's thousands of
+    // values do not copy a font's widths each.
+    const font_metrics* metrics = nullptr;
 };
 
 bool covers(const font_metrics& m, std::string_view bytes_1252) {
@@ -162,7 +171,7 @@ bool covers(const font_metrics& m, std::string_view bytes_1252) {
 // name is nearest to (the base-14 /Helv of most forms is not embedded).
 std::optional<chosen_font> choose_font(reader_state& state, const form_defaults& form,
                                        const std::string& name, std::span<const std::string> texts) {
-    std::string base_name = name;
+    std::string_view base_name = name;
     bool fixed_pitch = false;
     const pdf_object* entry = form.font_dictionary.get(name);
     if (entry && entry->is_reference()) {
@@ -174,25 +183,29 @@ std::optional<chosen_font> choose_font(reader_state& state, const form_defaults&
                                          [&](const std::string& t) { return covers(*font.metrics, t); });
             if (all)
                 return chosen_font{pdf::reference{entry->ref_number(), entry->ref_generation()}, std::nullopt,
-                                   *font.metrics};
+                                   &*font.metrics};
         }
     }
     if (state.field_fonts <= 0) return std::nullopt;
-    const std::size_t face = face_for(base_name, fixed_pitch);
-    return chosen_font{{}, face, metrics_of(field_faces[face])};
+    const std::size_t face = face_of_name(form, base_name, fixed_pitch);
+    return chosen_font{{}, face, &metrics_of(field_faces[face])};
 }
 
-// One line of text at (x, y) in the drawing's text object.
+// One line of text at (x, y) in the drawing's text object, put after `out`.
+void append_text_line(std::string& out, double x, double y, std::string_view bytes_1252) {
+    out += "1 0 0 1 ";
+    append_stream_number(out, x, appearance_decimals);
+    out += ' ';
+    append_stream_number(out, y, appearance_decimals);
+    out += " Tm (";
+    out += escape_page_text(bytes_1252);
+    out += ") Tj ";
+}
+
 std::string text_line(double x, double y, std::string_view bytes_1252) {
     std::string line;
     line.reserve(40 + bytes_1252.size());
-    line += "1 0 0 1 ";
-    line += stream_number(x, appearance_decimals);
-    line += ' ';
-    line += stream_number(y, appearance_decimals);
-    line += " Tm (";
-    line += escape_page_text(bytes_1252);
-    line += ") Tj ";
+    append_text_line(line, x, y, bytes_1252);
     return line;
 }
 
@@ -271,7 +284,7 @@ field_drawing framed_text(const text_box& box, const appearance_string& da, doub
     head.reserve(64 + behind.size() + da.fill.size());
     head += "/Tx BMC q ";
     for (const double v : {clip, clip, box.width - 2 * clip, box.height - 2 * clip}) {
-        head += stream_number(v, appearance_decimals);
+        append_stream_number(head, v, appearance_decimals);
         head += ' ';
     }
     head += "re W n ";
@@ -282,7 +295,7 @@ field_drawing framed_text(const text_box& box, const appearance_string& da, doub
     std::string& tail = d.tail;
     tail.reserve(32 + lines.size());
     tail += ' ';
-    tail += stream_number(size, appearance_decimals);
+    append_stream_number(tail, size, appearance_decimals);
     tail += " Tf ";
     tail += lines;
     tail += "ET Q EMC";
@@ -308,7 +321,7 @@ std::optional<field_drawing> text_field(reader_state& state, const field_view& f
     if (state.unprintable) state.unprintable->note(utf8);
     const auto font = choose_font(state, form, da.font, std::span<const std::string>(&value, 1));
     if (!font) return std::nullopt;
-    const font_metrics& m = font->metrics;
+    const font_metrics& m = *font->metrics;
     const int q = static_cast<int>(field.quadding(form.q));
     const double room = box.width - 2 * box.pad();
 
@@ -326,7 +339,7 @@ std::optional<field_drawing> text_field(reader_state& state, const field_view& f
         for (std::size_t k = 0; k < count; ++k) {
             const std::string one(1, value[k]);
             const double w = m.width_1252(one, size);
-            lines += text_line(box.inset + (static_cast<double>(k) + 0.5) * cell - w / 2, y, one);
+            append_text_line(lines, box.inset + (static_cast<double>(k) + 0.5) * cell - w / 2, y, one);
         }
         return framed_text(box, da, size, *font, lines);
     }
@@ -352,7 +365,7 @@ std::optional<field_drawing> text_field(reader_state& state, const field_view& f
         double y = box.height - top - size;
         for (const std::string& line : lines) {
             if (y < -size) break;
-            text += text_line(aligned_x(q, box, m.width_1252(line, size)), y, line);
+            append_text_line(text, aligned_x(q, box, m.width_1252(line, size)), y, line);
             y -= size;
         }
         return framed_text(box, da, size, *font, text);
@@ -432,12 +445,12 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_view&
         double size = da.size;
         if (size <= 0) {
             size = (box.height - 2 * box.pad()) / 1.2;
-            const double unit = font->metrics.width_1252(value, 1);
+            const double unit = font->metrics->width_1252(value, 1);
             if (unit > 0) size = std::min(size, (box.width - 2 * box.pad()) / unit);
             size = std::max(size, smallest_size);
         }
         const int q = static_cast<int>(field.quadding(form.q));
-        const double x = aligned_x(q, box, font->metrics.width_1252(value, size));
+        const double x = aligned_x(q, box, font->metrics->width_1252(value, size));
         return framed_text(box, da, size, *font, text_line(x, single_baseline(box.height, size), value));
     }
 
@@ -489,7 +502,7 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_view&
                       stream_number(leading, appearance_decimals) + " re f ";
             any_marked = true;
         }
-        lines += text_line(box.pad(), y, shown[k - first]);
+        append_text_line(lines, box.pad(), y, shown[k - first]);
     }
     return framed_text(box, da, size, *font, lines, any_marked ? behind : std::string());
 }
@@ -594,12 +607,22 @@ widget_look look_of(reader_state& state, const field_view& field) {
     return look;
 }
 
-std::string colour_operator(const std::vector<double>& colour, bool stroke) {
-    std::string out;
-    for (const double v : colour) out += stream_number(v, appearance_decimals) + " ";
-    if (colour.size() == 1) return out + (stroke ? "G " : "g ");
-    if (colour.size() == 3) return out + (stroke ? "RG " : "rg ");
-    return out + (stroke ? "K " : "k ");
+// Numbers each followed by a blank, put after `out`.
+void put_numbers(std::string& out, std::initializer_list<double> values) {
+    for (const double v : values) {
+        append_stream_number(out, v, appearance_decimals);
+        out += ' ';
+    }
+}
+
+void put_colour_operator(std::string& out, const std::vector<double>& colour, bool stroke) {
+    for (const double v : colour) put_numbers(out, {v});
+    if (colour.size() == 1)
+        out += stroke ? "G " : "g ";
+    else if (colour.size() == 3)
+        out += stroke ? "RG " : "rg ";
+    else
+        out += stroke ? "K " : "k ";
 }
 
 // A beveled border's light side is the colour halfway to white, its dark
@@ -613,55 +636,80 @@ std::vector<double> adjusted(std::vector<double> colour, int level) {
 // The background and border, drawn in the widget's turned frame under the
 // value, as viewers draw them; empty when the widget has neither.
 std::string frame_of(const widget_look& look, const text_box& box, bool round) {
-    std::string out;
+    std::string out = "q ";
     const double w = box.width, h = box.height, b = box.inset;
-    if (!look.background.empty())
-        out += colour_operator(look.background, false) + "0 0 " + stream_number(w, appearance_decimals) +
-               " " + stream_number(h, appearance_decimals) + " re f ";
+    if (!look.background.empty()) {
+        put_colour_operator(out, look.background, false);
+        out += "0 0 ";
+        put_numbers(out, {w, h});
+        out += "re f ";
+    }
     if (b > 0) {
         // Viewers draw a border without a colour of its own in the background's.
         const std::vector<double>& colour = look.border_colour.empty() ? look.background : look.border_colour;
         std::string dash;
         if (look.style == 'D') {
             dash = "[";
-            for (const double d : look.dash)
-                dash += (dash.size() > 1 ? " " : "") + stream_number(d, appearance_decimals);
+            for (const double d : look.dash) {
+                if (dash.size() > 1) dash += ' ';
+                append_stream_number(dash, d, appearance_decimals);
+            }
             dash += "] 0 d ";
         }
         if (round) {
-            out += "q " + dash + colour_operator(colour, true) + stream_number(b, appearance_decimals) +
-                   " w " + geometry::draw_circle(w / 2, h / 2, std::min(w, h) - b) + " s Q ";
+            out += "q ";
+            out += dash;
+            put_colour_operator(out, colour, true);
+            put_numbers(out, {b});
+            out += "w ";
+            out += geometry::draw_circle(w / 2, h / 2, std::min(w, h) - b);
+            out += " s Q ";
         } else if (look.style == 'B' || look.style == 'I') {
             const int light = look.style == 'B' ? 1 : -1;
-            out += colour_operator(adjusted(colour, light), false) + "0 0 m 0 " +
-                   stream_number(h, appearance_decimals) + " l " + stream_number(w, appearance_decimals) +
-                   " " + stream_number(h, appearance_decimals) + " l " +
-                   stream_number(w - b, appearance_decimals) + " " +
-                   stream_number(h - b, appearance_decimals) + " l " + stream_number(b, appearance_decimals) +
-                   " " + stream_number(h - b, appearance_decimals) + " l " +
-                   stream_number(b, appearance_decimals) + " " + stream_number(b, appearance_decimals) +
-                   " l f ";
-            out += colour_operator(adjusted(colour, -light), false) + "0 0 m " +
-                   stream_number(w, appearance_decimals) + " 0 l " + stream_number(w, appearance_decimals) +
-                   " " + stream_number(h, appearance_decimals) + " l " +
-                   stream_number(w - b, appearance_decimals) + " " +
-                   stream_number(h - b, appearance_decimals) + " l " +
-                   stream_number(w - b, appearance_decimals) + " " + stream_number(b, appearance_decimals) +
-                   " l " + stream_number(b, appearance_decimals) + " " +
-                   stream_number(b, appearance_decimals) + " l f ";
+            put_colour_operator(out, adjusted(colour, light), false);
+            out += "0 0 m 0 ";
+            put_numbers(out, {h});
+            out += "l ";
+            put_numbers(out, {w, h});
+            out += "l ";
+            put_numbers(out, {w - b, h - b});
+            out += "l ";
+            put_numbers(out, {b, h - b});
+            out += "l ";
+            put_numbers(out, {b, b});
+            out += "l f ";
+            put_colour_operator(out, adjusted(colour, -light), false);
+            out += "0 0 m ";
+            put_numbers(out, {w});
+            out += "0 l ";
+            put_numbers(out, {w, h});
+            out += "l ";
+            put_numbers(out, {w - b, h - b});
+            out += "l ";
+            put_numbers(out, {w - b, b});
+            out += "l ";
+            put_numbers(out, {b, b});
+            out += "l f ";
         } else if (look.style == 'U') {
-            out += colour_operator(colour, true) + stream_number(b, appearance_decimals) + " w 0 " +
-                   stream_number(b / 2, appearance_decimals) + " m " + stream_number(w, appearance_decimals) +
-                   " " + stream_number(b / 2, appearance_decimals) + " l S ";
+            put_colour_operator(out, colour, true);
+            put_numbers(out, {b});
+            out += "w 0 ";
+            put_numbers(out, {b / 2});
+            out += "m ";
+            put_numbers(out, {w, b / 2});
+            out += "l S ";
         } else {
-            out += dash + colour_operator(colour, true) + stream_number(b, appearance_decimals) + " w " +
-                   stream_number(b / 2, appearance_decimals) + " " +
-                   stream_number(b / 2, appearance_decimals) + " " +
-                   stream_number(w - b, appearance_decimals) + " " +
-                   stream_number(h - b, appearance_decimals) + " re S ";
+            out += dash;
+            put_colour_operator(out, colour, true);
+            put_numbers(out, {b});
+            out += "w ";
+            put_numbers(out, {b / 2, b / 2, w - b, h - b});
+            out += "re S ";
         }
     }
-    return out.empty() ? out : "q " + out + "Q ";
+    if (out.size() == 2) return {};
+    out += "Q ";
+    return out;
 }
 
 // The matrix that turns a drawing made in the turned frame onto the
@@ -673,6 +721,94 @@ std::array<double, 6> turn_matrix(int turn) {
         case 270: return {0, -1, 1, 0, 0, 0};
         default: return {1, 0, 0, 1, 0, 0};
     }
+}
+
+}  // namespace
+
+// A form's widgets share a handful of appearance strings and fonts: each is
+// read once, and the next widget that names it takes what was read. What is
+// kept depends on the texts alone (a look's also on the file its references
+// lead into), so copies of the form may share it.
+struct field_looks {
+    // By the appearance string's token as written; the form's own apart.
+    std::map<std::string, appearance_string, std::less<>> by_token;
+    std::optional<appearance_string> form_da;
+    std::string form_da_text;
+    // The embedded face by a font's name.
+    std::map<std::string, std::size_t, std::less<>> faces;
+    // The widget looks by the texts of /MK, /BS and /Border, of the file
+    // they were read in (a reference in them names an object of it).
+    std::map<std::string, widget_look, std::less<>> by_look;
+    const reader_state* looks_of = nullptr;
+    // A damaged or generated file may give every widget a string of its
+    // own: past this many each is read where it is met.
+    static constexpr std::size_t most_kept = 4096;
+
+    const appearance_string& da(std::optional<std::string_view> token, const std::string& form_text) {
+        if (!token) {
+            if (!form_da || form_da_text != form_text) {
+                form_da = read_da(form_text);
+                form_da_text = form_text;
+            }
+            return *form_da;
+        }
+        if (const auto found = by_token.find(*token); found != by_token.end()) return found->second;
+        appearance_string read = read_da(string_token_bytes(*token));
+        if (by_token.size() >= most_kept) {
+            passing = std::move(read);
+            return passing;
+        }
+        return by_token.emplace(std::string(*token), std::move(read)).first->second;
+    }
+
+    std::size_t face(std::string_view name, bool fixed_pitch) {
+        if (fixed_pitch) return face_for(name, true);
+        if (const auto found = faces.find(name); found != faces.end()) return found->second;
+        const std::size_t chosen = face_for(name);
+        if (faces.size() < most_kept) faces.emplace(std::string(name), chosen);
+        return chosen;
+    }
+
+    // The look of `field`: the one kept for the same texts, or `own` filled.
+    const widget_look& look(reader_state& state, const field_view& field, widget_look& own) {
+        if (looks_of != &state) {
+            by_look.clear();
+            looks_of = &state;
+        }
+        key.clear();
+        for (const pdf_object* value : {field.characteristics(), field.own("BS"), field.own("Border")}) {
+            if (!value) {
+                key += '\x02';
+                continue;
+            }
+            // A value made or changed in memory has no text to tell it by.
+            if (value->source().empty()) {
+                own = look_of(state, field);
+                return own;
+            }
+            key += value->source();
+            key += '\x01';
+        }
+        if (const auto found = by_look.find(key); found != by_look.end()) return found->second;
+        own = look_of(state, field);
+        if (by_look.size() >= most_kept) return own;
+        return by_look.emplace(key, own).first->second;
+    }
+
+private:
+    appearance_string passing;
+    std::string key;
+};
+
+field_looks& form_defaults::looks() const {
+    if (!looks_) looks_ = std::make_shared<field_looks>();
+    return *looks_;
+}
+
+namespace {
+
+std::size_t face_of_name(const form_defaults& form, std::string_view name, bool fixed_pitch) {
+    return form.looks().face(name, fixed_pitch);
 }
 
 }  // namespace
@@ -741,7 +877,8 @@ std::optional<field_drawing> field_appearance(reader_state& state, const pdf_obj
     if (has_appearance && !form.need_appearances) return std::nullopt;
     // The value is laid out in the widget's own frame: its box turned by
     // /MK /R, so that it stands upright as the form maker set it.
-    const widget_look look = look_of(state, field);
+    widget_look own_look;
+    const widget_look& look = form.looks().look(state, field, own_look);
     const bool quarter = look.turn % 180 != 0;
     text_box box{quarter ? height : width, quarter ? width : height};
     // A border viewers draw (it has a colour) keeps the value off it; one
@@ -749,8 +886,7 @@ std::optional<field_drawing> field_appearance(reader_state& state, const pdf_obj
     if (look.border_width > 0 && (!look.border_colour.empty() || !look.background.empty()) &&
         2 * look.border_width < std::min(box.width, box.height))
         box.inset = look.border_width;
-    const auto da_token = field.appearance_string();
-    const appearance_string da = read_da(da_token ? string_token_bytes(*da_token) : form.da);
+    const appearance_string& da = form.looks().da(field.appearance_string(), form.da);
     std::optional<field_drawing> d;
     if (button) {
         d = button_field(state, field, box, da, flags);

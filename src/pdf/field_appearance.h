@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ inline constexpr int field_font_numbers = 3 * static_cast<int>(field_faces.size(
 inline constexpr std::int64_t first_tool_name = first_made_name + field_font_numbers;
 std::int64_t field_font_number(const reader_state& state, std::size_t face_index);
 
+struct field_looks;
+
 // What the form (the catalog's /AcroForm) gives every field.
 struct form_defaults {
     bool present = false;
@@ -51,6 +54,10 @@ struct form_defaults {
     pdf_object font_dictionary;  // the /DR /Font dictionary, or null
     std::string da;              // the default appearance string's bytes
     int q = 0;
+    // The appearance strings and font names its widgets' drawings have read,
+    // made on the first use.
+    field_looks& looks() const;
+    mutable std::shared_ptr<field_looks> looks_;
 };
 // Read once per file: later calls give the reader state's copy.
 const form_defaults& read_form_defaults(reader_state& state);

@@ -364,6 +364,71 @@ TEST(FieldAppearance, FramesAndBackgroundsGoUnderTheValue) {
     }
 }
 
+// The widgets of one form are drawn in turn through the same form: each
+// keeps its own appearance string, font, colours and border, whatever the
+// widgets before it read, and a value changed in memory is drawn as it now
+// stands.
+TEST(FieldAppearance, WidgetsOfOneFormKeepTheirOwnLooks) {
+    one_widget w;
+    read_widget(w, "/FT /Tx /T (a) /V (VALUE)",
+                "/DR << /Font << /Helv 99 0 R >> >> /DA (/Helv 12 Tf 0 g) /NeedAppearances true");
+    ASSERT_GT(w.r.read.state.field_fonts, 0);
+    struct row {
+        const char* name;
+        std::string look;
+        std::vector<std::string> want;
+        std::size_t face;
+    };
+    const std::vector<row> rows = {
+        {"red text in a blue frame",
+         "/DA (/Helv 10 Tf 1 0 0 rg) /MK << /BC [0 0 1] >>",
+         {"0 0 1 RG 1 w 0.5 0.5 149 19 re S", "BT 1 0 0 rg /F1 10 Tf"},
+         0},
+        {"grey serif text on yellow, a wide green border",
+         "/DA (/TiBo 8 Tf 0.5 g) /MK << /BC [0 1 0] /BG [1 1 0] >> /BS << /W 3 >>",
+         {"1 1 0 rg 0 0 150 20 re f", "0 1 0 RG 3 w 1.5 1.5 147 17 re S", "BT 0.5 g /F1 8 Tf"},
+         3},
+        {"the same strings written with other blanks",
+         "/DA (/Helv  10 Tf 1 0 0 rg) /MK <</BC [0 0 1]>>",
+         {"0 0 1 RG 1 w 0.5 0.5 149 19 re S", "BT 1 0 0 rg /F1 10 Tf"},
+         0},
+        {"no frame, the form's own string", "", {"/Tx BMC q 1 1 148 18 re W n BT 0 g /F1 12 Tf"}, 0},
+    };
+    // Each look twice, in turn, so every one is met after another.
+    for (int round = 0; round < 2; ++round) {
+        for (const row& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (round ? ", again" : ""));
+            const std::string text =
+                "<< /Type /Annot /Subtype /Widget /F 4 /FT /Tx /T (a) /V (VALUE) /Rect [0 0 150 20] " +
+                r.look + " >>";
+            const auto d =
+                field_appearance(w.r.read.state, parse_object_text(text).value, w.form, false, 150, 20);
+            ASSERT_TRUE(d);
+            const std::string content = d->content("F1");
+            std::size_t at = 0;
+            for (const std::string& part : r.want) {
+                at = content.find(part, at);
+                ASSERT_NE(at, std::string::npos) << part << " in " << content;
+            }
+            EXPECT_EQ(count_of(content, " re S"), count_of(r.look, "/BC")) << content;
+            ASSERT_TRUE(d->face);
+            EXPECT_EQ(*d->face, r.face);
+        }
+    }
+    {
+        SCOPED_TRACE("a frame changed in memory after its text was drawn");
+        pdf_object widget =
+            parse_object_text(
+                "<< /Type /Annot /Subtype /Widget /F 4 /FT /Tx /T (a) /V (VALUE) /Rect [0 0 150 20] "
+                "/DA (/Helv 10 Tf 1 0 0 rg) /MK << /BC [0 0 1] >> >>")
+                .value;
+        widget.edit("MK")->set("BC", pdf_object::parse("[0 1 1]"));
+        const auto d = field_appearance(w.r.read.state, widget, w.form, false, 150, 20);
+        ASSERT_TRUE(d);
+        EXPECT_NE(d->content("F1").find("0 1 1 RG 1 w"), std::string::npos) << d->content("F1");
+    }
+}
+
 // A widget's own turn (/MK /R, counterclockwise): the value is laid out in
 // the box turned, its width and height swapped for a quarter turn, and the
 // drawing carries the matrix that sets that frame onto the box.
@@ -548,8 +613,10 @@ TEST(FieldAppearance, DrawingsAreNamedInTheFormsResources) {
     std::vector<form_annotation> annotations = printable_annotations(state, state.pages[0].number);
     ASSERT_EQ(annotations.size(), 1u);
     ASSERT_TRUE(annotations[0].drawing);
-    const std::string resources = with_annotation_xobjects(
-        state, pdf_object::parse("<< /Font << /AnnotF1 5 0 R >> /ProcSet [/PDF] >>"), annotations).write();
+    const std::string resources =
+        with_annotation_xobjects(state, pdf_object::parse("<< /Font << /AnnotF1 5 0 R >> /ProcSet [/PDF] >>"),
+                                 annotations)
+            .write();
     const std::string font = std::to_string(field_font_number(state, 0)) + " 0 R";
     EXPECT_NE(resources.find("/AnnotF2 " + font), std::string::npos) << resources;
     EXPECT_NE(resources.find("/AnnotF1 5 0 R"), std::string::npos) << resources;
