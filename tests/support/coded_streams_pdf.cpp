@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pdf/filters.h"
+#include "support/damaged_pdf.h"
 
 namespace orvane::test {
 namespace {
@@ -117,10 +118,7 @@ std::string coded_streams_pdf(stream_code packed, stream_code table, const std::
     const int size = first_extra + static_cast<int>(extra.size());
     std::string rows;
     const auto add_row = [&](int type, std::uint64_t field2, int field3) {
-        rows += static_cast<char>(type);
-        for (int k = 3; k >= 0; --k) rows += static_cast<char>((field2 >> (8 * k)) & 0xFF);
-        rows += static_cast<char>((field3 >> 8) & 0xFF);
-        rows += static_cast<char>(field3 & 0xFF);
+        append_xref_row(rows, type, field2, field3);
     };
     std::map<int, int> index_in_stream;
     for (std::size_t k = 0; k < inside.size(); ++k) index_in_stream[inside[k].first] = static_cast<int>(k);

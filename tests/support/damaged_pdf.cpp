@@ -420,6 +420,13 @@ std::string deflated_blanks(const std::string& prefix, std::uint64_t blanks) {
 
 }  // namespace
 
+void append_xref_row(std::string& rows, int type, std::uint64_t field2, int field3) {
+    rows += static_cast<char>(type);
+    for (int k = 3; k >= 0; --k) rows += static_cast<char>((field2 >> (8 * k)) & 0xFF);
+    rows += static_cast<char>((field3 >> 8) & 0xFF);
+    rows += static_cast<char>(field3 & 0xFF);
+}
+
 std::string object_stream_bomb_pdf(int streams, std::uint64_t blanks, std::uint64_t far_object,
                                    std::uint64_t table_blanks) {
     // 1 the catalog, 2 the page tree, 3 the page, 4 its content; the fonts
@@ -451,10 +458,7 @@ std::string object_stream_bomb_pdf(int streams, std::uint64_t blanks, std::uint6
     const int table = 5 + 2 * streams;
     std::string rows;
     const auto add_row = [&](int type, std::uint64_t field2, int field3) {
-        rows += static_cast<char>(type);
-        for (int k = 3; k >= 0; --k) rows += static_cast<char>((field2 >> (8 * k)) & 0xFF);
-        rows += static_cast<char>((field3 >> 8) & 0xFF);
-        rows += static_cast<char>(field3 & 0xFF);
+        append_xref_row(rows, type, field2, field3);
     };
     const std::int64_t table_at = static_cast<std::int64_t>(w.bytes.size());
     for (int n = 0; n <= table; ++n) {

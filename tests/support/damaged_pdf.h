@@ -68,6 +68,10 @@ long_form cut_long_form(int pages);
 // damaged shapes that lose a page with the file's end.
 std::vector<cut_file> cut_short_fixtures();
 
+// Appends one row of a cross-reference stream of /W [1 4 2]: its type,
+// its offset or object stream, its generation or index.
+void append_xref_row(std::string& rows, int type, std::uint64_t field2, int field3);
+
 // A one-page file ("P1") whose page names `streams` fonts (/F1, /F2 ...),
 // each the one object of an object stream that holds `blanks` blanks after
 // it, Flate-compressed (a gigabyte takes about a megabyte); with
