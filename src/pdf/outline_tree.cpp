@@ -113,17 +113,17 @@ bool point(pdf_object& value, std::string_view key, const std::optional<referenc
     return true;
 }
 
-// /Count set to `shown`; for none, a count other than 0 removed (many
-// writers give every item a 0).
-bool count(pdf_object& value, std::optional<long long> shown) {
+// /Count set to `shown` where the item `has_kids`; for a leaf, a count
+// other than 0 removed (many writers give every item a 0).
+bool count(pdf_object& value, bool has_kids, long long shown) {
     const pdf_object* now = value.get("Count");
-    if (!shown) {
+    if (!has_kids) {
         if (!now || (now->is_number() && now->as_int() == 0)) return false;
         value.erase("Count");
         return true;
     }
-    if (now && now->is_number() && now->as_int() == *shown) return false;
-    value.set("Count", pdf_object::integer(*shown));
+    if (now && now->is_number() && now->as_int() == shown) return false;
+    value.set("Count", pdf_object::integer(shown));
     return true;
 }
 
@@ -144,7 +144,7 @@ bool outline_links::write(std::int64_t n, carried_object& object) const {
         return object.edit([&](pdf_object& value) {
             if (!value.is_dictionary()) return false;
             const bool changed = ends(tree_.top, value);
-            return count(value, tree_.top.empty() ? std::nullopt : std::optional(tree_.shown)) || changed;
+            return count(value, !tree_.top.empty(), tree_.shown) || changed;
         });
     }
     const auto found = by_number_.find(n);
@@ -169,10 +169,7 @@ bool outline_links::write(std::int64_t n, carried_object& object) const {
                   place + 1 == level.size() ? std::nullopt : std::optional(items[level[place + 1]].object)) ||
             changed;
         changed = ends(item.kids, value) || changed;
-        const std::optional<long long> shown =
-            item.kids.empty() ? std::nullopt
-                              : std::optional(item.open ? item.shown_below : -item.shown_below);
-        return count(value, shown) || changed;
+        return count(value, !item.kids.empty(), item.open ? item.shown_below : -item.shown_below) || changed;
     });
 }
 
