@@ -657,8 +657,9 @@ TEST(pdf_object, the_walk_finds_a_value_no_key_names_where_the_parse_drops_it) {
         EXPECT_EQ(holds_unsound_value(row.text), row.unsound);
         // Where the parse drops a value, the walk says so.
         const object_text_parts read = parse_object_text(row.text, repeated_keys::known_absent);
-        if (read.value.is_dictionary() && read.value.source().empty())
+        if (read.value.is_dictionary() && read.value.source().empty()) {
             EXPECT_TRUE(holds_unsound_value(row.text));
+        }
     }
 }
 
