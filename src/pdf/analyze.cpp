@@ -9,6 +9,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_view.h"
 #include "pdf/xref_reader.h"
 #include "pdf/xref_sections.h"
 
@@ -42,15 +43,12 @@ std::int64_t reference_in(const pdf_object& dictionary, std::string_view key) {
 // ancestor with /Kids, or `number` itself for a page of no real parent.
 std::int64_t tree_root_above(reader_state& state, std::int64_t number) {
     std::int64_t root = number;
-    const pdf_object* parent = cached_object(state, number).get("Parent");
-    for (int depth = 0; parent && parent->is_reference() && depth < base::limits::max_tree_depth; ++depth) {
-        const std::int64_t up = parent->ref_number();
-        if (up == number || up == root) break;
-        const pdf_object& node = cached_object(state, up);
-        if (!node.has("Kids")) break;
-        root = up;
-        parent = node.get("Parent");
-    }
+    walk_up_parents(state, parent_of(cached_object(state, number)), {number},
+                    static_cast<std::size_t>(base::limits::max_tree_depth), nullptr, [&](std::int64_t up) {
+                        if (!cached_object(state, up).has("Kids")) return parent_step::stop;
+                        root = up;
+                        return parent_step::climb;
+                    });
     return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "base/limits.h"
@@ -22,11 +23,6 @@ const pdf_object& node_object(reader_state& state, std::int64_t number, base::us
     const pdf_object& value = cached_object(state, number);
     if (first && value.is_null() && find_object(state, number).empty()) get_object(state, number, user);
     return value;
-}
-
-std::int64_t parent_of(const pdf_object& node) {
-    const pdf_object* parent = node.get("Parent");
-    return parent && parent->is_reference() ? parent->ref_number() : 0;
 }
 
 using attribute_set = std::array<const pdf_object*, page_view::attributes.size()>;
@@ -64,18 +60,19 @@ const attribute_set* node_attributes(reader_state& state, std::int64_t node, std
         return &known->second;
     std::vector<std::int64_t> chain{node};
     const attribute_set* above = nullptr;
-    while (true) {
-        const std::int64_t parent = parent_of(node_object(state, chain.back(), user));
-        if (parent == 0) break;
-        if (const auto known = state.node_attributes.find(parent); known != state.node_attributes.end()) {
-            above = &known->second;
-            break;
-        }
-        if (parent == page || std::find(chain.begin(), chain.end(), parent) != chain.end() ||
-            chain.size() + 2 > static_cast<std::size_t>(base::limits::max_tree_depth))
-            return nullptr;
-        chain.push_back(parent);
-    }
+    const climb_end end = walk_up_parents(
+        state, parent_of(node_object(state, node, user)), {node, page},
+        std::numeric_limits<std::size_t>::max(), &user, [&](std::int64_t parent) {
+            if (const auto known = state.node_attributes.find(parent); known != state.node_attributes.end()) {
+                above = &known->second;
+                return parent_step::stop;
+            }
+            if (chain.size() + 2 > static_cast<std::size_t>(base::limits::max_tree_depth))
+                return parent_step::give_up;
+            chain.push_back(parent);
+            return parent_step::climb;
+        });
+    if (end == climb_end::looped) return nullptr;
     attribute_set set = above ? *above : attribute_set{};
     const attribute_set* made = nullptr;
     for (auto n = chain.rbegin(); n != chain.rend(); ++n) {
@@ -90,6 +87,26 @@ const attribute_set* node_attributes(reader_state& state, std::int64_t node, std
 }
 
 }  // namespace
+
+std::int64_t parent_of(const pdf_object& node) {
+    const pdf_object* parent = node.get("Parent");
+    return parent && parent->is_reference() ? parent->ref_number() : 0;
+}
+
+climb_end walk_up_parents(reader_state& state, std::int64_t parent, std::vector<std::int64_t> met,
+                          std::size_t most, base::user_port* user,
+                          const std::function<parent_step(std::int64_t)>& step) {
+    for (std::size_t climbed = 0;; ++climbed) {
+        if (parent == 0) return climb_end::top;
+        if (std::find(met.begin(), met.end(), parent) != met.end() || climbed >= most)
+            return climb_end::looped;
+        const parent_step next = step(parent);
+        if (next == parent_step::stop) return climb_end::stopped;
+        if (next == parent_step::give_up) return climb_end::looped;
+        met.push_back(parent);
+        parent = parent_of(user ? node_object(state, parent, *user) : cached_object(state, parent));
+    }
+}
 
 page_view::page_view(reader_state& state, std::int64_t page, base::user_port& user)
     : state_(state), user_(user) {
@@ -121,18 +138,17 @@ void page_view::climb() const {
         return;
     }
     // A damaged chain, node by node. It ends where it comes back on itself.
-    std::vector<std::int64_t> visited;
-    if (number_ != 0) visited.push_back(number_);
-    while (missing > 0 && parent != 0 && std::find(visited.begin(), visited.end(), parent) == visited.end() &&
-           visited.size() < static_cast<std::size_t>(base::limits::max_tree_depth)) {
-        visited.push_back(parent);
-        const pdf_object& node = node_object(state_, parent, user_);
+    std::vector<std::int64_t> met;
+    if (number_ != 0) met.push_back(number_);
+    const std::size_t most = static_cast<std::size_t>(base::limits::max_tree_depth) - met.size();
+    walk_up_parents(state_, parent, std::move(met), most, &user_, [&](std::int64_t ancestor) {
+        const pdf_object& node = node_object(state_, ancestor, user_);
         for (std::size_t k = 0; k < attributes.size(); ++k) {
             if (found_[k] != nullptr) continue;
             if ((found_[k] = entry_held(state_, node, attributes[k], user_))) --missing;
         }
-        parent = parent_of(node);
-    }
+        return missing > 0 ? parent_step::climb : parent_step::stop;
+    });
 }
 
 const pdf_object* page_view::held(const pdf_object& page, std::string_view key) const {

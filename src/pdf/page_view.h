@@ -6,9 +6,12 @@
 // readers ask for.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ports.h"
 #include "pdf/object.h"
@@ -16,6 +19,22 @@
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
+
+// The one walk up a page tree's /Parent links. `step` is given each
+// ancestor's number, nearest first, before the walk reads it: it says
+// whether to climb on above it, stop there, or give the walk up. The walk
+// also ends where a node names no parent, where a link leads back to a
+// number of `met` (the one walked from, say) or to an ancestor met, and
+// after `most` ancestors. Ancestors are read through the cache; with a
+// `user`, an object the file lacks is told of as get_object tells of it.
+enum class parent_step { climb, stop, give_up };
+enum class climb_end { top, stopped, looped };
+climb_end walk_up_parents(reader_state& state, std::int64_t parent, std::vector<std::int64_t> met,
+                          std::size_t most, base::user_port* user,
+                          const std::function<parent_step(std::int64_t)>& step);
+
+// The /Parent reference of a node, by number; 0 when it names none.
+std::int64_t parent_of(const pdf_object& node);
 
 class page_view {
 public:

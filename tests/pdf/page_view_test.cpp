@@ -4,8 +4,10 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "pdf/hand_pdf.h"
+#include "pdf/object_cache.h"
 #include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_view.h"
@@ -203,6 +205,52 @@ TEST(page_view, a_missing_ancestor_is_reported_once) {
     EXPECT_EQ(r.port.messages, std::vector<std::string>{"8 Object not found"});
     EXPECT_EQ(page_view(r.state, 4, r.port).inherited("MediaBox"), nullptr);
     EXPECT_EQ(r.port.messages.size(), 1u);
+}
+
+// The one walk up /Parent: each ancestor once, nearest first, ending at the
+// top, where a link comes back, after the most it may climb, or where its
+// step stops or gives it up.
+TEST(page_view, the_walk_up_parents_meets_each_ancestor_once) {
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                 {3, "<< /Type /Page /Parent 2 0 R >>"},
+                                 {10, "<< /Type /Page /Parent 11 0 R >>"},
+                                 {11, "<< /Type /Pages /Parent 12 0 R /Kids [10 0 R] >>"},
+                                 {12, "<< /Type /Pages /Parent 11 0 R /Kids [11 0 R] >>"},
+                                 {13, "<< /Type /Pages /Parent 13 0 R /Kids [] >>"},
+                                 {14, "<< /Type /Page /Parent 10 0 R >>"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    struct walk_case {
+        const char* name;
+        std::int64_t from;
+        std::size_t most;
+        std::int64_t stop_at, give_up_at;
+        std::vector<std::int64_t> met;
+        climb_end end;
+    };
+    const walk_case cases[] = {
+        {"up to the top", 3, 9, 0, 0, {2}, climb_end::top},
+        {"a loop above the start", 10, 9, 0, 0, {11, 12}, climb_end::looped},
+        {"a node its own parent", 13, 9, 0, 0, {}, climb_end::looped},
+        {"no more than the most", 14, 2, 0, 0, {10, 11}, climb_end::looped},
+        {"stopped by its step", 14, 9, 11, 0, {10, 11}, climb_end::stopped},
+        {"given up by its step", 14, 9, 0, 11, {10, 11}, climb_end::looped},
+    };
+    for (const walk_case& c : cases) {
+        std::vector<std::int64_t> met;
+        const pdf_object& start = cached_object(r.state, c.from);
+        const climb_end end =
+            walk_up_parents(r.state, parent_of(start), {c.from}, c.most, nullptr, [&](std::int64_t n) {
+                met.push_back(n);
+                if (n == c.stop_at) return parent_step::stop;
+                if (n == c.give_up_at) return parent_step::give_up;
+                return parent_step::climb;
+            });
+        EXPECT_EQ(met, c.met) << c.name;
+        EXPECT_EQ(end, c.end) << c.name;
+    }
 }
 
 }  // namespace
