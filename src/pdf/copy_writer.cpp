@@ -740,7 +740,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
     output_version version;
     version.add_input(state.mb.view(), catalog_object(state));
-    file.write(version.header() + "\r");
+    out.write_header(version);
 
     std::optional<reference> root = trailer_root(state.trailer_object);
     std::optional<std::int64_t> catalog = leading_number(state.root_object);

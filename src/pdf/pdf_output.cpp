@@ -236,12 +236,12 @@ void pdf_output::append_made_bytes(std::string_view head) {
 }
 
 void pdf_output::put(std::string_view bytes) {
-    if (observer_) observer_(bytes);
+    tell(bytes);
     file_.write(bytes);
 }
 
 void pdf_output::put_closed(std::string& object) {
-    if (observer_) observer_(object);
+    tell(object);
     object += cr;
     file_.write(object);
 }
@@ -249,12 +249,40 @@ void pdf_output::put_closed(std::string& object) {
 void pdf_output::put_copy(std::string_view bytes, const base::file_bytes* file) {
     if (file != nullptr && file->descriptor() >= 0 && bytes.size() >= range_copy_size) {
         if (const auto offset = file->offset_of(bytes)) {
-            if (observer_) observer_(bytes);
+            tell(bytes);
             file_.copy_range(bytes, file->descriptor(), *offset);
             return;
         }
     }
     put(bytes);
+}
+
+void pdf_output::write_header(const output_version& version) { put(version.header() + cr); }
+
+void pdf_output::content_digest::add(std::string_view bytes) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        a = (a ^ byte) * 0x100000001b3ull;
+        b = (b ^ (byte + 0x5bu)) * 0x100000001b3ull;
+    }
+}
+
+std::string pdf_output::content_digest::hex() const {
+    static const char digits[] = "0123456789abcdef";
+    std::string out = "<";
+    for (const std::uint64_t h : {a, b})
+        for (int shift = 60; shift >= 0; shift -= 4) out += digits[(h >> shift) & 15];
+    return out + ">";
+}
+
+pdf_object pdf_output::made_id(std::string_view first, bool fixed) const {
+    // The second half of a run with a fixed /ID.
+    constexpr std::string_view fixed_half = "<31415926535897932384626433832795>";
+    const std::string made = fixed ? std::string(fixed_half) : digest_.hex();
+    pdf_object id = pdf_object::array(made_blanks::none, 2);
+    id.push_back(pdf_object::string_text(first.empty() ? made : std::string(first)));
+    id.push_back(pdf_object::string_text(made));
+    return id;
 }
 
 object_numbers::sheet_numbers object_numbers::reserve_sheets(std::size_t count) {

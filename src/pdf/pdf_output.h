@@ -8,8 +8,10 @@
 // the first that the file leaves free (`number_from`); an object that must
 // be named before it is written (a page tree its pages point at, a page
 // before its content) takes its number by `reserve` and is written under
-// it later. `close` ends the file: the cross-reference table of every
-// object written, the trailer, "startxref" and "%%EOF".
+// it later. `write_header` begins the file with its header line; `close`
+// ends it: the cross-reference table of every object written, the trailer
+// (with an /ID of the output's own making where one is asked, `made_id`),
+// "startxref" and "%%EOF".
 //
 // Objects taken from a source go through the document's graft map, the
 // one road every copy takes: `graft` names a source's object by its number
@@ -64,6 +66,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page_writer.h"
+#include "pdf/pdf_version.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -326,6 +329,22 @@ public:
     // (the CR after an object's "endobj" aside); empty: none.
     void observe(std::function<void(std::string_view bytes)> observer) { observer_ = std::move(observer); }
 
+    // The header line, first in the file: "%PDF-1.7" CR, the highest
+    // version `version` gathered from the inputs. Told to the observer and
+    // the digest, as every byte of an object is.
+    void write_header(const output_version& version);
+    // Keeps a digest of every byte written from now on (the CR after an
+    // object's "endobj" aside), for an /ID of the output's own making:
+    // asked before the header, so the same inputs give the same /ID run
+    // after run and other bytes another.
+    void digest_written() { digesting_ = true; }
+    // The /ID of the output's own making, for the trailer's entries: its
+    // second half the digest of what was written ("<...>", 32 hex digits),
+    // or, `fixed`, one fixed text, so runs compare byte for byte; its first
+    // half `first` as written (a source's own "<...>"), or the second
+    // again when `first` is empty.
+    pdf_object made_id(std::string_view first, bool fixed) const;
+
     // Registers an object whose bytes the caller then writes with write_raw
     // (for an object assembled in pieces, such as a large stream). Numbers
     // must be above 0 and each written once; a breach fails the file when
@@ -419,6 +438,18 @@ private:
     };
 
     std::function<void(std::string_view)> observer_;
+    // Tells the observer and the digest what is written.
+    void tell(std::string_view bytes) {
+        if (observer_) observer_(bytes);
+        if (digesting_) digest_.add(bytes);
+    }
+    // Two 64-bit FNV-1a hashes of what was written, for `made_id`.
+    struct content_digest {
+        std::uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
+        void add(std::string_view bytes);
+        std::string hex() const;
+    } digest_;
+    bool digesting_ = false;
     // The map: per source, a table by object number (a source's numbers
     // run from 1 with few gaps, and a long form grafts hundreds of
     // thousands of them); numbers past the tables' reach in a hash map.

@@ -6,6 +6,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "pdf/output_test_support.h"
@@ -104,6 +105,68 @@ TEST(pdf_output, the_trailer_takes_the_catalog_and_the_kept_entries) {
     const auto info = test::run_program({"pdfinfo", path.string()});
     ASSERT_EQ(info.exit_code, 0) << info.output;
     EXPECT_TRUE(std::regex_search(info.output, std::regex("(^|\n)Title: +Kept\n"))) << info.output;
+}
+
+// A file begun with the document's header line and closed with an /ID of
+// its own making: the made half follows every byte written, the header's
+// too, and a fixed run writes the one fixed half whatever it holds.
+TEST(pdf_output, the_header_line_and_the_made_id_follow_what_was_written) {
+    struct run {
+        std::string version, content, first;
+        bool fixed = false;
+    };
+    test::temp_folder dir;
+    const auto write = [&](const run& r) {
+        const auto path = dir / "made.pdf";
+        {
+            base::atomic_output file(path);
+            pdf_output out(file);
+            out.digest_written();
+            output_version version;
+            version.add(r.version);
+            out.write_header(version);
+            const reference catalog = out.reserve(), tree = out.reserve();
+            const reference page = out.reserve(), content = out.reserve();
+            out.add_catalog(catalog, tree);
+            out.add_page_tree(tree, std::array{page});
+            new_page p;
+            p.parent = tree.number;
+            p.media = geometry::rect(0, 0, 200, 100);
+            p.contents = {content.number};
+            out.add_page(page, std::move(p));
+            out.add_stream(content, {}, r.content);
+            pdf_object kept = pdf_object::dictionary(made_blanks::between);
+            kept.add("ID", out.made_id(r.first, r.fixed));
+            EXPECT_FALSE(out.close(catalog, xref_layout::complete, kept).has_value());
+            EXPECT_TRUE(file.commit().ok);
+        }
+        EXPECT_QPDF_CHECK_OK(path);
+        const std::string bytes = test::read_bytes(path);
+        std::smatch id;
+        EXPECT_TRUE(std::regex_search(bytes, id,
+                                      std::regex("/ID \\[(<[0-9A-Fa-f]*>)(<[0-9a-f]{32}>)\\]>>\rstartxref")))
+            << bytes.substr(bytes.rfind("trailer"));
+        return std::tuple{bytes.substr(0, 9), id.size() == 3 ? id[1].str() : "",
+                          id.size() == 3 ? id[2].str() : ""};
+    };
+    const run plain{"1.7", "0 0 1 rg 0 0 200 100 re f", "", false};
+    const auto [header, first, made] = write(plain);
+    EXPECT_EQ(header, "%PDF-1.7\r");
+    EXPECT_EQ(first, made);
+    // The same bytes give the same /ID run after run.
+    EXPECT_EQ(std::get<2>(write(plain)), made);
+    // One byte of a stream, or of the header line, gives another.
+    EXPECT_NE(std::get<2>(write({"1.7", "0 0 1 rg 0 0 200 101 re f", "", false})), made);
+    const auto [older, older_first, older_made] = write({"1.4", plain.content, "", false});
+    EXPECT_EQ(older, "%PDF-1.4\r");
+    EXPECT_NE(older_made, made);
+    // A source's first half is written as it stands; a fixed run writes the
+    // one fixed half whatever the file holds.
+    for (const std::string content : {"0 0 1 rg 0 0 200 100 re f", "1 0 0 rg 0 0 50 50 re f"}) {
+        const auto [h, given_first, fixed] = write({"1.7", content, "<00AA11BB>", true});
+        EXPECT_EQ(given_first, "<00AA11BB>");
+        EXPECT_EQ(fixed, "<31415926535897932384626433832795>");
+    }
 }
 
 TEST(pdf_output, a_number_written_twice_fails_the_table) {

@@ -10,33 +10,8 @@
 
 namespace orvane::pdf {
 
-namespace {
-
-// The second /ID string of a run with a fixed /ID.
-constexpr std::string_view fixed_id_text = "<31415926535897932384626433832795>";
-
-}  // namespace
-
-// Two 64-bit FNV-1a hashes of everything written, so the same inputs give
-// the same bytes run after run.
-void library_output::content_hash::add(std::string_view bytes) {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        a = (a ^ byte) * 0x100000001b3ull;
-        b = (b ^ (byte + 0x5bu)) * 0x100000001b3ull;
-    }
-}
-
-std::string library_output::content_hash::hex() const {
-    static const char digits[] = "0123456789abcdef";
-    std::string out = "<";
-    for (const std::uint64_t h : {a, b})
-        for (int shift = 60; shift >= 0; shift -= 4) out += digits[(h >> shift) & 15];
-    return out + ">";
-}
-
 library_output::library_output(std::vector<reader_state*> sources, const std::filesystem::path& target,
-                               const std::string& header)
+                               const output_version& version)
     : sources_(std::move(sources)), name_(target.filename().string()) {
     file_ = std::make_unique<base::atomic_output>(target);
     if (!file_->ok()) {
@@ -46,10 +21,9 @@ library_output::library_output(std::vector<reader_state*> sources, const std::fi
     out_ = std::make_unique<pdf_output>(*file_);
     server_ = sources_server(sources_, *this);
     dropped_.resize(sources_.size());
-    const std::string head = header + "\r%\xE2\xE3\xCF\xD3\r";
-    file_->write(head);
-    hash_.add(head);
-    out_->observe([this](std::string_view bytes) { hash_.add(bytes); });
+    // The made half of the /ID is a digest of every byte, the header's too.
+    out_->digest_written();
+    out_->write_header(version);
 }
 
 library_output::~library_output() = default;
@@ -319,15 +293,11 @@ std::optional<std::string> library_output::write(std::int64_t catalog, std::opti
     if (info)
         if (const auto key = key_of(*info)) info_number = out_->graft(*key);
     out_->write_grafts(*server_);
-    pdf_object trailer = pdf_object::dictionary(made_blanks::between, 2);
-    if (info_number)
-        trailer.add("Info", pdf_object::reference_to(info_number->number, info_number->generation));
-    const std::string made = fixed_id ? std::string(fixed_id_text) : hash_.hex();
-    pdf_object id = pdf_object::array(made_blanks::none, 2);
-    id.push_back(pdf_object::string_text(id_first.empty() ? made : id_first));
-    id.push_back(pdf_object::string_text(made));
-    trailer.add("ID", std::move(id));
-    if (auto message = out_->close(root, xref_layout::complete, trailer)) {
+    // The trailer's entries beside /Size and /Root, as every copy keeps them.
+    pdf_object kept = pdf_object::dictionary(made_blanks::between, 2);
+    if (info_number) kept.add("Info", pdf_object::reference_to(info_number->number, info_number->generation));
+    kept.add("ID", out_->made_id(id_first, fixed_id));
+    if (auto message = out_->close(root, xref_layout::complete, kept)) {
         file_->abandon();
         return "Unable to write " + name_ + ": " + *message;
     }

@@ -27,6 +27,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/object.h"
 #include "pdf/pdf_output.h"
+#include "pdf/pdf_version.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -34,9 +35,9 @@ namespace orvane::pdf {
 class library_output final : public copy_edits {
 public:
     // `sources` are read states that outlive the output; the file is made
-    // beside `target` and `header` is written first.
+    // beside `target` and begins with the header line of `version`.
     library_output(std::vector<reader_state*> sources, const std::filesystem::path& target,
-                   const std::string& header);
+                   const output_version& version);
     ~library_output() override;
     library_output(const library_output&) = delete;
     library_output& operator=(const library_output&) = delete;
@@ -112,9 +113,10 @@ public:
     void drop(std::size_t s, std::int64_t number);
 
     // Writes the rest of the file: everything the catalog and the trailer's
-    // /Info reach. `id_first` is the first /ID string as written ("<...>"),
-    // empty to take the made one; `fixed_id` writes the one fixed second
-    // half. A message when the file cannot be written.
+    // /Info reach, then the output document's closing, whose /ID is of its
+    // own making (pdf_output::made_id): `id_first` is the first /ID string
+    // as written ("<...>"), empty to take the made one; `fixed_id` writes
+    // the one fixed second half. A message when the file cannot be written.
     std::optional<std::string> write(std::int64_t catalog, std::optional<std::int64_t> info,
                                      const std::string& id_first, bool fixed_id);
 
@@ -152,12 +154,6 @@ private:
     std::unique_ptr<pdf_output> out_;
     std::unique_ptr<graft_server> server_;
     std::optional<std::string> failed_;
-    // The /ID's made half, from everything written.
-    struct content_hash {
-        std::uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
-        void add(std::string_view bytes);
-        std::string hex() const;
-    } hash_;
     // Made objects are keyed from 1: a key of number 0 names nothing.
     std::int64_t made_ = 1;
     // Per source, by object number, whether references to it read null.

@@ -144,7 +144,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     // The header names the highest version among the inputs placed.
     output_version version;
     for (reader_state* state : states) version.add_input(state->mb.view(), catalog_object(*state));
-    library_output out(states, target, version.header());
+    library_output out(states, target, version);
     if (out.failed()) return out.failed();
     kept_messages quiet;
 

@@ -12,6 +12,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/library/library_output.h"
 #include "pdf/object_cache.h"
+#include "pdf/pdf_version.h"
 #include "pdf/reader_state.h"
 #include "pdf/reader_test_support.h"
 #include "support/pdf_builder.h"
@@ -21,6 +22,13 @@ namespace orvane {
 namespace {
 
 using pdf::pdf_object;
+
+// The version the outputs here are written in.
+pdf::output_version version_1_7() {
+    pdf::output_version version;
+    version.add("1.7");
+    return version;
+}
 
 // One page with a text field's widget, and a stream beside it.
 class library_output_patch : public ::testing::Test {
@@ -38,7 +46,7 @@ protected:
         test::analyze_file(read, b.build());
         ASSERT_TRUE(read.ok);
         target = folder.path() / "patched.pdf";
-        out.emplace(std::vector<pdf::reader_state*>{&read.state}, target, "%PDF-1.7");
+        out.emplace(std::vector<pdf::reader_state*>{&read.state}, target, version_1_7());
         ASSERT_FALSE(out->failed());
     }
     // Renames the field "city+1" by a patch; `v` its number in the output.
@@ -150,7 +158,7 @@ TEST(library_output_patch_texts, each_way_of_writing_the_field_goes_out_with_its
         ASSERT_TRUE(read.ok);
         test::temp_folder folder;
         const auto target = folder.path() / "patched.pdf";
-        pdf::library_output out({&read.state}, target, "%PDF-1.7");
+        pdf::library_output out({&read.state}, target, version_1_7());
         ASSERT_TRUE(out.patch(out.numbered(0, field), r.key, pdf_object::string_text("(city+1)")));
         const auto root = pdf::catalog_reference(read.state);
         ASSERT_TRUE(root);
@@ -194,7 +202,7 @@ TEST(library_output_refers_to, a_source_entry_is_read_as_its_value_says) {
         test::analyze_file(read, file);
         ASSERT_TRUE(read.ok);
         test::temp_folder folder;
-        pdf::library_output out({&read.state}, folder.path() / "out.pdf", "%PDF-1.7");
+        pdf::library_output out({&read.state}, folder.path() / "out.pdf", version_1_7());
         const std::int64_t widget = out.numbered(0, field), placed = out.numbered(0, page);
         EXPECT_EQ(out.refers_to(widget, "P", placed), r.refers);
         // Taken over as a value, it answers the same.
