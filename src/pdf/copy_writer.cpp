@@ -116,11 +116,6 @@ std::optional<reference> catalog_reference(const reader_state& state) {
 }
 
 pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bool(std::int64_t)>& written,
-                                std::uint64_t source_digest) {
-    return kept_trailer_entries(trailer, written, [source_digest] { return source_digest; });
-}
-
-pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bool(std::int64_t)>& written,
                                 const std::function<std::uint64_t()>& source_digest) {
     pdf_object kept = pdf_object::dictionary(made_blanks::between, 2);
     const pdf_object dictionary = parse_object_text(trailer).value;

@@ -243,9 +243,6 @@ std::optional<reference> catalog_reference(const reader_state& state);
 pdf_object kept_trailer_entries(std::string_view trailer,
                                 const std::function<bool(std::int64_t number)>& written,
                                 const std::function<std::uint64_t()>& source_digest);
-pdf_object kept_trailer_entries(std::string_view trailer,
-                                const std::function<bool(std::int64_t number)>& written,
-                                std::uint64_t source_digest);
 
 // Whether an /ID value can be copied as it stands: an array of two strings,
 // a hexadecimal one holding hexadecimal digits and blanks only.

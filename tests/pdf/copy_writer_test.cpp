@@ -151,16 +151,18 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
         {"<</Root 1 0 R /ID [<0A1B> % first\n<2C3D>]>>", "<</ID [<0A1B> \n<2C3D>]>>"},
         {"<</Size 2 /Root 1 0 R>>", "<<>>"},
     };
+    // The source's digest, asked only where an /ID is made from it.
+    const auto digest = [](std::uint64_t value) { return [value] { return value; }; };
     for (const auto& r : rows)
-        EXPECT_EQ(kept_trailer_entries(r.trailer, written, 1).write(), r.kept) << r.trailer;
+        EXPECT_EQ(kept_trailer_entries(r.trailer, written, digest(1)).write(), r.kept) << r.trailer;
     // An /ID that is no pair of strings is not copied: the output gets one
     // of its own, a pair of one 8-byte string made from the source's bytes:
     // the same on every run, another for another file of the same trailer.
     for (const char* broken :
          {"<</Root 1 0 R /ID 5>>", "<</Root 1 0 R /ID [<01ZZ> <2C3D>]>>", "<</Root 1 0 R /ID [<0A1B>]>>"}) {
-        const std::string kept = kept_trailer_entries(broken, written, 0x0123456789abcdefull).write();
+        const std::string kept = kept_trailer_entries(broken, written, digest(0x0123456789abcdefull)).write();
         EXPECT_EQ(kept, "<</ID [<0123456789abcdef> <0123456789abcdef>]>>") << broken;
-        EXPECT_NE(kept_trailer_entries(broken, written, 2).write(), kept);
+        EXPECT_NE(kept_trailer_entries(broken, written, digest(2)).write(), kept);
     }
 
     test::temp_folder dir;
@@ -233,8 +235,9 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
             const auto expected = test::pdfinfo_page_sizes(in);
             ASSERT_FALSE(expected.empty()) << name;
             for (page_handling pages : {page_handling::page_parent_only, page_handling::form_object}) {
-                const auto out = dir / (name + "_" + test::form_name(form) + "_" +
-                                        (pages == page_handling::page_parent_only ? "pages" : "forms") + ".pdf");
+                const auto out =
+                    dir / (name + "_" + test::form_name(form) + "_" +
+                           (pages == page_handling::page_parent_only ? "pages" : "forms") + ".pdf");
                 const written w = copy_file(source, out, pages);
                 ASSERT_TRUE(w.ok) << out;
                 EXPECT_TRUE(w.messages.empty()) << out << ": " << w.messages.front();
@@ -632,7 +635,8 @@ TEST(CopyWriterObjects, OnlyAnObjectsOwnDictionaryMarksItAsTheSourcesLayout) {
 TEST(CopyWriterLayout, AnOutputHeldInMemoryIsTheFileByteForByte) {
     test::temp_folder dir;
     const std::string source = test::to_form(test::simple_pdf(3), pdf_form::object_streams);
-    for (const auto pages : {page_handling::form_object, page_handling::page_parent_only, page_handling::copy}) {
+    for (const auto pages :
+         {page_handling::form_object, page_handling::page_parent_only, page_handling::copy}) {
         SCOPED_TRACE(static_cast<int>(pages));
         const written on_disk = copy_file(source, dir / "file.pdf", pages);
         ASSERT_TRUE(on_disk.ok);

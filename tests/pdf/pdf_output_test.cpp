@@ -15,6 +15,22 @@
 namespace orvane::pdf {
 namespace {
 
+// A catalog, a page tree and one 200 x 100 page drawn by `content`; the
+// catalog's reference.
+reference add_one_page_file(pdf_output& out, std::string_view content) {
+    const reference catalog = out.reserve(), tree = out.reserve();
+    const reference page = out.reserve(), stream = out.reserve();
+    out.add_catalog(catalog, tree);
+    out.add_page_tree(tree, std::array{page});
+    new_page p;
+    p.parent = tree.number;
+    p.media = geometry::rect(0, 0, 200, 100);
+    p.contents = {stream.number};
+    out.add_page(page, std::move(p));
+    out.add_stream(stream, {}, content);
+    return catalog;
+}
+
 TEST(pdf_output, writes_objects_streams_and_page_trees_in_their_forms) {
     const std::string bytes = test::output_bytes([](pdf_output& out) {
         out.number_from(40);
@@ -48,16 +64,7 @@ TEST(pdf_output, a_file_made_from_nothing_reads_back) {
         base::atomic_output file(path);
         pdf_output out(file);
         file.write("%PDF-1.4\r");
-        const reference catalog = out.reserve(), tree = out.reserve();
-        const reference page = out.reserve(), content = out.reserve();
-        out.add_catalog(catalog, tree);
-        out.add_page_tree(tree, std::array{page});
-        new_page p;
-        p.parent = tree.number;
-        p.media = geometry::rect(0, 0, 200, 100);
-        p.contents = {content.number};
-        out.add_page(page, std::move(p));
-        out.add_stream(content, {}, "0 0 1 rg 0 0 200 100 re f");
+        const reference catalog = add_one_page_file(out, "0 0 1 rg 0 0 200 100 re f");
         EXPECT_FALSE(out.close(catalog).has_value());
         ASSERT_TRUE(file.commit().ok);
     }
@@ -125,16 +132,7 @@ TEST(pdf_output, the_header_line_and_the_made_id_follow_what_was_written) {
             output_version version;
             version.add(r.version);
             out.write_header(version);
-            const reference catalog = out.reserve(), tree = out.reserve();
-            const reference page = out.reserve(), content = out.reserve();
-            out.add_catalog(catalog, tree);
-            out.add_page_tree(tree, std::array{page});
-            new_page p;
-            p.parent = tree.number;
-            p.media = geometry::rect(0, 0, 200, 100);
-            p.contents = {content.number};
-            out.add_page(page, std::move(p));
-            out.add_stream(content, {}, r.content);
+            const reference catalog = add_one_page_file(out, r.content);
             pdf_object kept = pdf_object::dictionary(made_blanks::between);
             kept.add("ID", out.made_id(r.first, r.fixed));
             EXPECT_FALSE(out.close(catalog, xref_layout::complete, kept).has_value());
@@ -349,7 +347,8 @@ TEST(pdf_output, a_value_no_key_names_is_not_copied) {
         {"40 0 obj\r<</L 7 0 R (x) /Length 2>>\rstream\r\nab\rendstream\rendobj",
          "1 0 obj\r<</L 2 0 R /Length 2>>\rstream\r\nab\rendstream\rendobj\r"},
         // After a string that holds a ">>" and escapes, and after a reference.
-        {"40 0 obj\r<</S (a >> \\) b) 5 /A 7 0 R 6>>\rendobj", "1 0 obj\r<</S (a >> \\) b) /A 2 0 R>>\rendobj\r"},
+        {"40 0 obj\r<</S (a >> \\) b) 5 /A 7 0 R 6>>\rendobj",
+         "1 0 obj\r<</S (a >> \\) b) /A 2 0 R>>\rendobj\r"},
         // A sound dictionary goes out as its bytes, its comment and blanks
         // with it; one whose stray value stands in a dictionary nested in
         // it, or in one that never closes, goes without it, closed.
