@@ -12,9 +12,9 @@
 
 #include "base/settings_line.h"
 #include "base/text_streams.h"
+#include "frame/tool_side.h"
 #include "geometry/units.h"
 #include "scripts/headless_host.h"
-#include "scripts/tool_side.h"
 #include "state/app_state.h"
 #include "tools/album/album_settings.h"
 #include "tools/imposition/gang/gang_run.h"

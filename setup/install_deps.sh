@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # The formatter tools/check_format.sh checks the tree with (Debian 12: 14).
+  clang-format
   zlib1g-dev libgtest-dev libpoppler-cpp-dev
   qpdf poppler-utils mupdf-tools ghostscript zbar-tools
   fonts-open-sans fonts-liberation2

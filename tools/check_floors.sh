@@ -3,11 +3,16 @@
 #   1 base          plain helpers; includes only itself
 #   2 geometry, pdf and the shared modules beside them (any other folder);
 #                   geometry never includes pdf
-#   3 state, tools/frame, scripts, defaults
-#   4 tools/<group>/<tool> and the tool tables, ui
-#   5 app           on top; nothing below includes it
+#   3 state, frame  the shared run state; the tool frame (per-file run,
+#                   output naming, summaries, help texts, the settings
+#                   tables, a tool's side of a script and the host port)
+#   4 ui            shared controls, dialogs and the tool-window base
+#   5 scripts, defaults  the script engine and the presets (their windows
+#                   sit on ui)
+#   6 tools/<group>/<tool> and the tool tables
+#   7 app           on top; nothing below includes it
 # A window file (under ui/, or named *_window.cpp, *_dialog.cpp, *_qt.cpp and
-# their headers) may also include ui/ and Qt; no other file includes Qt.
+# their headers) may also include Qt; no other file does.
 # Usage: tools/check_floors.sh [SRC_DIR]; prints each wrong include, exits 1
 # when there is one.
 set -u
@@ -19,9 +24,11 @@ cd "$src" || exit 2
 floor_of() {
     case "$1" in
         base/*) floor=1 ;;
-        state/* | tools/frame/* | scripts/* | defaults/*) floor=3 ;;
-        tools/* | ui/*) floor=4 ;;
-        app/*) floor=5 ;;
+        state/* | frame/*) floor=3 ;;
+        ui/*) floor=4 ;;
+        scripts/* | defaults/*) floor=5 ;;
+        tools/*) floor=6 ;;
+        app/*) floor=7 ;;
         *) floor=2 ;;
     esac
 }
@@ -55,14 +62,9 @@ while IFS= read -r file; do
                 floor_of "$target"
                 to=$floor
                 if [ "$to" -gt "$from" ]; then
-                    # A floor-3 module's window sits on the shared controls.
-                    if ! { [ "$window" = 1 ] && [[ "$target" == ui/* ]]; }; then
-                        why="floor $from includes floor $to"
-                    fi
+                    why="floor $from includes floor $to"
                 elif [[ "$file" == geometry/* && "$target" == pdf/* ]]; then
                     why="geometry includes pdf"
-                elif [[ "$file" == tools/frame/* && "$target" == tools/* && "$target" != tools/frame/* ]]; then
-                    why="the tool frame includes a tool"
                 fi
                 ;;
         esac

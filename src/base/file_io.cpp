@@ -224,7 +224,7 @@ struct file_bytes::digest_job {
     std::thread thread;  // last: it starts once the rest is made
 };
 
-file_bytes::~file_bytes() { release(); }
+file_bytes::~file_bytes() { unmap(); }
 
 file_bytes::file_bytes(file_bytes&& other) noexcept
     : held_(std::move(other.held_)),
@@ -246,7 +246,7 @@ file_bytes::file_bytes(file_bytes&& other) noexcept
 
 file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     if (this == &other) return *this;
-    release();
+    unmap();
     held_ = std::move(other.held_);
     name_ = std::move(other.name_);
     map_ = other.map_;
@@ -267,13 +267,13 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
 }
 
 file_bytes& file_bytes::operator=(std::string bytes) {
-    release();
+    unmap();
     held_ = std::move(bytes);
     name_.clear();
     return *this;
 }
 
-void file_bytes::release() {
+void file_bytes::unmap() {
     // The digest's thread reads through the descriptor closed below.
     digest_job_.reset();
     if (map_ != nullptr) {
@@ -370,9 +370,9 @@ std::optional<file_bytes> map_file(const fs::path& file) {
         ::close(fd);
         auto bytes = read_file(file);
         if (!bytes) return std::nullopt;
-        file_bytes held(std::move(*bytes));
-        held.name_ = file.filename().string();
-        return held;
+        file_bytes whole(std::move(*bytes));
+        whole.name_ = file.filename().string();
+        return whole;
     }
     install_bus_handler();
     file_bytes bytes;

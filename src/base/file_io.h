@@ -122,7 +122,8 @@ public:
     friend std::optional<file_bytes> map_file(const std::filesystem::path& file);
 
 private:
-    void release();
+    // Closes the mapping and its file, or drops the bytes held.
+    void unmap();
     // The digest of the bytes as they were mapped, taken on a thread of its
     // own while the run reads them; waits for it. Nullopt when the file
     // could not be read whole (another program cut it short meanwhile).

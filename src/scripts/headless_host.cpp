@@ -4,9 +4,9 @@
 #include <chrono>
 #include <optional>
 
-#include "scripts/run_modes.h"
+#include "frame/run_modes.h"
+#include "frame/step_words.h"
 #include "scripts/script_text.h"
-#include "scripts/step_words.h"
 
 namespace orvane::scripts {
 
@@ -208,10 +208,6 @@ const frame_tool_factory* tool_registry::frame(std::string_view word) const {
 const whole_run_tool* tool_registry::whole_run(std::string_view word) const {
     const auto it = whole_run_.find(std::string(word));
     return it == whole_run_.end() ? nullptr : &it->second;
-}
-
-std::string no_engine_message(std::string_view word) {
-    return "No tool engine for the step " + std::string(word) + " yet.";
 }
 
 step_end headless_host::show_tool_step(std::string_view word, std::string_view settings_line,

@@ -21,9 +21,9 @@
 
 #include "base/ports.h"
 #include "base/settings_line.h"
-#include "scripts/tool_side.h"
-#include "scripts/tool_step_host.h"
-#include "tools/frame/tool_run.h"
+#include "frame/tool_run.h"
+#include "frame/tool_side.h"
+#include "frame/tool_step_host.h"
 
 namespace orvane::scripts {
 
@@ -56,9 +56,6 @@ private:
     std::unordered_map<std::string, frame_tool_factory> frame_;
     std::unordered_map<std::string, whole_run_tool> whole_run_;
 };
-
-// "No tool engine for the step WORD yet."
-std::string no_engine_message(std::string_view word);
 
 // What the headless host does where a window would wait for "RESUME".
 enum class resume_policy {

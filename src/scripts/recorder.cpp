@@ -1,8 +1,8 @@
 #include "scripts/recorder.h"
 
-#include "scripts/run_modes.h"
+#include "frame/run_modes.h"
+#include "frame/step_words.h"
 #include "scripts/script_text.h"
-#include "scripts/step_words.h"
 
 namespace orvane::scripts {
 
@@ -17,30 +17,6 @@ void start_recording(app_state& state, bool replace, std::string_view descriptio
         if (!text.empty() && text.back() != '\n' && text.back() != '\r') out.write_line("");
     }
     state.run_mode = run_mode_recording;
-}
-
-void record_tool_step(app_state& state, std::string_view word, std::string_view settings_line) {
-    if (!base::same_text(state.run_mode, run_mode_recording)) return;
-    state.script_file_out.write_line(word);
-    state.script_file_out.write_line(with_step_unit(settings_line, state.pref_unit));
-}
-
-void record_steps(app_state& state, const std::function<void(base::line_writer&)>& write) {
-    if (!base::same_text(state.run_mode, run_mode_recording)) return;
-    base::line_writer steps;
-    // Only collected: the scratch writer is never closed into a file.
-    steps.open(state.script_file_out.file(), false);
-    write(steps);
-    base::line_reader reader;
-    reader.open_text(steps.text());
-    while (!reader.at_end()) {
-        const std::string word = next_line(reader);
-        const auto step = classify_step(word);
-        if (step && step->kind == step_kind::tool)
-            record_tool_step(state, word, next_line(reader));
-        else
-            state.script_file_out.write_line(word);
-    }
 }
 
 namespace {

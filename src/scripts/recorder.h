@@ -1,9 +1,10 @@
 #pragma once
 // Recording a script into the shared stream `script_file_out` while the run
-// mode is "n": starting a recording, a tool's step after each run, and the
-// main menu's record buttons (WAIT, INFO, SAVE, RECALL, BASE, NEW), which in
-// the run mode "r" move files and the wait flag instead. Stopping a recording
-// is the main menu's SCRIPT button (press_menu_button).
+// mode is "n": starting a recording and the main menu's record buttons
+// (WAIT, INFO, SAVE, RECALL, BASE, NEW), which in the run mode "r" move files
+// and the wait flag instead. Stopping a recording is the main menu's SCRIPT
+// button (press_menu_button). A tool's step after each run is recorded by
+// the frame (frame/step_recording.h), which every tool's run reaches.
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "base/ports.h"
+#include "frame/step_recording.h"
 #include "state/app_state.h"
 
 namespace orvane::scripts {
@@ -20,17 +22,6 @@ namespace orvane::scripts {
 // without a line end is ended first, so the next step starts a line of its
 // own). Sets the run mode "n".
 void start_recording(app_state& state, bool replace, std::string_view description);
-
-// A tool's step, at the end of its run: its word on one line and its settings
-// line on the next, ending with the preferred unit's item (with_step_unit);
-// nothing unless a script is being recorded.
-void record_tool_step(app_state& state, std::string_view word, std::string_view settings_line);
-
-// What a tool writes as its step (its word and settings line; a tool that
-// runs others writes theirs too), recorded as record_tool_step records each
-// tool step: `write` writes into a scratch writer, and every tool step of
-// what it wrote gains the unit item.
-void record_steps(app_state& state, const std::function<void(base::line_writer&)>& write);
 
 enum class record_button { wait, info, save, recall, base, new_file };
 

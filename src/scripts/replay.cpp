@@ -5,14 +5,14 @@
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "base/text_compare.h"
+#include "frame/step_words.h"
+#include "frame/tool_run.h"
+#include "frame/tool_side.h"
+#include "frame/variables.h"
 #include "geometry/number_text.h"
 #include "scripts/recorder.h"
 #include "scripts/script_text.h"
-#include "scripts/step_words.h"
-#include "scripts/tool_side.h"
-#include "scripts/variables.h"
 #include "state/open_windows.h"
-#include "tools/frame/tool_run.h"
 
 namespace orvane::scripts {
 

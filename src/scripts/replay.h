@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "base/ports.h"
-#include "scripts/run_modes.h"
+#include "frame/run_modes.h"
+#include "frame/tool_step_host.h"
 #include "scripts/script_text.h"
-#include "scripts/tool_step_host.h"
 #include "state/app_state.h"
 
 namespace orvane::scripts {

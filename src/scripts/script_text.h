@@ -14,6 +14,7 @@
 
 #include "base/ports.h"
 #include "base/text_streams.h"
+#include "frame/step_recording.h"
 #include "state/app_state.h"
 
 namespace orvane::scripts {
@@ -25,20 +26,6 @@ inline constexpr std::string_view no_description = "No description available";
 // The next line of a script, or the empty line at its end: a parameter line
 // missing at the end of a file reads empty.
 std::string next_line(base::line_reader& reader);
-
-// A tool step's settings line ends with the unit its lengths were typed in,
-// "pref_unit~mm", "pref_unit~cm" or "pref_unit~in", so that a replay under
-// another preferred unit (or headless, where there is none) reads them as
-// they were meant. Lines recorded before it read in the preferred unit. A
-// hand-edited line may carry the item anywhere: it holds for the whole line
-// wherever it stands (the first that names a unit, where there are more).
-inline constexpr std::string_view step_unit_key = "pref_unit";
-std::string with_step_unit(std::string_view settings_line, std::string_view pref_unit);
-struct step_unit {
-    std::string line;                 // the settings line without its unit items
-    std::optional<std::string> unit;  // "mm", "cm" or "in"; nothing for a line without it
-};
-step_unit split_step_unit(std::string_view settings_line);
 
 // True for a line whose text before its first "~" (all of it without one) is
 // "Description", ignoring letter case.

@@ -4,10 +4,10 @@
 
 #include "base/file_io.h"
 #include "base/text_compare.h"
+#include "frame/run_modes.h"
 #include "geometry/number_text.h"
 #include "scripts/recorder.h"
 #include "scripts/replay.h"
-#include "scripts/run_modes.h"
 
 namespace orvane::scripts {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "frame/tool_step_host.h"
 #include "scripts/hot_folders.h"
 #include "scripts/script_text.h"
-#include "scripts/tool_step_host.h"
 #include "state/app_state.h"
 
 namespace orvane::scripts {

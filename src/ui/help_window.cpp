@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "tools/frame/help_texts.h"
+#include "frame/help_texts.h"
 #include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
 

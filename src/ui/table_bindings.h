@@ -24,8 +24,8 @@
 #include <QSignalBlocker>
 
 #include "base/text_compare.h"
+#include "frame/settings_table.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 #include "ui/form_wiring.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"

@@ -16,7 +16,7 @@
 
 #include "base/file_io.h"
 #include "base/file_types.h"
-#include "scripts/tool_side.h"
+#include "frame/tool_side.h"
 #include "state/open_windows.h"
 #include "ui/cancel_key.h"
 #include "ui/caption_fit.h"

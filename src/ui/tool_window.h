@@ -17,8 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "frame/tool_run.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
 #include "ui/help_window.h"
 #include "ui/qt_ports.h"
 

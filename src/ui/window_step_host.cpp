@@ -1,6 +1,5 @@
 #include "ui/window_step_host.h"
 
-#include "scripts/headless_host.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::ui {

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "base/ports.h"
-#include "scripts/tool_step_host.h"
+#include "frame/tool_step_host.h"
 
 namespace orvane::ui {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "frame/tool_side.h"
 #include "script_fakes.h"
 #include "scripts/replay.h"
-#include "scripts/tool_side.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/step_words.h"
 #include "scripts/headless_host.h"
-#include "scripts/step_words.h"
 
 namespace orvane::scripts::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "frame/step_words.h"
 #include "scripts/script_text.h"
-#include "scripts/step_words.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "frame/tool_side.h"
 #include "script_fakes.h"
-#include "scripts/tool_side.h"
 #include "support/recording_user_port.h"
 
 namespace orvane::scripts {

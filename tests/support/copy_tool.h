@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/file_io.h"
-#include "tools/frame/tool_run.h"
+#include "frame/tool_run.h"
 
 namespace orvane::test {
 

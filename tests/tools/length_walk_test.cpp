@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_modes.h"
+#include "frame/settings_table.h"
 #include "geometry/field_text.h"
 #include "geometry/length.h"
 #include "geometry/units.h"
 #include "scripts/headless_host.h"
-#include "scripts/run_modes.h"
-#include "scripts/settings_table.h"
 #include "sheet_marks/sheet_text.h"
 #include "state/app_state.h"
 #include "support/number_fields_table.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_modes.h"
 #include "scripts/headless_host.h"
-#include "scripts/run_modes.h"
 #include "state/app_state.h"
 #include "support/number_fields_table.h"
 #include "support/page_fields_table.h"
@@ -119,9 +119,10 @@ bool names_field(const std::vector<std::string>& said, std::string_view caption)
 // over several.
 using texts_and_said = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
-void walk_field_said(const scripts::tool_registry& tools, const std::string& word, const std::string& good_line,
-                     const std::string& line_before, std::string_view key, test::page_input input,
-                     const texts_and_said& texts_and_refusals, std::string_view caption, bool as_one = false) {
+void walk_field_said(const scripts::tool_registry& tools, const std::string& word,
+                     const std::string& good_line, const std::string& line_before, std::string_view key,
+                     test::page_input input, const texts_and_said& texts_and_refusals,
+                     std::string_view caption, bool as_one = false) {
     walk_folder folder(input);
     const std::string head = line_before + std::string(key) + "~";
     const auto good_said = folder.run(tools, word, good_line, as_one);
@@ -150,7 +151,8 @@ void walk_field(const scripts::tool_registry& tools, const std::string& word, co
                 std::string_view caption) {
     texts_and_said cases;
     for (const auto& [text, refusal] : texts_and_refusals)
-        cases.emplace_back(text, refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{refusal});
+        cases.emplace_back(text,
+                           refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{refusal});
     walk_field_said(tools, word, good_line, line_before, key, input, cases, caption);
 }
 
@@ -217,13 +219,14 @@ TEST(page_lists_walk, a_run_over_two_files_names_each_file_refused) {
             const std::string typed = std::string(f.caption) + " \"9999\": ";
             const texts_and_said cases{
                 {"9999",
-                 {typed + "a.pdf has no page 9999 (it has 8 pages).", typed + "b.pdf has no page 9999 (it has 8 pages)."}},
+                 {typed + "a.pdf has no page 9999 (it has 8 pages).",
+                  typed + "b.pdf has no page 9999 (it has 8 pages)."}},
                 // Before a file is read, what is no page of any file is
                 // refused once.
                 {"5-2", {test::page_refusal_by_hand(by_hand, "5-2", fixture_pages)}},
             };
-            walk_field_said(tools, word, before + std::string(f.key) + "~" + std::string(by_hand.good), before,
-                            f.key, test::page_input::two_pdfs, cases, f.caption, true);
+            walk_field_said(tools, word, before + std::string(f.key) + "~" + std::string(by_hand.good),
+                            before, f.key, test::page_input::two_pdfs, cases, f.caption, true);
         }
     }
 }
@@ -242,20 +245,23 @@ TEST(page_lists_walk, counts_and_lists_read_by_their_tools_are_refused_as_typed)
     };
     const std::vector<row> rows{
         {"blank_page", "fblanks~1", "", "fblanks", huge,
-         "Blank pages at the beginning \"" + huge + "\" is larger than 100000.", "Blank pages at the beginning"},
-        {"blank_page", "lblanks~1", "", "lblanks", huge, "Pages at the end \"" + huge + "\" is larger than 100000.",
-         "Pages at the end"},
+         "Blank pages at the beginning \"" + huge + "\" is larger than 100000.",
+         "Blank pages at the beginning"},
+        {"blank_page", "lblanks~1", "", "lblanks", huge,
+         "Pages at the end \"" + huge + "\" is larger than 100000.", "Pages at the end"},
         {"blank_page", "pg_after~1|ablanks~1", "pg_after~1|", "ablanks", huge,
          "Pages after \"" + huge + "\" is larger than 100000.", "Pages after"},
-        {"blank_page", "vblanks~1", "", "vblanks", huge, "Pages after every \"" + huge + "\" is larger than 100000.",
-         "Pages after every"},
+        {"blank_page", "vblanks~1", "", "vblanks", huge,
+         "Pages after every \"" + huge + "\" is larger than 100000.", "Pages after every"},
         {"blank_page", "fblanks~1", "lblanks~0|ablanks~|vblanks~0|", "fblanks", "0",
-         "Blank pages at the beginning \"0\": no count asks for a blank page.", "Blank pages at the beginning"},
+         "Blank pages at the beginning \"0\": no count asks for a blank page.",
+         "Blank pages at the beginning"},
         // With every field empty but one typed 0, that one is named.
         {"blank_page", "fblanks~1", "lblanks~|ablanks~0|vblanks~|", "fblanks", "",
          "Pages after \"0\": no count asks for a blank page.", "Pages after"},
         {"blank_page", "fblanks~1", "lblanks~|ablanks~|vblanks~|", "fblanks", "",
-         "Blank pages at the beginning is empty: no count asks for a blank page.", "Blank pages at the beginning"},
+         "Blank pages at the beginning is empty: no count asks for a blank page.",
+         "Blank pages at the beginning"},
         {"blank_page", "lblanks~1", "fblanks~|ablanks~|vblanks~|", "lblanks", "0",
          "Pages at the end \"0\": no count asks for a blank page.", "Pages at the end"},
         {"blank_page", "vblanks~1", "fblanks~|lblanks~|ablanks~|", "vblanks", "0",
@@ -264,20 +270,24 @@ TEST(page_lists_walk, counts_and_lists_read_by_their_tools_are_refused_as_typed)
         {"blank_page", "vblanks~1|vpage~2", "vblanks~1|", "vpage", "9999",
          "Every \"9999\" is more than the 8 pages of this file: no blank page would be added.", "Every"},
         {"blank_page", "vblanks~1|vpage~2", "vblanks~1|", "vpage", huge,
-         "Every \"" + huge + "\" is more than the 8 pages of this file: no blank page would be added.", "Every"},
+         "Every \"" + huge + "\" is more than the 8 pages of this file: no blank page would be added.",
+         "Every"},
         {"duplicate", "times~2", "", "times", huge, "times \"" + huge + "\" is larger than 100000.", "times"},
-        {"variable_data", vd + "pg_qty~2", vd, "pg_qty", huge,
-         "Qty \"" + huge + "\" is above 5000000 pages.", "Qty"},
-        {"page", "even_odd~0,0,0,0,1,0,0,0,0|inter_pages~2", "even_odd~0,0,0,0,1,0,0,0,0|", "inter_pages", "9999",
-         "Sections \"9999\": the 8 pages of this file cannot be parted into that many sections of equal length.",
+        {"variable_data", vd + "pg_qty~2", vd, "pg_qty", huge, "Qty \"" + huge + "\" is above 5000000 pages.",
+         "Qty"},
+        {"page", "even_odd~0,0,0,0,1,0,0,0,0|inter_pages~2", "even_odd~0,0,0,0,1,0,0,0,0|", "inter_pages",
+         "9999",
+         "Sections \"9999\": the 8 pages of this file cannot be parted into that many sections of equal "
+         "length.",
          "Sections"},
         {"page", "even_odd~0,0,0,0,0,0,1,0,0|ex_pages~S2", "even_odd~0,0,0,0,0,0,1,0,0|", "ex_pages", "S99",
-         "Split text \"S99\": the 8 pages of this file cannot be parted into that many files of equal length.",
+         "Split text \"S99\": the 8 pages of this file cannot be parted into that many files of equal "
+         "length.",
          "Split text"},
-        {"join", "jpages~2", "", "jpages", "2,,3", "Pages to join \"2,,3\": an item between two commas is empty.",
-         "Pages to join"},
-        {"page", "even_odd~0,0,0,0,0,0,1,0,0|ex_pages~1-2,3-4", "even_odd~0,0,0,0,0,0,1,0,0|", "ex_pages", "2,,3",
-         "Split text \"2,,3\": an item between two commas is empty.", "Split text"},
+        {"join", "jpages~2", "", "jpages", "2,,3",
+         "Pages to join \"2,,3\": an item between two commas is empty.", "Pages to join"},
+        {"page", "even_odd~0,0,0,0,0,0,1,0,0|ex_pages~1-2,3-4", "even_odd~0,0,0,0,0,0,1,0,0|", "ex_pages",
+         "2,,3", "Split text \"2,,3\": an item between two commas is empty.", "Split text"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word + " " + r.key + " \"" + r.text + "\"");
@@ -295,20 +305,22 @@ TEST(page_lists_walk, a_refusal_of_no_file_in_particular_is_told_once) {
         {"0", {"Pages to join \"0\" must be a number from 1 to 100000."}},
         {"100001", {"Pages to join \"100001\" must be a number from 1 to 100000."}},
     };
-    walk_field_said(tools, "join", "jpages~2", "", "jpages", test::page_input::two_pdfs, cases, "Pages to join",
-                    true);
+    walk_field_said(tools, "join", "jpages~2", "", "jpages", test::page_input::two_pdfs, cases,
+                    "Pages to join", true);
     const std::string huge = "99999999999999999999";
     walk_field_said(tools, "duplicate", "times~2", "", "times", test::page_input::two_pdfs,
                     {{huge, {"times \"" + huge + "\" is larger than 100000."}}}, "times", true);
     walk_field_said(tools, "blank_page", "fblanks~1", "fblanks~|lblanks~|ablanks~|vblanks~|", "lblanks",
-                    test::page_input::two_pdfs, {{"0", {"Pages at the end \"0\": no count asks for a blank page."}}},
-                    "Pages at the end", true);
+                    test::page_input::two_pdfs,
+                    {{"0", {"Pages at the end \"0\": no count asks for a blank page."}}}, "Pages at the end",
+                    true);
     const std::string vd =
         "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100|odd_even~0,0,0,1|pg_no~1|";
     walk_field_said(tools, "variable_data", vd + "pg_qty~2", vd, "pg_qty", test::page_input::two_pdfs,
                     {{huge, {"Qty \"" + huge + "\" is above 5000000 pages."}}}, "Qty", true);
     // What depends on the file is told for each, naming it.
-    walk_field_said(tools, "blank_page", "vblanks~1|vpage~2", "vblanks~1|", "vpage", test::page_input::two_pdfs,
+    walk_field_said(tools, "blank_page", "vblanks~1|vpage~2", "vblanks~1|", "vpage",
+                    test::page_input::two_pdfs,
                     {{"9999",
                       {"Every \"9999\" is more than the 8 pages of a.pdf: no blank page would be added.",
                        "Every \"9999\" is more than the 8 pages of b.pdf: no blank page would be added."}}},

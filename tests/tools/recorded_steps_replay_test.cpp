@@ -11,10 +11,10 @@
 #include <string>
 
 #include "base/text_streams.h"
+#include "frame/run_modes.h"
 #include "images/jpeg_fixtures.h"
 #include "scripts/headless_host.h"
 #include "scripts/replay.h"
-#include "scripts/run_modes.h"
 #include "state/app_state.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"

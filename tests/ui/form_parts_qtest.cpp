@@ -14,7 +14,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "scripts/settings_table.h"
+#include "frame/settings_table.h"
 #include "support/copy_tool.h"
 #include "support/qt_modal.h"
 #include "ui/color_picker.h"
@@ -78,7 +78,8 @@ const orvane::scripts::settings_table<fake_settings, fake_form>& fake_table() {
         t::length("left_margin", &S::left_margin),
         t::length("top_margin", &S::top_margin),
         t::text("job_desc", &S::job_desc),
-        t::number("job_desc_size", &S::job_desc_size).numbered("Job description size", orvane::geometry::zero_or_more),
+        t::number("job_desc_size", &S::job_desc_size)
+            .numbered("Job description size", orvane::geometry::zero_or_more),
         t::text("rows", &S::rows, &fake_form::set_rows),
         t::tick("duplex", &S::duplex, &fake_form::set_duplex),
         t::carried("opa", &S::opa).edited_by(&fake_form::set_opa),

@@ -34,10 +34,10 @@
 
 #include "base/settings_line.h"
 #include "base/text_streams.h"
+#include "frame/settings_table.h"
 #include "geometry/length.h"
 #include "scripts/headless_host.h"
 #include "scripts/recorder.h"
-#include "scripts/settings_table.h"
 #include "support/number_fields_table.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"

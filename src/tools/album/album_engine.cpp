@@ -1,10 +1,10 @@
 #include "tools/album/album_engine.h"
 
 #include "base/text_compare.h"
+#include "frame/run_modes.h"
+#include "frame/variables.h"
 #include "geometry/units.h"
 #include "scripts/recorder.h"
-#include "scripts/run_modes.h"
-#include "scripts/variables.h"
 #include "tools/album/album_dialogs.h"
 #include "tools/album/album_grid.h"
 #include "tools/album/album_grid_run.h"

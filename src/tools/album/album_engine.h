@@ -11,12 +11,12 @@
 
 #include "base/ports.h"
 #include "base/settings_line.h"
-#include "scripts/tool_side.h"
+#include "frame/tool_run.h"
+#include "frame/tool_side.h"
 #include "state/app_state.h"
 #include "tools/album/album_list.h"
 #include "tools/album/album_run.h"
 #include "tools/album/album_settings.h"
-#include "tools/frame/tool_run.h"
 
 namespace orvane {
 

@@ -13,8 +13,8 @@
 
 #include "base/ports.h"
 #include "base/settings_line.h"
+#include "frame/settings_table.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 #include "tools/album/album_list.h"
 
 namespace orvane {

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "defaults/sheet_presets.h"
+#include "frame/settings_table.h"
 #include "geometry/colors.h"
 #include "geometry/field_text.h"
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
@@ -120,10 +120,8 @@ protected:
                 static_cast<int>(geometry::color_rows.size())),
             t::colour("cut_mark_color", &S::cut_mark_color),
             // An empty count is as many as fit.
-            t::number("rows", &S::rows, &Form::set_rows)
-                .counted("Rows", geometry::zero_or_more),
-            t::number("columns", &S::columns, &Form::set_columns)
-                .counted("Columns", geometry::zero_or_more),
+            t::number("rows", &S::rows, &Form::set_rows).counted("Rows", geometry::zero_or_more),
+            t::number("columns", &S::columns, &Form::set_columns).counted("Columns", geometry::zero_or_more),
         };
     }
     // The margins and the job description; `top` is the caption of the

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "frame/settings_table.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
-#include "scripts/settings_table.h"
 
 namespace orvane {
 

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "base/file_io.h"
+#include "frame/help_texts.h"
 #include "images/jpeg_fixtures.h"
 #include "support/copy_tool.h"
 #include "support/pdf_tools.h"
@@ -25,7 +26,6 @@
 #include "tools/album/album_formats.h"
 #include "tools/album/album_settings.h"
 #include "tools/album/album_window.h"
-#include "tools/frame/help_texts.h"
 #include "tools/window_registry.h"
 #include "ui/help_window.h"
 #include "ui/tool_windows.h"

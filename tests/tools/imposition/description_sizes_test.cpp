@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_modes.h"
 #include "geometry/held_number.h"
 #include "scripts/headless_host.h"
-#include "scripts/run_modes.h"
 #include "state/app_state.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -55,7 +55,8 @@ stepped run_step(const std::string& word, const std::string& line, int pages) {
         EXPECT_QPDF_CHECK_OK(e.path());
         out.bytes = test::read_bytes(e.path());
         const fs::path qdf = dir / "qdf.out";
-        const auto r = test::run_program({"qpdf", "--qdf", "--object-streams=disable", e.path().string(), qdf.string()});
+        const auto r =
+            test::run_program({"qpdf", "--qdf", "--object-streams=disable", e.path().string(), qdf.string()});
         EXPECT_EQ(r.exit_code, 0) << r.output;
         out.written = test::read_bytes(qdf);
         fs::remove(qdf);
@@ -113,7 +114,9 @@ TEST(description_sizes, each_size_reads_whole_or_is_refused_naming_the_field) {
             // The note's Size holds its turn after a ",": "2,5" is 2 points
             // turned 5 degrees.
             const bool note = t.word == "centre_pin";
-            const std::string printed = note && c.typed == "2,5" ? "2" : c.typed.empty() ? t.fallback : c.printed;
+            const std::string printed = note && c.typed == "2,5" ? "2"
+                                        : c.typed.empty()        ? t.fallback
+                                                                 : c.printed;
             const std::string refusal = note && c.typed == "2,5"  ? ""
                                         : note && c.typed.empty() ? " is empty."
                                                                   : c.refusal;

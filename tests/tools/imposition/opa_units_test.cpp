@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "frame/run_modes.h"
 #include "geometry/units.h"
 #include "scripts/headless_host.h"
-#include "scripts/run_modes.h"
 #include "state/app_state.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"

@@ -8,13 +8,13 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "frame/help_texts.h"
 #include "support/message_boxes.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_help_names.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
-#include "tools/frame/help_texts.h"
 #include "tools/inspect/pdf_info/pdf_info_window.h"
 #include "ui/help_window.h"
 

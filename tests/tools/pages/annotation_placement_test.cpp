@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/tool_run.h"
 #include "pdf/annotation_placement.h"
 #include "pdf/carried_object.h"
 #include "pdf/carry_test_support.h"
@@ -28,7 +29,6 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
-#include "tools/frame/tool_run.h"
 #include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/join/join_engine.h"
 #include "tools/pages/resize/resize_engine.h"

@@ -10,13 +10,13 @@
 #include <tuple>
 #include <vector>
 
+#include "frame/tool_run.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
-#include "tools/frame/tool_run.h"
 #include "tools/pages/combine/combine_engine.h"
 #include "tools/pages/document_pages/document_pages_engine.h"
 

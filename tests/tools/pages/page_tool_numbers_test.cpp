@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_modes.h"
 #include "scripts/headless_host.h"
-#include "scripts/run_modes.h"
 #include "state/app_state.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"

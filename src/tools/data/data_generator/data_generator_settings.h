@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "frame/tool_run.h"
 #include "geometry/held_number.h"
 #include "geometry/length.h"
-#include "tools/frame/tool_run.h"
 
 namespace orvane::tools {
 

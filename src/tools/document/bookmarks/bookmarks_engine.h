@@ -11,10 +11,10 @@
 #include <string>
 
 #include "base/ports.h"
+#include "frame/reader_engine.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/document/bookmarks/bookmarks_grid.h"
-#include "tools/frame/reader_engine.h"
 
 namespace orvane {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
-#include "scripts/settings_table.h"
+#include "frame/settings_table.h"
 
 namespace orvane {
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "base/ports.h"
+#include "frame/reader_engine.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/document/page_labels/page_labels_settings.h"
-#include "tools/frame/reader_engine.h"
 
 namespace orvane {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "frame/reader_engine.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/imposition/centre_pin/centre_pin_book_list.h"
 #include "tools/imposition/centre_pin/centre_pin_form.h"
 #include "tools/imposition/centre_pin/centre_pin_plan.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/settings_table.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 #include "tools/imposition/centre_pin/centre_pin_settings.h"
 
 namespace orvane {

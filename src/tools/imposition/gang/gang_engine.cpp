@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "frame/tool_run.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "pdf/copy_writer.h"
@@ -14,7 +15,6 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "sheet_marks/sheet_text.h"
-#include "tools/frame/tool_run.h"
 #include "tools/imposition/gang/gang_sizes.h"
 #include "tools/imposition/imposition_writer.h"
 
@@ -135,8 +135,7 @@ void pack(gang_pass_layout& pass, geometry::unit u, const std::vector<gang_page>
 // the least named is the least that runs.
 std::string with_turned_least(const gang_margin_check& typed, const gang_margin_check& turned,
                               const gang_settings& settings, geometry::unit u) {
-    if (typed.outside.empty() || turned.outside.empty() || typed.field != turned.field)
-        return typed.outside;
+    if (typed.outside.empty() || turned.outside.empty() || typed.field != turned.field) return typed.outside;
     const double shown = sheets::margin_least_shown(turned.least, u);
     if (!(shown < sheets::margin_least_shown(typed.least, u))) return typed.outside;
     const std::string unit = std::string(" ") + geometry::unit_text(u);

@@ -19,9 +19,9 @@
 
 #include "base/settings_line.h"
 #include "defaults/sheet_presets.h"
+#include "frame/settings_table.h"
 #include "geometry/field_text.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 #include "tools/imposition/gang/gang_settings.h"
 
 namespace orvane {

@@ -4,10 +4,10 @@
 #include "base/list_text.h"
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
+#include "frame/tool_side.h"
 #include "pdf/page_reader.h"
 #include "scripts/headless_host.h"
 #include "scripts/replay.h"
-#include "scripts/tool_side.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {

@@ -11,9 +11,9 @@
 
 #include "base/ports.h"
 #include "base/settings_line.h"
+#include "frame/tool_side.h"
+#include "frame/tool_step_host.h"
 #include "geometry/units.h"
-#include "scripts/tool_side.h"
-#include "scripts/tool_step_host.h"
 #include "state/app_state.h"
 #include "tools/imposition/gang/gang_engine.h"
 #include "tools/imposition/gang/gang_form.h"

@@ -3,9 +3,9 @@
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
 #include "defaults/sheet_presets.h"
+#include "frame/variables.h"
 #include "scripts/headless_host.h"
 #include "scripts/recorder.h"
-#include "scripts/variables.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {

@@ -8,8 +8,8 @@
 
 #include "base/ports.h"
 #include "defaults/sheet_presets.h"
+#include "frame/tool_run.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
 #include "tools/imposition/gang/gang_form.h"
 #include "tools/imposition/gang/gang_run.h"
 

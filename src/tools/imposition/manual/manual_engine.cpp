@@ -2,13 +2,13 @@
 
 #include "base/file_io.h"
 #include "base/text_compare.h"
+#include "frame/reader_engine.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "sheet_marks/sheet_text.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/imposition/manual/manual_sheets.h"
 
 namespace orvane {

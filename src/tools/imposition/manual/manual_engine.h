@@ -12,8 +12,8 @@
 
 #include "base/file_io.h"
 #include "base/ports.h"
+#include "frame/tool_run.h"
 #include "pdf/reader_state.h"
-#include "tools/frame/tool_run.h"
 #include "tools/imposition/manual/manual_layout.h"
 
 namespace orvane {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "frame/reader_engine.h"
 #include "pdf/form_object.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/imposition/signatures/signature_sheet.h"
 
 namespace orvane {

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "frame/settings_table.h"
 #include "geometry/length.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 
 namespace orvane {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "base/ports.h"
+#include "frame/reader_engine.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 

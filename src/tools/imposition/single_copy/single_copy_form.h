@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/settings_table.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 #include "tools/imposition/sheet_set_form.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/frame/tool_run.h"
+#include "frame/tool_run.h"
 #include "tools/imposition/sheet_turn.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "frame/reader_engine.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/imposition/ss_perfect/ss_perfect_order.h"
 #include "tools/imposition/ss_perfect/ss_perfect_settings.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/reader_engine.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/imposition/tile/tile_plan.h"
 #include "tools/imposition/tile/tile_settings.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "frame/settings_table.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 
 namespace orvane {
 

@@ -12,10 +12,10 @@
 #include <utility>
 
 #include "base/ports.h"
+#include "frame/reader_engine.h"
 #include "pdf/reader_state.h"
 #include "sheet_marks/sheet_plate.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/imposition/ups/ups_form.h"
 #include "tools/imposition/ups/ups_settings.h"
 

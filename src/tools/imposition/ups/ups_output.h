@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/frame/tool_run.h"
+#include "frame/tool_run.h"
 
 namespace orvane {
 

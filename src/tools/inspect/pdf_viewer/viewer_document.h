@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "frame/tool_run.h"
 #include "pdf/copy_writer.h"
 #include "pdf/reader_state.h"
-#include "tools/frame/tool_run.h"
 
 namespace orvane::inspect {
 

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 
 #include "base/file_types.h"
-#include "scripts/variables.h"
+#include "frame/variables.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/row_table.h"

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "frame/settings_table.h"
 #include "geometry/held_number.h"
 #include "geometry/length.h"
-#include "scripts/settings_table.h"
 
 namespace orvane {
 

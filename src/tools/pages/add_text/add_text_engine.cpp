@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/page_phase.h"
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
@@ -22,7 +23,6 @@
 #include "pdf/opacity.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
-#include "tools/frame/page_phase.h"
 #include "tools/pages/add_text/add_text_layout.h"
 #include "tools/pages/add_text/add_text_output.h"
 #include "tools/pages/page_tool_common.h"

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "base/ports.h"
+#include "frame/reader_engine.h"
 #include "pdf/fonts.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/pages/add_text/add_text_form.h"
 #include "tools/pages/add_text/add_text_settings.h"
 

@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "frame/settings_table.h"
 #include "geometry/units.h"
 #include "pdf/gradient_stop_list.h"
-#include "scripts/settings_table.h"
 #include "tools/pages/add_text/add_text_settings.h"
 
 namespace orvane {

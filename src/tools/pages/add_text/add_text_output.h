@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/tool_run.h"
 #include "pdf/font_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page_writer.h"
 #include "pdf/pdf_output.h"
-#include "tools/frame/tool_run.h"
 
 namespace orvane {
 
@@ -29,7 +29,8 @@ struct add_text_numbering {
 };
 // The numbers of `pages` output pages and, for two stops or more, a
 // gradient of `gradient_stops` (its shading).
-add_text_numbering number_add_text(pdf::object_numbers& numbers, std::int64_t pages, std::size_t gradient_stops);
+add_text_numbering number_add_text(pdf::object_numbers& numbers, std::int64_t pages,
+                                   std::size_t gradient_stops);
 
 tool_description add_text_tool_description();
 // "<name> file created."
@@ -37,7 +38,7 @@ std::string add_text_created_text(std::string_view file_name);
 
 // What one output page's dictionary names.
 struct add_text_page_refs {
-    std::int64_t form = 0;  // the source page's form object; 0: none
+    std::int64_t form = 0;   // the source page's form object; 0: none
     pdf::pdf_object annots;  // the new page's /Annots value (null: none)
     double width = 0, height = 0;
     bool shading = false;  // the gradient is painted

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "frame/reader_engine.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/pages/blank_pages/blank_pages_settings.h"
 
 namespace orvane {

@@ -143,9 +143,9 @@ scripts::tool_run_result blank_pdf_step(const base::settings_line& items,
 
 }  // namespace orvane
 
+#include "frame/run_modes.h"
+#include "frame/variables.h"
 #include "scripts/recorder.h"
-#include "scripts/run_modes.h"
-#include "scripts/variables.h"
 
 namespace orvane {
 

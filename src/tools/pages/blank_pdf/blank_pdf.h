@@ -13,10 +13,10 @@
 #include "base/ports.h"
 #include "base/settings_line.h"
 #include "base/text_streams.h"
+#include "frame/settings_table.h"
+#include "frame/tool_side.h"
 #include "geometry/length.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
-#include "scripts/tool_side.h"
 #include "state/app_state.h"
 
 namespace orvane {
@@ -69,7 +69,7 @@ scripts::tool_run_result blank_pdf_step(const base::settings_line& items,
 
 #include <memory>
 
-#include "tools/frame/tool_run.h"
+#include "frame/tool_run.h"
 
 namespace orvane {
 

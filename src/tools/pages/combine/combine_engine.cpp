@@ -7,9 +7,9 @@
 
 #include "base/list_text.h"
 #include "base/text_compare.h"
+#include "frame/variables.h"
 #include "pdf/library/pdf_library.h"
 #include "scripts/recorder.h"
-#include "scripts/variables.h"
 #include "tools/pages/combine/combine_plan.h"
 
 namespace orvane {

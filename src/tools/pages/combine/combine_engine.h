@@ -10,9 +10,9 @@
 
 #include "base/ports.h"
 #include "base/settings_line.h"
-#include "scripts/tool_side.h"
+#include "frame/tool_run.h"
+#include "frame/tool_side.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
 #include "tools/pages/combine/combine_file_list.h"
 #include "tools/pages/combine/combine_settings.h"
 

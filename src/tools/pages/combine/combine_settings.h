@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scripts/settings_table.h"
+#include "frame/settings_table.h"
 #include "tools/pages/combine/combine_file_list.h"
 
 namespace orvane {

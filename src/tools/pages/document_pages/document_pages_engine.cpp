@@ -9,8 +9,8 @@
 #include "base/limits.h"
 #include "base/list_text.h"
 #include "base/text_compare.h"
+#include "frame/variables.h"
 #include "pdf/library/pdf_library.h"
-#include "scripts/variables.h"
 #include "tools/pages/document_pages/document_pages_order.h"
 #include "tools/pages/document_pages/document_pages_own_order.h"
 

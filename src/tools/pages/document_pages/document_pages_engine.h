@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "base/ports.h"
+#include "frame/tool_run.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
 #include "tools/pages/document_pages/document_pages_own_order.h"
 #include "tools/pages/document_pages/document_pages_settings.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "scripts/settings_table.h"
+#include "frame/settings_table.h"
 
 namespace orvane {
 
@@ -28,12 +28,12 @@ enum class page_operation {
 inline constexpr int page_operation_count = 9;
 
 struct document_pages_settings {
-    int even_odd = 0;               // the chosen operation, 0 to 8
-    std::string ex_pages;           // page list, or the split text
-    bool back = false;              // "Include Back"
-    bool last_page = false;         // "Last Page"
+    int even_odd = 0;                        // the chosen operation, 0 to 8
+    std::string ex_pages;                    // page list, or the split text
+    bool back = false;                       // "Include Back"
+    bool last_page = false;                  // "Last Page"
     geometry::held_count inter_pages = "2";  // sections of an interleave
-    bool check_pages = false;       // hidden; travels with the step only
+    bool check_pages = false;                // hidden; travels with the step only
 
     page_operation operation() const { return static_cast<page_operation>(even_odd); }
     bool operator==(const document_pages_settings&) const = default;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/reader_engine.h"
 #include "pdf/page_writer.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/pages/duplicate/duplicate_settings.h"
 
 namespace orvane {

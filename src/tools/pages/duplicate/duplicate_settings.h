@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "base/text_streams.h"
-#include "scripts/settings_table.h"
+#include "frame/settings_table.h"
 
 namespace orvane {
 
 struct duplicate_settings {
-    std::string pg_no;           // the page list; empty selects every page
-    bool delete_others = false;  // enabled only while the page list holds text
+    std::string pg_no;                 // the page list; empty selects every page
+    bool delete_others = false;        // enabled only while the page list holds text
     geometry::held_count times = "2";  // the count
     bool page_wise = false;
 

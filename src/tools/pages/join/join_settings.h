@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
-#include "scripts/settings_table.h"
+#include "frame/settings_table.h"
 
 namespace orvane {
 
@@ -18,7 +18,7 @@ enum class join_layout { horizontal = 0, vertical = 1, merge = 2 };
 
 struct join_settings {
     geometry::held_count_or_list jpages;  // a count, or groups of page numbers
-    bool left_right = false;  // two pages a sheet, in alternating order
+    bool left_right = false;              // two pages a sheet, in alternating order
     bool right_left = false;
     bool facing = false;          // "Facing Pages"
     bool cover = false;           // "Cover included"

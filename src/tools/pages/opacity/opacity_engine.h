@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "frame/reader_engine.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/pages/opacity/opacity_settings.h"
 
 namespace orvane {

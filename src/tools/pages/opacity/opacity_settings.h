@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
-#include "scripts/settings_table.h"
+#include "frame/settings_table.h"
 
 namespace orvane {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "frame/settings_table.h"
 #include "geometry/length.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/object.h"
-#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -57,7 +57,8 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count);
 // /UserUnit), which it keeps.
 std::optional<pdf::object_text_parts> pagebox_page(pdf::object_text_parts parts,
                                                    const geometry::rect& base_box, const pagebox_settings& s,
-                                                   geometry::unit u, std::string& error, double page_unit = 1);
+                                                   geometry::unit u, std::string& error,
+                                                   double page_unit = 1);
 // What stops a page whose margins leave no trim box.
 inline constexpr const char* pagebox_margins_refusal = "The bleed margins are larger than the page.";
 // The trim box the margins leave inside the page's box (in the page's

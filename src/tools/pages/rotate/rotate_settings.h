@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "frame/settings_table.h"
 #include "geometry/rect.h"
 #include "pdf/annotation_placement.h"
 #include "pdf/lexer.h"
 #include "pdf/page_writer.h"
-#include "scripts/settings_table.h"
 
 namespace orvane {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "base/ports.h"
+#include "frame/reader_engine.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/pages/scale/scale_settings.h"
 
 namespace orvane {

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "frame/settings_table.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 
 namespace orvane {
 

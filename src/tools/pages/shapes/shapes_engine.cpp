@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "frame/page_phase.h"
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "pdf/bookmarks.h"
@@ -17,7 +18,6 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
-#include "tools/frame/page_phase.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/shapes/shapes_draw.h"
 

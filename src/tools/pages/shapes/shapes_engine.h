@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/ports.h"
+#include "frame/reader_engine.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/pages/shapes/shapes_form.h"
 #include "tools/pages/shapes/shapes_settings.h"
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
+#include "frame/settings_table.h"
 #include "geometry/units.h"
 #include "pdf/gradient_stop_list.h"
-#include "scripts/settings_table.h"
 #include "tools/pages/shapes/shapes_settings.h"
 
 namespace orvane {

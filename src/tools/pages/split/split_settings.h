@@ -16,9 +16,9 @@
 
 #include "base/ports.h"
 #include "base/text_streams.h"
+#include "frame/settings_table.h"
 #include "geometry/held_number.h"
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 
 namespace orvane {
 

@@ -8,6 +8,8 @@
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "base/list_text.h"
+#include "frame/page_phase.h"
+#include "frame/variables.h"
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "images/image_objects.h"
@@ -27,8 +29,6 @@
 #include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
-#include "scripts/variables.h"
-#include "tools/frame/page_phase.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_images.h"
@@ -89,7 +89,8 @@ std::optional<std::string> variable_data_settings_refusal(variable_data_settings
 
 std::optional<std::string> variable_data_engine::check_run() {
     if (auto m = scripts::number_refusal_of(variable_data_settings_table(), settings_)) return m;
-    if (auto m = scripts::page_list_refusal_of(variable_data_settings_table(), settings_, std::nullopt)) return m;
+    if (auto m = scripts::page_list_refusal_of(variable_data_settings_table(), settings_, std::nullopt))
+        return m;
     if (settings_.items.empty()) return std::string("No variables available.");
     if (auto refused = variable_data_settings_refusal(settings_)) return refused;
     for (const variable_item& item : settings_.items) {

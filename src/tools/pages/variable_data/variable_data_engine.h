@@ -12,10 +12,10 @@
 #include <string>
 
 #include "base/ports.h"
+#include "frame/reader_engine.h"
 #include "pdf/fonts.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/reader_engine.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
 
 namespace orvane {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/tool_run.h"
 #include "geometry/page_list.h"
 #include "images/image_objects.h"
 #include "pdf/font_writer.h"
@@ -23,7 +24,6 @@
 #include "pdf/object.h"
 #include "pdf/page_writer.h"
 #include "pdf/pdf_output.h"
-#include "tools/frame/tool_run.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
 

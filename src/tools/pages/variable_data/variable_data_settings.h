@@ -14,8 +14,8 @@
 
 #include "base/text_streams.h"
 #include "data_files/loaded_data_file.h"
+#include "frame/settings_table.h"
 #include "geometry/held_number.h"
-#include "scripts/settings_table.h"
 
 namespace orvane {
 

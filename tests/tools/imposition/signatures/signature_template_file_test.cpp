@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/limits.h"
+#include "frame/run_modes.h"
 #include "scripts/headless_host.h"
-#include "scripts/run_modes.h"
 #include "state/app_state.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"

@@ -11,13 +11,13 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "frame/help_texts.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
-#include "tools/frame/help_texts.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
 #include "tools/window_registry.h"
 #include "ui/help_window.h"

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "frame/tool_run.h"
 #include "state/app_state.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
-#include "tools/frame/tool_run.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_output.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/tool_run.h"
 #include "scripts/headless_host.h"
 #include "state/app_state.h"
 #include "support/backing.h"
 #include "support/pdf_tools.h"
 #include "support/print_area.h"
 #include "support/recording_user_port.h"
-#include "tools/frame/tool_run.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_imposed.h"

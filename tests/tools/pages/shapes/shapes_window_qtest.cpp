@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "frame/help_texts.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
@@ -20,7 +21,6 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
-#include "tools/frame/help_texts.h"
 #include "tools/pages/shapes/shapes_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"

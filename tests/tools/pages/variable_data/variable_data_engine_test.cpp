@@ -10,6 +10,7 @@
 
 #include "base/text_streams.h"
 #include "data_files/loaded_data_file.h"
+#include "frame/tool_run.h"
 #include "images/jpeg_fixtures.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
@@ -23,7 +24,6 @@
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "support/reference_texts.h"
-#include "tools/frame/tool_run.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/tool_engines.h"
 
@@ -155,8 +155,7 @@ TEST(variable_data_engine, every_input_form_gives_a_clean_output) {
                 EXPECT_NE(outline.find("#page=3"), std::string::npos) << outline;
             }
             // The link as the first page lists it (qpdf renumbers objects).
-            const std::string first(
-                pdf::get_object(back.state, back.state.pages[0].number, back.port));
+            const std::string first(pdf::get_object(back.state, back.state.pages[0].number, back.port));
             const auto annots = pdf::dict_value(first, "Annots");
             ASSERT_TRUE(annots) << first;
             SCOPED_TRACE(std::string(*annots));
@@ -165,8 +164,7 @@ TEST(variable_data_engine, every_input_form_gives_a_clean_output) {
             EXPECT_TRUE(std::regex_search(
                 annot, std::regex("/Dest\\[ ?" + test::text_of(back.state.pages[2]) + " /XYZ 0 400 0")))
                 << annot;
-            const std::string page(
-                pdf::get_object(back.state, back.state.pages[1].number, back.port));
+            const std::string page(pdf::get_object(back.state, back.state.pages[1].number, back.port));
             EXPECT_NE(page.find("/Shading <</Grad1 "), std::string::npos) << page;
             EXPECT_NE(page.find("/Font <</Fpage1 "), std::string::npos) << page;
             EXPECT_NE(page.find("/Fpage6 "), std::string::npos) << page;
@@ -277,7 +275,10 @@ TEST(variable_data_engine, refusals_write_no_file) {
         // The one page repeated is a whole page number, never the 2 that
         // "2.5" begins with; each list is refused by the field and the text,
         // as without a Qty.
-        {"10", "2.5", {text_item("x")}, "Selected \"2.5\": \"2.5\" is not a page number or a range of pages."},
+        {"10",
+         "2.5",
+         {text_item("x")},
+         "Selected \"2.5\": \"2.5\" is not a page number or a range of pages."},
         {"10", "4", {text_item("x")}, "Selected \"4\": this file has no page 4 (it has 3 pages)."},
         {"10", "", {text_item("x")}, "Selected is empty."},
         {"10", "5-2", {text_item("x")}, "Selected \"5-2\": the range 5-2 runs backwards."},

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/settings_line.h"
-#include "scripts/run_modes.h"
+#include "frame/run_modes.h"
 #include "state/app_state.h"
 
 namespace orvane::scripts {

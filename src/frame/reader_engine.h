@@ -11,13 +11,13 @@
 
 #include "base/ports.h"
 #include "base/text_streams.h"
+#include "frame/settings_table.h"
+#include "frame/tool_run.h"
 #include "geometry/units.h"
 #include "pdf/copy_writer.h"
 #include "pdf/fonts.h"
 #include "pdf/reader_state.h"
-#include "scripts/settings_table.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
 
 namespace orvane {
 

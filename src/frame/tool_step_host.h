@@ -3,9 +3,10 @@
 // implements it by opening the tool's window modally; a headless host runs
 // the tool engines directly; tests fake it.
 
+#include <string>
 #include <string_view>
 
-#include "scripts/run_modes.h"
+#include "frame/run_modes.h"
 #include "state/app_state.h"
 
 namespace orvane::scripts {
@@ -14,6 +15,12 @@ enum class step_end {
     closed,       // the window has closed (with or without a run); the replay goes on
     stop_replay,  // the step could not be carried out at all; the replay stops
 };
+
+// What a host says of a step it has no tool for, before the replay stops:
+// "No tool engine for the step WORD yet."
+inline std::string no_engine_message(std::string_view word) {
+    return "No tool engine for the step " + std::string(word) + " yet.";
+}
 
 class tool_step_host {
 public:

@@ -1,8 +1,8 @@
-#include "scripts/tool_side.h"
+#include "frame/tool_side.h"
 
 #include "base/text_compare.h"
-#include "scripts/variables.h"
-#include "tools/frame/tool_run.h"
+#include "frame/tool_run.h"
+#include "frame/variables.h"
 
 namespace orvane::scripts {
 

@@ -1,11 +1,11 @@
-#include "tools/frame/tool_run.h"
+#include "frame/tool_run.h"
 
 #include <system_error>
 #include <vector>
 
 #include "base/file_io.h"
+#include "frame/step_recording.h"
 #include "pdf/fonts.h"
-#include "scripts/recorder.h"
 
 namespace orvane {
 

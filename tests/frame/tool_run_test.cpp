@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "frame/tool_run.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
-#include "tools/frame/tool_run.h"
 
 namespace orvane {
 

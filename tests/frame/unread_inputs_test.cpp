@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_modes.h"
+#include "frame/tool_run.h"
 #include "scripts/headless_host.h"
-#include "scripts/run_modes.h"
 #include "state/app_state.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "support/step_pages.h"
-#include "tools/frame/tool_run.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {

@@ -1,4 +1,4 @@
-#include "scripts/variables.h"
+#include "frame/variables.h"
 
 #include <cmath>
 

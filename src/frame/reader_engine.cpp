@@ -1,9 +1,9 @@
-#include "tools/frame/reader_engine.h"
+#include "frame/reader_engine.h"
 
 #include <utility>
 
+#include "frame/variables.h"
 #include "pdf/page_reader.h"
-#include "scripts/variables.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "tools/frame/help_texts.h"
+#include "frame/help_texts.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "scripts/step_words.h"
+#include "frame/step_words.h"
 
 #include <array>
 

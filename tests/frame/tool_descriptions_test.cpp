@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/main_menu_catalogue.h"
+#include "frame/help_texts.h"
+#include "frame/tool_run.h"
 #include "state/app_state.h"
 #include "tools/album/album_engine.h"
 #include "tools/data/data_generator/data_generator_settings.h"
 #include "tools/document/bookmarks/bookmarks_engine.h"
 #include "tools/document/page_labels/page_labels_engine.h"
-#include "tools/frame/help_texts.h"
-#include "tools/frame/tool_run.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
 #include "tools/imposition/gang/gang_tool.h"
 #include "tools/imposition/manual/manual_engine.h"

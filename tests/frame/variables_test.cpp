@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scripts/variables.h"
+#include "frame/variables.h"
 
 namespace orvane::scripts {
 

@@ -1,4 +1,4 @@
-#include "tools/frame/page_phase.h"
+#include "frame/page_phase.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,7 +24,8 @@ void show_page_progress(base::user_port& user, std::int64_t k) {
 
 void write_fill_gradient(pdf::pdf_output& out, std::int64_t number, bool linear,
                          const std::vector<pdf::gradient_stop>& stops) {
-    pdf::write_gradient(out, {number, 0}, linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial, stops);
+    pdf::write_gradient(out, {number, 0}, linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
+                        stops);
 }
 
 }  // namespace orvane

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "tools/frame/help_texts.h"
+#include "frame/help_texts.h"
 
 namespace orvane {
 
