@@ -43,6 +43,9 @@ const std::vector<std::string> qpdf_rotate = {"qpdf", "--rotate=+90", "{in}", "{
 const std::vector<std::string> mutool_tiles = {"mutool", "poster", "-x", "2", "-y", "2", "{in}", "{out}"};
 const std::vector<std::string> mutool_halves = {"mutool", "poster", "-x", "2", "{in}", "{out}"};
 const std::vector<std::string> qpdf_stamp = {"qpdf", "{in}", "--overlay", "{stamp}", "--", "{out}"};
+// A rewrite of the whole file: what a step that changes only the catalog
+// does beside copying every object.
+const std::vector<std::string> qpdf_copy = {"qpdf", "{in}", "{out}"};
 
 // A one-page stamp of a line of text, for the overlay.
 std::string stamp_pdf() {
@@ -152,6 +155,7 @@ int main(int argc, char** argv) {
         {"blank_page", "vblanks~1|vpage~1"},
         {"pagebox", "leftm~5|rightm~5"},
         {"opacity", "stroke_opacity_value~50|fill_opacity_value~50"},
+        {"page_labels", "", qpdf_copy},
         {"page", nullptr},
         {"combine", ""},
     };

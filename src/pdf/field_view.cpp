@@ -22,9 +22,11 @@ namespace {
 // fields from the list (pypdf then lists none).
 bool names_field(reader_state& state, std::int64_t number, std::int64_t generation) {
     if (!names_current_object(state, number, generation)) return false;
-    // Told by its bytes: a long form's fields are not parsed for it.
-    const std::string_view value = object_value(find_object(state, number));
-    return value.substr(skip_white_space(value, 0), 2) == "<<";
+    // Told by the first bytes of its value: a long form's fields are
+    // neither parsed nor measured for it.
+    const std::string_view text = find_object(state, number);
+    const auto header = read_object_header(text, 0);
+    return header && text.substr(skip_white_space(text, header->body), 2) == "<<";
 }
 
 // A list's text ("[1 0 R 2 0 R]") holds only references to fields: one

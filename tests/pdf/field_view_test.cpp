@@ -275,8 +275,8 @@ TEST(FontView, MetricsOfASimpleFontAndTheirRefusals) {
 // Whether a form object lists its fields is asked of its value, by its
 // decoded names: a key written with an escape is that key, and a string or
 // a comment that holds the key's bytes is none.
-// A file whose objects 7 and 8 are fields, 6 a null object; the table
-// lists no 99.
+// A file whose objects 7 and 8 are fields, 10 one with a comment before
+// its value, 6 a null object, 11 an array; the table lists no 99.
 test::read_result& two_fields() {
     static test::read_result r = [] {
         test::read_result made;
@@ -284,7 +284,9 @@ test::read_result& two_fields() {
                                                   {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
                                                   {6, "null"},
                                                   {7, "<< /FT /Tx /T (a) >>"},
-                                                  {8, "<< /FT /Tx /T (b) >>"}},
+                                                  {8, "<< /FT /Tx /T (b) >>"},
+                                                  {10, "% a note\n<< /FT /Tx /T (d) >>"},
+                                                  {11, "[7 0 R]"}},
                                                  1));
         return made;
     }();
@@ -312,6 +314,10 @@ TEST(FieldView, AFormListsItsFieldsByItsDecodedNames) {
         {"3 0 obj\n<< /Fields [7 0 R 8 1 R] >>\nendobj", false},
         {"3 0 obj\n<< /Fields [7 0 R << /T (c) >>] >>\nendobj", false},
         {"3 0 obj\n<< /Fields [7 0 R % a note\n 8 0 R] >>\nendobj", true},
+        // A field is told by the first bytes of its value, after white
+        // space and comments; an array is none.
+        {"3 0 obj\n<< /Fields [7 0 R 10 0 R] >>\nendobj", true},
+        {"3 0 obj\n<< /Fields [7 0 R 11 0 R] >>\nendobj", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
