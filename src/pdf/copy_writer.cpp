@@ -179,57 +179,31 @@ object_numbers new_object_names(const reader_state& state, const copy_writer_opt
     return object_numbers(new_page_tree(state, options.catalog).number + 1);
 }
 
-namespace {
-
-// The nodes of the source's page tree, from the catalog's /Pages down the
-// /Kids of each (read through the cache, as the reader's page walk left
-// them), each once; the pages (`page_index`) are not read.
-std::vector<std::int64_t> page_tree_nodes(reader_state& state,
-                                          const std::unordered_map<std::int64_t, std::size_t>& page_index) {
-    std::vector<std::int64_t> nodes, pending;
-    std::unordered_set<std::int64_t> seen;
-    if (const pdf_object* root = catalog_object(state).get("Pages"); root && root->is_reference())
-        pending.push_back(root->ref_number());
-    while (!pending.empty()) {
-        const std::int64_t n = pending.back();
-        pending.pop_back();
-        if (n <= 0 || !seen.insert(n).second) continue;
-        const pdf_object* kids = resolved_entry(state, cached_object(state, n), "Kids");
-        if (!kids || !kids->is_array()) continue;
-        nodes.push_back(n);
-        for (const pdf_object& kid : kids->items())
-            if (kid.is_reference() && page_index.count(kid.ref_number()) == 0)
-                pending.push_back(kid.ref_number());
-    }
+std::vector<std::int64_t> page_tree_nodes(const reader_state& state) {
+    std::vector<std::int64_t> nodes;
+    nodes.reserve(state.page_tree.size());
+    for (const reader_state::page_tree_node& node : state.page_tree) nodes.push_back(node.number);
     return nodes;
 }
 
-}  // namespace
-
-std::vector<std::int64_t> page_tree_nodes(reader_state& state) {
-    std::unordered_map<std::int64_t, std::size_t> page_index;
-    page_index.reserve(state.pages.size());
-    for (std::size_t i = 0; i < state.pages.size(); ++i) page_index.emplace(state.pages[i].number, i);
-    return page_tree_nodes(state, page_index);
-}
-
 namespace {
 
-// By object number: the first page index of each page, node for a node of
-// the page tree, other for any other object.
-constexpr std::int32_t other_object = -1, tree_node = -2;
-std::vector<std::int32_t> pages_by_number(reader_state& state,
+// By object number: the first page index of each page, other for any other
+// object, and for a node of the page tree its place in the reader's record
+// of the tree (state.page_tree) as first_tree_node less that place.
+constexpr std::int32_t other_object = -1, first_tree_node = -2;
+std::vector<std::int32_t> pages_by_number(const reader_state& state,
                                           const std::unordered_map<std::int64_t, std::size_t>& page_index) {
-    const std::vector<std::int64_t> nodes = page_tree_nodes(state, page_index);
     std::int64_t highest = 0;
     for (const auto& [number, page] : page_index) highest = std::max(highest, number);
-    for (const std::int64_t n : nodes) highest = std::max(highest, n);
+    for (const reader_state::page_tree_node& node : state.page_tree) highest = std::max(highest, node.number);
     // Numbers a damaged file gives far beyond its objects stay out of the
     // table, which the numbers of the source bound.
     highest = std::min(highest, std::max<std::int64_t>(state.last_obj, 0));
     std::vector<std::int32_t> table(static_cast<std::size_t>(highest) + 1, other_object);
-    for (const std::int64_t n : nodes)
-        if (n <= highest) table[static_cast<std::size_t>(n)] = tree_node;
+    for (std::size_t k = 0; k < state.page_tree.size(); ++k)
+        if (const std::int64_t n = state.page_tree[k].number; n <= highest)
+            table[static_cast<std::size_t>(n)] = first_tree_node - static_cast<std::int32_t>(k);
     for (const auto& [number, page] : page_index)
         if (number > 0 && number <= highest)
             table[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(page);
@@ -313,9 +287,13 @@ public:
             return std::nullopt;
         return static_cast<std::size_t>(page_of_[static_cast<std::size_t>(n)]);
     }
-    bool is_tree_node(std::int64_t n) const {
-        return n > 0 && static_cast<std::uint64_t>(n) < page_of_.size() &&
-               page_of_[static_cast<std::size_t>(n)] == tree_node;
+    bool is_tree_node(std::int64_t n) const { return tree_node_of(n) != nullptr; }
+    // The reader's record of tree node `n`, if it is one.
+    const reader_state::page_tree_node* tree_node_of(std::int64_t n) const {
+        if (n <= 0 || static_cast<std::uint64_t>(n) >= page_of_.size()) return nullptr;
+        const std::int32_t at = page_of_[static_cast<std::size_t>(n)];
+        if (at > first_tree_node) return nullptr;
+        return &state_.page_tree[static_cast<std::size_t>(first_tree_node - at)];
     }
     bool is_form_page(std::int64_t n) const {
         if (options_.pages != page_handling::form_object) return false;
@@ -383,7 +361,7 @@ public:
         carried_object& object = *current_;
         make_length_direct(state, n, object);
         if (key.source != 0) return served(state, key.source, n, object);
-        const bool node = is_tree_node(n);
+        const reader_state::page_tree_node* node = tree_node_of(n);
         if (const auto appearance = drawn.find(n); appearance != drawn.end()) {
             if (appearance->second.needed() && object.value().is_dictionary()) {
                 repair_appearance(object.value(), appearance->second);
@@ -399,15 +377,12 @@ public:
             mend_form_fields(state, object.value()))
             object.mark_edited();
         if (node) {
-            // A kept page tree node passes its turn on to its pages, and
-            // counts the pages written under it, whatever its /Count said.
+            // A kept page tree node passes its turn on to its pages, leaves
+            // out the kids the reader's walk passed over, and counts the
+            // pages written under it, whatever its /Count said.
             make_turn_whole(state, n, object);
-            if (!looping_kids_)
-                looping_kids_ = kids_that_loop(state, [this](std::int64_t k) { return is_tree_node(k); });
-            if (const auto loops = looping_kids_->find(n);
-                loops != looping_kids_->end() && drop_kids(state, object.value(), loops->second))
-                object.mark_edited();
-            const std::int64_t count = pages_under(n);
+            if (drop_kids(state, object.value(), node->passed_kids)) object.mark_edited();
+            const std::int64_t count = pages_under(*node);
             const pdf_object* written = object.value().get("Count");
             if (!written || written->as_int() != count) {
                 object.value().set("Count", pdf_object::integer(count));
@@ -513,31 +488,16 @@ private:
         while (pool_->room() && ahead_next_ < ahead_.size()) pool_->add(gathered_job(ahead_[ahead_next_++]));
     }
 
-    // The pages written under tree node `n`: each kid that is a page
-    // written (a dictionary written in /Kids itself is one), and the pages
-    // under each kid that is a node. A node met again below itself, or
-    // deeper than the reader walks, adds nothing.
-    std::int64_t pages_under(std::int64_t n, int depth = 0) {
-        if (const auto known = counts_.find(n); known != counts_.end()) return known->second;
-        if (depth > base::limits::max_tree_depth) return 0;
-        counts_[n] = 0;
-        std::int64_t count = 0;
-        if (const pdf_object* kids = resolved_entry(state_, cached_object(state_, n), "Kids");
-            kids && kids->is_array()) {
-            for (const pdf_object& kid : kids->items()) {
-                if (!kid.is_reference()) {
-                    if (kid.is_dictionary()) ++count;
-                    continue;
-                }
-                if (const auto page = page_of(kid.ref_number())) {
-                    if (!options_.keep_page || options_.keep_page(*page)) ++count;
-                } else if (is_tree_node(kid.ref_number())) {
-                    count += pages_under(kid.ref_number(), depth + 1);
-                }
-            }
+    // The pages written under a tree node: those the reader's walk found
+    // under it that the copy keeps.
+    std::int64_t pages_under(const reader_state::page_tree_node& node) {
+        if (!options_.keep_page) return static_cast<std::int64_t>(node.end_page - node.first_page);
+        if (kept_before_.empty()) {
+            kept_before_.assign(state_.pages.size() + 1, 0);
+            for (std::size_t i = 0; i < state_.pages.size(); ++i)
+                kept_before_[i + 1] = kept_before_[i] + (options_.keep_page(i) ? 1 : 0);
         }
-        counts_[n] = count;
-        return count;
+        return kept_before_[node.end_page] - kept_before_[node.first_page];
     }
 
     served_object serve_catalog(std::int64_t n) {
@@ -678,11 +638,10 @@ private:
     std::size_t served_ = 0;
     // What the last object served is written from.
     std::optional<carried_object> current_;
-    std::unordered_map<std::int64_t, std::int64_t> counts_;  // pages_under, by node
-    std::int64_t form_object_ = 0;                           // the form's own object, when it has one
-    // The kids that lead back up the kept tree, and the outline's pointers
-    // as its one walk reads them, once asked for.
-    std::optional<looping_kids> looping_kids_;
+    // By page index, how many pages before it the copy keeps (pages_under).
+    std::vector<std::int64_t> kept_before_;
+    std::int64_t form_object_ = 0;  // the form's own object, when it has one
+    // The outline's pointers as its one walk reads them, once asked for.
     std::optional<outline_links> outline_;
     form_result form_;
     // The sources (a tool's copy has one, state_), and what the caller puts

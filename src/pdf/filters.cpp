@@ -590,14 +590,4 @@ decode_result undo_predictor(std::string_view data, const filter_parms& p) {
     return result;
 }
 
-std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
-                                           base::user_port& user, bool& filter_warning,
-                                           std::size_t max_size) {
-    if (base::same_text(filter_name, "LZWDecode") && !filter_warning) {
-        user.message(lzw_notice_text);
-        filter_warning = true;
-    }
-    return decode_named(data, filter_name, max_size);
-}
-
 }  // namespace orvane::pdf

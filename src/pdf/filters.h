@@ -32,19 +32,8 @@ struct decode_result {
 inline constexpr std::string_view lzw_notice_text =
     "This PDF uses a filter that is supported but not fully tested.\rPlease check output.";
 
-// Applies one filter, chosen by name without its "/" and regardless of case.
-// Gives nullopt for a name it does not know (among them "/FlateDecode", the
-// inline-image abbreviations and the image filters); callers check names
-// against the shared filter list first and report an unsupported filter.
-// Before an LZWDecode stream, when filter_warning is false, the notice above
-// goes to the user and filter_warning becomes true. /DecodeParms is not
-// applied here: LZW uses early change; decode_stream (stream_coding.h)
-// applies a stream's filters with their parameters.
-std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
-                                           base::user_port& user, bool& filter_warning,
-                                           std::size_t max_size = base::limits::max_decoded_stream);
-
-// Whether decode_filter knows the name.
+// Whether a decoder knows the filter's name (without its "/", regardless of
+// case).
 bool decodable_filter(std::string_view filter_name);
 
 // A filter's /DecodeParms as its decoder applies them: the predictor that
@@ -65,9 +54,10 @@ struct filter_parms {
 // as other bytes, so it is refused as its filter is.
 bool decodable_parms(const filter_parms& parms);
 
-// The decoder decode_filter picks, without its notice: for conversions that
-// run off the thread that talks to the user (the notice is shown when the
-// stream is gathered).
+// Applies one filter, chosen by name without its "/" and regardless of case,
+// without its /DecodeParms (LZW with early change); nullopt for a name
+// decodable_filter does not know. decode_stream (stream_coding.h), the one
+// opener of a stream, applies a stream's filters with their parameters.
 std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
                                           std::size_t max_size = base::limits::max_decoded_stream);
 // Undoes a predictor on decoded rows: PNG rows, each led by its tag (0 to

@@ -1,5 +1,6 @@
 // The page-tree walk and the page keys it reads: inherited boxes and
 // rotation, and the page's box as the tools use it.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -138,10 +139,12 @@ void relist_kids(reader_state& state, std::int64_t node_number,
 
 // The kids of a node (object `node_number`, 0 for a bare dictionary), its
 // /Kids array given directly or as a reference to an array object; with
-// `places`, where each stands in the array.
+// `places`, where each stands in the array, and with `passed`, the places
+// of the items that are no kid (a null, a number).
 std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, const pdf_object& node,
                                base::user_port& user, bool& has_kids,
-                               std::vector<std::size_t>* places = nullptr) {
+                               std::vector<std::size_t>* places = nullptr,
+                               std::vector<std::size_t>* passed = nullptr) {
     std::vector<reference> kids;
     const pdf_object* value = node.get("Kids");
     has_kids = value != nullptr;
@@ -183,6 +186,7 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
             kids.push_back(direct_kid(state, node_number, k, item));
             direct = true;
         } else {
+            if (passed) passed->push_back(k);
             continue;
         }
         if (places) places->push_back(k);
@@ -199,6 +203,11 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
                 for (const reference& kid : kids)
                     references.push_back(pdf_object::reference_to(kid.number, kid.generation));
                 parts.value.set("Kids", std::move(references));
+                // Each kid's place is now its place in the array handed
+                // out, which every later reader of the node reads.
+                if (places)
+                    for (std::size_t k = 0; k < places->size(); ++k) (*places)[k] = k;
+                if (passed) passed->clear();
             }
             if (untyped) parts.value.set("Type", pdf_object::name("Pages"));
             if (direct && !value->is_reference()) state.lists_read_names.insert(node_number);
@@ -290,13 +299,21 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     // node (one with /Kids) is expanded once: a node among its own ancestors
     // is a cycle, and a node listed a second time elsewhere would repeat its
     // whole subtree, which a small file can nest into millions of pages.
-    // Both are passed over. A page listed twice is two pages.
+    // Both are passed over, as is a node deeper than the walk goes. A page
+    // listed twice is two pages. What the walk found of the tree is kept
+    // (state.page_tree), so that no one walks it again.
     std::vector<std::int64_t> found;
+    constexpr std::size_t unrecorded = static_cast<std::size_t>(-1);
     struct frame {
         std::int64_t node = 0;
         std::vector<reference> kids;
         std::vector<std::size_t> places;
         std::size_t next = 0;
+        std::size_t record = unrecorded;  // the node's place in state.page_tree
+    };
+    state.page_tree.clear();
+    const auto pass_over = [&state](const frame& at, std::size_t place) {
+        if (at.record != unrecorded) state.page_tree[at.record].passed_kids.push_back(place);
     };
     std::vector<frame> path;
     std::unordered_set<std::int64_t> expanded;
@@ -307,8 +324,13 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     const pdf_object parsed_root = root_number > 0 ? pdf_object() : parse_object_text(root).value;
     const pdf_object& root_value = root_number > 0 ? cached_object(state, root_number) : parsed_root;
     path.push_back({root_number, {}, {}, 0});
-    path.back().kids = kids_of(state, root_number, root_value, user, has_kids, &path.back().places);
+    std::vector<std::size_t> passed;
+    path.back().kids = kids_of(state, root_number, root_value, user, has_kids, &path.back().places, &passed);
     expanded.insert(root_number);
+    if (has_kids && root_number > 0) {
+        state.page_tree.push_back({root_number, 0, 0, std::move(passed)});
+        path.back().record = 0;
+    }
     std::unordered_set<std::int64_t> listed;
     std::map<std::int64_t, std::vector<std::pair<std::size_t, reference>>> relisted;
     std::vector<std::pair<std::int64_t, std::int64_t>> missing;  // page, its node
@@ -322,14 +344,25 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     while (!path.empty() && static_cast<std::int64_t>(found.size()) < base::limits::max_document_pages) {
         frame& top = path.back();
         if (top.next >= top.kids.size()) {
+            if (top.record != unrecorded) {
+                reader_state::page_tree_node& done = state.page_tree[top.record];
+                done.end_page = found.size();
+                std::sort(done.passed_kids.begin(), done.passed_kids.end());
+            }
             path.pop_back();
             continue;
         }
         const std::size_t place = top.places[top.next];
         const std::int64_t node = top.node;
         const reference kid = top.kids[top.next++];
-        if (expanded.count(kid.number)) continue;
-        if (kid.number <= 0) continue;
+        if (expanded.count(kid.number)) {
+            pass_over(top, place);
+            continue;
+        }
+        if (kid.number <= 0) {
+            pass_over(top, place);
+            continue;
+        }
         if (find_object(state, kid.number).empty()) {
             const auto row = state.index.find(kid.number);
             const bool freed = row && (state.entries[*row].type == 'f' || state.entries[*row].type == 'F');
@@ -350,8 +383,17 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             blank_page(state, kid.number, node);
         }
         std::vector<std::size_t> places;
+        passed.clear();
         std::vector<reference> grandkids =
-            kids_of(state, kid.number, cached_object(state, kid.number), user, has_kids, &places);
+            kids_of(state, kid.number, cached_object(state, kid.number), user, has_kids, &places, &passed);
+        if (has_kids && grandkids.empty()) {
+            // A node whose /Kids is no array lists nothing, and is no page.
+            const pdf_object* listed = resolved_entry(state, cached_object(state, kid.number), "Kids");
+            if (!listed || !listed->is_array()) {
+                pass_over(path.back(), place);
+                continue;
+            }
+        }
         if (!has_kids) {
             if (listed.insert(kid.number).second) {
                 found.push_back(kid.number);
@@ -362,8 +404,19 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             }
         } else if (static_cast<int>(path.size()) < base::limits::max_tree_depth) {
             expanded.insert(kid.number);
-            path.push_back({kid.number, std::move(grandkids), std::move(places), 0});
+            state.page_tree.push_back({kid.number, found.size(), found.size(), std::move(passed)});
+            path.push_back(
+                {kid.number, std::move(grandkids), std::move(places), 0, state.page_tree.size() - 1});
+        } else {
+            pass_over(path.back(), place);
         }
+    }
+    // A walk stopped by the page bound leaves the nodes on its way open.
+    for (const frame& open : path) {
+        if (open.record == unrecorded) continue;
+        reader_state::page_tree_node& left = state.page_tree[open.record];
+        left.end_page = found.size();
+        std::sort(left.passed_kids.begin(), left.passed_kids.end());
     }
     for (const auto& [node, replaced] : relisted)
         if (node > 0) relist_kids(state, node, replaced, user);
@@ -377,6 +430,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             state.lacking_object = lacking_for_page(state, found[i], fields);
         if (state.lacking_object != 0) {
             state.pages.clear();
+            state.page_tree.clear();
             return;
         }
     }
@@ -384,6 +438,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     // document, as no other reader shows one.
     if (missing.size() == found.size()) {
         found.clear();
+        for (reader_state::page_tree_node& n : state.page_tree) n.first_page = n.end_page = 0;
     } else {
         for (const auto& [page, node] : missing) blank_page(state, page, node);
     }

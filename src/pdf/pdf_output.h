@@ -325,13 +325,10 @@ public:
     // order they were numbered: a long form's hundreds of thousands are
     // walked where they stand, not listed again.
     void each_pending_graft(const std::function<void(const graft_key&)>& each) const;
-    // Told every byte of every object written from now on, piece by piece
-    // (the CR after an object's "endobj" aside); empty: none.
-    void observe(std::function<void(std::string_view bytes)> observer) { observer_ = std::move(observer); }
 
     // The header line, first in the file: "%PDF-1.7" CR, the highest
-    // version `version` gathered from the inputs. Told to the observer and
-    // the digest, as every byte of an object is.
+    // version `version` gathered from the inputs. Told to the digest, as
+    // every byte of an object is.
     void write_header(const output_version& version);
     // Keeps a digest of every byte written from now on (the CR after an
     // object's "endobj" aside), for an /ID of the output's own making:
@@ -393,10 +390,10 @@ private:
     void append_made_bytes(std::string_view head);
     // "N 0 obj" CR, the number registered.
     void open_object(std::int64_t number);
-    // Writes `bytes` of an object, told to the observer.
+    // Writes `bytes` of an object, told to the digest.
     void put(std::string_view bytes);
     // Writes a whole object that ends in "endobj" and the CR after it, in
-    // one write: `object` takes the CR, which the observer is not told.
+    // one write: `object` takes the CR, which the digest is not told.
     void put_closed(std::string& object);
     void put_copy(std::string_view bytes, const base::file_bytes* file);
     // The one writer of a served object, under `number`.
@@ -437,10 +434,8 @@ private:
         }
     };
 
-    std::function<void(std::string_view)> observer_;
-    // Tells the observer and the digest what is written.
+    // Tells the digest what is written.
     void tell(std::string_view bytes) {
-        if (observer_) observer_(bytes);
         if (digesting_) digest_.add(bytes);
     }
     // Two 64-bit FNV-1a hashes of what was written, for `made_id`.

@@ -263,6 +263,18 @@ struct reader_state {
     std::int64_t page_count = 0;
 
     std::vector<reference> pages;  // each page's object, in page order
+    // The page tree as the reader's one walk down /Kids found it, which
+    // every later reader of the tree asks: each node it expanded, in
+    // document order, with the pages found under it (pages[first_page,
+    // end_page)) and the places in its /Kids of the kids it passed over (a
+    // node met again, below itself or elsewhere, or deeper than the walk
+    // goes), which a copy that keeps the tree leaves out.
+    struct page_tree_node {
+        std::int64_t number = 0;
+        std::size_t first_page = 0, end_page = 0;
+        std::vector<std::size_t> passed_kids;
+    };
+    std::vector<page_tree_node> page_tree;
     // The page's box as the tools use it (page_box of page_boxes.h), put in
     // order, turned for a quarter turn when the options swap.
     std::vector<geometry::rect> page_dim;

@@ -111,7 +111,9 @@ std::string refused_filter(const stream_coding& coding, const std::vector<std::s
         const bool listed =
             !allowed || std::any_of(allowed->begin(), allowed->end(),
                                     [&](const std::string& f) { return base::same_text(f, name); });
-        if (!listed || !decodable_filter(name)) return name;
+        // An empty name (a lone "/") is refused by its spelling, as an
+        // empty answer means every filter can be undone.
+        if (!listed || !decodable_filter(name)) return name.empty() ? std::string("/") : name;
         // Parameters no decoder takes would turn the data into other bytes.
         if (const std::string why = takes_parms(name) ? refused_parms(coding.decoding[k]) : std::string();
             !why.empty())

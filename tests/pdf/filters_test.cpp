@@ -27,19 +27,6 @@ opened_stream decode_one(std::string_view data, std::string name, const filter_p
     return decode_stream(data, coding);
 }
 
-class recording_port final : public base::user_port {
-public:
-    std::vector<std::string> messages;
-    void message(std::string_view text) override { messages.emplace_back(text); }
-    bool question(std::string_view) override { return false; }
-    void set_caption(std::string_view) override {}
-    void set_file_name(std::string_view) override {}
-    void set_progress_maximum(int) override {}
-    void set_progress_value(int) override {}
-    void set_progress_visible(bool) override {}
-    void repaint() override {}
-};
-
 std::string random_bytes(std::size_t n, unsigned seed, int alphabet = 256) {
     std::mt19937 engine(seed);
     std::uniform_int_distribution<int> d(0, alphabet - 1);
@@ -80,9 +67,7 @@ std::string zeros_bomb(std::size_t n) {
 
 // ---------------------------------------------------------------- dispatch
 
-TEST(decode_filter, picks_the_decoder_by_name_regardless_of_case) {
-    recording_port user;
-    bool warned = false;
+TEST(decode_stream, picks_the_decoder_by_name_regardless_of_case) {
     const std::string data = "Hello, filters";
     const struct {
         std::string name;
@@ -98,54 +83,28 @@ TEST(decode_filter, picks_the_decoder_by_name_regardless_of_case) {
         {"RunLengthDecode", std::string("\x0d") + data + "\x80"},
     };
     for (const auto& c : cases) {
-        const auto r = decode_filter(c.encoded, c.name, user, warned);
-        ASSERT_TRUE(r.has_value()) << c.name;
-        EXPECT_TRUE(r->ok) << c.name << ": " << r->error;
-        EXPECT_EQ(r->bytes, data) << c.name;
+        const opened_stream r = decode_one(c.encoded, c.name, filter_parms{});
+        EXPECT_TRUE(r.ok) << c.name << ": " << r.error;
+        EXPECT_EQ(r.refused, "") << c.name;
+        EXPECT_EQ(r.bytes, data) << c.name;
     }
 }
 
-TEST(decode_filter, unknown_names_give_nothing_and_show_nothing) {
-    recording_port user;
-    bool warned = false;
+// A name no decoder knows (the inline-image abbreviations, the image
+// filters, a name kept with its slash, an empty name) is refused by its
+// name, and nothing is decoded.
+TEST(decode_stream, unknown_names_are_refused_by_their_name) {
     for (const char* name : {"/FlateDecode", "Fl", "AHx", "A85", "LZW", "RL", "DCTDecode", "CCITTFaxDecode",
-                             "JBIG2Decode", "JPXDecode", "Crypt", "", "/LZWDecode"}) {
-        EXPECT_FALSE(decode_filter(deflate("x"), name, user, warned).has_value()) << name;
+                             "JBIG2Decode", "JPXDecode", "Crypt", "/LZWDecode"}) {
+        const opened_stream r = decode_one(deflate("x"), name, filter_parms{});
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_EQ(r.refused, name);
+        EXPECT_EQ(r.bytes, "") << name;
     }
-    EXPECT_TRUE(user.messages.empty());
-    EXPECT_FALSE(warned);
-}
-
-TEST(decode_filter, lzw_notice_is_shown_once_until_the_flag_is_cleared) {
-    recording_port user;
-    bool filter_warning = false;
-    const std::string stream = lzw_encode("LZW data").bytes;
-    for (int k = 0; k < 2; ++k) {
-        const auto r = decode_filter(stream, "LZWDecode", user, filter_warning);
-        ASSERT_TRUE(r.has_value());
-        EXPECT_EQ(r->bytes, "LZW data");
-    }
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0],
-              "This PDF uses a filter that is supported but not fully tested.\rPlease check output.");
-    EXPECT_TRUE(filter_warning);
-
-    // Other filters leave the flag alone; a tool button clears it, and the
-    // next LZW stream shows the notice again.
-    decode_filter(deflate("x"), "FlateDecode", user, filter_warning);
-    EXPECT_EQ(user.messages.size(), 1u);
-    filter_warning = false;
-    decode_filter(stream, "LZWDecode", user, filter_warning);
-    EXPECT_EQ(user.messages.size(), 2u);
-}
-
-TEST(decode_filter, lzw_notice_comes_even_when_the_stream_is_damaged) {
-    recording_port user;
-    bool filter_warning = false;
-    const auto r = decode_filter(bytes({0xFF, 0xFF, 0xFF}), "LZWDecode", user, filter_warning);
-    ASSERT_TRUE(r.has_value());
-    EXPECT_FALSE(r->ok);
-    EXPECT_EQ(user.messages.size(), 1u);
+    const opened_stream empty = decode_one(deflate("x"), "", filter_parms{});
+    EXPECT_FALSE(empty.ok);
+    EXPECT_EQ(empty.refused, "/");
+    EXPECT_EQ(empty.bytes, "");
 }
 
 // ---------------------------------------------------------------- Flate
@@ -249,14 +208,12 @@ TEST(flate, a_bomb_stops_at_the_given_cap) {
     EXPECT_EQ(exact.bytes.size(), 1000u);
 }
 
-TEST(flate, decode_filter_caps_a_bomb_at_the_named_limit) {
+TEST(flate, decode_stream_caps_a_bomb_at_the_named_limit) {
     const std::string bomb = zeros_bomb(base::limits::max_decoded_stream + (std::size_t{1} << 20));
-    recording_port user;
-    bool warned = false;
-    const auto r = decode_filter(bomb, "FlateDecode", user, warned);
-    ASSERT_TRUE(r.has_value());
-    EXPECT_FALSE(r->ok);
-    EXPECT_EQ(r->bytes.size(), base::limits::max_decoded_stream);
+    const opened_stream r = decode_one(bomb, "FlateDecode", filter_parms{});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cut);
+    EXPECT_EQ(r.bytes.size(), base::limits::max_decoded_stream);
 }
 
 // The streams qpdf writes (cross-reference and object streams) decode to what
@@ -604,7 +561,7 @@ TEST(binx, pads_to_the_width_and_keeps_longer_texts_whole) {
 // PNG tag (the row above and the pixel to the left as each defines them,
 // zeros before the first), TIFF samples of bytes, of two bytes and of bits;
 // a tag no PNG row takes ends the data there, damaged.
-TEST(decode_filter, predictors_are_undone_after_flate) {
+TEST(decode_stream, predictors_are_undone_after_flate) {
     struct row {
         std::string name;
         filter_parms parms;
@@ -655,7 +612,7 @@ TEST(decode_filter, predictors_are_undone_after_flate) {
 // /EarlyChange 0 widens the codes when the table needs it: a stream of
 // some thousand entries, whose codes pass 9 and 10 bits, decodes as qpdf
 // decodes it, and read with early change it would be other bytes.
-TEST(decode_filter, lzw_without_early_change) {
+TEST(decode_stream, lzw_without_early_change) {
     const std::string data = random_bytes(6000, 11, 12);
     test::lzw_options late;
     late.early_change = false;
@@ -679,7 +636,7 @@ TEST(decode_filter, lzw_without_early_change) {
     EXPECT_TRUE(oracle.output == data);
 }
 
-TEST(decode_filter, parameters_no_decoder_takes_are_told) {
+TEST(decode_stream, parameters_no_decoder_takes_are_told) {
     filter_parms p;
     EXPECT_TRUE(decodable_parms(p));
     for (const std::int64_t predictor : {0, 3, 9, 16, -1}) {

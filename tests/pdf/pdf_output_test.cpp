@@ -376,9 +376,7 @@ TEST(pdf_output, a_bound_key_is_written_as_its_reference_and_never_grafted) {
     texts_server from;
     from.texts[{0, 1}] = "1 0 obj\r<</Type /Catalog /Pages 4 0 R>>\rendobj";
     from.texts[{0, 4}] = "4 0 obj\r<</Type /Pages /Kids [] /Count 0>>\rendobj";
-    std::vector<std::string> observed;
     const std::string bytes = test::output_bytes([&](pdf_output& out) {
-        out.observe([&](std::string_view piece) { observed.emplace_back(piece); });
         const reference tree = out.reserve();
         out.bind({0, 4}, tree);
         out.graft({0, 1});
@@ -386,9 +384,6 @@ TEST(pdf_output, a_bound_key_is_written_as_its_reference_and_never_grafted) {
         out.add(tree, pdf_object::integer(0));
     });
     EXPECT_EQ(bytes, "2 0 obj\r<</Type /Catalog /Pages 1 0 R>>\rendobj\r1 0 obj\r0\rendobj\r");
-    std::string told;
-    for (const std::string& piece : observed) told += piece;
-    EXPECT_EQ(told, "2 0 obj\r<</Type /Catalog /Pages 1 0 R>>\rendobj1 0 obj\r0\rendobj");
 }
 
 TEST(pdf_output, grafts_of_far_numbers_and_many_sources_keep_one_number_each) {
