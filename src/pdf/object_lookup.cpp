@@ -824,10 +824,10 @@ std::string resolved_value(reader_state& state, std::string_view value) {
 
 namespace {
 
-std::optional<stream_extent> stream_extent_of(reader_state& state, std::string_view object_text) {
+std::optional<stream_extent> stream_extent_of(reader_state& state, std::string_view object_text,
+                                              const pdf_object& value) {
     // The lexer's extent reads a direct /Length itself.
     std::optional<std::int64_t> length;
-    const pdf_object value = parse_object_text(object_text).value;
     if (const pdf_object* v = value.get("Length"); v && v->is_reference())
         length = indirect_length(state, v->ref_number());
     return find_stream_extent(object_text, length);
@@ -847,10 +847,14 @@ bool catalog_names(const reader_state& state, std::int64_t number) {
 
 }  // namespace
 
-std::string_view get_stream_data(reader_state& state, std::string_view object_text) {
-    const auto extent = stream_extent_of(state, object_text);
+std::string_view get_stream_data(reader_state& state, std::string_view object_text, const pdf_object& value) {
+    const auto extent = stream_extent_of(state, object_text, value);
     if (!extent) return {};
     return object_text.substr(extent->data, extent->data_end - extent->data);
+}
+
+std::string_view get_stream_data(reader_state& state, std::string_view object_text) {
+    return get_stream_data(state, object_text, parse_object_text(object_text).value);
 }
 
 std::string_view get_object(reader_state& state, std::int64_t number, base::user_port& user) {

@@ -30,6 +30,9 @@ std::string_view find_object(reader_state& state, std::int64_t number);
 // end of line. The counterpart of get_stream for writers that must keep
 // stream data byte for byte. Empty for a text with no stream.
 std::string_view get_stream_data(reader_state& state, std::string_view object_text);
+// The same for a caller that has parsed the object already: `value` is
+// object_text's value (its stream dictionary), which is not parsed again.
+std::string_view get_stream_data(reader_state& state, std::string_view object_text, const pdf_object& value);
 
 // An object text whose value holds a dictionary that lists a key twice,
 // written with the last of each key, once, as every reader takes it; nullopt
