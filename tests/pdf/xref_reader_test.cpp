@@ -5,6 +5,7 @@
 
 #include "pdf/hand_pdf.h"
 #include "pdf/lexer.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/reader_test_support.h"
 #include "pdf/xref_reader.h"
@@ -658,6 +659,14 @@ TEST(get_stream_data, keeps_stream_data_byte_for_byte) {
     EXPECT_EQ(get_stream_data(r.state, wrong), data);
     const std::string catalog(get_object(r.state, 1, r.port));
     EXPECT_TRUE(get_stream_data(r.state, catalog).empty());
+    // A caller that parsed the dictionary already hands it in: the same
+    // data, the reference to the length followed from the value given.
+    for (const std::int64_t n : {1, 2, 4}) {
+        const std::string_view text = get_object(r.state, n, r.port);
+        EXPECT_EQ(get_stream_data(r.state, text, cached_object(r.state, n)), get_stream_data(r.state, text))
+            << n;
+    }
+    EXPECT_EQ(get_stream_data(r.state, get_object(r.state, 2, r.port), cached_object(r.state, 2)), data);
 }
 
 // Reads a file of objects 1 and 2 written as `first` and `second` (their
