@@ -49,6 +49,12 @@ bool may_name_a_view(reader_state& state, std::int64_t number);
 // as its first lookup found when it measured the object: false for an
 // object the reader cannot find.
 bool is_stream_object(reader_state& state, std::int64_t number);
+// Whether object `number` is a stream whose /Length is a plain integer, as
+// its first lookup's walk of the dictionary found it: a caller that acts
+// only on a /Length by reference then parses nothing. For an object whose
+// lookup learnt nothing (one the reader repaired or unpacked), its value
+// tells.
+bool stream_length_is_direct(reader_state& state, std::int64_t number);
 
 // A value, or the value of the object it refers to. Copied: a later lookup
 // may replace the buffer that objects of an object stream are read from.
