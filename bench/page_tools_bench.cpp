@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
     const auto packed = folder / "packed.pdf";
     const auto pack = bench::run({"qpdf", "--object-streams=generate", in.string(), packed.string()});
-    std::printf("the same in object streams: %.1f MB (qpdf exit %d)\n", bench::megabytes(packed), pack.status);
+    std::printf("the same in object streams: %.1f MB (qpdf exit %d)\n", bench::megabytes(packed),
+                pack.status);
 
     const std::vector<tool_row> rows = {
         {"scale",
@@ -121,7 +122,8 @@ int main(int argc, char** argv) {
             const auto out = folder / (stem + row.suffix);
             const std::string what = std::string("read + ") + row.word +
                                      (std::string_view(row.word) == "page" ? " " + row.qpdf[4] : "") + kind;
-            report_times(what, bench::run_in_child([&] { return run_step(row.word, row.line, source); }), out);
+            report_times(what, bench::run_in_child([&] { return run_step(row.word, row.line, source); }),
+                         out);
             std::vector<std::string> argv_q;
             const auto qout = folder / (std::string("qpdf_") + row.word + ".pdf");
             for (const auto& a : row.qpdf)

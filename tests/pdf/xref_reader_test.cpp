@@ -682,8 +682,9 @@ TEST(stream_length_is_direct, tells_a_plain_length_from_one_by_reference) {
     const auto five = h.add(5, "<< /Length 3\n0 R >>\nstream\n" + data + "\nendstream");
     const auto six = h.add(6, "<< /Filter [] /Length 3 >>\nstream\n" + data + "\nendstream");
     const auto at = static_cast<std::int64_t>(h.bytes.size());
-    h.add_xref_stream(7, {{1, one, 0}, {1, two, 0}, {1, three, 0}, {1, four, 0}, {1, five, 0}, {1, six, 0}, {1, at, 0}},
-                      "/Index [1 7] /Size 8");
+    h.add_xref_stream(
+        7, {{1, one, 0}, {1, two, 0}, {1, three, 0}, {1, four, 0}, {1, five, 0}, {1, six, 0}, {1, at, 0}},
+        "/Index [1 7] /Size 8");
     h.startxref(at);
     read_result r;
     read_index(r, h.bytes);
