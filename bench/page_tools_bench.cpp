@@ -6,11 +6,17 @@
 //
 // The file has `pages` pages (2,000 by default), each with its own content
 // stream under an inherited A4 box; the saddle-stitch tool reads the same
-// file as spreads of one section.
+// file as spreads of one section. Every row runs again on the same file
+// with its objects in object streams (as `qpdf --object-streams=generate`
+// writes it), where the pages and the tree stand inside compressed streams,
+// and document pages keeps its first 100 and 1,000 pages of that file beside
+// qpdf's --pages. Each line gives wall and CPU (user + system) time.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/file_io.h"
@@ -35,9 +41,13 @@ int run_step(const char* word, const std::string& line, const std::filesystem::p
     return run.error.empty() && !run.reports.empty() && run.reports[0].ok ? 0 : 1;
 }
 
-using bench::report;
 // Room for the longest name in the table.
-constexpr int name_width = 44;
+constexpr int name_width = 52;
+
+void report_times(const std::string& what, const bench::child_run& r, const std::filesystem::path& out) {
+    std::printf("%-*s %9.1f ms  cpu %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", name_width,
+                what.c_str(), r.ms, r.cpu_ms, r.peak_kb / 1024, r.status, bench::megabytes(out));
+}
 
 }  // namespace
 
@@ -52,6 +62,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
+    const auto packed = folder / "packed.pdf";
+    const auto pack = bench::run({"qpdf", "--object-streams=generate", in.string(), packed.string()});
+    std::printf("the same in object streams: %.1f MB (qpdf exit %d)\n", bench::megabytes(packed),
+                pack.status);
 
     const std::vector<tool_row> rows = {
         {"scale",
@@ -92,24 +106,41 @@ int main(int argc, char** argv) {
          "_opacity.pdf",
          {"qpdf", "{in}", "{out}"}},
     };
-    for (const auto& row : rows) {
-        const auto out = folder / (std::string("in") + row.suffix);
-        report(std::string("read + ") + row.word,
-               bench::run_in_child([&] { return run_step(row.word, row.line, in); }), out, name_width);
-        std::vector<std::string> argv_q;
-        const auto qout = folder / (std::string("qpdf_") + row.word + ".pdf");
-        for (const auto& a : row.qpdf)
-            argv_q.push_back(a == "{in}" ? in.string() : a == "{out}" ? qout.string() : a);
-        std::string shown = "qpdf";
-        for (std::size_t i = 1; i < row.qpdf.size(); ++i) {
-            shown += " " + (row.qpdf[i] == "{in}"    ? std::string("in.pdf")
-                            : row.qpdf[i] == "{out}" ? std::string("out.pdf")
-                                                     : row.qpdf[i]);
-        }
-        report(shown, bench::run(argv_q), qout, name_width);
-        const auto check = bench::run({"qpdf", "--check", out.string()});
-        std::printf("qpdf --check of the %s output: exit %d\n", row.word, check.status);
+    // Document pages keeps a first run of pages, as qpdf's --pages does.
+    std::vector<tool_row> packed_rows = rows;
+    for (const int kept : {100, 1'000}) {
+        const std::string range = "1-" + std::to_string(std::min(kept, pages));
+        packed_rows.push_back({"page",
+                               "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~" + range,
+                               "_Selected.pdf",
+                               {"qpdf", "--empty", "--pages", "{in}", range, "--", "{out}"}});
     }
+    const auto run_rows = [&](const std::vector<tool_row>& table, const std::filesystem::path& source,
+                              const char* kind) {
+        const std::string stem = source.stem().string();
+        for (const auto& row : table) {
+            const auto out = folder / (stem + row.suffix);
+            const std::string what = std::string("read + ") + row.word +
+                                     (std::string_view(row.word) == "page" ? " " + row.qpdf[4] : "") + kind;
+            report_times(what, bench::run_in_child([&] { return run_step(row.word, row.line, source); }),
+                         out);
+            std::vector<std::string> argv_q;
+            const auto qout = folder / (std::string("qpdf_") + row.word + ".pdf");
+            for (const auto& a : row.qpdf)
+                argv_q.push_back(a == "{in}" ? source.string() : a == "{out}" ? qout.string() : a);
+            std::string shown = "qpdf";
+            for (std::size_t i = 1; i < row.qpdf.size(); ++i) {
+                shown += " " + (row.qpdf[i] == "{in}"    ? stem + ".pdf"
+                                : row.qpdf[i] == "{out}" ? std::string("out.pdf")
+                                                         : row.qpdf[i]);
+            }
+            report_times(shown, bench::run(argv_q), qout);
+            const auto check = bench::run({"qpdf", "--check", out.string()});
+            std::printf("qpdf --check of the %s output: exit %d\n", row.word, check.status);
+        }
+    };
+    run_rows(rows, in, "");
+    if (pack.status == 0) run_rows(packed_rows, packed, " (object streams)");
     std::filesystem::remove_all(folder);
     return 0;
 }

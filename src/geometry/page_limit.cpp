@@ -65,7 +65,10 @@ constexpr double format_side = base::limits::max_page_side_points * base::limits
 bool format_holds(double width, double height) { return past_format(width, height) == past::none; }
 
 bool page_has_size(double width, double height) {
+    // A side of a thousandth or more is written with a digit that is not
+    // zero, whatever the rounding: only a shorter one is written out.
     const auto written = [](double side) {
+        if (std::isfinite(side) && side >= 0.001) return true;
         return std::isfinite(side) && side > 0 && fixed_number(side, 3) != "0.000";
     };
     return written(width) && written(height);

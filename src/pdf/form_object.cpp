@@ -141,7 +141,8 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
         form_content content;
         content.number = number;
         pdf_object own;
-        read_stream_coding(state, object_once(state, number, text, own), content);
+        const pdf_object& stream = object_once(state, number, text, own);
+        read_stream_coding(state, stream, content);
         if (const std::string refused = refused_filter(content, &options.filters); !refused.empty())
             return fail(refused + " is an unsupported Filter");
         for (const std::string& name : content.filters) {
@@ -150,7 +151,7 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
                 filter_warning = true;
             }
         }
-        content.data = get_stream_data(state, text);
+        content.data = get_stream_data(state, text, stream);
         job.contents.push_back(std::move(content));
     }
     if (options.draw_annotations) gather_annotations(state, job);

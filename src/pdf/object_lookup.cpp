@@ -247,6 +247,14 @@ std::size_t glued_endobj(std::string_view text) {
     return at;
 }
 
+// Whether a stream's /Length, as its dictionary's walk found it, is written
+// as a plain integer: then no reference stands for it. Anything else (a
+// reference, no /Length, a name spelled with escapes the walk passes over)
+// is left for a parse to tell.
+bool is_direct_length(std::optional<std::string_view> length) {
+    return length && as_integer(*length).has_value();
+}
+
 // A stream's /Length as its dictionary's walk found it (the last, where it
 // is listed twice): an integer, or with `resolve` the integer object it
 // refers to. Read from the dictionary's text without building its value:
@@ -303,7 +311,7 @@ bool header_after_data(std::string_view mb, std::size_t after_endstream, std::in
 // would find: most objects of a file, measured in this one pass.
 std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_t start,
                                                  std::size_t header_end, bool resolve_length, bool& cut,
-                                                 std::size_t* stream_keyword) {
+                                                 std::size_t* stream_keyword, bool* direct_length) {
     const std::string_view mb = state.mb;
     // The window opens at the object itself: what the lexer learns about a
     // whole text is then learnt over this object, never again over every
@@ -338,6 +346,7 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
         return std::nullopt;
     }
     if (stream_keyword) *stream_keyword = start + keyword;
+    if (direct_length) *direct_length = is_direct_length(dictionary.last_value);
     const std::optional<std::int64_t> length = stream_length(state, dictionary.last_value, resolve_length);
     std::size_t data = start + keyword + 6;
     if (data < mb.size() && mb[data] == '\r') ++data;
@@ -361,13 +370,18 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
 // its value (its stream's "endstream"), and sets `cut`.
 // `body`: where the value after the header begins (find_header tells it).
 // `stream_keyword` learns where a stream's "stream" keyword stands, and is
-// left alone for an object that is no stream.
+// left alone for an object that is no stream; `direct_length`, whether
+// that stream's /Length is written as a plain integer (is_direct_length).
 std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t body, bool resolve_length,
-                           bool& cut, bool* wrong_length = nullptr, std::size_t* stream_keyword = nullptr) {
+                           bool& cut, bool* wrong_length = nullptr, std::size_t* stream_keyword = nullptr,
+                           bool* direct_length = nullptr) {
     if (stream_keyword) *stream_keyword = std::string_view::npos;
-    if (const auto end = stream_end_by_length(state, start, body, resolve_length, cut, stream_keyword))
+    if (direct_length) *direct_length = false;
+    if (const auto end =
+            stream_end_by_length(state, start, body, resolve_length, cut, stream_keyword, direct_length))
         return *end;
     if (stream_keyword) *stream_keyword = std::string_view::npos;
+    if (direct_length) *direct_length = false;
     const std::string_view mb = state.mb;
     const std::int64_t first_end = next_endobj_outside_comments(state, body, static_cast<std::int64_t>(body));
     const bool closed = first_end >= 0;
@@ -391,6 +405,7 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
         const std::size_t keyword = skip_white_space(text, value + dictionary.end);
         if (keyword_at(text, keyword, "stream")) {
             if (stream_keyword) *stream_keyword = start + keyword;
+            if (direct_length) *direct_length = is_direct_length(dictionary.last_value);
             const std::optional<std::int64_t> length =
                 stream_length(state, dictionary.last_value, resolve_length);
             std::size_t data = start + keyword + 6;
@@ -697,9 +712,10 @@ lookup locate(reader_state& state, std::int64_t number) {
         if (!find_header(state.mb, entry.loc, number, start, body) &&
             ((state.mb.read_past_end() && lost()) || !find_header_in(state, entry.loc, number, start, body)))
             return {};
-        bool wrong_length = false, cut = false;
+        bool wrong_length = false, cut = false, direct_length = false;
         std::size_t keyword = std::string_view::npos;
-        const std::int64_t end = object_end_of(state, start, body, true, cut, &wrong_length, &keyword);
+        const std::int64_t end =
+            object_end_of(state, start, body, true, cut, &wrong_length, &keyword, &direct_length);
         if (end < 0) return {};
         state.object_start[k] = static_cast<std::int64_t>(start);
         state.object_end[k] = end;
@@ -731,9 +747,10 @@ lookup locate(reader_state& state, std::int64_t number) {
         // the file anew.
         if (state.object_facts.size() <= k)
             state.object_facts.resize(std::max(k + 1, state.entries.size()), 0);
-        state.object_facts[k] =
-            static_cast<std::uint8_t>((names.view ? object_fact::names_a_view : 0) |
-                                      (keyword != std::string_view::npos ? object_fact::stream : 0));
+        state.object_facts[k] = static_cast<std::uint8_t>(
+            (names.view ? object_fact::names_a_view : 0) |
+            (keyword != std::string_view::npos ? object_fact::stream : 0) |
+            (keyword != std::string_view::npos && direct_length ? object_fact::direct_length : 0));
         if (!names.all_differ)
             if (auto once = each_key_once(read, head, value_at)) repaired = std::move(once);
         if (repaired) {
@@ -810,6 +827,14 @@ bool is_stream_object(reader_state& state, std::int64_t number) {
                     [](std::string_view text) { return find_stream_data(text).has_value(); });
 }
 
+bool stream_length_is_direct(reader_state& state, std::int64_t number) {
+    return has_fact(state, number, object_fact::direct_length, [](std::string_view text) {
+        const pdf_object value = parse_object_text(text).value;
+        const pdf_object* length = value.get("Length");
+        return length && !length->is_reference() && find_stream_data(text).has_value();
+    });
+}
+
 std::string_view find_object(reader_state& state, std::int64_t number) {
     if (number == 0) return {};
     const lookup l = locate(state, number);
@@ -824,10 +849,10 @@ std::string resolved_value(reader_state& state, std::string_view value) {
 
 namespace {
 
-std::optional<stream_extent> stream_extent_of(reader_state& state, std::string_view object_text) {
+std::optional<stream_extent> stream_extent_of(reader_state& state, std::string_view object_text,
+                                              const pdf_object& value) {
     // The lexer's extent reads a direct /Length itself.
     std::optional<std::int64_t> length;
-    const pdf_object value = parse_object_text(object_text).value;
     if (const pdf_object* v = value.get("Length"); v && v->is_reference())
         length = indirect_length(state, v->ref_number());
     return find_stream_extent(object_text, length);
@@ -847,10 +872,14 @@ bool catalog_names(const reader_state& state, std::int64_t number) {
 
 }  // namespace
 
-std::string_view get_stream_data(reader_state& state, std::string_view object_text) {
-    const auto extent = stream_extent_of(state, object_text);
+std::string_view get_stream_data(reader_state& state, std::string_view object_text, const pdf_object& value) {
+    const auto extent = stream_extent_of(state, object_text, value);
     if (!extent) return {};
     return object_text.substr(extent->data, extent->data_end - extent->data);
+}
+
+std::string_view get_stream_data(reader_state& state, std::string_view object_text) {
+    return get_stream_data(state, object_text, parse_object_text(object_text).value);
 }
 
 std::string_view get_object(reader_state& state, std::int64_t number, base::user_port& user) {

@@ -30,6 +30,9 @@ std::string_view find_object(reader_state& state, std::int64_t number);
 // end of line. The counterpart of get_stream for writers that must keep
 // stream data byte for byte. Empty for a text with no stream.
 std::string_view get_stream_data(reader_state& state, std::string_view object_text);
+// The same for a caller that has parsed the object already: `value` is
+// object_text's value (its stream dictionary), which is not parsed again.
+std::string_view get_stream_data(reader_state& state, std::string_view object_text, const pdf_object& value);
 
 // An object text whose value holds a dictionary that lists a key twice,
 // written with the last of each key, once, as every reader takes it; nullopt
@@ -46,6 +49,12 @@ bool may_name_a_view(reader_state& state, std::int64_t number);
 // as its first lookup found when it measured the object: false for an
 // object the reader cannot find.
 bool is_stream_object(reader_state& state, std::int64_t number);
+// Whether object `number` is a stream whose /Length is a plain integer, as
+// its first lookup's walk of the dictionary found it: a caller that acts
+// only on a /Length by reference then parses nothing. For an object whose
+// lookup learnt nothing (one the reader repaired or unpacked), its value
+// tells.
+bool stream_length_is_direct(reader_state& state, std::int64_t number);
 
 // A value, or the value of the object it refers to. Copied: a later lookup
 // may replace the buffer that objects of an object stream are read from.

@@ -21,20 +21,23 @@ namespace orvane::pdf {
 
 namespace {
 
-// Read once and not kept: a content stream's dictionary is asked one key.
-bool is_stream(const pdf_object& value, std::string_view object_text) {
-    return value.has("Length") || find_stream_data(object_text).has_value();
-}
-
 // Appends the streams that `ref` leads to, opening array objects in place.
 // `open` holds the array objects being opened, so one that lists itself ends.
+// A text with stream data is a stream without its dictionary being parsed:
+// the copy that draws the page parses it, once, for its coding and length.
+// Any other is parsed once and not kept; a dictionary that gives a /Length
+// stands for a stream too.
 void collect_streams(reader_state& state, std::int64_t number, base::user_port& user,
                      std::vector<std::int64_t>& out, std::unordered_set<std::int64_t>& open) {
     const std::string_view text = get_object(state, number, user);
     if (text.empty()) return;
+    if (find_stream_data(text)) {
+        out.push_back(number);
+        return;
+    }
     pdf_object own;
     const pdf_object& array = object_once(state, number, text, own);
-    if (is_stream(array, text)) {
+    if (array.has("Length")) {
         out.push_back(number);
         return;
     }

@@ -135,6 +135,8 @@ namespace object_fact {
 inline constexpr std::uint8_t names_a_view = 1;
 // It is a stream: a dictionary followed by "stream".
 inline constexpr std::uint8_t stream = 2;
+// It is a stream whose /Length is written as a plain integer, no reference.
+inline constexpr std::uint8_t direct_length = 4;
 }  // namespace object_fact
 
 // One row of the cross-reference index.

@@ -185,7 +185,7 @@ opened_stream open_stream(reader_state& state, std::int64_t number, std::size_t 
     }
     pdf_object own;
     const pdf_object& stream = object_once(state, number, text, own);
-    return open_stream(state, stream, get_stream_data(state, text), max_size);
+    return open_stream(state, stream, get_stream_data(state, text, stream), max_size);
 }
 
 }  // namespace orvane::pdf

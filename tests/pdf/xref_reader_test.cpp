@@ -5,6 +5,7 @@
 
 #include "pdf/hand_pdf.h"
 #include "pdf/lexer.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/reader_test_support.h"
 #include "pdf/xref_reader.h"
@@ -658,6 +659,44 @@ TEST(get_stream_data, keeps_stream_data_byte_for_byte) {
     EXPECT_EQ(get_stream_data(r.state, wrong), data);
     const std::string catalog(get_object(r.state, 1, r.port));
     EXPECT_TRUE(get_stream_data(r.state, catalog).empty());
+    // A caller that parsed the dictionary already hands it in: the same
+    // data, the reference to the length followed from the value given.
+    for (const std::int64_t n : {1, 2, 4}) {
+        const std::string_view text = get_object(r.state, n, r.port);
+        EXPECT_EQ(get_stream_data(r.state, text, cached_object(r.state, n)), get_stream_data(r.state, text))
+            << n;
+    }
+    EXPECT_EQ(get_stream_data(r.state, get_object(r.state, 2, r.port), cached_object(r.state, 2)), data);
+}
+
+// Whether a stream's /Length is a plain integer, as its lookup learnt it or
+// (for one the reader repaired) as its value says: a length by reference,
+// on one line or broken over two, is never taken for a plain one.
+TEST(stream_length_is_direct, tells_a_plain_length_from_one_by_reference) {
+    const std::string data = "q Q";
+    hand_pdf h;
+    const auto one = h.add(1, "<< /Type /Catalog >>");
+    const auto two = h.add(2, "<< /Length 3 0 R >>\nstream\n" + data + "\nendstream");
+    const auto three = h.add(3, std::to_string(data.size()));
+    const auto four = h.add(4, "<< /Length 99 >>\nstream\n" + data + "\nendstream");
+    const auto five = h.add(5, "<< /Length 3\n0 R >>\nstream\n" + data + "\nendstream");
+    const auto six = h.add(6, "<< /Filter [] /Length 3 >>\nstream\n" + data + "\nendstream");
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(
+        7, {{1, one, 0}, {1, two, 0}, {1, three, 0}, {1, four, 0}, {1, five, 0}, {1, six, 0}, {1, at, 0}},
+        "/Index [1 7] /Size 8");
+    h.startxref(at);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    const std::map<std::int64_t, bool> direct = {{1, false}, {2, false}, {3, false},
+                                                 {4, true},  {5, false}, {6, true}};
+    for (const auto& [n, expected] : direct) {
+        // Asked before and after the object was looked up.
+        EXPECT_EQ(stream_length_is_direct(r.state, n), expected) << n;
+        get_object(r.state, n, r.port);
+        EXPECT_EQ(stream_length_is_direct(r.state, n), expected) << n;
+    }
 }
 
 // Reads a file of objects 1 and 2 written as `first` and `second` (their

@@ -815,8 +815,9 @@ std::pair<std::string_view, std::vector<std::string>> stored_stream(reader_state
     const std::string_view text = find_object(state, number);
     pdf_object own;
     stream_coding coding;
-    read_stream_coding(state, object_once(state, number, text, own), coding);
-    return {get_stream_data(state, text), std::move(coding.filters)};
+    const pdf_object& stream = object_once(state, number, text, own);
+    read_stream_coding(state, stream, coding);
+    return {get_stream_data(state, text, stream), std::move(coding.filters)};
 }
 
 // A stream's data decoded as its coding says; as it is stored where it
