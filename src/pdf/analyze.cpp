@@ -3,7 +3,6 @@
 
 #include "base/limits.h"
 #include "geometry/page_limit.h"
-#include "pdf/field_appearance.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"

@@ -11,8 +11,6 @@
 
 #include "base/file_io.h"
 #include "base/limits.h"
-#include "pdf/bookmarks.h"
-#include "pdf/destination_value.h"
 #include "pdf/field_appearance.h"
 #include "pdf/field_view.h"
 #include "pdf/font_writer.h"

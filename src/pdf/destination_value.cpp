@@ -7,6 +7,7 @@
 #include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/object.h"
+#include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/text_string.h"
 
@@ -234,13 +235,6 @@ const pdf_object* destination_value(const pdf_object& holder) {
     if (!place.found) return nullptr;
     if (place.key.empty()) return &holder;
     return place.in_action ? holder.get("A")->get("D") : holder.get(place.key);
-}
-
-std::string destination_name_key(const pdf_object& name) {
-    if (name.is_name()) return std::string(name.name_text());
-    if (!name.is_string()) return {};
-    const std::string_view token = name.source();
-    return string_token_bytes(token.empty() ? std::string_view(name.write()) : token);
 }
 
 }  // namespace orvane::pdf

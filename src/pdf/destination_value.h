@@ -31,10 +31,6 @@ std::optional<destination_page> page_of_destination(const pdf_object& array);
 // Whether a value is one of the names /XYZ, /Fit, /FitH, /FitV, /FitR,
 // /FitB, /FitBH, /FitBV.
 bool is_fit_name(const pdf_object& value);
-// Whether a name (without "/") may name a destination's view: "XYZ", or
-// any name that begins "Fit", as the copy takes one that waits for a tool's
-// pages.
-inline bool may_be_view_name(std::string_view name) { return name == "XYZ" || name.starts_with("Fit"); }
 
 // Whether a value holds a destination array at any depth (an outline
 // item's /Dest, a link's action, a name tree's leaf): an array whose second
@@ -83,13 +79,5 @@ geometry::rect shown_part(const geometry::rect& visible, const placement& drawin
 const pdf_object* destination_value(const pdf_object& holder);
 // The same, handed out to be edited where it stands.
 pdf_object* destination_of(pdf_object& holder);
-
-// A destination name (a string or a name) as destinations are looked up:
-// the bytes it stands for, escapes decoded, so that "(two)", "<74776F>" and
-// "/two" are one name, as readers take them in either place (the name tree
-// and /Dests). Empty for any other value. The name tree's names, /Dests'
-// keys (the same bytes) and the names that outline items, links and
-// actions carry go through this one function.
-std::string destination_name_key(const pdf_object& name);
 
 }  // namespace orvane::pdf

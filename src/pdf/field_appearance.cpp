@@ -19,6 +19,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_rewrite.h"
 #include "pdf/page_text.h"
 #include "pdf/text_string.h"
 
@@ -132,6 +133,9 @@ std::string lower(std::string_view text) {
 
 // The embedded face nearest to a font's name: serif for Times-like names,
 // bold for bold ones (the form writers' short names /TiBo, /HeBo included).
+// Three set-aside names for each face.
+static_assert(field_font_numbers == 3 * static_cast<int>(field_faces.size()), "three names for each face");
+
 // A fixed-width font (Courier, /Cour, /CoBo, a "Mono" face, or one whose
 // descriptor says so) is set in the fixed-width face: a form laid out for
 // equal advances (a comb of boxes printed on the page, aligned columns)

@@ -34,15 +34,12 @@ namespace orvane::pdf {
 // by the family and weight of the font the field names; a fixed-width font
 // is set in the fixed-width face, whatever its weight, so that columns of
 // characters keep their places. The reader sets aside three numbers for
-// each (dictionary, descriptor, font file) in a file that has a form:
-// field_font_number gives the dictionary's.
+// each (dictionary, descriptor, font file) in a file that has a form
+// (field_font_numbers, page_rewrite.h): field_font_number gives the
+// dictionary's.
 inline constexpr std::array<font_face, 5> field_faces = {font_face::open_sans, font_face::open_sans_bold,
                                                          font_face::times_roman, font_face::times_roman_bold,
                                                          font_face::mono};
-inline constexpr int field_font_numbers = 3 * static_cast<int>(field_faces.size());
-// The first name a copy's tool hands out for its own objects: the faces
-// take the first of the names a copy gives what it makes.
-inline constexpr std::int64_t first_tool_name = first_made_name + field_font_numbers;
 std::int64_t field_font_number(const reader_state& state, std::size_t face_index);
 
 struct field_looks;

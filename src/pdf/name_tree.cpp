@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "base/limits.h"
-#include "pdf/destination_value.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/text_string.h"
@@ -61,6 +60,13 @@ std::vector<name_tree_leaf> name_tree_leaves(reader_state& state, const pdf_obje
             stack.push_back({&*it, node.depth + 1, node.owner});
     }
     return leaves;
+}
+
+std::string destination_name_key(const pdf_object& name) {
+    if (name.is_name()) return std::string(name.name_text());
+    if (!name.is_string()) return {};
+    const std::string_view token = name.source();
+    return string_token_bytes(token.empty() ? std::string_view(name.write()) : token);
 }
 
 const pdf_object* named_destination(reader_state& state, const pdf_object& catalog, const pdf_object& name,

@@ -28,6 +28,14 @@ struct name_tree_leaf {
 std::vector<name_tree_leaf> name_tree_leaves(reader_state& state, const pdf_object& root, std::int64_t owner,
                                              base::user_port& user);
 
+// A destination name (a string or a name) as destinations are looked up:
+// the bytes it stands for, escapes decoded, so that "(two)", "<74776F>" and
+// "/two" are one name, as readers take them in either place (the name tree
+// and /Dests). Empty for any other value. The name tree's names, /Dests'
+// keys (the same bytes) and the names that outline items, links and
+// actions carry go through this one function.
+std::string destination_name_key(const pdf_object& name);
+
 // What a destination name stands for in `catalog`: a name in its /Dests
 // dictionary, a string in its /Dests name tree, the string compared by the
 // bytes it stands for (so "(two)" and "<74776F>" are one name). nullptr

@@ -9,7 +9,6 @@
 #include <string>
 #include <type_traits>
 
-#include "pdf/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"

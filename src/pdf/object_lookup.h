@@ -39,6 +39,11 @@ std::string_view get_stream_data(reader_state& state, std::string_view object_te
 // for any other text (most are told apart by a glance at their names).
 std::optional<std::string> with_each_key_once(std::string_view object_text);
 
+// Whether a name (without "/") may name a destination's view: "XYZ", or
+// any name that begins "Fit", as the copy takes one that waits for a tool's
+// pages.
+inline bool may_be_view_name(std::string_view name) { return name == "XYZ" || name.starts_with("Fit"); }
+
 // Whether a name of a destination's view ("XYZ", "Fit...") stands in object
 // `number`'s value (its dictionary, of a stream), strings and comments
 // counted: false for an object that cannot hold a destination, learnt with

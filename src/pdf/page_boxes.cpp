@@ -9,6 +9,18 @@
 
 namespace orvane::pdf {
 
+pdf_object box_value(const geometry::rect& box) {
+    pdf_object a = pdf_object::array(made_blanks::between, 4);
+    for (const double v : {box.left(), box.bottom(), box.right(), box.top()}) {
+        // Most boxes lie on whole points, which need no rounding to write.
+        if (std::fabs(v) < 1e9 && v == std::floor(v))
+            a.push_back(pdf_object::integer(static_cast<std::int64_t>(v)));
+        else
+            a.push_back(pdf_object::number_text(geometry::stream_number(v)));
+    }
+    return a;
+}
+
 std::optional<geometry::rect> read_rect(const pdf_object& value,
                                         const std::function<const pdf_object&(const pdf_object&)>& open,
                                         bool past_stray_parens) {

@@ -13,6 +13,11 @@
 
 namespace orvane::pdf {
 
+// A box as the pages carry it: "[x0 y0 x1 y1]", each number its exact points
+// by `geometry::stream_number` ("[0 0 595.275591 841.889764]" for A4 from
+// its millimetres), never a size rounded to two or three decimals first.
+pdf_object box_value(const geometry::rect& box);
+
 // A box value "[x0 y0 x1 y1]", its corners in any order, put in order. The
 // first four items must be numbers (a fifth is passed over, as viewers do);
 // nullopt for anything else, so a damaged box ("[0 ( % lower left") is no

@@ -7,7 +7,6 @@
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
-#include "pdf/field_appearance.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"

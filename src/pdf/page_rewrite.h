@@ -65,6 +65,14 @@ using page_attribute_lookup = std::function<pdf_object(std::int64_t page, std::s
 // and the port must outlive the lookup.
 page_attribute_lookup reader_attributes(reader_state& state, base::user_port& user);
 
+// The names a copy sets aside before its tool's own: three (dictionary,
+// descriptor, font file) for each of the five faces a form's values may be
+// set in (field_faces, field_appearance.h).
+inline constexpr int field_font_numbers = 15;
+// The first name a copy's tool hands out for its own objects: the faces
+// take the first of the names a copy gives what it makes.
+inline constexpr std::int64_t first_tool_name = first_made_name + field_font_numbers;
+
 // The new page tree of a file written from `state`: the one the tool
 // reserved, else the first name a tool hands out (first_tool_name).
 reference new_page_tree(const reader_state& state, const catalog_options& options);

@@ -20,9 +20,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
-#include "pdf/page_rewrite.h"
 #include "pdf/page_view.h"
-#include "pdf/page_writer.h"
 #include "pdf/xref_sections.h"
 
 namespace orvane::pdf {

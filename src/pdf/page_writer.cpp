@@ -12,28 +12,8 @@
 
 namespace orvane::pdf {
 
-namespace {
-
-geometry::rect in_units(const geometry::rect& box, double unit) {
-    return unit == 1 ? box : box.transform({1 / unit, 0, 0, 1 / unit, 0, 0});
-}
-
-}  // namespace
-
 geometry::rect sheet_box(double width, double height) {
     return geometry::rect(0, 0, std::fabs(width), std::fabs(height));
-}
-
-pdf_object box_value(const geometry::rect& box) {
-    pdf_object a = pdf_object::array(made_blanks::between, 4);
-    for (const double v : {box.left(), box.bottom(), box.right(), box.top()}) {
-        // Most boxes lie on whole points, which need no rounding to write.
-        if (std::fabs(v) < 1e9 && v == std::floor(v))
-            a.push_back(pdf_object::integer(static_cast<std::int64_t>(v)));
-        else
-            a.push_back(pdf_object::number_text(geometry::stream_number(v)));
-    }
-    return a;
 }
 
 pdf_object named_references(std::string_view prefix, std::span<const std::int64_t> numbers) {

@@ -24,6 +24,7 @@
 #include "geometry/rect.h"
 #include "pdf/annotation_placement.h"
 #include "pdf/object.h"
+#include "pdf/page_boxes.h"
 
 namespace orvane::pdf {
 
@@ -126,11 +127,6 @@ private:
 // corner at the origin; a side given negative counts by its size, as the
 // sheet fields always have.
 geometry::rect sheet_box(double width, double height);
-
-// A box as the pages carry it: "[x0 y0 x1 y1]", each number its exact points
-// by `geometry::stream_number` ("[0 0 595.275591 841.889764]" for A4 from
-// its millimetres), never a size rounded to two or three decimals first.
-pdf_object box_value(const geometry::rect& box);
 
 // The resource dictionary of named objects: "<</P4 4 0 R /P5 5 0 R >>" for
 // `prefix` "P" and numbers 4 and 5 (an empty list gives "<<>>"), in the

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/utf8_text.h"
-#include "pdf/fonts.h"
 
 namespace orvane::pdf {
 

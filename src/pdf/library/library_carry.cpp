@@ -7,6 +7,7 @@
 #include "pdf/annotation_placement.h"
 #include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
+#include "pdf/name_tree.h"
 #include "pdf/object_cache.h"
 #include "pdf/outline_tree.h"
 #include "pdf/text_string.h"
