@@ -145,7 +145,6 @@ bool analyze(reader_state& state, base::user_port& user) {
 
     state.cxstream.clear();
     state.cstream.clear();
-    state.cres.clear();
     caption(state, user, state.options.resources_caption);
     if (state.options.captions) {
         user.set_progress_value(0);
@@ -157,12 +156,8 @@ bool analyze(reader_state& state, base::user_port& user) {
             user.repaint();
         }
         const std::string_view page = get_object(state, state.pages[i].number, user);
-        const std::string resources = get_resource(state, page, user);
         std::vector<std::int64_t> contents = get_contents(state, page, user);
-        for (const std::int64_t number : contents) {
-            state.cstream.push_back(number);
-            state.cres.push_back(resources);
-        }
+        for (const std::int64_t number : contents) state.cstream.push_back(number);
         state.cxstream.push_back(std::move(contents));
     }
     return true;

@@ -325,7 +325,6 @@ struct reader_state {
     // Per page, built by the analysis.
     std::vector<std::vector<std::int64_t>> cxstream;  // each page's content streams, by number
     std::vector<std::int64_t> cstream;                // content stream numbers, all pages
-    std::vector<std::string> cres;                    // parallel to cstream: the page's resource text
 
     // The copy-writer's output tables live beside the reader state.
     std::vector<std::int64_t> obj_end, obj_loc, obj_no, obj_start;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/limits.h"
+#include "base/ports.h"
 #include "pdf/annotation_placement.h"
 #include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
@@ -69,36 +70,26 @@ struct named_dests {
 // string as written and its value; of a string listed twice, the first.
 using name_tree_entries = std::map<std::string, std::pair<std::string, const pdf_object*>>;
 
-void read_name_tree(reader_state& state, const pdf_object& node, int depth,
-                    std::unordered_set<std::int64_t>& seen, name_tree_entries& found) {
-    if (depth > base::limits::max_tree_depth || !node.is_dictionary()) return;
-    if (const pdf_object* names = resolved_entry(state, node, "Names"); names && names->is_array()) {
-        const auto& items = names->items();
-        for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-            const pdf_object& key = resolved(state, items[i]);
-            if (!key.is_string()) continue;
-            found.emplace(destination_name_key(key), std::pair{std::string(key.source()), &items[i + 1]});
-        }
-    }
-    if (const pdf_object* kids = resolved_entry(state, node, "Kids"); kids && kids->is_array()) {
-        for (const pdf_object& kid : kids->items()) {
-            const auto ref = reference_of(kid);
-            if (ref && !seen.insert(ref->number).second) continue;
-            read_name_tree(state, resolved(state, kid), depth + 1, seen, found);
-        }
-    }
-}
-
 // The entries of the catalog's name tree `key` (/Names /Dests,
-// /Names /EmbeddedFiles).
+// /Names /EmbeddedFiles), read through the one name-tree walk.
 name_tree_entries read_catalog_tree(reader_state& state, std::string_view key) {
     name_tree_entries found;
     const pdf_object* names = resolved_entry(state, catalog_object(state), "Names");
     if (!names || !names->is_dictionary()) return found;
-    if (const pdf_object* tree = resolved_entry(state, *names, key)) {
-        std::unordered_set<std::int64_t> seen;
-        if (const auto ref = reference_of(names->get(key))) seen.insert(ref->number);
-        read_name_tree(state, *tree, 0, seen, found);
+    const pdf_object* tree = names->get(key);
+    if (!tree) return found;
+    // A tree that cannot be read lists nothing; the source's own damage is
+    // reported where the page is read.
+    base::silent_user_port quiet;
+    for (const name_tree_leaf& leaf : name_tree_leaves(state, *tree, 0, quiet)) {
+        const pdf_object* list = resolved_entry(state, *leaf.value, "Names");
+        if (!list || !list->is_array()) continue;
+        const auto& items = list->items();
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+            const pdf_object& name = resolved(state, items[i]);
+            if (!name.is_string()) continue;
+            found.emplace(destination_name_key(name), std::pair{std::string(name.source()), &items[i + 1]});
+        }
     }
     return found;
 }
