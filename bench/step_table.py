@@ -47,6 +47,9 @@ Options:
   --cpus LIST           processors for the timings (default 2,3)
   --timeout S           bound on one run, seconds (default 30)
   --million-timeout S   the same on the million-page file (default 100)
+  --memory-limit GB     address space of one timed run (default 6; 0: none): a run
+                        over it fails (qpdf --overlay takes more than 8 GB on the
+                        million-page file); a release build, not a sanitizer's
   --base OLD_BENCH      the older orvane_bench to count instructions against
   --callgrind-jobs N    callgrind runs at once (default 3)
   --callgrind-cpus LIST processors for them (default: all but --cpus)
@@ -60,6 +63,7 @@ Not a test: it times, and times belong to no test run.
 
 import argparse
 import os
+import resource
 import shutil
 import signal
 import statistics
@@ -254,13 +258,22 @@ def make_input(kind, data, maker):
 # ---------------------------------------------------------------- running
 
 
-def run_once(argv, cwd, cpus, timeout):
+def run_once(argv, cwd, cpus, timeout, memory_gb):
     """(exit status or 'timeout', wall s, user + system s, max RSS KB)."""
     killed = []
+
+    def limit():
+        if cpus:
+            os.sched_setaffinity(0, cpus)
+        # A peer that would take the machine's memory fails alone instead
+        # of waking the kernel's out-of-memory killer on a shared machine.
+        if memory_gb:
+            cap = int(memory_gb * (1 << 30))
+            resource.setrlimit(resource.RLIMIT_AS, (cap, cap))
+
     start = time.monotonic()
     child = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, start_new_session=True,
-                             preexec_fn=(lambda: os.sched_setaffinity(0, cpus)) if cpus else None)
+                             stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=limit)
 
     def kill():
         killed.append(True)
@@ -326,7 +339,7 @@ def time_kind(kind, args, ours, maker, rows, raw):
                 if who in gone:
                     continue
                 clean(folder, keep)
-                code, wall, cpu, rss = run_once(commands[who], folder, cpus, bound)
+                code, wall, cpu, rss = run_once(commands[who], folder, cpus, bound, args.memory_limit)
                 if code == "timeout":
                     gone.add(who)
                 if r >= warmup or code == "timeout":
@@ -465,6 +478,7 @@ def main():
     p.add_argument("--cpus", default="2,3")
     p.add_argument("--timeout", type=float, default=30)
     p.add_argument("--million-timeout", type=float, default=100)
+    p.add_argument("--memory-limit", type=float, default=6)
     p.add_argument("--base")
     p.add_argument("--callgrind-jobs", type=int, default=3)
     p.add_argument("--callgrind-cpus", default="")
