@@ -31,7 +31,9 @@ qpdf --pages copying every page: less work than any sheet, so a floor).
 Instructions: with --base OLD_BENCH, each step on the filled form under
 valgrind --tool=callgrind with both builds, --callgrind-jobs at a time on
 --callgrind-cpus (counts do not depend on a busy machine, so these may run
-beside the timings, on other processors).
+beside the timings, on other processors). Counts compare code only between
+builds made alike: the same compiler, the core linked in or shared alike
+(the table's head says how each was built, and warns when they differ).
 
 Peak: the median maximum resident set of our runs, beside the bound of twice
 the input plus 64 MB (combine, which reads the input and a copy of it: three
@@ -389,10 +391,25 @@ def count_instructions(args, ours, maker, rows):
             print(f"  callgrind: {word} ({name}) {who} {count}", file=sys.stderr, flush=True)
 
 
+def build_of(program):
+    """The compiler that built a program and whether it loads the core as a
+    shared library: instruction counts compare code only between builds
+    alike in both."""
+    comment = subprocess.run(["readelf", "-p", ".comment", program], capture_output=True, text=True).stdout
+    libraries = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+    compiler = "clang" if "clang" in comment else "gcc" if "GCC" in comment else "unknown compiler"
+    return compiler + (", core shared" if "liborvane_core" in libraries else ", core static")
+
+
 # ---------------------------------------------------------------- the table
 
 
 def table(work, rows):
+    notes = os.path.join(work, "runs.txt")
+    if os.path.exists(notes):
+        for line in open(notes):
+            print(line.rstrip("\n") + "  ")
+        print()
     timings = {}
     for kind in KINDS:
         raw = os.path.join(work, f"raw_{kind}.tsv")
@@ -510,9 +527,18 @@ def main():
     print(f"work folder {args.work}; inputs in {args.data}; timings on processors {args.cpus}", file=sys.stderr)
     for k in kinds:
         make_input(k, args.data, maker)
+    with open(os.path.join(args.work, "runs.txt"), "a") as notes:
+        notes.write(f"{','.join(kinds)}: {ours} ({build_of(ours)}), {args.rounds} rounds "
+                    f"({args.million_rounds} on the million-page file) on processors {args.cpus}"
+                    + (f"; steps {args.steps}" if args.steps else "") + "\n")
     counting = None
     if args.base:
         args.base = os.path.abspath(args.base)
+        ours_build, base_build = build_of(ours), build_of(args.base)
+        with open(os.path.join(args.work, "runs.txt"), "a") as notes:
+            notes.write(f"instructions: {args.base} ({base_build}), {args.callgrind_jobs} at once"
+                        + ("" if ours_build == base_build else " - NOT built alike: counts compare compilers too")
+                        + "\n")
         counting = threading.Thread(target=count_instructions, args=(args, ours, maker, rows))
         counting.start()
     for k in kinds:
