@@ -427,6 +427,10 @@ def table(work, rows):
             if count and code == "0":
                 counts[word, name, who] = int(count.replace(",", ""))
 
+    rounds_of = {}
+    for (kind, _, _), entry in timings.items():
+        rounds_of[kind] = max([rounds_of.get(kind, 0)] + [len(entry.get(w, {})) for w in ("ours", "peer")])
+
     def med(values):
         return statistics.median(values) if values else None
 
@@ -455,6 +459,11 @@ def table(work, rows):
 
             og, onote = figures(ours)
             pg, pnote = figures(peer)
+            # Fewer rounds than the file's other steps had: a run cut short.
+            if og and len(og) < rounds_of[kind]:
+                onote += f" (n={len(og)})"
+            if pg and len(pg) < rounds_of[kind]:
+                pnote += f" (n={len(pg)})"
             paired = [r for r in og if r in pg]
             wall_ratio = med([pg[r][1] / og[r][1] for r in paired if og[r][1] > 0])
             cpu_ratio = med([pg[r][2] / og[r][2] for r in paired if og[r][2] > 0])
