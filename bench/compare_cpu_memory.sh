@@ -57,38 +57,9 @@ else
     : >"$raw"
 fi
 
-# One settings line per step word, as memory_bench and tests/compare_builds.py
-# run them; document pages twice (every page kept, then reversed). {last} is
-# the form's last page.
+# The steps, one settings line per word: bench/step_lines.tsv.
 steps() {
-    cat <<'EOF'
-single_copy	defaults	
-ups	defaults	
-tile	defaults	
-signature	defaults	
-ss_perfect	defaults	
-centre_pin	defaults	
-gang	defaults	
-opa_marks	defaults	
-color_strip	defaults	
-split	defaults	
-shapes	defaults	
-duplicate	twice	times~2
-scale	wide	s_width~400
-resize	defaults	
-rotate	defaults	
-join	two	jpages~2
-add_text	defaults	
-blank_page	one after each	vblanks~1|vpage~1
-pagebox	sides	leftm~5|rightm~5
-opacity	half	stroke_opacity_value~50|fill_opacity_value~50
-bookmarks	one	bookmark_box~1\tCover
-page_labels	defaults	
-variable_data	text	variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100
-page	every page	even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-{last}
-page	reverse	even_odd~0,0,0,1,0,0,0,0,0
-combine	with itself	
-EOF
+    grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/step_lines.tsv"
 }
 
 # Runs the program given and prints its exit status, user and system
