@@ -19,10 +19,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pdf/field_view.h"
+#include "pdf/fields/field_view.h"
 #include "pdf/lexer.h"
 #include "pdf/library/library_output.h"
-#include "pdf/object_cache.h"
+#include "pdf/reader/object_cache.h"
 
 namespace orvane::pdf {
 

@@ -15,18 +15,18 @@
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
-#include "pdf/field_redraw.h"
-#include "pdf/field_view.h"
-#include "pdf/filters.h"
-#include "pdf/fonts.h"
+#include "pdf/library/field_redraw.h"
+#include "pdf/fields/field_view.h"
+#include "pdf/reader/filters.h"
+#include "pdf/page/fonts.h"
 #include "pdf/lexer.h"
 #include "pdf/library/library_carry.h"
-#include "pdf/object_cache.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_labels.h"
-#include "pdf/page_writer.h"
-#include "pdf/stream_coding.h"
-#include "pdf/text_string.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/carry/page_labels.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/reader/stream_coding.h"
+#include "pdf/reader/text_string.h"
 
 namespace orvane::pdf {
 
