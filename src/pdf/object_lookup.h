@@ -47,6 +47,10 @@ bool may_name_a_view(reader_state& state, std::int64_t number);
 // object the reader cannot find.
 bool is_stream_object(reader_state& state, std::int64_t number);
 
+// Whether object `number`'s value is a dictionary, as its first lookup
+// learnt (false for an object not found).
+bool is_dictionary_object(reader_state& state, std::int64_t number);
+
 // A value, or the value of the object it refers to. Copied: a later lookup
 // may replace the buffer that objects of an object stream are read from.
 std::string resolved_value(reader_state& state, std::string_view value);

@@ -135,6 +135,8 @@ namespace object_fact {
 inline constexpr std::uint8_t names_a_view = 1;
 // It is a stream: a dictionary followed by "stream".
 inline constexpr std::uint8_t stream = 2;
+// Its value is a dictionary: "<<" first after its header.
+inline constexpr std::uint8_t dictionary = 4;
 }  // namespace object_fact
 
 // One row of the cross-reference index.
