@@ -24,9 +24,7 @@ bool names_field(reader_state& state, std::int64_t number, std::int64_t generati
     if (!names_current_object(state, number, generation)) return false;
     // Told by the first bytes of its value: a long form's fields are
     // neither parsed nor measured for it.
-    const std::string_view text = find_object(state, number);
-    const auto header = read_object_header(text, 0);
-    return header && text.substr(skip_white_space(text, header->body), 2) == "<<";
+    return is_dictionary_object(state, number);
 }
 
 // A list's text ("[1 0 R 2 0 R]") holds only references to fields: one

@@ -746,10 +746,13 @@ lookup locate(reader_state& state, std::int64_t number) {
         // the file anew.
         if (state.object_facts.size() <= k)
             state.object_facts.resize(std::max(k + 1, state.entries.size()), 0);
+        const bool dictionary =
+            head.substr(std::min(skip_white_space(head, value_at), head.size()), 2) == "<<";
         state.object_facts[k] = static_cast<std::uint8_t>(
             (names.view ? object_fact::names_a_view : 0) |
             (keyword != std::string_view::npos ? object_fact::stream : 0) |
-            (keyword != std::string_view::npos && direct_length ? object_fact::direct_length : 0));
+            (keyword != std::string_view::npos && direct_length ? object_fact::direct_length : 0) |
+            (dictionary ? object_fact::dictionary : 0));
         if (!names.all_differ)
             if (auto once = each_key_once(read, head, value_at)) repaired = std::move(once);
         if (repaired) {
@@ -831,6 +834,13 @@ bool stream_length_is_direct(reader_state& state, std::int64_t number) {
         const pdf_object value = parse_object_text(text).value;
         const pdf_object* length = value.get("Length");
         return length && !length->is_reference() && find_stream_data(text).has_value();
+    });
+}
+
+bool is_dictionary_object(reader_state& state, std::int64_t number) {
+    return has_fact(state, number, object_fact::dictionary, [](std::string_view text) {
+        const auto header = read_object_header(text, 0);
+        return header && text.substr(skip_white_space(text, header->body), 2) == "<<";
     });
 }
 

@@ -137,6 +137,8 @@ inline constexpr std::uint8_t names_a_view = 1;
 inline constexpr std::uint8_t stream = 2;
 // It is a stream whose /Length is written as a plain integer, no reference.
 inline constexpr std::uint8_t direct_length = 4;
+// Its value is a dictionary: "<<" first after its header.
+inline constexpr std::uint8_t dictionary = 8;
 }  // namespace object_fact
 
 // One row of the cross-reference index.
