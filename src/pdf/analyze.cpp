@@ -165,6 +165,7 @@ bool analyze(reader_state& state, base::user_port& user) {
             state.cres.push_back(resources);
         }
         state.cxstream.push_back(std::move(contents));
+        let_go_of_page(state, state.pages[i].number);
     }
     return true;
 }

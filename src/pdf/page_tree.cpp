@@ -353,6 +353,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         std::vector<reference> grandkids =
             kids_of(state, kid.number, cached_object(state, kid.number), user, has_kids, &places);
         if (!has_kids) {
+            // Read again when its box is measured below.
+            let_go_of_page(state, kid.number);
             if (listed.insert(kid.number).second) {
                 found.push_back(kid.number);
             } else {
@@ -463,6 +465,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             }
             state.page_rot.push_back(view.own_turn());
         }
+        let_go_of_page(state, found[i]);
     }
 }
 
