@@ -658,6 +658,9 @@ private:
         gathered.erase(waiting);
         if (options_.forms.draw_annotations) gather_annotations(state_, job);
         note(job.annotations);
+        // The job holds what its form needs; the page is read again only
+        // where a later step comes to it.
+        let_go_of_page(state_, state_.pages[p].number);
         return job;
     }
 
