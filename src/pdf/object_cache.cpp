@@ -58,9 +58,11 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number) {
 
 void let_go_of_page(reader_state& state, std::int64_t number) {
     const auto found = state.parsed_objects.find(number);
-    if (found == state.parsed_objects.end() || found->second.has("Kids") || state.node_attributes.count(number))
+    if (found == state.parsed_objects.end() || found->second.has("Kids") ||
+        state.node_attributes.count(number))
         return;
-    for (const std::string_view kept : {std::string_view(state.root_object), std::string_view(state.pages_object)}) {
+    for (const std::string_view kept :
+         {std::string_view(state.root_object), std::string_view(state.pages_object)}) {
         const auto header = read_object_header(kept, 0);
         if (header && header->number == number) return;
     }

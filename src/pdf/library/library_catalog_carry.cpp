@@ -278,7 +278,8 @@ private:
                 }
             }
             if (!out_.patch(top, "T", pdf_object::string_text(pdf_text_string(renamed)))) continue;
-            if (before == given.end()) given.emplace(clash, &taken.emplace(std::move(renamed), s).first->first);
+            if (before == given.end())
+                given.emplace(clash, &taken.emplace(std::move(renamed), s).first->first);
         }
     }
 
