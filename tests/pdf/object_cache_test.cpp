@@ -135,16 +135,18 @@ TEST(object_cache, a_fetched_object_lists_each_key_once) {
     }
 }
 
-// The analysis keeps the page tree's nodes parsed (what the pages inherit
-// points into them) and lets go of each page once it has read it: a long
-// file's every page held parsed outweighed the file. A page read again
-// after that answers as it did, its inherited attributes included.
-TEST(object_cache, the_analysis_keeps_the_nodes_and_lets_go_of_the_pages) {
+// The analysis of a long file keeps the page tree's nodes parsed (what the
+// pages inherit points into them) and lets go of each page once it has
+// read it past the first few thousand values: a long file's every page
+// held parsed outweighed the file. A page read again after that answers as
+// it did, its inherited attributes included.
+TEST(object_cache, the_analysis_keeps_the_nodes_and_lets_go_of_a_long_files_pages) {
+    constexpr int half = static_cast<int>(parsed_values_kept);
     test::pdf_builder b;
     b.set_root_attributes("/MediaBox [0 0 595 842]");
-    for (int i = 0; i < 2; ++i) b.add_page({});
+    for (int i = 0; i < half; ++i) b.add_page({.content = ""});
     b.group_pages("/Rotate 90");
-    for (int i = 0; i < 2; ++i) b.add_page({.media = test::box{0, 0, 300, 400}});
+    for (int i = 0; i < half; ++i) b.add_page({.media = test::box{0, 0, 300, 400}, .content = ""});
     b.group_pages("/Rotate 180");
     for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
@@ -152,19 +154,23 @@ TEST(object_cache, the_analysis_keeps_the_nodes_and_lets_go_of_the_pages) {
         r.state.options.page_rotations = true;
         test::analyze_file(r, test::to_form(b.build(), form));
         ASSERT_TRUE(r.ok);
-        ASSERT_EQ(r.state.pages.size(), 4u);
-        for (const reference& page : r.state.pages) EXPECT_EQ(r.state.parsed_objects.count(page.number), 0u);
+        ASSERT_EQ(r.state.pages.size(), 2u * half);
+        // The first pages fill what is kept, the rest are let go of.
+        std::size_t kept = 0;
+        for (const reference& page : r.state.pages) kept += r.state.parsed_objects.count(page.number);
+        EXPECT_LE(kept, parsed_values_kept);
+        EXPECT_EQ(r.state.parsed_objects.count(r.state.pages.back().number), 0u);
         // The root and the two nodes under it, by their place in the tree.
         std::size_t nodes = 0;
         for (const auto& [number, value] : r.state.parsed_objects) nodes += value.has("Kids") ? 1 : 0;
         EXPECT_EQ(nodes, 3u);
         EXPECT_EQ(r.state.page_dim[0].width(), 842);  // turned by the node's quarter turn
-        EXPECT_EQ(r.state.page_dim[3].width(), 300);
+        EXPECT_EQ(r.state.page_dim.back().width(), 300);
         EXPECT_TRUE(r.state.diff_rot);
         // Read again, through the cache, as a later step reads it.
-        const page_view again(r.state, r.state.pages[1].number, r.port);
-        EXPECT_EQ(again.turn(), 90);
-        const page_view last(r.state, r.state.pages[3].number, r.port);
+        const page_view first(r.state, r.state.pages[1].number, r.port);
+        EXPECT_EQ(first.turn(), 90);
+        const page_view last(r.state, r.state.pages.back().number, r.port);
         EXPECT_EQ(last.turn(), 180);
         EXPECT_TRUE(r.port.messages.empty());
     }
