@@ -811,7 +811,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             // The first pages wait gathered for their turn; the rest are
             // gathered again when the output reaches them, so a long file
             // holds a page's contents and resources only while it is written.
-            if (kept_jobs < gathered_jobs_kept) {
+            // A file whose pages the cache keeps parsed keeps them all
+            // gathered too: gathering again would cost more than they hold.
+            if (kept_jobs < gathered_jobs_kept || state.parsed_objects.size() <= parsed_values_kept) {
                 server.gathered.emplace(p, std::move(job));
                 ++kept_jobs;
             }

@@ -25,7 +25,7 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number);
 // the file itself, where a page is read again only when a later step
 // comes to it. A tree node, whose value the pages' inherited attributes
 // point into, the catalog and the tree's root stay kept.
-inline constexpr std::size_t parsed_values_kept = 4096;
+inline constexpr std::size_t parsed_values_kept = 65536;
 void let_go_of_page(reader_state& state, std::int64_t number);
 
 // The cached value of object `number`, for a caller that reports an object
