@@ -57,9 +57,7 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number) {
 }
 
 void let_go_of_page(reader_state& state, std::int64_t number) {
-    // A file of tens of thousands of pages keeps them all: they cost some
-    // tens of MB, and each later step would parse them again.
-    if (state.parsed_objects.size() <= parsed_values_kept) return;
+    if (state.parsed_objects.size() <= state.options.parsed_values_kept) return;
     const auto found = state.parsed_objects.find(number);
     if (found == state.parsed_objects.end() || found->second.has("Kids") ||
         state.node_attributes.count(number))

@@ -20,12 +20,11 @@ namespace orvane::pdf {
 const pdf_object& cached_object(reader_state& state, std::int64_t number);
 
 // Lets go of page `number`'s parsed value, for a walk over the pages that
-// is done with it, once the cache holds more than parsed_values_kept
-// values: a long file's every page kept parsed would hold far more than
-// the file itself, where a page is read again only when a later step
-// comes to it. A tree node, whose value the pages' inherited attributes
-// point into, the catalog and the tree's root stay kept.
-inline constexpr std::size_t parsed_values_kept = 65536;
+// is done with it, once the cache holds more than the reader's
+// parsed_values_kept values: a long file's every page kept parsed would
+// hold far more than the file itself, where a page is read again only when
+// a later step comes to it. A tree node, whose value the pages' inherited
+// attributes point into, the catalog and the tree's root stay kept.
 void let_go_of_page(reader_state& state, std::int64_t number);
 
 // The cached value of object `number`, for a caller that reports an object

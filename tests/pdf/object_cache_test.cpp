@@ -141,7 +141,8 @@ TEST(object_cache, a_fetched_object_lists_each_key_once) {
 // held parsed outweighed the file. A page read again after that answers as
 // it did, its inherited attributes included.
 TEST(object_cache, the_analysis_keeps_the_nodes_and_lets_go_of_a_long_files_pages) {
-    constexpr int half = static_cast<int>(parsed_values_kept);
+    // A reader that keeps few values shows it on a small file.
+    constexpr int half = 300;
     test::pdf_builder b;
     b.set_root_attributes("/MediaBox [0 0 595 842]");
     for (int i = 0; i < half; ++i) b.add_page({.content = ""});
@@ -152,13 +153,14 @@ TEST(object_cache, the_analysis_keeps_the_nodes_and_lets_go_of_a_long_files_page
         SCOPED_TRACE(test::form_name(form));
         test::read_result r;
         r.state.options.page_rotations = true;
+        r.state.options.parsed_values_kept = half;
         test::analyze_file(r, test::to_form(b.build(), form));
         ASSERT_TRUE(r.ok);
         ASSERT_EQ(r.state.pages.size(), 2u * half);
         // The first pages fill what is kept, the rest are let go of.
         std::size_t kept = 0;
         for (const reference& page : r.state.pages) kept += r.state.parsed_objects.count(page.number);
-        EXPECT_LE(kept, parsed_values_kept);
+        EXPECT_LE(kept, r.state.options.parsed_values_kept);
         EXPECT_EQ(r.state.parsed_objects.count(r.state.pages.back().number), 0u);
         // The root and the two nodes under it, by their place in the tree.
         std::size_t nodes = 0;
