@@ -71,6 +71,64 @@ inline std::string generate_pdf(int pages, const std::string& media_box = "[0 0 
     return pdf.finish();
 }
 
+// A classic file of `pages` distinct pages that share one content stream
+// and one font, under a balanced tree of nodes of ten kids each (a million
+// pages is a file of about 128 MB): what each page costs a reader, apart
+// from what its content costs. Each page turns by its own /Rotate.
+inline std::string generate_shared_content_pdf(int pages) {
+    constexpr int fan = 10;
+    // 1 catalog, 2 the root, 3 the content, 4 the font; the pages from 5, then the nodes.
+    std::vector<int> parent(static_cast<std::size_t>(pages) + 5, 2);
+    struct node {
+        int number;
+        std::vector<int> kids;
+        long count;
+    };
+    std::vector<node> nodes;
+    std::vector<std::pair<int, long>> level;  // a kid's number and its pages
+    for (int i = 0; i < pages; ++i) level.emplace_back(5 + i, 1);
+    int next = 5 + pages;
+    while (level.size() > static_cast<std::size_t>(fan)) {
+        std::vector<std::pair<int, long>> above;
+        for (std::size_t i = 0; i < level.size(); i += fan) {
+            node n{next++, {}, 0};
+            for (std::size_t k = i; k < std::min(level.size(), i + fan); ++k) {
+                n.kids.push_back(level[k].first);
+                n.count += level[k].second;
+            }
+            above.emplace_back(n.number, n.count);
+            nodes.push_back(std::move(n));
+        }
+        level = std::move(above);
+    }
+    parent.resize(static_cast<std::size_t>(next), 2);
+    for (const node& n : nodes)
+        for (const int kid : n.kids) parent[static_cast<std::size_t>(kid)] = n.number;
+    const auto listed = [](const std::vector<int>& kids) {
+        std::string text;
+        for (const int kid : kids) text += std::to_string(kid) + " 0 R ";
+        return text;
+    };
+    std::vector<int> top;
+    for (const auto& kid : level) top.push_back(kid.first);
+    classic_pdf pdf(next - 1, static_cast<std::size_t>(pages) * 130);
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [" + listed(top) + "] /Count " + std::to_string(pages) +
+                      " /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> >>");
+    const std::string content = "BT /F1 24 Tf 72 720 Td (Same page) Tj ET";
+    pdf.object(3, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    pdf.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (int i = 0; i < pages; ++i)
+        pdf.object(5 + i, "<< /Type /Page /Parent " +
+                              std::to_string(parent[static_cast<std::size_t>(5 + i)]) +
+                              " 0 R /Contents 3 0 R /Rotate " + std::to_string(i % 4 * 90) + " >>");
+    for (const node& n : nodes)
+        pdf.object(n.number, "<< /Type /Pages /Parent " +
+                                 std::to_string(parent[static_cast<std::size_t>(n.number)]) + " 0 R /Kids [" +
+                                 listed(n.kids) + "] /Count " + std::to_string(n.count) + " >>");
+    return pdf.finish();
+}
+
 // A classic file of `pages` A4 pages, each with its own content stream (a
 // grey fill and an image placed on it) and its own image of `image_kb` KB of
 // noise, under one /Pages node that gives them their MediaBox.

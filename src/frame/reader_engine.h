@@ -51,6 +51,7 @@ public:
     pdf::unprintable_characters* unprintable() override { return &unprintable_; }
 
     const pdf::reader_state& reader() const { return reader_; }
+    bool input_changed_while_read() const override { return reader_.mb.changed(); }
 
 protected:
     reader_engine(app_state& state, pdf::reader_options options);

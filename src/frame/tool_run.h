@@ -140,6 +140,11 @@ public:
     }
     // The tool's checks of a read file before writing; shows its message.
     virtual bool check_file(base::user_port& user) { return true; }
+    // Whether the file the engine read from its mapping was changed by
+    // another program while it was read: asked before check_file, whose
+    // verdict on pages read again from a cut file would name the cut's
+    // damage (a page of no size) rather than the change.
+    virtual bool input_changed_while_read() const { return false; }
     // Asked after each file: whether the file ended the whole run (the
     // user declined to go on): no end-of-file step, no later file, nothing
     // after the last file.

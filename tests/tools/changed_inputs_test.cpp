@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generated_pdf.h"
+#include "pdf/reader/object_cache.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -135,6 +136,25 @@ TEST(changed_inputs, every_step_says_only_that_a_source_cut_short_was_changed) {
         EXPECT_TRUE(names_the_change(o.messages)) << said;
         EXPECT_TRUE(o.outputs.empty());
     });
+}
+
+// A file of more pages than the reader keeps parsed is read again page by
+// page after the analysis let go of them: the pages read again from the cut
+// file must not make the tools that refuse pages of several sizes say so in
+// place of the change.
+TEST(changed_inputs, a_long_source_cut_short_is_named_changed_by_the_tools_that_check_page_sizes) {
+    const std::string source = bench::generate_pdf(static_cast<int>(pdf::reader_options{}.parsed_values_kept) + 200);
+    for (const char* word : {"blank_page", "centre_pin", "signature", "single_copy"}) {
+        SCOPED_TRACE(word);
+        const outcome o =
+            run_changed(word, source, [](const fs::path& in) { fs::resize_file(in, fs::file_size(in) / 3); });
+        std::string said;
+        for (const std::string& m : o.messages) said += "[" + m + "]";
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.messages.size(), 1u) << said;
+        EXPECT_TRUE(names_the_change(o.messages)) << said;
+        EXPECT_TRUE(o.outputs.empty());
+    }
 }
 
 TEST(changed_inputs, a_source_whose_time_alone_changed_is_read_as_it_stands) {

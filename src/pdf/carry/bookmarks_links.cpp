@@ -256,10 +256,12 @@ const carry_over::annotation_page_table& carry_over::annotation_pages() {
     std::vector<std::pair<std::int64_t, std::int64_t>> found;
     for (std::size_t k = 0; k < state_.pages.size(); ++k) {
         annotation_starts_[k] = annotation_items_.size();
-        // The reader has read every page already: its parsed value is kept.
+        // Read for this list alone, not kept: a long file's every page
+        // held parsed would outweigh the file.
         const std::int64_t number = state_.pages[k].number;
         if (object_text(number).empty()) continue;
-        const pdf_object* annots = cached_object(state_, number).get("Annots");
+        pdf_object own_page;
+        const pdf_object* annots = object_once(state_, number, own_page).get("Annots");
         // An /Annots array kept as an object of its own lists the page's
         // annotations all the same.
         if (const auto ref = reference_of(annots)) annots = &cached_object(state_, ref->number);

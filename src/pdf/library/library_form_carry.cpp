@@ -258,24 +258,23 @@ private:
         // one, those given by a rename included. Fields this form gives one
         // name are one field (widgets of one field, each written as a field
         // of its own): they take one new name and stay one.
-        std::unordered_map<std::string, std::string> given;
+        // Both names by where `taken` holds them (an element of the map
+        // stays where it is), as a long form renames every field.
+        std::unordered_map<const std::string*, const std::string*> given;
         for (const auto& [top, clash] : clashes) {
-            const std::string& name = *clash;
-            const auto before = given.find(name);
+            const auto before = given.find(clash);
             std::string renamed;
             if (before != given.end()) {
-                renamed = before->second;
+                renamed = *before->second;
             } else {
                 for (int n = 1;; ++n) {
-                    renamed = name + "+" + std::to_string(n);
+                    renamed = *clash + "+" + std::to_string(n);
                     if (taken.count(renamed) == 0) break;
                 }
             }
             if (!out_.patch(top, "T", pdf_object::string_text(pdf_text_string(renamed)))) continue;
-            if (before == given.end()) {
-                taken.emplace(renamed, s);
-                given.emplace(name, std::move(renamed));
-            }
+            if (before == given.end())
+                given.emplace(clash, &taken.emplace(std::move(renamed), s).first->first);
         }
     }
 

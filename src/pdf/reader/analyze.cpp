@@ -159,6 +159,7 @@ bool analyze(reader_state& state, base::user_port& user) {
         std::vector<std::int64_t> contents = get_contents(state, page, user);
         for (const std::int64_t number : contents) state.cstream.push_back(number);
         state.cxstream.push_back(std::move(contents));
+        let_go_of_page(state, state.pages[i].number);
     }
     return true;
 }

@@ -56,6 +56,20 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number) {
     return value;
 }
 
+void let_go_of_page(reader_state& state, std::int64_t number) {
+    if (state.parsed_objects.size() <= state.options.parsed_values_kept) return;
+    const auto found = state.parsed_objects.find(number);
+    if (found == state.parsed_objects.end() || found->second.has("Kids") ||
+        state.node_attributes.count(number))
+        return;
+    for (const std::string_view kept :
+         {std::string_view(state.root_object), std::string_view(state.pages_object)}) {
+        const auto header = read_object_header(kept, 0);
+        if (header && header->number == number) return;
+    }
+    state.parsed_objects.erase(found);
+}
+
 const pdf_object& object_once(reader_state& state, std::int64_t number, std::string_view text,
                               pdf_object& own) {
     const auto found = state.parsed_objects.find(number);

@@ -2,6 +2,7 @@
 // The reader's per-file cache of parsed objects, and the small views that
 // read pages, annotations, form fields and fonts through it.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -17,6 +18,14 @@ namespace orvane::pdf {
 // parsed on the first call and kept for the file; null for an object the
 // index cannot give. Valid until the index is cleared.
 const pdf_object& cached_object(reader_state& state, std::int64_t number);
+
+// Lets go of page `number`'s parsed value, for a walk over the pages that
+// is done with it, once the cache holds more than the reader's
+// parsed_values_kept values: a long file's every page kept parsed would
+// hold far more than the file itself, where a page is read again only when
+// a later step comes to it. A tree node, whose value the pages' inherited
+// attributes point into, the catalog and the tree's root stay kept.
+void let_go_of_page(reader_state& state, std::int64_t number);
 
 // The cached value of object `number`, for a caller that reports an object
 // the file lacks: nullptr, with the message get_object gives, for one the

@@ -147,7 +147,15 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
     const pdf_object* value = node.get("Kids");
     has_kids = value != nullptr;
     if (!value) return kids;
-    const pdf_object& array = value->is_reference() ? node_at(state, value->ref_number(), user) : *value;
+    // A /Kids given in its node is read from its bytes for this walk alone:
+    // the node's value in the cache stays unread below its top, not a value
+    // per kid of every node for the rest of the run.
+    const pdf_object read = value->is_reference() || value->source().empty() || !value->is_array()
+                                ? pdf_object{}
+                                : pdf_object::parse(value->source());
+    const pdf_object& array = value->is_reference() ? node_at(state, value->ref_number(), user)
+                              : read.is_array()     ? read
+                                                    : *value;
     if (!array.is_array()) {
         // A /Kids that names a page where its array should stand (its "["
         // lost, as a NUL byte reads as white space) lists that one page,
@@ -393,6 +401,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             }
         }
         if (!has_kids) {
+            // Read again when its box is measured below.
+            let_go_of_page(state, kid.number);
             if (listed.insert(kid.number).second) {
                 found.push_back(kid.number);
             } else {
@@ -516,6 +526,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             }
             state.page_rot.push_back(view.own_turn());
         }
+        let_go_of_page(state, found[i]);
     }
 }
 

@@ -127,6 +127,12 @@ struct reader_options {
     // the memory it needs of it then holds only what it reads now, and what
     // it reads again comes back from the file.
     std::size_t let_go_every = 0;
+    // Past this many parsed values a walk over the pages lets go of each
+    // page it is done with (let_go_of_page): a file of tens of thousands of
+    // pages keeps them all, since they cost some tens of MB and each later
+    // step would parse them again; a longer one would hold far more than the
+    // file itself.
+    std::size_t parsed_values_kept = 65536;
 };
 
 // What an object's first lookup learns of it (reader_state::object_facts).

@@ -33,6 +33,9 @@ namespace {
 
 // The progress bar moves every this many index entries.
 constexpr std::size_t progress_interval = 50;
+// How many pages' gathered forms wait for the output from the check
+// before the phase; the others are gathered again as it reaches them.
+constexpr std::size_t gathered_jobs_kept = 256;
 
 std::optional<std::int64_t> leading_number(std::string_view text) {
     const std::size_t start = skip_white_space(text, 0);
@@ -259,7 +262,8 @@ public:
     // The forms of the pages the output draws, gathered before the phase
     // (their contents, without the annotations they draw) until they are
     // built, and which pages they are.
-    std::vector<std::optional<form_job>> gathered;
+    // By page index: only the pages still waiting are held.
+    std::unordered_map<std::size_t, form_job> gathered;
     std::vector<bool> form_pages;
     // Appearances the forms draw, with what `Do` needs and they lack; the
     // embedded faces the drawn fields are set in.
@@ -591,18 +595,30 @@ private:
     // Page p's job, taken from what was gathered, with the annotations its
     // form draws.
     form_job gathered_job(std::size_t p) {
-        if (!gathered[p]) {
-            // Taken already (a form no reference could name twice).
+        auto waiting = gathered.find(p);
+        if (waiting == gathered.end()) {
             base::silent_user_port quiet;
             bool quiet_warning = true;
-            gathered[p] = gather_form(
-                state_, page_form_input(state_, state_.pages[p].number, p, inherited_, options_.forms, quiet),
-                options_.forms, quiet, quiet_warning);
+            // Let go of after the check before the phase (a long file's
+            // pages are not all held gathered), or taken already (a form
+            // no reference could name twice): gathered again, its
+            // messages said the first time. Its annotations follow below.
+            form_options without_annotations = options_.forms;
+            without_annotations.draw_annotations = false;
+            waiting = gathered
+                          .emplace(p, gather_form(state_,
+                                                  page_form_input(state_, state_.pages[p].number, p,
+                                                                  inherited_, options_.forms, quiet),
+                                                  without_annotations, quiet, quiet_warning))
+                          .first;
         }
-        form_job job = std::move(*gathered[p]);
-        gathered[p].reset();
+        form_job job = std::move(waiting->second);
+        gathered.erase(waiting);
         if (options_.forms.draw_annotations) gather_annotations(state_, job);
         note(job.annotations);
+        // The job holds what its form needs; the page is read again only
+        // where a later step comes to it.
+        let_go_of_page(state_, state_.pages[p].number);
         return job;
     }
 
@@ -730,11 +746,11 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     // message, in the order of the source's objects. The forms themselves
     // are built as the output reaches them.
     if (options.pages == page_handling::form_object) {
-        server.gathered.resize(state.pages.size());
         server.form_pages.resize(state.pages.size(), false);
         // The annotations are read when the form is built.
         form_options check_options = options.forms;
         check_options.draw_annotations = false;
+        std::size_t kept_jobs = 0;
         for (std::size_t i = 0; i < state.entries.size(); ++i) {
             if (!live_row(state, i)) continue;
             const std::int64_t n = state.entries[i].number;
@@ -749,8 +765,17 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             forms[p] = *job.page.box;
             last_form = forms[p];
             page_written[p] = true;
-            server.gathered[p] = std::move(job);
+            // The first pages wait gathered for their turn; the rest are
+            // gathered again when the output reaches them, so a long file
+            // holds a page's contents and resources only while it is written.
+            // A file whose pages the cache keeps parsed keeps them all
+            // gathered too: gathering again would cost more than they hold.
+            if (kept_jobs < gathered_jobs_kept || state.parsed_objects.size() <= state.options.parsed_values_kept) {
+                server.gathered.emplace(p, std::move(job));
+                ++kept_jobs;
+            }
             server.form_pages[p] = true;
+            let_go_of_page(state, n);
         }
     } else {
         for (std::size_t p = 0; p < state.pages.size(); ++p) {

@@ -118,6 +118,7 @@ std::vector<placement> page_form_placements(reader_state& state, const form_opti
     for (std::size_t k = 0; k < state.pages.size(); ++k) {
         const std::int64_t n = state.pages[k].number;
         out.push_back(form_placement(page_form_input(state, n, k, inherited, options, user)));
+        let_go_of_page(state, n);
     }
     return out;
 }

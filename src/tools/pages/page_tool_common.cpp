@@ -21,7 +21,9 @@
 
 namespace orvane {
 
-pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
+namespace {
+
+pdf::pdf_object annotations_read(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
     const pdf::pdf_object* page = pdf::reported_object(state, number, user);
     if (!page) return {};
     const pdf::pdf_object* annots = page->get("Annots");
@@ -42,6 +44,16 @@ pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t numbe
     pdf::pdf_object items = pdf::pdf_object::array(pdf::made_blanks::between, array.items().size());
     for (const pdf::pdf_object& item : array.items()) items.push_back(joined(item));
     return items;
+}
+
+}  // namespace
+
+pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
+    pdf::pdf_object annotations = annotations_read(state, number, user);
+    // What is carried holds no view into the page's parsed value, which a
+    // long file's pages would otherwise keep for the rest of the write.
+    pdf::let_go_of_page(state, number);
+    return annotations;
 }
 
 pdf::copy_writer_options form_object_options(std::string caption, const std::vector<std::string>& filters) {

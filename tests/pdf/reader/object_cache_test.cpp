@@ -1,11 +1,11 @@
 // The per-file cache as the tools read the catalog, the page tree and the
 // objects a walk meets once.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_view.h"
 #include "pdf/reader_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -26,7 +26,8 @@ std::string three_pages() {
 // analysis read, in each form qpdf can give the file (the catalog packed in
 // an object stream included).
 TEST(object_cache, the_catalog_and_the_page_tree_are_the_analysis_values) {
-    for (const auto form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+    for (const auto form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
         test::read_result r;
         test::analyze_file(r, test::to_form(three_pages(), form));
@@ -131,6 +132,49 @@ TEST(object_cache, a_fetched_object_lists_each_key_once) {
         ASSERT_TRUE(parts.value.get(c.key));
         EXPECT_EQ(parts.value.get(c.key)->source(), c.value);
         EXPECT_EQ(text.find(c.body) == std::string_view::npos, c.mended) << text;
+    }
+}
+
+// The analysis of a long file keeps the page tree's nodes parsed (what the
+// pages inherit points into them) and lets go of each page once it has
+// read it past the first few thousand values: a long file's every page
+// held parsed outweighed the file. A page read again after that answers as
+// it did, its inherited attributes included.
+TEST(object_cache, the_analysis_keeps_the_nodes_and_lets_go_of_a_long_files_pages) {
+    // A reader that keeps few values shows it on a small file.
+    constexpr int half = 300;
+    test::pdf_builder b;
+    b.set_root_attributes("/MediaBox [0 0 595 842]");
+    for (int i = 0; i < half; ++i) b.add_page({.content = ""});
+    b.group_pages("/Rotate 90");
+    for (int i = 0; i < half; ++i) b.add_page({.media = test::box{0, 0, 300, 400}, .content = ""});
+    b.group_pages("/Rotate 180");
+    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        SCOPED_TRACE(test::form_name(form));
+        test::read_result r;
+        r.state.options.page_rotations = true;
+        r.state.options.parsed_values_kept = half;
+        test::analyze_file(r, test::to_form(b.build(), form));
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.state.pages.size(), 2u * half);
+        // The first pages fill what is kept, the rest are let go of.
+        std::size_t kept = 0;
+        for (const reference& page : r.state.pages) kept += r.state.parsed_objects.count(page.number);
+        EXPECT_LE(kept, r.state.options.parsed_values_kept);
+        EXPECT_EQ(r.state.parsed_objects.count(r.state.pages.back().number), 0u);
+        // The root and the two nodes under it, by their place in the tree.
+        std::size_t nodes = 0;
+        for (const auto& [number, value] : r.state.parsed_objects) nodes += value.has("Kids") ? 1 : 0;
+        EXPECT_EQ(nodes, 3u);
+        EXPECT_EQ(r.state.page_dim[0].width(), 842);  // turned by the node's quarter turn
+        EXPECT_EQ(r.state.page_dim.back().width(), 300);
+        EXPECT_TRUE(r.state.diff_rot);
+        // Read again, through the cache, as a later step reads it.
+        const page_view first(r.state, r.state.pages[1].number, r.port);
+        EXPECT_EQ(first.turn(), 90);
+        const page_view last(r.state, r.state.pages.back().number, r.port);
+        EXPECT_EQ(last.turn(), 180);
+        EXPECT_TRUE(r.port.messages.empty());
     }
 }
 

@@ -1,6 +1,7 @@
 // The rotate or flip tool: its page choice and page texts, its settings line
 // with the recorded angle kept, and whole files turned, mirrored and
 // rendered, with bookmarks carried to the new pages.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -160,6 +161,41 @@ TEST_F(RotateRun, TurnedAndMirroredPagesRender) {
     EXPECT_EQ(page->height, 842);
     EXPECT_LT(corner(*page, 595 - 30, 30).r, 40);
     EXPECT_GT(corner(*page, 30, 30).r, 200);
+}
+
+// A file of more pages than wait gathered for the output (the rest are
+// gathered again as it reaches them): every page turned shows its own
+// words and its own stamp's, the last as the first.
+TEST_F(RotateRun, EveryPageOfALongFileShowsItsOwnWordsAndStamp) {
+    constexpr int pages = 300;
+    test::pdf_builder b;
+    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const std::string fonts = "/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>";
+    for (int i = 1; i <= pages; ++i) {
+        const int look = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 200 40] " + fonts,
+                                      "BT /F1 12 Tf 5 15 Td (STAMP" + std::to_string(i) + ") Tj ET");
+        const int stamp =
+            b.add_object("<< /Type /Annot /Subtype /Stamp /F 4 /Rect [100 100 300 140] /AP << /N " +
+                         std::to_string(look) + " 0 R >> >>");
+        b.add_page({.media = test::box{0, 0, 595, 842},
+                    .content = "BT /F1 24 Tf 72 720 Td (PAGE" + std::to_string(i) + ") Tj ET",
+                    .extra = fonts + " /Annots [" + std::to_string(stamp) + " 0 R]"});
+    }
+    const auto in = dir / "long.pdf";
+    test::write_bytes(in, b.build());
+    const auto run = scripts::run_step_on_each(tools, "rotate", "rot~0", {in}, user);
+    ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
+    EXPECT_QPDF_CHECK_OK(dir / "long_rotated.pdf");
+    const test::file_words words = test::words_of(dir / "long_rotated.pdf");
+    ASSERT_EQ(words.pages.size(), static_cast<std::size_t>(pages));
+    for (int i = 1; i <= pages; ++i) {
+        std::vector<std::string> shown;
+        for (const test::placed_word& w : words.pages[static_cast<std::size_t>(i - 1)])
+            shown.push_back(w.text);
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> own{"PAGE" + std::to_string(i), "STAMP" + std::to_string(i)};
+        EXPECT_EQ(shown, own) << "page " << i;
+    }
 }
 
 // The outline item to the second page opens the second new page, as qpdf
