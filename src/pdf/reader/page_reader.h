@@ -64,4 +64,9 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
 // The object number of a reference text ("12 0 R" gives 12); 0 otherwise.
 std::int64_t reference_number(std::string_view text);
 
+// The nodes of a source's page tree as the reader's walk down /Kids found
+// them (state.page_tree), each once: every copy finds the old tree this one
+// way.
+std::vector<std::int64_t> page_tree_nodes(const reader_state& state);
+
 }  // namespace orvane::pdf

@@ -530,4 +530,11 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     }
 }
 
+std::vector<std::int64_t> page_tree_nodes(const reader_state& state) {
+    std::vector<std::int64_t> nodes;
+    nodes.reserve(state.page_tree.size());
+    for (const reader_state::page_tree_node& node : state.page_tree) nodes.push_back(node.number);
+    return nodes;
+}
+
 }  // namespace orvane::pdf

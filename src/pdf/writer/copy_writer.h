@@ -181,11 +181,6 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                        const copy_writer_options& options, const tool_phase& phase, base::user_port& user,
                        bool& filter_warning);
 
-// The nodes of a source's page tree as the reader's walk down /Kids found
-// them (state.page_tree), each once: every copy finds the old tree this one
-// way.
-std::vector<std::int64_t> page_tree_nodes(const reader_state& state);
-
 // What a caller of the copy's server puts in place of its sources' objects,
 // for a file made of the pages of several sources (the library layer's
 // outputs): values it made or edited, whose references are the output's
