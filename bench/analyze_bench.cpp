@@ -29,8 +29,8 @@
 #include "base/ports.h"
 #include "bench_user_port.h"
 #include "generated_pdf.h"
-#include "pdf/page_reader.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/reader_state.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "base/file_io.h"
 #include "bench_user_port.h"
 #include "generated_pdf.h"
-#include "pdf/page_reader.h"
+#include "pdf/reader/page_reader.h"
 #include "tools/imposition/gang/gang_engine.h"
 
 namespace {

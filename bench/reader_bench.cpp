@@ -23,10 +23,10 @@
 #include "base/file_io.h"
 #include "base/ports.h"
 #include "generated_pdf.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_reader.h"
-#include "pdf/reader_state.h"
-#include "pdf/xref_reader.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/reader_state.h"
+#include "pdf/reader/xref_reader.h"
 
 namespace {
 

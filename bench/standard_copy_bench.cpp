@@ -11,7 +11,7 @@
 #include "base/file_io.h"
 #include "base/ports.h"
 #include "generated_pdf.h"
-#include "pdf/standard_copy.h"
+#include "pdf/writer/standard_copy.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane::pdf;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/ports.h"
-#include "pdf/bookmarks.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_reader.h"
-#include "pdf/reader_state.h"
+#include "pdf/carry/bookmarks.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/reader_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane::pdf;

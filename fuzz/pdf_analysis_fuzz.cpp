@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/ports.h"
-#include "pdf/page_reader.h"
+#include "pdf/reader/page_reader.h"
 #include "tools/inspect/pdf_analysis/pdf_analysis.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 

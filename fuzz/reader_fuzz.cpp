@@ -7,10 +7,10 @@
 #include <string>
 
 #include "base/ports.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_reader.h"
-#include "pdf/reader_state.h"
-#include "pdf/xref_reader.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/reader_state.h"
+#include "pdf/reader/xref_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane::pdf;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 #include "tools/inspect/stream_test.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,6 +2,8 @@
 # Checks that every #include in src/ points down the house, never up:
 #   1 base          plain helpers; includes only itself
 #   2 geometry, pdf and the shared modules beside them (any other folder);
+#                   inside pdf, lowest first: pdf, pdf/reader, pdf/page,
+#                   pdf/fields, pdf/writer, pdf/carry, pdf/library;
 #                   geometry never includes pdf
 #   3 state, frame  the shared run state; the tool frame (per-file run,
 #                   output naming, summaries, help texts, the settings
@@ -32,6 +34,36 @@ floor_of() {
         *) floor=2 ;;
     esac
 }
+# pdf floors begin
+# Inside floor 2, src/pdf is a house of its own, lowest first:
+#   pdf (the files at its top), pdf/reader, pdf/page, pdf/fields,
+#   pdf/writer, pdf/carry, pdf/library
+# so the reader never includes the page a tool makes, the fields, the
+# writer or the carry, and the writer never the carry.
+pdf_floor_of() {
+    case "$1" in
+        pdf/reader/*) pdf_floor=1 ;;
+        pdf/page/*) pdf_floor=2 ;;
+        pdf/fields/*) pdf_floor=3 ;;
+        pdf/writer/*) pdf_floor=4 ;;
+        pdf/carry/*) pdf_floor=5 ;;
+        pdf/library/*) pdf_floor=6 ;;
+        pdf/*) pdf_floor=0 ;;
+        *) pdf_floor=-1 ;;
+    esac
+}
+pdf_floor_name() {
+    case "$1" in
+        0) pdf_floor_label=pdf ;;
+        1) pdf_floor_label=pdf/reader ;;
+        2) pdf_floor_label=pdf/page ;;
+        3) pdf_floor_label=pdf/fields ;;
+        4) pdf_floor_label=pdf/writer ;;
+        5) pdf_floor_label=pdf/carry ;;
+        6) pdf_floor_label=pdf/library ;;
+    esac
+}
+# pdf floors end
 include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*)[">]'
 
 
@@ -63,6 +95,16 @@ while IFS= read -r file; do
                 to=$floor
                 if [ "$to" -gt "$from" ]; then
                     why="floor $from includes floor $to"
+                elif [[ "$file" == pdf/* && "$target" == pdf/* ]] && {
+                    pdf_floor_of "$file"
+                    pdf_from=$pdf_floor
+                    pdf_floor_of "$target"
+                    [ "$pdf_floor" -gt "$pdf_from" ]
+                }; then
+                    pdf_floor_name "$pdf_from"
+                    from_label=$pdf_floor_label
+                    pdf_floor_name "$pdf_floor"
+                    why="$from_label includes $pdf_floor_label"
                 elif [[ "$file" == geometry/* && "$target" == pdf/* ]]; then
                     why="geometry includes pdf"
                 fi

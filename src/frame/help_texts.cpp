@@ -1,3 +1,5 @@
+// The help text of every tool: one table, one file, so a text is found by
+// its tool's row.
 #include "frame/help_texts.h"
 
 #include <array>

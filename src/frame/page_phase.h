@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/ports.h"
-#include "pdf/copy_writer.h"
-#include "pdf/gradient.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/gradient.h"
 
 namespace orvane {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "frame/variables.h"
-#include "pdf/page_reader.h"
+#include "pdf/reader/page_reader.h"
 
 namespace orvane {
 

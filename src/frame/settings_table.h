@@ -10,6 +10,8 @@
 // `Settings` is the plain value the tool's writers read; `Form` is whatever
 // the tool's rules need beside it (its form object, its preset lists), given
 // to each rule as the first argument.
+//
+// A template: one header, the rows and the one codec over them together.
 
 #include <concepts>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "base/file_io.h"
 #include "frame/step_recording.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 
 namespace orvane {
 

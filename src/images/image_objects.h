@@ -15,7 +15,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 
 namespace orvane::images {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/text_compare.h"
-#include "pdf/page_text.h"
+#include "pdf/page/page_text.h"
 
 namespace orvane::sheets {
 

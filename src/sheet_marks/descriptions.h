@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 
 namespace orvane::sheets {
 

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "pdf/gradient.h"
+#include "pdf/writer/gradient.h"
 #include "ui/form_wiring.h"
 #include "ui/qt_ports.h"
 

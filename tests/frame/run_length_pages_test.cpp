@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 #include "pdf/run_length_encoder.h"
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pdf/bookmarks.h"
-#include "pdf/object_lookup.h"
+#include "pdf/carry/bookmarks.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/reader_test_support.h"
 #include "support/pdf_builder.h"
 

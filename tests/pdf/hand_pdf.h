@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 
 namespace orvane::test {
 

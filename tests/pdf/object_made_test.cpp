@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pdf/object.h"
-#include "pdf/text_string.h"
+#include "pdf/reader/text_string.h"
 
 namespace orvane::pdf {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/atomic_output.h"
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::test {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/ports.h"
-#include "pdf/page_reader.h"
-#include "pdf/reader_state.h"
-#include "pdf/xref_reader.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/reader_state.h"
+#include "pdf/reader/xref_reader.h"
 
 namespace orvane::test {
 

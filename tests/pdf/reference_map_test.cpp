@@ -12,7 +12,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/page_reader.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/reference_map.h"
 #include "support/lexed_references.h"
 

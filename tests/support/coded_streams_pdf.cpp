@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 #include "support/damaged_pdf.h"
 
 namespace orvane::test {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <zlib.h>
 
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::test {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/form_object.h"
+#include "pdf/writer/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 
 namespace orvane::test {
 

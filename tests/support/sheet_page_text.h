@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane::test {
 

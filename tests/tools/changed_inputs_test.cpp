@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "generated_pdf.h"
-#include "pdf/object_cache.h"
+#include "pdf/reader/object_cache.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"

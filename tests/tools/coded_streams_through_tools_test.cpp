@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/limits.h"
-#include "pdf/reader_state.h"
-#include "pdf/xref_reader.h"
+#include "pdf/reader/reader_state.h"
+#include "pdf/reader/xref_reader.h"
 #include "support/coded_streams_pdf.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "pdf/object_lookup.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/reader_test_support.h"
-#include "pdf/xref_reader.h"
+#include "pdf/reader/xref_reader.h"
 #include "support/cut_copies.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"

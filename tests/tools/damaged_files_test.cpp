@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "pdf/library/pdf_library.h"
-#include "pdf/object_lookup.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/reader_test_support.h"
-#include "pdf/xref_reader.h"
+#include "pdf/reader/xref_reader.h"
 #include "support/damaged_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"

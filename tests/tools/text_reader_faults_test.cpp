@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "pdf/copy_writer.h"
-#include "pdf/filters.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/reader/filters.h"
 #include "pdf/hand_pdf.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_reader.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_reader.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/inspect/pdf_analysis/pdf_analysis.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "geometry/page_limit.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "scripts/headless_host.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"

@@ -19,10 +19,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pdf/field_view.h"
+#include "pdf/fields/field_view.h"
 #include "pdf/lexer.h"
 #include "pdf/library/library_output.h"
-#include "pdf/object_cache.h"
+#include "pdf/reader/object_cache.h"
 
 namespace orvane::pdf {
 
@@ -155,6 +155,10 @@ void carry_kept_entries(carry_context& context, carried_catalog& carried);
 // gives another font is renamed the same way ("Helv+1") in its resources
 // and in the /DA of its form and fields, so each prints in its own font.
 std::optional<std::int64_t> carry_form(carry_context& context);
+
+// The text a string value stands for; empty for anything else (the form
+// and the layers compare /DA and names by it).
+std::string string_bytes(const pdf_object* value);
 
 // The output's page labels: each output page keeps the label it had in its
 // source (a page of a source without labels, its page number there). No

@@ -4,9 +4,9 @@
 
 #include "base/file_io.h"
 #include "pdf/carried_object.h"
-#include "pdf/object_cache.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_reader.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_reader.h"
 
 namespace orvane::pdf {
 

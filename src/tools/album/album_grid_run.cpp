@@ -10,7 +10,7 @@
 #include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "images/exif_orientation.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "tools/album/album_grid.h"
 #include "tools/album/album_marks.h"
 #include "tools/album/album_writer.h"

@@ -18,7 +18,7 @@
 #include "geometry/units.h"
 #include "images/exif_orientation.h"
 #include "images/jpeg_header.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "tools/album/album_description.h"
 #include "tools/album/album_marks.h"
 #include "tools/album/album_writer.h"

@@ -1,6 +1,6 @@
 #include "tools/album/album_text.h"
 
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 
 namespace orvane {
 

@@ -1,3 +1,6 @@
+// The album's window: one form whose controls are wired to one settings
+// value. It stays one file: split, the one form would be scattered over
+// files that each hold part of its wiring.
 #include "tools/album/album_window.h"
 
 #include <type_traits>

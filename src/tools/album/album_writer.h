@@ -19,10 +19,10 @@
 #include "base/atomic_output.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
-#include "pdf/copy_writer.h"
+#include "pdf/writer/copy_writer.h"
 #include "pdf/object.h"
-#include "pdf/page_writer.h"
-#include "pdf/pdf_output.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/writer/pdf_output.h"
 
 namespace orvane {
 

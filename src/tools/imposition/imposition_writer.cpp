@@ -6,16 +6,16 @@
 #include <unordered_set>
 #include <utility>
 
-#include "pdf/bookmarks.h"
-#include "pdf/destination_value.h"
-#include "pdf/form_object.h"
+#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/destination_value.h"
+#include "pdf/writer/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/object_cache.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_labels.h"
-#include "pdf/page_rewrite.h"
-#include "pdf/page_writer.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/carry/page_labels.h"
+#include "pdf/page/page_rewrite.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

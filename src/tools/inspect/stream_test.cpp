@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "pdf/object_text.h"
-#include "pdf/xref_reader.h"
+#include "pdf/reader/xref_reader.h"
 
 namespace orvane::inspect {
 

@@ -13,7 +13,7 @@
 #include <QUrl>
 
 #include "base/file_io.h"
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 #include "tools/inspect/stream_test.h"
 #include "ui/cancel_key.h"
 #include "ui/caption_fit.h"

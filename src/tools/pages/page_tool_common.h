@@ -16,13 +16,13 @@
 #include "base/ports.h"
 #include "geometry/page_limit.h"
 #include "geometry/units.h"
-#include "pdf/bookmarks.h"
-#include "pdf/copy_writer.h"
-#include "pdf/form_boxes.h"
-#include "pdf/form_object.h"
+#include "pdf/carry/bookmarks.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/form_boxes.h"
+#include "pdf/writer/form_object.h"
 #include "pdf/object.h"
-#include "pdf/page_writer.h"
-#include "pdf/reader_state.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/reader/reader_state.h"
 
 namespace orvane {
 

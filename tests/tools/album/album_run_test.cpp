@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "images/jpeg_fixtures.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "scripts/headless_host.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

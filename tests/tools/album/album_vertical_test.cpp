@@ -3,7 +3,7 @@
 #include <string>
 
 #include "images/jpeg_fixtures.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

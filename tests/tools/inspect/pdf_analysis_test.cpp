@@ -6,8 +6,8 @@
 #include <regex>
 
 #include "../../pdf/hand_pdf.h"
-#include "pdf/filters.h"
-#include "pdf/page_reader.h"
+#include "pdf/reader/filters.h"
+#include "pdf/reader/page_reader.h"
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"

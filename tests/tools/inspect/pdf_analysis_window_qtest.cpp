@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 #include "support/message_boxes.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"

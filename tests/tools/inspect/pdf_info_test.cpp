@@ -10,7 +10,7 @@
 
 #include "../../pdf/hand_pdf.h"
 #include "base/text_compare.h"
-#include "pdf/standard_copy.h"
+#include "pdf/writer/standard_copy.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "tools/inspect/stream_test.h"

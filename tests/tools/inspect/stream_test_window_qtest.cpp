@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "tools/inspect/stream_test.h"

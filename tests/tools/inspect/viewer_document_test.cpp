@@ -12,7 +12,7 @@
 
 #include "pdf/hand_pdf.h"
 #include "pdf/library/pdf_library.h"
-#include "pdf/page_reader.h"
+#include "pdf/reader/page_reader.h"
 #include "support/damaged_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"

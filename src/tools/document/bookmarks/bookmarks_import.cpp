@@ -7,10 +7,10 @@
 
 #include "base/limits.h"
 #include "base/settings_line.h"
-#include "pdf/bookmarks.h"
+#include "pdf/carry/bookmarks.h"
 #include "pdf/lexer.h"
-#include "pdf/object_lookup.h"
-#include "pdf/text_string.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/text_string.h"
 
 namespace orvane {
 

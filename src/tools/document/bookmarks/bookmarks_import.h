@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/ports.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "tools/document/bookmarks/bookmarks_grid.h"
 
 namespace orvane {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geometry/number_text.h"
-#include "pdf/text_string.h"
+#include "pdf/reader/text_string.h"
 
 namespace orvane {
 

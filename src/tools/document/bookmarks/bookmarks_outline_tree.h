@@ -10,7 +10,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 #include "tools/document/bookmarks/bookmarks_grid.h"
 
 namespace orvane {

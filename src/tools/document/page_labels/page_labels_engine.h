@@ -11,7 +11,7 @@
 
 #include "base/ports.h"
 #include "frame/reader_engine.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "state/app_state.h"
 #include "tools/document/page_labels/page_labels_settings.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/length.h"
-#include "pdf/text_string.h"
+#include "pdf/reader/text_string.h"
 
 namespace orvane {
 

@@ -14,7 +14,7 @@
 
 #include "base/ports.h"
 #include "frame/reader_engine.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "state/app_state.h"
 #include "tools/imposition/centre_pin/centre_pin_book_list.h"
 #include "tools/imposition/centre_pin/centre_pin_form.h"

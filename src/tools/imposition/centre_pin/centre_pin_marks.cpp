@@ -6,7 +6,7 @@
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 
 namespace orvane {

@@ -11,7 +11,7 @@
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 

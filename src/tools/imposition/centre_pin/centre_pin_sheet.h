@@ -13,7 +13,7 @@
 
 #include "geometry/rect.h"
 #include "geometry/units.h"
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 #include "tools/imposition/centre_pin/centre_pin_plan.h"
 #include "tools/imposition/centre_pin/centre_pin_settings.h"
 

@@ -11,7 +11,7 @@
 
 #include "base/ports.h"
 #include "geometry/units.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/gang/gang_layout.h"
 #include "tools/imposition/gang/gang_settings.h"

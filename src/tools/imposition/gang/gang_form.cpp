@@ -8,7 +8,7 @@
 #include "geometry/colors.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "sheet_marks/sheet_plate.h"
 #include "sheet_marks/sheet_text.h"
 

@@ -13,7 +13,7 @@
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_text.h"
 

@@ -13,7 +13,7 @@
 
 #include "geometry/rect.h"
 #include "geometry/units.h"
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 #include "tools/imposition/gang/gang_settings.h"
 #include "tools/imposition/sheet_turn.h"
 

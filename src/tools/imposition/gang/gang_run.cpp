@@ -5,7 +5,7 @@
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
 #include "frame/tool_side.h"
-#include "pdf/page_reader.h"
+#include "pdf/reader/page_reader.h"
 #include "scripts/headless_host.h"
 #include "scripts/replay.h"
 #include "tools/tool_engines.h"

@@ -13,7 +13,7 @@
 #include "base/file_io.h"
 #include "base/ports.h"
 #include "frame/tool_run.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "tools/imposition/manual/manual_layout.h"
 
 namespace orvane {

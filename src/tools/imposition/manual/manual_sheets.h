@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 #include "tools/imposition/manual/manual_layout.h"
 
 namespace orvane {

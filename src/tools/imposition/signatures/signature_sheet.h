@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "geometry/units.h"
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 #include "tools/imposition/signatures/signature_order.h"
 #include "tools/imposition/signatures/signature_settings.h"
 

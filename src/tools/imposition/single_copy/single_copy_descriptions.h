@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "sheet_marks/descriptions.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 

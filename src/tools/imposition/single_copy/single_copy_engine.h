@@ -10,7 +10,7 @@
 
 #include "base/ports.h"
 #include "frame/reader_engine.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "state/app_state.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 
 namespace orvane {

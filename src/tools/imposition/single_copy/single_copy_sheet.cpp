@@ -1,6 +1,6 @@
 #include "tools/imposition/single_copy/single_copy_sheet.h"
 
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 #include "tools/imposition/single_copy/single_copy_marks.h"
 #include "tools/imposition/single_copy/single_copy_placement.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 

@@ -2,7 +2,7 @@
 
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
-#include "pdf/form_page.h"
+#include "pdf/page/form_page.h"
 
 namespace orvane {
 

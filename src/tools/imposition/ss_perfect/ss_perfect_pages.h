@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pdf/lexer.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame/reader_engine.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "state/app_state.h"
 #include "tools/imposition/tile/tile_plan.h"
 #include "tools/imposition/tile/tile_settings.h"

@@ -5,7 +5,7 @@
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
-#include "pdf/form_page.h"
+#include "pdf/page/form_page.h"
 
 namespace orvane {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "geometry/units.h"
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 #include "tools/imposition/tile/tile_plan.h"
 #include "tools/imposition/tile/tile_settings.h"
 

@@ -14,8 +14,8 @@
 
 #include "geometry/rect.h"
 #include "geometry/units.h"
-#include "pdf/annotation_placement.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/annotation_placement.h"
+#include "pdf/page/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_plate.h"
 #include "sheet_marks/sheet_text.h"

@@ -9,7 +9,7 @@
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_objects.h"

@@ -4,7 +4,7 @@
 
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_text.h"

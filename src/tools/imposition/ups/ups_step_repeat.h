@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "geometry/units.h"
-#include "pdf/pdf_output.h"
+#include "pdf/writer/pdf_output.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_plate.h"

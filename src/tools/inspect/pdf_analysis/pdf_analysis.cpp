@@ -5,14 +5,14 @@
 #include <optional>
 
 #include "base/text_compare.h"
-#include "pdf/filters.h"
+#include "pdf/reader/filters.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/object_cache.h"
-#include "pdf/object_lookup.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/object_text.h"
-#include "pdf/page_closure.h"
-#include "pdf/stream_coding.h"
+#include "pdf/reader/page_closure.h"
+#include "pdf/reader/stream_coding.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 
 namespace orvane::inspect {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/ports.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 
 namespace orvane::inspect {
 

@@ -16,7 +16,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "state/app_state.h"
 #include "ui/qt_ports.h"
 

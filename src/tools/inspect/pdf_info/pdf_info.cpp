@@ -11,11 +11,11 @@
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/object_cache.h"
-#include "pdf/object_lookup.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/object_text.h"
-#include "pdf/page_reader.h"
-#include "pdf/xref_reader.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/xref_reader.h"
 
 namespace orvane::inspect {
 

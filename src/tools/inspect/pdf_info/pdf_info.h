@@ -12,7 +12,7 @@
 
 #include "base/ports.h"
 #include "geometry/units.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 
 namespace orvane::inspect {
 

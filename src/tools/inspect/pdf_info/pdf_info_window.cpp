@@ -17,7 +17,7 @@
 #include "base/file_io.h"
 #include "base/file_types.h"
 #include "geometry/units.h"
-#include "pdf/standard_copy.h"
+#include "pdf/writer/standard_copy.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 #include "ui/cancel_key.h"
 #include "ui/caption_fit.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "pdf/page_reader.h"
-#include "pdf/short_analysis.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/short_analysis.h"
 
 namespace orvane::inspect {
 

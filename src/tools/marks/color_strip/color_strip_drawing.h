@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pdf/lexer.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "tools/marks/color_strip/color_strip_settings.h"
 
 namespace orvane {

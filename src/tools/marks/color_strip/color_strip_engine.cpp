@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "pdf/bookmarks.h"
-#include "pdf/copy_writer.h"
-#include "pdf/font_writer.h"
-#include "pdf/form_boxes.h"
-#include "pdf/page_reader.h"
-#include "pdf/page_rewrite.h"
+#include "pdf/carry/bookmarks.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/font_writer.h"
+#include "pdf/writer/form_boxes.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/page/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/marks/color_strip/color_strip_drawing.h"
 

@@ -12,8 +12,8 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
-#include "pdf/filters.h"
-#include "pdf/page_writer.h"
+#include "pdf/reader/filters.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

@@ -14,7 +14,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "tools/marks/opa_marks/opa_marks_settings.h"
 
 namespace orvane {

@@ -11,8 +11,8 @@
 
 #include "base/ports.h"
 #include "frame/reader_engine.h"
-#include "pdf/fonts.h"
-#include "pdf/reader_state.h"
+#include "pdf/page/fonts.h"
+#include "pdf/reader/reader_state.h"
 #include "state/app_state.h"
 #include "tools/pages/add_text/add_text_form.h"
 #include "tools/pages/add_text/add_text_settings.h"

@@ -11,7 +11,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/page_list.h"
-#include "pdf/page_text.h"
+#include "pdf/page/page_text.h"
 
 namespace orvane {
 

@@ -16,7 +16,7 @@
 
 #include "geometry/page_list.h"
 #include "geometry/units.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "tools/pages/add_text/add_text_settings.h"
 
 namespace orvane {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "geometry/number_text.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

@@ -4,16 +4,16 @@
 
 #include "geometry/fitting.h"
 #include "geometry/rect.h"
-#include "pdf/copy_writer.h"
+#include "pdf/writer/copy_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/object_cache.h"
-#include "pdf/object_lookup.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/object_text.h"
-#include "pdf/page_labels.h"
-#include "pdf/page_reader.h"
-#include "pdf/page_rewrite.h"
-#include "pdf/page_view.h"
+#include "pdf/carry/page_labels.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_view.h"
 
 namespace orvane {
 

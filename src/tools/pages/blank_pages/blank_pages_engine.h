@@ -9,7 +9,7 @@
 #include <string>
 
 #include "frame/reader_engine.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "state/app_state.h"
 #include "tools/pages/blank_pages/blank_pages_settings.h"
 

@@ -11,7 +11,7 @@
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

@@ -14,7 +14,7 @@
 #include "frame/settings_table.h"
 #include "geometry/rect.h"
 #include "pdf/lexer.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

@@ -12,8 +12,8 @@
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
 #include "geometry/units.h"
-#include "pdf/page_writer.h"
-#include "pdf/pdf_output.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/writer/pdf_output.h"
 #include "tools/pages/page_tool_common.h"
 
 namespace orvane {

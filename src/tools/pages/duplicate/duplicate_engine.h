@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "frame/reader_engine.h"
-#include "pdf/page_writer.h"
-#include "pdf/reader_state.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/reader/reader_state.h"
 #include "state/app_state.h"
 #include "tools/pages/duplicate/duplicate_settings.h"
 

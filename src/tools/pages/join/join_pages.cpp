@@ -5,7 +5,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

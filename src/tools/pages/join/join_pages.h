@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pdf/object.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "tools/pages/join/join_settings.h"
 
 namespace orvane {

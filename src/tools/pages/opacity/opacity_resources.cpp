@@ -7,11 +7,11 @@
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/object_cache.h"
-#include "pdf/object_lookup.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/object_text.h"
-#include "pdf/page_reader.h"
-#include "pdf/page_view.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/page_view.h"
 #include "tools/pages/opacity/opacity_settings.h"
 
 namespace orvane {

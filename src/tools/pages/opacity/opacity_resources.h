@@ -23,8 +23,8 @@
 
 #include "base/ports.h"
 #include "pdf/object.h"
-#include "pdf/pdf_output.h"
-#include "pdf/reader_state.h"
+#include "pdf/writer/pdf_output.h"
+#include "pdf/reader/reader_state.h"
 
 namespace orvane {
 

@@ -1,11 +1,11 @@
 #include "tools/pages/pagebox/pagebox_engine.h"
 
-#include "pdf/copy_writer.h"
+#include "pdf/writer/copy_writer.h"
 #include "pdf/lexer.h"
-#include "pdf/object_cache.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_reader.h"
-#include "pdf/page_rewrite.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/page/page_rewrite.h"
 #include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane {

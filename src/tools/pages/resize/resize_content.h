@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "tools/pages/resize/resize_geometry.h"
 
 namespace orvane {

@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "pdf/bookmarks.h"
-#include "pdf/copy_writer.h"
-#include "pdf/form_object.h"
+#include "pdf/carry/bookmarks.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/object_cache.h"
-#include "pdf/object_lookup.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/object_text.h"
-#include "pdf/page_reader.h"
-#include "pdf/page_rewrite.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/page/page_rewrite.h"
 #include "tools/pages/page_tool_common.h"
 
 namespace orvane {

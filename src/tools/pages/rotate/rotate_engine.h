@@ -10,7 +10,7 @@
 #include <string>
 
 #include "frame/reader_engine.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "state/app_state.h"
 #include "tools/pages/rotate/rotate_settings.h"
 

@@ -9,7 +9,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "geometry/units.h"
-#include "pdf/form_object.h"
+#include "pdf/writer/form_object.h"
 
 namespace orvane {
 

@@ -12,9 +12,9 @@
 #include "base/text_streams.h"
 #include "frame/settings_table.h"
 #include "geometry/rect.h"
-#include "pdf/annotation_placement.h"
+#include "pdf/page/annotation_placement.h"
 #include "pdf/lexer.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 #include "tools/pages/scale/scale_geometry.h"
 
 namespace orvane {

@@ -5,9 +5,9 @@
 
 #include "base/limits.h"
 #include "geometry/colors.h"
-#include "pdf/bookmarks.h"
-#include "pdf/copy_writer.h"
-#include "pdf/form_object.h"
+#include "pdf/carry/bookmarks.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/form_object.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/scale/scale_content.h"
 #include "tools/pages/scale/scale_geometry.h"

@@ -14,8 +14,8 @@
 #include "geometry/units.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/page_writer.h"
-#include "pdf/pdf_output.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/writer/pdf_output.h"
 #include "tools/pages/shapes/shapes_settings.h"
 
 namespace orvane {

@@ -20,7 +20,7 @@
 
 #include "frame/settings_table.h"
 #include "geometry/units.h"
-#include "pdf/gradient_stop_list.h"
+#include "pdf/writer/gradient_stop_list.h"
 #include "tools/pages/shapes/shapes_settings.h"
 
 namespace orvane {

@@ -12,7 +12,7 @@
 #include "base/text_streams.h"
 #include "geometry/held_number.h"
 #include "geometry/length.h"
-#include "pdf/gradient.h"
+#include "pdf/writer/gradient.h"
 
 namespace orvane {
 

@@ -6,9 +6,9 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
-#include "pdf/fonts.h"
-#include "pdf/page_writer.h"
-#include "pdf/page_text.h"
+#include "pdf/page/fonts.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/page/page_text.h"
 
 namespace orvane {
 

@@ -9,7 +9,7 @@
 
 #include "geometry/units.h"
 #include "pdf/lexer.h"
-#include "pdf/page_writer.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

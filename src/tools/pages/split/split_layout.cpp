@@ -7,7 +7,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
 #include "geometry/page_list.h"
-#include "pdf/form_object.h"
+#include "pdf/writer/form_object.h"
 
 namespace orvane {
 

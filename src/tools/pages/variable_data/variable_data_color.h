@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/gradient.h"
+#include "pdf/writer/gradient.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
 
 namespace orvane {

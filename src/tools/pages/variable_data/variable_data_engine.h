@@ -13,8 +13,8 @@
 
 #include "base/ports.h"
 #include "frame/reader_engine.h"
-#include "pdf/fonts.h"
-#include "pdf/reader_state.h"
+#include "pdf/page/fonts.h"
+#include "pdf/reader/reader_state.h"
 #include "state/app_state.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/gradient_stop_list.h"
+#include "pdf/writer/gradient_stop_list.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
 

@@ -9,7 +9,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
-#include "pdf/page_text.h"
+#include "pdf/page/page_text.h"
 
 namespace orvane {
 

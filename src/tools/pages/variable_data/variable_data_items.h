@@ -15,7 +15,7 @@
 
 #include "barcodes/encoders.h"
 #include "base/list_text.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
 

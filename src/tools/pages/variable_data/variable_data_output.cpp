@@ -11,8 +11,8 @@
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
-#include "pdf/opacity.h"
-#include "pdf/page_writer.h"
+#include "pdf/writer/opacity.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

@@ -7,9 +7,9 @@
 
 #include "base/limits.h"
 #include "base/text_streams.h"
-#include "pdf/bookmarks.h"
-#include "pdf/page_reader.h"
-#include "pdf/short_analysis.h"
+#include "pdf/carry/bookmarks.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/short_analysis.h"
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"

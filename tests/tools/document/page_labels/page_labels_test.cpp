@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "base/text_streams.h"
-#include "pdf/page_reader.h"
-#include "pdf/reader_state.h"
-#include "pdf/short_analysis.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/reader_state.h"
+#include "pdf/reader/short_analysis.h"
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"

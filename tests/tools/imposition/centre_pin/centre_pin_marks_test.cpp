@@ -5,7 +5,7 @@
 #include <string>
 
 #include "geometry/number_text.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 
 namespace orvane {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/page_reader.h"
+#include "pdf/reader/page_reader.h"
 #include "support/output_pages.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/colors.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "tools/imposition/gang/gang_form.h"
 #include "tools/imposition/gang/gang_run.h"
 

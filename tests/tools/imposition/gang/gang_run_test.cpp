@@ -9,7 +9,7 @@
 
 #include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
-#include "pdf/reader_state.h"
+#include "pdf/reader/reader_state.h"
 #include "scripts/headless_host.h"
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"

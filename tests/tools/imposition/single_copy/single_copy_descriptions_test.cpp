@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pdf/page_text.h"
+#include "pdf/page/page_text.h"
 #include "tools/imposition/single_copy/sheet_fixture.h"
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/text_streams.h"
-#include "pdf/form_page.h"
-#include "pdf/page_reader.h"
+#include "pdf/page/form_page.h"
+#include "pdf/reader/page_reader.h"
 #include "scripts/headless_host.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"

@@ -9,7 +9,7 @@
 
 #include "base/text_streams.h"
 #include "geometry/number_text.h"
-#include "pdf/form_page.h"
+#include "pdf/page/form_page.h"
 #include "scripts/headless_host.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"

@@ -12,7 +12,7 @@
 
 #include "base/setting_flags.h"
 #include "geometry/number_text.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "scripts/headless_host.h"
 #include "sheet_marks/descriptions.h"
 #include "support/copy_tool.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "geometry/number_text.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "pdf/lexer.h"
-#include "pdf/page_writer.h"
-#include "pdf/pdf_output.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/writer/pdf_output.h"
 #include "support/reference_texts.h"
 #include "support/sheet_page_text.h"
 #include "tools/pages/add_text/add_text_engine.h"

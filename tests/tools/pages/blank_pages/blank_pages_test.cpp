@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/page_reader.h"
+#include "pdf/reader/page_reader.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

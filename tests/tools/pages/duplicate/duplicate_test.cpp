@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/limits.h"
-#include "pdf/form_object.h"
+#include "pdf/writer/form_object.h"
 #include "support/manual_form_pdf.h"
 #include "support/object_texts.h"
 #include "support/output_pages.h"

@@ -7,8 +7,8 @@
 
 #include "geometry/marks.h"
 #include "pdf/lexer.h"
-#include "pdf/page_writer.h"
-#include "pdf/pdf_output.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/writer/pdf_output.h"
 #include "support/reference_texts.h"
 #include "support/sheet_page_text.h"
 #include "tools/pages/shapes/shapes_draw.h"

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "base/text_compare.h"
-#include "pdf/fonts.h"
+#include "pdf/page/fonts.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

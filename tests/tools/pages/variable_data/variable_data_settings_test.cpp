@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "pdf/fonts.h"
-#include "pdf/gradient.h"
-#include "pdf/page_text.h"
+#include "pdf/page/fonts.h"
+#include "pdf/writer/gradient.h"
+#include "pdf/page/page_text.h"
 #include "support/reference_texts.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_output.h"

@@ -1,0 +1,270 @@
+// The outline walk (import_bm), the rewrite of destination carriers (carry_bm)
+// and the page mappings.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_set>
+
+#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/destination_value.h"
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/outline_tree.h"
+#include "pdf/reader/page_reader.h"
+
+namespace orvane::pdf {
+
+page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
+                                      const std::vector<reference>& new_pages) {
+    page_mapping m;
+    const std::size_t n = std::min(pages.size(), new_pages.size());
+    m.map_.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (new_pages[k].number > 0) m.map_.emplace(pages[k].number, new_pages[k].number);
+    }
+    return m;
+}
+
+page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
+                                      const std::vector<reference>& new_pages,
+                                      const std::vector<link_rectangle>& steps) {
+    page_mapping m;
+    const std::size_t n = std::min(pages.size(), new_pages.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool placed = k < steps.size() && steps[k].how == link_rectangle::kind::place;
+        m.place(pages[k].number, new_pages[k].number, placed ? steps[k].matrix : placement{});
+    }
+    return m;
+}
+
+void page_mapping::take_generations(const reader_state& state) { table_ = &state; }
+
+bool page_mapping::current(std::int64_t number, std::int64_t generation) const {
+    return table_ ? names_current_object(*table_, number, generation) : generation == 0;
+}
+
+std::optional<std::int64_t> page_mapping::find(std::int64_t source_page) const {
+    const auto it = map_.find(source_page);
+    if (it == map_.end()) return std::nullopt;
+    return it->second;
+}
+
+void page_mapping::place(std::int64_t page, std::int64_t shown, const placement& m,
+                         std::optional<geometry::rect> visible) {
+    if (page <= 0 || shown <= 0) return;
+    map_.emplace(page, shown);
+    places_[page].push_back({shown, m, visible});
+}
+
+const page_mapping::shown_at* page_mapping::showing(const pdf_object& array,
+                                                    const std::vector<shown_at>& showings) const {
+    // A page cut over several new pages opens on the one that shows the
+    // destination's spot (its point, or its line).
+    // How far the spot lies outside what a new page shows of it: 0 inside.
+    const auto distance = [&](const shown_at& at) {
+        if (!at.visible) return 0.0;
+        pdf_object placed_array = array;
+        place_destination(placed_array, at.new_page, at.matrix);
+        const destination_spot spot = spot_of_destination(placed_array);
+        const geometry::rect& v = *at.visible;
+        const auto off = [](std::optional<double> p, double low, double high) {
+            if (!p || !std::isfinite(*p)) return 0.0;
+            return *p < low ? low - *p : (*p > high ? *p - high : 0.0);
+        };
+        return std::hypot(off(spot.x, v.left(), v.right()), off(spot.y, v.bottom(), v.top()));
+    };
+    // The first that shows it; a spot that none shows (the top of a page
+    // whose crop cuts it off, a spot past the pieces a page is cut into)
+    // opens the one that shows the nearest spot, at that spot (point).
+    const shown_at* nearest = nullptr;
+    double least = 0;
+    for (const shown_at& at : showings) {
+        const double d = distance(at);
+        if (d == 0) return &at;
+        if (!nearest || d < least) {
+            nearest = &at;
+            least = d;
+        }
+    }
+    return nearest;
+}
+
+bool page_mapping::point(pdf_object& array) const {
+    if (!array.is_array() || array.items().empty()) return false;
+    const pdf_object& first = array.items().front();
+    if (!first.is_reference() || first.ref_number() <= 0 ||
+        !current(first.ref_number(), first.ref_generation()))
+        return false;
+    const std::int64_t page = first.ref_number();
+    const auto placed = places_.find(page);
+    if (placed == places_.end()) {
+        const auto new_page = find(page);
+        if (!new_page) return false;
+        *array.edit_item(0) = pdf_object::reference_to(*new_page);
+        return true;
+    }
+    const shown_at* chosen = showing(array, placed->second);
+    if (!chosen) return false;
+    place_destination(array, chosen->new_page, chosen->matrix);
+    if (chosen->visible) clamp_destination(array, *chosen->visible);
+    return true;
+}
+
+bool page_mapping::lost(std::string_view array) const {
+    if (!drop_unshown_) return false;
+    const auto page = page_of_destination(array);
+    if (!page || !current(page->number, page->generation)) return false;
+    if (!find(page->number)) return true;
+    const auto placed = places_.find(page->number);
+    return placed != places_.end() && !showing(pdf_object::parse(array), placed->second);
+}
+
+bool page_mapping::lost(const pdf_object& array) const {
+    if (!drop_unshown_) return false;
+    const auto page = page_of_destination(array);
+    if (!page || !current(page->number, page->generation)) return false;
+    if (!find(page->number)) return true;
+    const auto placed = places_.find(page->number);
+    return placed != places_.end() && !showing(array, placed->second);
+}
+
+std::string_view carry_over::object_text(std::int64_t n) { return get_object(state_, n, user_); }
+
+const pdf_object& carry_over::cached_value(std::int64_t n) {
+    object_text(n);
+    return cached_object(state_, n);
+}
+
+pdf_object carry_over::value_once(std::int64_t n) {
+    object_text(n);
+    return parsed_object(state_, n);
+}
+
+// Follows a destination value to the object that holds the page reference.
+// `carrier` holds the value; a reference is followed to a destination array
+// or destination dictionary of its own, and a name through the named
+// destinations. `bare_page`: a reference that leads to no destination is
+// taken as a page reference written without its array. Each object is
+// followed once, so references that lead back to one another end.
+std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(
+    std::int64_t carrier, const pdf_object& dest, bool bare_page,
+    std::unordered_set<std::int64_t>& followed) {
+    if (dest.is_array()) {
+        const auto page = page_of_destination(dest);
+        if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
+        return std::make_pair(carrier, page->number);
+    }
+    const auto ref = reference_of(dest);
+    std::int64_t number = 0;
+    if (ref) {
+        number = ref->number;
+    } else if (dest.is_name() || dest.is_string()) {
+        const auto it = dest_index_.find(destination_name_key(dest));
+        if (it == dest_index_.end()) return std::nullopt;
+        number = dest_objects[it->second];
+    }
+    if (number <= 0 || !followed.insert(number).second) return std::nullopt;
+    const pdf_object* held = reported_object(state_, number, user_);
+    if (!held) return std::nullopt;
+    // A name or string of its own is a name as one in place is.
+    const bool named = held->is_name() || held->is_string();
+    const pdf_object* inner = named ? held : destination_value(*held);
+    if (inner && !inner->source().empty()) {
+        if (auto found = resolve(number, *inner, false, followed)) return found;
+    }
+    if (ref && bare_page && mapping_.current(ref->number, ref->generation) && !held->is_array() && !named)
+        return std::make_pair(carrier, ref->number);
+    return std::nullopt;
+}
+
+void carry_over::take_item(std::int64_t n) {
+    const pdf_object& value = cached_value(n);
+    bmo.push_back(n);
+    std::optional<std::pair<std::int64_t, std::int64_t>> found;
+    std::unordered_set<std::int64_t> followed;
+    const pdf_object* dest = destination_value(value);
+    if (dest && !dest->source().empty()) {
+        found = resolve(n, *dest, true, followed);
+    } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
+        found = resolve(n, *action, false, followed);
+    }
+    bmo_pages.push_back(found ? found->second : 0);
+    bmo_titles.emplace_back(value.text_of("Title"));
+    if (found && found->first > 0) {
+        carrier_index_.emplace(found->first, bmd.size());
+        bmd.push_back(found->first);
+        bmp.push_back(found->second);
+    }
+}
+
+void carry_over::import_bm() {
+    bmo.clear();
+    bmd.clear();
+    bmp.clear();
+    bmo_pages.clear();
+    bmo_titles.clear();
+    bmo_parents.clear();
+    carrier_index_.clear();
+    // The items the one walk reads, level by level: the top items, then
+    // the kids of each item in the order the items are taken.
+    const outline_tree tree = read_outline_tree(state_);
+    std::vector<std::size_t> order = tree.top;
+    bmo_parents.assign(order.size(), -1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const outline_tree::item& item = tree.items[order[i]];
+        take_item(item.object.number);
+        for (const std::size_t kid : item.kids) {
+            order.push_back(kid);
+            bmo_parents.push_back(static_cast<std::int64_t>(i));
+        }
+    }
+}
+
+bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
+    const auto it = carrier_index_.find(n);
+    if (it == carrier_index_.end()) return false;
+    const std::int64_t page = bmp[it->second];
+    const auto new_ref = mapping_.find(page);
+    if (!new_ref && !mapping_.drops_unshown()) return false;
+    return object.edit([&](pdf_object& value) {
+        const pdf_object* found = destination_value(value);
+        if (!found || found->source().empty()) return false;
+        if (new_ref) {
+            // The page is the destination's first item, however its
+            // reference is spelt ("3  0 R", "3 0\rR").
+            const auto first = page_of_destination(*found);
+            if (!first || first->number != page || !mapping_.current(first->number, first->generation))
+                return false;
+        }
+        pdf_object* dest = destination_of(value);
+        if (!new_ref) {
+            *dest = pdf_object{};
+            return true;
+        }
+        if (mapping_.point(*dest)) return true;
+        if (!mapping_.drops_unshown()) return false;
+        // No new page shows its spot.
+        *dest = pdf_object{};
+        return true;
+    });
+}
+
+void carry_over::copy_object(std::int64_t n, carried_object& object) {
+    // Read once; each step edits the value, and it is written once.
+    // Names that lead to a page the output drops are left out first; what
+    // stays follows its page.
+    drop_names_of(n, object);
+    if (is_carrier(n))
+        carry_bm(n, object);
+    else
+        carry_object(n, object);
+    into_shared_field(n, object);
+    if (appended_.count(n) == 0) return;
+    append_numbers(n, object);
+    object.mark_edited();
+}
+
+}  // namespace orvane::pdf

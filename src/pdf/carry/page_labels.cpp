@@ -1,0 +1,141 @@
+#include "pdf/carry/page_labels.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "base/limits.h"
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/text_string.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+// `key`'s value in `dictionary`, opened when it is a reference; null when
+// absent. Read from the reader's cache.
+const pdf_object& entry_of(reader_state& state, const pdf_object& dictionary, std::string_view key) {
+    static const pdf_object none;
+    const pdf_object* value = resolved_entry(state, dictionary, key);
+    return value ? *value : none;
+}
+
+// The (page index, label dictionary) entries of a number tree's leaves, each
+// node visited once, however the tree refers back to itself. The
+// dictionaries stay in the reader's cache or in `node`.
+void gather_entries(reader_state& state, const pdf_object& node, int depth,
+                    std::unordered_set<std::int64_t>& seen,
+                    std::vector<std::pair<std::int64_t, const pdf_object*>>& entries) {
+    if (depth > base::limits::max_tree_depth) return;
+    const std::vector<pdf_object>& items = entry_of(state, node, "Nums").items();
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+        const auto index = resolved(state, items[i]).as_int();
+        if (!index || *index < 0) continue;
+        entries.emplace_back(*index, &resolved(state, items[i + 1]));
+    }
+    for (const pdf_object& kid : entry_of(state, node, "Kids").items()) {
+        // A kid written in place cannot lead back; one by reference may.
+        const auto ref = reference_of(kid);
+        if (ref && !seen.insert(ref->number).second) continue;
+        gather_entries(state, resolved(state, kid), depth + 1, seen, entries);
+    }
+}
+
+page_label label_at(reader_state& state, const pdf_object& value) {
+    page_label label;
+    const std::string_view style = entry_of(state, value, "S").source();
+    if (!style.empty() && style.front() == '/') label.style = std::string(style);
+    const std::string_view prefix = entry_of(state, value, "P").source();
+    if (!prefix.empty() && (prefix.front() == '(' || prefix.front() == '<'))
+        label.prefix = string_token_bytes(prefix);
+    if (const auto start = entry_of(state, value, "St").as_int()) label.number = *start;
+    return label;
+}
+
+std::string hex_string(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "<";
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out + ">";
+}
+
+}  // namespace
+
+std::vector<std::size_t> label_range_starts(const std::vector<page_label>& labels) {
+    std::vector<std::size_t> starts;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        if (k == 0 || !labels[k].follows(labels[k - 1])) starts.push_back(k);
+    }
+    return starts;
+}
+
+std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
+    const pdf_object& catalog = catalog_object(state);
+    const pdf_object* entry = catalog.get("PageLabels");
+    if (!entry) return std::nullopt;
+    const pdf_object& root = resolved(state, *entry);
+    if (!root.is_dictionary()) return std::nullopt;
+    std::unordered_set<std::int64_t> seen;
+    if (const auto ref = reference_of(*entry)) seen.insert(ref->number);
+    std::vector<std::pair<std::int64_t, const pdf_object*>> entries;
+    gather_entries(state, root, 0, seen, entries);
+    // A tree keeps its keys in order; one that does not is read as if it did,
+    // the first of two entries for one page winning.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<page_label> labels(state.pages.size());
+    std::size_t next = 0;
+    std::optional<std::pair<std::int64_t, page_label>> range;  // start index, its label
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const auto index = static_cast<std::int64_t>(k);
+        while (next < entries.size() && entries[next].first <= index) {
+            if (next == 0 || entries[next - 1].first != entries[next].first)
+                range = std::make_pair(entries[next].first, label_at(state, *entries[next].second));
+            ++next;
+        }
+        if (!range) {
+            labels[k].style = "/D";
+            labels[k].number = index + 1;
+            continue;
+        }
+        labels[k] = range->second;
+        labels[k].number += index - range->first;
+    }
+    return labels;
+}
+
+std::optional<pdf_object> carried_page_labels(reader_state& state, const std::vector<std::int64_t>& shown) {
+    const auto source = read_page_labels(state);
+    if (!source) return std::nullopt;
+    std::vector<page_label> labels;
+    labels.reserve(shown.size());
+    for (const std::int64_t k : shown) {
+        if (k >= 0 && static_cast<std::size_t>(k) < source->size())
+            labels.push_back((*source)[static_cast<std::size_t>(k)]);
+        else
+            labels.emplace_back();  // an inserted page: no style, no prefix
+    }
+    pdf_object nums = pdf_object::array(made_blanks::between);
+    for (const std::size_t k : label_range_starts(labels)) {
+        const page_label& label = labels[k];
+        pdf_object range = pdf_object::dictionary(made_blanks::between);
+        // A style is kept as the name the source wrote, "#" escapes and all.
+        if (label.style && !label.style->empty()) range.add("S", pdf_object::name(label.style->substr(1)));
+        if (label.prefix) range.add("P", pdf_object::string_text(hex_string(*label.prefix)));
+        if (label.style && label.number != 1) range.add("St", pdf_object::integer(label.number));
+        nums.push_back(pdf_object::integer(static_cast<std::int64_t>(k)));
+        nums.push_back(std::move(range));
+    }
+    pdf_object value = pdf_object::dictionary(made_blanks::between);
+    value.add("Nums", std::move(nums));
+    return value;
+}
+
+}  // namespace orvane::pdf

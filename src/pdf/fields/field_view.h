@@ -1,0 +1,92 @@
+#pragma once
+// A widget annotation of a form and the fields above it, read as the
+// parsed values of the reader's cache: a field's /FT, /V, /DA, /Ff and /Q
+// stand on the widget or on any field up its /Parent chain (a widget is
+// often a kid of the field that holds the value), and the fields above a
+// widget are shared by its siblings, so each is parsed once per file
+// however many widgets name it.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/object.h"
+#include "pdf/reader/reader_state.h"
+
+namespace orvane::pdf {
+
+// The keys that belong to a field and not to its widget: what moves to a
+// new parent when a field that is its own widget takes widgets beside it.
+const std::set<std::string, std::less<>>& field_keys();
+// The field a widget that is its own field gives up: its field keys, as
+// the dictionary of the new parent.
+pdf_object field_part_of(const pdf_object& widget);
+// The widget left under `parent`: its field keys gone, its /Parent set.
+void make_widget_of(pdf_object& widget, const pdf_object& parent);
+
+// Whether a form lists its fields as it should: its /Fields, or the object
+// that names, is an array of references to field dictionaries the file
+// holds, and nothing else (no null, no field written in the list).
+bool lists_fields(reader_state& state, const pdf_object& acro_form);
+// The fields of a form whose /Fields is no array (a dictionary, a null, a
+// reference to a number): the fields the pages' widgets belong to, each the
+// top of its widget's /Parent chain, in page order and each once, as every
+// reader finds such a form's fields. Each is a reference.
+std::vector<pdf_object> fields_of_pages(reader_state& state);
+// A form that does not list its fields so given a list that does: of an
+// array, its references to field dictionaries the file holds, each once;
+// for what is no array, the array of the pages' fields, so the fields can
+// still be filled. Whether it changed.
+bool mend_form_fields(reader_state& state, pdf_object& acro_form);
+// The catalog's /AcroForm mended so where it stands in place; the number of
+// the form's own object when the catalog names one (its value is mended as
+// it is copied), else 0.
+std::int64_t mend_catalog_form(reader_state& state, pdf_object& catalog, bool& changed);
+
+class field_view {
+public:
+    // `widget` (the annotation's dictionary) must outlive the view, and
+    // what it answers lives as long as the view.
+    field_view(reader_state& state, const pdf_object& widget);
+    field_view(const field_view&) = delete;
+    field_view& operator=(const field_view&) = delete;
+
+    // An entry of the annotation's own dictionary, resolved: what belongs
+    // to the widget and not to its field (/AS, /MK, /BS, /Border, /Rect).
+    const pdf_object* own(std::string_view key) const;
+    // A field's entry from the widget, or else the nearest field up its
+    // /Parent chain that has one, resolved; nullptr when none has it.
+    const pdf_object* inherited(std::string_view key) const;
+
+    // /FT: the name "Tx", "Btn", "Ch" or "Sig"; nullptr when no node has one.
+    const pdf_object* type() const { return inherited("FT"); }
+    const pdf_object* value() const { return inherited("V"); }
+    // /Ff; 0 when absent, and for a value that is no integer.
+    std::int64_t flags() const { return integer("Ff", 0); }
+    // /Q; `otherwise` (the form's) when absent, 0 for a value that is no
+    // integer.
+    std::int64_t quadding(std::int64_t otherwise) const { return integer("Q", otherwise); }
+    // /DA, as its string token's source; nullopt when no node has one (the
+    // form's own /DA then applies).
+    std::optional<std::string_view> appearance_string() const;
+    // The widget's appearance characteristics /MK; nullptr when it has no
+    // dictionary of them.
+    const pdf_object* characteristics() const;
+
+private:
+    std::int64_t integer(std::string_view key, std::int64_t otherwise) const;
+
+    // Field `number` up the chain: the cache's, or read for this view.
+    const pdf_object& field_node(std::int64_t number);
+
+    reader_state* state_;
+    std::vector<const pdf_object*> nodes_;  // the widget first
+    std::deque<pdf_object> owned_;          // the fields read for this view alone
+};
+
+}  // namespace orvane::pdf

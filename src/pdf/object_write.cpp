@@ -1,0 +1,335 @@
+// A value written back to bytes: as made, as read (its source kept), or
+// with its references mapped to the numbers of an output.
+#include "pdf/object.h"
+
+#include "pdf/object_body.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <unordered_set>
+
+#include "base/limits.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "pdf/lexer.h"
+#include "pdf/reference_map.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+inline void append_piece(std::string& out, std::string_view piece) {
+    if (!out.empty() && !piece.empty() && is_regular(static_cast<unsigned char>(out.back())) &&
+        is_regular(static_cast<unsigned char>(piece.front())))
+        out += ' ';
+    out.append(piece);
+}
+
+// The same for bytes of a source value, which may hold references: written
+// as `map` writes them where there is one. A reference is mapped to digits
+// or to "null", so the blank rule reads the bytes as they were.
+inline void append_source(std::string& out, std::string_view piece, const reference_writer* map) {
+    if (!map) {
+        append_piece(out, piece);
+        return;
+    }
+    if (!out.empty() && !piece.empty() && is_regular(static_cast<unsigned char>(out.back())) &&
+        is_regular(static_cast<unsigned char>(piece.front())))
+        out += ' ';
+    map->bytes(out, piece);
+}
+
+// Where an erased entry or item stood between `out` and the source's byte
+// at `next`: a blank, where the bytes on either side would otherwise read
+// as one token (two stray ">" as the ">>" that ends the dictionary, "/" and
+// a letter as one name).
+inline void keep_apart_after_erased(std::string& out, std::string_view text, std::size_t next) {
+    if (out.empty() || next >= text.size()) return;
+    const auto before = static_cast<unsigned char>(out.back());
+    const auto after = static_cast<unsigned char>(text[next]);
+    if ((before == '>' && after == '>') || (before == '<' && after == '<') ||
+        ((before == '/' || is_regular(before)) && is_regular(after)))
+        out += ' ';
+}
+
+}  // namespace
+
+void append_name(std::string& out, std::string_view name) {
+    out += '/';
+    std::size_t plain = 0;
+    while (plain < name.size() && !escaped_in_names(static_cast<unsigned char>(name[plain]))) ++plain;
+    out.append(name.data(), plain);
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (std::size_t k = plain; k < name.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(name[k]);
+        if (!escaped_in_names(byte)) {
+            out += name[k];
+            continue;
+        }
+        out += '#';
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
+    }
+}
+
+std::string pdf_object::write() const {
+    std::string out;
+    write_to(out);
+    return out;
+}
+
+namespace {
+
+// A key the dictionary did not have is written "/Key value", as the
+// editors have always added entries; a value put in place of another goes
+// straight after its key, apart from it only where they would run together.
+void write_entry(std::string& out, const dictionary_entry& e, const reference_writer* map) {
+    append_name(out, e.key);
+    if (e.end == 0) out += ' ';
+    if (map)
+        e.value.write_to(out, *map);
+    else
+        e.value.write_to(out);
+}
+
+}  // namespace
+
+void pdf_object::write_to(std::string& out) const { write_mapped(out, nullptr); }
+
+void pdf_object::write_to(std::string& out, const reference_writer& map) const { write_mapped(out, &map); }
+
+void pdf_object::write_mapped(std::string& out, const reference_writer* map) const {
+    if (map && kind_ == object_kind::reference) {
+        // A reference is written as the map names its object, blanks as the
+        // writer keeps values apart.
+        if (!out.empty() && is_regular(static_cast<unsigned char>(out.back()))) out += ' ';
+        map->reference(out, integer_, generation_);
+        return;
+    }
+    if (!edited_) {
+        const std::string* whole = whole_written_ ? owner_text() : nullptr;
+        // Only an array, a dictionary or a text a writer made can hold a
+        // reference: a name, a number or a string is written as it stands.
+        const bool may_refer =
+            kind_ == object_kind::array || kind_ == object_kind::dictionary || kind_ == object_kind::other;
+        if (whole && !whole->empty()) {
+            append_source(out, *whole, may_refer ? map : nullptr);
+        } else {
+            append_source(out, text_.empty() && kind_ == object_kind::null ? std::string_view("null") : text_,
+                          may_refer ? map : nullptr);
+        }
+        return;
+    }
+    if (text_.empty() && body_ && (kind_ == object_kind::array || kind_ == object_kind::dictionary)) {
+        pdf_object_parts::write_made(*this, out, map);
+        return;
+    }
+    // An edited value was read in full before it changed.
+    const container& c = held();
+    const std::vector<pdf_object>& items_ = c.items;
+    const std::vector<dictionary_entry>& entries_ = c.entries;
+    const std::vector<erased_span>& erased_ = c.erased;
+    const auto blank_before = [&](std::size_t k) {
+        if (c.blanks == made_blanks::between && k > 0) out += ' ';
+    };
+    const auto blank_after = [&] {
+        if (c.blanks == made_blanks::after_each) out += ' ';
+    };
+    if (kind_ == object_kind::array && !c.items_placed) {
+        out += '[';
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            blank_before(k);
+            items_[k].write_mapped(out, map);
+            blank_after();
+        }
+        out += ']';
+        return;
+    }
+    if (kind_ == object_kind::array) {
+        write_placed_items(out, map);
+        return;
+    }
+    if (kind_ != object_kind::dictionary) return;
+    if (text_.empty()) {
+        out += "<<";
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            blank_before(k);
+            write_entry(out, entries_[k], map);
+            blank_after();
+        }
+        out += ">>";
+        return;
+    }
+    // An edited dictionary of the source: its own bytes, with each changed
+    // entry written in its place, each erased one left out together with
+    // the white space after it, and the new entries first.
+    std::string own = "<<";
+    // Edits made where values stand put nothing after a comment on its
+    // line: a dictionary edited only so keeps its comments, any other edit
+    // drops them.
+    bool rewritten = false;
+    for (std::size_t k = entries_.size(); k-- > 0;) {
+        if (entries_[k].end == 0) {
+            write_entry(own, entries_[k], map);
+            rewritten = true;
+        }
+    }
+    struct span {
+        std::size_t begin, end;
+        const dictionary_entry* entry;  // nullptr: erased
+    };
+    std::vector<span> spans;
+    spans.reserve(entries_.size() + erased_.size());
+    for (const dictionary_entry& e : entries_) {
+        if (e.end > 0) spans.push_back({e.begin, e.end, &e});
+    }
+    for (const erased_span& e : erased_) spans.push_back({e.begin, e.end, nullptr});
+    std::sort(spans.begin(), spans.end(), [](const span& a, const span& b) { return a.begin < b.begin; });
+    std::size_t pos = 2;
+    for (const span& s : spans) {
+        append_source(own, text_.substr(pos, s.begin - pos), map);
+        // An entry whose value reads as none (a "(" that never closes) goes
+        // as an erased one: written where it stood, it would take what an
+        // edit put after it into a string.
+        if (!s.entry || s.entry->value.kind_ == object_kind::other) {
+            keep_apart_after_erased(own, text_, s.end);
+            pos = s.end;
+            rewritten = true;
+        } else if (s.entry->changed && s.entry->value_at > s.begin) {
+            // Edited where it stands: the bytes from its key to its value stay.
+            append_piece(own, text_.substr(s.begin, s.entry->value_at - s.begin));
+            s.entry->value.write_mapped(own, map);
+            pos = s.end;
+        } else if (s.entry->changed) {
+            write_entry(own, *s.entry, map);
+            pos = s.end;
+            rewritten = true;
+        } else {
+            append_source(own, text_.substr(s.begin, s.end - s.begin), map);
+            pos = s.end;
+        }
+    }
+    append_source(own, text_.substr(pos), map);
+    if (rewritten && own.find('%') != std::string::npos) own = without_comments(own);
+    append_piece(out, own);
+}
+
+// A made scalar straight from where it is kept; anything else by the writer.
+inline void pdf_object_parts::write_value(const pdf_object& v, std::string& out,
+                                          const reference_writer* map) {
+    if (!v.edited_ && v.text_inside_ && (!map || v.kind_ != object_kind::reference)) {
+        append_piece(out, v.text_);
+    } else {
+        v.write_mapped(out, map);
+    }
+}
+
+void pdf_object_parts::write_made(const pdf_object& v, std::string& out, const reference_writer* map) {
+    const pdf_object::container& c = *v.body_;
+    const bool between = c.blanks == made_blanks::between;
+    const bool after_each = c.blanks == made_blanks::after_each;
+    if (v.kind_ == object_kind::array) {
+        out += '[';
+        bool first = true;
+        for (const pdf_object& item : c.items) {
+            if (between && !first) out += ' ';
+            first = false;
+            write_value(item, out, map);
+            if (after_each) out += ' ';
+        }
+        out += ']';
+        return;
+    }
+    out += "<<";
+    bool first = true;
+    for (const dictionary_entry& e : c.entries) {
+        if (between && !first) out += ' ';
+        first = false;
+        append_name(out, e.key);
+        if (e.end == 0) out += ' ';
+        write_value(e.value, out, map);
+        if (after_each) out += ' ';
+    }
+    out += ">>";
+}
+
+// A source array edited item by item: its own bytes, each item written in
+// its place, each erased one left out, and the added ones last.
+void pdf_object::write_placed_items(std::string& out, const reference_writer* map) const {
+    const container& c = *body_;
+    struct span {
+        std::size_t begin, end;
+        const pdf_object* item;  // nullptr: erased
+    };
+    std::vector<span> spans;
+    spans.reserve(c.items.size() + c.erased.size());
+    for (std::size_t k = 0; k < c.items.size(); ++k) {
+        if (c.item_at[k].first != std::string_view::npos)
+            spans.push_back({c.item_at[k].first, c.item_at[k].second, &c.items[k]});
+    }
+    for (const erased_span& e : c.erased) spans.push_back({e.begin, e.end, nullptr});
+    std::sort(spans.begin(), spans.end(), [](const span& a, const span& b) { return a.begin < b.begin; });
+    std::string own = "[";
+    std::size_t pos = 1;
+    for (const span& s : spans) {
+        if (s.begin < pos) continue;
+        append_source(own, text_.substr(pos, s.begin - pos), map);
+        if (s.item) {
+            s.item->write_mapped(own, map);
+        } else {
+            keep_apart_after_erased(own, text_, s.end);
+        }
+        pos = s.end;
+    }
+    std::string_view tail = text_.substr(std::min(pos, text_.size()));
+    // Items added after the last one, or after an array that never closed,
+    // could follow a comment on its line.
+    bool rewritten = tail.empty() || tail.back() != ']';
+    if (!rewritten) tail.remove_suffix(1);
+    append_source(own, tail, map);
+    for (std::size_t k = 0; k < c.items.size(); ++k) {
+        if (c.item_at[k].first != std::string_view::npos) continue;
+        c.items[k].write_mapped(own, map);
+        rewritten = true;
+    }
+    own += ']';
+    if (rewritten && own.find('%') != std::string::npos) own = without_comments(own);
+    append_piece(out, own);
+}
+
+std::string object_text_parts::write() const {
+    std::string out(before);
+    value.write_to(out);
+    std::string_view rest = after;
+    // The writer keeps values apart from what follows them as from what
+    // goes before.
+    if (!out.empty() && !rest.empty() && is_regular(static_cast<unsigned char>(out.back())) &&
+        is_regular(static_cast<unsigned char>(rest.front())))
+        out += ' ';
+    out.append(rest);
+    // An object an edit changed is written without its comments, wherever
+    // they stood: a value put back after its key, or a string an edit cut
+    // short, can then never run into one. Stream data stay as they are.
+    if (value.source().empty() && out.find('%') != std::string::npos) return without_comments(out);
+    return out;
+}
+
+std::string with_entry(std::string_view text, std::string_view key, pdf_object value) {
+    object_text_parts parts = parse_object_text(text);
+    if (!parts.value.is_dictionary()) return std::string(text);
+    parts.value.set(key, std::move(value));
+    return parts.write();
+}
+
+std::string without_key(std::string_view text, std::string_view key) {
+    object_text_parts parts = parse_object_text(text);
+    if (!parts.value.is_dictionary() || !parts.value.has(key)) return std::string(text);
+    parts.value.erase(key);
+    return parts.write();
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,180 @@
+#include "pdf/page/page_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "geometry/number_text.h"
+#include "geometry/page_limit.h"
+
+namespace orvane::pdf {
+
+geometry::rect sheet_box(double width, double height) {
+    return geometry::rect(0, 0, std::fabs(width), std::fabs(height));
+}
+
+pdf_object named_references(std::string_view prefix, std::span<const std::int64_t> numbers) {
+    // A sheet shows a few forms: a look along the first of them beats a
+    // hash set, which only a long list pays for.
+    constexpr std::size_t few = 16;
+    std::array<std::int64_t, few> first{};
+    std::size_t firsts = 0;
+    std::vector<std::int64_t> rest;
+    std::unordered_set<std::int64_t> many;
+    for (const std::int64_t n : numbers) {
+        if (n == 0 || std::find(first.begin(), first.begin() + firsts, n) != first.begin() + firsts) continue;
+        if (firsts < few) {
+            first[firsts++] = n;
+        } else if (many.insert(n).second) {
+            rest.push_back(n);
+        }
+    }
+    pdf_object d = pdf_object::dictionary(made_blanks::after_each, firsts + rest.size());
+    std::string key(prefix);
+    const auto add = [&](std::int64_t n) {
+        key.resize(prefix.size());
+        char digits[24];
+        key.append(digits, std::to_chars(digits, digits + sizeof(digits), n).ptr);
+        d.add(key, pdf_object::reference_to(n));
+    };
+    std::for_each(first.begin(), first.begin() + firsts, add);
+    std::for_each(rest.begin(), rest.end(), add);
+    return d;
+}
+
+pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
+    pdf_object r = pdf_object::dictionary(made_blanks::between, tpage_font > 0 ? 2 : 1);
+    if (tpage_font > 0) {
+        pdf_object font = pdf_object::dictionary(made_blanks::none, 1);
+        font.add("Tpage", pdf_object::reference_to(tpage_font));
+        r.add("Font", std::move(font));
+    }
+    r.add("XObject", std::move(xobjects));
+    return r;
+}
+
+geometry::rect visible_part(const geometry::rect& media, const drawn_source& d) {
+    return d.clip ? d.clip->intersect(media) : media;
+}
+
+void page_places::note(std::int64_t sheet, const geometry::rect& media,
+                       const std::vector<drawn_source>& shows) {
+    // What is carried from here (destinations, labels) stands in the units
+    // the page is written in.
+    const double unit = geometry::page_user_unit(media.width(), media.height());
+    for (const drawn_source& d : shows)
+        places_.push_back(
+            {sheet, d.form, look_of(in_page_units(d.matrix, media), in_units(visible_part(media, d), unit))});
+}
+
+std::size_t page_places::look_of(const placement& matrix, const geometry::rect& visible) {
+    // A layout's sheets repeat the looks of the sheets before them: the
+    // last few are looked through, newest first, and a look met anew is
+    // kept. The numbers are compared as they are held, so a look read
+    // back is the one noted.
+    constexpr std::size_t recent = 64;
+    const look wanted{matrix, visible};
+    const std::size_t from = looks_.size() > recent ? looks_.size() - recent : 0;
+    for (std::size_t k = looks_.size(); k > from; --k)
+        if (std::memcmp(&looks_[k - 1], &wanted, sizeof(look)) == 0) return k - 1;
+    looks_.push_back(wanted);
+    return looks_.size() - 1;
+}
+
+namespace {
+
+// The box around both.
+geometry::rect around(const geometry::rect& a, const geometry::rect& b) {
+    return {std::min(a.left(), b.left()), std::min(a.bottom(), b.bottom()), std::max(a.right(), b.right()),
+            std::max(a.top(), b.top())};
+}
+
+// The boxes of the source pages `page` redraws, placed as it draws them,
+// where the tool set none of its own.
+void keep_drawn_boxes(new_page& page) {
+    if (!page.kept_boxes || page.kept_boxes->empty()) return;
+    std::optional<geometry::rect> trim, bleed, art;
+    for (const drawn_source& d : page.shows) {
+        const auto found = page.kept_boxes->find(d.form);
+        if (found == page.kept_boxes->end()) continue;
+        const geometry::rect visible = visible_part(page.media, d);
+        const placement& m = d.matrix;
+        const auto add = [&](std::optional<geometry::rect>& into, const std::optional<geometry::rect>& box) {
+            if (!box) return;
+            const geometry::rect placed = box->transform({m.a, m.b, m.c, m.d, m.e, m.f}).intersect(visible);
+            // A box this drawing does not show (cut off, or touched along
+            // an edge) says nothing of the page.
+            if (placed.empty()) return;
+            into = into ? around(*into, placed) : placed;
+        };
+        add(trim, found->second.trim);
+        add(bleed, found->second.bleed);
+        add(art, found->second.art);
+    }
+    if (!page.trim) page.trim = trim;
+    if (!page.bleed) page.bleed = bleed;
+    if (!page.art) page.art = art;
+}
+
+// A page past what readers show in points is written in units of its own:
+// its boxes here, its content by the stream the output document puts first.
+void measure_in_units(new_page& page, double unit) {
+    page.media = in_units(page.media, unit);
+    for (std::optional<geometry::rect>* box : {&page.crop, &page.bleed, &page.trim, &page.art})
+        if (*box) **box = in_units(**box, unit);
+}
+
+// The dictionary made from `page`, whose values it takes.
+pdf_object dictionary_of(new_page& page) {
+    keep_drawn_boxes(page);
+    const double unit = page_unit(page);
+    if (unit != 1) measure_in_units(page, unit);
+    // A new page's keys are its own and each comes once: added, not looked
+    // for first. Extra entries go through set, so one of them may stand in
+    // for a key already made.
+    const std::size_t room = 5 + !page.annots.is_null() + page.crop.has_value() + page.bleed.has_value() +
+                             page.art.has_value() + !page.resources.is_null() + (page.rotate != 0) +
+                             (unit != 1) + page.extra.size();
+    pdf_object d = pdf_object::dictionary(made_blanks::between, room);
+    d.add("Type", pdf_object::name("Page"));
+    if (!page.annots.is_null()) d.add("Annots", std::move(page.annots));
+    d.add("Parent", pdf_object::reference_to(page.parent));
+    d.add("MediaBox", box_value(page.media));
+    if (page.crop) d.add("CropBox", box_value(*page.crop));
+    if (page.bleed) d.add("BleedBox", box_value(*page.bleed));
+    // Prepress asks every page for its finished size (PDF/X: a /TrimBox or
+    // an /ArtBox): a page given none is trimmed where a reader would take
+    // it, at its crop box, else its whole sheet.
+    d.add("TrimBox", box_value(page.trim ? *page.trim : page.crop ? *page.crop : page.media));
+    if (page.art) d.add("ArtBox", box_value(*page.art));
+    if (unit != 1) d.add("UserUnit", pdf_object::number_text(geometry::short_number(unit)));
+    if (!page.resources.is_null()) d.add("Resources", std::move(page.resources));
+    pdf_object contents = pdf_object::array(made_blanks::after_each, page.contents.size());
+    for (const std::int64_t c : page.contents) contents.push_back(pdf_object::reference_to(c));
+    d.add("Contents", std::move(contents));
+    if (page.rotate != 0) d.add("Rotate", pdf_object::integer(page.rotate));
+    for (auto& [key, value] : page.extra) d.set(key, std::move(value));
+    return d;
+}
+
+}  // namespace
+
+pdf_object page_dictionary(new_page page) { return dictionary_of(page); }
+
+double page_unit(const new_page& page) {
+    return geometry::page_user_unit(page.media.width(), page.media.height());
+}
+
+placement in_page_units(const placement& m, const geometry::rect& media) {
+    const double unit = geometry::page_user_unit(media.width(), media.height());
+    return unit == 1 ? m : then(m, scaling(1 / unit, 1 / unit));
+}
+
+geometry::rect in_page_units(const geometry::rect& part, const geometry::rect& media) {
+    return in_units(part, geometry::page_user_unit(media.width(), media.height()));
+}
+
+}  // namespace orvane::pdf

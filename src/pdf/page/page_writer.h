@@ -1,0 +1,161 @@
+#pragma once
+// The one writer of the pages and sheets the tools make: a tool hands it the
+// page's boxes as rectangles, its resources and its content streams, and it
+// builds the page dictionary as a value, which the output document writes
+// under the page's number, so every box of every tool is written by the
+// same number rule.
+//
+// The written form:
+//   "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent P 0 R /MediaBox [x0 y0 x1 y1]
+//   [/CropBox [...] ][/BleedBox [...] ]/TrimBox [...] [/ArtBox [...] ]/Resources <<...>>
+//   /Contents [C 0 R ][ /Rotate R][ extra entries]>>" CR "endobj"
+// Every page has a /TrimBox: the one given, else its crop box, else its
+// media box (the whole sheet).
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "geometry/rect.h"
+#include "pdf/page/annotation_placement.h"
+#include "pdf/object.h"
+#include "pdf/reader/page_boxes.h"
+
+namespace orvane::pdf {
+
+// A source page a new page draws: its object number (which its form object
+// takes), the matrix that takes the form's space to the new page's (the
+// tool's "cm" before the "Do"), and the part of the new page the clip in
+// force leaves (nullopt: nothing clips).
+struct drawn_source {
+    std::int64_t form = 0;
+    placement matrix;
+    std::optional<geometry::rect> clip;
+};
+
+// The part of a new page of media box `media` that shows the drawing `d`:
+// its media box, cut by the clip in force.
+geometry::rect visible_part(const geometry::rect& media, const drawn_source& d);
+
+// The trim, bleed and art boxes of a source page where its form object,
+// drawn under the identity, shows them (points); nullopt for a box the page
+// does not have.
+struct form_boxes {
+    std::optional<geometry::rect> trim, bleed, art;
+};
+// By the source page's object number, which its form takes.
+using form_box_table = std::unordered_map<std::int64_t, form_boxes>;
+
+struct new_page {
+    std::int64_t number = 0;  // the page object
+    std::int64_t parent = 0;  // its page tree
+    geometry::rect media;
+    std::optional<geometry::rect> crop, bleed, trim, art;  // trim none: the crop box, else the media box
+    // A page that redraws source pages at their own size keeps their
+    // boxes: each box of a page it shows (`shows`), placed as that drawing
+    // draws the page and cut to the part of the new page that shows it;
+    // where it shows several, the box around them. A box the tool sets
+    // itself stands. Null: no box of theirs is kept (a sheet of its own).
+    const form_box_table* kept_boxes = nullptr;
+    // The /Annots value (an array or a reference); null for none.
+    pdf_object annots;
+    // A dictionary (see `page_resources`); null: the page has no /Resources.
+    pdf_object resources;
+    // The content streams in drawing order; none: "/Contents []".
+    std::vector<std::int64_t> contents;
+    int rotate = 0;  // 0: no /Rotate
+    // Entries after all the others, in order.
+    std::vector<std::pair<std::string, pdf_object>> extra;
+    // The source pages its content draws, in drawing order; not written,
+    // but recorded (page_places) so that destinations, links and labels
+    // follow where each page went.
+    std::vector<drawn_source> shows;
+};
+
+// Where the pages written drew their source pages, as the output document
+// hands them on while it writes them: every tool's carry-over of
+// destinations and labels reads this record, never the written sheets.
+class page_places {
+public:
+    struct place {
+        std::int64_t sheet = 0;  // the new page's object number
+        std::int64_t form = 0;   // the source page's object number
+        // Both in the units the sheet is written in (page_unit).
+        placement matrix;
+        // The part of the sheet that shows the page: its media box, cut
+        // by the clip in force.
+        geometry::rect visible;
+    };
+    // New page `sheet` (its media box `media`) draws `shows`.
+    void note(std::int64_t sheet, const geometry::rect& media, const std::vector<drawn_source>& shows);
+    // The page tree lists `kids` in order (a flat tree of the new pages).
+    void note_tree(std::vector<std::int64_t> kids) { order_ = std::move(kids); }
+    // The places noted, in the order they were.
+    std::size_t size() const { return places_.size(); }
+    bool empty() const { return places_.empty(); }
+    place operator[](std::size_t k) const {
+        const kept& p = places_[k];
+        return {p.sheet, p.form, looks_[p.look].matrix, looks_[p.look].visible};
+    }
+    // The new pages in the order the page tree lists them; empty when no
+    // flat tree was written.
+    const std::vector<std::int64_t>& order() const { return order_; }
+
+private:
+    // Where a page lands on a sheet and what of it shows: the sheets of one
+    // layout repeat a few of these, kept once each.
+    struct look {
+        placement matrix;
+        geometry::rect visible;
+    };
+    struct kept {
+        std::int64_t sheet = 0, form = 0;
+        std::size_t look = 0;
+    };
+    std::size_t look_of(const placement& matrix, const geometry::rect& visible);
+    std::vector<kept> places_;
+    std::vector<look> looks_;
+    std::vector<std::int64_t> order_;
+};
+
+// The box of a sheet or page of width by height points with its lower-left
+// corner at the origin; a side given negative counts by its size, as the
+// sheet fields always have.
+geometry::rect sheet_box(double width, double height);
+
+// The resource dictionary of named objects: "<</P4 4 0 R /P5 5 0 R >>" for
+// `prefix` "P" and numbers 4 and 5 (an empty list gives "<<>>"), in the
+// order they first come. A number of 0 stands for no object and is left
+// out; one listed twice (a form that several cells show) is named once: a
+// dictionary with a key twice is not a valid PDF.
+pdf_object named_references(std::string_view prefix, std::span<const std::int64_t> numbers);
+
+// A page's resources: "<<[/Font <</Tpage F 0 R>> ]/XObject <<...>>>>", the
+// mark font (0 for none) and the XObjects given; further kinds of resources
+// are set on the value by the caller ("ExtGState", "Shading", ...).
+pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects);
+
+// The page dictionary "<<...>>", which the output document writes under
+// the page's number (pdf_output::add_page). A page past what readers show
+// in points (geometry::page_user_unit of its media box) is written with
+// its /UserUnit and every box in those units; its content, drawn in
+// points, is measured in them by the stream pdf_output::add_page lists
+// first.
+pdf_object page_dictionary(new_page page);
+
+// The /UserUnit `page` is written with (1: none).
+double page_unit(const new_page& page);
+
+// A placement on a new page of media box `media` (points), as it stands
+// in the units the page is written in: what annotations and destinations
+// carried to the page are placed by.
+placement in_page_units(const placement& m, const geometry::rect& media);
+// A part of that page (points) in its units.
+geometry::rect in_page_units(const geometry::rect& part, const geometry::rect& media);
+
+}  // namespace orvane::pdf

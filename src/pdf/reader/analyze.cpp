@@ -1,0 +1,167 @@
+// The reader's driver: one call per input file.
+#include <string>
+
+#include "base/limits.h"
+#include "geometry/page_limit.h"
+#include "pdf/object.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/page_view.h"
+#include "pdf/reader/xref_reader.h"
+#include "pdf/reader/xref_sections.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+constexpr std::string_view not_valid = "Not a valid PDF.";
+constexpr int progress_interval = 50;
+// How far in a header is looked for (header_search).
+constexpr std::size_t header_search_room = 1024;
+
+void caption(reader_state& state, base::user_port& user, std::string_view text) {
+    if (!state.options.captions) return;
+    user.set_caption(text);
+    user.repaint();
+}
+
+bool refuse(base::user_port& user, std::string_view message = not_valid) {
+    user.message(message);
+    return false;
+}
+
+// The object number `key` refers to; 0 when it is no reference.
+std::int64_t reference_in(const pdf_object& dictionary, std::string_view key) {
+    const pdf_object* value = dictionary.get(key);
+    return value ? value->ref_number() : 0;
+}
+
+// The root of the tree that page `number` stands in: its topmost
+// ancestor with /Kids, or `number` itself for a page of no real parent.
+std::int64_t tree_root_above(reader_state& state, std::int64_t number) {
+    std::int64_t root = number;
+    walk_up_parents(state, parent_of(cached_object(state, number)), {number},
+                    static_cast<std::size_t>(base::limits::max_tree_depth), nullptr, [&](std::int64_t up) {
+                        if (!cached_object(state, up).has("Kids")) return parent_step::stop;
+                        root = up;
+                        return parent_step::climb;
+                    });
+    return root;
+}
+
+}  // namespace
+
+bool analyze(reader_state& state, base::user_port& user) {
+    state.file_name = state.mb.name();
+    state.field_fonts = 0;
+    state.form.reset();
+    const bool header = state.mb.compare(0, 4, "%PDF") == 0;
+    if (!header && !state.options.header_search) return refuse(user, state.options.header_message);
+    if (!header) {
+        const std::size_t at = state.mb.view().substr(0, header_search_room).find("%PDF-");
+        if (at != std::string_view::npos) state.mb = std::string(state.mb.view().substr(at));
+        // A file whose header line stands a way in, or is missing, is a PDF
+        // file when its objects give a catalog; anything else is refused as
+        // no PDF, before the reading is announced.
+        base::silent_user_port quiet;
+        if (!read_xref_index(state, quiet)) {
+            // An encrypted file is told so wherever its header stands.
+            if (state.encrypted) return refuse(user, encrypted_refusal_for(state.mb));
+            if (state.inflation_refused)
+                return refuse(user, inflation_refusal(state.file_name, state.mb.size()));
+            return refuse(user, state.options.header_message);
+        }
+        if (!detail::trailer_root_found(state, parse_object_text(state.trailer_object).value))
+            return refuse(user, state.options.header_message);
+        caption(state, user, state.options.analyze_caption);
+    } else {
+        caption(state, user, state.options.analyze_caption);
+        if (!read_xref_index(state, user)) return false;
+    }
+
+    // A file without catalog, page tree or pages gives nothing a tool could
+    // place; it is refused rather than read as a document of no pages.
+    // The trailer of a classic file is its dictionary, that of a
+    // cross-reference stream the stream's object text.
+    const std::int64_t root_number = reference_in(parse_object_text(state.trailer_object).value, "Root");
+    state.root_object.assign(root_number ? get_object(state, root_number, user) : std::string_view{});
+    if (state.root_object.empty()) return refuse(user, state.options.root_message);
+    const pdf_object* catalog = &cached_object(state, root_number);
+    std::int64_t pages_number = reference_in(*catalog, "Pages");
+    // A /Pages that names a page of a real tree stands for that tree, as
+    // qpdf corrects it: the catalog is handed out pointing at its root.
+    if (pages_number > 0 && !cached_object(state, pages_number).has("Kids")) {
+        const std::int64_t tree_root = tree_root_above(state, pages_number);
+        if (tree_root != pages_number) {
+            object_text_parts parts = parse_object_text(state.root_object);
+            parts.value.set("Pages", pdf_object::reference_to(tree_root));
+            state.parsed_objects.erase(root_number);
+            state.repaired_at[root_number] = state.repaired_objects.size();
+            state.repaired_objects.push_back(parts.write());
+            state.root_object = state.repaired_objects.back();
+            catalog = &cached_object(state, root_number);
+            pages_number = tree_root;
+        }
+    }
+    state.pages_object.assign(pages_number ? get_object(state, pages_number, user) : std::string_view{});
+    if (state.pages_object.empty()) {
+        if (!state.options.accept_no_pages) return refuse(user);
+        state.page_count = 0;
+        state.pages.clear();
+        state.page_dim.clear();
+        state.page_rot.clear();
+        state.diff_size = state.diff_rot = false;
+        return true;
+    }
+    const pdf_object& tree = cached_object(state, pages_number);
+    const pdf_object* count = tree.get("Count");
+    state.page_count = count ? count->as_int().value_or(0) : 0;
+
+    state.pages.clear();
+    caption(state, user, state.options.details_caption);
+    get_pages(state, state.pages_object, user);
+    if (state.lacking_object != 0) return refuse(user, incomplete_file_refusal(state.file_name));
+    if (state.pages.empty() && !state.options.accept_no_pages) return refuse(user);
+    // A page no unit could write at its size (a side of 10^20 points, or
+    // thinner than a unit can measure beside its length) is refused as it
+    // was read: every tool would write it with a box of no length.
+    for (std::size_t k = 0; k < state.page_dim.size(); ++k) {
+        const geometry::rect& box = state.page_dim[k];
+        if (!geometry::format_holds(box.width(), box.height()))
+            return refuse(user, "Page " + std::to_string(k + 1) + " is " +
+                                    geometry::past_format_points_text(box.width(), box.height()) + ".");
+        // Nor can a page of no width or height (a box [0 0 0 842]) show
+        // anything: no tool draws, copies or keeps one.
+        if (!geometry::page_has_size(box.width(), box.height()))
+            return refuse(user, "Page " + std::to_string(k + 1) + " has no width or height.");
+    }
+    if (state.options.depth == analysis_depth::page_walk) return true;
+
+    // A form's fields may need the embedded fonts drawn: they are named
+    // first among what a copy makes, the tool's own names after them.
+    if (catalog->has("AcroForm")) state.field_fonts = first_made_name;
+
+    state.cxstream.clear();
+    state.cstream.clear();
+    caption(state, user, state.options.resources_caption);
+    if (state.options.captions) {
+        user.set_progress_value(0);
+        user.set_progress_maximum(static_cast<int>(state.pages.size() - 1));
+    }
+    for (std::size_t i = 0; i < state.pages.size(); ++i) {
+        if (state.options.captions && i % progress_interval == 0) {
+            user.set_progress_value(static_cast<int>(i));
+            user.repaint();
+        }
+        const std::string_view page = get_object(state, state.pages[i].number, user);
+        std::vector<std::int64_t> contents = get_contents(state, page, user);
+        for (const std::int64_t number : contents) state.cstream.push_back(number);
+        state.cxstream.push_back(std::move(contents));
+        let_go_of_page(state, state.pages[i].number);
+    }
+    return true;
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,44 @@
+#pragma once
+// Whether what a file marks as optional content (a layer) prints: read from
+// the catalog's /OCProperties, the states of its default configuration
+// (/D: /BaseState, /ON, /OFF), each group's print usage (/Usage /Print
+// /PrintState /OFF, as CAD exports mark their view-only layers) and, for a
+// membership dictionary (/Type /OCMD), its visibility expression (/VE) or
+// its policy (/P) over its groups. A tool that draws an annotation into
+// a page's form reads it here: the annotation's /OC is left behind with
+// the annotation, so a layer that does not print must be decided on before.
+
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+
+#include "pdf/object.h"
+#include "pdf/reader/reader_state.h"
+
+namespace orvane::pdf {
+
+class printed_layers {
+public:
+    // Reads the file's default configuration once.
+    explicit printed_layers(reader_state& state);
+
+    // Whether content marked with `oc` (an /OC value: a group or a
+    // membership dictionary, given in place or by reference) prints. Without
+    // /OCProperties a file has no layers and everything prints, and so does
+    // content whose /OC names neither a group nor a membership dictionary.
+    bool prints(const pdf_object& oc);
+
+private:
+    bool group_prints(const pdf_object& group, std::int64_t number);
+    // A visibility expression's value; nullopt for one that is not well
+    // formed or too large (the membership's policy then decides). `terms`
+    // counts the terms read so far.
+    std::optional<bool> expression(const pdf_object& given, int depth, int& terms);
+
+    reader_state& state_;
+    bool layered_ = false;
+    bool base_on_ = true;
+    std::unordered_set<std::int64_t> on_, off_;  // the groups /ON and /OFF list, by number
+};
+
+}  // namespace orvane::pdf

@@ -1,0 +1,176 @@
+#include "pdf/reader/outline_tree.h"
+
+#include <optional>
+#include <unordered_set>
+#include <utility>
+
+#include "pdf/reader/object_cache.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+// The item a pointer names, as the walk takes it: a reference to an object
+// the table holds, not met before, whose value is a dictionary.
+const pdf_object* item_named(reader_state& state, const pdf_object* pointer,
+                             const std::unordered_set<std::int64_t>& seen, reference& named) {
+    const auto ref = reference_of(pointer);
+    if (!ref || ref->number <= 0 || seen.count(ref->number) != 0) return nullptr;
+    if (!names_current_object(state, ref->number, ref->generation)) return nullptr;
+    const pdf_object& value = cached_object(state, ref->number);
+    if (!value.is_dictionary()) return nullptr;
+    named = *ref;
+    return &value;
+}
+
+bool is_open(reader_state& state, const pdf_object& item) {
+    const pdf_object* count = resolved_entry(state, item, "Count");
+    const auto n = count ? count->as_int() : std::nullopt;
+    return !n || *n >= 0;
+}
+
+}  // namespace
+
+outline_tree read_outline_tree(reader_state& state, std::size_t levels) {
+    outline_tree tree;
+    const pdf_object* given = catalog_object(state).get("Outlines");
+    const auto root = reference_of(given);
+    if (!given || levels == 0) return tree;
+    if (root && !names_current_object(state, root->number, root->generation)) return tree;
+    const pdf_object& outlines = resolved(state, *given);
+    if (!outlines.is_dictionary()) return tree;
+    // One written in the catalog itself has no number.
+    if (root) tree.root = *root;
+    std::unordered_set<std::int64_t> seen{tree.root.number};
+    // The chains still being walked, innermost last: where each goes next,
+    // the item whose kids it lists, and its level.
+    struct chain {
+        const pdf_object* next;
+        std::size_t parent;
+        std::size_t level;
+    };
+    std::vector<chain> chains{{outlines.get("First"), outline_tree::no_parent, 0}};
+    while (!chains.empty()) {
+        chain& at = chains.back();
+        reference named;
+        const pdf_object* value = item_named(state, at.next, seen, named);
+        if (!value) {
+            chains.pop_back();
+            continue;
+        }
+        seen.insert(named.number);
+        const std::size_t k = tree.items.size();
+        const std::size_t parent = at.parent, level = at.level;
+        const auto level_of = [&]() -> std::vector<std::size_t>& {
+            return parent == outline_tree::no_parent ? tree.top : tree.items[parent].kids;
+        };
+        const std::size_t place = level_of().size();
+        tree.items.push_back({named, parent, {}, place, is_open(state, *value), 0});
+        level_of().push_back(k);
+        at.next = value->get("Next");
+        const pdf_object* first = value->get("First");
+        if (level + 1 < levels) {
+            chains.push_back({first, k, level + 1});
+        } else if (reference ignored; item_named(state, first, seen, ignored)) {
+            tree.cut = true;
+        }
+    }
+    // Kids stand after their parent: from the last item back, each count is
+    // whole when its parent's is made.
+    for (std::size_t k = tree.items.size(); k-- > 0;) {
+        const outline_tree::item& item = tree.items[k];
+        const long long shown = 1 + (item.open ? item.shown_below : 0);
+        if (item.parent == outline_tree::no_parent)
+            tree.shown += shown;
+        else
+            tree.items[item.parent].shown_below += shown;
+    }
+    return tree;
+}
+
+outline_links::outline_links(outline_tree tree) : tree_(std::move(tree)) {
+    by_number_.reserve(tree_.items.size());
+    for (std::size_t k = 0; k < tree_.items.size(); ++k) by_number_.emplace(tree_.items[k].object.number, k);
+}
+
+namespace {
+
+bool same_reference(const pdf_object* value, const reference& to) {
+    return value && value->is_reference() && value->ref_number() == to.number &&
+           value->ref_generation() == to.generation;
+}
+
+// `key` of `value` set to a reference to `to`, or removed for none.
+bool point(pdf_object& value, std::string_view key, const std::optional<reference>& to) {
+    const pdf_object* now = value.get(key);
+    if (!to) {
+        if (!now) return false;
+        value.erase(key);
+        return true;
+    }
+    if (same_reference(now, *to)) return false;
+    value.set(key, pdf_object::reference_to(to->number, to->generation));
+    return true;
+}
+
+// /Count set to `shown` where the item `has_kids`; for a leaf, a count
+// other than 0 removed (many writers give every item a 0).
+bool count(pdf_object& value, bool has_kids, long long shown) {
+    const pdf_object* now = value.get("Count");
+    if (!has_kids) {
+        if (!now || (now->is_number() && now->as_int() == 0)) return false;
+        value.erase("Count");
+        return true;
+    }
+    if (now && now->is_number() && now->as_int() == shown) return false;
+    value.set("Count", pdf_object::integer(shown));
+    return true;
+}
+
+}  // namespace
+
+bool outline_links::write(std::int64_t n, carried_object& object) const {
+    const auto& items = tree_.items;
+    const auto ends = [&](const std::vector<std::size_t>& kids, pdf_object& value) {
+        bool changed =
+            point(value, "First", kids.empty() ? std::nullopt : std::optional(items[kids.front()].object));
+        changed =
+            point(value, "Last", kids.empty() ? std::nullopt : std::optional(items[kids.back()].object)) ||
+            changed;
+        return changed;
+    };
+    if (n <= 0) return false;
+    if (n == tree_.root.number) {
+        return object.edit([&](pdf_object& value) {
+            if (!value.is_dictionary()) return false;
+            const bool changed = ends(tree_.top, value);
+            return count(value, !tree_.top.empty(), tree_.shown) || changed;
+        });
+    }
+    const auto found = by_number_.find(n);
+    if (found == by_number_.end()) return false;
+    const outline_tree::item& item = items[found->second];
+    const std::vector<std::size_t>& level =
+        item.parent == outline_tree::no_parent ? tree_.top : items[item.parent].kids;
+    const std::size_t place = item.place;
+    return object.edit([&](pdf_object& value) {
+        if (!value.is_dictionary()) return false;
+        // Items under an outline written in the catalog keep their /Parent.
+        bool changed = false;
+        if (item.parent != outline_tree::no_parent)
+            changed = point(value, "Parent", items[item.parent].object);
+        else if (tree_.root.number != 0)
+            changed = point(value, "Parent", tree_.root);
+        changed =
+            point(value, "Prev", place == 0 ? std::nullopt : std::optional(items[level[place - 1]].object)) ||
+            changed;
+        changed =
+            point(value, "Next",
+                  place + 1 == level.size() ? std::nullopt : std::optional(items[level[place + 1]].object)) ||
+            changed;
+        changed = ends(item.kids, value) || changed;
+        return count(value, !item.kids.empty(), item.open ? item.shown_below : -item.shown_below) || changed;
+    });
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,540 @@
+// The page-tree walk and the page keys it reads: inherited boxes and
+// rotation, and the page's box as the tools use it.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "base/limits.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/units.h"
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/reader/page_boxes.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/page_view.h"
+#include "pdf/reader/xref_sections.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+constexpr int progress_interval = 50;
+
+std::int64_t header_number(std::string_view text) {
+    const auto header = read_object_header(text, 0);
+    return header ? header->number : 0;
+}
+
+// Object `number` through the cache, its lookup's message said as get_object says it.
+const pdf_object& node_at(reader_state& state, std::int64_t number, base::user_port& user) {
+    static const pdf_object none;
+    if (get_object(state, number, user).empty()) return none;
+    return cached_object(state, number);
+}
+
+// Object `number` handed out as `value` by every later lookup, its row
+// in use however the index had it (freed, new, or no dictionary). A name
+// of the reader's own leaves the file's highest number as it stands.
+void hand_out(reader_state& state, std::int64_t number, const pdf_object& value) {
+    if (const auto row = state.index.find(number)) {
+        xref_entry& entry = state.entries[*row];
+        if (entry.type == 'f' || entry.type == 'F') entry = {number, -1, 0, 'n'};
+    } else if (is_read_name(number)) {
+        state.index.add(number, state.entries.size());
+        state.entries.push_back({number, -1, 0, 'n'});
+    } else {
+        detail::record_row(state, number, 'n', -1, 0, false);
+    }
+    state.parsed_objects.erase(number);
+    state.repaired_at[number] = state.repaired_objects.size();
+    state.repaired_objects.push_back(std::to_string(number) + " 0 obj\r" + value.write() + "\rendobj");
+}
+
+// The page at `position` of node `node_number`'s /Kids handed out as an
+// object of its own, `page()` its value: a name of the reader's own
+// (first_read_name), the same however often its node is walked.
+template <class Page>
+reference own_listing(reader_state& state, std::int64_t node_number, std::size_t position, Page&& page) {
+    const auto key = std::make_pair(node_number, static_cast<std::int64_t>(position));
+    const auto known = state.direct_kids.find(key);
+    if (known != state.direct_kids.end()) return {known->second, 0};
+    const std::int64_t number = first_read_name + state.read_names++;
+    state.direct_kids.emplace(key, number);
+    hand_out(state, number, page());
+    return {number, 0};
+}
+
+// A kid written directly in /Kids, as an object of its own, its /Parent the
+// node it stands in. The node is handed out with references in their place,
+// so every tool reads and writes such kids as ordinary pages.
+reference direct_kid(reader_state& state, std::int64_t node_number, std::size_t position,
+                     const pdf_object& kid) {
+    return own_listing(state, node_number, position, [&] {
+        pdf_object page = kid;
+        if (!page.has("Parent") && node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
+        return page;
+    });
+}
+
+// A page the tree lists whose dictionary cannot be read (freed by an
+// update, missing from the file, or no dictionary at all) is a blank page
+// of the default box, as other readers show it.
+void blank_page(reader_state& state, std::int64_t number, std::int64_t parent) {
+    pdf_object page = pdf_object::dictionary(made_blanks::between, 4);
+    page.add("Type", pdf_object::name("Page"));
+    if (parent > 0) page.add("Parent", pdf_object::reference_to(parent));
+    page.add("MediaBox", box_value(default_page_box));
+    page.add("Resources", pdf_object::parse_owned("<< >>"));
+    hand_out(state, number, page);
+}
+
+// A page listed again, at `position` of node `node_number`'s /Kids: a page
+// of its own, a copy of the page's object, so that no tree writes one
+// object twice.
+reference listed_again(reader_state& state, std::int64_t node_number, std::size_t position,
+                       std::int64_t page_number) {
+    return own_listing(state, node_number, position, [&] {
+        pdf_object page = cached_object(state, page_number);
+        if (node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
+        return page;
+    });
+}
+
+// Node `node_number` handed out with the kids at the given places of its
+// /Kids replaced.
+void relist_kids(reader_state& state, std::int64_t node_number,
+                 const std::vector<std::pair<std::size_t, reference>>& replaced, base::user_port& user) {
+    object_text_parts parts = parse_object_text(find_object(state, node_number));
+    const pdf_object* value = parts.value.get("Kids");
+    if (!value) return;
+    const pdf_object& array = value->is_reference() ? node_at(state, value->ref_number(), user) : *value;
+    pdf_object kids = pdf_object::array(made_blanks::between, array.items().size());
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < array.items().size(); ++k) {
+        if (next < replaced.size() && replaced[next].first == k) {
+            kids.push_back(pdf_object::reference_to(replaced[next].second.number));
+            ++next;
+        } else {
+            kids.push_back(array.items()[k]);
+        }
+    }
+    parts.value.set("Kids", std::move(kids));
+    state.parsed_objects.erase(node_number);
+    state.node_attributes.clear();
+    state.lists_read_names.insert(node_number);
+    state.repaired_at[node_number] = state.repaired_objects.size();
+    state.repaired_objects.push_back(parts.write());
+}
+
+// The kids of a node (object `node_number`, 0 for a bare dictionary), its
+// /Kids array given directly or as a reference to an array object; with
+// `places`, where each stands in the array, and with `passed`, the places
+// of the items that are no kid (a null, a number).
+std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, const pdf_object& node,
+                               base::user_port& user, bool& has_kids,
+                               std::vector<std::size_t>* places = nullptr,
+                               std::vector<std::size_t>* passed = nullptr) {
+    std::vector<reference> kids;
+    const pdf_object* value = node.get("Kids");
+    has_kids = value != nullptr;
+    if (!value) return kids;
+    // A /Kids given in its node is read from its bytes for this walk alone:
+    // the node's value in the cache stays unread below its top, not a value
+    // per kid of every node for the rest of the run.
+    const pdf_object read = value->is_reference() || value->source().empty() || !value->is_array()
+                                ? pdf_object{}
+                                : pdf_object::parse(value->source());
+    const pdf_object& array = value->is_reference() ? node_at(state, value->ref_number(), user)
+                              : read.is_array()     ? read
+                                                    : *value;
+    if (!array.is_array()) {
+        // A /Kids that names a page where its array should stand (its "["
+        // lost, as a NUL byte reads as white space) lists that one page,
+        // which qpdf and poppler show blank. A node named so is no page.
+        if (value->is_reference() && value->ref_number() != node_number && array.is_dictionary() &&
+            !array.has("Kids")) {
+            const reference kid{value->ref_number(), value->ref_generation()};
+            // Made blank once, however often its node is walked, and the
+            // node handed out with its array, so a tree copied as it stands
+            // is sound.
+            if (state.direct_kids.emplace(std::make_pair(node_number, std::int64_t{-1}), kid.number).second) {
+                blank_page(state, kid.number, node_number);
+                if (node_number > 0) {
+                    object_text_parts parts = parse_object_text(find_object(state, node_number));
+                    pdf_object listed = pdf_object::array(made_blanks::between, 1);
+                    listed.push_back(pdf_object::reference_to(kid.number, kid.generation));
+                    parts.value.set("Kids", std::move(listed));
+                    state.repaired_at[node_number] = state.repaired_objects.size();
+                    state.repaired_objects.push_back(parts.write());
+                }
+            }
+            kids.push_back(kid);
+            if (places) places->push_back(0);
+        }
+        return kids;
+    }
+    kids.reserve(array.items().size());
+    bool direct = false;
+    for (std::size_t k = 0; k < array.items().size(); ++k) {
+        const pdf_object& item = array.items()[k];
+        if (item.is_reference()) {
+            kids.push_back({item.ref_number(), item.ref_generation()});
+        } else if (item.is_dictionary()) {
+            kids.push_back(direct_kid(state, node_number, k, item));
+            direct = true;
+        } else {
+            if (passed) passed->push_back(k);
+            continue;
+        }
+        if (places) places->push_back(k);
+    }
+    // A node that lacks its /Type is handed out with it, and one with direct
+    // kids with references to them, so a tree copied as it stands is sound.
+    const pdf_object* type = node.get("Type");
+    const bool untyped = !type || !type->is_name("Pages");
+    if ((direct && !value->is_reference()) || untyped) {
+        if (node_number > 0 && !state.repaired_at.count(node_number)) {
+            object_text_parts parts = parse_object_text(find_object(state, node_number));
+            if (direct && !value->is_reference()) {
+                pdf_object references = pdf_object::array(made_blanks::between);
+                for (const reference& kid : kids)
+                    references.push_back(pdf_object::reference_to(kid.number, kid.generation));
+                parts.value.set("Kids", std::move(references));
+                // Each kid's place is now its place in the array handed
+                // out, which every later reader of the node reads.
+                if (places)
+                    for (std::size_t k = 0; k < places->size(); ++k) (*places)[k] = k;
+                if (passed) passed->clear();
+            }
+            if (untyped) parts.value.set("Type", pdf_object::name("Pages"));
+            if (direct && !value->is_reference()) state.lists_read_names.insert(node_number);
+            state.repaired_at[node_number] = state.repaired_objects.size();
+            state.repaired_objects.push_back(parts.write());
+        }
+    }
+    return kids;
+}
+
+// Whether the file holds object `number` whole: the index lists it in use
+// and its text can be read (an object whose value the file's end cut
+// short is none).
+bool held(reader_state& state, std::int64_t number) {
+    const auto row = state.index.find(number);
+    if (!row || state.entries[*row].type == 'f' || state.entries[*row].type == 'F') return false;
+    return !find_object(state, number).empty();
+}
+
+// The first object that page `page` needs and a rebuilt index lacks: its
+// content streams, the annotations it lists and the fields above its
+// widgets (each field looked at once however many widgets name it); 0
+// when none is lacking. Lookups by number only, so a long file costs its
+// pages' own dictionaries.
+std::int64_t lacking_for_page(reader_state& state, std::int64_t page,
+                              std::unordered_set<std::int64_t>& fields) {
+    const pdf_object& dictionary = cached_object(state, page);
+    // A reference, or an array given or named, of references.
+    const auto lacking_in = [&](const pdf_object* value) -> std::int64_t {
+        if (!value) return 0;
+        const pdf_object* items = value;
+        if (value->is_reference()) {
+            if (!held(state, value->ref_number())) return value->ref_number();
+            items = &cached_object(state, value->ref_number());
+        }
+        if (!items->is_array()) return 0;
+        for (const pdf_object& item : items->items())
+            if (item.is_reference() && !held(state, item.ref_number())) return item.ref_number();
+        return 0;
+    };
+    if (const std::int64_t lacking = lacking_in(dictionary.get("Contents"))) return lacking;
+    const pdf_object* annots = dictionary.get("Annots");
+    if (const std::int64_t lacking = lacking_in(annots)) return lacking;
+    if (!annots) return 0;
+    const pdf_object& listed = annots->is_reference() ? cached_object(state, annots->ref_number()) : *annots;
+    if (!listed.is_array()) return 0;
+    for (const pdf_object& item : listed.items()) {
+        if (!item.is_reference()) continue;
+        const pdf_object* parent = cached_object(state, item.ref_number()).get("Parent");
+        for (int depth = 0; parent && parent->is_reference() && depth < base::limits::max_tree_depth;
+             ++depth) {
+            const std::int64_t field = parent->ref_number();
+            if (!fields.insert(field).second) break;
+            if (!held(state, field)) return field;
+            parent = cached_object(state, field).get("Parent");
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::int64_t reference_number(std::string_view text) {
+    const auto ref = as_reference(text);
+    return ref ? ref->number : 0;
+}
+
+node_kids get_kids(reader_state& state, std::string_view node, base::user_port& user) {
+    bool has_kids = false;
+    node_kids found;
+    found.kids = kids_of(state, header_number(node), parse_object_text(node).value, user, has_kids);
+    if (found.kids.empty()) return found;
+    const pdf_object* type = node_at(state, found.kids.front().number, user).get("Type");
+    found.first_is_page = type && type->is_name("Page");
+    return found;
+}
+
+std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key,
+                               base::user_port& user) {
+    return page_view(state, n, user).inherited_text(key);
+}
+
+std::string get_dimension(reader_state& state, std::int64_t n, base::user_port& user) {
+    return page_box(state, n, user).text();
+}
+
+void get_pages(reader_state& state, std::string_view root, base::user_port& user) {
+    // Depth first in kid order, which is document order. Every intermediate
+    // node (one with /Kids) is expanded once: a node among its own ancestors
+    // is a cycle, and a node listed a second time elsewhere would repeat its
+    // whole subtree, which a small file can nest into millions of pages.
+    // Both are passed over, as is a node deeper than the walk goes. A page
+    // listed twice is two pages. What the walk found of the tree is kept
+    // (state.page_tree), so that no one walks it again.
+    std::vector<std::int64_t> found;
+    constexpr std::size_t unrecorded = static_cast<std::size_t>(-1);
+    struct frame {
+        std::int64_t node = 0;
+        std::vector<reference> kids;
+        std::vector<std::size_t> places;
+        std::size_t next = 0;
+        std::size_t record = unrecorded;  // the node's place in state.page_tree
+    };
+    state.page_tree.clear();
+    const auto pass_over = [&state](const frame& at, std::size_t place) {
+        if (at.record != unrecorded) state.page_tree[at.record].passed_kids.push_back(place);
+    };
+    std::vector<frame> path;
+    std::unordered_set<std::int64_t> expanded;
+    bool has_kids = false;
+    // The root is the object its header names, read through the cache as
+    // every other node is; a bare dictionary has no number to be kept by.
+    const std::int64_t root_number = header_number(root);
+    const pdf_object parsed_root = root_number > 0 ? pdf_object() : parse_object_text(root).value;
+    const pdf_object& root_value = root_number > 0 ? cached_object(state, root_number) : parsed_root;
+    path.push_back({root_number, {}, {}, 0});
+    std::vector<std::size_t> passed;
+    path.back().kids = kids_of(state, root_number, root_value, user, has_kids, &path.back().places, &passed);
+    expanded.insert(root_number);
+    if (has_kids && root_number > 0) {
+        state.page_tree.push_back({root_number, 0, 0, std::move(passed)});
+        path.back().record = 0;
+    }
+    std::unordered_set<std::int64_t> listed;
+    std::map<std::int64_t, std::vector<std::pair<std::size_t, reference>>> relisted;
+    std::vector<std::pair<std::int64_t, std::int64_t>> missing;  // page, its node
+    // A catalog whose /Pages is itself a page is a document of that page,
+    // as poppler and qpdf read it.
+    if (!has_kids && root_number > 0) {
+        const pdf_object* type = root_value.get("Type");
+        if ((type && type->is_name("Page")) || (!type && root_value.has("Contents")))
+            found.push_back(root_number);
+    }
+    while (!path.empty() && static_cast<std::int64_t>(found.size()) < base::limits::max_document_pages) {
+        frame& top = path.back();
+        if (top.next >= top.kids.size()) {
+            if (top.record != unrecorded) {
+                reader_state::page_tree_node& done = state.page_tree[top.record];
+                done.end_page = found.size();
+                std::sort(done.passed_kids.begin(), done.passed_kids.end());
+            }
+            path.pop_back();
+            continue;
+        }
+        const std::size_t place = top.places[top.next];
+        const std::int64_t node = top.node;
+        const reference kid = top.kids[top.next++];
+        if (expanded.count(kid.number)) {
+            pass_over(top, place);
+            continue;
+        }
+        if (kid.number <= 0) {
+            pass_over(top, place);
+            continue;
+        }
+        if (find_object(state, kid.number).empty()) {
+            const auto row = state.index.find(kid.number);
+            const bool freed = row && (state.entries[*row].type == 'f' || state.entries[*row].type == 'F');
+            // A page lost with a source another program cut short during the
+            // run goes with the run. One the file lacks (a file that ends
+            // early) is a page it still lists, which qpdf, poppler and MuPDF
+            // show blank where they show the file at all: made once the walk
+            // has found a page that can be read.
+            if (!freed) {
+                if (!state.source_cut && listed.insert(kid.number).second) {
+                    found.push_back(kid.number);
+                    missing.emplace_back(kid.number, node);
+                }
+                continue;
+            }
+            blank_page(state, kid.number, node);
+        } else if (!cached_object(state, kid.number).is_dictionary()) {
+            blank_page(state, kid.number, node);
+        }
+        std::vector<std::size_t> places;
+        passed.clear();
+        std::vector<reference> grandkids =
+            kids_of(state, kid.number, cached_object(state, kid.number), user, has_kids, &places, &passed);
+        if (has_kids && grandkids.empty()) {
+            // A node whose /Kids is no array lists nothing, and is no page.
+            const pdf_object* listed = resolved_entry(state, cached_object(state, kid.number), "Kids");
+            if (!listed || !listed->is_array()) {
+                pass_over(path.back(), place);
+                continue;
+            }
+        }
+        if (!has_kids) {
+            // Read again when its box is measured below.
+            let_go_of_page(state, kid.number);
+            if (listed.insert(kid.number).second) {
+                found.push_back(kid.number);
+            } else {
+                const reference copy = listed_again(state, node, place, kid.number);
+                relisted[node].emplace_back(place, copy);
+                found.push_back(copy.number);
+            }
+        } else if (static_cast<int>(path.size()) < base::limits::max_tree_depth) {
+            expanded.insert(kid.number);
+            state.page_tree.push_back({kid.number, found.size(), found.size(), std::move(passed)});
+            path.push_back(
+                {kid.number, std::move(grandkids), std::move(places), 0, state.page_tree.size() - 1});
+        } else {
+            pass_over(path.back(), place);
+        }
+    }
+    // A walk stopped by the page bound leaves the nodes on its way open.
+    for (const frame& open : path) {
+        if (open.record == unrecorded) continue;
+        reader_state::page_tree_node& left = state.page_tree[open.record];
+        left.end_page = found.size();
+        std::sort(left.passed_kids.begin(), left.passed_kids.end());
+    }
+    for (const auto& [node, replaced] : relisted)
+        if (node > 0) relist_kids(state, node, replaced, user);
+    // A file whose table was rebuilt and that lacks a page it lists, or what
+    // a page needs, was cut short: no other reader opens it, and written
+    // out its last pages would be blank and its fields lead nowhere.
+    if (state.xref_rebuilt) {
+        if (!missing.empty()) state.lacking_object = missing.front().first;
+        std::unordered_set<std::int64_t> fields;
+        for (std::size_t i = 0; i < found.size() && state.lacking_object == 0; ++i)
+            state.lacking_object = lacking_for_page(state, found[i], fields);
+        if (state.lacking_object != 0) {
+            state.pages.clear();
+            state.page_tree.clear();
+            return;
+        }
+    }
+    // A file none of whose pages can be read (cut short before them) is no
+    // document, as no other reader shows one.
+    if (missing.size() == found.size()) {
+        found.clear();
+        for (reader_state::page_tree_node& n : state.page_tree) n.first_page = n.end_page = 0;
+    } else {
+        for (const auto& [page, node] : missing) blank_page(state, page, node);
+    }
+
+    state.diff_size = false;
+    state.diff_rot = false;
+    state.pages.clear();
+    state.page_dim.clear();
+    state.page_unit.clear();
+    state.page_finish.clear();
+    state.page_rot.clear();
+    const reader_options& o = state.options;
+    // Sizes agree when their texts in the comparing unit agree to the hundredth.
+    auto size_text = [&o](double length) {
+        if (o.size_unit == geometry::unit::mm) return geometry::fixed_number(length / 72 * 25.4, 2);
+        return geometry::fixed_number(geometry::pref_units(length, o.size_unit), 2);
+    };
+    int first_turn = 0;
+    if (o.captions) {
+        if (o.size_walk_caption) {
+            user.set_caption("Reading Page sizes");
+            user.repaint();
+        }
+        user.set_progress_maximum(static_cast<int>(std::max<std::size_t>(found.size(), 1) - 1));
+        user.set_progress_value(0);
+        user.set_progress_visible(true);
+    }
+    state.max_width = state.max_height = o.size_max_start;
+    state.min_width = state.min_height = o.size_min_start;
+    std::string ref_width, ref_height;
+    page_boxes first_boxes;
+    if (!o.check_pages && !found.empty()) first_boxes = read_page_boxes(state, found.front(), user);
+    const geometry::rect first_box = page_box(state, first_boxes);
+    bool measuring = true;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (o.captions && i % progress_interval == 0) {
+            user.set_progress_value(static_cast<int>(i));
+            user.repaint();
+        }
+        const page_boxes boxes = o.check_pages ? read_page_boxes(state, found[i], user) : first_boxes;
+        const geometry::rect box = o.check_pages ? page_box(state, boxes) : first_box;
+        state.pages.push_back({found[i], 0});
+        if (o.check_pages && measuring) {
+            const double w = box.width(), h = box.height();
+            // Sizes compare to the hundredth, so 595.28 and 595.276 agree in millimetres.
+            const std::string wt = size_text(w), ht = size_text(h);
+            if (i == 0) {
+                ref_width = wt;
+                ref_height = ht;
+            } else if (wt != ref_width || ht != ref_height) {
+                state.diff_size = true;
+            }
+            if (o.sizes != size_range::none) {
+                state.max_width = std::max(state.max_width, w);
+                state.max_height = std::max(state.max_height, h);
+            }
+            if (o.sizes == size_range::minimum_and_maximum) {
+                state.min_width = std::min(state.min_width, w);
+                state.min_height = std::min(state.min_height, h);
+            }
+            measuring = !state.diff_size || o.diff_size_every_page || o.sizes != size_range::none;
+        }
+        state.page_dim.push_back(box);
+        state.page_unit.push_back(boxes.unit);
+        if ((o.check_pages || i == 0) && (boxes.trim || boxes.bleed || boxes.art))
+            state.page_finish.emplace(i, reader_state::finish_boxes{boxes.trim, boxes.bleed, boxes.art});
+        if (o.page_rotations) {
+            // The orientations differ where the pages stand in different
+            // turns as a viewer shows them, however each turn is written
+            // (90, 90.0, -270) or whether the page inherits it.
+            const page_view view(state, found[i], user);
+            const int turn = view.turn();
+            if (i == 0) {
+                first_turn = turn;
+            } else if (turn != first_turn) {
+                state.diff_rot = true;
+            }
+            state.page_rot.push_back(view.own_turn());
+        }
+        let_go_of_page(state, found[i]);
+    }
+}
+
+std::vector<std::int64_t> page_tree_nodes(const reader_state& state) {
+    std::vector<std::int64_t> nodes;
+    nodes.reserve(state.page_tree.size());
+    for (const reader_state::page_tree_node& node : state.page_tree) nodes.push_back(node.number);
+    return nodes;
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,71 @@
+#include "pdf/reader/reader_state.h"
+
+#include "pdf/object.h"
+
+namespace orvane::pdf {
+
+void clear_index(reader_state& state) {
+    state.entries.clear();
+    state.index.clear();
+    state.object_start.clear();
+    state.object_end.clear();
+    state.object_facts.clear();
+    state.cobjects.clear();
+    state.cob_nos.clear();
+    state.cob_obj.clear();
+    state.cob_index.clear();
+    state.inflated_bytes = 0;
+    state.inflation_refused = false;
+    state.current_object = {};
+    state.parsed_objects.clear();
+    state.node_attributes.clear();
+    state.source_fonts.clear();
+    state.endobj_offsets.clear();
+    state.endobj_indexed = false;
+    state.endobj_long_searches = 0;
+    state.header_offsets.clear();
+    state.headers_indexed = false;
+    state.form.reset();
+    state.repaired_objects.clear();
+    state.repaired_at.clear();
+    state.direct_kids.clear();
+    state.read_names = 0;
+    state.lists_read_names.clear();
+    state.xref_rebuilt = false;
+    state.lacking_object = 0;
+    state.source_cut = false;
+}
+
+void forget_parsed_objects(reader_state& state) {
+    // Swapped out, so the tables' room goes too.
+    std::unordered_map<std::int64_t, std::array<const pdf_object*, 7>>().swap(state.node_attributes);
+    std::unordered_map<std::int64_t, pdf_object>().swap(state.parsed_objects);
+}
+
+void blank(reader_state& state) {
+    state.cpos = 0;
+    // The caches and unpacked objects belong to the index: a later lookup
+    // must never reach the previous file's objects through them.
+    clear_index(state);
+    state.obj_end.clear();
+    state.obj_loc.clear();
+    state.obj_no.clear();
+    state.obj_start.clear();
+    state.pages.clear();
+    if (state.options.blank_resets_document) {
+        state.trailer_object.clear();
+        state.root_object.clear();
+        state.pages_object.clear();
+        state.page_count = 0;
+        state.page_dim.clear();
+        state.diff_size = false;
+        state.page_objects.clear();
+        state.got_objects.clear();
+        state.cxstream.clear();
+        state.cstream.clear();
+        state.last_obj = 0;
+        state.field_fonts = 0;
+    }
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,115 @@
+#pragma once
+// Reading a file's cross-reference data into the reader state: classic
+// sections, cross-reference streams, hybrid files (a classic table with
+// /XRefStm) and the object streams that "c" rows name. Each section of the
+// /Prev chain is read by what its offset holds, so a chain may mix both
+// kinds; a chain that returns to a section already read ends there.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/ports.h"
+#include "pdf/object.h"
+#include "pdf/reader/reader_state.h"
+
+namespace orvane::pdf {
+
+// One row of a cross-reference stream, its fields as written.
+struct xref_stream_row {
+    std::int64_t number = 0;  // by /Index, or 0, 1, 2 ... below /Size
+    std::uint64_t type = 1;   // a missing type field reads as 1, as the standard says
+    std::uint64_t field2 = 0, field3 = 0;
+};
+
+// What ended the rows of a cross-reference stream before its data did.
+enum class xref_stream_fault {
+    none,
+    no_stream,               // no stream object: no header, dictionary or data
+    no_widths,               // no /W
+    bad_widths,              // /W no array of three integers from 0 to 8
+    no_index,                // /Index no array of integers
+    unknown_filter,          // a filter or parameters no decoder takes
+    zero_width,              // every field 0 bytes wide
+    bad_row_tag,             // a PNG predictor tag other than 0 to 4, at `row`
+    more_rows_than_numbers,  // /Index or /Size numbers fewer rows than the data hold
+    short_last_row,          // bytes left over after the last whole row
+};
+
+struct xref_stream_decoding {
+    xref_stream_fault fault = xref_stream_fault::none;
+    std::int64_t row = 0;  // the row of a bad_row_tag
+    std::string damage;    // why the data could not be inflated whole; empty when they could
+};
+
+// The one decoder of cross-reference stream rows, for the reader and the
+// stream test window alike: `dictionary` is the stream's dictionary, read
+// as a value, `data` its encoded data, decoded by decode_stream. Each row is
+// handed to `row` in order; the rows stop at the first fault.
+xref_stream_decoding decode_xref_stream(const pdf_object& dictionary, std::string_view data,
+                                        const std::function<void(const xref_stream_row&)>& row);
+// The same for a stream object's text (header, dictionary, "stream", data,
+// "endstream"); no_stream when the text holds none.
+xref_stream_decoding decode_xref_stream_object(std::string_view object_text,
+                                               const std::function<void(const xref_stream_row&)>& row);
+
+// The offset written after the last "startxref" (its leading number; 0 when
+// there is none). Without "startxref" the number is looked for from offset 8.
+std::int64_t find_xref_start(std::string_view mb);
+
+// The offset of the newest cross-reference section: find_xref_start's, when
+// a classic section or an object stands there; else, for a file cut after
+// its trailer or whose "startxref" names nothing, the last classic "xref"
+// section of the file (as readers recover such files); else find_xref_start's.
+std::int64_t newest_section_offset(std::string_view mb);
+
+// Whether a classic "xref" section stands at the offset (blanks before the
+// keyword allowed); false for an offset outside the file.
+bool classic_section_at(std::string_view mb, std::int64_t offset);
+
+// Reads the chain that starts at state.xref_start and unpacks the object
+// streams. Fills entries, index, last_obj, trailer_object, cobjects, cob_*.
+// False after the message "Not a standard PDF file." (an offset that holds
+// no cross-reference stream); a PNG row tag it cannot undo shows "Error in
+// Row " and the row index and ends that section's rows only.
+bool read_cross_references(reader_state& state, base::user_port& user);
+
+// The two entry points by the kind of the newest section; both read the
+// whole chain whatever its kinds.
+bool get_xrefs(reader_state& state, base::user_port& user);
+bool get_xref_stream(reader_state& state, base::user_port& user);
+
+// The reader's two refusals of an encrypted input: the trailer test's, for a
+// classic table, and the stream reader's, for a cross-reference stream. No
+// tool can write its pages out again under the owner's restrictions.
+inline constexpr const char* encrypted_file_refusal = "Cannot process this PDF file. It is encrypted.";
+inline constexpr const char* encrypted_stream_refusal = "This is an encrypted file.";
+
+// The refusal of a file whose table had to be rebuilt from its objects and
+// that lacks objects its pages need: an upload cut short, which no other
+// reader opens and no tool may write out with blank pages. `file_name` is
+// the file's name, or empty where the bytes have none.
+std::string incomplete_file_refusal(std::string_view file_name);
+
+// The refusal of a file whose object streams would inflate past what the
+// file may (base::limits::object_stream_inflation of its size).
+std::string inflation_refusal(std::string_view file_name, std::uint64_t file_size);
+
+// The refusal the reader gives the encrypted file in `mb`, by the kind of
+// its newest section, so a layer that reads the file otherwise tells the
+// user what every other tool tells them of the same file.
+const char* encrypted_refusal_for(std::string_view mb);
+
+// From the file in state.mb: finds the newest section and reads the chain;
+// where it cannot be followed to the catalog (a section that is no section
+// or cannot be read whole, a /Prev that is no offset or loops), rebuilds the
+// index from one scan of the object headers, as other readers do, with no
+// message. Refuses an encrypted file (its trailer's /Encrypt a dictionary,
+// given or referred to): "This is an encrypted file." for a
+// cross-reference stream, "Cannot process this PDF file. It is encrypted."
+// for a classic trailer when the options say so. Then sizes the lookup
+// caches. Does not check the "%PDF" header.
+bool read_xref_index(reader_state& state, base::user_port& user);
+
+}  // namespace orvane::pdf

@@ -1,0 +1,392 @@
+// Cross-reference streams (rows of fixed-width big-endian fields, usually
+// Flate-compressed with a PNG predictor) and the object streams they name.
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "base/limits.h"
+#include "base/text_compare.h"
+#include "pdf/reader/filters.h"
+#include "pdf/lexer.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/reader/stream_coding.h"
+#include "pdf/reader/xref_reader.h"
+#include "pdf/reader/xref_sections.h"
+
+namespace orvane::pdf::detail {
+
+namespace {
+
+constexpr std::string_view not_standard = "Not a standard PDF file.";
+
+struct stream_object {
+    std::string_view text;  // header to "endobj" (or the end of the file)
+    std::string_view dict;
+    std::string_view data;  // the raw (encoded) stream data
+};
+
+// Cuts a stream object at `offset`: its dictionary and its data, measured by
+// a direct /Length when "endstream" follows it, or else up to "endstream"
+// less the end of line before it. `length_hint` is a resolved indirect length.
+std::optional<stream_object> cut_stream_object(std::string_view mb, std::size_t offset,
+                                               std::optional<std::int64_t> length_hint = std::nullopt) {
+    const auto header = read_object_header(mb, offset);
+    if (!header) return std::nullopt;
+    const std::size_t open = skip_white_space(mb, header->body);
+    if (open + 1 >= mb.size() || mb[open] != '<' || mb[open + 1] != '<') return std::nullopt;
+    const std::string_view rest = mb.substr(offset);
+    const auto extent = find_stream_extent(rest, length_hint);
+    if (!extent) return std::nullopt;
+    stream_object s;
+    s.dict = dictionary_of(rest);
+    s.data = rest.substr(extent->data, extent->data_end - extent->data);
+    const std::int64_t endobj = string_search(rest, "endobj", static_cast<std::int64_t>(extent->data_end));
+    s.text = rest.substr(0, endobj < 0 ? rest.size() : static_cast<std::size_t>(endobj) + 6);
+    return s;
+}
+
+// What the object streams of the file may still inflate to, together.
+std::uint64_t inflation_budget(const reader_state& state) {
+    const std::uint64_t whole = base::limits::object_stream_inflation(state.mb.size());
+    return whole > state.inflated_bytes ? whole - state.inflated_bytes : 0;
+}
+
+std::uint64_t big_endian(const unsigned char* bytes, std::int64_t width) {
+    std::uint64_t value = 0;
+    for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+// Whether the value that starts at `value` of `t`, the first bytes of a
+// stream's data, ends at `end` whatever bytes follow: it ends before the
+// data do, is no "(" that never closed (a string that runs on past them),
+// and only blanks follow it. A value that may run on is read further.
+bool ends_within(std::string_view t, std::size_t value, std::size_t end) {
+    if (end >= t.size() || (t[value] == '(' && end == value + 1)) return false;
+    for (std::size_t k = end; k < t.size(); ++k)
+        if (!is_pdf_white_space(static_cast<unsigned char>(t[k]))) return false;
+    return true;
+}
+
+}  // namespace
+
+section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest,
+                                   base::user_port& user) {
+    section_result result;
+    const std::string_view mb = state.mb;
+    const auto s = offset >= 0 && offset < static_cast<std::int64_t>(mb.size())
+                       ? cut_stream_object(mb, static_cast<std::size_t>(offset))
+                       : std::nullopt;
+    // The dictionary is read as a value, with no reference followed: there
+    // is no index yet to follow one through.
+    const pdf_object dict = s ? parse_object_text(s->text).value : pdf_object();
+    const pdf_object* type = dict.is_dictionary() ? dict.get("Type") : nullptr;
+    if (!type || !type->is_name() || !base::same_text(type->name_text(), "XRef")) {
+        user.message(not_standard);
+        result.ok = false;
+        return result;
+    }
+    if (newest) state.trailer_object.assign(s->text);
+    if (const pdf_object* prev = dict.get("Prev")) result.prev = prev->as_int().value_or(-1);
+
+    std::unordered_set<std::int64_t> named(state.cobjects.begin(), state.cobjects.end());
+    const xref_stream_decoding decoded = decode_xref_stream(dict, s->data, [&](const xref_stream_row& row) {
+        const auto loc = static_cast<std::int64_t>(std::min<std::uint64_t>(row.field2, INT64_MAX));
+        // Types above 2 are reserved: such a row refers to nothing.
+        const char kind = row.type == 1 ? 'n' : row.type == 2 ? 'c' : 'f';
+        record_row(state, row.number, kind, loc, 0, true);
+        if (kind == 'c' && named.insert(loc).second) state.cobjects.push_back(loc);
+    });
+    if (decoded.fault == xref_stream_fault::no_widths || decoded.fault == xref_stream_fault::bad_widths) {
+        user.message(not_standard);
+        result.ok = false;
+    } else if (decoded.fault == xref_stream_fault::bad_row_tag) {
+        // The rows before it stand; the chain goes on.
+        user.message("Error in Row " + std::to_string(decoded.row));
+    }
+    return result;
+}
+
+void unpack_object_streams(reader_state& state, std::size_t first) {
+    for (std::size_t listed = first; listed < state.cobjects.size(); ++listed) {
+        const std::int64_t stream_number = state.cobjects[listed];
+        const auto found = state.index.find(stream_number);
+        if (!found) continue;
+        const xref_entry& entry = state.entries[*found];
+        if (entry.type != 'n') continue;
+        // The header is checked where the index says it is (or nearby).
+        const std::string_view whole = find_object(state, stream_number);
+        if (whole.empty()) continue;
+        std::optional<std::int64_t> length;
+        pdf_object own, own_length;
+        const pdf_object& dict = object_once(state, stream_number, whole, own);
+        if (const auto ref = reference_of(dict.get("Length")))
+            length = object_once(state, ref->number, own_length).as_int();
+        // Cut within the object's own text, so a damaged stream cannot send
+        // the search for "endstream" through the rest of the file.
+        const auto s = cut_stream_object(whole, 0, length);
+        if (!s) continue;
+        // References are followed without keeping what they name: the index
+        // is still being filled, and an object it cannot give yet would be
+        // kept as null.
+        std::deque<pdf_object> looked_up;
+        const coding_resolver resolve = [&](const pdf_object& value) -> const pdf_object& {
+            if (!value.is_reference()) return value;
+            return object_once(state, value.ref_number(), looked_up.emplace_back());
+        };
+        stream_coding coding;
+        read_stream_coding(dict, resolve, coding);
+        // A count or an offset the dictionary lacks reads as -1, refused
+        // with a negative one.
+        const auto count_entry = [&](std::string_view key) -> std::int64_t {
+            const pdf_object* value = dict.get(key);
+            return value ? resolve(*value).as_int().value_or(-1) : -1;
+        };
+        const std::int64_t n = count_entry("N"), first = count_entry("First");
+        if (n < 0 || first < 0) continue;
+        // The stream is inflated only as far as its objects reach: a small
+        // file's stream may hold gigabytes of blanks after them. First the
+        // pairs, with room for the objects of an ordinary stream. Past what
+        // the file may inflate to, or one stream may, the file is refused:
+        // an object is read whole or not at all.
+        constexpr std::size_t room = std::size_t{1} << 16;
+        const std::size_t cap = base::limits::max_decoded_stream;
+        const std::uint64_t budget = inflation_budget(state);
+        const auto bound = static_cast<std::size_t>(std::min<std::uint64_t>(budget, cap));
+        std::size_t asked = static_cast<std::size_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(first) + room, bound));
+        opened_stream inflated = decode_stream(s->data, coding, asked);
+        if (!inflated.refused.empty()) continue;
+        if (static_cast<std::uint64_t>(first) > inflated.bytes.size()) {
+            if (asked == bound && inflated.cut) {
+                state.inflation_refused = true;
+                return;
+            }
+            continue;
+        }
+        // The pairs are read as far as they run: a /First that falls short
+        // of their end would cut the last offset.
+        std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
+        {
+            const std::string_view header = inflated.bytes;
+            value_reader values(header);
+            std::size_t pos = 0;
+            for (std::int64_t k = 0; k < n; ++k) {
+                const std::size_t a = skip_white_space(header, pos);
+                const std::size_t a_end = values.value_end(a);
+                const std::size_t b = skip_white_space(header, a_end);
+                const std::size_t b_end = values.value_end(b);
+                const auto number = as_integer(header.substr(a, a_end - a));
+                const auto off = as_integer(header.substr(b, b_end - b));
+                if (!number || !off || *off < 0) break;
+                pairs.emplace_back(*number, *off);
+                pos = b_end;
+            }
+        }
+        std::uint64_t last_offset = 0;
+        for (const auto& pair : pairs)
+            last_offset = std::max(last_offset, static_cast<std::uint64_t>(pair.second));
+        // The last object's own end is where its value ends: inflated on,
+        // by growing steps, until it does or the stream does.
+        const std::uint64_t reach = static_cast<std::uint64_t>(first) + last_offset;
+        if (reach > budget && budget < cap) {
+            // An offset far into the data may be damage over a short stream:
+            // only data that run on past what the file may inflate to refuse it.
+            asked = bound;
+            inflated = decode_stream(s->data, coding, asked);
+            if (inflated.cut) {
+                state.inflation_refused = true;
+                return;
+            }
+        }
+        bool cut_after_last = false;
+        std::size_t last_end = 0;
+        for (std::uint64_t step = room; inflated.cut; step *= 4) {
+            const std::string_view t = inflated.bytes;
+            if (reach < t.size()) {
+                const std::size_t value = skip_white_space(t, static_cast<std::size_t>(reach));
+                if (value < t.size() && ends_within(t, value, last_end = value_end(t, value))) {
+                    cut_after_last = true;
+                    break;
+                }
+            }
+            const std::uint64_t limit = std::min<std::uint64_t>(reach + step, bound);
+            if (limit <= asked) break;
+            asked = static_cast<std::size_t>(limit);
+            inflated = decode_stream(s->data, coding, asked);
+        }
+        // Data that run on past the bound with the last object not yet
+        // ended: the object cannot be read whole.
+        if (inflated.cut && !cut_after_last) {
+            state.inflation_refused = true;
+            return;
+        }
+        const std::string* data = &inflated.bytes;
+        if (data->size() > budget) {
+            state.inflation_refused = true;
+            return;
+        }
+        state.inflated_bytes += data->size();
+        const std::string_view t = *data;
+        // Offsets in the order they stand in the data, for objects whose
+        // next offset in the header does not ascend: such an object ends
+        // where the next object in the data begins, so no object's text runs
+        // over the objects after it (copied once for each, a stream of
+        // descending offsets would cost the square of its size).
+        std::vector<std::uint64_t> starts;
+        starts.reserve(pairs.size());
+        for (const auto& pair : pairs) starts.push_back(static_cast<std::uint64_t>(pair.second));
+        std::sort(starts.begin(), starts.end());
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            const auto offset = static_cast<std::uint64_t>(pairs[k].second);
+            const std::uint64_t begin = static_cast<std::uint64_t>(first) + offset;
+            std::uint64_t end = t.size();
+            // The last object of a stream inflated no further than it ends
+            // there, not at the blanks after it.
+            if (cut_after_last && offset == last_offset) end = last_end;
+            const auto later = std::upper_bound(starts.begin(), starts.end(), offset);
+            if (later != starts.end())
+                end = std::min<std::uint64_t>(end, static_cast<std::uint64_t>(first) + *later);
+            if (k + 1 < pairs.size()) {
+                const std::uint64_t next =
+                    static_cast<std::uint64_t>(first) + static_cast<std::uint64_t>(pairs[k + 1].second);
+                if (next >= begin && next <= t.size()) end = next;
+            }
+            if (begin > t.size()) continue;
+            std::string text = std::to_string(pairs[k].first) + " 0 obj\r";
+            text.append(t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+            text += "\rendobj";
+            if (auto once = with_each_key_once(text)) text = std::move(*once);
+            state.cob_index.emplace(std::make_pair(stream_number, pairs[k].first), state.cob_nos.size());
+            state.cob_nos.push_back(pairs[k].first);
+            state.cob_obj.push_back(std::move(text));
+        }
+    }
+}
+
+}  // namespace orvane::pdf::detail
+
+namespace orvane::pdf {
+
+using detail::big_endian;
+using detail::cut_stream_object;
+
+namespace {
+
+// The integers of an array value; nullopt for any other value or item.
+std::optional<std::vector<std::int64_t>> integers_of(const pdf_object* value) {
+    if (!value || !value->is_array()) return std::nullopt;
+    std::vector<std::int64_t> out;
+    out.reserve(value->items().size());
+    for (const pdf_object& item : value->items()) {
+        const auto n = item.as_int();
+        if (!n) return std::nullopt;
+        out.push_back(*n);
+    }
+    return out;
+}
+
+}  // namespace
+
+xref_stream_decoding decode_xref_stream(const pdf_object& dict, std::string_view encoded,
+                                        const std::function<void(const xref_stream_row&)>& on_row) {
+    xref_stream_decoding result;
+    const auto fail = [&](xref_stream_fault fault) {
+        result.fault = fault;
+        return result;
+    };
+    const pdf_object* w = dict.is_dictionary() ? dict.get("W") : nullptr;
+    if (!w) return fail(xref_stream_fault::no_widths);
+    const auto widths = integers_of(w);
+    // Eight bytes hold any offset a file can have; wider fields are damage.
+    if (!widths || widths->size() < 3 ||
+        std::any_of(widths->begin(), widths->begin() + 3, [](std::int64_t v) { return v < 0 || v > 8; }))
+        return fail(xref_stream_fault::bad_widths);
+    const std::int64_t w1 = (*widths)[0], w2 = (*widths)[1], w3 = (*widths)[2];
+    const std::int64_t width = w1 + w2 + w3;
+
+    // Row numbers: /Index pairs, or 0, 1, 2 ... up to /Size.
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    if (const pdf_object* index = dict.get("Index")) {
+        const auto numbers = integers_of(index);
+        if (!numbers) return fail(xref_stream_fault::no_index);
+        for (std::size_t k = 0; k + 1 < numbers->size(); k += 2)
+            if ((*numbers)[k] >= 0 && (*numbers)[k + 1] > 0)
+                ranges.emplace_back((*numbers)[k], (*numbers)[k + 1]);
+    } else {
+        const pdf_object* size = dict.get("Size");
+        ranges.emplace_back(0, size ? std::max<std::int64_t>(size->as_int().value_or(0), 0) : INT64_MAX);
+    }
+
+    // The rows the numbers hold, and one more to tell that the data hold
+    // more rows than numbers: a small stream of gigabytes of zeros is
+    // decoded no further.
+    std::uint64_t numbered = 0;
+    for (const auto& r : ranges)
+        numbered = r.second > INT64_MAX - static_cast<std::int64_t>(numbered)
+                       ? INT64_MAX
+                       : numbered + static_cast<std::uint64_t>(r.second);
+    const std::uint64_t full_row = static_cast<std::uint64_t>(width) + 1;
+    const std::uint64_t needed = numbered >= base::limits::max_decoded_stream / full_row
+                                     ? base::limits::max_decoded_stream
+                                     : (numbered + 1) * full_row;
+    // The coding is the stream's own, direct: a reference in it names an
+    // object of the table being read, and stands for a filter no decoder
+    // knows. A predictor's rows are the table's rows where /Columns is not given.
+    stream_coding coding;
+    read_stream_coding(
+        dict, [](const pdf_object& value) -> const pdf_object& { return value; }, coding);
+    for (std::size_t k = 0; k < coding.decoding.size(); ++k)
+        if (!coding.parms[k].is_dictionary() || !coding.parms[k].get("Columns"))
+            coding.decoding[k].columns = std::max<std::int64_t>(width, 1);
+    opened_stream decoded = decode_stream(encoded, coding, static_cast<std::size_t>(needed));
+    if (!decoded.refused.empty()) return fail(xref_stream_fault::unknown_filter);
+    // Stopped where no more rows are needed is no damage.
+    if (!decoded.ok && !decoded.cut && !decoded.bad_row) result.damage = decoded.error;
+    if (width == 0) return fail(xref_stream_fault::zero_width);
+    const std::string& data = decoded.bytes;
+
+    std::size_t range = 0;
+    std::int64_t in_range = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const std::int64_t rows = static_cast<std::int64_t>(data.size()) / width;
+    for (std::int64_t r = 0; r < rows; ++r) {
+        if (range >= ranges.size()) return fail(xref_stream_fault::more_rows_than_numbers);
+        const unsigned char* row = bytes + r * width;
+        xref_stream_row entry;
+        entry.number = ranges[range].first + in_range;
+        if (++in_range == ranges[range].second || entry.number == INT64_MAX) {
+            ++range;
+            in_range = 0;
+        }
+        entry.type = w1 == 0 ? 1 : big_endian(row, w1);
+        entry.field2 = big_endian(row + w1, w2);
+        entry.field3 = big_endian(row + w1 + w2, w3);
+        on_row(entry);
+    }
+    // A predicted row whose tag no predictor takes ends the rows before it.
+    if (decoded.bad_row) {
+        result.row = rows;
+        return fail(xref_stream_fault::bad_row_tag);
+    }
+    if (data.size() % static_cast<std::size_t>(width) != 0) return fail(xref_stream_fault::short_last_row);
+    return result;
+}
+
+xref_stream_decoding decode_xref_stream_object(std::string_view object_text,
+                                               const std::function<void(const xref_stream_row&)>& on_row) {
+    const auto s = cut_stream_object(object_text, 0);
+    if (!s) {
+        xref_stream_decoding result;
+        result.fault = xref_stream_fault::no_stream;
+        return result;
+    }
+    return decode_xref_stream(parse_object_text(s->text).value, s->data, on_row);
+}
+
+}  // namespace orvane::pdf

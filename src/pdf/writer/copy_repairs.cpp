@@ -1,0 +1,43 @@
+// The repairs a kept object of the source may need as the copy serves it:
+// a drawn appearance given what `Do` needs, the outline's links, the form's
+// field list, a page tree node's turn, kids and count.
+#include "pdf/writer/copy_server.h"
+
+namespace orvane::pdf {
+
+bool copy_server::repair_drawn_appearance(std::int64_t n, carried_object& object) {
+    const auto appearance = drawn.find(n);
+    if (appearance == drawn.end()) return false;
+    if (appearance->second.needed() && object.value().is_dictionary()) {
+        repair_appearance(object.value(), appearance->second);
+        object.mark_edited();
+    }
+    return true;
+}
+
+void copy_server::keep_outline_links(reader_state& state, std::int64_t n, carried_object& object) {
+    if (!outline_) outline_.emplace(read_outline_tree(state));
+    outline_->write(n, object);
+}
+
+void copy_server::mend_acro_form(reader_state& state, std::int64_t n, carried_object& object) {
+    if (n == form_object_ && !lists_fields(state, object.value()) && mend_form_fields(state, object.value()))
+        object.mark_edited();
+}
+
+void copy_server::repair_tree_node(reader_state& state, std::int64_t n,
+                                   const reader_state::page_tree_node& node, carried_object& object) {
+    // A kept page tree node passes its turn on to its pages, leaves
+    // out the kids the reader's walk passed over, and counts the
+    // pages written under it, whatever its /Count said.
+    make_turn_whole(state, n, object);
+    if (drop_kids(state, object.value(), node.passed_kids)) object.mark_edited();
+    const std::int64_t count = pages_under(node);
+    const pdf_object* written = object.value().get("Count");
+    if (!written || written->as_int() != count) {
+        object.value().set("Count", pdf_object::integer(count));
+        object.mark_edited();
+    }
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,223 @@
+// The copy's one body of rules and its two profiles: a tool's copy of one
+// source (its page table, catalog and hooks) and a file made of several
+// sources (what the caller's edits replace or drop, each other object as
+// its source holds it).
+#include "pdf/writer/copy_server.h"
+
+namespace orvane::pdf {
+
+std::vector<std::int32_t> pages_by_number(const reader_state& state,
+                                          const std::unordered_map<std::int64_t, std::size_t>& page_index) {
+    std::int64_t highest = 0;
+    for (const auto& [number, page] : page_index) highest = std::max(highest, number);
+    for (const reader_state::page_tree_node& node : state.page_tree) highest = std::max(highest, node.number);
+    // Numbers a damaged file gives far beyond its objects stay out of the
+    // table, which the numbers of the source bound.
+    highest = std::min(highest, std::max<std::int64_t>(state.last_obj, 0));
+    std::vector<std::int32_t> table(static_cast<std::size_t>(highest) + 1, other_object);
+    for (std::size_t k = 0; k < state.page_tree.size(); ++k)
+        if (const std::int64_t n = state.page_tree[k].number; n <= highest)
+            table[static_cast<std::size_t>(n)] = first_tree_node - static_cast<std::int32_t>(k);
+    for (const auto& [number, page] : page_index)
+        if (number > 0 && number <= highest)
+            table[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(page);
+    return table;
+}
+
+// The pages the reader named apart from the source's numbers (a page
+// written in /Kids, a page listed again), by name: past the table, which
+// the source's numbers bound.
+std::unordered_map<std::int64_t, std::int32_t> read_named_pages(
+    const std::unordered_map<std::int64_t, std::size_t>& page_index) {
+    std::unordered_map<std::int64_t, std::int32_t> named;
+    for (const auto& [number, page] : page_index)
+        if (is_read_name(number)) named.emplace(number, static_cast<std::int32_t>(page));
+    return named;
+}
+
+served_object copy_server::serve(graft_key key) {
+    if (++served_ % progress_interval == 0) {
+        user_.set_progress_value(static_cast<int>(std::min<std::size_t>(served_, INT32_MAX)));
+        user_.repaint();
+    }
+    current_.reset();
+    if (edits_)
+        if (auto replaced = edits_->replaced(key)) return *replaced;
+    if (key.source >= sources_.size()) {
+        // One of the copy's own: an object a hook added, or a name the
+        // tool handed out and did not write, or a face no drawn field
+        // asked for ahead.
+        if (const auto it = added.find(pdf_output::key_name(key)); it != added.end())
+            return served(it->second);
+        return served_object::nothing();
+    }
+    reader_state& state = *sources_[key.source];
+    const std::int64_t n = key.number;
+    if (key.source == 0) {
+        if (catalog_ && n == *catalog_) return serve_catalog(n);
+        if (const auto page = page_of(n)) return serve_page(n, *page);
+    }
+    if (!state.index.contains(n)) return served_object::nothing();
+    const std::string_view text = get_object(state, n, user_);
+    // An object the reader could not deliver stays a free entry.
+    if (text.empty()) return served_object::nothing();
+    current_.emplace(text);
+    carried_object& object = *current_;
+    make_length_direct(state, n, object);
+    if (key.source != 0) return served(state, key.source, n, object);
+    const reader_state::page_tree_node* node = tree_node_of(n);
+    if (repair_drawn_appearance(n, object)) return served(state, 0, n, object);
+    if (options_.copy_object) options_.copy_object(n, object);
+    keep_outline_links(state, n, object);
+    mend_acro_form(state, n, object);
+    if (node) repair_tree_node(state, n, *node, object);
+    return served(state, 0, n, object);
+}
+
+std::optional<graft_key> copy_server::target(std::uint32_t source, std::int64_t number,
+                                std::int64_t generation) {
+    if (source >= sources_.size()) return std::nullopt;
+    // A name the copy gives its own (a new object of the tool's, one the
+    // hooks add, a face the drawn fields are set in), which a hook's edit
+    // or the rewritten catalog holds. A file of several sources names
+    // what it makes by the output's numbers.
+    if (!edits_ && number >= first_made_name) return pdf_output::name_key(number);
+    if (number <= 0) return std::nullopt;
+    // A number the source does not hold names nothing: it reads null.
+    reader_state& state = *sources_[source];
+    const auto row = state.index.find(number);
+    if (!row) return std::nullopt;
+    if (generation == by_number ? state.entries[*row].type == 'f'
+                                : !names_current_row(state.entries[*row], generation))
+        return std::nullopt;
+    const graft_key key{source, number};
+    if (edits_ && edits_->dropped(key)) return std::nullopt;
+    if (source == 0) {
+        if (const auto page = page_of(number)) {
+            if (options_.keep_page && !options_.keep_page(*page)) return std::nullopt;
+            if (options_.pages == page_handling::form_object && !is_form_page(number))
+                return std::nullopt;
+        } else if (is_tree_node(number) && !options_.catalog.keep_pages) {
+            // A node of the old page tree, where the output has a tree of
+            // its own, is no object of it.
+            return std::nullopt;
+        }
+    }
+    // What the reader cannot give reads null, but for what the caller
+    // writes in its place.
+    if (edits_ && !edits_->holds(key) && find_object(state, number).empty()) return std::nullopt;
+    return key;
+}
+
+bool copy_server::halted() const {
+    if (error) return true;
+    // Once a source is found cut it stays cut: the sources are not asked
+    // again for every object grafted after.
+    if (edits_ && !cut_)
+        cut_ = std::any_of(sources_.begin(), sources_.end(),
+                           [](const reader_state* source) { return source->source_cut; });
+    return cut_;
+}
+
+std::int64_t copy_server::pages_under(const reader_state::page_tree_node& node) {
+    if (!options_.keep_page) return static_cast<std::int64_t>(node.end_page - node.first_page);
+    if (kept_before_.empty()) {
+        kept_before_.assign(state_.pages.size() + 1, 0);
+        for (std::size_t i = 0; i < state_.pages.size(); ++i)
+            kept_before_[i + 1] = kept_before_[i] + (options_.keep_page(i) ? 1 : 0);
+    }
+    return kept_before_[node.end_page] - kept_before_[node.first_page];
+}
+
+served_object copy_server::serve_catalog(std::int64_t n) {
+    bool changed = false;
+    auto parts = rewritten_catalog(state_, n, root_options_, options_.ignore_bookmarks, user_, changed);
+    if (!parts) return served_object::nothing();
+    const std::string_view text = find_object(state_, n);
+    form_object_ = mend_catalog_form(state_, parts->value, changed);
+    current_.emplace(text, std::move(*parts), changed);
+    carried_object& object = *current_;
+    if (options_.copy_object) options_.copy_object(n, object);
+    if (options_.catalog.drop_stale_open_action &&
+        drop_stale_open_action(
+            object.value(), state_, [this](std::int64_t p) { return lost_page(p); }, user_,
+            [this](std::int64_t a) { return written_value(a); }))
+        object.mark_edited();
+    return served(object);
+}
+
+std::optional<pdf_object> copy_server::written_value(std::int64_t n) {
+    if (!options_.copy_object || page_of(n) || is_tree_node(n) || !state_.index.contains(n))
+        return std::nullopt;
+    const std::string_view text = get_object(state_, n, user_);
+    if (text.empty()) return std::nullopt;
+    carried_object object = carried_object::copied(std::string(text));
+    options_.copy_object(n, object);
+    // The value views the copied text, which goes with the object.
+    return pdf_object::parse_owned(object.value().write());
+}
+
+bool copy_server::lost_page(std::int64_t number) const {
+    const auto page = page_of(number);
+    if (!page) return false;
+    return options_.pages == page_handling::form_object ||
+           (options_.keep_page && !options_.keep_page(*page));
+}
+
+served_object copy_server::serve_page(std::int64_t n, std::size_t p) {
+    if (options_.pages == page_handling::form_object) {
+        form_result form = next_form(n, p);
+        if (!form.ok) {
+            error = form.error;
+            return served_object::nothing();
+        }
+        form_ = std::move(form);
+        served_object s = served_object::of_value(form_.dictionary, 0);
+        s.stream = form_.data;
+        return s;
+    }
+    if (options_.pages == page_handling::copy) {
+        const std::string_view text = get_object(state_, n, user_);
+        if (text.empty()) return served_object::nothing();
+        // The tree stays, and carries what every reader inherits; the
+        // page holds the rest itself.
+        const page_view view(state_, n, user_);
+        std::vector<held_entry> held;
+        if (options_.rewrite_page) {
+            // Kept: the hook's lookups may replace the buffer the page's
+            // text stands in.
+            current_ = carried_object::copied(std::string(text));
+            options_.rewrite_page(p, n, *current_);
+            // Asked of the page as the hook left it: a box it left out
+            // that the tree gives stays in force, and the turn it leaves
+            // (its own, or the source's it edited from) is made whole.
+            held = entries_held_own(view, current_->value(), page_tree_fate::kept);
+        } else {
+            held = entries_held_own(view, view.dictionary(), page_tree_fate::kept);
+            if (!held.empty())
+                current_ = carried_object::copied(std::string(text));
+            else
+                current_.emplace(text);
+        }
+        carried_object& page = *current_;
+        if (!held.empty()) {
+            for (held_entry& entry : held) page.value().set(entry.key, std::move(entry.value));
+            page.mark_edited();
+        }
+        return served(n, page);
+    }
+    // The page stays a page under the new tree, with what it inherited
+    // made its own; its boxes stay as they are.
+    page_rewrite_input input;
+    input.parent = page_tree_;
+    auto parts = rewritten_page_object(state_, n, input, page_object_form::parent_only, user_);
+    if (!parts) return served_object::nothing();
+    current_.emplace(find_object(state_, n), std::move(*parts), true);
+    return served(*current_);
+}
+
+std::unique_ptr<graft_server> sources_server(std::vector<reader_state*> sources, copy_edits& edits) {
+    return std::make_unique<copy_server>(std::move(sources), edits);
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,270 @@
+// The copy of one source: what write_copy does in order (the pages it draws
+// read first, the tool's phase, the grafts served by copy_server, the
+// trailer kept), and the stale opening action it drops.
+#include "pdf/writer/copy_writer.h"
+
+#include "pdf/writer/copy_server.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+// How many pages' gathered forms wait for the output from the check
+// before the phase; the others are gathered again as it reaches them.
+constexpr std::size_t gathered_jobs_kept = 256;
+
+// `value`, or the object it refers to (null when the object cannot be
+// read, which get_object reports).
+const pdf_object& direct(reader_state& state, const pdf_object* value, base::user_port& user) {
+    static const pdf_object none;
+    if (!value) return none;
+    if (!value->is_reference()) return *value;
+    if (get_object(state, value->ref_number(), user).empty()) return none;
+    return cached_object(state, value->ref_number());
+}
+
+// A step's caption, repainted at once; none for an empty one.
+void show_caption(const std::string& caption, base::user_port& user) {
+    if (caption.empty()) return;
+    user.set_caption(caption);
+    user.repaint();
+}
+
+}  // namespace
+
+bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
+                            const std::function<bool(std::int64_t number)>& lost_page, base::user_port& user,
+                            const std::function<std::optional<pdf_object>(std::int64_t number)>& written) {
+    const pdf_object* action = catalog.get("OpenAction");
+    if (!action) return false;
+    // An action or destination of its own is judged as the output writes it.
+    std::optional<pdf_object> as_written;
+    if (action->is_reference() && written) as_written = written(action->ref_number());
+    const pdf_object* dest = as_written ? &*as_written : &direct(state, action, user);
+    if (dest->is_dictionary()) {
+        const pdf_object* kind = dest->get("S");
+        if (!kind || !kind->is_name("GoTo")) return false;
+        const pdf_object* to = dest->get("D");
+        // A go-to whose destination the copy dropped leads nowhere.
+        if (as_written && (!to || to->is_null())) {
+            catalog.erase("OpenAction");
+            return true;
+        }
+        dest = &direct(state, to, user);
+    } else if (dest->is_null() && (as_written || !action->is_reference())) {
+        // A destination the carry found no page for leads nowhere.
+        catalog.erase("OpenAction");
+        return true;
+    }
+    if (dest->is_name() || dest->is_string())
+        dest = &direct(state, named_destination(state, catalog, *dest, user), user);
+    // A destination dictionary holds the array under /D.
+    if (dest->is_dictionary()) dest = &direct(state, dest->get("D"), user);
+    if (!dest->is_array() || dest->items().empty()) return false;
+    const pdf_object& page = dest->items().front();
+    if (!page.is_reference() || !lost_page(page.ref_number())) return false;
+    catalog.erase("OpenAction");
+    return true;
+}
+
+object_numbers names_after_source(const reader_state&) { return object_numbers(first_tool_name); }
+
+object_numbers new_object_names(const reader_state& state, const copy_writer_options& options) {
+    // A file that keeps the source's page tree has none of its own to number.
+    if (options.catalog.keep_pages) return names_after_source(state);
+    return object_numbers(new_page_tree(state, options.catalog).number + 1);
+}
+
+copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
+                       const copy_writer_options& options, const page_attribute_lookup& inherited,
+                       const tool_phase& phase, base::user_port& user, bool& filter_warning) {
+    copy_result result;
+    auto fail = [&](std::string message) {
+        user.message(message);
+        result.error = std::move(message);
+        return result;
+    };
+
+    std::optional<base::atomic_output> output;
+    if (options.held_in_memory)
+        output.emplace(*options.held_in_memory);
+    else
+        output.emplace(pdf_out);
+    base::atomic_output& file = *output;
+    if (!file.ok()) {
+        return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
+    }
+    pdf_output out(file);
+    // Every object is named in the source's terms, by the copy and the
+    // tool alike, and numbered where the output first meets it. The table
+    // has room for the source's objects and a sheet and its content for
+    // each page, as most tools write: a long file's table then never grows
+    // to twice its size.
+    out.name_objects(state.entries.size() + 2 * state.pages.size() + 64);
+    file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
+    output_version version;
+    version.add_input(state.mb.view(), catalog_object(state));
+    out.write_header(version);
+
+    std::optional<reference> root = trailer_root(state.trailer_object);
+    std::optional<std::int64_t> catalog = leading_number(state.root_object);
+    if (!catalog && root) catalog = root->number;
+    if (!root && catalog) root = reference{*catalog, 0};
+
+    std::unordered_map<std::int64_t, std::size_t> page_index;
+    page_index.reserve(state.pages.size());
+    for (std::size_t i = 0; i < state.pages.size(); ++i) {
+        page_index.emplace(state.pages[i].number, i);
+    }
+
+    std::vector<geometry::rect> forms(state.pages.size());
+    std::vector<bool> page_written(state.pages.size(), false);
+    geometry::rect last_form;
+    const std::int64_t page_tree = new_page_tree(state, options.catalog).number;
+
+    // Pages drawn with their fields' values are written with no widget: a
+    // form kept in the catalog would list fields that no page shows (and
+    // ask viewers to draw them), so it is left out.
+    const bool draws = options.pages == page_handling::form_object && options.forms.draw_annotations;
+    catalog_options root_options = options.catalog;
+    if (draws) root_options.removed_keys.push_back("AcroForm");
+    copy_server server(state, options, root_options, inherited, user, page_index, catalog, page_tree);
+    out.judge_names_by(server);
+
+    show_caption(options.objects_caption, user);
+    user.set_progress_value(0);
+    user.set_progress_maximum(
+        state.entries.empty() ? 0
+                              : static_cast<int>(std::min<std::size_t>(state.entries.size() - 1, INT32_MAX)));
+
+    // Every page the output draws is read before the tool lays it out: its
+    // box, and what stops its form (a filter the list lacks) with the
+    // message, in the order of the source's objects. The forms themselves
+    // are built as the output reaches them.
+    if (options.pages == page_handling::form_object) {
+        server.form_pages.resize(state.pages.size(), false);
+        // The annotations are read when the form is built.
+        form_options check_options = options.forms;
+        check_options.draw_annotations = false;
+        std::size_t kept_jobs = 0;
+        for (std::size_t i = 0; i < state.entries.size(); ++i) {
+            if (!live_row(state, i)) continue;
+            const std::int64_t n = state.entries[i].number;
+            if (catalog && n == *catalog) continue;
+            const auto page = page_index.find(n);
+            if (page == page_index.end()) continue;
+            const std::size_t p = page->second;
+            if (options.keep_page && !options.keep_page(p)) continue;
+            form_job job = gather_form(state, page_form_input(state, n, p, inherited, options.forms, user),
+                                       check_options, user, filter_warning);
+            if (job.failed) return fail(job.failed->error);
+            forms[p] = *job.page.box;
+            last_form = forms[p];
+            page_written[p] = true;
+            // The first pages wait gathered for their turn; the rest are
+            // gathered again when the output reaches them, so a long file
+            // holds a page's contents and resources only while it is written.
+            // A file whose pages the cache keeps parsed keeps them all
+            // gathered too: gathering again would cost more than they hold.
+            if (kept_jobs < gathered_jobs_kept || state.parsed_objects.size() <= state.options.parsed_values_kept) {
+                server.gathered.emplace(p, std::move(job));
+                ++kept_jobs;
+            }
+            server.form_pages[p] = true;
+            let_go_of_page(state, n);
+        }
+    } else {
+        for (std::size_t p = 0; p < state.pages.size(); ++p) {
+            if (options.keep_page && !options.keep_page(p)) continue;
+            page_written[p] = true;
+        }
+    }
+    // A page tree may list one page object twice; both places show its form.
+    for (std::size_t i = 0; i < state.pages.size(); ++i) {
+        const auto first = page_index.find(state.pages[i].number);
+        if (first == page_index.end() || first->second == i) continue;
+        forms[i] = forms[first->second];
+        page_written[i] = page_written[first->second];
+    }
+
+    if (options.number_added_objects) options.number_added_objects();
+
+    // The catalog and the document's information come first; the rest
+    // follows as they and the tool's pages reach it.
+    std::optional<reference> info_name;
+    if (catalog) out.graft({0, *catalog});
+    if (const auto info = trailer_info(state.trailer_object)) {
+        if (server.target(0, info->number, info->generation)) {
+            out.graft({0, info->number});
+            info_name = *info;
+        }
+    }
+
+    if (file.ok() && phase) {
+        if (!options.layout_caption.empty()) user.set_caption(options.layout_caption);
+        show_caption(options.tool_caption, user);
+        out.number_after(options.names ? *options.names : new_object_names(state, options));
+        tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
+        out.record_places(options.places.get());
+        auto message = phase(context);
+        out.record_places(nullptr);
+        if (message) return fail(std::move(*message));
+    }
+
+    if (file.ok() && options.added_objects) {
+        for (auto& [number, object] : options.added_objects())
+            server.added.emplace(number, std::move(object));
+    }
+    if (file.ok()) {
+        // The faces the drawn fields are set in, under the numbers the reader
+        // set aside for them, written where a drawn field names one.
+        server.face_needed = [&](std::size_t f) {
+            if (state.field_fonts <= 0) return;
+            object_numbers set_aside(field_font_number(state, f));
+            write_font(out, load_mark_font(field_faces[f]), reserve_font_objects(set_aside));
+        };
+        server.build_ahead(out, options.parallel_forms);
+        out.write_grafts(server);
+    }
+    if (server.error) return fail(std::move(*server.error));
+
+    if (file.ok()) {
+        show_caption(options.table_caption, user);
+        // The document's information and identifier stay with it.
+        const pdf_object kept = kept_trailer_entries(
+            state.trailer_object,
+            [&](std::int64_t n) { return info_name && n == info_name->number && out.written(n); },
+            [&] { return state.mb.digest(); });
+        if (auto message = out.close(root.value_or(reference{}), xref_layout::complete, kept))
+            return fail(std::move(*message));
+    }
+    // A mapped input cut short during the run has given zeros for what was
+    // lost; nothing built from it is kept.
+    if (state.mb.changed()) {
+        file.abandon();
+        return fail(base::input_changed_message(pdf_out.filename().string()));
+    }
+    if (file.ok() && options.before_commit) {
+        if (auto message = options.before_commit()) {
+            file.abandon();
+            return fail(std::move(*message));
+        }
+    }
+    const std::int64_t size = file.position();
+    const base::io_status committed = file.commit();
+    if (!committed.ok) {
+        return fail(
+            base::output_error_message("Unable to write " + pdf_out.filename().string(), pdf_out, committed));
+    }
+    result.written = true;
+    result.size = size;
+    return result;
+}
+
+copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
+                       const copy_writer_options& options, const tool_phase& phase, base::user_port& user,
+                       bool& filter_warning) {
+    return write_copy(pdf_out, state, options, reader_attributes(state, user), phase, user, filter_warning);
+}
+
+}  // namespace orvane::pdf

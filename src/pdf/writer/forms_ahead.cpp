@@ -1,0 +1,90 @@
+// The form pool's window ahead of the writer: the forms of the pages a copy
+// draws built on a pool of threads, a window of pages ahead, in the order
+// they are written.
+#include <cstdlib>
+#include <string_view>
+
+#include "pdf/writer/copy_server.h"
+
+namespace orvane::pdf {
+
+bool sequential_forms_requested() {
+    const char* value = std::getenv("ORVANE_SEQUENTIAL_FORMS");
+    return value != nullptr && std::string_view(value) == "1";
+}
+
+void copy_server::build_ahead(const pdf_output& out, bool parallel) {
+    std::vector<std::size_t> pages;
+    bool early_stream = false;
+    out.each_pending_graft([&](const graft_key& key) {
+        if (key.source != 0) return;
+        if (is_form_page(key.number)) {
+            pages.push_back(*page_of(key.number));
+        } else if (!early_stream && !page_of(key.number) && !(catalog_ && key.number == *catalog_) &&
+                   state_.index.contains(key.number) && is_stream_object(state_, key.number)) {
+            early_stream = true;
+        }
+    });
+    // What a form reaches is written after every form grafted now, so
+    // an appearance a later page draws is met after that page was read,
+    // unless the tool named it itself: the repairs are then noted ahead.
+    if (early_stream && options_.forms.draw_annotations)
+        for (const std::size_t p : pages) note(printable_annotations(state_, state_.pages[p].number));
+    if (!parallel || pages.size() < 2) return;
+    pool_ = std::make_unique<form_pool>(pages.size());
+    ahead_ = std::move(pages);
+    top_up();
+}
+
+void copy_server::note(const std::vector<form_annotation>& annotations) {
+    if (annotations.empty()) return;
+    note_drawn_appearances(annotations, drawn);
+    const std::vector<bool> before = field_faces_used;
+    note_field_faces(annotations, field_faces_used);
+    for (std::size_t f = 0; f < field_faces_used.size(); ++f)
+        if (field_faces_used[f] && (f >= before.size() || !before[f]) && face_needed) face_needed(f);
+}
+
+void copy_server::top_up() {
+    while (pool_->room() && ahead_next_ < ahead_.size()) pool_->add(gathered_job(ahead_[ahead_next_++]));
+}
+
+form_job copy_server::gathered_job(std::size_t p) {
+    auto waiting = gathered.find(p);
+    if (waiting == gathered.end()) {
+        base::silent_user_port quiet;
+        bool quiet_warning = true;
+        // Let go of after the check before the phase (a long file's
+        // pages are not all held gathered), or taken already (a form
+        // no reference could name twice): gathered again, its
+        // messages said the first time. Its annotations follow below.
+        form_options without_annotations = options_.forms;
+        without_annotations.draw_annotations = false;
+        waiting = gathered
+                      .emplace(p, gather_form(state_,
+                                              page_form_input(state_, state_.pages[p].number, p,
+                                                              inherited_, options_.forms, quiet),
+                                              without_annotations, quiet, quiet_warning))
+                      .first;
+    }
+    form_job job = std::move(waiting->second);
+    gathered.erase(waiting);
+    if (options_.forms.draw_annotations) gather_annotations(state_, job);
+    note(job.annotations);
+    // The job holds what its form needs; the page is read again only
+    // where a later step comes to it.
+    let_go_of_page(state_, state_.pages[p].number);
+    return job;
+}
+
+form_result copy_server::next_form(std::int64_t n, std::size_t p) {
+    if (pool_ && taken_ < pool_->added() && pool_->number(taken_) == n) {
+        form_result form = pool_->take(taken_++);
+        top_up();
+        return form;
+    }
+    form_scratch scratch;
+    return build_form(gathered_job(p), scratch);
+}
+
+}  // namespace orvane::pdf

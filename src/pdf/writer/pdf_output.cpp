@@ -1,0 +1,783 @@
+#include "pdf/writer/pdf_output.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "base/limits.h"
+#include "geometry/number_text.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reference_map.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+constexpr char cr = '\r';
+// Objects from this size on are copied file to file: below it the system
+// call costs more than the copy through the output buffer.
+constexpr std::size_t range_copy_size = 64 * 1024;
+
+// `value` after `out` in at least `width` digits, zeros in front, as
+// "%0*lld" writes it; written here, as a cross-reference table of a long
+// file has a row for every object.
+void append_padded(std::string& out, std::int64_t value, int width) {
+    if (value < 0) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
+        out += buffer;
+        return;
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    if (count < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - count, '0');
+    out.append(digits, count);
+}
+
+// The entries in the order of their numbers, each moved straight to its
+// place: an output numbers its objects from 1 with few gaps, so a number's
+// place is the count of numbers below it, and a table of one counter per
+// number (a sixth of the entries' size) is all it takes. False, leaving
+// them as they were, for numbers that are not all positive, spread far
+// apart or listed twice: a sort then orders them and the check names the
+// number at fault.
+bool placed_by_number(std::vector<pdf_output::entry>& entries) {
+    std::int64_t highest = 0;
+    for (const pdf_output::entry& e : entries) {
+        if (e.number <= 0) return false;
+        highest = std::max(highest, e.number);
+    }
+    if (static_cast<std::uint64_t>(highest) > 2 * static_cast<std::uint64_t>(entries.size()) + 1024 ||
+        entries.size() >= std::numeric_limits<std::uint32_t>::max())
+        return false;
+    // First whether each number is listed, then the place of each.
+    std::vector<std::uint32_t> place(static_cast<std::size_t>(highest) + 1, 0);
+    for (const pdf_output::entry& e : entries)
+        if (place[static_cast<std::size_t>(e.number)]++ != 0) return false;
+    std::uint32_t below = 0;
+    for (std::uint32_t& p : place) {
+        const std::uint32_t listed = p;
+        p = below;
+        below += listed;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (;;) {
+            const std::size_t to = place[static_cast<std::size_t>(entries[i].number)];
+            if (to == i) break;
+            std::swap(entries[i], entries[to]);
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> closing(std::vector<pdf_output::entry> entries, reference root, xref_layout layout,
+                                   std::int64_t xref_offset, const std::function<void(std::string_view)>& put,
+                                   const pdf_object& kept) {
+    if (!placed_by_number(entries))
+        std::sort(entries.begin(), entries.end(),
+                  [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].number <= 0 || (i > 0 && entries[i].number == entries[i - 1].number)) {
+            return "Object " + std::to_string(entries[i].number) + " was written twice.";
+        }
+    }
+    const std::int64_t highest = entries.empty() ? 0 : entries.back().number;
+    if (highest > base::limits::max_output_object_number) {
+        return "Object number " + std::to_string(highest) + " is too large for the output file.";
+    }
+    const std::int64_t size = highest + 1;
+
+    std::string chunk;
+    chunk.reserve(20 * 4096);
+    auto flush_full = [&] {
+        if (chunk.size() >= 20 * 4096) {
+            put(chunk);
+            chunk.clear();
+        }
+    };
+    // Generations above five digits cannot be listed; such a header is no
+    // valid PDF object and the reader never hands one over. A row is put
+    // together digit by digit and appended once: a long file's table has a
+    // row for every object.
+    auto in_use = [&chunk](const pdf_output::entry& e) {
+        if (e.offset < 0 || e.offset > 9'999'999'999) {
+            append_padded(chunk, e.offset, 10);
+            chunk += ' ';
+            append_padded(chunk, std::clamp<std::int64_t>(e.generation, 0, 65535), 5);
+            chunk += " n \r";
+            return;
+        }
+        char row[20];
+        // Ten digits as two and eight; a generation is nearly always 0.
+        const auto offset = static_cast<std::uint64_t>(e.offset);
+        std::memcpy(row, reference_scan::digit_pairs + (offset / 100000000) * 2, 2);
+        reference_scan::put_eight_digits(row + 2, offset % 100000000);
+        row[10] = ' ';
+        const auto generation = static_cast<std::uint64_t>(std::clamp<std::int64_t>(e.generation, 0, 65535));
+        if (generation == 0) {
+            std::memcpy(row + 11, "00000", 5);
+        } else {
+            row[11] = static_cast<char>('0' + generation / 10000);
+            std::memcpy(row + 12, reference_scan::digit_pairs + (generation / 100 % 100) * 2, 2);
+            std::memcpy(row + 14, reference_scan::digit_pairs + (generation % 100) * 2, 2);
+        }
+        std::memcpy(row + 16, " n \r", 4);
+        chunk.append(row, sizeof row);
+    };
+    if (layout == xref_layout::complete) {
+        put("xref\r0 " + std::to_string(size) + "\n");
+        chunk += "0000000000 65535 f \r";
+        std::size_t c = 0;
+        for (std::int64_t k = 1; k <= highest; ++k) {
+            if (c < entries.size() && entries[c].number == k) {
+                in_use(entries[c++]);
+            } else {
+                chunk += "0000000000 00000 f \r";
+            }
+            flush_full();
+        }
+    } else {
+        put("xref\r");
+        // Object 0 opens the first run.
+        std::size_t c = 0;
+        bool first = true;
+        while (first || c < entries.size()) {
+            const std::int64_t run_start = first ? 0 : entries[c].number;
+            std::int64_t next = first ? 1 : run_start;
+            std::size_t end = c;
+            while (end < entries.size() && entries[end].number == next) {
+                ++end;
+                ++next;
+            }
+            chunk += std::to_string(run_start) + " " + std::to_string(next - run_start) + "\r";
+            if (first) chunk += "0000000000 65535 f \r";
+            for (; c < end; ++c) {
+                in_use(entries[c]);
+                flush_full();
+            }
+            first = false;
+        }
+    }
+    put(chunk);
+    const std::vector<dictionary_entry>& kept_entries = kept.entries();
+    pdf_object trailer = pdf_object::dictionary(made_blanks::between, 2 + kept_entries.size());
+    trailer.add("Size", pdf_object::integer(size));
+    trailer.add("Root", pdf_object::reference_to(root.number, root.generation));
+    for (const dictionary_entry& e : kept_entries) trailer.add(e.key, e.value);
+    std::string text = "trailer\r";
+    trailer.write_to(text);
+    text += "\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF";
+    put(text);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
+    entries_.push_back({number, generation, file_.position()});
+    if (number >= 0 && number <= base::limits::max_output_object_number) {
+        const auto at = static_cast<std::size_t>(number);
+        if (at >= written_.size())
+            written_.resize(std::max(at + 1, written_.size() + written_.size() / 2), false);
+        written_[at] = true;
+    }
+}
+
+void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
+    if (naming_)
+        register_number(number_of(number), 0);
+    else
+        register_number(number, generation);
+}
+
+void pdf_output::name_objects(std::size_t expected) {
+    naming_ = true;
+    entries_.reserve(entries_.size() + expected);
+}
+
+reference pdf_output::numbered(reference name) {
+    if (!naming_) return name;
+    return {number_of(name.number), 0};
+}
+
+bool pdf_output::written(std::int64_t name) const {
+    if (!naming_) return written_number(name);
+    const auto at = grafted(name_key(name));
+    return at && written_number(at->number);
+}
+
+std::optional<reference> pdf_output::tool_reference(std::int64_t name) {
+    if (name >= first_made_name || !names_server_) return reference{number_of(name), 0};
+    const auto key = names_server_->target(0, name, graft_server::by_number);
+    if (!key) return std::nullopt;
+    return graft(*key);
+}
+
+void pdf_output::append_value(const pdf_object& value) {
+    if (!naming_) {
+        value.write_to(text_);
+        return;
+    }
+    value.write_to(
+        text_, mapped_references([this](std::int64_t name, std::int64_t) { return tool_reference(name); }));
+}
+
+void pdf_output::append_made_bytes(std::string_view head) {
+    if (!naming_) {
+        text_.append(head);
+        return;
+    }
+    append_mapped_references(text_, head,
+                             [this](std::int64_t name, std::int64_t) { return tool_reference(name); });
+}
+
+void pdf_output::put(std::string_view bytes) {
+    tell(bytes);
+    file_.write(bytes);
+}
+
+void pdf_output::put_closed(std::string& object) {
+    tell(object);
+    object += cr;
+    file_.write(object);
+}
+
+void pdf_output::put_copy(std::string_view bytes, const base::file_bytes* file) {
+    if (file != nullptr && file->descriptor() >= 0 && bytes.size() >= range_copy_size) {
+        if (const auto offset = file->offset_of(bytes)) {
+            tell(bytes);
+            file_.copy_range(bytes, file->descriptor(), *offset);
+            return;
+        }
+    }
+    put(bytes);
+}
+
+void pdf_output::write_header(const output_version& version) { put(version.header() + cr); }
+
+void pdf_output::content_digest::add(std::string_view bytes) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        a = (a ^ byte) * 0x100000001b3ull;
+        b = (b ^ (byte + 0x5bu)) * 0x100000001b3ull;
+    }
+}
+
+std::string pdf_output::content_digest::hex() const {
+    static const char digits[] = "0123456789abcdef";
+    std::string out = "<";
+    for (const std::uint64_t h : {a, b})
+        for (int shift = 60; shift >= 0; shift -= 4) out += digits[(h >> shift) & 15];
+    return out + ">";
+}
+
+pdf_object pdf_output::made_id(std::string_view first, bool fixed) const {
+    // The second half of a run with a fixed /ID.
+    constexpr std::string_view fixed_half = "<31415926535897932384626433832795>";
+    const std::string made = fixed ? std::string(fixed_half) : digest_.hex();
+    pdf_object id = pdf_object::array(made_blanks::none, 2);
+    id.push_back(pdf_object::string_text(first.empty() ? made : std::string(first)));
+    id.push_back(pdf_object::string_text(made));
+    return id;
+}
+
+object_numbers::sheet_numbers object_numbers::reserve_sheets(std::size_t count) {
+    sheet_numbers numbers;
+    numbers.pages.reserve(count);
+    numbers.contents.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        numbers.pages.push_back(reserve());
+        numbers.contents.push_back(reserve());
+    }
+    return numbers;
+}
+
+namespace {
+
+// "N 0 obj" CR, put together and appended once: every object of a long
+// file takes one.
+void append_object_header(std::string& text, std::int64_t number) {
+    char header[40];
+    char* end = reference_scan::put_whole(header, number);
+    std::memcpy(end, " 0 obj\r", 7);
+    text.append(header, static_cast<std::size_t>(end + 7 - header));
+}
+
+// Where the body of an object text begins, past its "N G obj" header; the
+// header as a reader's text nearly always writes it ("12 0 obj") is read
+// here, any other by the lexer.
+std::optional<std::size_t> header_body(std::string_view text) {
+    std::size_t k = 0;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    // Compared as six bytes in place: equal or not is all that is asked.
+    if (k > 0 && k <= 18 && text.size() > k + 6 && std::memcmp(text.data() + k, " 0 obj", 6) == 0 &&
+        !is_pdf_regular(static_cast<unsigned char>(text[k + 6])))
+        return k + 6;
+    const auto header = read_object_header(text, skip_white_space(text, 0));
+    if (!header) return std::nullopt;
+    return header->body;
+}
+
+}  // namespace
+
+void pdf_output::open_object(std::int64_t number) {
+    if (naming_) number = number_of(number);
+    register_number(number, 0);
+    text_.clear();
+    append_object_header(text_, number);
+}
+
+void pdf_output::add(reference at, const pdf_object& value) {
+    open_object(at.number);
+    append_value(value);
+    text_ += "\rendobj";
+    put_closed(text_);
+}
+
+void pdf_output::add_text(reference at, std::string_view body) {
+    open_object(at.number);
+    constexpr std::string_view closing = "\rendobj\r";
+    const std::size_t head_end = value_head_end(body);
+    append_made_bytes(body.substr(0, head_end));
+    put(text_);
+    put(body.substr(head_end));
+    put(closing.substr(0, closing.size() - 1));
+    file_.write(std::string_view(&cr, 1));
+}
+
+reference pdf_output::add(const pdf_object& value) {
+    const reference at = reserve();
+    add(at, value);
+    return at;
+}
+
+namespace {
+
+// The dictionary with /Length set to `length`.
+void set_stream_length(pdf_object& dictionary, std::size_t length) {
+    if (dictionary.is_null()) dictionary = pdf_object::dictionary(made_blanks::none, 1);
+    dictionary.set("Length", pdf_object::integer(static_cast<std::int64_t>(length)));
+}
+
+std::string_view stream_closing(stream_line_end end) {
+    return end == stream_line_end::added ? "\rendstream\rendobj\r" : "endstream\rendobj\r";
+}
+
+}  // namespace
+
+std::string stream_object_text(reference at, pdf_object dictionary, std::string_view bytes,
+                               stream_line_end end) {
+    std::string text;
+    text.reserve(bytes.size() + 256);
+    append_object_header(text, at.number);
+    set_stream_length(dictionary, bytes.size());
+    dictionary.write_to(text);
+    text += "\rstream\r\n";
+    text += bytes;
+    const std::string_view closing = stream_closing(end);
+    text += closing.substr(0, closing.size() - 1);
+    return text;
+}
+
+void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_view bytes,
+                            stream_line_end end) {
+    open_object(at.number);
+    set_stream_length(dictionary, bytes.size());
+    append_value(dictionary);
+    text_ += "\rstream\r\n";
+    const std::string_view closing = stream_closing(end);
+    put(text_);
+    put(bytes);
+    put(closing.substr(0, closing.size() - 1));
+    file_.write(std::string_view(&cr, 1));
+}
+
+reference pdf_output::add_stream(pdf_object dictionary, std::string_view bytes, stream_line_end end) {
+    const reference at = reserve();
+    add_stream(at, std::move(dictionary), bytes, end);
+    return at;
+}
+
+void pdf_output::add_when_reached(reference at, pdf_object value) {
+    if (!naming_) {
+        add(at, value);
+        return;
+    }
+    waiting_[at.number] = {waiting_object::form::value, std::move(value), {}};
+}
+
+void pdf_output::add_stream_when_reached(reference at, pdf_object dictionary, std::string bytes) {
+    if (!naming_) {
+        add_stream(at, std::move(dictionary), bytes);
+        return;
+    }
+    waiting_[at.number] = {waiting_object::form::stream, std::move(dictionary), std::move(bytes)};
+}
+
+void pdf_output::add_text_when_reached(reference at, std::string body) {
+    if (!naming_) {
+        add_text(at, body);
+        return;
+    }
+    waiting_[at.number] = {waiting_object::form::text, pdf_object(), std::move(body)};
+}
+
+bool pdf_output::write_waiting(std::int64_t name) {
+    const auto it = waiting_.find(name);
+    if (it == waiting_.end()) return false;
+    waiting_object object = std::move(it->second);
+    waiting_.erase(it);
+    switch (object.how) {
+        case waiting_object::form::value: add({name, 0}, object.value); break;
+        case waiting_object::form::stream:
+            add_stream({name, 0}, std::move(object.value), object.bytes);
+            break;
+        case waiting_object::form::text: add_text({name, 0}, object.bytes); break;
+    }
+    return true;
+}
+
+void pdf_output::add_page(reference at, new_page page) {
+    if (places_) places_->note(at.number, page.media, page.shows);
+    // A page written in units of its own draws its content, made in
+    // points, through one stream of that unit that goes first.
+    if (const double unit = page_unit(page); unit != 1) {
+        auto [stream, added] = unit_streams_.try_emplace(unit);
+        if (added) {
+            stream->second = reserve().number;
+            const std::string factor = geometry::short_number(1 / unit);
+            add_stream({stream->second, 0}, {}, factor + " 0 0 " + factor + " 0 0 cm\r",
+                       stream_line_end::in_bytes);
+        }
+        page.contents.insert(page.contents.begin(), stream->second);
+    }
+    add(at, page_dictionary(std::move(page)));
+}
+
+reference pdf_output::add_page(new_page page) {
+    const reference at = reserve();
+    add_page(at, std::move(page));
+    return at;
+}
+
+void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
+                               std::optional<std::int64_t> count) {
+    if (places_ && !count) {
+        std::vector<std::int64_t> order;
+        order.reserve(kids.size());
+        for (const reference& kid : kids) order.push_back(kid.number);
+        places_->note_tree(std::move(order));
+    }
+    std::string text;
+    if (naming_) {
+        std::vector<reference> numbered_kids;
+        numbered_kids.reserve(kids.size());
+        for (const reference& kid : kids) numbered_kids.push_back(numbered(kid));
+        const reference tree = numbered(at);
+        register_number(tree.number, 0);
+        text = page_tree_object(tree, numbered_kids, count);
+    } else {
+        register_number(at.number, 0);
+        text = page_tree_object(at, kids, count);
+    }
+    put(std::string_view(text).substr(0, text.size() - 1));
+    file_.write(std::string_view(&cr, 1));
+}
+
+void pdf_output::add_catalog(reference at, reference pages) {
+    pdf_object catalog = pdf_object::dictionary(made_blanks::between, 2);
+    catalog.add("Type", pdf_object::name("Catalog"));
+    catalog.add("Pages", pdf_object::reference_to(pages.number, pages.generation));
+    add(at, catalog);
+}
+
+pdf_output::graft_number* pdf_output::graft_slot_made(graft_key key, bool make) {
+    // Sources and numbers this far are kept in tables; beyond, a source's
+    // numbers are too sparse for one.
+    constexpr std::uint32_t table_sources = 1024;
+    constexpr std::int64_t table_numbers = std::int64_t{1} << 24;
+    if (key.source < table_sources && key.number >= 0 && key.number < table_numbers) {
+        if (key.source >= graft_tables_.size()) {
+            if (!make) return nullptr;
+            graft_tables_.resize(key.source + 1);
+        }
+        std::vector<graft_number>& table = graft_tables_[key.source];
+        const auto at = static_cast<std::size_t>(key.number);
+        if (at >= table.size()) {
+            if (!make) return nullptr;
+            table.resize(std::max(at + 1, table.size() + table.size() / 2), 0);
+        }
+        return &table[at];
+    }
+    if (!make) {
+        const auto it = far_grafts_.find(key);
+        return it == far_grafts_.end() ? nullptr : &it->second;
+    }
+    return &far_grafts_[key];
+}
+
+void pdf_output::name_graft(graft_key key, graft_number& slot) {
+    // Numbered from the output's own counter, whatever names the tool hands
+    // out.
+    slot = next_graft_number();
+    graft_queue_.push_back(key);
+}
+
+reference pdf_output::name(graft_key key) {
+    graft_number& slot = *graft_slot(key, true);
+    if (slot == 0) {
+        slot = next_graft_number();
+        const auto at = static_cast<std::size_t>(slot);
+        if (at >= named_ahead_.size()) {
+            const std::size_t size = std::max(at + 1, named_ahead_.size() + named_ahead_.size() / 2);
+            named_ahead_.resize(size);
+            unreached_.resize(size, false);
+        }
+        named_ahead_[at] = (std::uint64_t{key.source} << ahead_number_bits) | static_cast<std::uint64_t>(key.number);
+        unreached_[at] = true;
+    }
+    return {slot, 0};
+}
+
+void pdf_output::reach(std::int64_t number) {
+    if (number <= 0 || static_cast<std::uint64_t>(number) >= unreached_.size()) return;
+    const auto at = static_cast<std::size_t>(number);
+    if (!unreached_[at]) return;
+    unreached_[at] = false;
+    // Written in turn when the grafts are, unless its turn is past: a long
+    // file's pages written ahead reach hundreds of thousands of objects.
+    if (at < ahead_cursor_) graft_queue_.push_back(*named_key(number));
+}
+
+void pdf_output::write_now(graft_key key, const served_object& served, graft_server& server) {
+    const auto at = grafted(key);
+    if (!at || written_number(at->number)) return;
+    if (static_cast<std::uint64_t>(at->number) < unreached_.size())
+        unreached_[static_cast<std::size_t>(at->number)] = false;
+    write_served(at->number, served, server);
+}
+
+std::optional<reference> pdf_output::grafted(graft_key key) const {
+    const graft_number* slot = const_cast<pdf_output*>(this)->graft_slot(key, false);
+    if (slot == nullptr || *slot == 0) return std::nullopt;
+    return reference{*slot, 0};
+}
+
+void pdf_output::bind(graft_key key, reference at) {
+    *graft_slot(key, true) = static_cast<graft_number>(
+        std::clamp<std::int64_t>(at.number, 0, base::limits::max_output_object_number + 1));
+}
+
+void pdf_output::each_pending_graft(const std::function<void(const graft_key&)>& each) const {
+    for (const graft_key& key : graft_queue_) {
+        const auto at = grafted(key);
+        if (at && !written_number(at->number)) each(key);
+    }
+}
+
+namespace {
+
+// Where an object text's value ends before the "endobj" that closes it:
+// an object whose value runs into its "endobj" ("7559endobj", which a
+// writer left so) is its value and the keyword. npos when the text does
+// not end in "endobj".
+std::size_t value_before_endobj(std::string_view text) {
+    constexpr std::string_view keyword = "endobj";
+    std::size_t end = text.size();
+    while (end > 0 && is_pdf_white_space(static_cast<unsigned char>(text[end - 1]))) --end;
+    if (end < keyword.size() ||
+        std::memcmp(text.data() + end - keyword.size(), keyword.data(), keyword.size()) != 0)
+        return std::string_view::npos;
+    return end - keyword.size();
+}
+
+}  // namespace
+
+void pdf_output::write_served(std::int64_t number, const served_object& given, graft_server& server) {
+    register_number(number, 0);
+    text_.clear();
+    append_object_header(text_, number);
+    const auto map_for = [&](const served_object& served) {
+        return [&](std::int64_t n, std::int64_t g) -> std::optional<reference> {
+            if (served.references_in == served_object::output_terms) {
+                reach(n);
+                return reference{n, 0};
+            }
+            // A source's bytes name objects by numbers its table can hold:
+            // one past them names nothing, and never a name the copy gives
+            // its own. What the reader named apart is named only by the
+            // texts it wrote itself.
+            if (is_read_name(n)
+                    ? !served.read_names
+                    : served.how == served_object::form::bytes && n > base::limits::max_source_object_number)
+                return std::nullopt;
+            if (const auto key = server.target(served.references_in, n, g)) return graft(*key);
+            return std::nullopt;
+        };
+    };
+    const auto write_value = [&](const served_object& served) {
+        const auto sound =
+            holds_unsound_value(*served.value) ? std::optional(sound_value(*served.value)) : std::nullopt;
+        (sound ? *sound : *served.value).write_to(text_, mapped_references(map_for(served)));
+        if (!served.after.empty()) {
+            const std::string_view after = after_value(served.after);
+            if (is_pdf_regular(static_cast<unsigned char>(text_.back())) &&
+                is_pdf_regular(static_cast<unsigned char>(after.front())))
+                text_ += ' ';
+            put(text_);
+            put_copy(after, served.file);
+        } else if (served.stream) {
+            text_ += "\rstream\r\n";
+            put(text_);
+            put_copy(*served.stream, served.file);
+            put("\rendstream\rendobj");
+        } else {
+            text_ += "\rendobj";
+            put_closed(text_);
+            return;
+        }
+        file_.write(std::string_view(&cr, 1));
+    };
+    if (given.how == served_object::form::value) {
+        write_value(given);
+        return;
+    }
+    const std::string_view t = given.bytes;
+    const auto to = map_for(given);
+    const auto body = header_body(t);
+    if (!body) {
+        // A bare value.
+        append_mapped_references(text_, t.empty() ? std::string_view("null") : t, to);
+        text_ += "\rendobj";
+        put_closed(text_);
+        return;
+    }
+    // The header is the output's; the rest is the source's, past the
+    // header's "obj", mapped up to a stream's data in the same pass.
+    text_.pop_back();
+    const std::size_t own_header = text_.size();
+    // A view made in place: the body lies inside the text.
+    const std::string_view rest(t.data() + *body, t.size() - *body);
+    const scan_end stop = given.no_stream ? scan_end::text : scan_end::at_stream;
+    // A source's dictionary that holds what no reader can read as a value
+    // (damage no copy carries on) is written as it reads, from its value;
+    // the one reading that maps its references tells. An array, a number
+    // or a string is written as its bytes without being read (a long
+    // /Fields array would otherwise be read on every copy). A text that
+    // begins with its header's number has it read as the parse reads it
+    // (header_body reads no further); one with comments before its header
+    // is taken as it stands.
+    const std::size_t at = skip_white_space(rest, 0);
+    const bool read_whole = rest.substr(at, 2) == "<<" &&
+                            (static_cast<unsigned char>(t.front() - '0') < 10 || read_object_header(t, 0));
+    std::optional<std::size_t> head_end;
+    if (!read_whole) {
+        head_end = append_mapped_references(text_, rest, to, stop);
+    } else {
+        thread_local std::vector<reference_at> found;
+        head_end = append_sound_mapped_references(text_, rest, to, found, stop);
+        if (!head_end) {
+            object_text_parts as_read = sound_object_text(t);
+            if (!as_read.after.empty()) {
+                served_object from_value = served_object::of_value(as_read.value, given.references_in);
+                from_value.after = as_read.after;
+                from_value.file = given.file;
+                text_.resize(own_header);
+                text_ += cr;
+                write_value(from_value);
+                return;
+            }
+            head_end = append_mapped_references(text_, rest, to, stop);
+        }
+    }
+    if (*head_end < rest.size()) {
+        put(text_);
+        put_copy(rest.substr(*head_end), given.file);
+        file_.write(std::string_view(&cr, 1));
+        return;
+    }
+    // No stream: the value and its "endobj", told apart where they run
+    // together; a text the source left without its "endobj" gets one.
+    const std::size_t endobj = value_before_endobj(text_);
+    if (endobj == std::string_view::npos || endobj < own_header)
+        text_ += "\rendobj";
+    else if (is_pdf_regular(static_cast<unsigned char>(text_[endobj - 1])))
+        text_.insert(endobj, 1, cr);
+    put_closed(text_);
+}
+
+void pdf_output::write_grafts(graft_server& server) {
+    const auto write = [&](const graft_key& key, std::int64_t number) {
+        if (naming_ && !waiting_.empty() && write_waiting(key_name(key))) return;
+        const served_object served = server.serve(key);
+        if (served.how == served_object::form::none) return;
+        write_served(number, served, server);
+    };
+    for (;;) {
+        while (!graft_queue_.empty() && file_.ok() && !server.halted()) {
+            const graft_key key = graft_queue_.front();
+            graft_queue_.pop_front();
+            const auto at = grafted(key);
+            if (!at || written_number(at->number)) continue;
+            write(key, at->number);
+        }
+        // Then the objects named ahead that what was written reached, in
+        // the order of their numbers; one reached after its turn is queued.
+        while (ahead_cursor_ < named_ahead_.size() &&
+               (named_ahead_[ahead_cursor_] == 0 || unreached_[ahead_cursor_] ||
+                written_number(static_cast<std::int64_t>(ahead_cursor_))))
+            ++ahead_cursor_;
+        if (ahead_cursor_ >= named_ahead_.size() || !file_.ok() || server.halted()) return;
+        const auto number = static_cast<std::int64_t>(ahead_cursor_++);
+        write(*named_key(number), number);
+    }
+}
+
+std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
+    if (naming_) {
+        // The trailer names objects as every other object does.
+        pdf_object numbered_kept = kept;
+        if (kept.is_dictionary()) {
+            for (const dictionary_entry& e : kept.entries()) {
+                if (!e.value.is_reference()) continue;
+                const reference to = numbered({e.value.ref_number(), e.value.ref_generation()});
+                numbered_kept.set(e.key, pdf_object::reference_to(to.number, to.generation));
+            }
+        }
+        return write_closing(file_, std::move(entries_), numbered(root), layout, numbered_kept);
+    }
+    // The table is the last thing written: the entries go to it.
+    return write_closing(file_, std::move(entries_), root, layout, kept);
+}
+
+std::string page_tree_object(reference at, std::span<const reference> kids,
+                             std::optional<std::int64_t> count) {
+    std::string text;
+    text.reserve(64 + kids.size() * 10);
+    append_object_header(text, at.number);
+    text += "<</Type /Pages /Count ";
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof(digits),
+                                      count.value_or(static_cast<std::int64_t>(kids.size())))
+                            .ptr);
+    text += " /Kids [\r";
+    for (std::size_t k = 0; k < kids.size(); ++k) {
+        if (k) text += ' ';
+        pdf_object::reference_to(kids[k].number, kids[k].generation).write_to(text);
+    }
+    text += "]>>\rendobj\r";
+    return text;
+}
+
+std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
+                                         reference root, xref_layout layout, const pdf_object& kept) {
+    return closing(
+        std::move(entries), root, layout, file.position(),
+        [&file](std::string_view bytes) { file.write(bytes); }, kept);
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,508 @@
+#pragma once
+// The output document of a file being written. A new object is a value
+// handed to `add` (a dictionary, an array), `add_stream` (a dictionary and
+// the stream's bytes, /Length set here), `add_page` (a page by the one page
+// writer) or `add_page_tree` (a flat tree from its kids), which write its
+// header and "endobj" around it, under the number `add` gives back or the
+// one reserved for it. New numbers are handed out one after the other from
+// the first that the file leaves free (`number_from`); an object that must
+// be named before it is written (a page tree its pages point at, a page
+// before its content) takes its number by `reserve` and is written under
+// it later. `write_header` begins the file with its header line; `close`
+// ends it: the cross-reference table of every object written, the trailer
+// (with an /ID of the output's own making where one is asked, `made_id`),
+// "startxref" and "%%EOF".
+//
+// Objects taken from a source go through the document's graft map, the
+// one road every copy takes: `graft` names a source's object by its number
+// there and gets the output's reference back, numbered on first sight from
+// the same numbers as every new object; `write_grafts` writes each one
+// named and not yet written, as a `graft_server` serves it, and maps every
+// reference it holds through the server's `target`, so what a reference
+// reaches is grafted (and written) in its turn, and nothing else is. An
+// object served as its source's bytes is written from them, its references
+// mapped by the one reader of references in copied bytes (reference_map.h,
+// never over stream data); one served as a value is written by the one
+// serializer, each reference it holds mapped as a value.
+//
+// A copy of one source whose tool edits and adds objects in that source's
+// own terms (`name_objects`) goes through the same map: each object is
+// named by its number in the source, or, for one the tool adds, by a name
+// `reserve` hands out from first_made_name up, keyed in a space of its own
+// (made_space). What the tool writes is written under the number its name
+// takes in the map, and so is each reference it holds; a name the tool
+// refers to and does not write itself is grafted, for its server to serve.
+// A tool's reference names its object by number alone (a page's form by
+// the page's number), and a source's object leads where the server's
+// `target` says (null for one the source lacks); a reference in what a
+// server serves leads where its `target` says, which reads the source's
+// table for the generation. A name is numbered the first time the output
+// meets it, from the one counter. Neither the source's numbers nor its
+// generations reach the file.
+//
+// The written forms:
+//   object:    "N 0 obj" CR value CR "endobj" CR
+//   stream:    "N 0 obj" CR "<<... /Length L>>" CR "stream" CR LF bytes
+//              [CR] "endstream" CR "endobj" CR ("stream" is followed by CR
+//              LF: readers accept CR LF or LF there, never CR alone)
+//   page tree: "N 0 obj" CR "<</Type /Pages /Count C /Kids [" CR
+//              "K1 0 R K2 0 R ..." "]>>" CR "endobj" CR
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/atomic_output.h"
+#include "base/limits.h"
+#include "pdf/carried_object.h"
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/writer/pdf_version.h"
+#include "pdf/reader/reader_state.h"
+
+namespace orvane::pdf {
+
+// How the cross-reference table lists the objects: one subsection from 0
+// with a free entry for every number not written (its head line ends with
+// LF), or one subsection per run of consecutive numbers (head lines end with
+// CR) and no entries for the numbers between runs.
+enum class xref_layout { complete, grouped };
+
+// What ends the line of a stream's bytes before "endstream": the bytes'
+// own last line end (a content that ends every operator with CR), or a CR
+// added that /Length does not count.
+enum class stream_line_end { in_bytes, added };
+
+// Numbers for new objects, one after the other from `first`. In a copy that
+// names its objects (pdf_output::name_objects) these are names apart from
+// the source's numbers (first_made_name): a tool whose carried links and
+// annotations must name its new pages before the source is copied takes
+// their names here, and the output numbers each where it first meets it.
+class object_numbers {
+public:
+    explicit object_numbers(std::int64_t first = 1) : next_(first) {}
+    reference reserve() { return {next_++, 0}; }
+    // Numbers for `count` sheets written in turn, each page followed by its
+    // content stream.
+    struct sheet_numbers {
+        std::vector<reference> pages, contents;
+    };
+    sheet_numbers reserve_sheets(std::size_t count);
+    // The number the next new object takes.
+    std::int64_t next_number() const { return next_; }
+
+private:
+    std::int64_t next_;
+};
+
+// An object of a source, as the graft map names it: the caller's number
+// for the source (one per numbering the caller reads references in) and
+// the object's number there.
+struct graft_key {
+    std::uint32_t source = 0;
+    std::int64_t number = 0;
+    bool operator==(const graft_key&) const = default;
+};
+
+// What a graft server hands over for a grafted object; its views stay
+// valid until the server's next `serve`.
+struct served_object {
+    enum class form {
+        none,   // nothing: the number is left free (an object the source cannot give)
+        bytes,  // `bytes` as a source holds them
+        value,  // `value`, written by the one serializer
+    };
+    form how = form::none;
+    // An object text from its "N G obj" header to "endobj" (a stream's data
+    // included), written "M 0 obj" and the rest after the header; or a bare
+    // value, written "M 0 obj" CR value CR "endobj".
+    std::string_view bytes;
+    const pdf_object* value = nullptr;
+    // With a value: the rest of its object text after the value (a stream's
+    // keyword and data, "endobj"), written as it stands; when empty, the
+    // value is followed by `stream` as its data (value CR "stream" CR LF
+    // data CR "endstream" CR "endobj"), or by CR "endobj".
+    std::string_view after;
+    std::optional<std::string_view> stream;
+    // The source whose numbers the references name, or output_terms.
+    std::uint32_t references_in = 0;
+    // References that are the output's own numbers already (a value a
+    // caller built with `pdf_output::name`): written as they stand.
+    static constexpr std::uint32_t output_terms = UINT32_MAX;
+    // Bytes known to hold no stream (an object of an object stream, or one
+    // the reader measured as none): they are not searched for its keyword.
+    bool no_stream = false;
+    // A text the reader wrote itself (a page-tree node that lists the pages
+    // it named apart, first_read_name): the only kind whose references may
+    // name them.
+    bool read_names = false;
+    // The mapped file the stream data views, if any: a long stream is then
+    // copied file to file.
+    const base::file_bytes* file = nullptr;
+
+    static served_object nothing() { return {}; }
+    static served_object of_bytes(std::string_view text, std::uint32_t references_in,
+                                  const base::file_bytes* file = nullptr) {
+        served_object s;
+        s.how = form::bytes;
+        s.bytes = text;
+        s.references_in = references_in;
+        s.file = file;
+        return s;
+    }
+    static served_object of_value(const pdf_object& value, std::uint32_t references_in) {
+        served_object s;
+        s.how = form::value;
+        s.value = &value;
+        s.references_in = references_in;
+        return s;
+    }
+    // An object read from a source: as its bytes when nothing changed it,
+    // else its value and the rest of its text.
+    static served_object of(const carried_object& object, std::uint32_t references_in,
+                            const base::file_bytes* file) {
+        if (!object.edited()) return of_bytes(object.text(), references_in, file);
+        served_object s = of_value(object.parts().value, references_in);
+        s.after = object.parts().after;
+        s.file = file;
+        return s;
+    }
+};
+
+class graft_server {
+public:
+    virtual ~graft_server() = default;
+    // Grafted object `key`, as a value, a source's bytes, or nothing.
+    virtual served_object serve(graft_key key) = 0;
+    // The object a reference `number` `generation` R in a text of source
+    // `source` leads to; nullopt writes the reference as null (an object
+    // the output does not take, or a generation the source's table does not
+    // hold).
+    virtual std::optional<graft_key> target(std::uint32_t source, std::int64_t number,
+                                            std::int64_t generation) = 0;
+    // Whether the grafting stops here, the output being lost already (a
+    // source cut short under the run).
+    virtual bool halted() const { return false; }
+    // The generation `target` is asked with for a reference a tool wrote:
+    // a tool names a source's object by its number alone.
+    static constexpr std::int64_t by_number = -1;
+};
+
+class pdf_output {
+public:
+    explicit pdf_output(base::atomic_output& file) : file_(file) {}
+
+    // New objects are numbered (named, in a copy that names its objects)
+    // from `first` up, in the order they are reserved or added.
+    void number_from(std::int64_t first) { handed_out() = object_numbers(first); }
+    // New objects are numbered (named) after those `numbers` handed out.
+    void number_after(const object_numbers& numbers) { handed_out() = numbers; }
+    // The number (name) the next new object takes.
+    std::int64_t next_number() const { return naming_ ? names_.next_number() : numbers_.next_number(); }
+    // From now on every object written, and every reference it holds, is
+    // a name in source 0's terms, numbered through the graft map; `reserve`
+    // hands out names, from where `number_from` or `number_after` says.
+    // `expected`: about how many objects will be written, so that the
+    // tables grow once. A name from first_made_name up is one of the
+    // copy's own objects, keyed in a space of its own (made_space); below
+    // it, a source object's number.
+    void name_objects(std::size_t expected = 0);
+    // The space of the graft map a copy's own objects are keyed in, after
+    // its source's.
+    static constexpr std::uint32_t made_space = 1;
+    // The key name `name` is numbered under, and the name of a key.
+    static graft_key name_key(std::int64_t name) {
+        if (name >= first_made_name) return {made_space, name - first_made_name};
+        return {0, name};
+    }
+    static std::int64_t key_name(graft_key key) {
+        return key.source == made_space ? first_made_name + key.number : key.number;
+    }
+    // References to a source's objects in what the tool writes lead where
+    // `server` says (its `target`, asked by number alone): a tool that
+    // carries a source's value carries a reference to an object the source
+    // does not hold as null. Unset, every name is numbered.
+    void judge_names_by(graft_server& server) { names_server_ = &server; }
+    // The output's reference for `name` (numbered now if it is new); a
+    // reference as it stands where the output does not name its objects.
+    reference numbered(reference name);
+    // Whether the object `name` stands for was written.
+    bool written(std::int64_t name) const;
+    // Room in the table for `count` objects, for a writer that knows how
+    // many it may write at most: a long file's table then grows in place.
+    void expect_objects(std::size_t count) { entries_.reserve(count); }
+    // A number for an object written later by `add`, `add_stream`,
+    // `add_page` or `add_page_tree` under it.
+    reference reserve() { return handed_out().reserve(); }
+    using sheet_numbers = object_numbers::sheet_numbers;
+    sheet_numbers reserve_sheets(std::size_t count) { return handed_out().reserve_sheets(count); }
+
+    reference add(const pdf_object& value);
+    void add(reference at, const pdf_object& value);
+    // A stream of `bytes`: `dictionary` (null for one of /Length alone)
+    // with /Length set to their size, in place of its own /Length or added
+    // at its end.
+    reference add_stream(pdf_object dictionary, std::string_view bytes,
+                         stream_line_end end = stream_line_end::added);
+    void add_stream(reference at, pdf_object dictionary, std::string_view bytes,
+                    stream_line_end end = stream_line_end::added);
+    // An object whose body is PDF text made by the build (an embedded
+    // font's program: its dictionary, stream and data), written as it
+    // stands: "N 0 obj" CR `body` CR "endobj" CR.
+    void add_text(reference at, std::string_view body);
+    // A new object the output writes only where an object it writes refers
+    // to it (a mark font no sheet may show, a stream a page may not list),
+    // when it writes the grafts: what is written is what is reached. Where
+    // the output does not name its objects it is written now.
+    void add_when_reached(reference at, pdf_object value);
+    void add_stream_when_reached(reference at, pdf_object dictionary, std::string bytes);
+    void add_text_when_reached(reference at, std::string body);
+    // A page by the one page writer (its `number` is `at`'s); one written in
+    // units of its own (page_unit) lists first the stream that measures its
+    // content in them.
+    void add_page(reference at, new_page page);
+    reference add_page(new_page page);
+    // A page tree listing `kids` in order: pages (a flat tree), or nodes of
+    // their own holding `count` pages in all.
+    void add_page_tree(reference at, std::span<const reference> kids,
+                       std::optional<std::int64_t> count = std::nullopt);
+    // The catalog of a file made from nothing: "<</Type /Catalog /Pages P>>".
+    void add_catalog(reference at, reference pages);
+
+    // The output's reference for source object `key`: numbered here the
+    // first time it is named, and then written by `write_grafts` (unless
+    // the output writes it itself first).
+    // Inline where it was named already, as most references of a copy name
+    // an object named before.
+    reference graft(graft_key key) {
+        graft_number& slot = *graft_slot(key, true);
+        if (slot == 0)
+            name_graft(key, slot);
+        else if (!named_ahead_.empty())
+            reach(slot);
+        return {slot, 0};
+    }
+    // The output's number for source object `key`, given now (the first
+    // time it is named) for a value a caller builds ahead, with its
+    // references in the output's terms: the object is written only once an
+    // object written refers to it, or `graft` names it (what is written is
+    // what is reached).
+    reference name(graft_key key);
+    // Writes named object `key` now, from `served` (a value whose every
+    // reference is named), ahead of what is grafted: a value the caller
+    // builds in turn, such as a long file's pages, then need not be held
+    // until the end.
+    void write_now(graft_key key, const served_object& served, graft_server& server);
+    // The key `name` numbered `number` under; nullopt for a number given
+    // otherwise.
+    std::optional<graft_key> named_key(std::int64_t number) const {
+        if (number <= 0 || static_cast<std::uint64_t>(number) >= named_ahead_.size()) return std::nullopt;
+        const std::uint64_t packed = named_ahead_[static_cast<std::size_t>(number)];
+        if (packed == 0) return std::nullopt;
+        return graft_key{static_cast<std::uint32_t>(packed >> ahead_number_bits),
+                         static_cast<std::int64_t>(packed & ((std::uint64_t{1} << ahead_number_bits) - 1))};
+    }
+    // The reference `key` has in the output, if it was named.
+    std::optional<reference> grafted(graft_key key) const;
+    // Source object `key` stands for `at` (an object the output writes
+    // itself, such as the new page tree for a source's old tree nodes):
+    // references to it are written as `at`, and it is not grafted. Bound
+    // before the key is first named.
+    void bind(graft_key key, reference at);
+    // Writes every grafted object not yet written, in the order they were
+    // numbered, the objects their references reach included.
+    void write_grafts(graft_server& server);
+    // Calls `each` with the objects grafted and not yet written, in the
+    // order they were numbered: a long form's hundreds of thousands are
+    // walked where they stand, not listed again.
+    void each_pending_graft(const std::function<void(const graft_key&)>& each) const;
+
+    // The header line, first in the file: "%PDF-1.7" CR, the highest
+    // version `version` gathered from the inputs. Told to the digest, as
+    // every byte of an object is.
+    void write_header(const output_version& version);
+    // Keeps a digest of every byte written from now on (the CR after an
+    // object's "endobj" aside), for an /ID of the output's own making:
+    // asked before the header, so the same inputs give the same /ID run
+    // after run and other bytes another.
+    void digest_written() { digesting_ = true; }
+    // The /ID of the output's own making, for the trailer's entries: its
+    // second half the digest of what was written ("<...>", 32 hex digits),
+    // or, `fixed`, one fixed text, so runs compare byte for byte; its first
+    // half `first` as written (a source's own "<...>"), or the second
+    // again when `first` is empty.
+    pdf_object made_id(std::string_view first, bool fixed) const;
+
+    // Registers an object whose bytes the caller then writes with write_raw
+    // (for an object assembled in pieces, such as a large stream). Numbers
+    // must be above 0 and each written once; a breach fails the file when
+    // the table is built.
+    void register_object(std::int64_t number, std::int64_t generation = 0);
+    void write_raw(std::string_view bytes) { file_.write(bytes); }
+    std::int64_t position() const { return file_.position(); }
+    bool ok() const { return file_.ok(); }
+
+    // Writes the cross-reference table of the objects written, the trailer
+    // with /Size, /Root `root` and the entries of `kept` after them (a
+    // dictionary, such as kept_trailer_entries gives; null: none),
+    // "startxref" and "%%EOF". A message when two objects share a number or
+    // the numbers run past limits::max_output_object_number.
+    std::optional<std::string> close(reference root, xref_layout layout = xref_layout::complete,
+                                     const pdf_object& kept = pdf_object());
+
+    struct entry {
+        std::int64_t number = 0;
+        std::int64_t generation = 0;
+        std::int64_t offset = 0;
+    };
+    const std::vector<entry>& entries() const { return entries_; }
+    // Where each page added from now on draws its source pages, and the
+    // order of the flat page tree that lists them (null: not recorded).
+    void record_places(page_places* places) { places_ = places; }
+
+private:
+    object_numbers& handed_out() { return naming_ ? names_ : numbers_; }
+    // The output number of `name` in a copy that names its objects.
+    std::int64_t number_of(std::int64_t name) { return graft(name_key(name)).number; }
+    // The reference a tool's reference to `name` is written as; nullopt for
+    // null (a source object the copy does not take).
+    std::optional<reference> tool_reference(std::int64_t name);
+    // Registers the output's own `number` at the current offset.
+    void register_number(std::int64_t number, std::int64_t generation);
+    bool written_number(std::int64_t number) const {
+        return number >= 0 && static_cast<std::size_t>(number) < written_.size() &&
+               written_[static_cast<std::size_t>(number)];
+    }
+    // Appends the value's text to text_, its references names mapped when
+    // the output names its objects.
+    void append_value(const pdf_object& value);
+    // Appends `head` (bytes made by the build or a tool) to text_, its
+    // references names mapped when the output names its objects.
+    void append_made_bytes(std::string_view head);
+    // "N 0 obj" CR, the number registered.
+    void open_object(std::int64_t number);
+    // Writes `bytes` of an object, told to the digest.
+    void put(std::string_view bytes);
+    // Writes a whole object that ends in "endobj" and the CR after it, in
+    // one write: `object` takes the CR, which the digest is not told.
+    void put_closed(std::string& object);
+    void put_copy(std::string_view bytes, const base::file_bytes* file);
+    // The one writer of a served object, under `number`.
+    void write_served(std::int64_t number, const served_object& served, graft_server& server);
+
+    // An output number as the graft map keeps it: the output's numbers stay
+    // below limits::max_output_object_number, and a long file's map holds
+    // one for every object of every source.
+    using graft_number = std::int32_t;
+    // The output's next number for the map: past the limit every one is
+    // the first beyond it, which the closing refuses.
+    graft_number next_graft_number() {
+        return static_cast<graft_number>(
+            std::min<std::int64_t>(numbers_.reserve().number, base::limits::max_output_object_number + 1));
+    }
+    // The output number of `key` (0: none yet), where it is kept. Inline
+    // for a key its source's table holds already, as nearly every
+    // reference of a copy is.
+    graft_number* graft_slot(graft_key key, bool make) {
+        if (key.source < graft_tables_.size() && key.number >= 0 &&
+            static_cast<std::uint64_t>(key.number) < graft_tables_[key.source].size())
+            return &graft_tables_[key.source][static_cast<std::size_t>(key.number)];
+        return graft_slot_made(key, make);
+    }
+    // The same for a key no table holds yet: a table grown to it, or the
+    // map of far numbers.
+    graft_number* graft_slot_made(graft_key key, bool make);
+    // Numbers `key`, named for the first time, into its `slot`, and queues
+    // it to be written.
+    void name_graft(graft_key key, graft_number& slot);
+    // Queues named object `number` the first time a written object or a
+    // graft reaches it.
+    void reach(std::int64_t number);
+
+    struct graft_key_hash {
+        std::size_t operator()(const graft_key& k) const noexcept {
+            return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.number) * 1000003u + k.source);
+        }
+    };
+
+    // Tells the digest what is written.
+    void tell(std::string_view bytes) {
+        if (digesting_) digest_.add(bytes);
+    }
+    // Two 64-bit FNV-1a hashes of what was written, for `made_id`.
+    struct content_digest {
+        std::uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
+        void add(std::string_view bytes);
+        std::string hex() const;
+    } digest_;
+    bool digesting_ = false;
+    // The map: per source, a table by object number (a source's numbers
+    // run from 1 with few gaps, and a long form grafts hundreds of
+    // thousands of them); numbers past the tables' reach in a hash map.
+    std::vector<std::vector<graft_number>> graft_tables_;
+    std::unordered_map<graft_key, graft_number, graft_key_hash> far_grafts_;
+    // The objects grafted and not yet written, in the order they were
+    // numbered: what is written leaves the queue, as a long file grafts
+    // hundreds of thousands of objects.
+    std::deque<graft_key> graft_queue_;
+    // By number, the key of each object named ahead (`name`), its source
+    // above its number in one word (0 for none): a long file names
+    // hundreds of thousands ahead. And whether nothing written has reached
+    // each yet: one reached and not written waits for its turn.
+    static constexpr int ahead_number_bits = 44;
+    std::vector<std::uint64_t> named_ahead_;
+    std::vector<bool> unreached_;
+    // The numbers below it named ahead were written, or never reached.
+    std::size_t ahead_cursor_ = 0;
+    // By output number, whether an object was written under it.
+    std::vector<bool> written_;
+    page_places* places_ = nullptr;
+    // The stream that measures a page's content in each unit written.
+    std::unordered_map<double, std::int64_t> unit_streams_;
+    base::atomic_output& file_;
+    std::vector<entry> entries_;
+    object_numbers numbers_;
+    // The names handed out in a copy that names its objects.
+    bool naming_ = false;
+    object_numbers names_;
+    graft_server* names_server_ = nullptr;
+    // The text of the object being written, kept for its room.
+    std::string text_;
+    // The new objects written where they are reached, by name.
+    struct waiting_object {
+        enum class form { value, stream, text } how = form::value;
+        pdf_object value;
+        std::string bytes;
+    };
+    std::unordered_map<std::int64_t, waiting_object> waiting_;
+    // Writes the waiting object `name` if there is one.
+    bool write_waiting(std::int64_t name);
+};
+
+// The stream object `add_stream` writes, up to "endobj" (no CR after it),
+// for one built away from the output: a form made on another thread.
+std::string stream_object_text(reference at, pdf_object dictionary, std::string_view bytes,
+                               stream_line_end end = stream_line_end::added);
+
+// The page tree object `add_page_tree` writes.
+std::string page_tree_object(reference at, std::span<const reference> kids,
+                             std::optional<std::int64_t> count = std::nullopt);
+
+// Writes the cross-reference table of the objects written, the trailer,
+// "startxref" and "%%EOF". A message when two objects share a number or the
+// numbers run past limits::max_output_object_number. The entries of `kept`
+// (kept_trailer_entries) follow /Root in the trailer.
+std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
+                                         reference root, xref_layout layout = xref_layout::complete,
+                                         const pdf_object& kept = pdf_object());
+
+}  // namespace orvane::pdf

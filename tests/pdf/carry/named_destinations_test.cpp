@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "pdf/carry/bookmarks.h"
+#include "pdf/carry_test_support.h"
+#include "support/pdf_tools.h"
+
+namespace orvane::pdf {
+namespace {
+
+using test::carry_fixture;
+using test::ref;
+using strings = std::vector<std::string>;
+using numbers = std::vector<std::int64_t>;
+
+// A file whose catalog's /Names dictionary (an object of its own) holds /Dests.
+struct dests_fixture : carry_fixture {
+    int names = 0;
+    dests_fixture() : carry_fixture(2) { names = builder.reserve(); }
+    int dest(int page_index) { return builder.add_object("<< /D [" + ref(page(page_index)) + " /Fit] >>"); }
+    void set_root(int root) {
+        builder.set_object(names, "<< /Dests " + ref(root) + " >>");
+        builder.set_catalog_extra("/Names " + ref(names));
+    }
+};
+
+TEST(named_destinations, leaves_in_tree_order) {
+    // Root [A, B]; B is an inner node [C, D]. A and C hold two pairs each.
+    dests_fixture f;
+    const int d0 = f.dest(0), d1 = f.dest(1);
+    const int a =
+        f.builder.add_object("<< /Names [(a1) " + ref(d0) + " (a2) " + ref(d1) + "] /Limits [(a1) (a2)] >>");
+    const int c = f.builder.add_object("<< /Names [(c1) " + ref(d1) + " (c2) " + ref(d0) + "] >>");
+    const int d = f.builder.add_object("<< /Names [(d1) " + ref(d0) + "] >>");
+    const int b = f.builder.add_object("<< /Kids [" + ref(c) + " " + ref(d) + "] >>");
+    f.set_root(f.builder.add_object("<< /Kids [" + ref(a) + " " + ref(b) + "] >>"));
+    ASSERT_TRUE(f.load());
+    f.carry->get_dests(true);
+    EXPECT_EQ(f.carry->dest_names, (strings{"a1", "a2", "c1", "c2", "d1"}));
+    EXPECT_EQ(f.carry->dest_objects, (numbers{d0, d1, d1, d0, d0}));
+    EXPECT_EQ(f.read.port.captions.back(), "Reading Destinations");
+    EXPECT_TRUE(f.read.port.messages.empty());
+}
+
+TEST(named_destinations, names_read_as_the_bytes_they_stand_for) {
+    dests_fixture f;
+    const int d0 = f.dest(0);
+    const int leaf = f.builder.add_object("<< /Names [<FEFF0041> " + ref(d0) + " (two  blanks)\n" + ref(d0) +
+                                          " (same) " + ref(d0) + " (same) " + ref(f.dest(1)) + " (inline) [" +
+                                          ref(f.page(0)) + " /Fit] (after) " + ref(d0) + "] >>");
+    f.set_root(f.builder.add_object("<< /Kids [" + ref(leaf) + "] >>"));
+    ASSERT_TRUE(f.load());
+    f.carry->get_dests(false);
+    // A destination written in place has no object to rewrite and is left
+    // out; the pairs after it stay paired.
+    EXPECT_EQ(f.carry->dest_names,
+              (strings{std::string("\xFE\xFF\0A", 4), "two  blanks", "same", "same", "after"}));
+    EXPECT_EQ(f.carry->dest_objects.size(), 5u);
+    EXPECT_EQ(f.carry->dest_objects[4], d0);
+}
+
+TEST(named_destinations, a_root_holding_names_is_a_leaf) {
+    dests_fixture f;
+    const int d0 = f.dest(0);
+    f.set_root(f.builder.add_object("<< /Names [(only) " + ref(d0) + "] >>"));
+    ASSERT_TRUE(f.load());
+    f.carry->get_dests(true);
+    EXPECT_EQ(f.carry->dest_names, (strings{"only"}));
+}
+
+TEST(named_destinations, names_dictionary_written_in_the_catalog) {
+    carry_fixture f(1);
+    const int d0 = f.builder.add_object("[" + ref(f.page(0)) + " /Fit]");
+    const int root = f.builder.add_object("<< /Names [(x) " + ref(d0) + "] >>");
+    f.builder.set_catalog_extra("/Names << /Dests " + ref(root) + " >>");
+    ASSERT_TRUE(f.load());
+    f.carry->get_dests(false);
+    EXPECT_EQ(f.carry->dest_objects, (numbers{d0}));
+}
+
+TEST(named_destinations, progress_every_fifty_leaves) {
+    dests_fixture f;
+    const int d0 = f.dest(0);
+    std::string kids;
+    for (int i = 0; i < 120; ++i)
+        kids +=
+            ref(f.builder.add_object("<< /Names [(n" + std::to_string(i) + ") " + ref(d0) + "] >>")) + " ";
+    f.set_root(f.builder.add_object("<< /Kids [" + kids + "] >>"));
+    ASSERT_TRUE(f.load());
+    f.read.port.progress_values.clear();
+    f.carry->get_dests(true);
+    EXPECT_EQ(f.carry->dest_names.size(), 120u);
+    EXPECT_EQ(f.read.port.progress_maximum, 119);
+    EXPECT_EQ(f.read.port.progress_values, (std::vector<int>{0, 0, 50, 100}));
+
+    // The join tool's variant leaves the bar alone.
+    f.read.port.progress_values.clear();
+    f.read.port.progress_maximum = -7;
+    f.carry->get_dests(false);
+    EXPECT_EQ(f.carry->dest_names.size(), 120u);
+    EXPECT_TRUE(f.read.port.progress_values.empty());
+    EXPECT_EQ(f.read.port.progress_maximum, -7);
+    EXPECT_EQ(f.read.port.captions.back(), "Reading Destinations");
+}
+
+TEST(named_destinations, missing_kids_and_cycles) {
+    // Root [A, 999 (missing), B]; B lists the root and itself again.
+    dests_fixture f;
+    const int d0 = f.dest(0);
+    const int a = f.builder.add_object("<< /Names [(a) " + ref(d0) + "] >>");
+    const int root = f.builder.reserve();
+    const int b = f.builder.reserve();
+    f.builder.set_object(b, "<< /Kids [" + ref(root) + " " + ref(b) + " " + ref(a) + "] >>");
+    f.builder.set_object(root, "<< /Kids [" + ref(a) + " 999 0 R " + ref(b) + "] >>");
+    f.set_root(root);
+    ASSERT_TRUE(f.load());
+    f.carry->get_dests(true);
+    EXPECT_EQ(f.carry->dest_names, (strings{"a"}));
+    EXPECT_EQ(f.read.port.messages, (strings{"999 Object not found"}));
+}
+
+TEST(named_destinations, older_dests_dictionary) {
+    carry_fixture f(2);
+    const int d1 = f.builder.add_object("[" + ref(f.page(1)) + " /XYZ 0 792 0]");
+    const int dests =
+        f.builder.add_object("<< /chap1 " + ref(d1) + " /inline [" + ref(f.page(0)) + " /Fit] >>");
+    const int outlines = f.builder.reserve();
+    const int item = f.builder.add_object("<< /Title (c) /Parent " + ref(outlines) + " /Dest /chap1 >>");
+    f.builder.set_object(outlines, "<< /First " + ref(item) + " /Last " + ref(item) + " >>");
+    f.builder.set_catalog_extra("/Dests " + ref(dests) + " /Outlines " + ref(outlines));
+    ASSERT_TRUE(f.load());
+    f.carry->get_dests(true);
+    EXPECT_EQ(f.carry->dest_names, (strings{"chap1"}));
+    f.carry->import_bm();
+    EXPECT_EQ(f.carry->bmd, (numbers{d1}));
+    EXPECT_EQ(f.carry->bmp, (numbers{f.page(1)}));
+}
+
+// An output that shows page 0 alone drops the names of pages 1 and 2 from
+// the lists that hold them, as items and entries of their own, whatever
+// the bytes around them: comments, CR line ends, names whose strings read
+// ">>" or "/Dests". What stays follows its page; the rest of each list is
+// its bytes as they stood (counted by hand here), and the object-stream
+// form of the same file loses the same names.
+TEST(named_destinations, names_of_dropped_pages_leave_their_lists) {
+    struct list_case {
+        const char* name;
+        // The list's text for the pages' references p0, p1, p2, where the
+        // catalog names it, and its text after the copy with q for the new
+        // page of page 0.
+        std::string (*list)(const std::string&, const std::string&, const std::string&);
+        const char* catalog;  // "@" for the list's reference
+        std::string (*want)(const std::string&, const std::string&);
+        bool in_catalog;
+    };
+    const std::vector<list_case> cases = {
+        {"leaf with comments and CR",
+         [](const std::string& p0, const std::string& p1, const std::string& p2) {
+             return "<<\r/Names [(n0) [" + p0 + " /Fit]\r(n1 >>) [" + p1 + " /Fit] % dropped\r(/Dests) [" +
+                    p2 + " /XYZ 0 0 0]\r]\r>>";
+         },
+         "/Names << /Dests << /Kids [@] >> >>",
+         [](const std::string& q, const std::string&) {
+             // The list an edit changed is written without its comments.
+             return "<<\r/Names [(n0) [" + q + " /Fit]\r  \r \r]\r>>";
+         },
+         false},
+        {"pairs of their own",
+         [](const std::string& p0, const std::string& p1, const std::string& p2) {
+             return "[(/Dests) [" + p2 + " /Fit] (n0) [" + p0 + " /Fit] (n1 >>)\r\n[" + p1 + " /Fit]]";
+         },
+         "/Names << /Dests << /Kids [<< /Names @ >>] >> >>",
+         [](const std::string& q, const std::string&) { return "[  (n0) [" + q + " /Fit] \r\n]"; }, false},
+        {"older /Dests",
+         [](const std::string& p0, const std::string& p1, const std::string& p2) {
+             return "<< /n0 [" + p0 + " /Fit] % first\r/n1 [" + p1 + " /Fit]\r/n2 [" + p2 + " /Fit] >>";
+         },
+         "/Dests @",
+         [](const std::string& q, const std::string&) { return "<< /n0 [" + q + " /Fit] \r\r >>"; }, false},
+        {"tree in the catalog",
+         [](const std::string& p0, const std::string& p1, const std::string& p2) {
+             return "/Names << /Dests << /Names [(n0) [" + p0 + " /Fit] (n1 >>) [" + p1 +
+                    " /Fit] (/Dests) [" + p2 + " /Fit]] >> >>";
+         },
+         "",
+         [](const std::string& q, const std::string&) {
+             return "/Names << /Dests << /Names [(n0) [" + q + " /Fit]    ] >> >>";
+         },
+         true},
+    };
+    for (const list_case& c : cases) {
+        for (const bool streams : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (streams ? " in object streams" : ""));
+            carry_fixture f(3);
+            const std::string p0 = ref(f.page(0)), p1 = ref(f.page(1)), p2 = ref(f.page(2));
+            const std::string list = c.list(p0, p1, p2);
+            int holder = f.builder.catalog_number();
+            if (c.in_catalog) {
+                f.builder.set_catalog_extra(list);
+            } else {
+                holder = f.builder.add_object(list);
+                std::string catalog = c.catalog;
+                catalog.replace(catalog.find('@'), 1, ref(holder));
+                f.builder.set_catalog_extra(catalog);
+            }
+            const std::string file = f.builder.build();
+            ASSERT_TRUE(f.load(streams ? test::to_form(file, test::pdf_form::object_streams) : file));
+            ASSERT_EQ(f.read.state.pages.size(), 3u);
+            // qpdf numbers the objects anew: the list is the one object that
+            // names "n0".
+            if (streams) {
+                holder = 0;
+                for (int n = 1; n < 100 && holder == 0; ++n) {
+                    const std::string text = f.text(n);
+                    if (text.find("(n0)") != std::string::npos || text.find("/n0 ") != std::string::npos)
+                        holder = n;
+                }
+            }
+            page_mapping mapping =
+                page_mapping::one_to_one({f.read.state.pages[0]}, std::vector<reference>{{90, 0}});
+            mapping.drop_unshown();
+            f.carry->set_mapping(mapping);
+            ASSERT_TRUE(f.carry->lists_dropped_names(holder));
+            const std::string copied = f.copied(holder);
+            if (streams) {
+                for (const char* gone : {"(n1 >>)", "(/Dests)", "/n1", "/n2"})
+                    EXPECT_EQ(copied.find(gone), std::string::npos) << gone << " in " << copied;
+                EXPECT_NE(copied.find("90 0 R"), std::string::npos) << copied;
+                continue;
+            }
+            std::string want = f.text(holder);
+            const std::size_t at = want.find(list);
+            ASSERT_NE(at, std::string::npos);
+            want.replace(at, list.size(), c.want("90 0 R", p0));
+            EXPECT_EQ(copied, want);
+        }
+    }
+}
+
+TEST(named_destinations, none_in_the_file) {
+    carry_fixture f(1);
+    ASSERT_TRUE(f.load());
+    f.carry->get_dests(true);
+    EXPECT_TRUE(f.carry->dest_names.empty());
+    EXPECT_TRUE(f.carry->dest_objects.empty());
+    EXPECT_EQ(f.read.port.captions.back(), "Reading Destinations");
+    EXPECT_TRUE(f.read.port.messages.empty());
+}
+
+}  // namespace
+}  // namespace orvane::pdf

@@ -1,0 +1,208 @@
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "pdf/page/form_page.h"
+#include "pdf/page/page_writer.h"
+#include "support/pdf_tools.h"
+#include "support/sheet_page_text.h"
+
+namespace orvane::pdf {
+namespace {
+
+// The sheet every imposition tool writes: the mark font, the forms its cells
+// show, one content stream.
+new_page sheet(std::vector<std::int64_t> forms) {
+    new_page p;
+    p.number = 12;
+    p.parent = 3;
+    p.media = geometry::rect(0, 0, 1275.5905511811025, 907.0866141732284);  // 450 x 320 mm
+    p.resources = page_resources(5, named_references("P", forms));
+    p.contents = {13};
+    return p;
+}
+
+TEST(page_writer, a_sheet_in_the_form_the_tools_have_always_written) {
+    EXPECT_EQ(
+        test::page_object_text(sheet({7, 9})),
+        "12 0 obj\r<</Type /Page /Parent 3 0 R /MediaBox [0 0 1275.590551 907.086614] /TrimBox [0 0 "
+        "1275.590551 907.086614] /Resources <</Font <</Tpage 5 0 R>> /XObject <</P7 7 0 R /P9 9 0 R >>>> "
+        "/Contents [13 0 R ]>>\rendobj");
+    // No forms, no font: the XObject dictionary stays, empty.
+    new_page bare = sheet({});
+    bare.resources = page_resources(0, named_references("P", std::vector<std::int64_t>{}));
+    EXPECT_EQ(test::page_object_text(bare),
+              "12 0 obj\r<</Type /Page /Parent 3 0 R /MediaBox [0 0 1275.590551 907.086614] /TrimBox [0 0 "
+              "1275.590551 907.086614] /Resources <</XObject <<>>>> /Contents [13 0 R ]>>\rendobj");
+}
+
+TEST(page_writer, forms_are_named_once_and_blank_cells_not_at_all) {
+    const std::vector<std::int64_t> cells{7, 0, 9, 7, 0, 9, 11};
+    EXPECT_EQ(named_references("P", cells).write(), "<</P7 7 0 R /P9 9 0 R /P11 11 0 R >>");
+    EXPECT_EQ(named_references("Im", std::array<std::int64_t, 1>{0}).write(), "<<>>");
+}
+
+TEST(page_writer, boxes_annotations_rotation_and_extra_entries_stand_in_order) {
+    new_page p;
+    p.number = 4;
+    p.parent = 2;
+    // Corners in any order are put in order; a box lower-left off the origin stays there.
+    p.media = geometry::rect(612, 792, 0, 0);
+    p.crop = geometry::rect(10, 10, 602, 782);
+    p.bleed = geometry::rect(5.5, 5.25, 606.5, 786.75);
+    p.trim = geometry::rect(8.503937, 8.5, 603.5, 783.506);
+    p.annots = pdf_object::of("[20 0 R 21 0 R]");
+    p.contents = {5, 6};
+    p.rotate = 270;
+    p.extra.emplace_back("UserUnit", pdf_object::integer(2));
+    EXPECT_EQ(test::page_object_text(p),
+              "4 0 obj\r<</Type /Page /Annots [20 0 R 21 0 R] /Parent 2 0 R /MediaBox [0 0 612 792] /CropBox "
+              "[10 10 602 782] /BleedBox [5.5 5.25 606.5 786.75] /TrimBox [8.503937 8.5 603.5 783.506] "
+              "/Contents [5 0 R 6 0 R ] /Rotate 270 /UserUnit 2>>\rendobj");
+}
+
+TEST(page_writer, box_numbers_are_exact_points_in_the_short_form) {
+    // A4 from its millimetres to six decimals, where the tools once wrote
+    // "595.28" or "595.276"; no trailing zeros ("612", never "612.000"), no
+    // exponent, no negative zero.
+    EXPECT_EQ(box_value(geometry::rect(-0.0, 1e-9, 210 * 72 / 25.4, 297 * 72 / 25.4)).write(),
+              "[0 0 595.275591 841.889764]");
+    EXPECT_EQ(box_value(geometry::rect(-10.005, -0.0000001, 1e7, 612.000)).write(),
+              "[-10.005 0 10000000 612]");
+    // A negative side of a typed sheet counts by its size.
+    EXPECT_EQ(box_value(sheet_box(-1133.858268, 1445.669291)).write(), "[0 0 1133.858268 1445.669291]");
+}
+
+TEST(page_writer, the_form_page_of_the_page_tools) {
+    form_page_input in;
+    in.number = 42;
+    in.parent = 41;
+    in.width = 612;
+    in.height = 792.25;
+    in.form = 12;
+    in.contents = 43;
+    in.annots = pdf_object::array(made_blanks::between);
+    in.annots.push_back(pdf_object::reference_to(7));
+    in.annots.push_back(pdf_object::reference_to(8));
+    in.rotate = 90;
+    EXPECT_EQ(test::page_object_text(form_page(in)),
+              "42 0 obj\r<</Type /Page /Annots [7 0 R 8 0 R] /Parent 41 0 R /MediaBox [0 0 612 792.25] "
+              "/TrimBox [0 0 612 792.25] /Resources <</XObject <</P12 12 0 R >>>> /Contents [43 0 R ] "
+              "/Rotate 90>>\rendobj");
+    in.form = 0;
+    in.annots = {};
+    in.rotate = 0;
+    in.tpage_font = 9;
+    EXPECT_EQ(test::page_object_text(form_page(in)),
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792.25] /TrimBox [0 0 612 792.25] "
+              "/Resources <</Font <</Tpage 9 0 R>> /XObject <<>>>> /Contents [43 0 R ]>>\rendobj");
+}
+
+// A file around one written page: what a reader makes of the page is what
+// the writer meant.
+std::string file_with_page(const std::string& page_object) {
+    std::vector<std::string> objects = {
+        "1 0 obj\r<</Type /Catalog /Pages 3 0 R>>\rendobj",
+        "",
+        "3 0 obj\r<</Type /Pages /Count 1 /Kids [12 0 R]>>\rendobj",
+        "4 0 obj\r<</Length 0>>\rstream\r\nendstream\rendobj",
+        "5 0 obj\r<</Type /Font /Subtype /Type1 /BaseFont /Helvetica>>\rendobj",
+        "",
+        "7 0 obj\r<</Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 15>>\rstream\r\n0 0 10 10 re "
+        "f\r\n"
+        "endstream\rendobj",
+        "",
+        "9 0 obj\r<</Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0>>\rstream\r\nendstream\rendobj",
+        "",
+        "",
+        page_object,
+        "13 0 obj\r<</Length 21>>\rstream\r\nq /P7 Do Q q /P9 Do Q\nendstream\rendobj",
+    };
+    std::string out = "%PDF-1.4\r";
+    std::vector<std::size_t> offsets;
+    for (const auto& o : objects) {
+        offsets.push_back(out.size());
+        if (!o.empty()) out += o + "\r";
+    }
+    const std::size_t xref = out.size();
+    out += "xref\r\n0 " + std::to_string(objects.size() + 1) + "\r\n0000000000 65535 f\r\n";
+    char line[32];
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        std::snprintf(line, sizeof line, "%010zu %05d %c\r\n", objects[k].empty() ? 0 : offsets[k],
+                      objects[k].empty() ? 1 : 0, objects[k].empty() ? 'f' : 'n');
+        out += line;
+    }
+    out += "trailer\r<</Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R>>\rstartxref\r" +
+           std::to_string(xref) + "\r%%EOF\r";
+    return out;
+}
+
+TEST(page_writer, a_reader_finds_the_boxes_and_resources_written) {
+    test::temp_folder dir;
+    new_page p = sheet({7, 9});
+    p.trim = geometry::rect(8.5, 8.5, 1267.09, 898.59);
+    p.rotate = 90;
+    const auto file = dir.path() / "sheet.pdf";
+    test::write_bytes(file, file_with_page(test::page_object_text(p)));
+    EXPECT_QPDF_CHECK_OK(file);
+    const auto sizes = test::pdfinfo_page_sizes(file);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width, 1275.59, 0.01);
+    EXPECT_NEAR(sizes[0].height, 907.09, 0.01);
+    EXPECT_EQ(sizes[0].rotate, 90);
+    const auto boxes = test::run_program({"pdfinfo", "-box", file.string()});
+    EXPECT_NE(boxes.output.find("TrimBox:             8.50     8.50  1267.09   898.59"), std::string::npos)
+        << boxes.output;
+}
+
+}  // namespace
+// The record of where each page was drawn gives back every place as it was
+// noted, in order, however many sheets share a layout's cells: the cells
+// of a long run of sheets, a cell clipped on one sheet only, a look last
+// seen long before, and numbers no short form writes.
+TEST(page_places, every_place_reads_back_as_it_was_noted) {
+    using orvane::geometry::rect;
+    using orvane::pdf::drawn_source;
+    using orvane::pdf::page_places;
+    using orvane::pdf::placement;
+    const rect media(0, 0, 842, 595);
+    const std::vector<drawn_source> cells = {{10, placement{0.5, 0, 0, 0.5, 0, 0}, std::nullopt},
+                                             {11, placement{0.5, 0, 0, 0.5, 421, 0}, std::nullopt},
+                                             {12, placement{0, 0.5, -0.5, 0, 421.1234567, 297.5}, rect(0, 0, 400, 300)}};
+    page_places places;
+    std::vector<page_places::place> noted;
+    const auto note = [&](std::int64_t sheet, const std::vector<drawn_source>& shows) {
+        places.note(sheet, media, shows);
+        for (const drawn_source& d : shows)
+            noted.push_back({sheet, d.form, d.matrix, d.clip ? d.clip->intersect(media) : media});
+    };
+    std::vector<drawn_source> unique;
+    for (int k = 0; k < 100; ++k)
+        unique.push_back({20 + k, placement{1, 0, 0, 1, static_cast<double>(k) / 3, -0.0}, std::nullopt});
+    note(1000, unique);
+    for (std::int64_t sheet = 1; sheet <= 300; ++sheet) {
+        std::vector<drawn_source> shows = cells;
+        if (sheet == 150) shows[1].clip = rect(421, 0, 600, 100);
+        for (drawn_source& d : shows) d.form += sheet * 3;
+        note(sheet, shows);
+    }
+    // The first unique look again, past the few looked through.
+    note(2000, {unique.front()});
+    ASSERT_EQ(places.size(), noted.size());
+    for (std::size_t k = 0; k < noted.size(); ++k) {
+        const page_places::place got = places[k];
+        EXPECT_EQ(got.sheet, noted[k].sheet) << k;
+        EXPECT_EQ(got.form, noted[k].form) << k;
+        EXPECT_TRUE(got.matrix == noted[k].matrix) << k;
+        EXPECT_TRUE(got.visible == noted[k].visible) << k;
+        EXPECT_EQ(std::signbit(got.matrix.f), std::signbit(noted[k].matrix.f)) << k;
+    }
+    EXPECT_TRUE(places.order().empty());
+    places.note_tree({3, 1, 2});
+    EXPECT_EQ(places.order(), (std::vector<std::int64_t>{3, 1, 2}));
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,257 @@
+// The page view: a page's inherited attributes, boxes and turn, each from
+// the page or its nearest ancestor, read from the page tree as parsed values.
+#include <gtest/gtest.h>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pdf/hand_pdf.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/page_boxes.h"
+#include "pdf/reader/page_reader.h"
+#include "pdf/reader/page_view.h"
+#include "pdf/reader_test_support.h"
+#include "support/pdf_tools.h"
+
+namespace orvane::pdf {
+namespace {
+
+using test::analyze_file;
+using test::classic_pdf;
+using test::read_result;
+
+const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+
+struct view_case {
+    const char* name;
+    std::map<int, std::string> objects;  // the page tree; the page is object 3
+    const char* resources;
+    const char* media_box;
+    const char* crop_box;
+    const char* rotate;
+    const char* shown;  // the page's box as the tools use it
+    int turn;
+};
+
+TEST(page_view, takes_each_attribute_from_the_nearest_node_that_holds_it) {
+    const view_case cases[] = {
+        {"the page's own entries win",
+         {{1, catalog},
+          {2,
+           "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] /Rotate 90 /Resources << >> >>"},
+          {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 200] /Rotate 180 /Resources << /A 1 >> >>"}},
+         "<< /A 1 >>",
+         "[0 0 100 200]",
+         "",
+         "180",
+         "0 0 100 200",
+         180},
+        {"a grandparent's values by reference",
+         {{1, catalog},
+          {2, "<< /Type /Pages /Kids [4 0 R] /Count 1 /MediaBox 6 0 R /Rotate 7 0 R /Resources 8 0 R >>"},
+          {4, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 /CropBox [10 10 300 400] >>"},
+          {3, "<< /Type /Page /Parent 4 0 R >>"},
+          {6, "[0 0 595 842]"},
+          {7, "-90"},
+          {8, "<< /Font << /F1 9 0 R >> >>"}},
+         "<< /Font << /F1 9 0 R >> >>",
+         "[0 0 595 842]",
+         "[10 10 300 400]",
+         "-90",
+         "10 10 300 400",
+         270},
+        {"a key in a string or in a nested dictionary is not the node's",
+         {{1, catalog},
+          {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>"},
+          {3,
+           "<< /Type /Page /Parent 2 0 R /Title (/Rotate 90 /MediaBox [0 0 1 1]) "
+           "/Info << /Rotate 90 /CropBox [0 0 1 1] >> >>"}},
+         "",
+         "[0 0 612 792]",
+         "",
+         "",
+         "0 0 612 792",
+         0},
+        {"comments and CR line ends between the entries",
+         {{1, catalog},
+          {2,
+           "<< /Type /Pages /Kids [3 0 R] /Count 1 % the root\r/Resources % the fonts\r<< /Font\r<< /F1 9 0 "
+           "R >> % one\r>>\r/MediaBox [0 0 % lower left\r500 700] >>"},
+          {3, "<< /Type /Page /Parent 2 0 R\r/Rotate 90 % a quarter\r>>"}},
+         "<< /Font << /F1 9 0 R >> >>",
+         "[0 0 500 700]",
+         "",
+         "90",
+         "0 0 500 700",
+         90},
+        {"a chain that comes back on itself ends",
+         {{1, catalog},
+          {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /Parent 4 0 R >>"},
+          {4, "<< /Type /Pages /Parent 2 0 R /Rotate 180 >>"},
+          {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 20] >>"}},
+         "",
+         "[0 0 10 20]",
+         "",
+         "180",
+         "0 0 10 20",
+         180},
+    };
+    for (const auto& c : cases) {
+        read_result r;
+        analyze_file(r, classic_pdf(c.objects, 1));
+        ASSERT_TRUE(r.ok) << c.name;
+        const page_view page(r.state, 3, r.port);
+        EXPECT_EQ(page.inherited_text("Resources"), c.resources) << c.name;
+        EXPECT_EQ(page.inherited_text("MediaBox"), c.media_box) << c.name;
+        EXPECT_EQ(page.inherited_text("CropBox"), c.crop_box) << c.name;
+        EXPECT_EQ(page.inherited_text("Rotate"), c.rotate) << c.name;
+        EXPECT_EQ(page.boxes().shown().text(), c.shown) << c.name;
+        EXPECT_EQ(page.turn(), c.turn) << c.name;
+        EXPECT_FALSE(page.inherited("Contents")) << c.name;
+        EXPECT_TRUE(r.port.messages.empty()) << c.name;
+    }
+}
+
+// The same trees packed into object streams by qpdf, which writes the
+// values in its own spacing and numbering: the boxes and the turn hold.
+TEST(page_view, reads_the_tree_from_object_streams) {
+    const std::map<int, std::string> objects = {
+        {1, catalog},
+        {2, "<< /Type /Pages /Kids [4 0 R] /Count 1 /MediaBox 6 0 R /Rotate 7 0 R % a comment\r>>"},
+        {4, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 /CropBox [10 10 300 400] >>"},
+        {3, "<< /Type /Page /Parent 4 0 R /Title (/Rotate 0) >>"},
+        {6, "[0 0 595 842]"},
+        {7, "-90"}};
+    read_result r;
+    analyze_file(r, test::to_form(classic_pdf(objects, 1), test::pdf_form::object_streams));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.state.pages.size(), 1u);
+    const page_view page(r.state, r.state.pages[0].number, r.port);
+    EXPECT_EQ(page.boxes().shown().text(), "10 10 300 400");
+    EXPECT_EQ(page.turn(), 270);
+    EXPECT_EQ(page.inherited_text("Rotate"), "-90");
+}
+
+// Pages under one node share what the node passes on, each page's own
+// entries still its own; a page text the index does not hold (a bare
+// dictionary) climbs from its /Parent the same way.
+TEST(page_view, pages_under_one_node_share_its_attributes) {
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [4 0 R] /Count 3 /Rotate 90 >>"},
+                                 {4,
+                                  "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 5 0 R 6 0 R] /Count 3 "
+                                  "/MediaBox [0 0 400 500] >>"},
+                                 {3, "<< /Type /Page /Parent 4 0 R >>"},
+                                 {5, "<< /Type /Page /Parent 4 0 R /Rotate 0 >>"},
+                                 {6, "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 1 2] >>"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    const std::pair<int, const char*> pages[] = {{3, "0 0 500 400"}, {5, "0 0 400 500"}, {6, "0 0 2 1"}};
+    for (const auto& [n, box] : pages)
+        EXPECT_EQ(page_view(r.state, n, r.port).boxes().displayed().text(), box) << n;
+    const page_view bare(r.state, std::string_view("<< /Type /Page /Parent 4 0 R /Rotate 270 >>"), r.port);
+    EXPECT_EQ(bare.boxes().displayed().text(), "0 0 500 400");
+    EXPECT_EQ(bare.inherited_text("Rotate"), "270");
+    EXPECT_EQ(get_page_dimension(r.state, 6, "Rotate", r.port), "90");
+}
+
+// One reading of a turn, however the file writes it: a quarter turn by
+// any multiple of 360 more or less, as a real number, by reference, on the
+// page or inherited; the page-tree walk that lists each page's own turn
+// reads it the same way.
+TEST(page_view, every_way_of_writing_a_quarter_turn_reads_as_90) {
+    for (const double rotate : {90.0, -270.0, 450.0, 810.0, -630.0})
+        EXPECT_EQ(page_turn(rotate), 90) << rotate;
+    const std::pair<double, int> others[] = {{0, 0}, {360, 0}, {-90, 270}, {-180, 180}, {540, 180}, {45, 45}};
+    for (const auto& [rotate, turn] : others) EXPECT_EQ(page_turn(rotate), turn) << rotate;
+    EXPECT_EQ(page_turn(std::nullopt), 0);
+    EXPECT_EQ(page_turn(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(page_turn(1e300), 0);
+
+    read_result r;
+    r.state.options.page_rotations = true;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 "
+                                     "/MediaBox [0 0 400 500] >>"},
+                                 {3, "<< /Type /Page /Parent 2 0 R /Rotate 90 >>"},
+                                 {4, "<< /Type /Page /Parent 2 0 R /Rotate 90.0 >>"},
+                                 {5, "<< /Type /Page /Parent 2 0 R /Rotate -270 >>"},
+                                 {6, "<< /Type /Page /Parent 2 0 R /Rotate 450 >>"},
+                                 {7, "<< /Type /Page /Parent 2 0 R /Rotate 8 0 R >>"},
+                                 {8, "90.0"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.state.page_rot.size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(r.state.page_rot[k], 90) << k;
+        const page_view page(r.state, r.state.pages[k].number, r.port);
+        EXPECT_EQ(page.turn(), 90) << k;
+        EXPECT_EQ(page.own_turn(), 90) << k;
+        EXPECT_EQ(page.boxes().displayed().text(), "0 0 500 400") << k;
+    }
+}
+
+// A node the index cannot give says so once, however many pages climb to it.
+TEST(page_view, a_missing_ancestor_is_reported_once) {
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 9 9] >>"},
+                                 {3, "<< /Type /Page /Parent 8 0 R >>"},
+                                 {4, "<< /Type /Page /Parent 8 0 R >>"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"8 Object not found"});
+    EXPECT_EQ(page_view(r.state, 4, r.port).inherited("MediaBox"), nullptr);
+    EXPECT_EQ(r.port.messages.size(), 1u);
+}
+
+// The one walk up /Parent: each ancestor once, nearest first, ending at the
+// top, where a link comes back, after the most it may climb, or where its
+// step stops or gives it up.
+TEST(page_view, the_walk_up_parents_meets_each_ancestor_once) {
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                 {3, "<< /Type /Page /Parent 2 0 R >>"},
+                                 {10, "<< /Type /Page /Parent 11 0 R >>"},
+                                 {11, "<< /Type /Pages /Parent 12 0 R /Kids [10 0 R] >>"},
+                                 {12, "<< /Type /Pages /Parent 11 0 R /Kids [11 0 R] >>"},
+                                 {13, "<< /Type /Pages /Parent 13 0 R /Kids [] >>"},
+                                 {14, "<< /Type /Page /Parent 10 0 R >>"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    struct walk_case {
+        const char* name;
+        std::int64_t from;
+        std::size_t most;
+        std::int64_t stop_at, give_up_at;
+        std::vector<std::int64_t> met;
+        climb_end end;
+    };
+    const walk_case cases[] = {
+        {"up to the top", 3, 9, 0, 0, {2}, climb_end::top},
+        {"a loop above the start", 10, 9, 0, 0, {11, 12}, climb_end::looped},
+        {"a node its own parent", 13, 9, 0, 0, {}, climb_end::looped},
+        {"no more than the most", 14, 2, 0, 0, {10, 11}, climb_end::looped},
+        {"stopped by its step", 14, 9, 11, 0, {10, 11}, climb_end::stopped},
+        {"given up by its step", 14, 9, 0, 11, {10, 11}, climb_end::looped},
+    };
+    for (const walk_case& c : cases) {
+        std::vector<std::int64_t> met;
+        const pdf_object& start = cached_object(r.state, c.from);
+        const climb_end end =
+            walk_up_parents(r.state, parent_of(start), {c.from}, c.most, nullptr, [&](std::int64_t n) {
+                met.push_back(n);
+                if (n == c.stop_at) return parent_step::stop;
+                if (n == c.give_up_at) return parent_step::give_up;
+                return parent_step::climb;
+            });
+        EXPECT_EQ(met, c.met) << c.name;
+        EXPECT_EQ(end, c.end) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace orvane::pdf
