@@ -18,9 +18,9 @@
 #include "base/file_io.h"
 #include "base/ports.h"
 #include "generated_pdf.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/copy_writer.h"
 
 namespace {
 

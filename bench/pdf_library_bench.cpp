@@ -106,8 +106,8 @@ scale_run form_runs(const std::filesystem::path& folder, int pages) {
 
 void limit(const char* what, const bench::child_run& r, double peak_limit_mb, double time_limit_ms) {
     const double peak = static_cast<double>(r.peak_kb) / 1024;
-    std::printf("%-*s peak %.0f MB of %.0f MB %s, %.0f ms of %.0f ms %s\n", name_width, what, peak, peak_limit_mb,
-                peak <= peak_limit_mb ? "holds" : "EXCEEDS", r.ms, time_limit_ms,
+    std::printf("%-*s peak %.0f MB of %.0f MB %s, %.0f ms of %.0f ms %s\n", name_width, what, peak,
+                peak_limit_mb, peak <= peak_limit_mb ? "holds" : "EXCEEDS", r.ms, time_limit_ms,
                 r.ms <= time_limit_ms ? "holds" : "EXCEEDS");
 }
 

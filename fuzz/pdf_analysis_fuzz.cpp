@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char* n : {"0", "1", "2", "3", "7", "-1", "99999999999999999999"}) {
             inspect::decode_object(state, inspect::get_obj(state, n, user).content);
         }
-        if (!state.pages.empty())
-            pdf::get_page_objects(state, state.pages.front().number, user);
+        if (!state.pages.empty()) pdf::get_page_objects(state, state.pages.front().number, user);
     }
     const std::string_view mb = bytes;
     inspect::all_objects(mb);

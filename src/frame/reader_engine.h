@@ -14,9 +14,9 @@
 #include "frame/settings_table.h"
 #include "frame/tool_run.h"
 #include "geometry/units.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/page/fonts.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/copy_writer.h"
 #include "state/app_state.h"
 
 namespace orvane {

@@ -74,7 +74,8 @@ struct spread_cells {
     double offset = 0, gutter = 0;
 };
 spread_cells spread_on_print_area(print_spread how, double sheet, double print, double near, double far,
-                                  std::int64_t n, double cell, std::int64_t beside = 0, double beside_cell = 0);
+                                  std::int64_t n, double cell, std::int64_t beside = 0,
+                                  double beside_cell = 0);
 
 // The fewest pieces of `piece` that cover `extent` (0 for an extent within
 // the slack): an extent a hair past a whole number of pieces needs no extra

@@ -2,8 +2,6 @@
 // object_write.cpp writes one back.
 #include "pdf/object.h"
 
-#include "pdf/object_body.h"
-
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -16,6 +14,7 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
+#include "pdf/object_body.h"
 #include "pdf/reference_map.h"
 
 namespace orvane::pdf {
@@ -140,7 +139,6 @@ const pdf_object::container& pdf_object::held() const {
 const std::vector<pdf_object>& pdf_object::items() const& { return held().items; }
 
 const std::vector<dictionary_entry>& pdf_object::entries() const& { return held().entries; }
-
 
 // A scalar whose text a writer made is what the parser would read from it:
 // made here without a parse, as the page writer makes a dozen for each of

@@ -1,9 +1,5 @@
 // A value read from bytes (the one parser of the object model), and
 // whether bytes read as one sound value.
-#include "pdf/object.h"
-
-#include "pdf/object_body.h"
-
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -16,12 +12,13 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/object_body.h"
 #include "pdf/reference_map.h"
 
 namespace orvane::pdf {
 
 namespace {
-
 
 std::size_t token_end(std::string_view text, std::size_t pos) { return regular_run_end(text, pos); }
 

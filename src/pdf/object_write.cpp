@@ -1,9 +1,5 @@
 // A value written back to bytes: as made, as read (its source kept), or
 // with its references mapped to the numbers of an output.
-#include "pdf/object.h"
-
-#include "pdf/object_body.h"
-
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -16,6 +12,8 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/object_body.h"
 #include "pdf/reference_map.h"
 
 namespace orvane::pdf {

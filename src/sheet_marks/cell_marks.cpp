@@ -9,9 +9,8 @@
 
 namespace orvane::sheets {
 
-std::vector<placed_cell> grid_cells(double left, double bottom, double cell_wd,
-                                    double cell_ht, double gx, double gy, std::int64_t rows,
-                                    std::int64_t columns, bool rows_downward) {
+std::vector<placed_cell> grid_cells(double left, double bottom, double cell_wd, double cell_ht, double gx,
+                                    double gy, std::int64_t rows, std::int64_t columns, bool rows_downward) {
     std::vector<placed_cell> cells;
     if (rows <= 0 || columns <= 0) return cells;
     cells.reserve(static_cast<std::size_t>(rows * columns));
@@ -30,8 +29,7 @@ std::vector<placed_cell> grid_cells(double left, double bottom, double cell_wd,
     return cells;
 }
 
-std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges,
-                            edge_style style) {
+std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges, edge_style style) {
     const bool single = style == edge_style::bottom_top_left_right;
     const char* end = single ? "\r" : " \r";
     std::string t;

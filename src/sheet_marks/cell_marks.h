@@ -26,9 +26,9 @@ struct placed_cell {
 // points, and each step adds the cell size and the gutter as magnitudes
 // (so a negative gutter advances by its size).
 // `rows_downward` walks from the top row down.
-std::vector<placed_cell> grid_cells(double left, double bottom, double cell_wd,
-                                    double cell_ht, double gx, double gy, std::int64_t rows,
-                                    std::int64_t columns, bool rows_downward = false);
+std::vector<placed_cell> grid_cells(double left, double bottom, double cell_wd, double cell_ht, double gx,
+                                    double gy, std::int64_t rows, std::int64_t columns,
+                                    bool rows_downward = false);
 
 // What one cell's marks are made of, lengths in points.
 struct cell_mark_geometry {
@@ -53,8 +53,7 @@ enum class edge_style { bottom_top_left_right, left_right_bottom_top };
 
 // The marks of the edges asked for, in the cell's own frame: each edge its
 // two corner marks, then its fold marks. No colour, no graphics state.
-std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges,
-                            edge_style style);
+std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges, edge_style style);
 
 // The outer edges of a grid cell: the first and last column and row.
 cell_edges grid_outer_edges(const placed_cell& c, std::int64_t rows, std::int64_t columns, bool inner);
@@ -63,16 +62,15 @@ cell_edges grid_outer_edges(const placed_cell& c, std::int64_t rows, std::int64_
 // move to the cell's corner, CR; with cut marks on the stroke colour (black
 // for an empty text) and the marks of the edges `edges` gives; "Q" CR.
 template <class EdgeTest>
-std::string cut_mark_pass(const std::vector<placed_cell>& cells,
-                          const cell_mark_geometry& g, bool cut_marks, std::string_view cmyk, EdgeTest edges);
+std::string cut_mark_pass(const std::vector<placed_cell>& cells, const cell_mark_geometry& g, bool cut_marks,
+                          std::string_view cmyk, EdgeTest edges);
 
 std::string cell_group_start(double x, double y);
 std::string stroke_colour(std::string_view cmyk);
 
 template <class EdgeTest>
-std::string cut_mark_pass(const std::vector<placed_cell>& cells,
-                          const cell_mark_geometry& g, bool cut_marks, std::string_view cmyk,
-                          EdgeTest edges) {
+std::string cut_mark_pass(const std::vector<placed_cell>& cells, const cell_mark_geometry& g, bool cut_marks,
+                          std::string_view cmyk, EdgeTest edges) {
     std::string t;
     const std::string colour = cut_marks ? stroke_colour(cmyk) : std::string();
     for (const auto& c : cells) {

@@ -186,8 +186,9 @@ std::string top_colour_strip(const sheet_frame& f) {
     return geometry::register_mcmykd(f.sheet_wd / 2, y, 0, std::fabs(f.sheet_wd - 2 * f.left_off)) + "\r";
 }
 
-std::string job_description(const sheet_frame& f, std::string_view text, const geometry::held_number& size_field,
-                            const description_fields& fields, point_form x_form, std::string_view cmyk) {
+std::string job_description(const sheet_frame& f, std::string_view text,
+                            const geometry::held_number& size_field, const description_fields& fields,
+                            point_form x_form, std::string_view cmyk) {
     if (text.empty()) return {};
     const std::string t = expand_description(text, fields);
     const std::string size = size_text(size_field, "10");

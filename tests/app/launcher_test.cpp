@@ -87,7 +87,8 @@ TEST(launcher, stop_script_with_a_window_open_says_why_and_keeps_recording) {
     state.openwindows = {"ups"};
     const auto r = press_menu_button(state, 199, "STOP SCRIPT", user);
     EXPECT_EQ(r.what, menu_press::nothing);
-    EXPECT_EQ(user.messages, std::vector<std::string>{"Please close all open windows before stopping the script."});
+    EXPECT_EQ(user.messages,
+              std::vector<std::string>{"Please close all open windows before stopping the script."});
     EXPECT_EQ(state.run_mode, "n");
     EXPECT_TRUE(state.script_file_out.is_open());
     EXPECT_EQ(state.openwindows, std::vector<std::string>{"ups"});

@@ -161,11 +161,11 @@ TEST(AtomicOutput, CopyRangesLongerThanThePipeArriveWholeInOrder) {
         std::size_t offset, size;
     };
     const range ranges[] = {
-        {1, (1u << 20) - 1},        // just under a piece
-        {4097, (1u << 20) + 1},     // just over
-        {77, (3u << 20) + 12345},   // several pieces
-        {(5u << 20) + 300, 33},     // the file's last bytes
-        {0, 65536},                 // page-aligned in the input only
+        {1, (1u << 20) - 1},       // just under a piece
+        {4097, (1u << 20) + 1},    // just over
+        {77, (3u << 20) + 12345},  // several pieces
+        {(5u << 20) + 300, 33},    // the file's last bytes
+        {0, 65536},                // page-aligned in the input only
     };
     base::atomic_output out(dir / "out.bin");
     std::string expected;
@@ -196,7 +196,8 @@ TEST(AtomicOutput, CopyRangeFromAnUnspliceableSourceWritesTheBytes) {
     out.copy_range(std::string_view(source).substr(0, 100 * 1024), write_only, 0);
     ::close(write_only);
     ASSERT_TRUE(out.commit().ok);
-    EXPECT_EQ(test::read_bytes(dir / "out.bin"), source.substr(10, 200 * 1024) + "|" + source.substr(0, 100 * 1024));
+    EXPECT_EQ(test::read_bytes(dir / "out.bin"),
+              source.substr(10, 200 * 1024) + "|" + source.substr(0, 100 * 1024));
 }
 
 }  // namespace

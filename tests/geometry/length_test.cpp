@@ -58,8 +58,12 @@ TEST(ReadLength, RefusesNamingTheFieldAndTheText) {
          "Sheet width \"abcdefghijklmnopqrstuvwx...\" is not a number."},
         // A control byte is shown, never quoted as a text that reads.
         {"1\x01", above_zero, "Sheet width \"1\\x01\" is not a number."},
-        {"\x7F" "5", above_zero, "Sheet width \"\\x7F5\" is not a number."},
-        {"2\x1B" "0", above_zero, "Sheet width \"2\\x1B0\" is not a number."},
+        {"\x7F"
+         "5",
+         above_zero, "Sheet width \"\\x7F5\" is not a number."},
+        {"2\x1B"
+         "0",
+         above_zero, "Sheet width \"2\\x1B0\" is not a number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

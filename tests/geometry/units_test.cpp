@@ -29,13 +29,18 @@ TEST(to_points, converts_from_the_preferred_unit_exactly) {
         double expected;
     };
     const row rows[] = {
-        {210, unit::mm, 210 / 25.4 * 72}, {-5, unit::mm, -5 / 25.4 * 72}, {8.5, unit::in, 612},
-        {-0.5, unit::in, -36},            {29.7, unit::cm, 29.7 / 2.54 * 72}, {0, unit::mm, 0},
+        {210, unit::mm, 210 / 25.4 * 72},
+        {-5, unit::mm, -5 / 25.4 * 72},
+        {8.5, unit::in, 612},
+        {-0.5, unit::in, -36},
+        {29.7, unit::cm, 29.7 / 2.54 * 72},
+        {0, unit::mm, 0},
         {25.4, unit::mm, 72},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(to_points(r.length, r.u), r.expected) << r.length << unit_text(r.u);
-        EXPECT_NEAR(from_points(to_points(r.length, r.u), r.u), r.length, 1e-12) << r.length << unit_text(r.u);
+        EXPECT_NEAR(from_points(to_points(r.length, r.u), r.u), r.length, 1e-12)
+            << r.length << unit_text(r.u);
     }
 }
 

@@ -1,8 +1,7 @@
 // Values a writer makes without parsing them read as the parser reads the
 // same text, and the blanks of made containers.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,7 +157,8 @@ TEST(made_values, a_container_made_after_others_were_dropped_holds_only_its_own)
         pdf_object page = pdf_object::dictionary(made_blanks::between, 3);
         page.add("Type", pdf_object::name("Page"));
         pdf_object box = pdf_object::array(made_blanks::between, 4);
-        for (const char* v : {"0", "0", "595.275591", "841.889764"}) box.push_back(pdf_object::number_text(v));
+        for (const char* v : {"0", "0", "595.275591", "841.889764"})
+            box.push_back(pdf_object::number_text(v));
         page.add("MediaBox", std::move(box));
         pdf_object tight = pdf_object::array();
         tight.push_back(pdf_object::integer(3));

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "geometry/number_text.h"
-#include "pdf/writer/copy_writer.h"
-#include "pdf/reader/page_reader.h"
 #include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/reader_test_support.h"
+#include "pdf/writer/copy_writer.h"
 #include "support/object_texts.h"
 
 namespace orvane::test {

@@ -251,8 +251,8 @@ namespace {
 TEST(sheet_text, a_margin_outside_the_print_area_names_the_least) {
     using sheets::outside_print_area;
     const double least = 4.5 * 72 / 25.4;
-    EXPECT_EQ(sheets::margin_outside_refusal({sheets::left_margin_field, " 4 "}, outside_print_area::cut_marks,
-                                             least, geometry::unit::mm),
+    EXPECT_EQ(sheets::margin_outside_refusal({sheets::left_margin_field, " 4 "},
+                                             outside_print_area::cut_marks, least, geometry::unit::mm),
               "Left margin \"4\" puts the cut marks outside the print area; the least is 4.5 mm.");
     EXPECT_EQ(sheets::margin_outside_refusal({sheets::top_margin_field, "0"}, outside_print_area::copies,
                                              12.5 * 72 / 25.4, geometry::unit::mm),
@@ -272,9 +272,12 @@ TEST(sheet_text, a_margin_edge_names_what_it_puts_outside) {
     using sheets::outside_print_area;
     const auto mm = [](double v) { return v * 72 / 25.4; };
     const sheets::margin_edge cut{mm(2.5), mm(2), true}, register_mark{mm(2.5), mm(5), false};
-    const auto left = [](const char* typed) { return sheets::named_length{sheets::left_margin_field, typed}; };
+    const auto left = [](const char* typed) {
+        return sheets::named_length{sheets::left_margin_field, typed};
+    };
     const auto mm_unit = geometry::unit::mm;
-    EXPECT_EQ(sheets::margin_edge_refusal(left("4.5"), mm(4.5), cut, outside_print_area::copies, mm_unit), "");
+    EXPECT_EQ(sheets::margin_edge_refusal(left("4.5"), mm(4.5), cut, outside_print_area::copies, mm_unit),
+              "");
     EXPECT_EQ(sheets::margin_edge_refusal(left("20"), mm(20), cut, outside_print_area::copies, mm_unit), "");
     EXPECT_EQ(sheets::margin_edge_refusal(left("4"), mm(4), cut, outside_print_area::copies, mm_unit),
               "Left margin \"4\" puts the cut marks outside the print area; the least is 4.5 mm.");
@@ -284,8 +287,9 @@ TEST(sheet_text, a_margin_edge_names_what_it_puts_outside) {
               "Left margin \"1\" puts the copies outside the print area; the least is 4.5 mm.");
     EXPECT_EQ(sheets::margin_edge_refusal(left("0"), 0, cut, outside_print_area::pages, mm_unit),
               "Left margin \"0\" puts the pages outside the print area; the least is 4.5 mm.");
-    EXPECT_EQ(sheets::margin_edge_refusal(left("7"), mm(7), register_mark, outside_print_area::copies, mm_unit),
-              "Left margin \"7\" puts the marks outside the print area; the least is 7.5 mm.");
+    EXPECT_EQ(
+        sheets::margin_edge_refusal(left("7"), mm(7), register_mark, outside_print_area::copies, mm_unit),
+        "Left margin \"7\" puts the marks outside the print area; the least is 7.5 mm.");
     // No marks: the print area's own edge is the least.
     EXPECT_EQ(sheets::margin_edge_refusal(left("2"), mm(2), {mm(2.5), 0, true}, outside_print_area::copies,
                                           mm_unit),

@@ -35,7 +35,9 @@ TEST(backing_cards, words_read_upright_at_the_centre_of_each_shown_page) {
     }
 }
 
-placed_word at(const std::string& text, double cx, double cy) { return {text, {cx - 5, cy - 3, cx + 5, cy + 3}}; }
+placed_word at(const std::string& text, double cx, double cy) {
+    return {text, {cx - 5, cy - 3, cx + 5, cy + 3}};
+}
 
 TEST(backing_check, finds_mirrored_backs_and_names_the_rest) {
     // A 300 x 200 pt sheet. Card 1's front at (50, 100) with its head up;

@@ -165,8 +165,8 @@ std::vector<std::vector<int>> readings(const folded& f, bool spine_top) {
                 // turns: over a vertical spine its head stays, over a spine
                 // at the top it is reversed.
                 const dir down = turned(l->down_head, q);
-                heads_up = heads_up && turned(l->up_head, q) == up &&
-                           (spine_top ? down == dir{0, 1} : down == up);
+                heads_up =
+                    heads_up && turned(l->up_head, q) == up && (spine_top ? down == dir{0, 1} : down == up);
                 pages.push_back(l->up);
                 pages.push_back(l->down);
             }
@@ -203,7 +203,8 @@ folding_report fold_book(const std::filesystem::path& pdf, const fold_plan& give
     if (!words.pages.empty()) {
         std::vector<double> xs, ys;
         for (const auto& l : card_words(words.pages[0], true)) xs.push_back(l.cx), ys.push_back(l.cy);
-        if (lines_of(xs) == plan.rows * plan.blocks_down && lines_of(ys) == plan.columns * plan.blocks_across &&
+        if (lines_of(xs) == plan.rows * plan.blocks_down &&
+            lines_of(ys) == plan.columns * plan.blocks_across &&
             plan.rows * plan.blocks_down != plan.columns * plan.blocks_across) {
             std::swap(plan.rows, plan.columns);
             std::swap(plan.blocks_across, plan.blocks_down);
@@ -282,7 +283,8 @@ folding_report fold_book(const std::filesystem::path& pdf, const fold_plan& give
     std::vector<int> wanted(static_cast<std::size_t>(pages));
     std::iota(wanted.begin(), wanted.end(), 1);
     for (auto& blocks : by_turn) {
-        std::sort(blocks.begin(), blocks.end(), [](const block& a, const block& b) { return a.first < b.first; });
+        std::sort(blocks.begin(), blocks.end(),
+                  [](const block& a, const block& b) { return a.first < b.first; });
         const std::size_t k = blocks.size();
         // Every grouping of the blocks in order into sets inserted one into
         // another, the sets gathered one after another; every reading of

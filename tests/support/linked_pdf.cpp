@@ -104,8 +104,8 @@ std::string turned_linked_pdf() {
     for (int& o : item) o = b.reserve();
     for (int i = 0; i < count; ++i) {
         // The first title says " stream" before the item's destination.
-        std::string body = "<< /Title (O" + std::to_string(i + 1) + (i == 0 ? " up stream" : "") + ") /Parent " +
-                           ref(outlines);
+        std::string body = "<< /Title (O" + std::to_string(i + 1) + (i == 0 ? " up stream" : "") +
+                           ") /Parent " + ref(outlines);
         if (i > 0) body += " /Prev " + ref(item[static_cast<std::size_t>(i - 1)]);
         if (i + 1 < count) body += " /Next " + ref(item[static_cast<std::size_t>(i + 1)]);
         body += i % 2 == 0 ? " /Dest [" + page(i) + mark : " /A << /S /GoTo /D " + name('p', i) + " >>";
@@ -261,8 +261,9 @@ std::string document_title(const std::filesystem::path& file) {
 
 std::string shared_link_pdf(double width, double height, const std::string& content) {
     pdf_builder b;
-    const int link = b.add_object("<</Type /Annot /Subtype /Link /Rect [10 10 60 40] /Border [0 0 0]"
-                                  " /A <</S /URI /URI (https://example.com/)>>>>");
+    const int link = b.add_object(
+        "<</Type /Annot /Subtype /Link /Rect [10 10 60 40] /Border [0 0 0]"
+        " /A <</S /URI /URI (https://example.com/)>>>>");
     for (int i = 0; i < 2; ++i) {
         page_spec p;
         p.media = box{0, 0, width, height};

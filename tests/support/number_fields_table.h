@@ -55,7 +55,14 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     {"add_text", "pg_qty", "Qty", holds::count, allowed, allowed},
     // A run that adds no blank page is refused: 0 at the beginning is
     // typed beside a page added at the end,
-    {"blank_page", "fblanks", "Blank pages at the beginning", holds::count, allowed, allowed, false, {},
+    {"blank_page",
+     "fblanks",
+     "Blank pages at the beginning",
+     holds::count,
+     allowed,
+     allowed,
+     false,
+     {},
      "lblanks~1|"},
     // and each other count the same, beside a page added at the beginning
     // (a count that adds none alone is refused by its own name).

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/writer/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/writer/form_object.h"
 #include "pdf/writer/pdf_output.h"
 
 namespace orvane::test {

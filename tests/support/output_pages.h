@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <optional>
 #include "support/qpdf_json.h"
 
 namespace orvane::test {

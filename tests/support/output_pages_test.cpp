@@ -39,7 +39,9 @@ struct written_file {
     explicit written_file(const std::string& bytes) : path(dir / "out.pdf") { write_bytes(path, bytes); }
 };
 
-std::vector<std::string> checked(const std::string& bytes) { return numbering_faults(written_file(bytes).path); }
+std::vector<std::string> checked(const std::string& bytes) {
+    return numbering_faults(written_file(bytes).path);
+}
 
 TEST(output_pages, a_table_from_one_without_gaps_reads_complete) {
     EXPECT_EQ(checked(two_pages().bytes), std::vector<std::string>{});
@@ -61,7 +63,8 @@ TEST(output_pages, a_gap_a_generation_and_a_wrong_size_are_faults) {
         // Each entry takes 20 bytes after "xref" and the subsection's head.
         const std::size_t entries = bytes.find('\n', bytes.find("xref\n") + 5) + 1;
         bytes.replace(entries + 20 * std::size_t(b.extra) + 11, 5, "00001");
-        EXPECT_EQ(checked(bytes), std::vector<std::string>{"generation not 0: " + std::to_string(b.extra) + " 1"});
+        EXPECT_EQ(checked(bytes),
+                  std::vector<std::string>{"generation not 0: " + std::to_string(b.extra) + " 1"});
     }
 }
 

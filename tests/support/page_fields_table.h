@@ -83,11 +83,13 @@ inline std::string page_refusal_by_hand(const page_field_by_hand& f, std::string
         return typed + "\"" + std::string(text) + "\" is not a page number" +
                (f.ranges ? " or a range of pages." : ".");
     if (text == "0") return f.zero ? std::string() : typed + "there is no page 0.";
-    if (text == "3x") return typed + "\"3x\" is not a page number" + (f.ranges ? " or a range of pages." : ".");
+    if (text == "3x")
+        return typed + "\"3x\" is not a page number" + (f.ranges ? " or a range of pages." : ".");
     // Where a "-" makes a range, one with no first page; else a number
     // below the first page.
     if (text == "-1")
-        return typed + (f.ranges ? "\"-1\" is not a page number or a range of pages." : "there is no page -1.");
+        return typed +
+               (f.ranges ? "\"-1\" is not a page number or a range of pages." : "there is no page -1.");
     if (text == "5-2")
         return typed + (f.ranges ? "the range 5-2 runs backwards." : "\"5-2\" is not a page number.");
     // A run of two files names the first, whose pages it counts.

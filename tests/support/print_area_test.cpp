@@ -24,8 +24,8 @@ std::string sheet(const std::string& content, int rotate = 0, bool landscape = f
     page_spec p;
     p.media = landscape ? box{0, 0, 1346.46, 907.09} : box{0, 0, 907.09, 1346.46};
     if (rotate) p.rotate = rotate;
-    p.extra = "/Resources << /XObject << /P4 " + std::to_string(card) + " 0 R /P5 " + std::to_string(card_turned) +
-              " 0 R >> >>";
+    p.extra = "/Resources << /XObject << /P4 " + std::to_string(card) + " 0 R /P5 " +
+              std::to_string(card_turned) + " 0 R >> >>";
     p.content = content;
     b.add_page(p);
     return b.build();

@@ -21,7 +21,9 @@ struct any_value {
 };
 
 template <typename T, typename... A>
-concept brace_takes = requires { T{std::declval<A>()...}; };
+concept brace_takes = requires {
+    T{std::declval<A>()...};
+};
 
 template <typename T, std::size_t... I>
 constexpr bool takes_n(std::index_sequence<I...>) {
@@ -54,484 +56,3258 @@ std::vector<const void*> field_addresses(const T& t) {
     if constexpr (n == 1) {
         const auto& [f0] = t;
         return {static_cast<const void*>(&f0)};
-    }
-    else if constexpr (n == 2) {
+    } else if constexpr (n == 2) {
         const auto& [f0, f1] = t;
         return {static_cast<const void*>(&f0), static_cast<const void*>(&f1)};
-    }
-    else if constexpr (n == 3) {
+    } else if constexpr (n == 3) {
         const auto& [f0, f1, f2] = t;
         return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2)};
-    }
-    else if constexpr (n == 4) {
+    } else if constexpr (n == 4) {
         const auto& [f0, f1, f2, f3] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3)};
-    }
-    else if constexpr (n == 5) {
+        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2),
+                static_cast<const void*>(&f3)};
+    } else if constexpr (n == 5) {
         const auto& [f0, f1, f2, f3, f4] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4)};
-    }
-    else if constexpr (n == 6) {
+        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2),
+                static_cast<const void*>(&f3), static_cast<const void*>(&f4)};
+    } else if constexpr (n == 6) {
         const auto& [f0, f1, f2, f3, f4, f5] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5)};
-    }
-    else if constexpr (n == 7) {
+        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2),
+                static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5)};
+    } else if constexpr (n == 7) {
         const auto& [f0, f1, f2, f3, f4, f5, f6] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6)};
-    }
-    else if constexpr (n == 8) {
+        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2),
+                static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6)};
+    } else if constexpr (n == 8) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7)};
-    }
-    else if constexpr (n == 9) {
+        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2),
+                static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6), static_cast<const void*>(&f7)};
+    } else if constexpr (n == 9) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8)};
-    }
-    else if constexpr (n == 10) {
+        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2),
+                static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8)};
+    } else if constexpr (n == 10) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9)};
-    }
-    else if constexpr (n == 11) {
+        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2),
+                static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8),
+                static_cast<const void*>(&f9)};
+    } else if constexpr (n == 11) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10)};
-    }
-    else if constexpr (n == 12) {
+        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2),
+                static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8),
+                static_cast<const void*>(&f9), static_cast<const void*>(&f10)};
+    } else if constexpr (n == 12) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11)};
-    }
-    else if constexpr (n == 13) {
+        return {
+            static_cast<const void*>(&f0), static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3), static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6), static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11)};
+    } else if constexpr (n == 13) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12)};
-    }
-    else if constexpr (n == 14) {
+        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+                static_cast<const void*>(&f3), static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6), static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+                static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+                static_cast<const void*>(&f12)};
+    } else if constexpr (n == 14) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13)};
-    }
-    else if constexpr (n == 15) {
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13)};
+    } else if constexpr (n == 15) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14)};
-    }
-    else if constexpr (n == 16) {
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14)};
+    } else if constexpr (n == 16) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15)};
-    }
-    else if constexpr (n == 17) {
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15)};
+    } else if constexpr (n == 17) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16)};
-    }
-    else if constexpr (n == 18) {
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16)};
+    } else if constexpr (n == 18) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17)};
-    }
-    else if constexpr (n == 19) {
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17)};
+    } else if constexpr (n == 19) {
         const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18)};
-    }
-    else if constexpr (n == 20) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19)};
-    }
-    else if constexpr (n == 21) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20)};
-    }
-    else if constexpr (n == 22) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21)};
-    }
-    else if constexpr (n == 23) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22)};
-    }
-    else if constexpr (n == 24) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23)};
-    }
-    else if constexpr (n == 25) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24)};
-    }
-    else if constexpr (n == 26) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25)};
-    }
-    else if constexpr (n == 27) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26)};
-    }
-    else if constexpr (n == 28) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27)};
-    }
-    else if constexpr (n == 29) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28)};
-    }
-    else if constexpr (n == 30) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29)};
-    }
-    else if constexpr (n == 31) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30)};
-    }
-    else if constexpr (n == 32) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31)};
-    }
-    else if constexpr (n == 33) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32)};
-    }
-    else if constexpr (n == 34) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33)};
-    }
-    else if constexpr (n == 35) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34)};
-    }
-    else if constexpr (n == 36) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35)};
-    }
-    else if constexpr (n == 37) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36)};
-    }
-    else if constexpr (n == 38) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37)};
-    }
-    else if constexpr (n == 39) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38)};
-    }
-    else if constexpr (n == 40) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39)};
-    }
-    else if constexpr (n == 41) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40)};
-    }
-    else if constexpr (n == 42) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41)};
-    }
-    else if constexpr (n == 43) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42)};
-    }
-    else if constexpr (n == 44) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43)};
-    }
-    else if constexpr (n == 45) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44)};
-    }
-    else if constexpr (n == 46) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45)};
-    }
-    else if constexpr (n == 47) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46)};
-    }
-    else if constexpr (n == 48) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47)};
-    }
-    else if constexpr (n == 49) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48)};
-    }
-    else if constexpr (n == 50) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49)};
-    }
-    else if constexpr (n == 51) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50)};
-    }
-    else if constexpr (n == 52) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51)};
-    }
-    else if constexpr (n == 53) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52)};
-    }
-    else if constexpr (n == 54) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53)};
-    }
-    else if constexpr (n == 55) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54)};
-    }
-    else if constexpr (n == 56) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55)};
-    }
-    else if constexpr (n == 57) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56)};
-    }
-    else if constexpr (n == 58) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57)};
-    }
-    else if constexpr (n == 59) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58)};
-    }
-    else if constexpr (n == 60) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59)};
-    }
-    else if constexpr (n == 61) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60)};
-    }
-    else if constexpr (n == 62) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61)};
-    }
-    else if constexpr (n == 63) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62)};
-    }
-    else if constexpr (n == 64) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63)};
-    }
-    else if constexpr (n == 65) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64)};
-    }
-    else if constexpr (n == 66) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65)};
-    }
-    else if constexpr (n == 67) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66)};
-    }
-    else if constexpr (n == 68) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67)};
-    }
-    else if constexpr (n == 69) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68)};
-    }
-    else if constexpr (n == 70) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69)};
-    }
-    else if constexpr (n == 71) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70)};
-    }
-    else if constexpr (n == 72) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71)};
-    }
-    else if constexpr (n == 73) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72)};
-    }
-    else if constexpr (n == 74) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73)};
-    }
-    else if constexpr (n == 75) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74)};
-    }
-    else if constexpr (n == 76) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75)};
-    }
-    else if constexpr (n == 77) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76)};
-    }
-    else if constexpr (n == 78) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77)};
-    }
-    else if constexpr (n == 79) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78)};
-    }
-    else if constexpr (n == 80) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79)};
-    }
-    else if constexpr (n == 81) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80)};
-    }
-    else if constexpr (n == 82) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81)};
-    }
-    else if constexpr (n == 83) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82)};
-    }
-    else if constexpr (n == 84) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83)};
-    }
-    else if constexpr (n == 85) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84)};
-    }
-    else if constexpr (n == 86) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85)};
-    }
-    else if constexpr (n == 87) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86)};
-    }
-    else if constexpr (n == 88) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87)};
-    }
-    else if constexpr (n == 89) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88)};
-    }
-    else if constexpr (n == 90) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89)};
-    }
-    else if constexpr (n == 91) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90)};
-    }
-    else if constexpr (n == 92) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91)};
-    }
-    else if constexpr (n == 93) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92)};
-    }
-    else if constexpr (n == 94) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93)};
-    }
-    else if constexpr (n == 95) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94)};
-    }
-    else if constexpr (n == 96) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95)};
-    }
-    else if constexpr (n == 97) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96)};
-    }
-    else if constexpr (n == 98) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97)};
-    }
-    else if constexpr (n == 99) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98)};
-    }
-    else if constexpr (n == 100) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99)};
-    }
-    else if constexpr (n == 101) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100)};
-    }
-    else if constexpr (n == 102) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101)};
-    }
-    else if constexpr (n == 103) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102)};
-    }
-    else if constexpr (n == 104) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103)};
-    }
-    else if constexpr (n == 105) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104)};
-    }
-    else if constexpr (n == 106) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105)};
-    }
-    else if constexpr (n == 107) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106)};
-    }
-    else if constexpr (n == 108) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107)};
-    }
-    else if constexpr (n == 109) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108)};
-    }
-    else if constexpr (n == 110) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109)};
-    }
-    else if constexpr (n == 111) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109, f110] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110)};
-    }
-    else if constexpr (n == 112) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109, f110, f111] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110), static_cast<const void*>(&f111)};
-    }
-    else if constexpr (n == 113) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109, f110, f111, f112] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110), static_cast<const void*>(&f111), static_cast<const void*>(&f112)};
-    }
-    else if constexpr (n == 114) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109, f110, f111, f112, f113] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110), static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113)};
-    }
-    else if constexpr (n == 115) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109, f110, f111, f112, f113, f114] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110), static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113), static_cast<const void*>(&f114)};
-    }
-    else if constexpr (n == 116) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109, f110, f111, f112, f113, f114, f115] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110), static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113), static_cast<const void*>(&f114), static_cast<const void*>(&f115)};
-    }
-    else if constexpr (n == 117) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109, f110, f111, f112, f113, f114, f115, f116] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110), static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113), static_cast<const void*>(&f114), static_cast<const void*>(&f115), static_cast<const void*>(&f116)};
-    }
-    else if constexpr (n == 118) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109, f110, f111, f112, f113, f114, f115, f116, f117] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110), static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113), static_cast<const void*>(&f114), static_cast<const void*>(&f115), static_cast<const void*>(&f116), static_cast<const void*>(&f117)};
-    }
-    else if constexpr (n == 119) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109, f110, f111, f112, f113, f114, f115, f116, f117, f118] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110), static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113), static_cast<const void*>(&f114), static_cast<const void*>(&f115), static_cast<const void*>(&f116), static_cast<const void*>(&f117), static_cast<const void*>(&f118)};
-    }
-    else if constexpr (n == 120) {
-        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73, f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91, f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107, f108, f109, f110, f111, f112, f113, f114, f115, f116, f117, f118, f119] = t;
-        return {static_cast<const void*>(&f0), static_cast<const void*>(&f1), static_cast<const void*>(&f2), static_cast<const void*>(&f3), static_cast<const void*>(&f4), static_cast<const void*>(&f5), static_cast<const void*>(&f6), static_cast<const void*>(&f7), static_cast<const void*>(&f8), static_cast<const void*>(&f9), static_cast<const void*>(&f10), static_cast<const void*>(&f11), static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14), static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17), static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20), static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23), static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26), static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29), static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32), static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35), static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38), static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41), static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44), static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47), static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50), static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53), static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56), static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59), static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62), static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65), static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68), static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71), static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74), static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77), static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80), static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83), static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86), static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89), static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92), static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95), static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98), static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101), static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104), static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107), static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110), static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113), static_cast<const void*>(&f114), static_cast<const void*>(&f115), static_cast<const void*>(&f116), static_cast<const void*>(&f117), static_cast<const void*>(&f118), static_cast<const void*>(&f119)};
-    }
-    else {
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18)};
+    } else if constexpr (n == 20) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18,
+                     f19] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19)};
+    } else if constexpr (n == 21) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20)};
+    } else if constexpr (n == 22) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21)};
+    } else if constexpr (n == 23) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22)};
+    } else if constexpr (n == 24) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23)};
+    } else if constexpr (n == 25) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24)};
+    } else if constexpr (n == 26) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25)};
+    } else if constexpr (n == 27) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26)};
+    } else if constexpr (n == 28) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27)};
+    } else if constexpr (n == 29) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28)};
+    } else if constexpr (n == 30) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29)};
+    } else if constexpr (n == 31) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30)};
+    } else if constexpr (n == 32) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31)};
+    } else if constexpr (n == 33) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32)};
+    } else if constexpr (n == 34) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33)};
+    } else if constexpr (n == 35) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34)};
+    } else if constexpr (n == 36) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35)};
+    } else if constexpr (n == 37) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36)};
+    } else if constexpr (n == 38) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36,
+                     f37] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37)};
+    } else if constexpr (n == 39) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38)};
+    } else if constexpr (n == 40) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39)};
+    } else if constexpr (n == 41) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40)};
+    } else if constexpr (n == 42) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41)};
+    } else if constexpr (n == 43) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42)};
+    } else if constexpr (n == 44) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43)};
+    } else if constexpr (n == 45) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44)};
+    } else if constexpr (n == 46) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45)};
+    } else if constexpr (n == 47) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46)};
+    } else if constexpr (n == 48) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47)};
+    } else if constexpr (n == 49) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48)};
+    } else if constexpr (n == 50) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49)};
+    } else if constexpr (n == 51) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50)};
+    } else if constexpr (n == 52) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51)};
+    } else if constexpr (n == 53) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52)};
+    } else if constexpr (n == 54) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53)};
+    } else if constexpr (n == 55) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54)};
+    } else if constexpr (n == 56) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54,
+                     f55] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55)};
+    } else if constexpr (n == 57) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56)};
+    } else if constexpr (n == 58) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57)};
+    } else if constexpr (n == 59) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58)};
+    } else if constexpr (n == 60) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59)};
+    } else if constexpr (n == 61) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60)};
+    } else if constexpr (n == 62) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61)};
+    } else if constexpr (n == 63) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62)};
+    } else if constexpr (n == 64) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63)};
+    } else if constexpr (n == 65) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64)};
+    } else if constexpr (n == 66) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65)};
+    } else if constexpr (n == 67) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66)};
+    } else if constexpr (n == 68) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67)};
+    } else if constexpr (n == 69) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68)};
+    } else if constexpr (n == 70) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69)};
+    } else if constexpr (n == 71) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70)};
+    } else if constexpr (n == 72) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71)};
+    } else if constexpr (n == 73) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72)};
+    } else if constexpr (n == 74) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72,
+                     f73] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73)};
+    } else if constexpr (n == 75) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74)};
+    } else if constexpr (n == 76) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75)};
+    } else if constexpr (n == 77) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76)};
+    } else if constexpr (n == 78) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77)};
+    } else if constexpr (n == 79) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78)};
+    } else if constexpr (n == 80) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79)};
+    } else if constexpr (n == 81) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80)};
+    } else if constexpr (n == 82) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81)};
+    } else if constexpr (n == 83) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82)};
+    } else if constexpr (n == 84) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83)};
+    } else if constexpr (n == 85) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84)};
+    } else if constexpr (n == 86) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85)};
+    } else if constexpr (n == 87) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86)};
+    } else if constexpr (n == 88) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87)};
+    } else if constexpr (n == 89) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88)};
+    } else if constexpr (n == 90) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89)};
+    } else if constexpr (n == 91) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90)};
+    } else if constexpr (n == 92) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90,
+                     f91] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91)};
+    } else if constexpr (n == 93) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92)};
+    } else if constexpr (n == 94) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93)};
+    } else if constexpr (n == 95) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93), static_cast<const void*>(&f94)};
+    } else if constexpr (n == 96) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95)};
+    } else if constexpr (n == 97) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96)};
+    } else if constexpr (n == 98) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96), static_cast<const void*>(&f97)};
+    } else if constexpr (n == 99) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98)};
+    } else if constexpr (n == 100) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99)};
+    } else if constexpr (n == 101) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),  static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),  static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),  static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10), static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13), static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16), static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19), static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22), static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25), static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28), static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31), static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34), static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37), static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40), static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43), static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46), static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49), static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52), static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55), static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58), static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61), static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64), static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67), static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70), static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73), static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76), static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79), static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82), static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85), static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88), static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91), static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93), static_cast<const void*>(&f94), static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96), static_cast<const void*>(&f97), static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99), static_cast<const void*>(&f100)};
+    } else if constexpr (n == 102) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93), static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96), static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101)};
+    } else if constexpr (n == 103) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102] = t;
+        return {
+            static_cast<const void*>(&f0),  static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),  static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),  static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),  static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12), static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15), static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18), static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21), static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24), static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27), static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30), static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33), static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36), static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39), static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42), static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45), static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48), static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51), static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54), static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57), static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60), static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63), static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66), static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69), static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72), static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75), static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78), static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81), static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84), static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87), static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90), static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93), static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96), static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99), static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102)};
+    } else if constexpr (n == 104) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103)};
+    } else if constexpr (n == 105) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104] = t;
+        return {static_cast<const void*>(&f0),   static_cast<const void*>(&f1),
+                static_cast<const void*>(&f2),   static_cast<const void*>(&f3),
+                static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6),   static_cast<const void*>(&f7),
+                static_cast<const void*>(&f8),   static_cast<const void*>(&f9),
+                static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+                static_cast<const void*>(&f12),  static_cast<const void*>(&f13),
+                static_cast<const void*>(&f14),  static_cast<const void*>(&f15),
+                static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+                static_cast<const void*>(&f18),  static_cast<const void*>(&f19),
+                static_cast<const void*>(&f20),  static_cast<const void*>(&f21),
+                static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+                static_cast<const void*>(&f24),  static_cast<const void*>(&f25),
+                static_cast<const void*>(&f26),  static_cast<const void*>(&f27),
+                static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+                static_cast<const void*>(&f30),  static_cast<const void*>(&f31),
+                static_cast<const void*>(&f32),  static_cast<const void*>(&f33),
+                static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+                static_cast<const void*>(&f36),  static_cast<const void*>(&f37),
+                static_cast<const void*>(&f38),  static_cast<const void*>(&f39),
+                static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+                static_cast<const void*>(&f42),  static_cast<const void*>(&f43),
+                static_cast<const void*>(&f44),  static_cast<const void*>(&f45),
+                static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+                static_cast<const void*>(&f48),  static_cast<const void*>(&f49),
+                static_cast<const void*>(&f50),  static_cast<const void*>(&f51),
+                static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+                static_cast<const void*>(&f54),  static_cast<const void*>(&f55),
+                static_cast<const void*>(&f56),  static_cast<const void*>(&f57),
+                static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+                static_cast<const void*>(&f60),  static_cast<const void*>(&f61),
+                static_cast<const void*>(&f62),  static_cast<const void*>(&f63),
+                static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+                static_cast<const void*>(&f66),  static_cast<const void*>(&f67),
+                static_cast<const void*>(&f68),  static_cast<const void*>(&f69),
+                static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+                static_cast<const void*>(&f72),  static_cast<const void*>(&f73),
+                static_cast<const void*>(&f74),  static_cast<const void*>(&f75),
+                static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+                static_cast<const void*>(&f78),  static_cast<const void*>(&f79),
+                static_cast<const void*>(&f80),  static_cast<const void*>(&f81),
+                static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+                static_cast<const void*>(&f84),  static_cast<const void*>(&f85),
+                static_cast<const void*>(&f86),  static_cast<const void*>(&f87),
+                static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+                static_cast<const void*>(&f90),  static_cast<const void*>(&f91),
+                static_cast<const void*>(&f92),  static_cast<const void*>(&f93),
+                static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+                static_cast<const void*>(&f96),  static_cast<const void*>(&f97),
+                static_cast<const void*>(&f98),  static_cast<const void*>(&f99),
+                static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+                static_cast<const void*>(&f102), static_cast<const void*>(&f103),
+                static_cast<const void*>(&f104)};
+    } else if constexpr (n == 106) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104),
+            static_cast<const void*>(&f105)};
+    } else if constexpr (n == 107) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104),
+            static_cast<const void*>(&f105), static_cast<const void*>(&f106)};
+    } else if constexpr (n == 108) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107] =
+            t;
+        return {static_cast<const void*>(&f0),   static_cast<const void*>(&f1),
+                static_cast<const void*>(&f2),   static_cast<const void*>(&f3),
+                static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6),   static_cast<const void*>(&f7),
+                static_cast<const void*>(&f8),   static_cast<const void*>(&f9),
+                static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+                static_cast<const void*>(&f12),  static_cast<const void*>(&f13),
+                static_cast<const void*>(&f14),  static_cast<const void*>(&f15),
+                static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+                static_cast<const void*>(&f18),  static_cast<const void*>(&f19),
+                static_cast<const void*>(&f20),  static_cast<const void*>(&f21),
+                static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+                static_cast<const void*>(&f24),  static_cast<const void*>(&f25),
+                static_cast<const void*>(&f26),  static_cast<const void*>(&f27),
+                static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+                static_cast<const void*>(&f30),  static_cast<const void*>(&f31),
+                static_cast<const void*>(&f32),  static_cast<const void*>(&f33),
+                static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+                static_cast<const void*>(&f36),  static_cast<const void*>(&f37),
+                static_cast<const void*>(&f38),  static_cast<const void*>(&f39),
+                static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+                static_cast<const void*>(&f42),  static_cast<const void*>(&f43),
+                static_cast<const void*>(&f44),  static_cast<const void*>(&f45),
+                static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+                static_cast<const void*>(&f48),  static_cast<const void*>(&f49),
+                static_cast<const void*>(&f50),  static_cast<const void*>(&f51),
+                static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+                static_cast<const void*>(&f54),  static_cast<const void*>(&f55),
+                static_cast<const void*>(&f56),  static_cast<const void*>(&f57),
+                static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+                static_cast<const void*>(&f60),  static_cast<const void*>(&f61),
+                static_cast<const void*>(&f62),  static_cast<const void*>(&f63),
+                static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+                static_cast<const void*>(&f66),  static_cast<const void*>(&f67),
+                static_cast<const void*>(&f68),  static_cast<const void*>(&f69),
+                static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+                static_cast<const void*>(&f72),  static_cast<const void*>(&f73),
+                static_cast<const void*>(&f74),  static_cast<const void*>(&f75),
+                static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+                static_cast<const void*>(&f78),  static_cast<const void*>(&f79),
+                static_cast<const void*>(&f80),  static_cast<const void*>(&f81),
+                static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+                static_cast<const void*>(&f84),  static_cast<const void*>(&f85),
+                static_cast<const void*>(&f86),  static_cast<const void*>(&f87),
+                static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+                static_cast<const void*>(&f90),  static_cast<const void*>(&f91),
+                static_cast<const void*>(&f92),  static_cast<const void*>(&f93),
+                static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+                static_cast<const void*>(&f96),  static_cast<const void*>(&f97),
+                static_cast<const void*>(&f98),  static_cast<const void*>(&f99),
+                static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+                static_cast<const void*>(&f102), static_cast<const void*>(&f103),
+                static_cast<const void*>(&f104), static_cast<const void*>(&f105),
+                static_cast<const void*>(&f106), static_cast<const void*>(&f107)};
+    } else if constexpr (n == 109) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104),
+            static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+            static_cast<const void*>(&f108)};
+    } else if constexpr (n == 110) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104),
+            static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+            static_cast<const void*>(&f108), static_cast<const void*>(&f109)};
+    } else if constexpr (n == 111) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109, f110] = t;
+        return {static_cast<const void*>(&f0),   static_cast<const void*>(&f1),
+                static_cast<const void*>(&f2),   static_cast<const void*>(&f3),
+                static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6),   static_cast<const void*>(&f7),
+                static_cast<const void*>(&f8),   static_cast<const void*>(&f9),
+                static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+                static_cast<const void*>(&f12),  static_cast<const void*>(&f13),
+                static_cast<const void*>(&f14),  static_cast<const void*>(&f15),
+                static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+                static_cast<const void*>(&f18),  static_cast<const void*>(&f19),
+                static_cast<const void*>(&f20),  static_cast<const void*>(&f21),
+                static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+                static_cast<const void*>(&f24),  static_cast<const void*>(&f25),
+                static_cast<const void*>(&f26),  static_cast<const void*>(&f27),
+                static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+                static_cast<const void*>(&f30),  static_cast<const void*>(&f31),
+                static_cast<const void*>(&f32),  static_cast<const void*>(&f33),
+                static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+                static_cast<const void*>(&f36),  static_cast<const void*>(&f37),
+                static_cast<const void*>(&f38),  static_cast<const void*>(&f39),
+                static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+                static_cast<const void*>(&f42),  static_cast<const void*>(&f43),
+                static_cast<const void*>(&f44),  static_cast<const void*>(&f45),
+                static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+                static_cast<const void*>(&f48),  static_cast<const void*>(&f49),
+                static_cast<const void*>(&f50),  static_cast<const void*>(&f51),
+                static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+                static_cast<const void*>(&f54),  static_cast<const void*>(&f55),
+                static_cast<const void*>(&f56),  static_cast<const void*>(&f57),
+                static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+                static_cast<const void*>(&f60),  static_cast<const void*>(&f61),
+                static_cast<const void*>(&f62),  static_cast<const void*>(&f63),
+                static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+                static_cast<const void*>(&f66),  static_cast<const void*>(&f67),
+                static_cast<const void*>(&f68),  static_cast<const void*>(&f69),
+                static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+                static_cast<const void*>(&f72),  static_cast<const void*>(&f73),
+                static_cast<const void*>(&f74),  static_cast<const void*>(&f75),
+                static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+                static_cast<const void*>(&f78),  static_cast<const void*>(&f79),
+                static_cast<const void*>(&f80),  static_cast<const void*>(&f81),
+                static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+                static_cast<const void*>(&f84),  static_cast<const void*>(&f85),
+                static_cast<const void*>(&f86),  static_cast<const void*>(&f87),
+                static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+                static_cast<const void*>(&f90),  static_cast<const void*>(&f91),
+                static_cast<const void*>(&f92),  static_cast<const void*>(&f93),
+                static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+                static_cast<const void*>(&f96),  static_cast<const void*>(&f97),
+                static_cast<const void*>(&f98),  static_cast<const void*>(&f99),
+                static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+                static_cast<const void*>(&f102), static_cast<const void*>(&f103),
+                static_cast<const void*>(&f104), static_cast<const void*>(&f105),
+                static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+                static_cast<const void*>(&f108), static_cast<const void*>(&f109),
+                static_cast<const void*>(&f110)};
+    } else if constexpr (n == 112) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109, f110, f111] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104),
+            static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+            static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110),
+            static_cast<const void*>(&f111)};
+    } else if constexpr (n == 113) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109, f110, f111, f112] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104),
+            static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+            static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110),
+            static_cast<const void*>(&f111), static_cast<const void*>(&f112)};
+    } else if constexpr (n == 114) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109, f110, f111, f112, f113] = t;
+        return {static_cast<const void*>(&f0),   static_cast<const void*>(&f1),
+                static_cast<const void*>(&f2),   static_cast<const void*>(&f3),
+                static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6),   static_cast<const void*>(&f7),
+                static_cast<const void*>(&f8),   static_cast<const void*>(&f9),
+                static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+                static_cast<const void*>(&f12),  static_cast<const void*>(&f13),
+                static_cast<const void*>(&f14),  static_cast<const void*>(&f15),
+                static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+                static_cast<const void*>(&f18),  static_cast<const void*>(&f19),
+                static_cast<const void*>(&f20),  static_cast<const void*>(&f21),
+                static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+                static_cast<const void*>(&f24),  static_cast<const void*>(&f25),
+                static_cast<const void*>(&f26),  static_cast<const void*>(&f27),
+                static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+                static_cast<const void*>(&f30),  static_cast<const void*>(&f31),
+                static_cast<const void*>(&f32),  static_cast<const void*>(&f33),
+                static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+                static_cast<const void*>(&f36),  static_cast<const void*>(&f37),
+                static_cast<const void*>(&f38),  static_cast<const void*>(&f39),
+                static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+                static_cast<const void*>(&f42),  static_cast<const void*>(&f43),
+                static_cast<const void*>(&f44),  static_cast<const void*>(&f45),
+                static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+                static_cast<const void*>(&f48),  static_cast<const void*>(&f49),
+                static_cast<const void*>(&f50),  static_cast<const void*>(&f51),
+                static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+                static_cast<const void*>(&f54),  static_cast<const void*>(&f55),
+                static_cast<const void*>(&f56),  static_cast<const void*>(&f57),
+                static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+                static_cast<const void*>(&f60),  static_cast<const void*>(&f61),
+                static_cast<const void*>(&f62),  static_cast<const void*>(&f63),
+                static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+                static_cast<const void*>(&f66),  static_cast<const void*>(&f67),
+                static_cast<const void*>(&f68),  static_cast<const void*>(&f69),
+                static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+                static_cast<const void*>(&f72),  static_cast<const void*>(&f73),
+                static_cast<const void*>(&f74),  static_cast<const void*>(&f75),
+                static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+                static_cast<const void*>(&f78),  static_cast<const void*>(&f79),
+                static_cast<const void*>(&f80),  static_cast<const void*>(&f81),
+                static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+                static_cast<const void*>(&f84),  static_cast<const void*>(&f85),
+                static_cast<const void*>(&f86),  static_cast<const void*>(&f87),
+                static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+                static_cast<const void*>(&f90),  static_cast<const void*>(&f91),
+                static_cast<const void*>(&f92),  static_cast<const void*>(&f93),
+                static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+                static_cast<const void*>(&f96),  static_cast<const void*>(&f97),
+                static_cast<const void*>(&f98),  static_cast<const void*>(&f99),
+                static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+                static_cast<const void*>(&f102), static_cast<const void*>(&f103),
+                static_cast<const void*>(&f104), static_cast<const void*>(&f105),
+                static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+                static_cast<const void*>(&f108), static_cast<const void*>(&f109),
+                static_cast<const void*>(&f110), static_cast<const void*>(&f111),
+                static_cast<const void*>(&f112), static_cast<const void*>(&f113)};
+    } else if constexpr (n == 115) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109, f110, f111, f112, f113, f114] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104),
+            static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+            static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110),
+            static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113),
+            static_cast<const void*>(&f114)};
+    } else if constexpr (n == 116) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109, f110, f111, f112, f113, f114, f115] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104),
+            static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+            static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110),
+            static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113),
+            static_cast<const void*>(&f114), static_cast<const void*>(&f115)};
+    } else if constexpr (n == 117) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109, f110, f111, f112, f113, f114, f115, f116] = t;
+        return {static_cast<const void*>(&f0),   static_cast<const void*>(&f1),
+                static_cast<const void*>(&f2),   static_cast<const void*>(&f3),
+                static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6),   static_cast<const void*>(&f7),
+                static_cast<const void*>(&f8),   static_cast<const void*>(&f9),
+                static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+                static_cast<const void*>(&f12),  static_cast<const void*>(&f13),
+                static_cast<const void*>(&f14),  static_cast<const void*>(&f15),
+                static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+                static_cast<const void*>(&f18),  static_cast<const void*>(&f19),
+                static_cast<const void*>(&f20),  static_cast<const void*>(&f21),
+                static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+                static_cast<const void*>(&f24),  static_cast<const void*>(&f25),
+                static_cast<const void*>(&f26),  static_cast<const void*>(&f27),
+                static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+                static_cast<const void*>(&f30),  static_cast<const void*>(&f31),
+                static_cast<const void*>(&f32),  static_cast<const void*>(&f33),
+                static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+                static_cast<const void*>(&f36),  static_cast<const void*>(&f37),
+                static_cast<const void*>(&f38),  static_cast<const void*>(&f39),
+                static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+                static_cast<const void*>(&f42),  static_cast<const void*>(&f43),
+                static_cast<const void*>(&f44),  static_cast<const void*>(&f45),
+                static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+                static_cast<const void*>(&f48),  static_cast<const void*>(&f49),
+                static_cast<const void*>(&f50),  static_cast<const void*>(&f51),
+                static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+                static_cast<const void*>(&f54),  static_cast<const void*>(&f55),
+                static_cast<const void*>(&f56),  static_cast<const void*>(&f57),
+                static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+                static_cast<const void*>(&f60),  static_cast<const void*>(&f61),
+                static_cast<const void*>(&f62),  static_cast<const void*>(&f63),
+                static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+                static_cast<const void*>(&f66),  static_cast<const void*>(&f67),
+                static_cast<const void*>(&f68),  static_cast<const void*>(&f69),
+                static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+                static_cast<const void*>(&f72),  static_cast<const void*>(&f73),
+                static_cast<const void*>(&f74),  static_cast<const void*>(&f75),
+                static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+                static_cast<const void*>(&f78),  static_cast<const void*>(&f79),
+                static_cast<const void*>(&f80),  static_cast<const void*>(&f81),
+                static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+                static_cast<const void*>(&f84),  static_cast<const void*>(&f85),
+                static_cast<const void*>(&f86),  static_cast<const void*>(&f87),
+                static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+                static_cast<const void*>(&f90),  static_cast<const void*>(&f91),
+                static_cast<const void*>(&f92),  static_cast<const void*>(&f93),
+                static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+                static_cast<const void*>(&f96),  static_cast<const void*>(&f97),
+                static_cast<const void*>(&f98),  static_cast<const void*>(&f99),
+                static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+                static_cast<const void*>(&f102), static_cast<const void*>(&f103),
+                static_cast<const void*>(&f104), static_cast<const void*>(&f105),
+                static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+                static_cast<const void*>(&f108), static_cast<const void*>(&f109),
+                static_cast<const void*>(&f110), static_cast<const void*>(&f111),
+                static_cast<const void*>(&f112), static_cast<const void*>(&f113),
+                static_cast<const void*>(&f114), static_cast<const void*>(&f115),
+                static_cast<const void*>(&f116)};
+    } else if constexpr (n == 118) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109, f110, f111, f112, f113, f114, f115, f116, f117] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104),
+            static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+            static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110),
+            static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113),
+            static_cast<const void*>(&f114), static_cast<const void*>(&f115), static_cast<const void*>(&f116),
+            static_cast<const void*>(&f117)};
+    } else if constexpr (n == 119) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109, f110, f111, f112, f113, f114, f115, f116, f117, f118] = t;
+        return {
+            static_cast<const void*>(&f0),   static_cast<const void*>(&f1),   static_cast<const void*>(&f2),
+            static_cast<const void*>(&f3),   static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+            static_cast<const void*>(&f6),   static_cast<const void*>(&f7),   static_cast<const void*>(&f8),
+            static_cast<const void*>(&f9),   static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+            static_cast<const void*>(&f12),  static_cast<const void*>(&f13),  static_cast<const void*>(&f14),
+            static_cast<const void*>(&f15),  static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+            static_cast<const void*>(&f18),  static_cast<const void*>(&f19),  static_cast<const void*>(&f20),
+            static_cast<const void*>(&f21),  static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+            static_cast<const void*>(&f24),  static_cast<const void*>(&f25),  static_cast<const void*>(&f26),
+            static_cast<const void*>(&f27),  static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+            static_cast<const void*>(&f30),  static_cast<const void*>(&f31),  static_cast<const void*>(&f32),
+            static_cast<const void*>(&f33),  static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+            static_cast<const void*>(&f36),  static_cast<const void*>(&f37),  static_cast<const void*>(&f38),
+            static_cast<const void*>(&f39),  static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+            static_cast<const void*>(&f42),  static_cast<const void*>(&f43),  static_cast<const void*>(&f44),
+            static_cast<const void*>(&f45),  static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+            static_cast<const void*>(&f48),  static_cast<const void*>(&f49),  static_cast<const void*>(&f50),
+            static_cast<const void*>(&f51),  static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+            static_cast<const void*>(&f54),  static_cast<const void*>(&f55),  static_cast<const void*>(&f56),
+            static_cast<const void*>(&f57),  static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+            static_cast<const void*>(&f60),  static_cast<const void*>(&f61),  static_cast<const void*>(&f62),
+            static_cast<const void*>(&f63),  static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+            static_cast<const void*>(&f66),  static_cast<const void*>(&f67),  static_cast<const void*>(&f68),
+            static_cast<const void*>(&f69),  static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+            static_cast<const void*>(&f72),  static_cast<const void*>(&f73),  static_cast<const void*>(&f74),
+            static_cast<const void*>(&f75),  static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+            static_cast<const void*>(&f78),  static_cast<const void*>(&f79),  static_cast<const void*>(&f80),
+            static_cast<const void*>(&f81),  static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+            static_cast<const void*>(&f84),  static_cast<const void*>(&f85),  static_cast<const void*>(&f86),
+            static_cast<const void*>(&f87),  static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+            static_cast<const void*>(&f90),  static_cast<const void*>(&f91),  static_cast<const void*>(&f92),
+            static_cast<const void*>(&f93),  static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+            static_cast<const void*>(&f96),  static_cast<const void*>(&f97),  static_cast<const void*>(&f98),
+            static_cast<const void*>(&f99),  static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+            static_cast<const void*>(&f102), static_cast<const void*>(&f103), static_cast<const void*>(&f104),
+            static_cast<const void*>(&f105), static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+            static_cast<const void*>(&f108), static_cast<const void*>(&f109), static_cast<const void*>(&f110),
+            static_cast<const void*>(&f111), static_cast<const void*>(&f112), static_cast<const void*>(&f113),
+            static_cast<const void*>(&f114), static_cast<const void*>(&f115), static_cast<const void*>(&f116),
+            static_cast<const void*>(&f117), static_cast<const void*>(&f118)};
+    } else if constexpr (n == 120) {
+        const auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
+                     f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
+                     f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
+                     f56, f57, f58, f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69, f70, f71, f72, f73,
+                     f74, f75, f76, f77, f78, f79, f80, f81, f82, f83, f84, f85, f86, f87, f88, f89, f90, f91,
+                     f92, f93, f94, f95, f96, f97, f98, f99, f100, f101, f102, f103, f104, f105, f106, f107,
+                     f108, f109, f110, f111, f112, f113, f114, f115, f116, f117, f118, f119] = t;
+        return {static_cast<const void*>(&f0),   static_cast<const void*>(&f1),
+                static_cast<const void*>(&f2),   static_cast<const void*>(&f3),
+                static_cast<const void*>(&f4),   static_cast<const void*>(&f5),
+                static_cast<const void*>(&f6),   static_cast<const void*>(&f7),
+                static_cast<const void*>(&f8),   static_cast<const void*>(&f9),
+                static_cast<const void*>(&f10),  static_cast<const void*>(&f11),
+                static_cast<const void*>(&f12),  static_cast<const void*>(&f13),
+                static_cast<const void*>(&f14),  static_cast<const void*>(&f15),
+                static_cast<const void*>(&f16),  static_cast<const void*>(&f17),
+                static_cast<const void*>(&f18),  static_cast<const void*>(&f19),
+                static_cast<const void*>(&f20),  static_cast<const void*>(&f21),
+                static_cast<const void*>(&f22),  static_cast<const void*>(&f23),
+                static_cast<const void*>(&f24),  static_cast<const void*>(&f25),
+                static_cast<const void*>(&f26),  static_cast<const void*>(&f27),
+                static_cast<const void*>(&f28),  static_cast<const void*>(&f29),
+                static_cast<const void*>(&f30),  static_cast<const void*>(&f31),
+                static_cast<const void*>(&f32),  static_cast<const void*>(&f33),
+                static_cast<const void*>(&f34),  static_cast<const void*>(&f35),
+                static_cast<const void*>(&f36),  static_cast<const void*>(&f37),
+                static_cast<const void*>(&f38),  static_cast<const void*>(&f39),
+                static_cast<const void*>(&f40),  static_cast<const void*>(&f41),
+                static_cast<const void*>(&f42),  static_cast<const void*>(&f43),
+                static_cast<const void*>(&f44),  static_cast<const void*>(&f45),
+                static_cast<const void*>(&f46),  static_cast<const void*>(&f47),
+                static_cast<const void*>(&f48),  static_cast<const void*>(&f49),
+                static_cast<const void*>(&f50),  static_cast<const void*>(&f51),
+                static_cast<const void*>(&f52),  static_cast<const void*>(&f53),
+                static_cast<const void*>(&f54),  static_cast<const void*>(&f55),
+                static_cast<const void*>(&f56),  static_cast<const void*>(&f57),
+                static_cast<const void*>(&f58),  static_cast<const void*>(&f59),
+                static_cast<const void*>(&f60),  static_cast<const void*>(&f61),
+                static_cast<const void*>(&f62),  static_cast<const void*>(&f63),
+                static_cast<const void*>(&f64),  static_cast<const void*>(&f65),
+                static_cast<const void*>(&f66),  static_cast<const void*>(&f67),
+                static_cast<const void*>(&f68),  static_cast<const void*>(&f69),
+                static_cast<const void*>(&f70),  static_cast<const void*>(&f71),
+                static_cast<const void*>(&f72),  static_cast<const void*>(&f73),
+                static_cast<const void*>(&f74),  static_cast<const void*>(&f75),
+                static_cast<const void*>(&f76),  static_cast<const void*>(&f77),
+                static_cast<const void*>(&f78),  static_cast<const void*>(&f79),
+                static_cast<const void*>(&f80),  static_cast<const void*>(&f81),
+                static_cast<const void*>(&f82),  static_cast<const void*>(&f83),
+                static_cast<const void*>(&f84),  static_cast<const void*>(&f85),
+                static_cast<const void*>(&f86),  static_cast<const void*>(&f87),
+                static_cast<const void*>(&f88),  static_cast<const void*>(&f89),
+                static_cast<const void*>(&f90),  static_cast<const void*>(&f91),
+                static_cast<const void*>(&f92),  static_cast<const void*>(&f93),
+                static_cast<const void*>(&f94),  static_cast<const void*>(&f95),
+                static_cast<const void*>(&f96),  static_cast<const void*>(&f97),
+                static_cast<const void*>(&f98),  static_cast<const void*>(&f99),
+                static_cast<const void*>(&f100), static_cast<const void*>(&f101),
+                static_cast<const void*>(&f102), static_cast<const void*>(&f103),
+                static_cast<const void*>(&f104), static_cast<const void*>(&f105),
+                static_cast<const void*>(&f106), static_cast<const void*>(&f107),
+                static_cast<const void*>(&f108), static_cast<const void*>(&f109),
+                static_cast<const void*>(&f110), static_cast<const void*>(&f111),
+                static_cast<const void*>(&f112), static_cast<const void*>(&f113),
+                static_cast<const void*>(&f114), static_cast<const void*>(&f115),
+                static_cast<const void*>(&f116), static_cast<const void*>(&f117),
+                static_cast<const void*>(&f118), static_cast<const void*>(&f119)};
+    } else {
         static_assert(n == 0, "too many members for field_addresses");
         return {};
     }

@@ -134,7 +134,8 @@ void expect_kept_boxes(const std::filesystem::path& out) {
     int kept = 0;
     for (const std::string& page : test::qpdf_pages(*doc)) {
         if (!box_of(*doc, page, "/ArtBox")) {
-            expect_box(box_of(*doc, page, "/TrimBox"), box_of(*doc, page, "/MediaBox"), "added page's trim box");
+            expect_box(box_of(*doc, page, "/TrimBox"), box_of(*doc, page, "/MediaBox"),
+                       "added page's trim box");
             continue;
         }
         ++kept;

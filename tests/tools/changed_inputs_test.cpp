@@ -143,7 +143,8 @@ TEST(changed_inputs, every_step_says_only_that_a_source_cut_short_was_changed) {
 // file must not make the tools that refuse pages of several sizes say so in
 // place of the change.
 TEST(changed_inputs, a_long_source_cut_short_is_named_changed_by_the_tools_that_check_page_sizes) {
-    const std::string source = bench::generate_pdf(static_cast<int>(pdf::reader_options{}.parsed_values_kept) + 200);
+    const std::string source =
+        bench::generate_pdf(static_cast<int>(pdf::reader_options{}.parsed_values_kept) + 200);
     for (const char* word : {"blank_page", "centre_pin", "signature", "single_copy"}) {
         SCOPED_TRACE(word);
         const outcome o =

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "pdf/reader/object_lookup.h"
-#include "pdf/reader_test_support.h"
 #include "pdf/reader/xref_reader.h"
+#include "pdf/reader_test_support.h"
 #include "support/cut_copies.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"

@@ -17,8 +17,8 @@
 
 #include "pdf/library/pdf_library.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/reader_test_support.h"
 #include "pdf/reader/xref_reader.h"
+#include "pdf/reader_test_support.h"
 #include "support/damaged_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"

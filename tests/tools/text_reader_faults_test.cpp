@@ -3,16 +3,15 @@
 // a trailer, the field widths of a cross-reference stream in the stream
 // test window, and the references of PDF analysis. Each row is a shape that
 // a text search answers wrongly; the answers are counted by hand.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
-#include "pdf/writer/copy_writer.h"
-#include "pdf/reader/filters.h"
 #include "pdf/hand_pdf.h"
+#include "pdf/reader/filters.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/writer/copy_writer.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/inspect/pdf_analysis/pdf_analysis.h"
@@ -52,13 +51,12 @@ std::string joined(const std::vector<std::string>& items) {
 
 // The page labels that PDF analysis shows for a catalog with /PageLabels 20.
 std::string labels_of(const std::string& labels, const std::string& label) {
-    const std::string file =
-        test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R /PageLabels 20 0 R >>"},
-                           {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-                           {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"},
-                           {5, label},
-                           {20, labels}},
-                          1);
+    const std::string file = test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R /PageLabels 20 0 R >>"},
+                                                {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                                {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"},
+                                                {5, label},
+                                                {20, labels}},
+                                               1);
     pdf::reader_state state;
     state.options = inspect::analysis_options();
     state.mb = base::file_bytes(std::string(file));
@@ -89,10 +87,12 @@ TEST(text_reader_faults, each_dictionary_is_read_as_its_value) {
     // Two rows of a cross-reference stream with /W [1 2 1]: free 0, and
     // object 1 in use at offset 15.
     const std::string rows = pdf::deflate(bytes({0, 0, 0, 255, 1, 0, 15, 0}));
-    const std::string with_width = "7 0 obj\n<< /Type /XRef /Width 5 /W [1 2 1] /Size 2 /Filter /FlateDecode /Length " +
-                                   std::to_string(rows.size()) + " >>\nstream\r\n" + rows + "\nendstream\n";
-    const std::string width_first = "7 0 obj\n<< /Type /XRef /Widths [3 3 3] /W [1 2 1] /Size 2 /Filter /FlateDecode /Length " +
-                                    std::to_string(rows.size()) + " >>\nstream\r\n" + rows + "\nendstream\n";
+    const std::string with_width =
+        "7 0 obj\n<< /Type /XRef /Width 5 /W [1 2 1] /Size 2 /Filter /FlateDecode /Length " +
+        std::to_string(rows.size()) + " >>\nstream\r\n" + rows + "\nendstream\n";
+    const std::string width_first =
+        "7 0 obj\n<< /Type /XRef /Widths [3 3 3] /W [1 2 1] /Size 2 /Filter /FlateDecode /Length " +
+        std::to_string(rows.size()) + " >>\nstream\r\n" + rows + "\nendstream\n";
     const struct {
         const char* what;
         std::function<std::string()> answer;

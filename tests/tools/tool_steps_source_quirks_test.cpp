@@ -150,7 +150,8 @@ TEST(tool_steps, keep_the_whole_page_of_a_media_box_that_starts_below_zero) {
         SCOPED_TRACE(word);
         test::temp_folder dir;
         // Blank pages writes only where it adds one.
-        const step_output out = run({word, std::string(word) == "blank_page" ? "lblanks~1" : "", {}}, fixture, dir);
+        const step_output out =
+            run({word, std::string(word) == "blank_page" ? "lblanks~1" : "", {}}, fixture, dir);
         ASSERT_TRUE(out.ok) << out.text;
         const auto sizes = test::pdfinfo_page_sizes(out.file);
         ASSERT_FALSE(sizes.empty());

@@ -13,7 +13,16 @@ namespace {
 // How a file may write that each page turns a quarter: the number 90 as
 // most producers write it, a real number, a full turn less or more, a
 // reference to the number, or the page tree's root passing it on.
-enum class written { plain, real, less, more, by_reference, inherited, inherited_by_reference, inherited_real };
+enum class written {
+    plain,
+    real,
+    less,
+    more,
+    by_reference,
+    inherited,
+    inherited_by_reference,
+    inherited_real
+};
 
 // Four pages that turn a quarter as `how` writes it, each drawing shapes
 // that show which way up it stands (a CropBox inside the MediaBox too).
@@ -53,37 +62,39 @@ std::string turned_file(written how) {
 // takes no turn from a real number: a page or tree node copied as it stands
 // carries "90.0" as the whole 90, so that Poppler too shows it turned.
 TEST(turn_values, every_step_gives_the_output_of_the_plain_quarter_turn) {
-    test::for_each_page_step([](const scripts::tool_registry& tools, const std::string& word,
-                                const std::string& line) {
-        const auto mupdf = test::page_renderer::mupdf;
-        const test::step_pages plain =
-            test::run_step_pages(tools, word, line, turned_file(written::plain), mupdf);
-        ASSERT_EQ(plain.said, "");
-        ASSERT_FALSE(plain.pages.empty());
-        EXPECT_TRUE(plain.faults.empty());
-        for (const auto& [name, pages] : plain.pages) EXPECT_FALSE(pages.empty()) << name;
-        const std::vector<std::pair<written, test::pdf_form>> files = {
-            {written::real, test::pdf_form::classic},
-            {written::less, test::pdf_form::classic},
-            {written::more, test::pdf_form::classic},
-            {written::by_reference, test::pdf_form::classic},
-            {written::inherited, test::pdf_form::classic},
-            {written::inherited_by_reference, test::pdf_form::object_streams}};
-        for (const auto& [how, form] : files) {
-            SCOPED_TRACE(static_cast<int>(how));
-            const std::string file = turned_file(how);
-            test::expect_same_pages(
-                plain, test::run_step_pages(tools, word, line,
-                                            form == test::pdf_form::classic ? file : test::to_form(file, form),
-                                            mupdf));
-        }
-        const test::step_pages plain_in_poppler =
-            test::run_step_pages(tools, word, line, turned_file(written::plain));
-        for (const written how : {written::real, written::inherited_real}) {
-            SCOPED_TRACE("90.0 as Poppler renders it, " + std::string(how == written::real ? "own" : "inherited"));
-            test::expect_same_pages(plain_in_poppler, test::run_step_pages(tools, word, line, turned_file(how)));
-        }
-    });
+    test::for_each_page_step(
+        [](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const auto mupdf = test::page_renderer::mupdf;
+            const test::step_pages plain =
+                test::run_step_pages(tools, word, line, turned_file(written::plain), mupdf);
+            ASSERT_EQ(plain.said, "");
+            ASSERT_FALSE(plain.pages.empty());
+            EXPECT_TRUE(plain.faults.empty());
+            for (const auto& [name, pages] : plain.pages) EXPECT_FALSE(pages.empty()) << name;
+            const std::vector<std::pair<written, test::pdf_form>> files = {
+                {written::real, test::pdf_form::classic},
+                {written::less, test::pdf_form::classic},
+                {written::more, test::pdf_form::classic},
+                {written::by_reference, test::pdf_form::classic},
+                {written::inherited, test::pdf_form::classic},
+                {written::inherited_by_reference, test::pdf_form::object_streams}};
+            for (const auto& [how, form] : files) {
+                SCOPED_TRACE(static_cast<int>(how));
+                const std::string file = turned_file(how);
+                test::expect_same_pages(
+                    plain, test::run_step_pages(
+                               tools, word, line,
+                               form == test::pdf_form::classic ? file : test::to_form(file, form), mupdf));
+            }
+            const test::step_pages plain_in_poppler =
+                test::run_step_pages(tools, word, line, turned_file(written::plain));
+            for (const written how : {written::real, written::inherited_real}) {
+                SCOPED_TRACE("90.0 as Poppler renders it, " +
+                             std::string(how == written::real ? "own" : "inherited"));
+                test::expect_same_pages(plain_in_poppler,
+                                        test::run_step_pages(tools, word, line, turned_file(how)));
+            }
+        });
 }
 
 }  // namespace orvane

@@ -33,10 +33,10 @@
 #include "geometry/page_list.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
-#include "pdf/page/annotation_placement.h"
 #include "pdf/carried_object.h"
-#include "pdf/reader/name_tree.h"
 #include "pdf/object.h"
+#include "pdf/page/annotation_placement.h"
+#include "pdf/reader/name_tree.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {

@@ -11,16 +11,16 @@
 #include "base/limits.h"
 #include "base/text_compare.h"
 #include "pdf/carry/bookmarks.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/fields/field_view.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_text.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
-#include "pdf/writer/pdf_output.h"
 #include "pdf/reader/text_string.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/pdf_output.h"
 
 namespace orvane::pdf {
 

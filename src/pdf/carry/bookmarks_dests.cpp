@@ -8,14 +8,14 @@
 
 #include "base/limits.h"
 #include "pdf/carry/bookmarks.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_text.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/writer/copy_writer.h"
 
 namespace orvane::pdf {
 

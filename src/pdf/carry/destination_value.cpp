@@ -7,8 +7,8 @@
 #include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/object.h"
-#include "pdf/reader/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/reader/text_string.h"
 
 namespace orvane::pdf {

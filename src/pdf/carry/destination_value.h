@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "geometry/rect.h"
-#include "pdf/page/annotation_placement.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/page/annotation_placement.h"
 
 namespace orvane::pdf {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "pdf/writer/form_object.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/writer/form_object.h"
 
 namespace orvane::pdf {
 

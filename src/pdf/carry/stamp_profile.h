@@ -14,8 +14,8 @@
 
 #include "base/ports.h"
 #include "pdf/carry/bookmarks.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/copy_writer.h"
 
 namespace orvane::pdf {
 

@@ -16,12 +16,12 @@
 #include "geometry/number_text.h"
 #include "pdf/fields/field_view.h"
 #include "pdf/fields/widget_look.h"
-#include "pdf/page/font_view.h"
 #include "pdf/lexer.h"
-#include "pdf/reader/object_cache.h"
-#include "pdf/reader/object_lookup.h"
+#include "pdf/page/font_view.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/page/page_text.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/reader/text_string.h"
 
 namespace orvane::pdf {

@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/page/fonts.h"
 #include "pdf/object.h"
+#include "pdf/page/fonts.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {

@@ -8,12 +8,12 @@
 
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
+#include "pdf/object_text.h"
+#include "pdf/page/page_writer.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/reader/optional_content.h"
 #include "pdf/reader/page_boxes.h"
-#include "pdf/page/page_writer.h"
 
 namespace orvane::pdf {
 

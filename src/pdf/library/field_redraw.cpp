@@ -2,11 +2,11 @@
 
 #include "base/ports.h"
 #include "pdf/fields/field_appearance.h"
-#include "pdf/writer/font_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/writer/font_writer.h"
 
 namespace orvane::pdf {
 

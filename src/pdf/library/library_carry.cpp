@@ -5,13 +5,13 @@
 
 #include "base/limits.h"
 #include "base/ports.h"
-#include "pdf/page/annotation_placement.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/carry/destination_value.h"
+#include "pdf/page/annotation_placement.h"
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/outline_tree.h"
 #include "pdf/reader/text_string.h"
+#include "pdf/writer/copy_writer.h"
 
 namespace orvane::pdf {
 

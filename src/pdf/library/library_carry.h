@@ -60,7 +60,9 @@ public:
     }
     void place_extra(std::int64_t number, std::int64_t copy) { extra_[number].push_back(copy); }
     // Room for numbers up to `last`, the source's last object.
-    void reserve(std::int64_t last) { first_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(last, 0)) + 1); }
+    void reserve(std::int64_t last) {
+        first_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(last, 0)) + 1);
+    }
     // The numbers of the widgets placed, in order.
     std::vector<std::int64_t> placed() const {
         std::vector<std::int64_t> numbers;

@@ -16,16 +16,16 @@
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
-#include "pdf/library/field_redraw.h"
+#include "pdf/carry/page_labels.h"
 #include "pdf/fields/field_view.h"
-#include "pdf/reader/filters.h"
-#include "pdf/page/fonts.h"
 #include "pdf/lexer.h"
+#include "pdf/library/field_redraw.h"
 #include "pdf/library/library_carry.h"
+#include "pdf/page/fonts.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/reader/filters.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/carry/page_labels.h"
-#include "pdf/page/page_writer.h"
 #include "pdf/reader/stream_coding.h"
 #include "pdf/reader/text_string.h"
 
@@ -39,7 +39,6 @@ std::optional<std::string> field_name(const pdf_object& field) {
     if (!t || !t->is_string()) return std::nullopt;
     return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
 }
-
 
 class form_carry {
 public:

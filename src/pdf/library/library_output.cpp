@@ -117,7 +117,9 @@ library_output::held_object& library_output::held_slot(std::int64_t v) {
     return values_[v];
 }
 
-void library_output::hold(std::int64_t v, pdf_object value) { held_slot(v) = {std::move(value), std::nullopt}; }
+void library_output::hold(std::int64_t v, pdf_object value) {
+    held_slot(v) = {std::move(value), std::nullopt};
+}
 
 std::int64_t library_output::make(pdf_object value) {
     const std::int64_t v = name(made_key());

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "base/atomic_output.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/object.h"
+#include "pdf/reader/reader_state.h"
+#include "pdf/writer/copy_writer.h"
 #include "pdf/writer/pdf_output.h"
 #include "pdf/writer/pdf_version.h"
-#include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {
 

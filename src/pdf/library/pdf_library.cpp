@@ -19,15 +19,15 @@
 #include "geometry/page_limit.h"
 #include "pdf/library/library_carry.h"
 #include "pdf/library/library_output.h"
+#include "pdf/page/page_rewrite.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_view.h"
-#include "pdf/writer/pdf_version.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/reader/xref_reader.h"
+#include "pdf/writer/pdf_version.h"
 
 namespace orvane::pdf {
 

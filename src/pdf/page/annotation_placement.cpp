@@ -8,9 +8,9 @@
 #include "geometry/operators.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/reader/page_boxes.h"
 #include "pdf/page/page_text.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/page_boxes.h"
 #include "pdf/reader/text_string.h"
 
 namespace orvane::pdf {

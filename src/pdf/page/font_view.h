@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "pdf/page/fonts.h"
 #include "pdf/object.h"
+#include "pdf/page/fonts.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {

@@ -4,8 +4,8 @@
 
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
-#include "pdf/reader/page_reader.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/page_reader.h"
 
 namespace orvane::pdf {
 

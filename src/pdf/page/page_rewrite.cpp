@@ -9,13 +9,13 @@
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_text.h"
+#include "pdf/page/page_writer.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_view.h"
-#include "pdf/page/page_writer.h"
 
 namespace orvane::pdf {
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "geometry/rect.h"
-#include "pdf/page/annotation_placement.h"
 #include "pdf/object.h"
+#include "pdf/page/annotation_placement.h"
 #include "pdf/reader/page_boxes.h"
 
 namespace orvane::pdf {

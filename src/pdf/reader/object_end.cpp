@@ -15,11 +15,11 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/reader/object_cache.h"
 #include "pdf/object_text.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_closure.h"
 #include "pdf/reader/xref_sections.h"
-#include "pdf/reader/object_lookup.h"
 
 namespace orvane::pdf {
 
@@ -298,8 +298,7 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
 // left alone for an object that is no stream; `direct_length`, whether
 // that stream's /Length is written as a plain integer (is_direct_length).
 std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t body, bool resolve_length,
-                           bool& cut, bool* wrong_length, std::size_t* stream_keyword,
-                           bool* direct_length) {
+                           bool& cut, bool* wrong_length, std::size_t* stream_keyword, bool* direct_length) {
     if (stream_keyword) *stream_keyword = std::string_view::npos;
     if (direct_length) *direct_length = false;
     if (const auto end =

@@ -11,9 +11,9 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/reader/object_end.h"
-#include "pdf/reader/object_cache.h"
 #include "pdf/object_text.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_end.h"
 #include "pdf/reader/page_closure.h"
 #include "pdf/reader/xref_sections.h"
 

@@ -54,7 +54,8 @@ std::string get_resource(reader_state& state, std::string_view page_text, base::
 
 // The page's content streams in drawing order, by number, with array
 // objects opened; none when there are none.
-std::vector<std::int64_t> get_contents(reader_state& state, std::string_view page_text, base::user_port& user);
+std::vector<std::int64_t> get_contents(reader_state& state, std::string_view page_text,
+                                       base::user_port& user);
 
 // Every object reachable from `start` (never a /Type /Pages node other than
 // the start, never through stream data) into page_objects, start first;

@@ -8,9 +8,9 @@
 #include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
+#include "pdf/object_text.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 
 namespace orvane::pdf {
 

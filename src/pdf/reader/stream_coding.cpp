@@ -6,9 +6,9 @@
 
 #include "base/text_compare.h"
 #include "pdf/lexer.h"
+#include "pdf/object_text.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 
 namespace orvane::pdf {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "base/limits.h"
-#include "pdf/reader/filters.h"
 #include "pdf/object.h"
+#include "pdf/reader/filters.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {

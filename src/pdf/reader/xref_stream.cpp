@@ -9,11 +9,11 @@
 
 #include "base/limits.h"
 #include "base/text_compare.h"
-#include "pdf/reader/filters.h"
 #include "pdf/lexer.h"
+#include "pdf/object_text.h"
+#include "pdf/reader/filters.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/reader/stream_coding.h"
 #include "pdf/reader/xref_reader.h"
 #include "pdf/reader/xref_sections.h"

@@ -75,7 +75,7 @@ served_object copy_server::serve(graft_key key) {
 }
 
 std::optional<graft_key> copy_server::target(std::uint32_t source, std::int64_t number,
-                                std::int64_t generation) {
+                                             std::int64_t generation) {
     if (source >= sources_.size()) return std::nullopt;
     // A name the copy gives its own (a new object of the tool's, one the
     // hooks add, a face the drawn fields are set in), which a hook's edit
@@ -95,8 +95,7 @@ std::optional<graft_key> copy_server::target(std::uint32_t source, std::int64_t 
     if (source == 0) {
         if (const auto page = page_of(number)) {
             if (options_.keep_page && !options_.keep_page(*page)) return std::nullopt;
-            if (options_.pages == page_handling::form_object && !is_form_page(number))
-                return std::nullopt;
+            if (options_.pages == page_handling::form_object && !is_form_page(number)) return std::nullopt;
         } else if (is_tree_node(number) && !options_.catalog.keep_pages) {
             // A node of the old page tree, where the output has a tree of
             // its own, is no object of it.
@@ -160,8 +159,7 @@ std::optional<pdf_object> copy_server::written_value(std::int64_t n) {
 bool copy_server::lost_page(std::int64_t number) const {
     const auto page = page_of(number);
     if (!page) return false;
-    return options_.pages == page_handling::form_object ||
-           (options_.keep_page && !options_.keep_page(*page));
+    return options_.pages == page_handling::form_object || (options_.keep_page && !options_.keep_page(*page));
 }
 
 served_object copy_server::serve_page(std::int64_t n, std::size_t p) {

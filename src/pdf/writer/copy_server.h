@@ -11,22 +11,22 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "pdf/writer/copy_writer.h"
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "pdf/fields/field_appearance.h"
 #include "pdf/fields/field_view.h"
-#include "pdf/writer/font_writer.h"
-#include "pdf/writer/form_pool.h"
 #include "pdf/lexer.h"
-#include "pdf/reader/name_tree.h"
 #include "pdf/object.h"
+#include "pdf/object_text.h"
+#include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/reader/outline_tree.h"
 #include "pdf/reader/page_tree_loops.h"
 #include "pdf/reader/page_view.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/font_writer.h"
+#include "pdf/writer/form_pool.h"
 #include "pdf/writer/pdf_version.h"
 #include "pdf/writer/stream_length.h"
 

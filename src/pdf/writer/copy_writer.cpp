@@ -166,7 +166,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             // holds a page's contents and resources only while it is written.
             // A file whose pages the cache keeps parsed keeps them all
             // gathered too: gathering again would cost more than they hold.
-            if (kept_jobs < gathered_jobs_kept || state.parsed_objects.size() <= state.options.parsed_values_kept) {
+            if (kept_jobs < gathered_jobs_kept ||
+                state.parsed_objects.size() <= state.options.parsed_values_kept) {
                 server.gathered.emplace(p, std::move(job));
                 ++kept_jobs;
             }

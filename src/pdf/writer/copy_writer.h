@@ -43,11 +43,11 @@
 #include "base/atomic_output.h"
 #include "base/ports.h"
 #include "pdf/carried_object.h"
-#include "pdf/writer/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/page/page_rewrite.h"
-#include "pdf/writer/pdf_output.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/form_object.h"
+#include "pdf/writer/pdf_output.h"
 
 namespace orvane::pdf {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "pdf/writer/copy_writer.h"
-#include "pdf/page/fonts.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/page/fonts.h"
+#include "pdf/writer/copy_writer.h"
 #include "pdf/writer/pdf_output.h"
 
 namespace orvane::pdf {

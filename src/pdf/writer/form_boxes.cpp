@@ -1,7 +1,7 @@
 #include "pdf/writer/form_boxes.h"
 
-#include "pdf/reader/page_boxes.h"
 #include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_boxes.h"
 
 namespace orvane::pdf {
 

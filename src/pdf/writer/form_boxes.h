@@ -5,9 +5,9 @@
 // writer places them as each drawing places the form.
 
 #include "base/ports.h"
-#include "pdf/writer/form_object.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/form_object.h"
 
 namespace orvane::pdf {
 

@@ -6,15 +6,15 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/rect.h"
-#include "pdf/reader/filters.h"
 #include "pdf/lexer.h"
+#include "pdf/object_text.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/reader/filters.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_view.h"
-#include "pdf/page/page_writer.h"
 #include "pdf/writer/pdf_output.h"
 
 namespace orvane::pdf {

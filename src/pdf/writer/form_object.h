@@ -18,11 +18,11 @@
 
 #include "base/ports.h"
 #include "geometry/rect.h"
-#include "pdf/page/annotation_placement.h"
-#include "pdf/reader/filters.h"
 #include "pdf/fields/form_annotations.h"
 #include "pdf/object.h"
+#include "pdf/page/annotation_placement.h"
 #include "pdf/page/page_rewrite.h"
+#include "pdf/reader/filters.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/reader/stream_coding.h"
 

@@ -62,8 +62,8 @@ form_job copy_server::gathered_job(std::size_t p) {
         without_annotations.draw_annotations = false;
         waiting = gathered
                       .emplace(p, gather_form(state_,
-                                              page_form_input(state_, state_.pages[p].number, p,
-                                                              inherited_, options_.forms, quiet),
+                                              page_form_input(state_, state_.pages[p].number, p, inherited_,
+                                                              options_.forms, quiet),
                                               without_annotations, quiet, quiet_warning))
                       .first;
     }

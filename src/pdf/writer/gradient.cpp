@@ -113,11 +113,13 @@ pdf_object gradient_shading(gradient_kind kind, reference stitching) {
     return d;
 }
 
-void write_gradient(pdf_output& out, reference shading, gradient_kind kind, const std::vector<gradient_stop>& stops) {
+void write_gradient(pdf_output& out, reference shading, gradient_kind kind,
+                    const std::vector<gradient_stop>& stops) {
     if (stops.size() < 2) return;
     std::vector<reference> blends;
     blends.reserve(stops.size() - 1);
-    for (std::size_t i = 1; i < stops.size(); ++i) blends.push_back(out.add(gradient_blend(stops[i - 1], stops[i])));
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        blends.push_back(out.add(gradient_blend(stops[i - 1], stops[i])));
     out.add(shading, gradient_shading(kind, out.add(gradient_stitching(stops, blends))));
 }
 

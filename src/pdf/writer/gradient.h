@@ -55,7 +55,8 @@ pdf_object gradient_shading(gradient_kind kind, reference stitching);
 // Writes the shading under `shading`, the number its pages name, and its
 // functions as new objects of the output; fewer than two stops write
 // nothing.
-void write_gradient(pdf_output& out, reference shading, gradient_kind kind, const std::vector<gradient_stop>& stops);
+void write_gradient(pdf_output& out, reference shading, gradient_kind kind,
+                    const std::vector<gradient_stop>& stops);
 
 // The location text the stop-list buttons give inner stop i of n: i / (n-1)
 // as "0.00".

@@ -537,7 +537,8 @@ reference pdf_output::name(graft_key key) {
             named_ahead_.resize(size);
             unreached_.resize(size, false);
         }
-        named_ahead_[at] = (std::uint64_t{key.source} << ahead_number_bits) | static_cast<std::uint64_t>(key.number);
+        named_ahead_[at] =
+            (std::uint64_t{key.source} << ahead_number_bits) | static_cast<std::uint64_t>(key.number);
         unreached_[at] = true;
     }
     return {slot, 0};

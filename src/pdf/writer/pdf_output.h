@@ -66,8 +66,8 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page/page_writer.h"
-#include "pdf/writer/pdf_version.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/pdf_version.h"
 
 namespace orvane::pdf {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/writer/copy_writer.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/copy_writer.h"
 
 namespace orvane::pdf {
 

@@ -1,8 +1,6 @@
 // Fitting the album's rows to the page room: each row's size fitted into
 // its pages (the auto-size modes), the blanks placed, the typed rows taken,
 // the refit when the options change and the warnings it reports.
-#include "tools/album/album_list.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -13,6 +11,7 @@
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
+#include "tools/album/album_list.h"
 #include "tools/album/album_list_cells.h"
 
 namespace orvane {

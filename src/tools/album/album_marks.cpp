@@ -115,9 +115,7 @@ std::string album_opa_circles(const album_opa_settings& s) {
     // The run has refused a margin or diameter that is no length or below 0.
     // The sheet's sides are its box's exact points, so a dot placed from the
     // far edge stands that far from the edge a viewer shows.
-    auto exact = [&](const geometry::held_length& l) {
-        return l.magnitude(s.unit);
-    };
+    auto exact = [&](const geometry::held_length& l) { return l.magnitude(s.unit); };
     const double w = exact(s.sh_wd), h = exact(s.sh_ht);
     const double side = exact(s.s_margin), top = exact(s.t_margin);
     const double d = exact(s.opa_dia), m = exact(s.w_margin);

@@ -10,8 +10,8 @@
 #include "geometry/units.h"
 #include "images/exif_orientation.h"
 #include "images/image_objects.h"
-#include "pdf/writer/font_writer.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/writer/font_writer.h"
 
 namespace orvane {
 

@@ -19,9 +19,9 @@
 #include "base/atomic_output.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/object.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/writer/copy_writer.h"
 #include "pdf/writer/pdf_output.h"
 
 namespace orvane {
@@ -95,7 +95,7 @@ std::string album_page_content_vertical(const album_page_geometry& g);
 struct album_box {
     geometry::rect box;
     std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};  // images::exif_unit_transform of the orientation
-    double npg_width = 0, npg_height = 0;  // the row's placed size
+    double npg_width = 0, npg_height = 0;            // the row's placed size
 };
 // The sheet's sides are its exact lengths in `unit`, nothing for an empty
 // field.

@@ -8,14 +8,14 @@
 
 #include "pdf/carry/bookmarks.h"
 #include "pdf/carry/destination_value.h"
-#include "pdf/writer/form_object.h"
+#include "pdf/carry/page_labels.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/reader/object_cache.h"
-#include "pdf/reader/object_lookup.h"
-#include "pdf/carry/page_labels.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/writer/form_object.h"
 
 namespace orvane {
 
@@ -59,7 +59,8 @@ pdf::page_mapping mapping_of(const pdf::page_places& places, pdf::reader_state& 
             const auto it = position.find(places[shown].sheet);
             return it == position.end() ? places.order().size() : it->second;
         };
-        std::stable_sort(in_order.begin(), in_order.end(), [&](std::size_t a, std::size_t b) { return at(a) < at(b); });
+        std::stable_sort(in_order.begin(), in_order.end(),
+                         [&](std::size_t a, std::size_t b) { return at(a) < at(b); });
     }
     pdf::page_mapping mapping;
     for (const std::size_t shown : in_order) {

@@ -11,8 +11,8 @@
 #include "base/ports.h"
 #include "geometry/rect.h"
 #include "pdf/page/annotation_placement.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/writer/copy_writer.h"
 #include "state/app_state.h"
 
 namespace orvane {

@@ -98,8 +98,12 @@ xref_decoding decode_xref_rows(std::string_view object) {
     }
     switch (decoded.fault) {
         case xref_stream_fault::no_stream: result.message = "The object holds no stream."; return result;
-        case xref_stream_fault::no_widths: result.message = "The object has no field widths (/W)."; return result;
-        case xref_stream_fault::bad_widths: result.message = "The field widths (/W) are not usable."; return result;
+        case xref_stream_fault::no_widths:
+            result.message = "The object has no field widths (/W).";
+            return result;
+        case xref_stream_fault::bad_widths:
+            result.message = "The field widths (/W) are not usable.";
+            return result;
         case xref_stream_fault::no_index: result.message = "The /Index array is not usable."; return result;
         case xref_stream_fault::unknown_filter:
             result.message = "The stream's filter cannot be undone.";

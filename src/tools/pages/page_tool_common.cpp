@@ -9,14 +9,14 @@
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/object.h"
+#include "pdf/object_text.h"
+#include "pdf/page/page_writer.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/reader/page_reader.h"
-#include "pdf/page/page_writer.h"
+#include "pdf/writer/copy_writer.h"
 #include "state/app_state.h"
 
 namespace orvane {

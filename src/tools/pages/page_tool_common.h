@@ -17,12 +17,12 @@
 #include "geometry/page_limit.h"
 #include "geometry/units.h"
 #include "pdf/carry/bookmarks.h"
-#include "pdf/writer/copy_writer.h"
-#include "pdf/writer/form_boxes.h"
-#include "pdf/writer/form_object.h"
 #include "pdf/object.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/form_boxes.h"
+#include "pdf/writer/form_object.h"
 
 namespace orvane {
 

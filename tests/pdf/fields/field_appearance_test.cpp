@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "pdf/fields/field_appearance.h"
-#include "pdf/page/fonts.h"
 #include "pdf/fields/form_annotations.h"
 #include "pdf/lexer.h"
+#include "pdf/page/fonts.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/writer_test_support.h"
 #include "support/pdf_builder.h"

@@ -8,8 +8,8 @@
 
 #include "pdf/fields/field_appearance.h"
 #include "pdf/fields/field_view.h"
-#include "pdf/page/font_view.h"
 #include "pdf/hand_pdf.h"
+#include "pdf/page/font_view.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"

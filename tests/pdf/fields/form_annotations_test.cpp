@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "geometry/number_text.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/fields/form_annotations.h"
-#include "pdf/writer/form_object.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/form_object.h"
 #include "pdf/writer_test_support.h"
 #include "support/filled_form_pdf.h"
 #include "support/pdf_builder.h"
@@ -177,8 +177,8 @@ TEST(PrintableAnnotations, AppearancesWithoutSubtypeOrBBoxAreDrawn) {
         {"a /Subtype and no /BBox", "/Subtype /Form", false, geometry::rect(0, 0, 150, 20),
          "1 0 0 1 100 100"},
         {"neither", "/Resources << >>", true, geometry::rect(0, 0, 150, 20), "1 0 0 1 100 100"},
-        {"no /BBox, turned by its matrix", "/Matrix [0 1 -1 0 0 0]", true,
-         geometry::rect(0, 0, 20, 150), "1 0 0 1 250 100"},
+        {"no /BBox, turned by its matrix", "/Matrix [0 1 -1 0 0 0]", true, geometry::rect(0, 0, 20, 150),
+         "1 0 0 1 250 100"},
         {"a damaged /BBox", "/Subtype /Form /BBox [0 0 150]", false, std::nullopt, ""},
     };
     for (const row& r : rows) {
@@ -352,7 +352,8 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
     for (const row& w : rows) {
         std::vector<form_annotation> annotations{{reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}, {}, {}},
                                                  {reference{21, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}, {}, {}}};
-        EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations).write(), w.want)
+        EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations).write(),
+                  w.want)
             << w.name;
     }
     // The referenced dictionaries, which other pages may share, stay as

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "pdf/writer/copy_writer.h"
 #include "pdf/library/library_output.h"
 #include "pdf/reader/object_cache.h"
-#include "pdf/writer/pdf_version.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/reader_test_support.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/pdf_version.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 

@@ -255,9 +255,10 @@ TEST_F(carry_fixture, an_outline_nested_past_the_depth_kept_is_cut_with_a_note) 
         if (levels == 257) {
             EXPECT_TRUE(closed.notes.empty());
         } else {
-            EXPECT_EQ(closed.notes, (std::vector<std::string>{
-                                        "manual.pdf's bookmarks are nested deeper than 257 levels; the output "
-                                        "keeps the first 257."}));
+            EXPECT_EQ(closed.notes,
+                      (std::vector<std::string>{
+                          "manual.pdf's bookmarks are nested deeper than 257 levels; the output "
+                          "keeps the first 257."}));
         }
         expect_clean(out);
     }

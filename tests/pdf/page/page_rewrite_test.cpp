@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "pdf/fields/field_appearance.h"
-#include "pdf/writer/form_object.h"
 #include "pdf/hand_pdf.h"
-#include "pdf/reader/page_boxes.h"
 #include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_boxes.h"
 #include "pdf/reader_test_support.h"
+#include "pdf/writer/form_object.h"
 
 namespace orvane::pdf {
 namespace {
@@ -217,9 +217,9 @@ TEST(NewObject, ParentOnlyKeepsBoxesAndLineEnds) {
                    {2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>"},
                    {4, "<</Type /Page\r\n/Parent 2 0 R\r\n/MediaBox [0 0 20 20]\r\n/CropBox [0 0 10 10]>>"}});
     ASSERT_TRUE(s.r.ok);
-    EXPECT_EQ(
-        s.page(0, 12, page_object_form::parent_only),
-        "4 0 obj\n<</Type /Page\r\n/Parent 12 0 R\r\n/MediaBox [0 0 20 20]\r\n/CropBox [0 0 10 10]>>\nendobj");
+    EXPECT_EQ(s.page(0, 12, page_object_form::parent_only),
+              "4 0 obj\n<</Type /Page\r\n/Parent 12 0 R\r\n/MediaBox [0 0 20 20]\r\n/CropBox [0 0 10 "
+              "10]>>\nendobj");
 }
 
 TEST(NewObject, FullFormIsOneLineAlsoInsideStrings) {
@@ -276,7 +276,8 @@ TEST(NewRootAndObject, KeysInCommentsAreNoEntriesAndTurnsBecomeWhole) {
         {7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
     });
     ASSERT_TRUE(s.r.ok);
-    EXPECT_EQ(s.root(1, imposition_catalog(), true), "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R\n >>\nendobj");
+    EXPECT_EQ(s.root(1, imposition_catalog(), true),
+              "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R\n >>\nendobj");
     EXPECT_EQ(
         s.page(0, 14, page_object_form::parent_only),
         "3 0 obj\n<</MediaBox [0 0 200 100]/Resources << /Font << /F1 7 0 R >> >> /Type /Page \n/Parent 14 0 "

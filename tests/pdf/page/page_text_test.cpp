@@ -4,8 +4,8 @@
 #include <string>
 
 #include "pdf/page/fonts.h"
-#include "pdf/reader/mac_roman.h"
 #include "pdf/page/page_text.h"
+#include "pdf/reader/mac_roman.h"
 
 using namespace orvane::pdf;
 

@@ -169,9 +169,10 @@ TEST(page_places, every_place_reads_back_as_it_was_noted) {
     using orvane::pdf::page_places;
     using orvane::pdf::placement;
     const rect media(0, 0, 842, 595);
-    const std::vector<drawn_source> cells = {{10, placement{0.5, 0, 0, 0.5, 0, 0}, std::nullopt},
-                                             {11, placement{0.5, 0, 0, 0.5, 421, 0}, std::nullopt},
-                                             {12, placement{0, 0.5, -0.5, 0, 421.1234567, 297.5}, rect(0, 0, 400, 300)}};
+    const std::vector<drawn_source> cells = {
+        {10, placement{0.5, 0, 0, 0.5, 0, 0}, std::nullopt},
+        {11, placement{0.5, 0, 0, 0.5, 421, 0}, std::nullopt},
+        {12, placement{0, 0.5, -0.5, 0, 421.1234567, 297.5}, rect(0, 0, 400, 300)}};
     page_places places;
     std::vector<page_places::place> noted;
     const auto note = [&](std::int64_t sheet, const std::vector<drawn_source>& shows) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
-#include "pdf/reader/filters.h"
 #include "pdf/lzw_encoder.h"
+#include "pdf/reader/filters.h"
 #include "pdf/run_length_encoder.h"
 
 namespace orvane::pdf {

@@ -5,10 +5,10 @@
 #include <regex>
 #include <zlib.h>
 
-#include "pdf/reader/filters.h"
 #include "pdf/lzw_encoder.h"
-#include "pdf/run_length_encoder.h"
+#include "pdf/reader/filters.h"
 #include "pdf/reader/stream_coding.h"
+#include "pdf/run_length_encoder.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "pdf/writer/copy_writer.h"
 #include "pdf/hand_pdf.h"
+#include "pdf/writer/copy_writer.h"
 #include "pdf/writer_test_support.h"
 #include "support/pdf_tools.h"
 

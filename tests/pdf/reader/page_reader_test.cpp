@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "pdf/writer/copy_writer.h"
 #include "pdf/hand_pdf.h"
+#include "pdf/page/page_rewrite.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
 #include "pdf/reader_test_support.h"
+#include "pdf/writer/copy_writer.h"
 #include "support/box_texts.h"
 #include "support/pdf_tools.h"
 #include "support/reference_texts.h"

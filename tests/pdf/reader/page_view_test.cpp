@@ -173,8 +173,9 @@ TEST(page_view, every_way_of_writing_a_quarter_turn_reads_as_90) {
     read_result r;
     r.state.options.page_rotations = true;
     analyze_file(r, classic_pdf({{1, catalog},
-                                 {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 "
-                                     "/MediaBox [0 0 400 500] >>"},
+                                 {2,
+                                  "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 "
+                                  "/MediaBox [0 0 400 500] >>"},
                                  {3, "<< /Type /Page /Parent 2 0 R /Rotate 90 >>"},
                                  {4, "<< /Type /Page /Parent 2 0 R /Rotate 90.0 >>"},
                                  {5, "<< /Type /Page /Parent 2 0 R /Rotate -270 >>"},

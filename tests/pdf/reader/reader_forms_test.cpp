@@ -12,9 +12,9 @@
 
 #include "pdf/lexer.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/reader_test_support.h"
 #include "pdf/reader/text_string.h"
 #include "pdf/reader/xref_reader.h"
+#include "pdf/reader_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 

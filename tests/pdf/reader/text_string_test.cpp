@@ -40,7 +40,9 @@ TEST(text_string, reads_literals_hex_utf16_and_pdfdoc) {
         {"<41424>", "AB@"},                                         // an odd last digit
         {"(\xEF\xBB\xBFok)", "ok"},
         {"/Name", "/Name"},
-        {"(\\030a\\037)", "\xCB\x98" "a\xCB\x9C"},  // PDFDocEncoding's accents below 0x20: breve, tilde
+        {"(\\030a\\037)",
+         "\xCB\x98"
+         "a\xCB\x9C"},  // PDFDocEncoding's accents below 0x20: breve, tilde
     };
     for (const auto& c : cases) EXPECT_EQ(decode_text_string(c.token), c.text) << c.token;
 }

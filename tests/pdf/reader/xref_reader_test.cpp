@@ -7,8 +7,8 @@
 #include "pdf/lexer.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/reader_test_support.h"
 #include "pdf/reader/xref_reader.h"
+#include "pdf/reader_test_support.h"
 #include "support/coded_streams_pdf.h"
 
 namespace orvane::pdf {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "pdf/commented_pdf.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/hand_pdf.h"
+#include "pdf/writer/copy_writer.h"
 #include "pdf/writer_test_support.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"

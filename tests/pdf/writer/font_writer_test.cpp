@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pdf/writer/copy_writer.h"
 #include "pdf/reader/filters.h"
+#include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer_test_support.h"
 #include "support/output_pages.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "pdf/writer/copy_writer.h"
-#include "pdf/reader/filters.h"
-#include "pdf/writer/form_object.h"
 #include "pdf/lzw_encoder.h"
+#include "pdf/reader/filters.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/form_object.h"
 #include "pdf/writer_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -103,8 +103,9 @@ void write_forms(const std::string& source, const std::filesystem::path& out) {
     ASSERT_TRUE(r.read.ok);
     copy_writer_options options;
     bool warned = false;
-    const auto result = write_copy(out, r.read.state, options, r.lookup(),
-                                   test::sheet_phase(names_after_source(r.read.state).next_number()), r.read.port, warned);
+    const auto result =
+        write_copy(out, r.read.state, options, r.lookup(),
+                   test::sheet_phase(names_after_source(r.read.state).next_number()), r.read.port, warned);
     ASSERT_TRUE(result.written) << result.error;
     EXPECT_QPDF_CHECK_OK(out);
 }
@@ -349,7 +350,8 @@ TEST(FormObjectPaths, EveryCodingOfJoinedContentKeepsItsWords) {
         copy_writer_options options;
         bool warned = false;
         const auto result = write_copy(out, r.read.state, options, r.lookup(),
-                                       test::sheet_phase(names_after_source(r.read.state).next_number()), r.read.port, warned);
+                                       test::sheet_phase(names_after_source(r.read.state).next_number()),
+                                       r.read.port, warned);
         if (!c.refused.empty()) {
             EXPECT_FALSE(result.written);
             EXPECT_FALSE(std::filesystem::exists(out));

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "geometry/number_text.h"
-#include "pdf/writer/copy_writer.h"
-#include "pdf/reader/filters.h"
-#include "pdf/writer/form_object.h"
 #include "pdf/lzw_encoder.h"
+#include "pdf/reader/filters.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/form_object.h"
 #include "pdf/writer_test_support.h"
 #include "support/object_texts.h"
 #include "support/pdf_builder.h"
@@ -489,7 +489,8 @@ TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
             ASSERT_TRUE(want && got) << names[i];
             ASSERT_EQ(got->width, want->width) << names[i];
             ASSERT_EQ(got->height, want->height) << names[i];
-            EXPECT_LT(test::differing_share(*want, *got), 0.01) << names[i] << " (" << test::form_name(form) << ")";
+            EXPECT_LT(test::differing_share(*want, *got), 0.01)
+                << names[i] << " (" << test::form_name(form) << ")";
         }
     }
 }

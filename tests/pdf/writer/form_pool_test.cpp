@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "pdf/hand_pdf.h"
 #include "pdf/reader/filters.h"
 #include "pdf/writer/form_pool.h"
-#include "pdf/hand_pdf.h"
 #include "pdf/writer_test_support.h"
 
 namespace orvane::pdf {

@@ -29,8 +29,8 @@ std::vector<gradient_stop> three_rows() { return {{"0 0 0 1", ""}, {"0 1 1 0", "
 TEST(gradient, three_rows_give_the_shading_stitching_and_two_blends) {
     const auto rows = three_rows();
     EXPECT_EQ(gradient_shading(gradient_kind::axial, {41, 0}).write(),
-              "<</ColorSpace /DeviceCMYK/AntiAlias false/Coords [0.0 0.0 1.0 0.0]/Function 41" + shading_tail +
-                  "2>>");
+              "<</ColorSpace /DeviceCMYK/AntiAlias false/Coords [0.0 0.0 1.0 0.0]/Function 41" +
+                  shading_tail + "2>>");
     EXPECT_EQ(gradient_shading(gradient_kind::radial, {41, 0}).write(),
               "<</ColorSpace /DeviceCMYK/AntiAlias false/Coords [0.0 0.0 0.0 0.0 0.0 1.0]/Function 41" +
                   shading_tail + "3>>");
@@ -68,10 +68,13 @@ TEST(gradient, writes_the_shading_where_its_page_names_it) {
     EXPECT_EQ(out.next_number(), 44);
     const std::string bytes = orvane::test::read_bytes(file);
     EXPECT_EQ(bytes.substr(0, 9), "41 0 obj\r");
-    EXPECT_NE(bytes.find("43 0 obj\r<</FunctionType 3/Encode [0.0 1.0 0.0 1.0]/Domain [0.0 1.0]/Functions [41 0 R 42 0 R]"),
+    EXPECT_NE(bytes.find("43 0 obj\r<</FunctionType 3/Encode [0.0 1.0 0.0 1.0]/Domain [0.0 1.0]/Functions "
+                         "[41 0 R 42 0 R]"),
               std::string::npos);
-    EXPECT_NE(bytes.find("40 0 obj\r<</ColorSpace /DeviceCMYK/AntiAlias false/Coords [0.0 0.0 1.0 0.0]/Function 43 0 R"),
-              std::string::npos);
+    EXPECT_NE(
+        bytes.find(
+            "40 0 obj\r<</ColorSpace /DeviceCMYK/AntiAlias false/Coords [0.0 0.0 1.0 0.0]/Function 43 0 R"),
+        std::string::npos);
     EXPECT_EQ(bytes.find('\n'), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 8), "\rendobj\r");
 }
@@ -130,7 +133,8 @@ TEST(gradient, repaired_tables_render_in_both_readers) {
             b.set_object(first, gradient_shading(kind, {stitching, 0}).write());
             b.set_object(stitching, gradient_stitching(table, blends).write());
             for (std::size_t i = 1; i < table.size(); ++i)
-                b.set_object(static_cast<int>(blends[i - 1].number), gradient_blend(table[i - 1], table[i]).write());
+                b.set_object(static_cast<int>(blends[i - 1].number),
+                             gradient_blend(table[i - 1], table[i]).write());
             orvane::test::page_spec p;
             p.media = orvane::test::box{0, 0, 200, 200};
             p.content = "q 0 0 200 200 re W n 200 0 0 200 0 0 cm /Sh0 sh Q";

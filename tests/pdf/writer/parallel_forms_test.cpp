@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "pdf/writer/copy_writer.h"
-#include "pdf/reader/filters.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/lzw_encoder.h"
+#include "pdf/reader/filters.h"
+#include "pdf/writer/copy_writer.h"
 #include "pdf/writer_test_support.h"
 #include "support/pdf_tools.h"
 
@@ -152,23 +152,25 @@ std::string long_filled_form(int pages) {
         if (i < pages - 2) {
             appearance = next++;
             const std::string own = "0 g 1 1 m 30 8 l S % " + std::to_string(i);
-            objects[appearance] = "<< /Subtype /Form /Length " + std::to_string(own.size()) + " >>\nstream\n" +
-                                  own + "\nendstream";
+            objects[appearance] = "<< /Subtype /Form /Length " + std::to_string(own.size()) +
+                                  " >>\nstream\n" + own + "\nendstream";
         }
         std::string text;
         for (int k = 0; k < 40; ++k)
             text += "BT /F1 9 Tf 20 " + std::to_string(800 - 18 * k) + " Td (Line " + std::to_string(k) +
                     " of page " + std::to_string(i) + ") Tj ET\n";
-        objects[content] = "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream";
+        objects[content] =
+            "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream";
         const char* font = i == pages - 1 ? "/TiBo" : (i == pages / 2 + 7 ? "/Cour" : "/Helv");
         objects[stored] = "<< /Type /Annot /Subtype /Widget /FT /Tx /F 4 /T (s" + std::to_string(i) +
                           ") /V (S) /Rect [20 20 60 30] /AP << /N " + std::to_string(appearance) +
                           " 0 R >> /P " + std::to_string(page) + " 0 R >>";
-        objects[drawn] = "<< /Type /Annot /Subtype /Widget /FT /Tx /F 4 /T (d" + std::to_string(i) + ") /V (Value " +
-                         std::to_string(i) + ") /DA (" + font + " 10 Tf 0 g) /Rect [100 100 300 120] /P " +
-                         std::to_string(page) + " 0 R >>";
-        objects[page] = "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(content) + " 0 R /Annots [" +
-                        std::to_string(stored) + " 0 R " + std::to_string(drawn) + " 0 R] >>";
+        objects[drawn] = "<< /Type /Annot /Subtype /Widget /FT /Tx /F 4 /T (d" + std::to_string(i) +
+                         ") /V (Value " + std::to_string(i) + ") /DA (" + font +
+                         " 10 Tf 0 g) /Rect [100 100 300 120] /P " + std::to_string(page) + " 0 R >>";
+        objects[page] = "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(content) +
+                        " 0 R /Annots [" + std::to_string(stored) + " 0 R " + std::to_string(drawn) +
+                        " 0 R] >>";
         kids += std::to_string(page) + " 0 R ";
         fields += std::to_string(stored) + " 0 R " + std::to_string(drawn) + " 0 R ";
     }
@@ -188,7 +190,8 @@ tool_phase naming_first(std::int64_t tree, std::int64_t named) {
     };
 }
 
-run copy_filled(const std::string& file, const std::filesystem::path& out, bool parallel, std::int64_t named) {
+run copy_filled(const std::string& file, const std::filesystem::path& out, bool parallel,
+                std::int64_t named) {
     test::read_pages r;
     test::read_with_pages(r, file);
     EXPECT_TRUE(r.read.ok);
@@ -260,7 +263,7 @@ TEST(ParallelForms, AFilledFormLongerThanTheWindowAheadIsWrittenWhole) {
             const std::string dictionary =
                 json.substr(open, json.find('}', at + empty_resources.size()) - open);
             EXPECT_NE(dictionary.find("\"/Subtype\": \"/Form\""), std::string::npos) << dictionary;
-            EXPECT_NE(dictionary.find("\"/BBox\": [") , std::string::npos) << dictionary;
+            EXPECT_NE(dictionary.find("\"/BBox\": ["), std::string::npos) << dictionary;
         }
         EXPECT_EQ(shared, 1u);
     }
@@ -280,7 +283,8 @@ std::string small_pages_then_long_ones(int small, int long_ones) {
                 text += "BT /F1 9 Tf 20 " + std::to_string(800 - 12 * k) + " Td (Line " + std::to_string(k) +
                         " of page " + std::to_string(i) + ") Tj ET\n";
         const int content = next++, page = next++;
-        objects[content] = "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream";
+        objects[content] =
+            "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream";
         objects[page] = "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(content) + " 0 R >>";
         kids += std::to_string(page) + " 0 R ";
     }

@@ -190,7 +190,8 @@ protected:
 
 TEST_F(AlbumGridFile, PageTreeAndPageObjects) {
     const std::string bytes = run();
-    EXPECT_NE(bytes.find("2 0 obj\r<</Type /Pages /Count 2 /Kids [\r10 0 R 12 0 R]>>\rendobj"), std::string::npos);
+    EXPECT_NE(bytes.find("2 0 obj\r<</Type /Pages /Count 2 /Kids [\r10 0 R 12 0 R]>>\rendobj"),
+              std::string::npos);
     EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.275591 841.889764] "
                          "/TrimBox [0 0 595.275591 841.889764] "
                          "/Resources <</Font <</Tpage 5 0 R>> /XObject <</Im0 8 0 R /Im1 9 0 R >> "

@@ -140,8 +140,7 @@ TEST(AlbumList, AutoSizeWorkedExample) {
         const std::string low = "WARNING : photo.jpg has a Low Resolution of " + figure;
         // Answered No, the rows stay out of proportion: the closing message
         // repeats their lines ahead of the resolution check's.
-        EXPECT_EQ(user.messages,
-                  (std::vector<std::string>{proportion, yes ? low : proportion + "\r" + low}));
+        EXPECT_EQ(user.messages, (std::vector<std::string>{proportion, yes ? low : proportion + "\r" + low}));
         EXPECT_EQ(user.questions, std::vector<std::string>{"Do you want to maintain Album size ?"});
     }
 }
@@ -300,8 +299,10 @@ TEST(AlbumList, TheFigureIsTheResolutionDrawnAcrossAndDown) {
         // alone where no image is low.
         const std::string low =
             std::string(c.figure) == "127" ? "WARNING : photo.jpg has a Low Resolution of 127" : "";
-        if (!c.keep) said.push_back(low.empty() ? proportion : proportion + "\r" + low);
-        else if (!low.empty()) said.push_back(low);
+        if (!c.keep)
+            said.push_back(low.empty() ? proportion : proportion + "\r" + low);
+        else if (!low.empty())
+            said.push_back(low);
         EXPECT_EQ(user.messages, said);
     }
 }

@@ -491,8 +491,9 @@ void album_user_test::questions_and_warnings_come_alike_in_either_order() {
         QStringLiteral("WARNING : wide.jpg not in Proportion.\nWARNING : tall.jpg not in Proportion.\n"
                        "WARNING : square.jpg not in Proportion."),
         QStringLiteral("Do you want to maintain Album size ?"),
-        QStringLiteral("WARNING : wide.jpg not in Proportion.\nWARNING : tall.jpg not in Proportion.\n"
-                       "WARNING : square.jpg not in Proportion.\nWARNING : square.jpg has a Low Resolution of 85"),
+        QStringLiteral(
+            "WARNING : wide.jpg not in Proportion.\nWARNING : tall.jpg not in Proportion.\n"
+            "WARNING : square.jpg not in Proportion.\nWARNING : square.jpg has a Low Resolution of 85"),
         QStringLiteral("There are 4 warnings. Proceed ?"),
         QStringLiteral("PDF album_All.pdf created with 4 pages."),
     };

@@ -31,7 +31,8 @@ struct imposed {
 void impose(imposed& j, const char* word, int pages, double w_mm, double h_mm, const std::string& line,
             const std::string& name) {
     const fs::path in = j.dir / "book.pdf";
-    test::write_bytes(in, test::sized_cards(std::vector<std::pair<double, double>>(pages, {w_mm, h_mm}), false));
+    test::write_bytes(in,
+                      test::sized_cards(std::vector<std::pair<double, double>>(pages, {w_mm, h_mm}), false));
     j.run = scripts::run_step_on_each(tools::builtin_tools(), word, line, {in}, j.user);
     j.out = j.dir / name;
 }
@@ -81,8 +82,8 @@ TEST(folding, every_signature_template_folds_into_its_pages_in_order) {
 // so on): the step writes it, but no folding reads it in order.
 TEST(folding, a_template_with_two_leaves_changed_round_folds_out_of_order) {
     imposed good, swapped;
-    impose(good, "signature", 8, 40, 60, "signature_type~9|sides~2|rows~2|columns~2|custom~8 1 5R 4R^6 3 7R 2R",
-           "book_Custom.pdf");
+    impose(good, "signature", 8, 40, 60,
+           "signature_type~9|sides~2|rows~2|columns~2|custom~8 1 5R 4R^6 3 7R 2R", "book_Custom.pdf");
     impose(swapped, "signature", 8, 40, 60,
            "signature_type~9|sides~2|rows~2|columns~2|custom~8 3 5R 2R^6 1 7R 4R", "book_Custom.pdf");
     for (imposed* j : {&good, &swapped})
@@ -109,7 +110,8 @@ TEST(folding, a_custom_template_of_two_gathered_folders_is_told_to_gather) {
     EXPECT_FALSE(test::fold_book(j.out, {2, 2, 1, 1, false, true}, 16).in_order);
     ASSERT_EQ(j.run.reports.size(), 1u);
     const std::string& said = j.run.reports[0].text;
-    EXPECT_NE(said.find("Fold each sheet of a set on its own and gather the folders in order."), std::string::npos)
+    EXPECT_NE(said.find("Fold each sheet of a set on its own and gather the folders in order."),
+              std::string::npos)
         << said;
     EXPECT_EQ(said.find("together as one"), std::string::npos) << said;
 }

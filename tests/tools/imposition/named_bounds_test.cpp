@@ -6,10 +6,10 @@
 // named runs and writes, and the next hundredth of the unit past the bound
 // (0.01 mm beyond the most or short of the least in millimetres) is refused
 // by the field's caption with nothing written.
-#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -47,8 +47,8 @@ step_said run_once(const bound_row& r, const std::string& text, int n) {
     test::write_bytes(in, test::front_back_cards(8, r.w, r.h));
     test::recording_user_port user;
     user.answers = {true, true, true};
-    const std::string line =
-        "pref_unit~" + std::string(r.unit) + "|" + r.before + (r.before.empty() ? "" : "|") + r.key + "~" + text;
+    const std::string line = "pref_unit~" + std::string(r.unit) + "|" + r.before +
+                             (r.before.empty() ? "" : "|") + r.key + "~" + text;
     const auto run = scripts::run_step_on_each(tools::builtin_tools(), r.tool, line, {in}, user);
     EXPECT_TRUE(run.error.empty()) << run.error;
     step_said out;
@@ -116,22 +116,22 @@ const std::vector<bound_row>& rows() {
         {"centre pin A5, cm", "centre_pin", "", "bleed", "Bleed", "cm", "7.4", true, 148, 210},
         {"centre pin A5, in", "centre_pin", "", "bleed", "Bleed", "in", "3", true, 148, 210},
         {"centre pin A4, mm", "centre_pin", "", "bleed", "Bleed", "mm", "105", true, 210, 297},
-        {"centre pin A4 without Centre, in", "centre_pin", "centre_bleed~0", "bleed", "Bleed", "in", "6", true,
-         210, 297},
-        {"single copy left margin, mm", "single_copy", "duplex~0", "left_margin", "Left margin", "mm", "4", false,
-         90, 55},
+        {"centre pin A4 without Centre, in", "centre_pin", "centre_bleed~0", "bleed", "Bleed", "in", "6",
+         true, 210, 297},
+        {"single copy left margin, mm", "single_copy", "duplex~0", "left_margin", "Left margin", "mm", "4",
+         false, 90, 55},
         {"single copy left margin, in", "single_copy", "duplex~0", "left_margin", "Left margin", "in", "0.1",
          false, 90, 55},
-        {"single copy bottom margin, cm", "single_copy", "duplex~0", "top_margin", "Bottom margin", "cm", "1", false,
-         90, 55},
+        {"single copy bottom margin, cm", "single_copy", "duplex~0", "top_margin", "Bottom margin", "cm", "1",
+         false, 90, 55},
         {"single copy OPA side margin, mm", "single_copy", "duplex~0|opa~1|t_margin~14.5", "s_margin",
          "Side Margin", "mm", "3", false, 90, 55},
-        {"multiple copies work and tumble top margin, mm", "ups", "tumble~1", "top_margin", "Top margin", "mm",
-         "4", false, 90, 55},
+        {"multiple copies work and tumble top margin, mm", "ups", "tumble~1", "top_margin", "Top margin",
+         "mm", "4", false, 90, 55},
         {"multiple copies work and turn left margin, in", "ups", "turn~1", "left_margin", "Left margin", "in",
          "0.1", false, 90, 55},
-        {"multiple copies OPA side margin past the most, mm", "ups", "duplex~1|opa~1|t_margin~14.5", "s_margin",
-         "Side Margin", "mm", "311.6", true, 90, 55},
+        {"multiple copies OPA side margin past the most, mm", "ups", "duplex~1|opa~1|t_margin~14.5",
+         "s_margin", "Side Margin", "mm", "311.6", true, 90, 55},
         {"multiple copies OPA top margin past the most, cm", "ups", "duplex~1|opa~1|s_margin~4.5", "t_margin",
          "Top Margin", "cm", "45.7", true, 90, 55},
         // The sheet as typed keeps 14.5 mm at the head; turned to 475 x 320

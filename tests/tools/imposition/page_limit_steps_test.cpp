@@ -162,9 +162,11 @@ TEST(page_limit_steps, a_typed_length_past_what_the_format_holds_is_refused_by_i
     };
     const std::vector<row> rows = {
         {"scale", "values~1|s_width~12345678901234567890|s_height~100|exact_size~1",
-         "Page Width \"12345678901234567890\" is longer than a PDF page can be (at most 381000000 mm a side)."},
+         "Page Width \"12345678901234567890\" is longer than a PDF page can be (at most 381000000 mm a "
+         "side)."},
         {"scale", "pref_unit~in|values~1|s_width~8|s_height~99999999999999999999|exact_size~1",
-         "Page Height \"99999999999999999999\" is longer than a PDF page can be (at most 15000000 in a side)."},
+         "Page Height \"99999999999999999999\" is longer than a PDF page can be (at most 15000000 in a "
+         "side)."},
         {"resize", "pref_unit~cm|topm~0|bottomm~0|leftm~0|rightm~12345678901234567890",
          "Right \"12345678901234567890\" is longer than a PDF page can be (at most 38100000 cm a side)."},
         {"resize", "topm~99999999999999999999|bottomm~0|leftm~0|rightm~0",

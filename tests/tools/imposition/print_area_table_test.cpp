@@ -264,8 +264,8 @@ const std::vector<area_row>& rows() {
          ups_made(3, 8, side_line + ups_room(24, 25)), turn::side, pairing::alternate},
         {"duplex Head-Head, 85 x 55", "ups", "duplex~1|head~1", 2, 85, 55, 0, 315, 450, -1,
          ups_made(5, 5, side_line), turn::side, pairing::alternate},
-        {"duplex Head-Head beside typed margins", "ups", "duplex~1|head~1|left_margin~10|top_margin~20", 2, 90,
-         55, 0, 315, 450, -1, ups_made(3, 8, side_line), turn::side, pairing::alternate},
+        {"duplex Head-Head beside typed margins", "ups", "duplex~1|head~1|left_margin~10|top_margin~20", 2,
+         90, 55, 0, 315, 450, -1, ups_made(3, 8, side_line), turn::side, pairing::alternate},
         // A6 turned a quarter on the sheet: 2 x 4 (296 + 4; 420 + 4).
         {"duplex Head-Head A6", "ups", "duplex~1|head~1", 2, 105, 148, 0, 315, 450, 8,
          ups_made(2, 4, side_line + ups_room(8, 9)), turn::side, pairing::alternate},

@@ -277,7 +277,8 @@ TEST_F(SheetChecks, SignatureSectionGapsAreReadAsLengths) {
     for (const char* unit : {"in", "cm"}) {
         expect_refused("signature", lead + "pref_unit~" + unit + "|h_gap~-5",
                        "Section Gap Hor \"-5\" is less than 0.");
-        expect_refused("signature", lead + "h_gap~-5|pref_unit~" + unit, "Section Gap Hor \"-5\" is less than 0.");
+        expect_refused("signature", lead + "h_gap~-5|pref_unit~" + unit,
+                       "Section Gap Hor \"-5\" is less than 0.");
     }
 }
 

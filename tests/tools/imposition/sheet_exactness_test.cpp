@@ -53,7 +53,12 @@ const probe single_copy_probes[] = {
     {"0.0001 in gutter", unit::in, {0, 0, 288, 158.4}, "0.5", "0.0001", "36", "324.0072"},
     // The page turned a quarter: the reader gives it 55 x 100 mm, so the
     // second column is 10 + 55 + 1.001 mm.
-    {"turned page, 1.001 mm gutter", unit::mm, {0, 0, 155.91, 283.46}, "10", "1.001", "28.346457",
+    {"turned page, 1.001 mm gutter",
+     unit::mm,
+     {0, 0, 155.91, 283.46},
+     "10",
+     "1.001",
+     "28.346457",
      "187.089449"},
 };
 

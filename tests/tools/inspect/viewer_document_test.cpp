@@ -300,7 +300,8 @@ std::string classic_with_generations(const std::vector<numbered_object>& objects
         char row[21];
         std::snprintf(row, sizeof row, "%010zu %05d n \n", file.size(), o.generation);
         rows[static_cast<std::size_t>(o.number)] = row;
-        file += std::to_string(o.number) + " " + std::to_string(o.generation) + " obj\n" + o.body + "\nendobj\n";
+        file +=
+            std::to_string(o.number) + " " + std::to_string(o.generation) + " obj\n" + o.body + "\nendobj\n";
     }
     const std::size_t xref = file.size();
     file += "xref\n0 " + std::to_string(size) + "\n";
@@ -319,7 +320,8 @@ struct viewer_files {
     std::filesystem::path main;
     std::vector<std::filesystem::path> pages;
 };
-viewer_files load_and_write(const test::temp_folder& dir, const std::string& name, const std::string& source) {
+viewer_files load_and_write(const test::temp_folder& dir, const std::string& name,
+                            const std::string& source) {
     viewer_files out;
     const auto path = dir / (name + ".pdf");
     test::write_bytes(path, source);
@@ -360,11 +362,13 @@ void expect_clean_but_stream_data(const std::filesystem::path& file, bool damage
 // action. Page 1 (object 3) carries the field's widget.
 std::string catalog_reach_source() {
     return test::classic_pdf(
-        {{1, "<< /Type /Catalog /Pages 2 0 R /Outlines 7 0 R /Names 9 0 R /AcroForm 11 0 R "
-             "/PageLabels 14 0 R /OpenAction 15 0 R >>"},
+        {{1,
+          "<< /Type /Catalog /Pages 2 0 R /Outlines 7 0 R /Names 9 0 R /AcroForm 11 0 R "
+          "/PageLabels 14 0 R /OpenAction 15 0 R >>"},
          {2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 300 200] >>"},
-         {3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 16 0 R >> >> /Contents 4 0 R "
-             "/Annots [13 0 R] >>"},
+         {3,
+          "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 16 0 R >> >> /Contents 4 0 R "
+          "/Annots [13 0 R] >>"},
          {4, text_stream("One")},
          {5, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 16 0 R >> >> /Contents 6 0 R >>"},
          {6, text_stream("Two")},
@@ -411,7 +415,8 @@ TEST(viewer_document, the_catalog_names_only_what_the_copy_holds) {
         // The copy opens at its first page, which it keeps.
         const auto doc = test::qpdf_json(files.main);
         ASSERT_TRUE(doc.has_value());
-        const test::json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+        const test::json_value& catalog =
+            test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
         const test::json_value& action = test::qpdf_resolved(*doc, catalog["/OpenAction"]);
         ASSERT_EQ(action["/D"].items.size(), 2u);
         EXPECT_EQ(action["/D"].items[0].text, test::qpdf_pages(*doc).front());
@@ -470,8 +475,8 @@ TEST(viewer_document, pages_keep_their_size_boxes_and_turn) {
             const auto page_boxes = test::pdfinfo_boxes(files.pages[p]);
             ASSERT_EQ(page_sizes.size(), 1u);
             ASSERT_EQ(page_boxes.size(), 1u);
-            for (const auto& [size, box] : {std::pair{main_sizes[p], main_boxes[p]},
-                                            std::pair{page_sizes[0], page_boxes[0]}}) {
+            for (const auto& [size, box] :
+                 {std::pair{main_sizes[p], main_boxes[p]}, std::pair{page_sizes[0], page_boxes[0]}}) {
                 EXPECT_DOUBLE_EQ(size.width, sizes[p].width);
                 EXPECT_DOUBLE_EQ(size.height, sizes[p].height);
                 EXPECT_EQ(size.rotate, sizes[p].rotate);
@@ -488,9 +493,9 @@ TEST(viewer_document, pages_keep_their_size_boxes_and_turn) {
 // The working copy held in memory is the file the same copy writes.
 TEST(viewer_document, the_copy_held_in_memory_is_the_file) {
     test::temp_folder dir;
-    for (const auto& [name, source] : {std::pair{"reach", catalog_reach_source()},
-                                       std::pair{"turned", inherited_turn_source(90)},
-                                       std::pair{"inherited", inherited_file()}}) {
+    for (const auto& [name, source] :
+         {std::pair{"reach", catalog_reach_source()}, std::pair{"turned", inherited_turn_source(90)},
+          std::pair{"inherited", inherited_file()}}) {
         SCOPED_TRACE(name);
         pdf::reader_state state;
         test::recording_user_port user;

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "frame/tool_run.h"
-#include "pdf/page/annotation_placement.h"
 #include "pdf/carried_object.h"
 #include "pdf/carry_test_support.h"
+#include "pdf/page/annotation_placement.h"
 #include "pdf/writer/form_object.h"
 #include "state/app_state.h"
 #include "support/box_texts.h"

@@ -43,7 +43,8 @@ std::string labelled_linked_pdf() {
     for (int k = 0; k < page_count * links_a_page; ++k) links.push_back(b.reserve());
     for (int i = 0; i < page_count; ++i) {
         std::string annots;
-        for (int k = 0; k < links_a_page; ++k) annots += ref(links[static_cast<std::size_t>(links_a_page * i + k)]) + " ";
+        for (int k = 0; k < links_a_page; ++k)
+            annots += ref(links[static_cast<std::size_t>(links_a_page * i + k)]) + " ";
         test::page_spec p;
         p.media = test::box{0, 0, 300, 200};
         p.content = "BT /F1 12 Tf 100 100 Td (PAGE" + std::to_string(i + 1) + ") Tj ET";
@@ -172,7 +173,8 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
         ASSERT_TRUE(doc);
         std::vector<std::string> want;
         for (const int p : c.shown)
-            want.push_back(p == 0 ? std::string() : std::string(source_labels[static_cast<std::size_t>(p - 1)]));
+            want.push_back(p == 0 ? std::string()
+                                  : std::string(source_labels[static_cast<std::size_t>(p - 1)]));
         EXPECT_EQ(test::qpdf_page_labels(*doc), want);
         const page_links links = links_on_pages(*doc);
         EXPECT_EQ(links.without_action, 0);

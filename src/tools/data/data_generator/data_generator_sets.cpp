@@ -25,8 +25,7 @@ std::string generate_set_files(const data_generator_settings& s, const std::file
     // An empty or zero Sets / File puts every set in one file; below one
     // (a negative or fractional value) gives every set a file of its own.
     std::int64_t per_file = 99'999'999;
-    if (s.sets_per_file.number() != 0)
-        per_file = std::max<std::int64_t>(1, whole_value(s.sets_per_file));
+    if (s.sets_per_file.number() != 0) per_file = std::max<std::int64_t>(1, whole_value(s.sets_per_file));
 
     data_files::line_source codes;
     const base::io_status opened = codes.open(set_file);

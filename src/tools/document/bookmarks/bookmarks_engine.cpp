@@ -1,11 +1,11 @@
 #include "tools/document/bookmarks/bookmarks_engine.h"
 
 #include "base/file_io.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/object.h"
-#include "pdf/reader/page_reader.h"
 #include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/reader/short_analysis.h"
+#include "pdf/writer/copy_writer.h"
 #include "tools/document/bookmarks/bookmarks_import.h"
 #include "tools/document/bookmarks/bookmarks_outline_tree.h"
 

@@ -81,7 +81,8 @@ std::optional<std::string> check_outline_pages(const bookmark_grid& grid, std::s
     return std::nullopt;
 }
 
-std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std::vector<pdf::reference>& pages,
+std::vector<outline_object> outline_objects(const bookmark_grid& grid,
+                                            const std::vector<pdf::reference>& pages,
                                             pdf::object_numbers& numbers) {
     using pdf::pdf_object;
     const std::vector<outline_item> items = outline_items(grid);
@@ -131,9 +132,8 @@ std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std
         const outline_item& item = items[i];
         // A leaf ends with a blank after its last entry, a parent without:
         // the forms the outlines have always had.
-        pdf_object d = pdf_object::dictionary(children[i].empty() ? pdf::made_blanks::after_each
-                                                                  : pdf::made_blanks::between,
-                                              8);
+        pdf_object d = pdf_object::dictionary(
+            children[i].empty() ? pdf::made_blanks::after_each : pdf::made_blanks::between, 8);
         d.set("Parent", ref(item.parent < 0 ? root : number(static_cast<std::size_t>(item.parent))));
         d.set("Title", pdf_object::string_text(pdf::pdf_text_string(item.title)));
         if (const auto page = page_index_of(grid.rows[item.row][0], pages.size())) {

@@ -58,7 +58,8 @@ struct outline_object {
 // checked that every page cell names a page of this input
 // (check_outline_pages). Titles are PDF text strings.
 // Empty when there is no level-1 item.
-std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std::vector<pdf::reference>& pages,
+std::vector<outline_object> outline_objects(const bookmark_grid& grid,
+                                            const std::vector<pdf::reference>& pages,
                                             pdf::object_numbers& numbers);
 
 }  // namespace orvane

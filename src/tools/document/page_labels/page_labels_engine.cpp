@@ -1,9 +1,9 @@
 #include "tools/document/page_labels/page_labels_engine.h"
 
-#include "pdf/writer/copy_writer.h"
-#include "pdf/reader/page_reader.h"
 #include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/reader/short_analysis.h"
+#include "pdf/writer/copy_writer.h"
 #include "tools/document/page_labels/page_labels_tree.h"
 
 namespace orvane {

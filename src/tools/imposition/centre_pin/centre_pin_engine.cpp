@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "geometry/page_limit.h"
+#include "pdf/object_text.h"
+#include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
-#include "pdf/object_text.h"
-#include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
 #include "tools/imposition/imposition_writer.h"

@@ -50,8 +50,8 @@ std::int64_t section_sides(std::string_view size) {
 }
 
 std::string mismatch_text(double held, std::size_t pages) {
-    return "The sections hold " + short_number(held) + (held == 1 ? " page" : " pages") + ", but the book has " +
-           base::counted(static_cast<std::int64_t>(pages), "page", "pages") + ".";
+    return "The sections hold " + short_number(held) + (held == 1 ? " page" : " pages") +
+           ", but the book has " + base::counted(static_cast<std::int64_t>(pages), "page", "pages") + ".";
 }
 
 }  // namespace
@@ -261,8 +261,8 @@ centre_pin_plan plan_centre_pin(const centre_pin_settings& s, std::vector<std::i
         if (rem == 0) {
             for (std::int64_t k = 0; k < nos; ++k) add_section(s.sec_pages.text(), true);
         } else {
-            const double osno = s.odd_sec_no.empty() ? std::floor(static_cast<double>(nos) / 2)
-                                                     : s.odd_sec_no.number();
+            const double osno =
+                s.odd_sec_no.empty() ? std::floor(static_cast<double>(nos) / 2) : s.odd_sec_no.number();
             if (osno < 0 || osno > static_cast<double>(nos - 1)) {
                 const double before = std::max(0.0, static_cast<double>(nos) - osno - 1);
                 const double after = std::max(0.0, osno);

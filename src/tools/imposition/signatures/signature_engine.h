@@ -14,8 +14,8 @@
 
 #include "base/ports.h"
 #include "frame/reader_engine.h"
-#include "pdf/writer/form_object.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/form_object.h"
 #include "state/app_state.h"
 #include "tools/imposition/signatures/signature_sheet.h"
 

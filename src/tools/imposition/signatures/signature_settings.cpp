@@ -76,8 +76,7 @@ signature_settings signature_defaults() {
 
 std::string signature_help_label(const signature_settings& s) {
     if (s.sides.empty() || s.rows.empty() || s.columns.empty()) return "One line per side";
-    const std::string n =
-        geometry::short_number(s.columns.number() * s.rows.number());
+    const std::string n = geometry::short_number(s.columns.number() * s.rows.number());
     const char* middle = s.sides.number() > 1 ? " lines with " : " line with ";
     return s.sides.text() + middle + n + " entries each separated by space";
 }

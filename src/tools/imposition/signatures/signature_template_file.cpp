@@ -43,8 +43,8 @@ geometry::held_length gap_text(const std::string& text, bool convert, geometry::
 std::string signature_template_file_text(std::string_view file_name, const signature_settings& s) {
     const std::string name(file_name.substr(0, file_name.find('.')));
     std::string t = "name~" + name + "\r\n";
-    t += s.sides.text() + " " + s.rows.text() + " " + s.columns.text() + " " + s.h_gap.line_text() + " " + s.v_gap.line_text() +
-         "\r\n";
+    t += s.sides.text() + " " + s.rows.text() + " " + s.columns.text() + " " + s.h_gap.line_text() + " " +
+         s.v_gap.line_text() + "\r\n";
     std::string custom = base::replace_all(s.custom, "\n", "\r");
     // Pairs of CRs fold into one, left to right: a CR LF line end becomes
     // one separator, an empty line between CR LF line ends stays.

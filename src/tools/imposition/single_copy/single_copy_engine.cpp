@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "base/setting_flags.h"
+#include "pdf/object_text.h"
+#include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
-#include "pdf/object_text.h"
-#include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
 #include "tools/imposition/single_copy/single_copy_plan.h"

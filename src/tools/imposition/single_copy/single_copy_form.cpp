@@ -15,10 +15,7 @@
 
 namespace orvane {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v, geometry::unit u,
                                    sheet_sets sets, custom_color custom)

@@ -5,8 +5,7 @@
 namespace orvane {
 
 single_copy_plan plan_single_copy(const single_copy_settings& s, std::span<const std::int64_t> pages,
-                                  const geometry::rect& first, geometry::unit u,
-                                  base::user_port& user) {
+                                  const geometry::rect& first, geometry::unit u, base::user_port& user) {
     single_copy_plan p;
     auto layout = single_copy_sheet_layout(s, first, static_cast<std::int64_t>(pages.size()), u);
     if (!layout.ok) {

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "pdf/page/form_page.h"
+#include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/form_boxes.h"
 #include "pdf/writer/form_object.h"
-#include "pdf/page/form_page.h"
-#include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/ss_perfect/ss_perfect_pages.h"
 #include "tools/pages/page_tool_common.h"

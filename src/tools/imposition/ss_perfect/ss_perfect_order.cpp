@@ -131,7 +131,8 @@ std::optional<std::string> check_order(const std::vector<std::int64_t>& order, s
             seen[static_cast<std::size_t>(q)] = true;
     }
     if (fits) return std::nullopt;
-    return "The section breakup gives " + base::counted(static_cast<std::int64_t>(order.size()), "page", "pages") +
+    return "The section breakup gives " +
+           base::counted(static_cast<std::int64_t>(order.size()), "page", "pages") +
            " in reading order, but the file has " + base::counted(halves, "page half", "page halves") + " (" +
            base::counted(spreads, "spread", "spreads") + ").";
 }

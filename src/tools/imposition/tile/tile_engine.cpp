@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "base/limits.h"
+#include "pdf/page/form_page.h"
+#include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
-#include "pdf/page/form_page.h"
-#include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/sheet_turn.h"
 #include "tools/imposition/tile/tile_pages.h"

@@ -67,7 +67,8 @@ std::optional<std::string> ups_combination_refusal(std::string_view line) {
     const base::settings_line items = base::settings_line::parse(line);
     const auto ticked = [&](std::string_view key) { return items.value_or(key, "0") == "1"; };
     if (!ticked("head")) return std::nullopt;
-    for (const auto& [key, caption] : {std::pair{"turn", "Work & Turn"}, std::pair{"tumble", "Work & Tumble"}})
+    for (const auto& [key, caption] :
+         {std::pair{"turn", "Work & Turn"}, std::pair{"tumble", "Work & Tumble"}})
         if (ticked(key)) return "Head-Head and " + std::string(caption) + " cannot be used together.";
     return std::nullopt;
 }

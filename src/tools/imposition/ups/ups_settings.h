@@ -25,9 +25,9 @@ struct ups_settings {
     geometry::held_length bleed_offset = "1.00";
     geometry::held_length xg, yg;
     geometry::held_length left_margin, top_margin;
-    geometry::held_count columns, rows;  // empty: as many as fit
+    geometry::held_count columns, rows;       // empty: as many as fit
     geometry::held_length c_margin = "0.00";  // "Centre Margin" of work and turn or tumble
-    geometry::held_number scale_x, scale_y;  // a length, or a percentage when `percent`
+    geometry::held_number scale_x, scale_y;   // a length, or a percentage when `percent`
     bool percent = false;
     bool fit_page = false;
     bool auto_rotate = true;

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "base/text_compare.h"
-#include "pdf/reader/filters.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_text.h"
+#include "pdf/reader/filters.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/reader/page_closure.h"
 #include "pdf/reader/stream_coding.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
@@ -153,7 +153,8 @@ std::string labels_text(pdf::reader_state& state, base::user_port& user) {
     std::size_t from = 0;
     pdf::for_each_reference_value(tree, [&](const pdf::pdf_object& ref) {
         if (ref.ref_generation() != 0) return;
-        if (ref.source().data() < text.data() + from || ref.source().data() >= text.data() + text.size()) return;
+        if (ref.source().data() < text.data() + from || ref.source().data() >= text.data() + text.size())
+            return;
         const std::string_view target = pdf::get_object(state, ref.ref_number(), user);
         if (target.empty()) return;
         const auto at = static_cast<std::size_t>(ref.source().data() - text.data());

@@ -11,9 +11,9 @@
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_text.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/xref_reader.h"
 
@@ -84,8 +84,7 @@ std::string written_rotation(pdf::reader_state& state, std::size_t page) {
 }
 }  // namespace
 
-information_text information_summary(pdf::reader_state& state, geometry::unit preferred,
-                                     bool encrypted) {
+information_text information_summary(pdf::reader_state& state, geometry::unit preferred, bool encrypted) {
     information_text out;
     const std::string n = std::to_string(state.pages.size());
     const std::string unit = geometry::unit_text(preferred);
@@ -109,8 +108,7 @@ information_text information_summary(pdf::reader_state& state, geometry::unit pr
     text += "\r\rPage\tSize\r";
     for (std::size_t i = 0; i < state.page_dim.size(); ++i) {
         text += std::to_string(i + 1) + "\t" + size_text(state.page_dim[i], preferred);
-        if (state.diff_rot)
-            text += "     Rotate " + written_rotation(state, i);
+        if (state.diff_rot) text += "     Rotate " + written_rotation(state, i);
         text += cr;
     }
     out.text = std::move(text);

@@ -48,8 +48,7 @@ struct information_text {
     std::string text;
     bool left_aligned = false;
 };
-information_text information_summary(pdf::reader_state& state, geometry::unit preferred,
-                                     bool encrypted);
+information_text information_summary(pdf::reader_state& state, geometry::unit preferred, bool encrypted);
 
 // The analysis window's head line (its properties field) and long text (head,
 // an empty line, one line per page with its reference, and its size when

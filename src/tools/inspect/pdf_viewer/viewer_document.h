@@ -15,8 +15,8 @@
 
 #include "base/ports.h"
 #include "frame/tool_run.h"
-#include "pdf/writer/copy_writer.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/copy_writer.h"
 
 namespace orvane::inspect {
 

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "pdf/carry/bookmarks.h"
+#include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_boxes.h"
-#include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/marks/color_strip/color_strip_drawing.h"
 

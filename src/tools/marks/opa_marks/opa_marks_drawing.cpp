@@ -12,8 +12,8 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
-#include "pdf/reader/filters.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/filters.h"
 
 namespace orvane {
 
@@ -225,9 +225,9 @@ pdf::pdf_object spot_colour_value(const opa_settings& s) {
         tints += stream_number(k < fields.size() ? geometry::whole_number(fields[k]).value_or(0) : 0,
                                tint_decimals);
     }
-    return pdf::pdf_object::parse_owned("[/Separation/" + std::string(opa_color_names[1]) +
-                                        "/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[" + tints +
-                                        "]/FunctionType 2/N 1.0/Domain[0 1]/Range[0.0 1.0 0.0 1.0 0.0 1.0 0.0 1.0]>>]");
+    return pdf::pdf_object::parse_owned(
+        "[/Separation/" + std::string(opa_color_names[1]) + "/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[" + tints +
+        "]/FunctionType 2/N 1.0/Domain[0 1]/Range[0.0 1.0 0.0 1.0 0.0 1.0 0.0 1.0]>>]");
 }
 
 pdf::new_page opa_page(pdf::reference tree, std::int64_t form, double width, double height,

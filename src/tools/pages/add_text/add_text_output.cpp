@@ -12,7 +12,8 @@ namespace {
 constexpr char cr = '\r';
 }  // namespace
 
-add_text_numbering number_add_text(pdf::object_numbers& numbers, std::int64_t pages, std::size_t gradient_stops) {
+add_text_numbering number_add_text(pdf::object_numbers& numbers, std::int64_t pages,
+                                   std::size_t gradient_stops) {
     add_text_numbering n;
     n.opacity = numbers.reserve();
     n.font = pdf::reserve_font_objects(numbers);

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "frame/tool_run.h"
-#include "pdf/writer/font_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/writer/font_writer.h"
 #include "pdf/writer/pdf_output.h"
 
 namespace orvane {

@@ -4,16 +4,16 @@
 
 #include "geometry/fitting.h"
 #include "geometry/rect.h"
-#include "pdf/writer/copy_writer.h"
+#include "pdf/carry/page_labels.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_text.h"
+#include "pdf/page/page_rewrite.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
-#include "pdf/carry/page_labels.h"
 #include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_view.h"
+#include "pdf/writer/copy_writer.h"
 
 namespace orvane {
 
@@ -110,8 +110,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path& pdf_in,
             kids.push_back(k < 0 ? blanks.back() : c.state.pages[static_cast<std::size_t>(k)]);
         }
         c.out.add_page_tree(c.page_tree, kids);
-        for (const pdf::reference blank : blanks)
-            c.out.add_page(blank, blank_page(c.page_tree, box, turn));
+        for (const pdf::reference blank : blanks) c.out.add_page(blank, blank_page(c.page_tree, box, turn));
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user,

@@ -153,8 +153,8 @@ std::optional<std::string> blank_pages_count_refusal(const blank_pages_settings&
                                       {"Pages at the end", &s.lblanks},
                                       {"Pages after", &s.ablanks}};
     const bool every = s.vblanks.number() > 0;
-    for (const blank_count_field& c : every ? std::span<const blank_count_field>(interval)
-                                            : std::span<const blank_count_field>(ends))
+    for (const blank_count_field& c :
+         every ? std::span<const blank_count_field>(interval) : std::span<const blank_count_field>(ends))
         if (count_of(*c.field) > base::limits::max_user_count) return too_large(c.caption, *c.field);
     if (every) return std::nullopt;
     for (const blank_count_field& c : ends)
@@ -165,7 +165,8 @@ std::optional<std::string> blank_pages_count_refusal(const blank_pages_settings&
     const blank_count_field typed_fields[] = {ends[0], ends[1], ends[2], interval[0]};
     for (const blank_count_field& c : typed_fields) {
         const std::string_view typed = base::trim_blanks(c.field->text());
-        if (!typed.empty()) return geometry::field_and_typed(c.caption, typed) + ": no count asks for a blank page.";
+        if (!typed.empty())
+            return geometry::field_and_typed(c.caption, typed) + ": no count asks for a blank page.";
     }
     return std::string(ends[0].caption) + " is empty: no count asks for a blank page.";
 }

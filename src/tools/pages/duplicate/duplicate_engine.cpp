@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "base/list_text.h"
+#include "pdf/page/page_rewrite.h"
+#include "pdf/page/page_writer.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/form_boxes.h"
 #include "pdf/writer/form_object.h"
-#include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
-#include "pdf/page/page_writer.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/rotate/rotate_engine.h"

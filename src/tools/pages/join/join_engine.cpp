@@ -14,13 +14,13 @@
 #include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "pdf/carry/bookmarks.h"
+#include "pdf/carry/page_labels.h"
+#include "pdf/lexer.h"
+#include "pdf/object_text.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/form_object.h"
-#include "pdf/lexer.h"
-#include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
-#include "pdf/carry/page_labels.h"
-#include "pdf/reader/page_reader.h"
 #include "tools/pages/join/join_groups.h"
 #include "tools/pages/join/join_pages.h"
 #include "tools/pages/page_tool_common.h"
@@ -78,8 +78,8 @@ std::optional<geometry::rect> last_converted_box(const pdf::reader_state& r) {
 
 }  // namespace
 
-write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
-                                     base::user_port& user) {
+write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                     const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     if (reader_.pages.empty() || reader_.page_dim.size() != reader_.pages.size()) {

@@ -2,10 +2,10 @@
 
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
+#include "pdf/page/page_rewrite.h"
+#include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/opacity.h"
-#include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
 #include "tools/pages/opacity/opacity_resources.h"
 #include "tools/pages/rotate/rotate_engine.h"
 

@@ -23,8 +23,8 @@
 
 #include "base/ports.h"
 #include "pdf/object.h"
-#include "pdf/writer/pdf_output.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/pdf_output.h"
 
 namespace orvane {
 
@@ -36,8 +36,8 @@ struct opacity_plan {
     std::vector<bool> selected;       // by page index
     std::vector<std::int64_t> forms;  // forms to copy, each once, a form before those it uses
     std::unordered_map<std::int64_t, std::int64_t> form_copies;  // form -> its reworked copy
-    std::vector<std::int64_t> gstates;                      // referenced states, in the order first met
-    std::unordered_map<std::int64_t, std::int64_t> copies;  // state -> its scaled copy
+    std::vector<std::int64_t> gstates;                           // referenced states, in the order first met
+    std::unordered_map<std::int64_t, std::int64_t> copies;       // state -> its scaled copy
 };
 
 // A graphics state with /CA and /ca scaled by the percentages (a number by

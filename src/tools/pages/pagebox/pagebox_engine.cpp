@@ -1,11 +1,11 @@
 #include "tools/pages/pagebox/pagebox_engine.h"
 
-#include "pdf/writer/copy_writer.h"
 #include "pdf/lexer.h"
+#include "pdf/page/page_rewrite.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
+#include "pdf/writer/copy_writer.h"
 #include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane {
@@ -65,7 +65,8 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
     options.catalog = pdf::pages_kept_catalog();
     options.pages = pdf::page_handling::copy;
     options.ignore_bookmarks = state_.ignore_bookmarks;
-    options.rewrite_page = [this, &rewritten, u](std::size_t p, std::int64_t number, pdf::carried_object& page) {
+    options.rewrite_page = [this, &rewritten, u](std::size_t p, std::int64_t number,
+                                                 pdf::carried_object& page) {
         if (p >= rewritten.size() || !rewritten[p]) return;
         // A page is edited from its cached value, the bytes around it kept.
         const std::string_view text = pdf::find_object(reader_, number);

@@ -7,12 +7,12 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
-#include "pdf/writer/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
-#include "pdf/reader/page_boxes.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/page_boxes.h"
+#include "pdf/writer/form_object.h"
 
 namespace orvane {
 

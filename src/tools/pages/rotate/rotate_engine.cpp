@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "pdf/carry/bookmarks.h"
-#include "pdf/writer/copy_writer.h"
-#include "pdf/writer/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_text.h"
+#include "pdf/page/page_rewrite.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/reader/page_reader.h"
-#include "pdf/page/page_rewrite.h"
+#include "pdf/writer/copy_writer.h"
+#include "pdf/writer/form_object.h"
 #include "tools/pages/page_tool_common.h"
 
 namespace orvane {

@@ -12,8 +12,8 @@
 #include "base/text_streams.h"
 #include "frame/settings_table.h"
 #include "geometry/rect.h"
-#include "pdf/page/annotation_placement.h"
 #include "pdf/lexer.h"
+#include "pdf/page/annotation_placement.h"
 #include "pdf/page/page_writer.h"
 
 namespace orvane {

@@ -9,9 +9,9 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "geometry/units.h"
+#include "pdf/page/page_writer.h"
 #include "pdf/writer/gradient.h"
 #include "pdf/writer/opacity.h"
-#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

@@ -7,8 +7,8 @@
 #include "geometry/operators.h"
 #include "geometry/units.h"
 #include "pdf/page/fonts.h"
-#include "pdf/page/page_writer.h"
 #include "pdf/page/page_text.h"
+#include "pdf/page/page_writer.h"
 
 namespace orvane {
 

@@ -11,8 +11,8 @@
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
-#include "pdf/writer/opacity.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/writer/opacity.h"
 
 namespace orvane {
 
@@ -127,7 +127,8 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
             // page ("2.5") names none.
             // Read as the run reads the field: a list that names no page is
             // refused by it, one that begins past the last page repeats none.
-            if (auto m = geometry::page_list_refusal("Selected", s.pg_no, {}, source_pages); !m.empty()) return m;
+            if (auto m = geometry::page_list_refusal("Selected", s.pg_no, {}, source_pages); !m.empty())
+                return m;
             const std::string listed = geometry::get_page_list(s.pg_no, source_pages);
             const std::string_view first = std::string_view(listed).substr(0, listed.find(','));
             const double k = geometry::held_count::read(first).value_or(0) - 1;

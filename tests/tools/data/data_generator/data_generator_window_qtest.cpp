@@ -281,10 +281,9 @@ void data_generator_window_test::refusals_come_before_any_dialog() {
     click(w, "unique_digits");
     click(w, "PushButton5");
     QCOMPARE(f.dialogs, 0);
-    QCOMPARE(f.user.messages,
-             (std::vector<std::string>{"Number of digits not specified.", "Cards / Page \"0\" must be at least 1.",
-                                       "Cards / File is empty.",
-                                       "Unique digits allow at most 10 digits."}));
+    QCOMPARE(f.user.messages, (std::vector<std::string>{
+                                  "Number of digits not specified.", "Cards / Page \"0\" must be at least 1.",
+                                  "Cards / File is empty.", "Unique digits allow at most 10 digits."}));
 }
 
 // Skip leaves numbers out after every run; typed below 0 it would count

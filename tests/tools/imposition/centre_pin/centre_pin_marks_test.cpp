@@ -136,26 +136,24 @@ TEST(centre_pin_cut_marks, external_ticks_of_both_writers) {
     // Two pages of 300 pt and 5 mm of marks' room each side: 600 + 10 mm.
     EXPECT_EQ(h.sheet_width, "628.346457");
     EXPECT_EQ(h.sheet_height, "428.346457");
-    EXPECT_EQ(
-        centre_pin_external_cut_marks(s, h),
-        "\r0 0 0 1 K\r"
-        "0 14.17 m 2.83 14.17 l s 0 414.173228 m 2.83 414.173228 l s\r"
-        "628.346457 14.17 m 625.511811 14.17 l s 628.346457 414.173228 m 625.511811 414.173228 l s\r"
-        "14.17 0 m 14.17 2.83 l s 314.173228 0 m 314.173228 2.83 l s 614.173228 0 m 614.173228 2.83 "
-        "l s\r"
-        "14.17 428.346457 m 14.17 425.511811 l s 314.173228 428.346457 m 314.173228 425.511811 l s "
-        "614.173228 428.346457 m 614.173228 425.511811 l s\r");
+    EXPECT_EQ(centre_pin_external_cut_marks(s, h),
+              "\r0 0 0 1 K\r"
+              "0 14.17 m 2.83 14.17 l s 0 414.173228 m 2.83 414.173228 l s\r"
+              "628.346457 14.17 m 625.511811 14.17 l s 628.346457 414.173228 m 625.511811 414.173228 l s\r"
+              "14.17 0 m 14.17 2.83 l s 314.173228 0 m 314.173228 2.83 l s 614.173228 0 m 614.173228 2.83 "
+              "l s\r"
+              "14.17 428.346457 m 14.17 425.511811 l s 314.173228 428.346457 m 314.173228 425.511811 l s "
+              "614.173228 428.346457 m 614.173228 425.511811 l s\r");
     s.hor = {false, true};
     s.ecut_color = "0 1 1 0";
     const auto v = centre_pin_frame_for(s, unit::mm, {0, 0, 300, 400}, "a.pdf", 1);
-    EXPECT_EQ(
-        centre_pin_external_cut_marks(s, v),
-        "0 14.17 m 2.83 14.17 l s 0 414.173228 m 2.83 414.173228 l s 0 814.173228 m 2.83 814.173228 "
-        "l s\r"
-        "328.346457 14.17 m 325.511811 14.17 l s 328.346457 414.173228 m 325.511811 414.173228 l s "
-        "328.346457 814.173228 m 325.511811 814.173228 l s\r"
-        "14.17 0 m 14.17 2.83 l s 314.173228 0 m 314.173228 2.83 l s\r"
-        "14.17 828.346457 m 14.17 825.511811 l s 314.173228 828.346457 m 314.173228 825.511811 l s\r");
+    EXPECT_EQ(centre_pin_external_cut_marks(s, v),
+              "0 14.17 m 2.83 14.17 l s 0 414.173228 m 2.83 414.173228 l s 0 814.173228 m 2.83 814.173228 "
+              "l s\r"
+              "328.346457 14.17 m 325.511811 14.17 l s 328.346457 414.173228 m 325.511811 414.173228 l s "
+              "328.346457 814.173228 m 325.511811 814.173228 l s\r"
+              "14.17 0 m 14.17 2.83 l s 314.173228 0 m 314.173228 2.83 l s\r"
+              "14.17 828.346457 m 14.17 825.511811 l s 314.173228 828.346457 m 314.173228 825.511811 l s\r");
     s.hor = {true, false};
     // The marks' room is 5 mm under inches and centimetres too, never the
     // 0.20 in (14.4 pt) or a length rounded in the unit: the same ticks.
@@ -201,10 +199,9 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     marks.append(content, 8, 1);
     EXPECT_NE(content.find("( Section 2-1  Pages : 64 Job 12  Turn over the side edge)Tj ET\r"),
               std::string::npos);
-    EXPECT_EQ(
-        marks.side_text(9),
-        "BT /Tpage 8 Tf 0 Tc 0 Tw 614.173228 2 Td ( Section 2-2  Pages : 64 Job 12  Turn over the side "
-        "edge)Tj ET\r");
+    EXPECT_EQ(marks.side_text(9),
+              "BT /Tpage 8 Tf 0 Tc 0 Tw 614.173228 2 Td ( Section 2-2  Pages : 64 Job 12  Turn over the side "
+              "edge)Tj ET\r");
     EXPECT_NE(marks.side_text(10).find("( Section 2-3  Pages"), std::string::npos);
 
     centre_pin_settings v;
@@ -214,14 +211,15 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     centre_pin_side_marks side(v, unit::mm, ver, 12);
     // The texts stand 7 mm and 5 mm in, exactly (19.84251969 and 14.17322835
     // pt), as the horizontal sheet's texts always did.
-    EXPECT_EQ(side.side_text(6),
-              "BT /Tpage 5 Tf 0 Tc 0 Tw 19.84252 1 Td (Side 7 Pages : 24  Tumble over the gripper edge)Tj ET\r");
+    EXPECT_EQ(
+        side.side_text(6),
+        "BT /Tpage 5 Tf 0 Tc 0 Tw 19.84252 1 Td (Side 7 Pages : 24  Tumble over the gripper edge)Tj ET\r");
     v.desc = "proof";
     ver.desc_text = "proof";
     centre_pin_side_marks described(v, unit::mm, ver, 12);
-    EXPECT_EQ(
-        described.side_text(0),
-        "BT /Tpage 5 Tf 0 Tc 0 Tw 14.173228 1 Td (Side 1 Pages : 24 proof  Tumble over the gripper edge)Tj ET\r");
+    EXPECT_EQ(described.side_text(0),
+              "BT /Tpage 5 Tf 0 Tc 0 Tw 14.173228 1 Td (Side 1 Pages : 24 proof  Tumble over the gripper "
+              "edge)Tj ET\r");
     // No margin: no side text; sections on vertical sheets are written all the same.
     centre_pin_side_marks bare(v, unit::mm, area(false, 300, 400, 0), 12);
     EXPECT_EQ(bare.side_text(0), "");

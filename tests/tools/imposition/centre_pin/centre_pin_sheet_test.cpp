@@ -282,7 +282,8 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
         out.number_from(59);
         write_centre_pin_sheets({s, frame, plan, 58, 55}, out);
     });
-    const std::size_t tree = bytes.find("58 0 obj\r<</Type /Pages /Count 2 /Kids [\r59 0 R 61 0 R]>>\rendobj\r");
+    const std::size_t tree =
+        bytes.find("58 0 obj\r<</Type /Pages /Count 2 /Kids [\r59 0 R 61 0 R]>>\rendobj\r");
     const std::size_t first = bytes.find("59 0 obj\r<</Type /Page /Parent 58 0 R ");
     const std::size_t content = bytes.find("60 0 obj\r<</Length ");
     const std::size_t second = bytes.find("61 0 obj\r"), last = bytes.find("62 0 obj\r");
@@ -291,8 +292,9 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     EXPECT_LT(first, content);
     EXPECT_LT(content, second);
     EXPECT_LT(second, last);
-    EXPECT_NE(bytes.find("stream\r\nq 1 0 0 1 14.173228 14.173228 cm\rq 0 0 100 200 re W n /P12  Do Q ", content),
-              std::string::npos);
+    EXPECT_NE(
+        bytes.find("stream\r\nq 1 0 0 1 14.173228 14.173228 cm\rq 0 0 100 200 re W n /P12  Do Q ", content),
+        std::string::npos);
 }
 
 }  // namespace

@@ -233,7 +233,8 @@ TEST(gang_margin_sweep, size_wise_margins_worked_by_hand) {
         {one_sided, "3", "", false, 0,
          "Left margin \"3\" puts the cut marks outside the print area; the least is 4.5 mm."},
         {work_and_turn, "", "4", false, 0,
-         "Top margin \"4\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the sheet turned to 475 x 320 mm."},
+         "Top margin \"4\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the "
+         "sheet turned to 475 x 320 mm."},
     };
     const std::vector<gang_page> pages = cards(48, 90, 55);
     for (const row& r : rows) {

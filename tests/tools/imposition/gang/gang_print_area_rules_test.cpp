@@ -377,9 +377,11 @@ TEST(gang_print_area_rules, a_margin_outside_the_print_area_is_refused_with_the_
         {"left_margin~1|cut_mark~0|gang_type~1,0,0|turn~1",
          "Left margin \"1\" puts the pages outside the print area; the least is 2.5 mm."},
         {"top_margin~1|cut_mark~1|gang_type~0,1,0",
-         "Top margin \"1\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the sheet turned to 475 x 320 mm."},
+         "Top margin \"1\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the "
+         "sheet turned to 475 x 320 mm."},
         {"top_margin~1|cut_mark~1|gang_type~1,0,0|color_strip~1",
-         "Top margin \"1\" puts the pages outside the print area; the least is 12.5 mm, or 2.5 mm on the sheet turned to 475 x 320 mm."},
+         "Top margin \"1\" puts the pages outside the print area; the least is 12.5 mm, or 2.5 mm on the "
+         "sheet turned to 475 x 320 mm."},
         {"pref_unit~cm|left_margin~0.1|cut_mark~1|bleed_offset~0.1|bleed_length~0.1|gang_type~0,1,0|"
          "frontback~1",
          "Left margin \"0.1\" puts the pages outside the print area; the least is 0.45 cm."},
@@ -437,7 +439,10 @@ TEST(gang_print_area_rules, a_margin_only_the_turned_sheet_holds_turns_it_where_
         const char* message;
         double width;  // the sheet written, mm
     } rows[] = {
-        {"2", "Top margin \"2\" puts the pages outside the print area; the least is 12.5 mm, or 2.5 mm on the sheet turned to 475 x 320 mm.", 0},
+        {"2",
+         "Top margin \"2\" puts the pages outside the print area; the least is 12.5 mm, or 2.5 mm on the "
+         "sheet turned to 475 x 320 mm.",
+         0},
         {"10", "", 475},
         {"12.4", "", 475},
         {"12.5", "", 320},

@@ -248,7 +248,8 @@ TEST(gang_refusals, a_refused_margin_is_quoted_as_typed) {
         {"three decimals", cards(8, 105, 148), false, a6 + "left_margin~3.456",
          "Left margin \"3.456\" puts the cut marks outside the print area; the least is 4.5 mm."},
         {"blanks and trailing zeros", cards(8, 105, 148), false, a6 + "top_margin~ 4.000 ",
-         "Top margin \"4.000\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the sheet turned to 475 x 320 mm."},
+         "Top margin \"4.000\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the "
+         "sheet turned to 475 x 320 mm."},
         {"another unit", cards(8, 105, 148), false, a6 + "left_margin~0.2cm",
          "Left margin \"0.2cm\" puts the pages outside the print area; the least is 4.5 mm."},
     };
@@ -272,12 +273,14 @@ TEST(gang_refusals, where_no_page_fits_at_any_margin_the_run_says_so) {
          "were not written."},
         {"an A6 that fits at the least", cards(1, 105, 148), false,
          "gang_type~0,1,0|cut_mark~1|color_strip~0|top_margin~4",
-         "Top margin \"4\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the sheet turned to 475 x 320 mm."},
+         "Top margin \"4\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the "
+         "sheet turned to 475 x 320 mm."},
         {"an A6 beside a page too large, Size Wise",
          {{400, 500}, {105, 148}},
          false,
          "gang_type~1,0,0|cut_mark~1|color_strip~0|top_margin~4",
-         "Top margin \"4\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the sheet turned to 475 x 320 mm."},
+         "Top margin \"4\" puts the pages outside the print area; the least is 14.5 mm, or 4.5 mm on the "
+         "sheet turned to 475 x 320 mm."},
     };
     run_cases(rows);
 }

@@ -263,7 +263,8 @@ TEST(ManualSheets, RowOfAMissingPageKeepsBlockAndMarksWithoutTheDraw) {
     const std::size_t page = bytes.find("45 0 obj\r"), stream = bytes.find("46 0 obj\r");
     ASSERT_NE(page, std::string::npos);
     ASSERT_NE(stream, std::string::npos);
-    EXPECT_NE(bytes.substr(page, stream - page).find("/XObject <</P5 5 0 R >>>>"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.substr(page, stream - page).find("/XObject <</P5 5 0 R >>>>"), std::string::npos)
+        << bytes;
     const std::string content = bytes.substr(stream);
     EXPECT_EQ(content.find("/P7"), std::string::npos);
     std::size_t qs = 0;

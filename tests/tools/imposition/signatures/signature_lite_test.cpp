@@ -270,8 +270,9 @@ TEST(signature_lite, the_step_carries_lengths_in_the_preferred_unit) {
     // The exact length in inches, so the replay draws the same exact points
     // (0.04 in would be 2.88 pt for the run's 2.834646, and even 0.03937008
     // in is 2.834646 pt only to six decimals).
-    EXPECT_NE(line.find("|bleed~0.00000000|bleed_length~0.03937007874015748|bleed_offset~0.03937007874015748|"),
-              std::string::npos)
+    EXPECT_NE(
+        line.find("|bleed~0.00000000|bleed_length~0.03937007874015748|bleed_offset~0.03937007874015748|"),
+        std::string::npos)
         << line;
     // The lite run itself keeps its millimetres.
     EXPECT_EQ(s.bleed_length.text(), "1.00");

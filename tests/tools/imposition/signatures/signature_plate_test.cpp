@@ -86,8 +86,8 @@ TEST(signature_plate, patches_descriptions_and_marks) {
     EXPECT_TRUE(has(t, "1 0 0 1 48.189 481.891 cm")) << t;
     EXPECT_TRUE(has(t, "1 0 0 1 1425.827 481.891 cm"));
     EXPECT_LT(t.find("48.189 481.891"), t.find("1425.827 481.891"));  // left mark first
-    EXPECT_TRUE(has(t, "1 0 0 1 737.008 943.940 cm")) << t;  // 260 mm across
-    EXPECT_FALSE(has(t, "q .5 w"));  // side lay unticked
+    EXPECT_TRUE(has(t, "1 0 0 1 737.008 943.940 cm")) << t;           // 260 mm across
+    EXPECT_FALSE(has(t, "q .5 w"));                                   // side lay unticked
 }
 
 TEST(signature_plate, side_lay_gauges) {
@@ -126,7 +126,8 @@ TEST(signature_plate, job_description_by_page_size_mode) {
     in.margins.plm = in.margins.pbm = 12;
     g = signature_sheet_geometry(in);
     EXPECT_EQ(geometry::stream_number(g.block_w), "1360.631496");  // 1292.6 + 24 mm
-    EXPECT_TRUE(has(signature_job_description(in, g, 2), "q 1 0 0 1 1335.356 34.016 cm ")) << signature_job_description(in, g, 2);
+    EXPECT_TRUE(has(signature_job_description(in, g, 2), "q 1 0 0 1 1335.356 34.016 cm "))
+        << signature_job_description(in, g, 2);
 }
 
 TEST(signature_plate, job_description_texts_stay_valid) {

@@ -279,8 +279,9 @@ TEST(signature_sheet, blank_turned_cell_keeps_its_turn) {
     double marker = 0;
     const std::string t = signature_side_content(in, g, {{0, 0, 0, 0}, {0, 0, 1, 1}}, 0, marker, no_labels);
     EXPECT_EQ(t.find(" Do"), std::string::npos);
-    EXPECT_NE(t.find("q 1 0 0 1 11.338583 853.228346 cm q 1 0 0 1 595.280 841.890 cm -1 0 0 -1 0 0 cm Q \r Q\r"),
-              std::string::npos);
+    EXPECT_NE(
+        t.find("q 1 0 0 1 11.338583 853.228346 cm q 1 0 0 1 595.280 841.890 cm -1 0 0 -1 0 0 cm Q \r Q\r"),
+        std::string::npos);
 }
 
 TEST(signature_sheet, horizontal_section_gap_opens_between_the_middle_columns) {
@@ -370,9 +371,10 @@ TEST(signature_sheet, job_bar_and_sheet_outline) {
     in.settings.draw_sheet = true;
     in.plate = {true, 745, 900, 10, 0};
     auto g = signature_sheet_geometry(in);
-    EXPECT_EQ(signature_sheet_reference(in, g),
-              "q 1 0 0 0 k 2033.858268 28.346457 14.173228 1417.322835 re f Q\r63.779528 28.346457 1984.251969 "
-              "1417.322835 re s\r");
+    EXPECT_EQ(
+        signature_sheet_reference(in, g),
+        "q 1 0 0 0 k 2033.858268 28.346457 14.173228 1417.322835 re f Q\r63.779528 28.346457 1984.251969 "
+        "1417.322835 re s\r");
     // Without a plate the sheet stands for it: the bar at its right edge,
     // the outline on its edges.
     in.plate = {};

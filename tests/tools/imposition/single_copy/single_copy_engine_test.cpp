@@ -705,7 +705,8 @@ TEST(single_copy_engine, the_cut_marks_room_is_named_where_it_costs_pages) {
         // stand upright (200 x 374), 4 x 4 turned (252 x 392). 32 cards are
         // one sheet, two sides of 16.
         {"a print area of exactly 3 x 7 cards", "prt_wd~288|prt_ht~427|bleed~3|bleed_length~3|bleed_offset~1",
-         "Single Copy cards_single.pdf file created.\rTurn over the side edge.\rThe room kept for the cut marks, "
+         "Single Copy cards_single.pdf file created.\rTurn over the side edge.\rThe room kept for the cut "
+         "marks, "
          "4 mm on each side, "
          "leaves 16 pages "
          "on a sheet; the print area holds 21 without it.",

@@ -22,11 +22,12 @@ TEST(single_copy_cut_marks, worked_example) {
     s.bleed = "3", s.bleed_length = "5", s.bleed_offset = "2";
     // Every end in exact points, no longer two decimals: 3 mm is 8.503937
     // pt, 2 mm 5.669291, 2 + 5 mm 19.84252; 612 - 8.503937 is 603.496063.
-    EXPECT_EQ(single_copy_cut_marks(s, 612, 792, unit::mm),
-              "8.503937 -5.669291 m 8.503937 -19.84252 l S -5.669291 8.503937 m -19.84252 8.503937 l S "
-              "603.496063 -5.669291 m 603.496063 -19.84252 l S 617.669291 8.503937 m 631.84252 8.503937 l S "
-              "-5.669291 783.496063 m -19.84252 783.496063 l S 8.503937 797.669291 m 8.503937 811.84252 l S "
-              "617.669291 783.496063 m 631.84252 783.496063 l S 603.496063 797.669291 m 603.496063 811.84252 l S ");
+    EXPECT_EQ(
+        single_copy_cut_marks(s, 612, 792, unit::mm),
+        "8.503937 -5.669291 m 8.503937 -19.84252 l S -5.669291 8.503937 m -19.84252 8.503937 l S "
+        "603.496063 -5.669291 m 603.496063 -19.84252 l S 617.669291 8.503937 m 631.84252 8.503937 l S "
+        "-5.669291 783.496063 m -19.84252 783.496063 l S 8.503937 797.669291 m 8.503937 811.84252 l S "
+        "617.669291 783.496063 m 631.84252 783.496063 l S 603.496063 797.669291 m 603.496063 811.84252 l S ");
 }
 
 TEST(single_copy_cut_marks, options_and_signs) {
@@ -40,11 +41,13 @@ TEST(single_copy_cut_marks, options_and_signs) {
     // A negative bleed and length count by their size; a negative offset
     // starts the marks inside the page.
     s.bleed = "-3", s.bleed_length = "-5", s.bleed_offset = "-2";
-    EXPECT_EQ(single_copy_cut_marks(s, 612, 792, unit::mm).rfind("8.503937 5.669291 m 8.503937 -8.503937 l S 5.", 0),
+    EXPECT_EQ(single_copy_cut_marks(s, 612, 792, unit::mm)
+                  .rfind("8.503937 5.669291 m 8.503937 -8.503937 l S 5.", 0),
               0u);
     // A page size with decimals keeps them.
     s.bleed = "3", s.bleed_offset = "2";
-    EXPECT_NE(single_copy_cut_marks(s, 595.28, 841.89, unit::mm).find("586.776063 -5.669291 m 586.776063 -19.84252 l S"),
+    EXPECT_NE(single_copy_cut_marks(s, 595.28, 841.89, unit::mm)
+                  .find("586.776063 -5.669291 m 586.776063 -19.84252 l S"),
               std::string::npos);
     EXPECT_EQ(count_of(single_copy_cut_marks(s, 595.28, 841.89, unit::mm), " l S "), 8);
     EXPECT_EQ(single_copy_cut_marks(s, 612, 792, unit::mm).find('\r'), std::string::npos);

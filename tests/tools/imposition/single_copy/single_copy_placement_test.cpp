@@ -40,11 +40,14 @@ TEST(single_copy_placement, worked_example) {
     const auto c = test::sheet_context(grid_2x2(), pages);
     const std::int64_t side[] = {5, 7, 9, 0};
     EXPECT_EQ(sheet_cells(c, {0, side}),
-              "q 1 0 0 1 28.346457 915.590551 cm q \r/P5 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.637795 -10 Td "
+              "q 1 0 0 1 28.346457 915.590551 cm q \r/P5 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw "
+              "297.637795 -10 Td "
               "(1)Tj ET\r Q\r"
-              "q 1 0 0 1 637.795276 915.590551 cm q \r/P7 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.637795 -10 Td "
+              "q 1 0 0 1 637.795276 915.590551 cm q \r/P7 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw "
+              "297.637795 -10 Td "
               "(2)Tj ET\r Q\r"
-              "q 1 0 0 1 28.346457 59.527559 cm q \r/P9 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.637795 -10 Td "
+              "q 1 0 0 1 28.346457 59.527559 cm q \r/P9 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.637795 "
+              "-10 Td "
               "(3)Tj ET\r Q\r"
               "q 1 0 0 1 637.795276 59.527559 cm q \rQ\r Q\r");
 }
@@ -57,9 +60,10 @@ TEST(single_copy_placement, numbers_and_scale) {
     const std::int64_t side[] = {7, 7, 12};  // 12 is no page of the list; the fourth item is missing
     const auto cells = cells_of(sheet_cells(test::sheet_context(in, pages), {0, side}));
     ASSERT_EQ(cells.size(), 4u);
-    EXPECT_NE(cells[0].find(
-                  " 0.5 0 0 0.5 0 0 cm /P7 Do Q\r1 1 1 1 k BT /Tpage 8.5 Tf 0 Tc 0 Tw 297.637795 -8.5 Td (1)Tj"),
-              std::string::npos)
+    EXPECT_NE(
+        cells[0].find(
+            " 0.5 0 0 0.5 0 0 cm /P7 Do Q\r1 1 1 1 k BT /Tpage 8.5 Tf 0 Tc 0 Tw 297.637795 -8.5 Td (1)Tj"),
+        std::string::npos)
         << cells[0];
     EXPECT_NE(cells[1].find("(1)Tj"), std::string::npos);
     EXPECT_NE(cells[2].find("(0)Tj"), std::string::npos);
@@ -100,9 +104,18 @@ TEST(single_copy_placement, orientation_turns) {
 
 TEST(single_copy_placement, fold_panels) {
     const std::pair<const char*, std::int64_t> rows[] = {
-        {"0", 1}, {"1", 2}, {"2", 3}, {"2.0", 3}, {"-1", 1}, {"", 1},
+        {"0", 1},
+        {"1", 2},
+        {"2", 3},
+        {"2.0", 3},
+        {"-1", 1},
+        {"", 1},
         // A text that is no count folds nothing (every run refuses it first).
-        {"2.9", 1}, {"0.9", 1}, {"x", 1}, {"1e9", 1}, {"2x", 1}};
+        {"2.9", 1},
+        {"0.9", 1},
+        {"x", 1},
+        {"1e9", 1},
+        {"2x", 1}};
     for (const auto& [text, panels] : rows) EXPECT_EQ(fold_panels(text), panels) << text;
 }
 
@@ -174,9 +187,10 @@ TEST(single_copy_manual_cells, fronts_backs_and_endings) {
     auto in = manual();
     const std::int64_t side[] = {5, 6};
     const auto front = sheet_cells(test::sheet_context(in), {0, side});
-    EXPECT_EQ(front,
-              "q 1 0 0 1 28.346457 56.692913 cm q \r/P5 Do\r Q\r Q\r"
-              "q 1 0 0 1 340.15748 56.692913 cm q \r1 0 0 1 0.000 283.460 cm 0 -1 1 0 0 0 cm /P6 Do\r Q\r Q\r");
+    EXPECT_EQ(
+        front,
+        "q 1 0 0 1 28.346457 56.692913 cm q \r/P5 Do\r Q\r Q\r"
+        "q 1 0 0 1 340.15748 56.692913 cm q \r1 0 0 1 0.000 283.460 cm 0 -1 1 0 0 0 cm /P6 Do\r Q\r Q\r");
     // The back: cell 1 mirrors front cell 2, turned the other way.
     const auto back = sheet_cells(test::sheet_context(in), {1, side});
     EXPECT_EQ(back.substr(0, back.find("/P5")),

@@ -400,11 +400,11 @@ void single_copy_window_test::duplex_with_a_typed_left_margin_backs_every_front(
     test::controls::click_and_type(margin, QStringLiteral("30"));
     QTest::keyClick(margin, Qt::Key_Tab);
     // The file is dropped on the run button, which runs it.
-    QCOMPARE(
-        message_of_saying_yes([&] { drop_file(w.action_button(), in); }),
-        QStringLiteral("Single Copy cards_single.pdf file created.\nTurn over the side edge.\nThe room kept for "
-                       "the cut marks, 2 mm on each side, leaves 24 pages on a sheet; the print area holds 25 "
-                       "without it."));
+    QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), in); }),
+             QStringLiteral(
+                 "Single Copy cards_single.pdf file created.\nTurn over the side edge.\nThe room kept for "
+                 "the cut marks, 2 mm on each side, leaves 24 pages on a sheet; the print area holds 25 "
+                 "without it."));
     const fs::path out = t / "cards_single.pdf";
     QVERIFY_QPDF_CHECK_OK(out);
     const auto r = test::check_backing(out, 1, 2, test::sheet_turn::side);
@@ -567,10 +567,11 @@ void single_copy_window_test::the_marks_room_note_counts_one_page_in_the_singula
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(box(&w, "duplex")->isChecked());
         const QString shown = message_of_saying_yes([&] { drop_file(w.action_button(), in); });
-        QCOMPARE(shown, QStringLiteral("Single Copy squares_single.pdf file created.\nTurn over the side edge.\n"
-                                       "The room kept for the cut marks, %1 on each side, leaves 1 page on a "
-                                       "sheet; the print area holds 2 without it.")
-                            .arg(QString::fromLatin1(c.room)));
+        QCOMPARE(shown,
+                 QStringLiteral("Single Copy squares_single.pdf file created.\nTurn over the side edge.\n"
+                                "The room kept for the cut marks, %1 on each side, leaves 1 page on a "
+                                "sheet; the print area holds 2 without it.")
+                     .arg(QString::fromLatin1(c.room)));
         QVERIFY_QPDF_CHECK_OK(t / "squares_single.pdf");
     }
 }
@@ -646,8 +647,9 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
             state.files = {t / "recorded" / "in.pdf"};
             const QString shown = message_of_saying_yes([&] { w.do_action(); });
             // Duplex, as the window opens: the backs over the side edge.
-            QVERIFY2(shown == QStringLiteral("Single Copy in_single.pdf file created.\nTurn over the side edge."),
-                     name + ": " + shown.toUtf8());
+            QVERIFY2(
+                shown == QStringLiteral("Single Copy in_single.pdf file created.\nTurn over the side edge."),
+                name + ": " + shown.toUtf8());
             // While recording the output takes the input's place for the next step.
             QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_single.pdf"});
         }

@@ -83,10 +83,12 @@ TEST(SsPerfectOrder, AnOrderThatDoesNotFitTheFileIsRefused) {
     EXPECT_TRUE(check_order(page_order("1x3"), 1));
     EXPECT_TRUE(check_order({}, 0));
     // Word for word, a count of one in the singular.
-    EXPECT_EQ(check_order(page_order("1x8"), 8).value_or(""),
-              "The section breakup gives 8 pages in reading order, but the file has 16 page halves (8 spreads).");
-    EXPECT_EQ(check_order({1}, 1).value_or(""),
-              "The section breakup gives 1 page in reading order, but the file has 2 page halves (1 spread).");
+    EXPECT_EQ(
+        check_order(page_order("1x8"), 8).value_or(""),
+        "The section breakup gives 8 pages in reading order, but the file has 16 page halves (8 spreads).");
+    EXPECT_EQ(
+        check_order({1}, 1).value_or(""),
+        "The section breakup gives 1 page in reading order, but the file has 2 page halves (1 spread).");
 }
 
 TEST(SsPerfectOrder, TheDefaultBreakupIsOneSectionOfEveryHalf) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "geometry/number_text.h"
-#include "sheet_marks/sheet_marks.h"
 #include "scripts/headless_host.h"
+#include "sheet_marks/sheet_marks.h"
 #include "support/backing.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -335,7 +335,8 @@ TEST(ups_halves, work_and_turn_backs_at_their_mirror_positions) {
         imposed r;
         impose(r, 8, s);
         ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
-        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.\rTurn over the side edge.");
+        EXPECT_EQ(r.outcome.mess,
+                  "in_ups.pdf file created with 2 columns and 2 rows.\rTurn over the side edge.");
         EXPECT_QPDF_CHECK_OK(r.out);
         ASSERT_EQ(test::pdfinfo_page_sizes(r.out).size(), 2u);
         // Left 55, centre margin 10; rows from 82.5 with gutter 5.
@@ -438,8 +439,10 @@ TEST(ups_halves, the_step_lays_out_a_count_across_the_halves_as_typed_or_refuses
          "fit."},
         {"tumble~1|rows~3",
          "Rows \"3\" is odd: Work & Tumble places the backs in as many rows as the fronts; at most 8 fit."},
-        {"turn~1|columns~4", "cards_ups.pdf file created with 4 columns and 4 rows.\rTurn over the side edge."},
-        {"turn~1|columns~2", "cards_ups.pdf file created with 2 columns and 8 rows.\rTurn over the side edge."},
+        {"turn~1|columns~4",
+         "cards_ups.pdf file created with 4 columns and 4 rows.\rTurn over the side edge."},
+        {"turn~1|columns~2",
+         "cards_ups.pdf file created with 2 columns and 8 rows.\rTurn over the side edge."},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.line);

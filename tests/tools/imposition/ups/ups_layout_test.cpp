@@ -216,8 +216,8 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                     edge = test::margin_edge_by_hand("Left margin", s.left_margin.text(), lm, (sw - pw) / 2,
                                                      side / 2, "the copies", false, u);
                 if (edge.empty() && *m.across)
-                    edge = test::margin_edge_by_hand("Top margin", s.top_margin.text(), tm, (sh - ph) / 2, top,
-                                                     "the copies", false, u);
+                    edge = test::margin_edge_by_hand("Top margin", s.top_margin.text(), tm, (sh - ph) / 2,
+                                                     top, "the copies", false, u);
                 if (!edge.empty()) {
                     EXPECT_FALSE(got.ok) << what;
                     EXPECT_EQ(got.message, edge) << what;

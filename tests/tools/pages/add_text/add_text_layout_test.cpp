@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "geometry/number_text.h"
-#include "pdf/page/fonts.h"
 #include "pdf/lexer.h"
+#include "pdf/page/fonts.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/writer/pdf_output.h"
 #include "support/reference_texts.h"
@@ -131,7 +131,14 @@ TEST(add_text_pages, one_count_for_the_tree_and_the_engine) {
     for (const auto& [qty, pages] : std::vector<std::pair<std::string, std::int64_t>>{
              // A Qty that is no count (every run refuses it first) is none,
              // never the 2 that "2.5" begins with.
-             {"", 3}, {"0", 3}, {"-2", 3}, {"abc", 3}, {"0.5", 3}, {"1", 1}, {"5", 5}, {"2.5", 3}}) {
+             {"", 3},
+             {"0", 3},
+             {"-2", 3},
+             {"abc", 3},
+             {"0.5", 3},
+             {"1", 1},
+             {"5", 5},
+             {"2.5", 3}}) {
         s.pg_qty = qty;
         EXPECT_EQ(add_text_output_pages(s, 3), pages) << qty;
     }

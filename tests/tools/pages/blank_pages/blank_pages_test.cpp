@@ -51,12 +51,14 @@ TEST(BlankPagesOrder, BothModes) {
         // An empty item is no page: the list is refused by name.
         {"ablanks~1|pg_after~2,", 3, "After pages \"2,\": an item between two commas is empty."},
         {"ablanks~1|pg_after~2,2", 3, "1,2,b,b,3"},
-        {"fblanks~2.7|lblanks~-3", 2, "Blank pages at the beginning \"2.7\": no count asks for a blank page."},
+        {"fblanks~2.7|lblanks~-3", 2,
+         "Blank pages at the beginning \"2.7\": no count asks for a blank page."},
         {"fblanks~2.0|lblanks~1", 2, "b,b,1,2,b"},
         // Counts that add no page would write the file as it was.
         {"pg_after~2", 3, "Blank pages at the beginning is empty: no count asks for a blank page."},
         {"", 3, "Blank pages at the beginning is empty: no count asks for a blank page."},
-        {"fblanks~0|lblanks~0|ablanks~0", 3, "Blank pages at the beginning \"0\": no count asks for a blank page."},
+        {"fblanks~0|lblanks~0|ablanks~0", 3,
+         "Blank pages at the beginning \"0\": no count asks for a blank page."},
         // The field named is the one typed into.
         {"lblanks~0", 3, "Pages at the end \"0\": no count asks for a blank page."},
         {"ablanks~0|pg_after~2", 3, "Pages after \"0\": no count asks for a blank page."},
@@ -66,16 +68,20 @@ TEST(BlankPagesOrder, BothModes) {
         // last page puts its blanks after it.
         {"vblanks~1|vpage~9999", 5,
          "Every \"9999\" is more than the 5 pages of this file: no blank page would be added."},
-        {"vblanks~1|vpage~6", 5, "Every \"6\" is more than the 5 pages of this file: no blank page would be added."},
+        {"vblanks~1|vpage~6", 5,
+         "Every \"6\" is more than the 5 pages of this file: no blank page would be added."},
         {"vblanks~1|vpage~99999999999999999999", 5,
-         "Every \"99999999999999999999\" is more than the 5 pages of this file: no blank page would be added."},
+         "Every \"99999999999999999999\" is more than the 5 pages of this file: no blank page would be "
+         "added."},
         {"vblanks~1|vpage~5", 5, "1,2,3,4,5,b"},
         {"ablanks~1|pg_after~4", 3, "After pages \"4\": this file has no page 4 (it has 3 pages)."},
         {"ablanks~1|pg_after~-1", 3, "After pages \"-1\": there is no page -1."},
         // A count past the limit is quoted as typed, however long.
         {"fblanks~100001", 3, "Blank pages at the beginning \"100001\" is larger than 100000."},
-        {"lblanks~99999999999999999999", 3, "Pages at the end \"99999999999999999999\" is larger than 100000."},
-        {"vblanks~99999999999999999999", 3, "Pages after every \"99999999999999999999\" is larger than 100000."},
+        {"lblanks~99999999999999999999", 3,
+         "Pages at the end \"99999999999999999999\" is larger than 100000."},
+        {"vblanks~99999999999999999999", 3,
+         "Pages after every \"99999999999999999999\" is larger than 100000."},
     };
     for (const auto& r : rows) EXPECT_EQ(order_of(r.line, r.pages), r.order) << r.line;
 }

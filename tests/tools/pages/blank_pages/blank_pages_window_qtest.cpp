@@ -113,9 +113,11 @@ void blank_pages_window_test::counts_that_add_no_page_are_refused_by_the_field_t
         {"lblanks", "", "Blank pages at the beginning is empty: no count asks for a blank page."},
         {"vblanks", "0", "Pages after every \"0\": no count asks for a blank page."},
         {"vblanks", "1", nullptr},  // the interval row, Every set to 1
-        {"vpage", "9999", "Every \"9999\" is more than the 8 pages of this file: no blank page would be added."},
+        {"vpage", "9999",
+         "Every \"9999\" is more than the 8 pages of this file: no blank page would be added."},
         {"vpage", "99999999999999999999",
-         "Every \"99999999999999999999\" is more than the 8 pages of this file: no blank page would be added."},
+         "Every \"99999999999999999999\" is more than the 8 pages of this file: no blank page would be "
+         "added."},
     };
     for (const auto& c : cases) {
         if (!c.said) {

@@ -36,7 +36,8 @@ layered_source file_a() {
 // Its own "Dieline" in magenta, on, and "Varnish" in cyan, off; a base
 // state of off that lists the dieline on, by reference from the catalog.
 layered_source file_b() {
-    test::layered_file layered{{{"Dieline", true, test::layer_magenta}, {"Varnish", false, test::layer_cyan}}};
+    test::layered_file layered{
+        {{"Dieline", true, test::layer_magenta}, {"Varnish", false, test::layer_cyan}}};
     layered.base_off = true;
     layered.by_reference = true;
     return {layered, {test::layer_magenta}, {test::layer_cyan, test::layer_blue}};

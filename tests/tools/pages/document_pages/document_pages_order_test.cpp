@@ -75,12 +75,14 @@ TEST(document_pages_order, lists_that_give_no_page_or_do_not_divide_are_refused)
         {"calendar 7", with(page_operation::calendar), 7},
         // A count of sections the pages do not divide into is named as typed.
         {"interleave 3 of 10", with(page_operation::interleave, "", "3"), 10,
-         "Sections \"3\": the 10 pages of this file cannot be parted into that many sections of equal length."},
+         "Sections \"3\": the 10 pages of this file cannot be parted into that many sections of equal "
+         "length."},
         {"interleave 9999 of 8", with(page_operation::interleave, "", "9999"), 8,
          "Sections \"9999\": the 8 pages of this file cannot be parted into that many sections of equal "
          "length."},
         {"interleave 20 digits of 8", with(page_operation::interleave, "", "99999999999999999999"), 8,
-         "Sections \"99999999999999999999\": the 8 pages of this file cannot be parted into that many sections "
+         "Sections \"99999999999999999999\": the 8 pages of this file cannot be parted into that many "
+         "sections "
          "of equal length."},
         // Refused by name before the run reads a file.
         {"interleave 0 sections", with(page_operation::interleave, "", "0"), 10},
@@ -253,12 +255,15 @@ TEST(document_pages_order, split_texts_refused) {
         {"S2abc", 10, "Split text \"S2abc\" is not S and a number of sections."},
         {"s1e999", 10, "Split text \"s1e999\" is not S and a number of sections."},
         {"S2", 9,
-         "Split text \"S2\": the 9 pages of this file cannot be parted into that many files of equal length."},
+         "Split text \"S2\": the 9 pages of this file cannot be parted into that many files of equal "
+         "length."},
         {"S", 9, "Split text \"S\" has no section."},
         {"S12", 10,
-         "Split text \"S12\": the 10 pages of this file cannot be parted into that many files of equal length."},
+         "Split text \"S12\": the 10 pages of this file cannot be parted into that many files of equal "
+         "length."},
         {"S99", 8,
-         "Split text \"S99\": the 8 pages of this file cannot be parted into that many files of equal length."},
+         "Split text \"S99\": the 8 pages of this file cannot be parted into that many files of equal "
+         "length."},
         // A list that gives no file says why.
         {"O,E", 10, "Split text \"O,E\": \"O\" is not a range of pages."},
         {"20-30,40-50", 10, "Split text \"20-30,40-50\": this file has no page 20 (it has 10 pages)."},

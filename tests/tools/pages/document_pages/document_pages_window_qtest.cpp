@@ -436,8 +436,9 @@ void document_pages_window_test::sections_the_pages_do_not_divide_into_are_refus
     fs::remove(t / "job_Interleave.pdf");
     QTest::mouseClick(member(&w, 6), Qt::LeftButton);
     QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QStringLiteral("S99"), {in}),
-             QStringLiteral("Split text \"S99\": the 6 pages of this file cannot be parted into that many files of "
-                            "equal length."));
+             QStringLiteral(
+                 "Split text \"S99\": the 6 pages of this file cannot be parted into that many files of "
+                 "equal length."));
     QVERIFY(only_input());
 }
 

@@ -12,8 +12,8 @@
 #include "pdf/object.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/writer/opacity.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/writer/opacity.h"
 #include "pdf/writer/pdf_output.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"
@@ -57,14 +57,16 @@ TEST(OpacitySettings, LinkedRowsPageChoiceAndReplayOrder) {
 }
 
 TEST(OpacityStates, ObjectsAndScaling) {
-    EXPECT_EQ(pdf::ext_gstate_dictionary(0, 150, pdf::opacity_form::inline_state).write(),
-              "<</OPM 1/BM /Normal/CA 0.00/OP false/SMask /None/ca 1.00/AIS false/op false/Type /ExtGState/SA "
-              "true>>");
+    EXPECT_EQ(
+        pdf::ext_gstate_dictionary(0, 150, pdf::opacity_form::inline_state).write(),
+        "<</OPM 1/BM /Normal/CA 0.00/OP false/SMask /None/ca 1.00/AIS false/op false/Type /ExtGState/SA "
+        "true>>");
     pdf::reader_state state;
     const auto scaled = [&state](const char* dict, double stroke, double fill) {
         return scale_state(state, pdf::pdf_object::parse(dict), stroke, fill).write();
     };
-    EXPECT_EQ(scaled("<</Type/ExtGState/CA 0.6/ca 0.8>>", 50, 25), "<</Type/ExtGState/CA 0.30000/ca 0.20000>>");
+    EXPECT_EQ(scaled("<</Type/ExtGState/CA 0.6/ca 0.8>>", 50, 25),
+              "<</Type/ExtGState/CA 0.30000/ca 0.20000>>");
     EXPECT_EQ(scaled("<</Type/ExtGState/BM/Multiply>>", 50, 25),
               "<</ca 0.25000/CA 0.50000/Type/ExtGState/BM/Multiply>>");
     EXPECT_EQ(scaled("<</CA 0.8/ca 0.5>>", 150, 100), "<</CA 1.00000/ca 0.50000>>");
@@ -248,12 +250,12 @@ TEST(OpacityResources, RebuiltStatesAndContents) {
 // A chosen page is edited from its cached value: its resources and its
 // contents, the tool's stream first, the rest of its bytes as they stand.
 TEST(OpacityResources, RebuiltPages) {
-    const std::string file = test::classic_pdf(
-        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
-         {3, "<</Type /Page /Parent 2 0 R /Contents [12 0 R\r 13 0 R] /Resources <<>>>>"},
-         {4, "<</Type /Page /Parent 2 0 R>>"}},
-        1);
+    const std::string file =
+        test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                           {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+                           {3, "<</Type /Page /Parent 2 0 R /Contents [12 0 R\r 13 0 R] /Resources <<>>>>"},
+                           {4, "<</Type /Page /Parent 2 0 R>>"}},
+                          1);
     planned_file f(file);
     ASSERT_TRUE(f.analyzed);
     f.plan.state = 57;

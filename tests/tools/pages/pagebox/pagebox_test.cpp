@@ -1,7 +1,7 @@
 // The page boxes tool: presets, the settings line, the page choice, the box
 // rewriting of one page object, and whole files read back by pdfinfo.
-#include <gtest/gtest.h>
 #include <array>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
@@ -238,9 +238,10 @@ TEST(PageboxRun, ALatePageTheMarginsDoNotFitStopsTheFileBeforeItIsBegun) {
         const char* line;
         const char* refusal;  // nullptr: written
     };
-    for (const row& r : {row{"trim box asked", "leftm~60|rightm~60", "Page 7: The bleed margins are larger than the page."},
-                         row{"no trim box", "leftm~60|rightm~60|trimbox~0", nullptr},
-                         row{"the small page not chosen", "leftm~60|rightm~60|sides~0,0,0,1|ex_pages~1-6", nullptr}}) {
+    for (const row& r :
+         {row{"trim box asked", "leftm~60|rightm~60", "Page 7: The bleed margins are larger than the page."},
+          row{"no trim box", "leftm~60|rightm~60|trimbox~0", nullptr},
+          row{"the small page not chosen", "leftm~60|rightm~60|sides~0,0,0,1|ex_pages~1-6", nullptr}}) {
         SCOPED_TRACE(r.name);
         std::filesystem::remove(out);
         const auto run = scripts::run_step_on_each(tools, "pagebox", r.line, {in}, user);
@@ -265,8 +266,9 @@ TEST(PageboxRun, AnUntickedBoxThePageOnlyInheritsStaysInForce) {
     const std::map<int, std::string> objects{
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
         {2, "<< /Type /Pages /Kids [3 0 R] /Count 2 /MediaBox [0 0 612 792] >>"},
-        {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /CropBox [36 36 576 756]\n"
-            "   /ArtBox [50 100 300 400] >>"},
+        {3,
+         "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /CropBox [36 36 576 756]\n"
+         "   /ArtBox [50 100 300 400] >>"},
         {4, "<< /Type /Page /Parent 3 0 R /Contents 6 0 R >>"},
         {5, "<< /Type /Page /Parent 3 0 R /ArtBox [60 60 200 200] /Contents 6 0 R >>"},
         {6, "<< /Length 0 >>\nstream\n\nendstream"}};
@@ -278,8 +280,9 @@ TEST(PageboxRun, AnUntickedBoxThePageOnlyInheritsStaysInForce) {
         test::recording_user_port user;
         // Only the media and trim boxes ticked.
         const auto run = scripts::run_step_on_each(
-            tools, "pagebox", "mediabox~1|artbox~0|cropbox~0|bleedbox~0|trimbox~1|topm~0|bottomm~0|leftm~0|rightm~0",
-            {in}, user);
+            tools, "pagebox",
+            "mediabox~1|artbox~0|cropbox~0|bleedbox~0|trimbox~1|topm~0|bottomm~0|leftm~0|rightm~0", {in},
+            user);
         ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
         const auto out = dir / "inherits_pagebox.pdf";
         EXPECT_QPDF_CHECK_OK(out);

@@ -160,10 +160,12 @@ void resize_window_test::a_margin_no_page_could_take_is_refused_as_typed() {
     resize_window w(nullptr, state);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(test::typed_then_run(w, w.rightm(), QStringLiteral("99999999999999999999"), {t / "in.pdf"}),
-             QStringLiteral("Right \"99999999999999999999\" is longer than a PDF page can be (at most 38100000 cm "
-                            "a side)."));
-    for (const auto& e : fs::directory_iterator(t.path())) QCOMPARE(e.path().filename().string(), std::string("in.pdf"));
+    QCOMPARE(
+        test::typed_then_run(w, w.rightm(), QStringLiteral("99999999999999999999"), {t / "in.pdf"}),
+        QStringLiteral("Right \"99999999999999999999\" is longer than a PDF page can be (at most 38100000 cm "
+                       "a side)."));
+    for (const auto& e : fs::directory_iterator(t.path()))
+        QCOMPARE(e.path().filename().string(), std::string("in.pdf"));
 }
 
 QTEST_MAIN(resize_window_test)

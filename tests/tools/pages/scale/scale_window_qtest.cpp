@@ -168,10 +168,12 @@ void scale_window_test::a_size_no_page_could_take_is_refused_as_typed() {
         scale_window w(nullptr, state);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QString most = std::string(unit) == "mm" ? QStringLiteral("381000000 mm") : QStringLiteral("15000000 in");
-        QCOMPARE(test::typed_then_run(w, w.s_width(), QStringLiteral("12345678901234567890"), {t / "in.pdf"}),
-                 QStringLiteral("Page Width \"12345678901234567890\" is longer than a PDF page can be (at most ") +
-                     most + QStringLiteral(" a side)."));
+        const QString most =
+            std::string(unit) == "mm" ? QStringLiteral("381000000 mm") : QStringLiteral("15000000 in");
+        QCOMPARE(
+            test::typed_then_run(w, w.s_width(), QStringLiteral("12345678901234567890"), {t / "in.pdf"}),
+            QStringLiteral("Page Width \"12345678901234567890\" is longer than a PDF page can be (at most ") +
+                most + QStringLiteral(" a side)."));
         QVERIFY(!fs::exists(t / "in_scaled.pdf"));
     }
 }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "pdf/page/fonts.h"
-#include "pdf/writer/gradient.h"
 #include "pdf/page/page_text.h"
+#include "pdf/writer/gradient.h"
 #include "support/reference_texts.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_output.h"
@@ -272,8 +272,10 @@ TEST(variable_data_output, gradient_objects_of_the_worked_example) {
     EXPECT_EQ(pdf::gradient_stitching(stops, blends).write(),
               "<</FunctionType 3/Encode [0.0 1.0 0.0 1.0]/Domain [0.0 1.0]/Functions [22 0 R 23 0 R]/Bounds "
               "[0.50]>>");
-    EXPECT_NE(pdf::gradient_blend(stops[0], stops[1]).write().find("<</C0 [0 0 0 1]/C1 [1 0 0 0]"), std::string::npos);
-    EXPECT_NE(pdf::gradient_blend(stops[1], stops[2]).write().find("<</C0 [1 0 0 0]/C1 [0 1 0 0]"), std::string::npos);
+    EXPECT_NE(pdf::gradient_blend(stops[0], stops[1]).write().find("<</C0 [0 0 0 1]/C1 [1 0 0 0]"),
+              std::string::npos);
+    EXPECT_NE(pdf::gradient_blend(stops[1], stops[2]).write().find("<</C0 [1 0 0 0]/C1 [0 1 0 0]"),
+              std::string::npos);
     // Under two stops: no shading, and the numbering gives the row none.
     std::vector<variable_item> items = {
         row({"Text", "", "", "", "", "", "", "", "1", "", "linear@1%gradient_box@0 1 0 0*"})};
@@ -305,9 +307,9 @@ TEST(variable_data_output, page_dictionary) {
     EXPECT_NE(page_dictionary(r).write().find(">> /Shading <</Grad1 25 0 R >> /Font <<"), std::string::npos);
     r.annots = pdf::pdf_object::parse("[5 0 R 6 0 R]");
     r.width = 595.2756;
-    EXPECT_NE(
-        page_dictionary(r).write().find("<</Type /Page /Annots [5 0 R 6 0 R] /Parent 7 0 R /MediaBox [0 0 595.2756 "),
-        std::string::npos);
+    EXPECT_NE(page_dictionary(r).write().find(
+                  "<</Type /Page /Annots [5 0 R 6 0 R] /Parent 7 0 R /MediaBox [0 0 595.2756 "),
+              std::string::npos);
     variable_page_refs bare;
     bare.parent = 3;
     bare.content = 5;

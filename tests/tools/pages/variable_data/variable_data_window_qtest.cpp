@@ -883,7 +883,7 @@ void variable_data_window_test::a_quantity_repeats_the_page_the_list_begins_with
 void variable_data_window_test::a_list_of_several_pages_beside_a_loaded_data_file() {
     const struct {
         const char* list;
-        const char* shown;  // the run's message
+        const char* shown;               // the run's message
         std::vector<std::string> texts;  // the written pages' texts; empty: nothing written
     } cases[] = {
         {"1,1", "in_variable.pdf file created.", {"Ann", "", "", ""}},
