@@ -87,21 +87,6 @@ pdf_object::pdf_object(const pdf_object& other)
     }
 }
 
-[[gnu::always_inline]] pdf_object& pdf_object::operator=(pdf_object&& other) noexcept {
-    // The parser's way, every value it reads: neither keeps its text inside.
-    if (!text_inside_ && !other.text_inside_) {
-        take_facts(other);
-        text_ = other.text_;
-        owner_ = std::move(other.owner_);
-        body_ = std::move(other.body_);
-        return *this;
-    }
-    return pdf_object_parts::take_inside(*this, other);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
 // A move where either side keeps its text inside the value.
 pdf_object& pdf_object_parts::take_inside(pdf_object& self, pdf_object& other) noexcept {
     if (&self == &other) return self;

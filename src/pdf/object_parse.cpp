@@ -171,6 +171,20 @@ private:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 #endif
+[[gnu::always_inline]] pdf_object& pdf_object::operator=(pdf_object&& other) noexcept {
+    // The parser's way, every value it reads: neither keeps its text inside.
+    if (!text_inside_ && !other.text_inside_) {
+        take_facts(other);
+        text_ = other.text_;
+        owner_ = std::move(other.owner_);
+        body_ = std::move(other.body_);
+        return *this;
+    }
+    return pdf_object_parts::take_inside(*this, other);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Reads values the way the lexer's value_end steps over them, so that a
 // value's source is exactly what dict_value gives for it: one reader of the
