@@ -122,15 +122,19 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     bool last_summarized = false;
     std::optional<fs::path> first_unwritten;
 
+    // The run ends at entry `at`: it and the entries not reached stay in the
+    // list as they were.
+    const auto end_run_at = [&](std::size_t at) {
+        next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(at), inputs.end());
+        state.files = std::move(next_files);
+        out.ended_early = true;
+        note_run_failed(state, inputs[at]);
+    };
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const fs::path& pdf_in = inputs[i];
         if (pdf_in.empty()) {
             // The entries not reached stay as they were.
-            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i),
-                              inputs.end());
-            state.files = std::move(next_files);
-            out.ended_early = true;
-            note_run_failed(state, pdf_in);
+            end_run_at(i);
             return out;
         }
         user.set_file_name("");
@@ -182,11 +186,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         if (engine.stops_run()) {
             // The user declined to go on: this entry and the ones not
             // reached stay as they were, and nothing after the file runs.
-            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i),
-                              inputs.end());
-            state.files = std::move(next_files);
-            out.ended_early = true;
-            note_run_failed(state, pdf_in);
+            end_run_at(i);
             return out;
         }
         if (read && !written.written && tool.failure_ends_run) {

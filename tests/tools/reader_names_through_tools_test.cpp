@@ -124,6 +124,30 @@ bool shows(const test::file_words& text, std::size_t k, const std::string& word)
                        [&](const test::placed_word& w) { return w.text == word; });
 }
 
+// Runs every page step word on each of `sources` (each a name and a
+// file's bytes) and hands `check` each output written, once it has passed
+// qpdf --check, with qpdf's reading of it.
+template <class Sources, class Check>
+void check_every_step_output(const Sources& sources, const std::string& stem, Check check) {
+    const test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    int run = 0;
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        const fs::path file = dir / (stem + std::to_string(++run) + ".pdf");
+        test::write_bytes(file, source.file);
+        test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word,
+                                     const std::string& line) {
+            const auto out = test::step_output_of_copy(tools, word, line, file, dir / std::to_string(++run));
+            if (out.empty()) return;
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto doc = test::qpdf_json(out);
+            ASSERT_TRUE(doc);
+            check(out, doc);
+        });
+    }
+}
+
 TEST(reader_names_through_tools, a_named_opening_action_opens_the_page_that_shows_its_page_in_every_step) {
     const struct {
         const char* name;
@@ -145,42 +169,28 @@ TEST(reader_names_through_tools, a_named_opening_action_opens_the_page_that_show
          named_action_pdf("/two", "/Dests 10 0 R",
                           {{10, "<< /one [3 0 R /Fit] /two 11 0 R >>"}, {11, "[6 0 R /Fit]"}})},
     };
-    const test::temp_folder dir;
-    const auto tools = tools::builtin_tools();
-    int run = 0, kept = 0;
-    for (const auto& source : sources) {
-        SCOPED_TRACE(source.name);
-        const fs::path file = dir / ("named" + std::to_string(++run) + ".pdf");
-        test::write_bytes(file, source.file);
-        test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word,
-                                     const std::string& line) {
-            const auto out = test::step_output_of_copy(tools, word, line, file, dir / std::to_string(++run));
-            if (out.empty()) return;
-            EXPECT_QPDF_CHECK_OK(out);
-            const auto doc = test::qpdf_json(out);
-            ASSERT_TRUE(doc);
-            const test::file_words text = test::words_of(out);
-            const std::vector<std::string> pages = test::qpdf_pages(*doc);
-            bool two_shown = false;
-            for (std::size_t k = 0; k < pages.size(); ++k) two_shown = two_shown || shows(text, k, "two");
-            const json_value& catalog =
-                test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
-            const json_value& action = catalog["/OpenAction"];
-            if (!two_shown) {
-                // No page of this output shows page 2: the action goes.
-                EXPECT_TRUE(action.is_null()) << "an opening action with page 2 not shown";
-                return;
-            }
-            ASSERT_FALSE(action.is_null()) << "the opening action was dropped";
-            const json_value* dest = destination_of(*doc, action);
-            ASSERT_TRUE(dest && !dest->items.empty()) << "the opening action leads nowhere";
-            const auto page = std::find(pages.begin(), pages.end(), dest->items.front().text);
-            ASSERT_NE(page, pages.end()) << dest->items.front().text << " is no page";
-            EXPECT_TRUE(shows(text, static_cast<std::size_t>(page - pages.begin()), "two"))
-                << "opens page " << (page - pages.begin() + 1) << ", which does not show page 2";
-            ++kept;
-        });
-    }
+    int kept = 0;
+    check_every_step_output(sources, "named", [&](const fs::path& out, const auto& doc) {
+        const test::file_words text = test::words_of(out);
+        const std::vector<std::string> pages = test::qpdf_pages(*doc);
+        bool two_shown = false;
+        for (std::size_t k = 0; k < pages.size(); ++k) two_shown = two_shown || shows(text, k, "two");
+        const json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+        const json_value& action = catalog["/OpenAction"];
+        if (!two_shown) {
+            // No page of this output shows page 2: the action goes.
+            EXPECT_TRUE(action.is_null()) << "an opening action with page 2 not shown";
+            return;
+        }
+        ASSERT_FALSE(action.is_null()) << "the opening action was dropped";
+        const json_value* dest = destination_of(*doc, action);
+        ASSERT_TRUE(dest && !dest->items.empty()) << "the opening action leads nowhere";
+        const auto page = std::find(pages.begin(), pages.end(), dest->items.front().text);
+        ASSERT_NE(page, pages.end()) << dest->items.front().text << " is no page";
+        EXPECT_TRUE(shows(text, static_cast<std::size_t>(page - pages.begin()), "two"))
+            << "opens page " << (page - pages.begin() + 1) << ", which does not show page 2";
+        ++kept;
+    });
     EXPECT_GT(kept, 4 * 20);
 }
 
@@ -238,36 +248,22 @@ TEST(reader_names_through_tools, a_number_the_file_lacks_reaches_nothing_the_rea
              {6, "<< /Producer (six) >>"},
          })},
     };
-    const test::temp_folder dir;
-    const auto tools = tools::builtin_tools();
-    int run = 0, checked = 0;
-    for (const auto& source : sources) {
-        SCOPED_TRACE(source.name);
-        const fs::path file = dir / ("numbers" + std::to_string(++run) + ".pdf");
-        test::write_bytes(file, source.file);
-        test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word,
-                                     const std::string& line) {
-            const auto out = test::step_output_of_copy(tools, word, line, file, dir / std::to_string(++run));
-            if (out.empty()) return;
-            EXPECT_QPDF_CHECK_OK(out);
-            const auto doc = test::qpdf_json(out);
-            ASSERT_TRUE(doc);
-            for (const std::string& page : test::qpdf_pages(*doc)) {
-                for (const json_value& item :
-                     test::qpdf_resolved(*doc, test::qpdf_object(*doc, page)["/Annots"]).items) {
-                    const std::string found = forbidden_kind(*doc, item);
-                    EXPECT_EQ(found, "") << "page " << page << " lists " << item.text << " as an annotation";
-                }
+    int checked = 0;
+    check_every_step_output(sources, "numbers", [&](const fs::path& out, const auto& doc) {
+        for (const std::string& page : test::qpdf_pages(*doc)) {
+            for (const json_value& item :
+                 test::qpdf_resolved(*doc, test::qpdf_object(*doc, page)["/Annots"]).items) {
+                const std::string found = forbidden_kind(*doc, item);
+                EXPECT_EQ(found, "") << "page " << page << " lists " << item.text << " as an annotation";
             }
-            const json_value& catalog =
-                test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
-            for (const char* key : {"/Dangle7", "/Dangle8"}) {
-                const std::string found = forbidden_kind(*doc, catalog[key]);
-                EXPECT_EQ(found, "") << key << " names " << catalog[key].text;
-            }
-            ++checked;
-        });
-    }
+        }
+        const json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+        for (const char* key : {"/Dangle7", "/Dangle8"}) {
+            const std::string found = forbidden_kind(*doc, catalog[key]);
+            EXPECT_EQ(found, "") << key << " names " << catalog[key].text;
+        }
+        ++checked;
+    });
     EXPECT_GT(checked, 2 * 20);
 }
 
