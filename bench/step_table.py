@@ -12,6 +12,9 @@ once into --data and kept for the next run:
   objstm   the plain file rewritten by qpdf --object-streams=generate
   image    500 pages of one 500 x 200 RGB image each (about 150 MB)
   million  1,000,000 distinct pages sharing one content stream (about 95 MB)
+and, asked for by --kinds only (its peers take minutes):
+  form20k  the long filled form: make-form-mk.py --pages 20000 --fields 13
+           (55 MB), whose peaks the bound holds whatever the page count
 
 Timings: each step and its peer run in turn (ours, peer; then peer, ours on
 the next round), one at a time, pinned to --cpus; figures are medians of the
@@ -77,12 +80,15 @@ from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KINDS = ["plain", "form", "objstm", "image", "million"]
+# Kinds timed only when --kinds names them.
+ASKED_KINDS = ["form20k"]
 DESCRIBED = {
     "plain": "2,000-page plain",
     "form": "2,000-page filled form",
     "objstm": "2,000-page object streams",
     "image": "500-page images",
     "million": "1,000,000 pages",
+    "form20k": "20,000-page filled form",
 }
 SHEET = {"single_copy", "ups", "signature", "centre_pin", "gang", "join"}
 STAMP = {"add_text", "shapes", "opa_marks", "color_strip", "variable_data"}
@@ -245,8 +251,9 @@ def make_input(kind, data, maker):
     part = path + ".part"
     if kind == "plain":
         write_plain(part)
-    elif kind == "form":
-        subprocess.run([sys.executable, maker, part, "--pages", "2000", "--fields", "13"], check=True)
+    elif kind in ("form", "form20k"):
+        pages = "20000" if kind == "form20k" else "2000"
+        subprocess.run([sys.executable, maker, part, "--pages", pages, "--fields", "13"], check=True)
     elif kind == "objstm":
         subprocess.run(["qpdf", "--object-streams=generate", make_input("plain", data, maker), part], check=True)
     elif kind == "image":
@@ -324,7 +331,7 @@ def time_kind(kind, args, ours, maker, rows, raw):
     values = {"{in}": os.path.join(folder, "in.pdf"), "{in2}": os.path.join(folder, "in2.pdf"),
               "{stamp}": os.path.join(folder, "stamp.pdf"), "{out}": os.path.join(folder, "peer_out.pdf")}
     size = os.path.getsize(data_in)
-    last = {"plain": 2000, "form": 2000, "objstm": 2000, "image": 500, "million": 1_000_000}[kind]
+    last = {"plain": 2000, "form": 2000, "objstm": 2000, "image": 500, "million": 1_000_000, "form20k": 20000}[kind]
     rounds = args.million_rounds if kind == "million" else args.rounds
     warmup = 0 if kind == "million" else 1
     bound = args.million_timeout if kind == "million" else args.timeout
@@ -411,7 +418,7 @@ def table(work, rows):
             print(line.rstrip("\n") + "  ")
         print()
     timings = {}
-    for kind in KINDS:
+    for kind in KINDS + ASKED_KINDS:
         raw = os.path.join(work, f"raw_{kind}.tsv")
         if not os.path.exists(raw):
             continue
@@ -442,7 +449,7 @@ def table(work, rows):
     print("|---|---|---|---|---|---|---|---|---|---|---|---|")
     for word, name, _ in rows:
         step = word if name == "defaults" else f"{word} ({name})"
-        for kind in KINDS:
+        for kind in KINDS + ASKED_KINDS:
             entry = timings.get((kind, word, name))
             if entry is None:
                 continue
@@ -531,7 +538,7 @@ def main():
     maker = form_maker(args.form_maker)
     kinds = [k for k in args.kinds.split(",") if k]
     for k in kinds:
-        if k not in KINDS:
+        if k not in KINDS + ASKED_KINDS:
             sys.exit(f"no such kind: {k}")
     print(f"work folder {args.work}; inputs in {args.data}; timings on processors {args.cpus}", file=sys.stderr)
     for k in kinds:

@@ -69,9 +69,9 @@ reader_options library_reader_options() {
     options.check_pages = false;
     options.accept_no_pages = true;
     options.header_search = true;
-    // A long file is mapped, read through once by the analysis and then
-    // object by object as its pages are copied: what was read goes again.
-    options.let_go_every = std::size_t{16} << 20;
+    // Every import stays open until the output is written: each holds
+    // half the window of a file read alone.
+    options.let_go_every = reader_options{}.let_go_every / 2;
     return options;
 }
 

@@ -417,9 +417,21 @@ lookup locate(reader_state& state, std::int64_t number) {
     }
     const auto s = static_cast<std::size_t>(state.object_start[k]);
     const auto e = static_cast<std::size_t>(state.object_end[k]);
-    if (state.options.let_go_every != 0) {
-        // A lookup touches at least the page of the file it reads.
-        state.touched_since_let_go += std::max<std::size_t>(e - s, 4096);
+    if (state.options.let_go_every != 0 && state.mb.size() > state.options.let_go_every) {
+        // A lookup touches the pages of the file its object stands on, the
+        // one it shares with the last lookup's end counted once (a walk
+        // through small objects in file order touches each page once); of
+        // a long stream, only its first 64 KB: the writer copies the rest
+        // file to file, and what a decoder reads of it is not counted.
+        constexpr std::size_t page = 4096;
+        constexpr std::size_t stream_read_through = 64 * 1024;
+        const bool stream = k < state.object_facts.size() && (state.object_facts[k] & object_fact::stream);
+        const std::size_t end = stream ? std::min(e, s + stream_read_through) : e;
+        std::size_t first = s / page;
+        const std::size_t last = (std::max(end, s + 1) - 1) / page;
+        if (first == state.last_touched_page) ++first;
+        if (last >= first) state.touched_since_let_go += (last - first + 1) * page;
+        state.last_touched_page = last;
         if (state.touched_since_let_go >= state.options.let_go_every) {
             state.mb.let_go();
             state.touched_since_let_go = 0;

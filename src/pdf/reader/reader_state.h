@@ -125,8 +125,9 @@ struct reader_options {
     // A mapped file's pages are let go of once lookups have touched about
     // this many bytes of it (0: never): a run through a file several times
     // the memory it needs of it then holds only what it reads now, and what
-    // it reads again comes back from the file.
-    std::size_t let_go_every = 0;
+    // it reads again comes back from the file. A file no longer than this
+    // is held whole: letting go of it would only read it again.
+    std::size_t let_go_every = std::size_t{16} << 20;
     // Past this many parsed values a walk over the pages lets go of each
     // page it is done with (let_go_of_page): a file of tens of thousands of
     // pages keeps them all, since they cost some tens of MB and each later
@@ -176,6 +177,8 @@ struct reader_state {
     // About how much of a mapped file the lookups have touched since its
     // pages were last let go of (see reader_options::let_go_every).
     std::size_t touched_since_let_go = 0;
+    // The page of the file (in 4 KB pages) the last lookup ended on.
+    std::size_t last_touched_page = SIZE_MAX;
     std::int64_t cpos = 0;        // working offset of the reader's scans
     std::int64_t xref_start = 0;  // offset named by the last "startxref"
 

@@ -99,13 +99,16 @@ TEST(MappedInput, AnOutputHeldInMemoryTakesWhatTheFileTakes) {
 }
 
 // Pages let go of come back from the file as they are read again: the
-// output is the one the held bytes give, however often they go.
+// output is the one the held bytes give, however often they go (every
+// lookup, every few, or never where the file is no longer than the
+// reader's own window).
 TEST(MappedInput, PagesLetGoOfAreReadAgainFromTheFile) {
     test::temp_folder dir;
     const std::string file = image_pages(6, 200 * 1024);
     test::write_bytes(dir / "in.pdf", file);
     ASSERT_TRUE(impose(base::file_bytes(file), dir / "held.pdf").written);
-    for (const std::size_t every : {std::size_t{1}, std::size_t{64} << 10}) {
+    ASSERT_GT(reader_options{}.let_go_every, file.size());
+    for (const std::size_t every : {std::size_t{1}, std::size_t{64} << 10, reader_options{}.let_go_every}) {
         SCOPED_TRACE(every);
         auto mapped = base::map_file(dir / "in.pdf");
         ASSERT_TRUE(mapped);
