@@ -103,6 +103,38 @@ TEST(AtomicOutput, ExpectedSizeIsOnlyAHint) {
     EXPECT_EQ(files_in(dir.path()), 2u);
 }
 
+// The blocks held by the one file in `dir` (the output's own, before commit).
+std::int64_t blocks_held(const std::filesystem::path& dir) {
+    struct stat st {};
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (::stat(entry.path().c_str(), &st) == 0) return static_cast<std::int64_t>(st.st_blocks) * 512;
+    return -1;
+}
+
+// Only an output of several megabytes reserves its blocks ahead: for a
+// short one the reservation saves nothing at the writes and costs the sync
+// that makes a replacing output durable.
+TEST(AtomicOutput, OnlyALargeExpectedSizeReservesBlocks) {
+    for (const std::int64_t expected : {std::int64_t{1} << 20, std::int64_t{3} << 20}) {
+        test::temp_folder dir;
+        base::atomic_output out(dir / "small.pdf");
+        out.expect_size(expected);
+        EXPECT_EQ(blocks_held(dir.path()), 0) << expected;
+        out.write(std::string(5000, 's'));
+        ASSERT_TRUE(out.commit().ok);
+        EXPECT_EQ(std::filesystem::file_size(dir / "small.pdf"), 5000u);
+    }
+    // A large one does, where the file system reserves at all.
+    test::temp_folder dir;
+    base::atomic_output out(dir / "large.pdf");
+    out.expect_size(std::int64_t{16} << 20);
+    const std::int64_t held = blocks_held(dir.path());
+    EXPECT_TRUE(held == 0 || held >= (std::int64_t{16} << 20)) << held;
+    out.write(std::string(5000, 'l'));
+    ASSERT_TRUE(out.commit().ok);
+    EXPECT_EQ(std::filesystem::file_size(dir / "large.pdf"), 5000u);
+}
+
 }  // namespace
 }  // namespace orvane
 

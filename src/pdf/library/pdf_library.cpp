@@ -6,11 +6,6 @@
 #include <exception>
 #include <limits>
 #include <optional>
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-global.h>
-#include <poppler/cpp/poppler-image.h>
-#include <poppler/cpp/poppler-page-renderer.h>
-#include <poppler/cpp/poppler-page.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -19,6 +14,7 @@
 #include "geometry/page_limit.h"
 #include "pdf/library/library_carry.h"
 #include "pdf/library/library_output.h"
+#include "pdf/library/page_pictures.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
@@ -34,18 +30,6 @@ namespace orvane::pdf {
 namespace {
 
 std::string file_name(const std::filesystem::path& file) { return file.filename().string(); }
-
-// Poppler prints every complaint about a damaged file to the error stream;
-// the caller reports failures through results instead.
-void quiet_poppler(const std::string&, void*) {}
-
-void silence_poppler_once() {
-    static const bool done = [] {
-        poppler::set_debug_error_function(quiet_poppler, nullptr);
-        return true;
-    }();
-    (void)done;
-}
 
 bool unit_scale(double x, double y) { return x == 1.0 && y == 1.0; }
 
@@ -84,7 +68,7 @@ struct import_source {
     std::string name;
     int opened = 0;  // its place in the order of opening, from 1
     reader_state state;
-    std::unique_ptr<poppler::document> rendered;  // made at the first render
+    std::unique_ptr<picture_document> rendered;  // made at the first render
     bool render_failed = false;
 };
 
@@ -343,46 +327,16 @@ library_result pdf_library_document::edit_page(int page) {
 
 library_result pdf_library_document::end_page() { return library_result::success(); }
 
-// The page rendered and turned into three bytes a pixel.
-static picture_result picture_of(poppler::page& source, const std::string& failed) {
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_argb32);
-    const poppler::image image = renderer.render_page(&source);
-    if (!image.is_valid() || image.format() != poppler::image::format_argb32)
-        return {library_result::failure(failed), {}};
-    page_picture picture;
-    picture.width = image.width();
-    picture.height = image.height();
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
-    const char* rows = image.const_data();
-    std::size_t out = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::size_t>(y) *
-                                                                            image.bytes_per_row());
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint32_t argb = row[x];
-            picture.pixels[out++] = static_cast<char>((argb >> 16) & 0xff);
-            picture.pixels[out++] = static_cast<char>((argb >> 8) & 0xff);
-            picture.pixels[out++] = static_cast<char>(argb & 0xff);
-        }
-    }
-    return {library_result::success(), std::move(picture)};
-}
-
 picture_result render_pdf_bytes(std::string_view bytes, int page) {
     const std::string failed = "Unable to render page " + std::to_string(page) + ".";
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) || page < 1)
-        return {library_result::failure(failed), {}};
-    silence_poppler_once();
-    // Poppler reads from the buffer while it renders; it must outlive the document.
+    if (page < 1) return {library_result::failure(failed), {}};
+    // The renderer reads from the buffer while it draws; it must outlive the document.
     std::vector<char> data(bytes.begin(), bytes.end());
-    std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(data.data(), static_cast<int>(data.size())));
-    if (!document || document->is_locked() || page > document->pages())
+    const auto document = picture_document::open(std::string_view(data.data(), data.size()));
+    page_picture picture;
+    if (!document || page > document->pages() || !document->render(page - 1, picture))
         return {library_result::failure(failed), {}};
-    std::unique_ptr<poppler::page> source(document->create_page(page - 1));
-    if (!source) return {library_result::failure(failed), {}};
-    return picture_of(*source, failed);
+    return {library_result::success(), std::move(picture)};
 }
 
 picture_result pdf_library_document::render_page(int page) {
@@ -390,26 +344,16 @@ picture_result pdf_library_document::render_page(int page) {
         return {library_result::failure("Page " + std::to_string(page) + " is out of range."), {}};
     const auto& origin = state_->origins[page - 1];
     auto& file = *origin.source;
-    silence_poppler_once();
-    const std::string_view bytes = file.state.mb.view();
     if (!file.rendered && !file.render_failed) {
-        if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-            file.render_failed = true;
-        } else {
-            file.rendered.reset(
-                poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-            if (!file.rendered || file.rendered->is_locked()) {
-                file.rendered.reset();
-                file.render_failed = true;
-            }
-        }
+        file.rendered = picture_document::open(file.state.mb.view());
+        if (!file.rendered) file.render_failed = true;
     }
     const std::string failed =
         "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
-    if (!file.rendered) return {library_result::failure(failed), {}};
-    std::unique_ptr<poppler::page> source(file.rendered->create_page(origin.index));
-    if (!source) return {library_result::failure(failed), {}};
-    return picture_of(*source, failed);
+    page_picture picture;
+    if (!file.rendered || !file.rendered->render(origin.index, picture))
+        return {library_result::failure(failed), {}};
+    return {library_result::success(), std::move(picture)};
 }
 
 library_result pdf_library_document::close_file() {

@@ -44,10 +44,12 @@ const pdf_object* entry_held(const reader_state& state, const pdf_object& node, 
 // that the file lacks as every lookup through get_object tells of it.
 const pdf_object* entry_held(reader_state& state, const pdf_object& node, std::string_view key,
                              base::user_port& user) {
-    const pdf_object* held = entry_held(static_cast<const reader_state&>(state), node, key);
-    if (const pdf_object* value = node.get(key); !held && value && value->is_reference())
-        get_object(state, value->ref_number(), user);
-    return held;
+    // The key is looked up once: every page climbs for each of its attributes.
+    const pdf_object* value = node.get(key);
+    if (!value) return nullptr;
+    if (!reads_null(state, *value)) return value;
+    if (value->is_reference()) get_object(state, value->ref_number(), user);
+    return nullptr;
 }
 
 // The attributes of `node` and its ancestors, each from the nearest node
