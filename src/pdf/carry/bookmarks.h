@@ -573,9 +573,9 @@ private:
         std::vector<std::int64_t> copies;
     };
     std::map<std::int64_t, shared_field> shared_fields_;  // by the widget, in order
-    // By source page index, the first new page that shows it: a page shown
-    // again is a copy of it.
-    std::unordered_map<std::size_t, std::int64_t> first_owners_;
+    // By source page index, the first new page that shows it (0: none; -1
+    // not shown yet): a page shown again is a copy of it.
+    std::vector<std::int64_t> first_owners_;
     // Whether the annotation object itself is placed already, by the step
     // of its first page: by its number, and past the file's numbers in the
     // set.

@@ -190,6 +190,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         forms[i] = forms[first->second];
         page_written[i] = page_written[first->second];
     }
+    // The server keeps its own table of the pages by number: a long file's
+    // map goes before the output is written.
+    std::unordered_map<std::int64_t, std::size_t>().swap(page_index);
 
     if (options.number_added_objects) options.number_added_objects();
 
