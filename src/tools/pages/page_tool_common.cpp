@@ -256,7 +256,11 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
 
     numbers_ = pdf::new_object_names(reader, options);
     options.names = &numbers_;
-    sheets_ = numbers_.reserve_sheets(pages_.size());
+    first_sheet_ = numbers_.next_number();
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        numbers_.reserve();
+        numbers_.reserve();
+    }
     pdf::page_mapping mapping;
     for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
         for (const pdf::drawn_source& shown : pages_.shows(i)) {
@@ -268,7 +272,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
                 *d.page < reader.page_dim.size() ? reader.page_dim[*d.page] : geometry::rect{};
             const geometry::rect visible = pdf::shown_part(pdf::visible_part(pages_.media(i), shown),
                                                            shown.matrix, box.width(), box.height());
-            mapping.place(reader.pages[*d.page].number, sheets_.pages[i].number, d.matrix,
+            mapping.place(reader.pages[*d.page].number, sheet(i).number, d.matrix,
                           pdf::in_page_units(visible, pages_.media(i)));
         }
     }
@@ -288,7 +292,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         // A page drawn first here, and only once, keeps its own /Annots
         // value where nothing of it needs a copy.
         if (const auto k = count == 1 ? drawings[from].page : std::nullopt; k && first_page[*k] == i) {
-            if (const auto placed = carry_->page_annotations(*k, sheets_.pages[i])) {
+            if (const auto placed = carry_->page_annotations(*k, sheet(i))) {
                 keep_annotations(i, placed->items());
             } else {
                 annots_end_[i] = annots_.size();
@@ -299,7 +303,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         items.clear();
         for (std::size_t j = from; j < at; ++j)
             if (const drawing_of& d = drawings[j]; d.page)
-                carry_->placed_annotations(*d.page, pdf::placed_link(d.matrix), sheets_.pages[i], items);
+                carry_->placed_annotations(*d.page, pdf::placed_link(d.matrix), sheet(i), items);
         keep_annotations(i, items);
         if (items.empty()) annots_kind_[i] = annots_kind::none;
     }
@@ -307,7 +311,10 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     boxes_ = pdf::page_form_boxes(reader, options.forms, user);
 
     phase_ = [this](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.add_page_tree(c.page_tree, sheets_.pages);
+        std::vector<pdf::reference> kids(pages_.size());
+        for (std::size_t i = 0; i < kids.size(); ++i) kids[i] = sheet(i);
+        c.out.add_page_tree(c.page_tree, kids);
+        std::vector<pdf::reference>().swap(kids);
         for (std::size_t i = 0; i < pages_.size(); ++i) {
             pdf::new_page page = make_page_(i, pages_);
             page.media = pages_.media(i);
@@ -317,12 +324,12 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
                 page.kept_boxes = &boxes_;
             }
             page.parent = c.page_tree.number;
-            page.contents = {sheets_.contents[i].number};
+            page.contents = {sheet_content(i).number};
             page.annots = annots_kind_[i] != annots_kind::own ? annotations_of(i)
                           : own_annots_[i] != 0 ? carried_annotations(c.state, own_annots_[i], c.user)
                                                 : pdf::pdf_object();
-            c.out.add_page(sheets_.pages[i], std::move(page));
-            c.out.add_stream(sheets_.contents[i], {}, pages_.content(i), pdf::stream_line_end::in_bytes);
+            c.out.add_page(sheet(i), std::move(page));
+            c.out.add_stream(sheet_content(i), {}, pages_.content(i), pdf::stream_line_end::in_bytes);
             if (!c.out.ok()) break;  // the writer reports the failed write
         }
         return std::nullopt;

@@ -174,7 +174,14 @@ private:
     drawn_pages pages_;
     drawn_page_maker make_page_;
     pdf::object_numbers numbers_;
-    pdf::object_numbers::sheet_numbers sheets_;
+    // The new pages' names, each page's followed by its content's, as
+    // object_numbers::reserve_sheets hands them out: from the first alone,
+    // as a long file has a million.
+    std::int64_t first_sheet_ = 0;
+    pdf::reference sheet(std::size_t i) const { return {first_sheet_ + 2 * static_cast<std::int64_t>(i), 0}; }
+    pdf::reference sheet_content(std::size_t i) const {
+        return {first_sheet_ + 2 * static_cast<std::int64_t>(i) + 1, 0};
+    }
     std::unique_ptr<pdf::carry_over> carry_;
     // Per new page: its /Annots items, or none for its one source page's
     // own, carried as it stands. The items of every page stand in one list,
