@@ -19,6 +19,7 @@
 // object it has already seen, so a cyclic outline or name tree ends.
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "base/repeated_values.h"
 #include "geometry/page_list.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
@@ -64,7 +66,7 @@ public:
     // The number of the new page that shows a source page (by its number);
     // nullopt when no new page shows it.
     std::optional<std::int64_t> find(std::int64_t source_page) const;
-    bool empty() const { return map_.empty(); }
+    bool empty() const { return kept_.empty(); }
     // For an output that keeps no source page as a page of its own: a
     // destination naming a source page that no new page shows would lead
     // to an object that is no page, so it is dropped (written as null, which
@@ -102,12 +104,38 @@ private:
         placement matrix;
         std::optional<geometry::rect> visible;
     };
+    // How a page is drawn where it is shown: a layout's sheets repeat a
+    // few of these, kept once each (a long file places a million pages).
+    struct look {
+        placement matrix;
+        geometry::rect visible;
+        bool has_visible = false;
+    };
+    struct same_look {
+        bool operator()(const look& x, const look& y) const;
+    };
+    // One showing, in the order they were noted; `look` unplaced for a page
+    // shown with no placement (one_to_one without steps).
+    static constexpr std::uint32_t unplaced = UINT32_MAX;
+    struct kept {
+        std::int64_t page = 0, new_page = 0;
+        std::uint32_t look = unplaced;
+    };
+    // The showings of source page `page`, as indices into kept_, in the
+    // order they were noted.
+    std::span<const std::uint32_t> showings_of(std::int64_t page) const;
+    // Whether any showing of `showings` places its page.
+    bool placed(std::span<const std::uint32_t> showings) const;
     // The first of `showings` that shows the array's spot; when none does,
     // the one that shows the nearest spot (the first of those as near).
-    const shown_at* showing(const pdf_object& array, const std::vector<shown_at>& showings) const;
-    // Source page number -> new page number.
-    std::unordered_map<std::int64_t, std::int64_t> map_;
-    std::unordered_map<std::int64_t, std::vector<shown_at>> places_;
+    std::optional<shown_at> showing(const pdf_object& array, std::span<const std::uint32_t> showings) const;
+    std::vector<kept> kept_;
+    base::repeated_values<look, same_look> looks_;
+    // kept_'s indices by source page, then in the order noted: sorted when
+    // first asked after a place (the carry asks for it when it takes the
+    // mapping, before any thread reads it).
+    mutable std::vector<std::uint32_t> by_page_;
+    void index() const;
     const reader_state* table_ = nullptr;
     bool drop_unshown_ = false;
 };
@@ -129,6 +157,30 @@ struct link_rectangle {
 // changes nothing or cannot place an annotation (see is_usable).
 link_rectangle placed_link(const placement& m);
 
+// The link rectangle of each page by index (link_options::per_page): a long
+// file's pages repeat a few of them, kept once each. A page past those set
+// has none.
+class page_steps {
+public:
+    page_steps() = default;
+    page_steps(std::initializer_list<link_rectangle> steps);
+    // `pages` pages, those not set before with no step.
+    void resize(std::size_t pages);
+    void set(std::size_t page, const link_rectangle& step);
+    void push_back(const link_rectangle& step) { index_.push_back(steps_.index_of(step)); }
+    std::size_t size() const { return index_.size(); }
+    bool empty() const { return index_.empty(); }
+    // Valid until the next `set` or `resize`.
+    const link_rectangle& operator[](std::size_t page) const { return steps_[index_[page]]; }
+
+private:
+    struct same_step {
+        bool operator()(const link_rectangle& x, const link_rectangle& y) const;
+    };
+    std::vector<std::uint32_t> index_;
+    base::repeated_values<link_rectangle, same_step> steps_;
+};
+
 // Which links the rectangle step moves, by the page whose /Annots lists them.
 enum class link_pages { all, odd, even, selected };
 
@@ -142,7 +194,7 @@ struct link_options {
     // that pages placed differently move their own annotations; `rectangle`
     // and `pages` are then not used. An annotation no page lists, or listed
     // by a page past the end, stays.
-    std::vector<link_rectangle> per_page;
+    page_steps per_page;
 };
 
 // The resize tool's margin and Set Size fields, for the shift of its links.
@@ -521,9 +573,9 @@ private:
         std::vector<std::int64_t> copies;
     };
     std::map<std::int64_t, shared_field> shared_fields_;  // by the widget, in order
-    // By source page index, the first new page that shows it: a page shown
-    // again is a copy of it.
-    std::unordered_map<std::size_t, std::int64_t> first_owners_;
+    // By source page index, the first new page that shows it (0: none; -1
+    // not shown yet): a page shown again is a copy of it.
+    std::vector<std::int64_t> first_owners_;
     // Whether the annotation object itself is placed already, by the step
     // of its first page: by its number, and past the file's numbers in the
     // set.

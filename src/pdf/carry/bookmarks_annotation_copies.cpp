@@ -63,7 +63,9 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
                                     std::vector<pdf_object>& items) {
     std::string key;
     const std::int64_t owner = new_page.number > 0 ? new_page.number : 0;
-    const bool page_copy = first_owners_.try_emplace(page, owner).first->second != owner;
+    if (page >= first_owners_.size()) first_owners_.resize(std::max(page + 1, state_.pages.size()), -1);
+    if (first_owners_[page] < 0) first_owners_[page] = owner;
+    const bool page_copy = first_owners_[page] != owner;
     for (const annotation_item& entry : annotation_items(page)) {
         const pdf_object item = item_value(entry);
         const auto ref = reference_of(item);

@@ -336,10 +336,12 @@ void carry_over::find_turned_appearances() {
     appearance_copies_.clear();
     copy_for_page_.clear();
     // Where no page turns, every appearance stays as it is.
-    if (std::none_of(links_.per_page.begin(), links_.per_page.end(), [](const link_rectangle& step) {
-            return step.how == link_rectangle::kind::place && !keeps_orientation(step.matrix);
-        }))
-        return;
+    bool turns = false;
+    for (std::size_t k = 0; k < links_.per_page.size() && !turns; ++k) {
+        const link_rectangle& step = links_.per_page[k];
+        turns = step.how == link_rectangle::kind::place && !keeps_orientation(step.matrix);
+    }
+    if (!turns) return;
     // Each appearance with the pages whose annotations show it, and whether
     // one shows it now (its normal appearance, in the state /AS chooses).
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> pages_of;

@@ -21,9 +21,9 @@ page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
                                       const std::vector<reference>& new_pages) {
     page_mapping m;
     const std::size_t n = std::min(pages.size(), new_pages.size());
-    m.map_.reserve(n);
+    m.kept_.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
-        if (new_pages[k].number > 0) m.map_.emplace(pages[k].number, new_pages[k].number);
+        if (new_pages[k].number > 0) m.kept_.push_back({pages[k].number, new_pages[k].number, unplaced});
     }
     return m;
 }
@@ -40,27 +40,95 @@ page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
     return m;
 }
 
-void page_mapping::take_generations(const reader_state& state) { table_ = &state; }
+page_steps::page_steps(std::initializer_list<link_rectangle> steps) {
+    for (const link_rectangle& step : steps) index_.push_back(steps_.index_of(step));
+}
+
+void page_steps::resize(std::size_t pages) {
+    if (pages > index_.size()) {
+        const std::uint32_t none = steps_.index_of(link_rectangle{});
+        index_.resize(pages, none);
+    } else {
+        index_.resize(pages);
+    }
+}
+
+void page_steps::set(std::size_t page, const link_rectangle& step) {
+    if (page >= index_.size()) resize(page + 1);
+    index_[page] = steps_.index_of(step);
+}
+
+bool page_steps::same_step::operator()(const link_rectangle& x, const link_rectangle& y) const {
+    const placement &m = x.matrix, &n = y.matrix;
+    return x.how == y.how && base::same_bits(x.dx, y.dx) && base::same_bits(x.dy, y.dy) &&
+           base::same_bits(x.sx, y.sx) && base::same_bits(x.sy, y.sy) && base::same_bits(m.a, n.a) &&
+           base::same_bits(m.b, n.b) && base::same_bits(m.c, n.c) && base::same_bits(m.d, n.d) &&
+           base::same_bits(m.e, n.e) && base::same_bits(m.f, n.f);
+}
+
+void page_mapping::take_generations(const reader_state& state) {
+    table_ = &state;
+    index();
+}
 
 bool page_mapping::current(std::int64_t number, std::int64_t generation) const {
     return table_ ? names_current_object(*table_, number, generation) : generation == 0;
 }
 
+bool page_mapping::same_look::operator()(const look& x, const look& y) const {
+    const auto same = [](const placement& m, const placement& n) {
+        return base::same_bits(m.a, n.a) && base::same_bits(m.b, n.b) && base::same_bits(m.c, n.c) &&
+               base::same_bits(m.d, n.d) && base::same_bits(m.e, n.e) && base::same_bits(m.f, n.f);
+    };
+    const auto same_box = [](const geometry::rect& r, const geometry::rect& q) {
+        return base::same_bits(r.left(), q.left()) && base::same_bits(r.bottom(), q.bottom()) &&
+               base::same_bits(r.right(), q.right()) && base::same_bits(r.top(), q.top());
+    };
+    return x.has_visible == y.has_visible && same(x.matrix, y.matrix) && same_box(x.visible, y.visible);
+}
+
+void page_mapping::index() const {
+    if (by_page_.size() == kept_.size()) return;
+    by_page_.resize(kept_.size());
+    for (std::size_t k = 0; k < kept_.size(); ++k) by_page_[k] = static_cast<std::uint32_t>(k);
+    std::stable_sort(by_page_.begin(), by_page_.end(),
+                     [&](std::uint32_t x, std::uint32_t y) { return kept_[x].page < kept_[y].page; });
+}
+
+std::span<const std::uint32_t> page_mapping::showings_of(std::int64_t page) const {
+    index();
+    const auto from = std::lower_bound(by_page_.begin(), by_page_.end(), page,
+                                       [&](std::uint32_t k, std::int64_t p) { return kept_[k].page < p; });
+    const auto to = std::upper_bound(from, by_page_.end(), page,
+                                     [&](std::int64_t p, std::uint32_t k) { return p < kept_[k].page; });
+    return {by_page_.data() + (from - by_page_.begin()), static_cast<std::size_t>(to - from)};
+}
+
+bool page_mapping::placed(std::span<const std::uint32_t> showings) const {
+    return std::any_of(showings.begin(), showings.end(),
+                       [&](std::uint32_t k) { return kept_[k].look != unplaced; });
+}
+
 std::optional<std::int64_t> page_mapping::find(std::int64_t source_page) const {
-    const auto it = map_.find(source_page);
-    if (it == map_.end()) return std::nullopt;
-    return it->second;
+    const std::span<const std::uint32_t> showings = showings_of(source_page);
+    if (showings.empty()) return std::nullopt;
+    return kept_[showings.front()].new_page;
 }
 
 void page_mapping::place(std::int64_t page, std::int64_t shown, const placement& m,
                          std::optional<geometry::rect> visible) {
     if (page <= 0 || shown <= 0) return;
-    map_.emplace(page, shown);
-    places_[page].push_back({shown, m, visible});
+    look l;
+    l.matrix = m;
+    if (visible) {
+        l.visible = *visible;
+        l.has_visible = true;
+    }
+    kept_.push_back({page, shown, looks_.index_of(l)});
 }
 
-const page_mapping::shown_at* page_mapping::showing(const pdf_object& array,
-                                                    const std::vector<shown_at>& showings) const {
+std::optional<page_mapping::shown_at> page_mapping::showing(const pdf_object& array,
+                                                            std::span<const std::uint32_t> showings) const {
     // A page cut over several new pages opens on the one that shows the
     // destination's spot (its point, or its line).
     // How far the spot lies outside what a new page shows of it: 0 inside.
@@ -79,13 +147,17 @@ const page_mapping::shown_at* page_mapping::showing(const pdf_object& array,
     // The first that shows it; a spot that none shows (the top of a page
     // whose crop cuts it off, a spot past the pieces a page is cut into)
     // opens the one that shows the nearest spot, at that spot (point).
-    const shown_at* nearest = nullptr;
+    std::optional<shown_at> nearest;
     double least = 0;
-    for (const shown_at& at : showings) {
+    for (const std::uint32_t k : showings) {
+        if (kept_[k].look == unplaced) continue;
+        const look& l = looks_[kept_[k].look];
+        shown_at at{kept_[k].new_page, l.matrix, std::nullopt};
+        if (l.has_visible) at.visible = l.visible;
         const double d = distance(at);
-        if (d == 0) return &at;
+        if (d == 0) return at;
         if (!nearest || d < least) {
-            nearest = &at;
+            nearest = at;
             least = d;
         }
     }
@@ -99,14 +171,13 @@ bool page_mapping::point(pdf_object& array) const {
         !current(first.ref_number(), first.ref_generation()))
         return false;
     const std::int64_t page = first.ref_number();
-    const auto placed = places_.find(page);
-    if (placed == places_.end()) {
-        const auto new_page = find(page);
-        if (!new_page) return false;
-        *array.edit_item(0) = pdf_object::reference_to(*new_page);
+    const std::span<const std::uint32_t> showings = showings_of(page);
+    if (!placed(showings)) {
+        if (showings.empty()) return false;
+        *array.edit_item(0) = pdf_object::reference_to(kept_[showings.front()].new_page);
         return true;
     }
-    const shown_at* chosen = showing(array, placed->second);
+    const std::optional<shown_at> chosen = showing(array, showings);
     if (!chosen) return false;
     place_destination(array, chosen->new_page, chosen->matrix);
     if (chosen->visible) clamp_destination(array, *chosen->visible);
@@ -117,18 +188,18 @@ bool page_mapping::lost(std::string_view array) const {
     if (!drop_unshown_) return false;
     const auto page = page_of_destination(array);
     if (!page || !current(page->number, page->generation)) return false;
-    if (!find(page->number)) return true;
-    const auto placed = places_.find(page->number);
-    return placed != places_.end() && !showing(pdf_object::parse(array), placed->second);
+    const std::span<const std::uint32_t> showings = showings_of(page->number);
+    if (showings.empty()) return true;
+    return placed(showings) && !showing(pdf_object::parse(array), showings);
 }
 
 bool page_mapping::lost(const pdf_object& array) const {
     if (!drop_unshown_) return false;
     const auto page = page_of_destination(array);
     if (!page || !current(page->number, page->generation)) return false;
-    if (!find(page->number)) return true;
-    const auto placed = places_.find(page->number);
-    return placed != places_.end() && !showing(array, placed->second);
+    const std::span<const std::uint32_t> showings = showings_of(page->number);
+    if (showings.empty()) return true;
+    return placed(showings) && !showing(array, showings);
 }
 
 std::string_view carry_over::object_text(std::int64_t n) { return get_object(state_, n, user_); }

@@ -118,7 +118,20 @@ library_output::held_object& library_output::held_slot(std::int64_t v) {
 }
 
 void library_output::hold(std::int64_t v, pdf_object value) {
+    // A page held as null until it is made takes no entry: a long file's
+    // pages are all held so from the start.
+    if (value.is_null()) {
+        mark(v, held_mark);
+        values_.erase(v);
+        return;
+    }
     held_slot(v) = {std::move(value), std::nullopt};
+}
+
+const library_output::held_object& library_output::held_value(std::int64_t v) const {
+    static const held_object none;
+    const auto it = values_.find(v);
+    return it == values_.end() ? none : it->second;
 }
 
 std::int64_t library_output::make(pdf_object value) {
@@ -138,9 +151,9 @@ std::int64_t library_output::make_stream(pdf_object dictionary, std::string byte
 void library_output::finish(std::int64_t v) {
     const auto key = out_->named_key(v);
     if (!held(v) || !key) return;
-    const auto it = values_.find(v);
-    served_object served = served_object::of_value(it->second.value, served_object::output_terms);
-    if (it->second.stream) served.stream = *it->second.stream;
+    const held_object& held = held_value(v);
+    served_object served = served_object::of_value(held.value, served_object::output_terms);
+    if (held.stream) served.stream = *held.stream;
     out_->write_now(*key, served, *server_);
     release(v);
     unmark(v, held_mark);
@@ -184,7 +197,7 @@ bool library_output::patch(std::int64_t v, std::string key, const pdf_object& va
 
 const pdf_object* library_output::look(std::int64_t v, pdf_object& own) {
     if (has_mark(v, written_mark)) return nullptr;
-    if (held(v)) return &values_.find(v)->second.value;
+    if (held(v)) return &held_value(v).value;
     if (has_mark(v, patched_mark)) return patched(v, own);
     const auto origin = origin_of(v);
     if (!origin) return nullptr;
@@ -216,7 +229,7 @@ bool library_output::leads_to(std::size_t s, const pdf_object& value, std::int64
 pdf_object* library_output::editable(std::int64_t v) {
     if (has_mark(v, written_mark)) return nullptr;
     if (held(v)) {
-        held_object& held = values_.find(v)->second;
+        held_object& held = values_[v];
         return held.stream ? nullptr : &held.value;
     }
     const auto origin = origin_of(v);
@@ -253,7 +266,7 @@ std::optional<served_object> library_output::replaced(graft_key key) {
     const std::int64_t v = at->number;
     if (held(v)) {
         served_ = v;
-        const held_object& held = values_.find(v)->second;
+        const held_object& held = held_value(v);
         served_object s = served_object::of_value(held.value, served_object::output_terms);
         if (held.stream) s.stream = *held.stream;
         return s;

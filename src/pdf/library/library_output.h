@@ -180,6 +180,8 @@ private:
     // stay the source's numbers.
     const pdf_object* patched(std::int64_t v, pdf_object& own);
     held_object& held_slot(std::int64_t v);
+    // What is held for `v` (held): null for one held so without an entry.
+    const held_object& held_value(std::int64_t v) const;
     // What was served last, released at the next serve.
     std::optional<std::int64_t> served_;
     pdf_object own_;

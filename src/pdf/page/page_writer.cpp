@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <unordered_set>
 
 #include "geometry/number_text.h"
@@ -67,21 +66,17 @@ void page_places::note(std::int64_t sheet, const geometry::rect& media,
     const double unit = geometry::page_user_unit(media.width(), media.height());
     for (const drawn_source& d : shows)
         places_.push_back(
-            {sheet, d.form, look_of(in_page_units(d.matrix, media), in_units(visible_part(media, d), unit))});
+            {sheet, d.form,
+             looks_.index_of({in_page_units(d.matrix, media), in_units(visible_part(media, d), unit)})});
 }
 
-std::size_t page_places::look_of(const placement& matrix, const geometry::rect& visible) {
-    // A layout's sheets repeat the looks of the sheets before them: the
-    // last few are looked through, newest first, and a look met anew is
-    // kept. The numbers are compared as they are held, so a look read
-    // back is the one noted.
-    constexpr std::size_t recent = 64;
-    const look wanted{matrix, visible};
-    const std::size_t from = looks_.size() > recent ? looks_.size() - recent : 0;
-    for (std::size_t k = looks_.size(); k > from; --k)
-        if (std::memcmp(&looks_[k - 1], &wanted, sizeof(look)) == 0) return k - 1;
-    looks_.push_back(wanted);
-    return looks_.size() - 1;
+bool page_places::same_look::operator()(const look& x, const look& y) const {
+    const placement &m = x.matrix, &n = y.matrix;
+    const geometry::rect &r = x.visible, &q = y.visible;
+    return base::same_bits(m.a, n.a) && base::same_bits(m.b, n.b) && base::same_bits(m.c, n.c) &&
+           base::same_bits(m.d, n.d) && base::same_bits(m.e, n.e) && base::same_bits(m.f, n.f) &&
+           base::same_bits(r.left(), q.left()) && base::same_bits(r.bottom(), q.bottom()) &&
+           base::same_bits(r.right(), q.right()) && base::same_bits(r.top(), q.top());
 }
 
 namespace {

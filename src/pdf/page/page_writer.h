@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/repeated_values.h"
 #include "geometry/rect.h"
 #include "pdf/object.h"
 #include "pdf/page/annotation_placement.h"
@@ -113,13 +114,15 @@ private:
         placement matrix;
         geometry::rect visible;
     };
+    struct same_look {
+        bool operator()(const look& x, const look& y) const;
+    };
     struct kept {
         std::int64_t sheet = 0, form = 0;
-        std::size_t look = 0;
+        std::uint32_t look = 0;
     };
-    std::size_t look_of(const placement& matrix, const geometry::rect& visible);
     std::vector<kept> places_;
-    std::vector<look> looks_;
+    base::repeated_values<look, same_look> looks_;
     std::vector<std::int64_t> order_;
 };
 

@@ -147,6 +147,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         form_options check_options = options.forms;
         check_options.draw_annotations = false;
         std::size_t kept_jobs = 0;
+        const bool all_kept =
+            state.parsed_objects.size() + state.pages.size() <= state.options.parsed_values_kept;
         for (std::size_t i = 0; i < state.entries.size(); ++i) {
             if (!live_row(state, i)) continue;
             const std::int64_t n = state.entries[i].number;
@@ -166,8 +168,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             // holds a page's contents and resources only while it is written.
             // A file whose pages the cache keeps parsed keeps them all
             // gathered too: gathering again would cost more than they hold.
-            if (kept_jobs < gathered_jobs_kept ||
-                state.parsed_objects.size() <= state.options.parsed_values_kept) {
+            // One with more pages than the cache keeps keeps only the first:
+            // the pages it holds last would otherwise all wait gathered.
+            if (kept_jobs < gathered_jobs_kept || all_kept) {
                 server.gathered.emplace(p, std::move(job));
                 ++kept_jobs;
             }
@@ -187,6 +190,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         forms[i] = forms[first->second];
         page_written[i] = page_written[first->second];
     }
+    // The server keeps its own table of the pages by number: a long file's
+    // map goes before the output is written.
+    std::unordered_map<std::int64_t, std::size_t>().swap(page_index);
 
     if (options.number_added_objects) options.number_added_objects();
 

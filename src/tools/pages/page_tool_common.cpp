@@ -140,23 +140,53 @@ bool page_written_at_size(double width, double height, std::size_t k, geometry::
     return false;
 }
 
+bool drawn_pages::same_media::operator()(const geometry::rect& x, const geometry::rect& y) const {
+    return base::same_bits(x.left(), y.left()) && base::same_bits(x.bottom(), y.bottom()) &&
+           base::same_bits(x.right(), y.right()) && base::same_bits(x.top(), y.top());
+}
+
+bool drawn_pages::same_look::operator()(const look& x, const look& y) const {
+    const pdf::placement &m = x.matrix, &n = y.matrix;
+    return x.has_clip == y.has_clip && base::same_bits(m.a, n.a) && base::same_bits(m.b, n.b) &&
+           base::same_bits(m.c, n.c) && base::same_bits(m.d, n.d) && base::same_bits(m.e, n.e) &&
+           base::same_bits(m.f, n.f) && same_media()(x.clip, y.clip);
+}
+
 void drawn_pages::end_page(const geometry::rect& media) {
-    media_.push_back(media);
+    media_.push_back(medias_.index_of(media));
+    for (const pdf::drawn_source& d : drawing_) {
+        look l;
+        l.matrix = d.matrix;
+        if (d.clip) {
+            l.clip = *d.clip;
+            l.has_clip = true;
+        }
+        shows_.push_back({d.form, looks_.index_of(l)});
+    }
+    drawing_.clear();
     shows_end_.push_back(shows_.size());
     content_end_.push_back(content_.size());
 }
 
 void drawn_pages::shrink_to_fit() {
     media_.shrink_to_fit();
+    medias_.shrink_to_fit();
     shows_end_.shrink_to_fit();
     content_end_.shrink_to_fit();
     shows_.shrink_to_fit();
+    looks_.shrink_to_fit();
     content_.shrink_to_fit();
 }
 
-std::span<const pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
+std::vector<pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
     const std::size_t from = i == 0 ? 0 : shows_end_[i - 1];
-    return std::span<const pdf::drawn_source>(shows_).subspan(from, shows_end_[i] - from);
+    std::vector<pdf::drawn_source> drawn;
+    drawn.reserve(shows_end_[i] - from);
+    for (std::size_t k = from; k < shows_end_[i]; ++k) {
+        const look& l = looks_[shows_[k].look];
+        drawn.push_back({shows_[k].form, l.matrix, l.has_clip ? std::optional(l.clip) : std::nullopt});
+    }
+    return drawn;
 }
 
 std::string_view drawn_pages::content(std::size_t i) const {
@@ -171,7 +201,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     pages_.shrink_to_fit();
     if (!make_page_) {
         make_page_ = [](std::size_t i, const drawn_pages& drawn) {
-            const std::span<const pdf::drawn_source> shows = drawn.shows(i);
+            const std::vector<pdf::drawn_source> shows = drawn.shows(i);
             std::vector<std::int64_t> forms(shows.size());
             for (std::size_t k = 0; k < shows.size(); ++k) forms[k] = shows[k].form;
             return forms_drawing_page({}, {}, drawn.media(i).width(), drawn.media(i).height(),
@@ -216,17 +246,21 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     // The new page that draws each source page first.
     std::vector<std::size_t> first_page(n, pages_.size());
     for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
-        for (std::size_t j = 0; j < pages_.shows(i).size(); ++j, ++at) {
+        for (std::size_t j = 0; j < pages_.shows_count(i); ++j, ++at) {
             const drawing_of& d = drawings[at];
             if (!d.page || first_page[*d.page] < pages_.size()) continue;
             first_page[*d.page] = i;
-            links.per_page[*d.page] = pdf::placed_link(d.matrix);
+            links.per_page.set(*d.page, pdf::placed_link(d.matrix));
         }
     }
 
     numbers_ = pdf::new_object_names(reader, options);
     options.names = &numbers_;
-    sheets_ = numbers_.reserve_sheets(pages_.size());
+    first_sheet_ = numbers_.next_number();
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        numbers_.reserve();
+        numbers_.reserve();
+    }
     pdf::page_mapping mapping;
     for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
         for (const pdf::drawn_source& shown : pages_.shows(i)) {
@@ -238,7 +272,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
                 *d.page < reader.page_dim.size() ? reader.page_dim[*d.page] : geometry::rect{};
             const geometry::rect visible = pdf::shown_part(pdf::visible_part(pages_.media(i), shown),
                                                            shown.matrix, box.width(), box.height());
-            mapping.place(reader.pages[*d.page].number, sheets_.pages[i].number, d.matrix,
+            mapping.place(reader.pages[*d.page].number, sheet(i).number, d.matrix,
                           pdf::in_page_units(visible, pages_.media(i)));
         }
     }
@@ -252,13 +286,13 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     own_annots_.resize(pages_.size(), 0);
     std::vector<pdf::pdf_object> items;
     for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
-        const std::size_t count = pages_.shows(i).size();
+        const std::size_t count = pages_.shows_count(i);
         const std::size_t from = at;
         at += count;
         // A page drawn first here, and only once, keeps its own /Annots
         // value where nothing of it needs a copy.
         if (const auto k = count == 1 ? drawings[from].page : std::nullopt; k && first_page[*k] == i) {
-            if (const auto placed = carry_->page_annotations(*k, sheets_.pages[i])) {
+            if (const auto placed = carry_->page_annotations(*k, sheet(i))) {
                 keep_annotations(i, placed->items());
             } else {
                 annots_end_[i] = annots_.size();
@@ -269,7 +303,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         items.clear();
         for (std::size_t j = from; j < at; ++j)
             if (const drawing_of& d = drawings[j]; d.page)
-                carry_->placed_annotations(*d.page, pdf::placed_link(d.matrix), sheets_.pages[i], items);
+                carry_->placed_annotations(*d.page, pdf::placed_link(d.matrix), sheet(i), items);
         keep_annotations(i, items);
         if (items.empty()) annots_kind_[i] = annots_kind::none;
     }
@@ -277,23 +311,25 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     boxes_ = pdf::page_form_boxes(reader, options.forms, user);
 
     phase_ = [this](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.add_page_tree(c.page_tree, sheets_.pages);
+        std::vector<pdf::reference> kids(pages_.size());
+        for (std::size_t i = 0; i < kids.size(); ++i) kids[i] = sheet(i);
+        c.out.add_page_tree(c.page_tree, kids);
+        std::vector<pdf::reference>().swap(kids);
         for (std::size_t i = 0; i < pages_.size(); ++i) {
             pdf::new_page page = make_page_(i, pages_);
             page.media = pages_.media(i);
             // The drawings serve the boxes the page keeps, and nothing else.
             if (!boxes_.empty()) {
-                const std::span<const pdf::drawn_source> shows = pages_.shows(i);
-                page.shows.assign(shows.begin(), shows.end());
+                page.shows = pages_.shows(i);
                 page.kept_boxes = &boxes_;
             }
             page.parent = c.page_tree.number;
-            page.contents = {sheets_.contents[i].number};
+            page.contents = {sheet_content(i).number};
             page.annots = annots_kind_[i] != annots_kind::own ? annotations_of(i)
                           : own_annots_[i] != 0 ? carried_annotations(c.state, own_annots_[i], c.user)
                                                 : pdf::pdf_object();
-            c.out.add_page(sheets_.pages[i], std::move(page));
-            c.out.add_stream(sheets_.contents[i], {}, pages_.content(i), pdf::stream_line_end::in_bytes);
+            c.out.add_page(sheet(i), std::move(page));
+            c.out.add_stream(sheet_content(i), {}, pages_.content(i), pdf::stream_line_end::in_bytes);
             if (!c.out.ok()) break;  // the writer reports the failed write
         }
         return std::nullopt;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "base/repeated_values.h"
 #include "geometry/page_limit.h"
 #include "geometry/units.h"
 #include "pdf/carry/bookmarks.h"
@@ -103,7 +104,7 @@ public:
     // Where the drawing function of the page being drawn writes its
     // content and tells what it draws.
     std::string& content() { return content_; }
-    std::vector<pdf::drawn_source>* shows() { return &shows_; }
+    std::vector<pdf::drawn_source>* shows() { return &drawing_; }
     // Ends that page, of media box `media`: what came since the last is its.
     void end_page(const geometry::rect& media);
     // Gives back the room the lists grew by, once every page is drawn: a
@@ -111,14 +112,36 @@ public:
     void shrink_to_fit();
 
     std::size_t size() const { return media_.size(); }
-    const geometry::rect& media(std::size_t i) const { return media_[i]; }
-    std::span<const pdf::drawn_source> shows(std::size_t i) const;
+    const geometry::rect& media(std::size_t i) const { return medias_[media_[i]]; }
+    // What page i draws, in drawing order, and how many it draws.
+    std::vector<pdf::drawn_source> shows(std::size_t i) const;
+    std::size_t shows_count(std::size_t i) const { return shows_end_[i] - (i == 0 ? 0 : shows_end_[i - 1]); }
     std::string_view content(std::size_t i) const;
 
 private:
-    std::vector<geometry::rect> media_;
+    // A drawing as it is held: its form, and the matrix and clip it is
+    // drawn by, which a long file's pages repeat (a few of them, kept once).
+    struct look {
+        pdf::placement matrix;
+        geometry::rect clip;
+        bool has_clip = false;
+    };
+    struct same_look {
+        bool operator()(const look& x, const look& y) const;
+    };
+    struct same_media {
+        bool operator()(const geometry::rect& x, const geometry::rect& y) const;
+    };
+    struct shown {
+        std::int64_t form = 0;
+        std::uint32_t look = 0;
+    };
+    std::vector<pdf::drawn_source> drawing_;  // the page being drawn
+    std::vector<std::uint32_t> media_;        // page i's box in medias_
+    base::repeated_values<geometry::rect, same_media> medias_;
     std::vector<std::size_t> shows_end_, content_end_;
-    std::vector<pdf::drawn_source> shows_;
+    std::vector<shown> shows_;
+    base::repeated_values<look, same_look> looks_;
     std::string content_;
 };
 
@@ -151,7 +174,14 @@ private:
     drawn_pages pages_;
     drawn_page_maker make_page_;
     pdf::object_numbers numbers_;
-    pdf::object_numbers::sheet_numbers sheets_;
+    // The new pages' names, each page's followed by its content's, as
+    // object_numbers::reserve_sheets hands them out: from the first alone,
+    // as a long file has a million.
+    std::int64_t first_sheet_ = 0;
+    pdf::reference sheet(std::size_t i) const { return {first_sheet_ + 2 * static_cast<std::int64_t>(i), 0}; }
+    pdf::reference sheet_content(std::size_t i) const {
+        return {first_sheet_ + 2 * static_cast<std::int64_t>(i) + 1, 0};
+    }
     std::unique_ptr<pdf::carry_over> carry_;
     // Per new page: its /Annots items, or none for its one source page's
     // own, carried as it stands. The items of every page stand in one list,

@@ -130,6 +130,29 @@ TEST(page_mapping, one_to_one_and_placed_sheets) {
     EXPECT_FALSE(page_mapping::one_to_one({{3, 0}, {5, 0}}, std::vector<reference>{{45, 0}}).find(5));
 }
 
+// A long file's showings are held by how they look, a few kept once each:
+// a page shown on more sheets than those looked through for a repeat, each
+// showing its own band, still opens the sheet that shows the spot, and a
+// page placed after a first question is found all the same.
+TEST(page_mapping, many_showings_keep_each_ones_place) {
+    page_mapping m;
+    for (int i = 0; i < 100; ++i)
+        m.place(3, 100 + i, placement{}, geometry::rect(0, 10.0 * i, 612, 10.0 * i + 10));
+    EXPECT_EQ(m.find(3).value_or(0), 100);
+    pdf_object dest = pdf_object::parse("[3 0 R /XYZ 20 805 0]");
+    ASSERT_TRUE(m.point(dest));
+    EXPECT_EQ(dest.items().front().ref_number(), 180);
+    // The same bands again: each showing keeps the band it was placed with.
+    for (int i = 0; i < 100; ++i)
+        m.place(4, 300 + i, placement{}, geometry::rect(0, 10.0 * i, 612, 10.0 * i + 10));
+    pdf_object low = pdf_object::parse("[4 0 R /XYZ 20 15 0]");
+    ASSERT_TRUE(m.point(low));
+    EXPECT_EQ(low.items().front().ref_number(), 301);
+    EXPECT_EQ(m.find(4).value_or(0), 300);
+    EXPECT_EQ(m.find(3).value_or(0), 100);
+    EXPECT_FALSE(m.find(5));
+}
+
 // Items in one chain, each with its own body after the title.
 struct chain_fixture : carry_fixture {
     int outlines = 0;
