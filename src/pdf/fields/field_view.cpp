@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -21,10 +23,79 @@ namespace {
 // written in the list itself is no field to readers that list a form's
 // fields from the list (pypdf then lists none).
 bool names_field(reader_state& state, std::int64_t number, std::int64_t generation) {
-    if (!names_current_object(state, number, generation)) return false;
     // Told by the first bytes of its value: a long form's fields are
     // neither parsed nor measured for it.
-    return is_dictionary_object(state, number);
+    return names_dictionary_object(state, number, generation);
+}
+
+// The whole number of at most 18 digits that starts at `p`, before `end`,
+// as the scan reads one, and where it ends; none (`p` itself) where no
+// digit stands there or too many do. A number of fewer than eight digits,
+// as an object's number nearly always is, is read from one word at once.
+struct whole_at {
+    const char* end;
+    std::uint64_t value;
+};
+[[gnu::always_inline]] inline whole_at whole_number_at(const char* p, const char* end) {
+    // One digit alone, as a generation nearly always is.
+    if (end - p >= 2 && static_cast<unsigned char>(*p - '0') < 10 &&
+        static_cast<unsigned char>(p[1] - '0') >= 10)
+        return {p + 1, static_cast<unsigned char>(*p - '0')};
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end - p >= 8) {
+            // Each byte less '0', whose top bit is then set where it is no
+            // digit (as digits_before reads a word).
+            const std::uint64_t less = bytes_word(p) ^ 0x3030303030303030u;
+            const std::uint64_t others =
+                (((less & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | less) & 0x8080808080808080u;
+            const auto run = others == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(others)) / 8;
+            if (run == 0) return {p, 0};
+            if (run < 8) {
+                // The run's digits moved to the word's last bytes, zeros before them.
+                const std::uint64_t digits = (less & 0x0f0f0f0f0f0f0f0fu) << (8 * (8 - run));
+                return {p + run, eight_digit_value(digits)};
+            }
+        }
+    }
+    const char* at = p;
+    std::uint64_t value = 0;
+    for (; at < end && static_cast<unsigned char>(*at - '0') < 10; ++at)
+        value = value * 10 + static_cast<unsigned char>(*at - '0');
+    // Unsigned, so that a longer run, refused here, wraps round harmlessly.
+    if (at - p > 18) return {p, 0};
+    return {at, value};
+}
+
+// Whether a list written plainly ("[1 0 R 2 0 R]": each part of each
+// reference a whole number or the "R", nothing but blanks between them)
+// holds only references to fields, read forwards a reference at a time, as
+// a long form's list nearly always is written; nullopt for one written any
+// other way (a comment, a number of more digits than the scan reads), which
+// the scan of references reads instead. `list` begins with "[" and ends
+// with "]".
+std::optional<bool> plain_list_of_fields(reader_state& state, std::string_view list) {
+    const char* p = list.data() + 1;
+    const char* const end = list.data() + list.size() - 1;
+    const auto blank = [&](const char* at) {
+        return at < end && is_pdf_white_space(static_cast<unsigned char>(*at));
+    };
+    while (blank(p)) ++p;
+    while (p < end) {
+        // Two whole numbers, each with blanks after it, and the "R"
+        // standing alone: a blank or the list's "]" after it.
+        const whole_at number = whole_number_at(p, end);
+        if (number.end == p || !blank(number.end)) return std::nullopt;
+        for (p = number.end + 1; blank(p);) ++p;
+        const whole_at generation = whole_number_at(p, end);
+        if (generation.end == p || !blank(generation.end)) return std::nullopt;
+        for (p = generation.end + 1; blank(p);) ++p;
+        if (p == end || *p != 'R' || (++p < end && !blank(p))) return std::nullopt;
+        if (!names_field(state, static_cast<std::int64_t>(number.value),
+                         static_cast<std::int64_t>(generation.value)))
+            return false;
+        while (blank(p)) ++p;
+    }
+    return true;
 }
 
 // A list's text ("[1 0 R 2 0 R]") holds only references to fields: one
@@ -32,6 +103,7 @@ bool names_field(reader_state& state, std::int64_t number, std::int64_t generati
 // them, so a long form's list is not parsed item by item for it.
 bool only_fields(reader_state& state, std::string_view list) {
     if (list.size() < 2 || list.front() != '[' || list.back() != ']') return false;
+    if (const auto plain = plain_list_of_fields(state, list)) return *plain;
     std::size_t after = 1;
     bool sound = true;
     scan_reference_bytes(list, [&](const reference_at& at) {

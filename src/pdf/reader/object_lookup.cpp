@@ -26,6 +26,10 @@ enum class outcome { found, missing, free_entry };
 struct lookup {
     outcome result = outcome::missing;
     std::string_view text;
+    // The row of an object found in the file as it stands (not unpacked
+    // from an object stream, not repaired), whose first lookup learnt its
+    // facts; npos for any other.
+    std::size_t row = std::string_view::npos;
 };
 
 }  // namespace
@@ -437,7 +441,7 @@ lookup locate(reader_state& state, std::int64_t number) {
             state.touched_since_let_go = 0;
         }
     }
-    return {outcome::found, std::string_view(state.mb).substr(s, e - s)};
+    return {outcome::found, std::string_view(state.mb).substr(s, e - s), k};
 }
 
 }  // namespace
@@ -459,22 +463,31 @@ value_head head_of(std::string_view object_text) {
 
 // Whether object `number` has `fact`: as its first lookup learnt it, for an
 // object found in the file as it stands (not replaced by a repair since);
-// else read from the text found, by `read`.
+// else read from the text found, by `read`. `found` is the number's row in
+// the index, as entry_of gives it.
+template <class Read>
+bool has_fact(reader_state& state, std::int64_t number, std::optional<std::size_t> found, std::uint8_t fact,
+              Read read) {
+    // Whether the facts of `row` are the object's, learnt by its first lookup.
+    const auto learnt_at = [&](std::size_t row) {
+        return row < state.object_end.size() && row < state.object_facts.size() &&
+               state.object_end[row] != 0 && state.entries[row].type == 'n' &&
+               (state.repaired_at.empty() || state.repaired_at.count(number) == 0);
+    };
+    if (found && learnt_at(*found)) return (state.object_facts[*found] & fact) != 0;
+    if (number == 0) return false;
+    // Found now for the first time, as every field of a form's list is when
+    // the list is checked: the lookup tells the row whose facts it learnt.
+    const lookup l = locate(state, number);
+    if (l.result != outcome::found || l.text.empty()) return false;
+    if (state.index.holds_at(number, l.row) && learnt_at(l.row))
+        return (state.object_facts[l.row] & fact) != 0;
+    return read(l.text);
+}
+
 template <class Read>
 bool has_fact(reader_state& state, std::int64_t number, std::uint8_t fact, Read read) {
-    const auto learnt = [&]() -> std::optional<bool> {
-        const auto found = entry_of(state, number);
-        if (!found || state.entries[*found].type != 'n' || *found >= state.object_end.size() ||
-            *found >= state.object_facts.size() || state.object_end[*found] == 0)
-            return std::nullopt;
-        if (!state.repaired_at.empty() && state.repaired_at.count(number) != 0) return std::nullopt;
-        return (state.object_facts[*found] & fact) != 0;
-    };
-    if (const auto known = learnt()) return *known;
-    const std::string_view text = find_object(state, number);
-    if (text.empty()) return false;
-    if (const auto known = learnt()) return *known;
-    return read(text);
+    return has_fact(state, number, entry_of(state, number), fact, read);
 }
 
 }  // namespace
@@ -503,8 +516,10 @@ bool stream_length_is_direct(reader_state& state, std::int64_t number) {
     });
 }
 
-bool is_dictionary_object(reader_state& state, std::int64_t number) {
-    return has_fact(state, number, object_fact::dictionary, [](std::string_view text) {
+bool names_dictionary_object(reader_state& state, std::int64_t number, std::int64_t generation) {
+    const auto found = entry_of(state, number);
+    if (!found || !names_current_row(state.entries[*found], generation)) return false;
+    return has_fact(state, number, found, object_fact::dictionary, [](std::string_view text) {
         const auto header = read_object_header(text, 0);
         return header && text.substr(skip_white_space(text, header->body), 2) == "<<";
     });

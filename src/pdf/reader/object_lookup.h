@@ -61,9 +61,10 @@ bool is_stream_object(reader_state& state, std::int64_t number);
 // tells.
 bool stream_length_is_direct(reader_state& state, std::int64_t number);
 
-// Whether object `number`'s value is a dictionary, as its first lookup
+// Whether `number` and `generation` name the object the table holds
+// (names_current_object) and its value is a dictionary, as its first lookup
 // learnt (false for an object not found).
-bool is_dictionary_object(reader_state& state, std::int64_t number);
+bool names_dictionary_object(reader_state& state, std::int64_t number, std::int64_t generation);
 
 // A value, or the value of the object it refers to. Copied: a later lookup
 // may replace the buffer that objects of an object stream are read from.

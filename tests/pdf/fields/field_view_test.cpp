@@ -325,6 +325,56 @@ TEST(FieldView, AFormListsItsFieldsByItsDecodedNames) {
     }
 }
 
+// A long form's list is read forwards where it is written plainly, and by
+// the scan of references otherwise: however it is spelt, it lists its
+// fields exactly when each of its items is a reference to a field the file
+// holds (a number written with leading zeros is that number).
+TEST(FieldView, AFieldListListsItsFieldsHoweverItIsSpelt) {
+    reader_state& state = two_fields().state;
+    std::string long_list = "[";
+    for (int k = 0; k < 300; ++k) long_list += "10 0 R ";
+    const struct {
+        std::string list;
+        bool lists;
+    } rows[] = {
+        {"[10 0 R 10 0 R 7 0 R 8 0 R]", true},
+        {"[ 7 0 R\r\n8\t0\nR ]", true},
+        {"[7  0  R 10   0   R]", true},
+        {"[]", true},
+        {"[ ]", true},
+        {"[00000010 0 R 7 0 R]", true},
+        {"[0000000000000000010 0 R 7 0 R]", true},
+        {"[7 00 R 8 0 R]", true},
+        {"[7 0 R % a note\n8 0 R]", true},
+        {"[7 0 R%x\n8 0 R]", true},
+        {long_list + "7 0 R]", true},
+        {long_list + "6 0 R]", false},
+        {long_list + "11 0 R]", false},
+        {long_list + "99 0 R]", false},
+        {"[7 0R]", false},
+        {"[7 0 RR]", false},
+        {"[7 0 R 8 0 R 9]", false},
+        {"[7.0 0 R]", false},
+        {"[7 0 R 99999999 0 R]", false},
+        {"[7 0 R 12345678901234567890123 0 R]", false},
+        {"[7 0 R 8 0 R null]", false},
+        {"[7 0 R (8 0 R)]", false},
+        {"[7 0 R [8 0 R]]", false},
+        {"[10 0 R 11 0 R]", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.list);
+        const std::string text = "3 0 obj\n<< /Fields " + row.list + " >>\nendobj";
+        EXPECT_EQ(lists_fields(state, parse_object_text(std::string_view(text)).value), row.lists);
+        const std::string catalog =
+            "1 0 obj\n<< /Type /Catalog /AcroForm << /Fields " + row.list + " >> >>\nendobj";
+        const object_text_parts parts = parse_object_text(std::string_view(catalog));
+        const pdf_object* form = parts.value.get("AcroForm");
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(lists_fields(state, *form), row.lists);
+    }
+}
+
 // A form held in its catalog is read only when its bytes leave open
 // whether it lists its fields: what they show must never answer otherwise
 // than its value (a key read twice keeps its last, a name that only starts
