@@ -163,12 +163,23 @@ std::size_t atomic_output::splice_range(int source, std::int64_t offset, std::si
     return copied;
 }
 
+namespace {
+
+// The least expected size for which the blocks are reserved at once.
+constexpr std::int64_t reserved_at_least = std::int64_t{64} << 20;
+
+}  // namespace
+
 void atomic_output::expect_size(std::int64_t bytes) {
     if (error_ != 0 || done_ || bytes <= position_) return;
     if (memory_) {
         memory_->reserve(static_cast<std::size_t>(bytes));
         return;
     }
+    // A file of a few megabytes takes its blocks in a few writes anyway,
+    // and giving back the part of a reservation it did not use (a drawn
+    // form is half its input) costs a journal commit of its own.
+    if (bytes < reserved_at_least) return;
     // In memory (tmpfs) a reservation only holds pages early and saves nothing.
     struct statfs fs {};
     if (::fstatfs(fd_, &fs) != 0 || fs.f_type == TMPFS_MAGIC) return;
