@@ -587,8 +587,10 @@ struct field_looks {
         return chosen;
     }
 
-    // The look of `field`: the one kept for the same texts, or `own` filled.
-    const widget_look& look(reader_state& state, const field_view& field, widget_look& own) {
+    // The look of `field`: the one kept for the same texts, or `own` made
+    // (a look holds a dash array on the heap: most widgets need none of
+    // their own).
+    const widget_look& look(reader_state& state, const field_view& field, std::optional<widget_look>& own) {
         if (looks_of != &state) {
             by_look.clear();
             looks_of = &state;
@@ -600,17 +602,13 @@ struct field_looks {
                 continue;
             }
             // A value made or changed in memory has no text to tell it by.
-            if (value->source().empty()) {
-                own = look_of(state, field);
-                return own;
-            }
+            if (value->source().empty()) return own.emplace(look_of(state, field));
             key += value->source();
             key += '\x01';
         }
         if (const auto found = by_look.find(key); found != by_look.end()) return found->second;
-        own = look_of(state, field);
-        if (by_look.size() >= most_kept) return own;
-        return by_look.emplace(key, own).first->second;
+        if (by_look.size() >= most_kept) return own.emplace(look_of(state, field));
+        return by_look.emplace(key, look_of(state, field)).first->second;
     }
 
 private:
@@ -695,7 +693,7 @@ std::optional<field_drawing> field_appearance(reader_state& state, const pdf_obj
     if (has_appearance && !form.need_appearances) return std::nullopt;
     // The value is laid out in the widget's own frame: its box turned by
     // /MK /R, so that it stands upright as the form maker set it.
-    widget_look own_look;
+    std::optional<widget_look> own_look;
     const widget_look& look = form.looks().look(state, field, own_look);
     const bool quarter = look.turn % 180 != 0;
     text_box box{quarter ? height : width, quarter ? width : height};
