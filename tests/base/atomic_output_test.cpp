@@ -103,6 +103,23 @@ TEST(AtomicOutput, ExpectedSizeIsOnlyAHint) {
     EXPECT_EQ(files_in(dir.path()), 2u);
 }
 
+// An output expected at a few megabytes takes no blocks ahead of its
+// writes: giving back what a reservation left unused would cost it more
+// than the reservation saves.
+TEST(AtomicOutput, ReservesNoBlocksForASmallOutput) {
+    test::temp_folder dir;
+    base::atomic_output small(dir / "small.bin");
+    small.expect_size(8 << 20);
+    small.write(std::string(5000, 's'));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        struct stat st {};
+        ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+        EXPECT_LE(static_cast<std::int64_t>(st.st_blocks) * 512, 1 << 20) << entry.path();
+    }
+    ASSERT_TRUE(small.commit().ok);
+    EXPECT_EQ(test::read_bytes(dir / "small.bin"), std::string(5000, 's'));
+}
+
 }  // namespace
 }  // namespace orvane
 
