@@ -21,12 +21,12 @@ constexpr std::size_t buffer_size = std::size_t{1} << 20;
 constexpr std::int64_t writeback_step = std::int64_t{8} << 20;
 // Ranges copied file to file pass through a pipe of this size.
 constexpr std::size_t pipe_capacity = std::size_t{1} << 20;
-// Outputs expected shorter than this reserve no blocks: the writes of a few
-// megabytes gain next to nothing by it, and the sync that makes a
+// Outputs expected shorter than this reserve no blocks: the writes of some
+// tens of megabytes gain next to nothing by it, and the sync that makes a
 // replacing output durable waits about twice as long for the reserved
 // blocks turned written and those past the end given back (on ext4, a
-// 1.2 MB copy of an input a third its size).
-constexpr std::int64_t reserved_from = std::int64_t{4} << 20;
+// 1.2 MB copy of an input a third its size, or a drawn form half its input).
+constexpr std::int64_t reserved_from = std::int64_t{64} << 20;
 
 bool target_exists(const std::filesystem::path& target) {
     struct stat st {};

@@ -71,15 +71,18 @@ constexpr std::uint64_t decimal_units[] = {1, 10, 100, 1000, 10000, 100000, 1000
 
 // `units` / 10^`decimals` (at most six) as the short form: the digits of the
 // integer with the point put in and trailing zeros dropped, written at `buf`
-// (room for 32); the end of what was written.
-char* units_chars(char* buf, std::int64_t units, int decimals) {
+// (room for 32); the end of what was written. Made for each count of
+// decimals, so that each division is by a constant the compiler turns into
+// a multiplication: a drawing of a long form writes some hundred thousand.
+template <int decimals>
+char* units_chars_at(char* buf, std::int64_t units) {
     char* end = buf;
     if (units == 0) {
         *end++ = '0';
         return end;
     }
     std::uint64_t magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
-    const std::uint64_t unit = decimal_units[decimals];
+    constexpr std::uint64_t unit = decimal_units[decimals];
     if (units < 0) *end++ = '-';
     end = std::to_chars(end, buf + 32, magnitude / unit).ptr;
     std::uint64_t fraction = magnitude % unit;
@@ -97,6 +100,18 @@ char* units_chars(char* buf, std::int64_t units, int decimals) {
         end += digits;
     }
     return end;
+}
+
+char* units_chars(char* buf, std::int64_t units, int decimals) {
+    switch (decimals) {
+        case 0: return units_chars_at<0>(buf, units);
+        case 1: return units_chars_at<1>(buf, units);
+        case 2: return units_chars_at<2>(buf, units);
+        case 3: return units_chars_at<3>(buf, units);
+        case 4: return units_chars_at<4>(buf, units);
+        case 5: return units_chars_at<5>(buf, units);
+        default: return units_chars_at<6>(buf, units);
+    }
 }
 
 }  // namespace

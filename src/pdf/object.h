@@ -301,6 +301,9 @@ private:
 };
 
 struct dictionary_entry {
+    // Made member by member: the parser makes one for every entry it reads,
+    // and a value-initialised aggregate would first be zero-filled whole.
+    dictionary_entry() noexcept {}
     // Without "/", as every reader takes it: "#" escapes were decoded when
     // the dictionary was parsed ("/#52otate" is "Rotate"), and the writer
     // escapes it again where PDF syntax needs it.
@@ -338,8 +341,11 @@ struct object_text_parts {
 enum class repeated_keys { looked_for, known_absent };
 
 // The value after the header of an object text, or the first value of a
-// text without one.
-object_text_parts parse_object_text(std::string_view text, repeated_keys keys = repeated_keys::looked_for);
+// text without one. Containers nested deeper than `read_depth` (0: every
+// value inside the outermost) are read when first asked for; a caller that
+// asks for the values one level down (a widget's /Rect) reads them with it.
+object_text_parts parse_object_text(std::string_view text, repeated_keys keys = repeated_keys::looked_for,
+                                    int read_depth = 0);
 object_text_parts parse_object_text(const char* text);
 object_text_parts parse_object_text(std::string&& text) = delete;
 

@@ -490,13 +490,13 @@ pdf_object pdf_object::parse_owned(std::string text) {
 
 pdf_object pdf_object::of(std::string text) { return parse_owned(std::move(text)); }
 
-object_text_parts parse_object_text(std::string_view text, repeated_keys keys) {
+object_text_parts parse_object_text(std::string_view text, repeated_keys keys, int read_depth) {
     object_text_parts parts;
     const auto header = read_object_header(text, 0);
     const std::size_t start = skip_white_space(text, header ? header->body : 0);
     std::size_t end = start;
     parts.before = text.substr(0, start);
-    parts.value = object_parser(text, nullptr, 0, keys).value(start, end, 0);
+    parts.value = object_parser(text, nullptr, read_depth, keys).value(start, end, 0);
     parts.after = text.substr(std::min(end, text.size()));
     return parts;
 }

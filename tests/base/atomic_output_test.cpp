@@ -115,7 +115,8 @@ std::int64_t blocks_held(const std::filesystem::path& dir) {
 // short one the reservation saves nothing at the writes and costs the sync
 // that makes a replacing output durable.
 TEST(AtomicOutput, OnlyALargeExpectedSizeReservesBlocks) {
-    for (const std::int64_t expected : {std::int64_t{1} << 20, std::int64_t{3} << 20}) {
+    for (const std::int64_t expected :
+         {std::int64_t{1} << 20, std::int64_t{3} << 20, std::int64_t{8} << 20, std::int64_t{48} << 20}) {
         test::temp_folder dir;
         base::atomic_output out(dir / "small.pdf");
         out.expect_size(expected);
@@ -127,9 +128,9 @@ TEST(AtomicOutput, OnlyALargeExpectedSizeReservesBlocks) {
     // A large one does, where the file system reserves at all.
     test::temp_folder dir;
     base::atomic_output out(dir / "large.pdf");
-    out.expect_size(std::int64_t{16} << 20);
+    out.expect_size(std::int64_t{96} << 20);
     const std::int64_t held = blocks_held(dir.path());
-    EXPECT_TRUE(held == 0 || held >= (std::int64_t{16} << 20)) << held;
+    EXPECT_TRUE(held == 0 || held >= (std::int64_t{96} << 20)) << held;
     out.write(std::string(5000, 'l'));
     ASSERT_TRUE(out.commit().ok);
     EXPECT_EQ(std::filesystem::file_size(dir / "large.pdf"), 5000u);

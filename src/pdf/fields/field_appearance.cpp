@@ -191,13 +191,35 @@ std::optional<chosen_font> choose_font(reader_state& state, const form_defaults&
     return chosen_font{{}, face, &metrics_of(field_faces[face])};
 }
 
+// Numbers of a drawing as append_stream_number writes them at the
+// drawing's decimals, the text of the last ones kept: a form's fields come
+// in runs of one size, clip, font size and place of their line, so the
+// numbers of most are written once for the run.
+template <std::size_t count>
+struct kept_numbers {
+    std::array<double, count> values{};
+    std::string text;
+    bool made = false;
+    const std::string& of(const std::array<double, count>& now, const char* between, const char* after) {
+        // A NaN equals nothing, so it is written each time as it comes.
+        if (made && values == now) return text;
+        text.clear();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k > 0) text += between;
+            append_stream_number(text, now[k], appearance_decimals);
+        }
+        text += after;
+        values = now;
+        made = true;
+        return text;
+    }
+};
+
 // One line of text at (x, y) in the drawing's text object, put after `out`.
 void append_text_line(std::string& out, double x, double y, std::string_view bytes_1252) {
+    thread_local kept_numbers<2> places;
     out += "1 0 0 1 ";
-    append_stream_number(out, x, appearance_decimals);
-    out += ' ';
-    append_stream_number(out, y, appearance_decimals);
-    out += " Tm (";
+    out += places.of({x, y}, " ", " Tm (");
     out += escape_page_text(bytes_1252);
     out += ") Tj ";
 }
@@ -271,13 +293,12 @@ field_drawing framed_text(const text_box& box, const appearance_string& da, doub
     field_drawing d;
     const double clip = box.inset > 0 ? box.inset : 1;
     // Put together in place: every text field of a form is framed here.
+    thread_local kept_numbers<4> clips;
+    thread_local kept_numbers<1> sizes;
     std::string& head = d.head;
     head.reserve(64 + behind.size() + da.fill.size());
     head += "/Tx BMC q ";
-    for (const double v : {clip, clip, box.width - 2 * clip, box.height - 2 * clip}) {
-        append_stream_number(head, v, appearance_decimals);
-        head += ' ';
-    }
+    head += clips.of({clip, clip, box.width - 2 * clip, box.height - 2 * clip}, " ", " ");
     head += "re W n ";
     head += behind;
     head += "BT ";
@@ -286,7 +307,7 @@ field_drawing framed_text(const text_box& box, const appearance_string& da, doub
     std::string& tail = d.tail;
     tail.reserve(32 + lines.size());
     tail += ' ';
-    append_stream_number(tail, size, appearance_decimals);
+    tail += sizes.of({size}, "", "");
     tail += " Tf ";
     tail += lines;
     tail += "ET Q EMC";
@@ -566,8 +587,10 @@ struct field_looks {
         return chosen;
     }
 
-    // The look of `field`: the one kept for the same texts, or `own` filled.
-    const widget_look& look(reader_state& state, const field_view& field, widget_look& own) {
+    // The look of `field`: the one kept for the same texts, or `own` made
+    // (a look holds a dash array on the heap: most widgets need none of
+    // their own).
+    const widget_look& look(reader_state& state, const field_view& field, std::optional<widget_look>& own) {
         if (looks_of != &state) {
             by_look.clear();
             looks_of = &state;
@@ -579,17 +602,13 @@ struct field_looks {
                 continue;
             }
             // A value made or changed in memory has no text to tell it by.
-            if (value->source().empty()) {
-                own = look_of(state, field);
-                return own;
-            }
+            if (value->source().empty()) return own.emplace(look_of(state, field));
             key += value->source();
             key += '\x01';
         }
         if (const auto found = by_look.find(key); found != by_look.end()) return found->second;
-        own = look_of(state, field);
-        if (by_look.size() >= most_kept) return own;
-        return by_look.emplace(key, own).first->second;
+        if (by_look.size() >= most_kept) return own.emplace(look_of(state, field));
+        return by_look.emplace(key, look_of(state, field)).first->second;
     }
 
 private:
@@ -674,7 +693,7 @@ std::optional<field_drawing> field_appearance(reader_state& state, const pdf_obj
     if (has_appearance && !form.need_appearances) return std::nullopt;
     // The value is laid out in the widget's own frame: its box turned by
     // /MK /R, so that it stands upright as the form maker set it.
-    widget_look own_look;
+    std::optional<widget_look> own_look;
     const widget_look& look = form.looks().look(state, field, own_look);
     const bool quarter = look.turn % 180 != 0;
     text_box box{quarter ? height : width, quarter ? width : height};
@@ -696,7 +715,8 @@ std::optional<field_drawing> field_appearance(reader_state& state, const pdf_obj
     if (!d) return std::nullopt;
     // Empty fields keep their frames: the frame goes under whatever the
     // value draws, or alone.
-    d->head = frame_of(look, box, button && (flags & flag_radio)) + d->head;
+    if (const std::string frame = frame_of(look, box, button && (flags & flag_radio)); !frame.empty())
+        d->head.insert(0, frame);
     if (button && d->head.empty()) return std::nullopt;
     d->width = box.width;
     d->height = box.height;

@@ -287,7 +287,7 @@ const pdf_object* field_view::own(std::string_view key) const {
 
 const pdf_object* field_view::inherited(std::string_view key) const {
     for (const pdf_object* node : nodes_) {
-        if (node->has(key)) return resolved_entry(*state_, *node, key);
+        if (const pdf_object* value = node->get(key)) return &resolved(*state_, *value);
     }
     return nullptr;
 }

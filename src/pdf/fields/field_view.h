@@ -7,8 +7,8 @@
 // however many widgets name it.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <list>
 #include <optional>
 #include <set>
 #include <string>
@@ -86,7 +86,9 @@ private:
 
     reader_state* state_;
     std::vector<const pdf_object*> nodes_;  // the widget first
-    std::deque<pdf_object> owned_;          // the fields read for this view alone
+    // The fields read for this view alone, each where it was read: a list
+    // takes nothing from the heap for a widget that is its own field.
+    std::list<pdf_object> owned_;
 };
 
 }  // namespace orvane::pdf

@@ -115,7 +115,10 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
     // At most one each: a long form's page is not moved as it grows.
     out.reserve(annots->items().size());
     for (const pdf_object& item : annots->items()) {
-        const pdf_object own = item.is_reference() ? parsed_object(state, item.ref_number()) : pdf_object();
+        // Its own containers (/Rect, /AP, /MK) read with it: each is asked
+        // for below, and one read when first asked for walks its bytes twice.
+        const pdf_object own =
+            item.is_reference() ? parsed_object(state, item.ref_number(), 1) : pdf_object();
         const pdf_object& annotation = item.is_reference() ? own : item;
         if (!annotation.is_dictionary()) continue;
         const pdf_object* subtype = resolved_entry(state, annotation, "Subtype");
@@ -328,7 +331,7 @@ void append_annotation_content(std::string& out, const std::vector<form_annotati
         out += "q ";
         // Six decimals place an appearance far finer than any printer's dot.
         for (const double v : a.matrix) {
-            out += geometry::stream_number(v);
+            geometry::append_stream_number(out, v, 6);
             out += ' ';
         }
         out += "cm ";

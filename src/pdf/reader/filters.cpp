@@ -170,36 +170,74 @@ std::string deflate(std::string_view data, flate_effort effort) {
 
 // ---------------------------------------------------------------- ASCIIHex
 
+namespace {
+
+// What each byte is in hexadecimal data: a digit's value (0 to 15), or one
+// of the kinds below. Looked up once a byte: the build's font programs are
+// decoded from some hundred kilobytes of digits on every run that sets text.
+constexpr std::uint8_t hex_blank = 16, hex_close = 17, hex_other = 18;
+const std::array<std::uint8_t, 256>& hex_kinds() {
+    static const std::array<std::uint8_t, 256> kinds = [] {
+        std::array<std::uint8_t, 256> k{};
+        for (int c = 0; c < 256; ++c) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b >= '0' && b <= '9')
+                k[b] = static_cast<std::uint8_t>(b - '0');
+            else if (b >= 'a' && b <= 'f')
+                k[b] = static_cast<std::uint8_t>(b - 'a' + 10);
+            else if (b >= 'A' && b <= 'F')
+                k[b] = static_cast<std::uint8_t>(b - 'A' + 10);
+            else if (is_pdf_white_space(b))
+                k[b] = hex_blank;
+            else
+                k[b] = b == '>' ? hex_close : hex_other;
+        }
+        return k;
+    }();
+    return kinds;
+}
+
+}  // namespace
+
 decode_result ascii_hex_decode(std::string_view data, std::size_t max_size) {
+    const std::array<std::uint8_t, 256>& kinds = hex_kinds();
     decode_result result;
-    result.bytes.reserve(std::min(data.size() / 2 + 1, max_size));
+    // Written in place, at most one byte for each two digits and one for a
+    // last odd digit, and cut to what was written.
+    std::string& bytes = result.bytes;
+    bytes.resize(std::min(data.size() / 2 + 1, max_size));
+    char* const out = bytes.data();
+    std::size_t written = 0;
     int high = -1;  // the first digit of a pair, while waiting for the second
-    for (unsigned char c : data) {
-        if (is_pdf_white_space(c)) continue;
-        if (c == '>') break;
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return failed(std::move(result.bytes),
-                          "The hexadecimal stream holds a character that is not a digit.");
-        if (high < 0) {
-            high = digit;
+    for (const char ch : data) {
+        const std::uint8_t digit = kinds[static_cast<unsigned char>(ch)];
+        if (digit < hex_blank) {
+            if (high < 0) {
+                high = digit;
+                continue;
+            }
+            if (written >= max_size) {
+                bytes.resize(written);
+                return too_large(std::move(bytes), max_size);
+            }
+            out[written++] = static_cast<char>(high * 16 + digit);
+            high = -1;
             continue;
         }
-        if (result.bytes.size() >= max_size) return too_large(std::move(result.bytes), max_size);
-        result.bytes.push_back(static_cast<char>(high * 16 + digit));
-        high = -1;
+        if (digit == hex_blank) continue;
+        if (digit == hex_close) break;
+        bytes.resize(written);
+        return failed(std::move(bytes), "The hexadecimal stream holds a character that is not a digit.");
     }
     // A last odd digit stands for the high half of a byte whose low half is 0.
     if (high >= 0) {
-        if (result.bytes.size() >= max_size) return too_large(std::move(result.bytes), max_size);
-        result.bytes.push_back(static_cast<char>(high * 16));
+        if (written >= max_size) {
+            bytes.resize(written);
+            return too_large(std::move(bytes), max_size);
+        }
+        out[written++] = static_cast<char>(high * 16);
     }
+    bytes.resize(written);
     return result;
 }
 

@@ -71,25 +71,26 @@ void let_go_of_page(reader_state& state, std::int64_t number) {
 }
 
 const pdf_object& object_once(reader_state& state, std::int64_t number, std::string_view text,
-                              pdf_object& own) {
+                              pdf_object& own, int read_depth) {
     const auto found = state.parsed_objects.find(number);
     if (found != state.parsed_objects.end()) return found->second;
     // The reader hands out each object's text with each key listed once.
-    own = text.empty() ? pdf_object() : std::move(parse_object_text(text, repeated_keys::known_absent).value);
+    own = text.empty() ? pdf_object()
+                       : std::move(parse_object_text(text, repeated_keys::known_absent, read_depth).value);
     return own;
 }
 
-const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own) {
+const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own, int read_depth) {
     const auto found = state.parsed_objects.find(number);
     if (found != state.parsed_objects.end()) return found->second;
-    return object_once(state, number, find_object(state, number), own);
+    return object_once(state, number, find_object(state, number), own, read_depth);
 }
 
-pdf_object parsed_object(reader_state& state, std::int64_t number) {
+pdf_object parsed_object(reader_state& state, std::int64_t number, int read_depth) {
     const auto found = state.parsed_objects.find(number);
     if (found != state.parsed_objects.end()) return found->second;
     pdf_object own;
-    object_once(state, number, own);
+    object_once(state, number, own, read_depth);
     return own;
 }
 

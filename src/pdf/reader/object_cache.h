@@ -40,16 +40,17 @@ object_text_parts cached_parts(reader_state& state, std::int64_t number, std::st
 
 // The value of object `number`, parsed anew and not kept: for the objects a
 // walk reads once (a page's widgets and their appearance streams), which
-// the cache would only hold for the rest of the file.
-pdf_object parsed_object(reader_state& state, std::int64_t number);
+// the cache would only hold for the rest of the file. `read_depth` as for
+// parse_object_text: 1 reads the containers among its own values with it.
+pdf_object parsed_object(reader_state& state, std::int64_t number, int read_depth = 0);
 // The same without the copy of a kept value: the kept one, or the object
 // parsed into `own`.
-const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own);
+const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own, int read_depth = 0);
 // The same for a caller that holds the object's text already, as the
 // reader handed it out (through get_object for its message): it is not
 // looked up again.
 const pdf_object& object_once(reader_state& state, std::int64_t number, std::string_view text,
-                              pdf_object& own);
+                              pdf_object& own, int read_depth = 0);
 
 // The catalog (the object `root_object` holds) and the page-tree root (the
 // one `pages_object` holds), from the cache: every tool that looks into

@@ -280,6 +280,26 @@ TEST(ascii_hex, follows_the_pdf_rules) {
     }
 }
 
+// Past the bound the bytes up to it are kept and the decoding stops there,
+// a last odd digit counted as a byte of its own.
+TEST(ascii_hex, stops_at_the_size_bound) {
+    const struct {
+        std::string in;
+        std::size_t most;
+        std::string out;
+        bool stopped;
+    } cases[] = {
+        {"41424344", 2, "AB", true}, {"4142", 2, "AB", false}, {"4142>43", 2, "AB", false},
+        {"414", 1, "A", true},       {"414", 2, "A@", false},  {"41 42 >", 1, "A", true},
+    };
+    for (const auto& c : cases) {
+        const auto r = ascii_hex_decode(c.in, c.most);
+        EXPECT_EQ(r.bytes, c.out) << c.in;
+        EXPECT_EQ(r.ok, !c.stopped) << c.in;
+        EXPECT_EQ(r.stopped, c.stopped) << c.in;
+    }
+}
+
 // ---------------------------------------------------------------- ASCII85
 
 TEST(ascii85, encodes_known_vectors) {
