@@ -109,6 +109,37 @@ TEST(MapFile, AChangeIsToldByTheBytesNotTheTime) {
     }
 }
 
+// A write is a change even where it leaves the file's size and time as they
+// were (a program that keeps a file's time, or a write within the tick of
+// its last time), and a file mapped twice is still watched by the mapping
+// kept when the other is dropped.
+TEST(MapFile, AWriteIsAChangeThoughTheFileKeepsItsSizeAndTime) {
+    for (const std::size_t size : {std::size_t{10000}, std::size_t{9} << 20}) {
+        SCOPED_TRACE(size);
+        test::temp_folder t;
+        const std::string bytes(size, 'x');
+        test::write_bytes(t / "in.pdf", bytes);
+        struct stat before {};
+        ASSERT_EQ(::stat((t / "in.pdf").c_str(), &before), 0);
+        auto dropped = base::map_file(t / "in.pdf");
+        const auto kept = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(dropped && kept);
+        dropped.reset();
+        EXPECT_FALSE(kept->changed());
+        const int fd = ::open((t / "in.pdf").c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "y", 1, 5000), 1);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};  // its time as it was
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+        struct stat after {};
+        ASSERT_EQ(::stat((t / "in.pdf").c_str(), &after), 0);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        ASSERT_EQ(after.st_size, before.st_size);
+        EXPECT_TRUE(kept->changed());
+    }
+}
+
 // A large file given up before its digest is made (a run refused at once)
 // leaves nothing running; one touched before anything asked for its digest
 // is still told unchanged, and one cut short is told changed.
