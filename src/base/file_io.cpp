@@ -225,15 +225,16 @@ bool tells_of_writes(int fd) {
 // without reading the file a second time for a digest.
 class write_watch {
 public:
+    // Never destroyed: a mapping may be let go as late as the end of the process.
     static write_watch& shared() {
-        static write_watch watch;
-        return watch;
+        static write_watch* const watch = new write_watch;
+        return *watch;
     }
 
     // Watches the open file `fd` for writes; the watch, or -1 where the
     // kernel cannot say (no instance, no room for a watch, a file system
     // that does not hear every write). `seen` is set to the writes counted
-    // so far, to set against writes() later.
+    // so far, for written_since to set against.
     int watch(int fd, std::uint64_t& seen) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (fd_ < 0 || !tells_of_writes(fd)) return -1;
@@ -269,7 +270,6 @@ public:
 
 private:
     write_watch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-    ~write_watch() = default;  // the instance lives as long as the process
 
     struct file {
         int users = 0;
