@@ -99,12 +99,14 @@ public:
     std::optional<std::int64_t> offset_of(std::string_view bytes) const;
     // Another program changed the file while it was mapped (cut it short,
     // extended it, or wrote other bytes into it): what was read of it may
-    // hold zeros or a mixture of old and new bytes. A file whose time alone
-    // changed (touched) is unchanged. On a local file system the kernel
-    // tells of every write into the file, so the file is known by its size
-    // and those writes and never read a second time (bytes written again
-    // the same are a change there); elsewhere by its size, its time and,
-    // where the time moved, a digest of its bytes taken when it was mapped.
+    // hold zeros or a mixture of old and new bytes. A file touched (both its
+    // times set) is unchanged. On a local file system the kernel tells of
+    // every write into the file, so the file is known by its size and those
+    // writes and never read a second time: a write is a change whatever it
+    // wrote and whatever time the file shows after it (setting the
+    // modification time alone is told as a write too). Elsewhere it is
+    // known by its size, its time and, where the time moved, a digest of
+    // its bytes taken when it was mapped.
     bool changed() const;
     // A digest of the bytes, cheap to make, the same for the same bytes: of
     // a mapped file, of its bytes when it was mapped (or, on a file system

@@ -82,10 +82,9 @@ TEST(MapFile, AFileCutShortReadsZerosAndReportsTheChange) {
     EXPECT_TRUE(mapped->changed());
 }
 
-// The bytes decide, not the time: a file touched (or written again the
-// same) is unchanged; other bytes of the same size are a change; the same
-// bytes give the same digest, mapped or held. A large file's digest is
-// taken beside the run rather than before it: the same answers.
+// A file touched (both its times set, as touch and sync clients set them)
+// is unchanged; other bytes of the same size are a change; the same bytes
+// give the same digest, mapped or held, however large the file.
 TEST(MapFile, AChangeIsToldByTheBytesNotTheTime) {
     for (const std::size_t size : {std::size_t{10000}, std::size_t{9} << 20}) {
         SCOPED_TRACE(size);
@@ -96,7 +95,7 @@ TEST(MapFile, AChangeIsToldByTheBytesNotTheTime) {
         ASSERT_TRUE(mapped);
         EXPECT_EQ(mapped->digest(), base::file_bytes(bytes).digest());
         EXPECT_NE(mapped->digest(), base::file_bytes(std::string(size - 1, 'x') + "y").digest());
-        struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};  // a later time, the same bytes
+        struct timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};  // other times, the same bytes
         ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
         EXPECT_FALSE(mapped->changed());
         const int fd = ::open((t / "in.pdf").c_str(), O_WRONLY);
@@ -156,7 +155,7 @@ TEST(MapFile, ALargeFilesDigestNeedNotBeWaitedFor) {
     {
         const auto mapped = base::map_file(t / "in.pdf");
         ASSERT_TRUE(mapped);
-        struct timespec times[2] = {{0, UTIME_OMIT}, {3'000'000'000, 0}};
+        struct timespec times[2] = {{3'000'000'000, 0}, {3'000'000'000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
         EXPECT_FALSE(mapped->changed());
         EXPECT_EQ(mapped->digest(), base::file_bytes(bytes).digest());
