@@ -9,11 +9,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/magic.h>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -197,6 +201,111 @@ std::int64_t modification_ns(const struct stat& info) {
 // more than the reading.
 constexpr std::size_t digest_thread_size = std::size_t{8} << 20;
 
+// The file systems whose kernel tells of every write to a file, whoever
+// makes it: a network or user-space file system hears nothing of a write
+// made on another machine or behind its server, and there the bytes decide.
+bool tells_of_writes(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:  // a container's own files
+            return true;
+        default: return false;
+    }
+}
+
+// Writes into the files the process has mapped, as the kernel tells of
+// them: one inotify instance for the process, one watch for each file
+// (files mapped twice share it). What a run reads is then known unchanged
+// without reading the file a second time for a digest.
+class write_watch {
+public:
+    // Never destroyed: a mapping may be let go as late as the end of the process.
+    static write_watch& shared() {
+        static write_watch* const watch = new write_watch;
+        return *watch;
+    }
+
+    // Watches the open file `fd` for writes; the watch, or -1 where the
+    // kernel cannot say (no instance, no room for a watch, a file system
+    // that does not hear every write). `seen` is set to the writes counted
+    // so far, for written_since to set against.
+    int watch(int fd, std::uint64_t& seen) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (fd_ < 0 || !tells_of_writes(fd)) return -1;
+        // Through the descriptor, not the name: the very file that is open,
+        // whatever now stands under its name.
+        const std::string path = "/proc/self/fd/" + std::to_string(fd);
+        const int wd = ::inotify_add_watch(fd_, path.c_str(), IN_MODIFY);
+        if (wd < 0) return -1;
+        read_events();
+        file& f = files_[wd];
+        ++f.users;
+        seen = f.writes;
+        return wd;
+    }
+
+    // Whether the file watched by `wd` was written since `seen` was taken
+    // (or the kernel lost count: its queue overflowed, the watch ended).
+    bool written_since(int wd, std::uint64_t seen) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        read_events();
+        const auto f = files_.find(wd);
+        return f == files_.end() || f->second.lost || f->second.writes != seen;
+    }
+
+    void unwatch(int wd) {
+        if (wd < 0) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto f = files_.find(wd);
+        if (f == files_.end() || --f->second.users > 0) return;
+        files_.erase(f);
+        ::inotify_rm_watch(fd_, wd);
+    }
+
+private:
+    write_watch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+    struct file {
+        int users = 0;
+        std::uint64_t writes = 0;
+        bool lost = false;
+    };
+
+    // Counts the events the kernel has queued so far (it queues one as the
+    // write is made, so none made before this call is missed).
+    void read_events() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return;
+            for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+                inotify_event event{};
+                std::memcpy(&event, buffer + at, sizeof event);
+                at += static_cast<ssize_t>(sizeof event + event.len);
+                if ((event.mask & IN_Q_OVERFLOW) != 0) {
+                    for (auto& f : files_) f.second.lost = true;
+                    continue;
+                }
+                const auto f = files_.find(event.wd);
+                if (f == files_.end()) continue;
+                if ((event.mask & IN_MODIFY) != 0) ++f->second.writes;
+                if ((event.mask & IN_IGNORED) != 0) f->second.lost = true;
+            }
+        }
+    }
+
+    int fd_;
+    std::mutex mutex_;
+    std::map<int, file> files_;
+};
+
 }  // namespace
 
 // A large input's digest is read on a thread beside the run, which reads the
@@ -236,7 +345,10 @@ file_bytes::file_bytes(file_bytes&& other) noexcept
       mtime_ns_(other.mtime_ns_),
       digest_(other.digest_),
       digest_known_(other.digest_known_),
+      watch_(other.watch_),
+      writes_seen_(other.writes_seen_),
       digest_job_(std::move(other.digest_job_)) {
+    other.watch_ = -1;
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
@@ -256,7 +368,10 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     mtime_ns_ = other.mtime_ns_;
     digest_ = other.digest_;
     digest_known_ = other.digest_known_;
+    watch_ = other.watch_;
+    writes_seen_ = other.writes_seen_;
     digest_job_ = std::move(other.digest_job_);
+    other.watch_ = -1;
     other.digest_known_ = false;
     other.map_ = nullptr;
     other.map_size_ = 0;
@@ -276,6 +391,8 @@ file_bytes& file_bytes::operator=(std::string bytes) {
 void file_bytes::unmap() {
     // The digest's thread reads through the descriptor closed below.
     digest_job_.reset();
+    write_watch::shared().unwatch(watch_);
+    watch_ = -1;
     if (map_ != nullptr) {
         free_slot(slot_);
         ::munmap(map_, map_size_);
@@ -304,6 +421,10 @@ bool file_bytes::changed() const {
     if (slot_ >= 0 && slots[slot_].hit.load()) return true;
     struct stat now {};
     if (::fstat(fd_, &now) != 0 || static_cast<std::uint64_t>(now.st_size) != map_size_) return true;
+    // Where the kernel tells of writes, a write says the file changed and
+    // none says it did not, whatever its time says (touched, or written
+    // within the tick of its last time).
+    if (watch_ >= 0) return write_watch::shared().written_since(watch_, writes_seen_);
     // The same time: nothing was written. Another time alone says nothing;
     // the bytes tell.
     if (modification_ns(now) == mtime_ns_) return false;
@@ -327,6 +448,15 @@ std::optional<std::uint64_t> file_bytes::mapped_digest() const {
 }
 
 std::uint64_t file_bytes::digest() const {
+    if (!digest_known_ && watch_ >= 0) {
+        // Watched, the file's digest was not taken when it was mapped: it
+        // is read now, unless a write since then (changed() says so) cut
+        // it short.
+        if (const auto now = file_digest(fd_, map_size_)) {
+            digest_ = *now;
+            digest_known_ = true;
+        }
+    }
     if (!digest_known_ && !mapped_digest()) {
         // Not read whole from the file (it was cut short meanwhile, and
         // changed() says so): the bytes as they now map.
@@ -364,9 +494,18 @@ std::optional<file_bytes> map_file(const fs::path& file) {
         ::close(fd);
         return std::nullopt;
     }
+    // Watched before its size and time are taken: no write after them goes untold.
+    std::uint64_t writes_seen = 0;
+    const int watch = write_watch::shared().watch(fd, writes_seen);
+    if (watch >= 0 && ::fstat(fd, &info) != 0) {
+        write_watch::shared().unwatch(watch);
+        ::close(fd);
+        return std::nullopt;
+    }
     const auto size = static_cast<std::size_t>(info.st_size);
     void* map = size == 0 ? MAP_FAILED : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (map == MAP_FAILED) {
+        write_watch::shared().unwatch(watch);
         ::close(fd);
         auto bytes = read_file(file);
         if (!bytes) return std::nullopt;
@@ -382,8 +521,12 @@ std::optional<file_bytes> map_file(const fs::path& file) {
     bytes.name_ = file.filename().string();
     bytes.slot_ = claim_slot(bytes.map_, size);
     bytes.mtime_ns_ = modification_ns(info);
-    // Taken now, while the bytes are the ones the run reads: a change is
-    // later told by them.
+    bytes.watch_ = watch;
+    bytes.writes_seen_ = writes_seen;
+    // A watched file is known by the kernel's word: its bytes are read once,
+    // by the run. Another file's digest is taken now, while the bytes are the
+    // ones the run reads: a change is later told by them.
+    if (watch >= 0) return bytes;
     if (size >= digest_thread_size) {
         bytes.digest_job_ = std::make_shared<file_bytes::digest_job>(fd, size);
         return bytes;

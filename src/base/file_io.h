@@ -99,12 +99,19 @@ public:
     std::optional<std::int64_t> offset_of(std::string_view bytes) const;
     // Another program changed the file while it was mapped (cut it short,
     // extended it, or wrote other bytes into it): what was read of it may
-    // hold zeros or a mixture of old and new bytes. Decided by the bytes,
-    // their size and digest: a file whose time alone changed (touched, or
-    // written again the same by a sync client) is unchanged.
+    // hold zeros or a mixture of old and new bytes. A file touched (both its
+    // times set) is unchanged. On a local file system the kernel tells of
+    // every write into the file, so the file is known by its size and those
+    // writes and never read a second time: a write is a change whatever it
+    // wrote and whatever time the file shows after it (setting the
+    // modification time alone is told as a write too). Elsewhere it is
+    // known by its size, its time and, where the time moved, a digest of
+    // its bytes taken when it was mapped.
     bool changed() const;
     // A digest of the bytes, cheap to make, the same for the same bytes: of
-    // a mapped file, of its bytes when it was mapped.
+    // a mapped file, of its bytes when it was mapped (or, on a file system
+    // that tells of writes, when first asked: the same bytes while
+    // changed() says false).
     std::uint64_t digest() const;
     // Whether a read of the mapping met the end of a file another program
     // cut short: a page of zeros stands where its bytes were.
@@ -140,6 +147,10 @@ private:
     mutable std::int64_t mtime_ns_ = 0;  // the file's time when its digest was last found the same
     mutable std::uint64_t digest_ = 0;
     mutable bool digest_known_ = false;
+    // The kernel's watch for writes into the file (-1: none, the digest
+    // decides) and the writes it had told of when the file was mapped.
+    int watch_ = -1;
+    std::uint64_t writes_seen_ = 0;
     mutable std::shared_ptr<digest_job> digest_job_;  // shared: its type is whole only in the source
 };
 

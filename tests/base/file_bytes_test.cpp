@@ -82,10 +82,9 @@ TEST(MapFile, AFileCutShortReadsZerosAndReportsTheChange) {
     EXPECT_TRUE(mapped->changed());
 }
 
-// The bytes decide, not the time: a file touched (or written again the
-// same) is unchanged; other bytes of the same size are a change; the same
-// bytes give the same digest, mapped or held. A large file's digest is
-// taken beside the run rather than before it: the same answers.
+// A file touched (both its times set, as touch and sync clients set them)
+// is unchanged; other bytes of the same size are a change; the same bytes
+// give the same digest, mapped or held, however large the file.
 TEST(MapFile, AChangeIsToldByTheBytesNotTheTime) {
     for (const std::size_t size : {std::size_t{10000}, std::size_t{9} << 20}) {
         SCOPED_TRACE(size);
@@ -96,7 +95,7 @@ TEST(MapFile, AChangeIsToldByTheBytesNotTheTime) {
         ASSERT_TRUE(mapped);
         EXPECT_EQ(mapped->digest(), base::file_bytes(bytes).digest());
         EXPECT_NE(mapped->digest(), base::file_bytes(std::string(size - 1, 'x') + "y").digest());
-        struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};  // a later time, the same bytes
+        struct timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};  // other times, the same bytes
         ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
         EXPECT_FALSE(mapped->changed());
         const int fd = ::open((t / "in.pdf").c_str(), O_WRONLY);
@@ -106,6 +105,37 @@ TEST(MapFile, AChangeIsToldByTheBytesNotTheTime) {
         times[1] = {2'000'000'000, 0};
         ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
         EXPECT_TRUE(mapped->changed());
+    }
+}
+
+// A write is a change even where it leaves the file's size and time as they
+// were (a program that keeps a file's time, or a write within the tick of
+// its last time), and a file mapped twice is still watched by the mapping
+// kept when the other is dropped.
+TEST(MapFile, AWriteIsAChangeThoughTheFileKeepsItsSizeAndTime) {
+    for (const std::size_t size : {std::size_t{10000}, std::size_t{9} << 20}) {
+        SCOPED_TRACE(size);
+        test::temp_folder t;
+        const std::string bytes(size, 'x');
+        test::write_bytes(t / "in.pdf", bytes);
+        struct stat before {};
+        ASSERT_EQ(::stat((t / "in.pdf").c_str(), &before), 0);
+        auto dropped = base::map_file(t / "in.pdf");
+        const auto kept = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(dropped && kept);
+        dropped.reset();
+        EXPECT_FALSE(kept->changed());
+        const int fd = ::open((t / "in.pdf").c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "y", 1, 5000), 1);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};  // its time as it was
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+        struct stat after {};
+        ASSERT_EQ(::stat((t / "in.pdf").c_str(), &after), 0);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        ASSERT_EQ(after.st_size, before.st_size);
+        EXPECT_TRUE(kept->changed());
     }
 }
 
@@ -125,7 +155,7 @@ TEST(MapFile, ALargeFilesDigestNeedNotBeWaitedFor) {
     {
         const auto mapped = base::map_file(t / "in.pdf");
         ASSERT_TRUE(mapped);
-        struct timespec times[2] = {{0, UTIME_OMIT}, {3'000'000'000, 0}};
+        struct timespec times[2] = {{3'000'000'000, 0}, {3'000'000'000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
         EXPECT_FALSE(mapped->changed());
         EXPECT_EQ(mapped->digest(), base::file_bytes(bytes).digest());

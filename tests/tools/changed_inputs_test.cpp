@@ -3,12 +3,14 @@
 // pages, the copy-writer): a source cut short is refused within seconds,
 // with no output; a source whose time alone changed is read as it stands.
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "generated_pdf.h"
@@ -162,7 +164,13 @@ TEST(changed_inputs, a_source_whose_time_alone_changed_is_read_as_it_stands) {
     for (const char* word : {"combine", "page"}) {
         SCOPED_TRACE(word);
         const outcome o = run_changed(word, test::simple_pdf(60), [](const fs::path& in) {
-            fs::last_write_time(in, fs::last_write_time(in) + std::chrono::seconds(30));
+            // Both times set, as touch sets them.
+            struct stat now {};
+            ASSERT_EQ(::stat(in.c_str(), &now), 0);
+            struct timespec times[2] = {now.st_atim, now.st_mtim};
+            times[0].tv_sec += 30;
+            times[1].tv_sec += 30;
+            ASSERT_EQ(::utimensat(AT_FDCWD, in.c_str(), times, 0), 0);
         });
         EXPECT_TRUE(o.ok) << (o.messages.empty() ? "" : o.messages.front());
         EXPECT_FALSE(names_the_change(o.messages));

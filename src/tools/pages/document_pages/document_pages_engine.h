@@ -35,6 +35,9 @@ public:
         return scripts::page_list_refusal_of(document_pages_settings_table(), settings_, page_count, file);
     }
     bool analyze(std::string mb, base::user_port& user) override;
+    // The library maps the input itself at the operation: the frame's
+    // mapping is let go unread, not copied.
+    bool analyze_file(base::file_bytes, base::user_port&) override { return true; }
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
     void load_script(base::line_reader& script) override;
