@@ -58,10 +58,6 @@ std::int64_t leading_int(std::string_view text) {
 
 }  // namespace
 
-bool is_search_delimiter(unsigned char byte) {
-    return byte == '<' || byte == '/' || byte == '>' || byte == ' ' || byte == '\n' || byte == '\r';
-}
-
 std::int64_t string_search(std::string_view buffer, std::string_view text, std::int64_t start) {
     const auto length = static_cast<std::int64_t>(text.size());
     const auto size = static_cast<std::int64_t>(buffer.size());

@@ -21,7 +21,9 @@ namespace orvane::pdf {
 std::string_view without_final_cr(std::string_view text);
 
 // "<", "/", ">", blank, LF and CR: the bytes the searches take as token bounds.
-bool is_search_delimiter(unsigned char byte);
+inline bool is_search_delimiter(unsigned char byte) {
+    return byte == '<' || byte == '/' || byte == '>' || byte == ' ' || byte == '\n' || byte == '\r';
+}
 
 // First hit of `text` at or after `start` that stands between delimiters
 // (accepted at once when its own first byte is a delimiter), or -1.

@@ -566,9 +566,11 @@ copied_reading scan_copied_bytes(std::string_view text, Found&& found, scan_end 
         return {reference_scan::hop_references(text, 0, found, stop), true};
     const auto end = reference_scan::read_sound_value(text, start, found);
     if (!end) return {start, false};
-    // What follows the value is its stream or its "endobj".
+    // What follows the value is its stream or its "endobj": its first byte
+    // tells which of the two to compare.
     const std::size_t next = skip_white_space(text, *end);
-    if (next < text.size() && !keyword_at(text, next, "stream") && !keyword_at(text, next, "endobj"))
+    if (next < text.size() &&
+        !(text[next] == 's' ? keyword_at(text, next, "stream") : keyword_at(text, next, "endobj")))
         return {*end, false};
     return {reference_scan::hop_references(text, *end, found, stop), true};
 }
