@@ -492,11 +492,19 @@ std::optional<object_header> read_object_header(std::string_view text, std::size
     };
     std::size_t i = pos;
     while (i < n && is_pdf_white_space(static_cast<unsigned char>(text[i]))) ++i;
+    // Nearly every header is written with one blank between its parts:
+    // where one blank comes before the next part, nothing else is skipped.
+    const auto next_part = [&](std::size_t at, bool digit) {
+        if (at + 1 < n && text[at] == ' ' &&
+            (digit ? text[at + 1] >= '0' && text[at + 1] <= '9' : text[at + 1] == 'o'))
+            return at + 1;
+        return skip_white_space(text, at);
+    };
     object_header header;
     if (!whole_number(i, header.number)) return std::nullopt;
-    std::size_t b = skip_white_space(text, i);
+    std::size_t b = next_part(i, true);
     if (b == i || !whole_number(b, header.generation)) return std::nullopt;
-    const std::size_t o = skip_white_space(text, b);
+    const std::size_t o = next_part(b, false);
     if (o == b || n - o < 3 || text[o] != 'o' || text[o + 1] != 'b' || text[o + 2] != 'j' ||
         (o + 3 < n && is_regular(static_cast<unsigned char>(text[o + 3]))))
         return std::nullopt;

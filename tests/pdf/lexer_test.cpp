@@ -79,6 +79,47 @@ TEST(lexer, values_and_headers) {
     EXPECT_EQ(object_value("7 0 obj 345 endobj"), "345");
 }
 
+// A header's parts are found however a writer spaced them: one blank
+// (read without skipping), several, a tab, line ends, a comment; a value
+// may follow "obj" with no blank.
+TEST(lexer, an_object_header_is_read_however_its_parts_are_spaced) {
+    const struct {
+        std::string_view text;
+        std::int64_t number, generation;
+        std::size_t body;  // 0: no header
+    } cases[] = {
+        {"12 0 obj", 12, 0, 8},
+        {"12 0 obj<<>>", 12, 0, 8},
+        {"7 3 obj[1]", 7, 3, 7},
+        {"12  0  obj", 12, 0, 10},
+        {"12\t0\tobj", 12, 0, 8},
+        {"12\r0\robj", 12, 0, 8},
+        {"12\r\n0\r\nobj", 12, 0, 10},
+        {"12 %c\n0 %d\nobj", 12, 0, 14},
+        {" 12 0 obj", 12, 0, 9},
+        {"12 0 ob", 0, 0, 0},
+        {"12 0 o", 0, 0, 0},
+        {"12 0", 0, 0, 0},
+        {"12 ", 0, 0, 0},
+        {"12 0 objx", 0, 0, 0},
+        {"12 0obj", 0, 0, 0},
+        {"12 x obj", 0, 0, 0},
+        {"12 0 0 obj", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto header = read_object_header(c.text, 0);
+        if (c.body == 0) {
+            EXPECT_FALSE(header);
+            continue;
+        }
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->number, c.number);
+        EXPECT_EQ(header->generation, c.generation);
+        EXPECT_EQ(header->body, c.body);
+    }
+}
+
 TEST(lexer, first_array_items_gives_the_leading_items_and_tells_whether_more_follow) {
     const struct {
         std::string value;
