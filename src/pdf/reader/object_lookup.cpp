@@ -345,9 +345,16 @@ lookup locate(reader_state& state, std::int64_t number) {
     const xref_entry& entry = state.entries[k];
     if (entry.type == 'f' || entry.type == 'F') return {outcome::free_entry, {}};
     if (entry.type == 'c' || entry.type == 'C') {
-        // An object stream that could not be unpacked leaves its objects missing.
+        if (k < state.cob_slot.size() && state.cob_slot[k] != 0)
+            return {outcome::found, state.cob_obj[state.cob_slot[k] - 1]};
+        // An object stream that could not be unpacked leaves its objects
+        // missing; one unpacked later (a rebuilt index) is found then.
         const auto unpacked = state.cob_index.find({entry.loc, number});
         if (unpacked == state.cob_index.end()) return {};
+        if (unpacked->second < std::numeric_limits<std::uint32_t>::max()) {
+            if (state.cob_slot.size() < state.entries.size()) state.cob_slot.resize(state.entries.size(), 0);
+            state.cob_slot[k] = static_cast<std::uint32_t>(unpacked->second + 1);
+        }
         return {outcome::found, state.cob_obj[unpacked->second]};
     }
     // A source cut short under the run has lost what lay past its new end:
