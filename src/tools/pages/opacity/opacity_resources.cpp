@@ -96,9 +96,8 @@ struct reached_forms {
     std::vector<std::int64_t> setting_states;  // those whose resources name states
 };
 
-// `resources` are those of page `number`, which its caller has read.
 void collect_forms(pdf::reader_state& state, reached_forms& reached, std::int64_t number,
-                   const pdf::pdf_object& resources, base::user_port& user) {
+                   base::user_port& user) {
     // A walk of its own, not a recursion: a chain of forms inside forms is
     // as deep as a file makes it.
     struct step {
@@ -107,7 +106,7 @@ void collect_forms(pdf::reader_state& state, reached_forms& reached, std::int64_
         std::size_t next = 0;
     };
     std::vector<step> walk;
-    walk.push_back({number, drawn_forms(state, resources, user)});
+    walk.push_back({number, drawn_forms(state, pdf::page_resources(state, number, user), user)});
     while (!walk.empty()) {
         step& at = walk.back();
         if (at.next == at.draws.size()) {
@@ -131,9 +130,9 @@ void collect_forms(pdf::reader_state& state, reached_forms& reached, std::int64_
         reached.seen.insert(n);
         reached.order.push_back(n);
         reached.drawn_by[n].push_back(parent);
-        const pdf::pdf_object& own = pdf::page_resources(state, n, user);
-        if (own.has("ExtGState")) reached.setting_states.push_back(n);
-        walk.push_back({n, drawn_forms(state, own, user)});
+        const pdf::pdf_object& resources = pdf::page_resources(state, n, user);
+        if (resources.has("ExtGState")) reached.setting_states.push_back(n);
+        walk.push_back({n, drawn_forms(state, resources, user)});
     }
 }
 
@@ -154,9 +153,8 @@ void plan_opacity(pdf::reader_state& state, opacity_plan& plan, pdf::object_numb
         if (!plan.selected[p]) continue;
         const std::int64_t page = state.pages[p].number;
         if (!pdf::reported_object(state, page, user)) continue;
-        const pdf::pdf_object& resources = pdf::page_resources(state, page, user);
-        collect_forms(state, reached, page, resources, user);
-        dicts.push_back(&resources);
+        collect_forms(state, reached, page, user);
+        dicts.push_back(&pdf::page_resources(state, page, user));
     }
     // A form that sets states is copied, and so is every form on the way
     // to it from a chosen page: each draws the copy of the next.
