@@ -111,8 +111,12 @@ const pdf_object& catalog_object(reader_state& state) { return held_object(state
 const pdf_object& page_tree_object(reader_state& state) { return held_object(state, state.pages_object); }
 
 const pdf_object& page_resources(reader_state& state, std::int64_t number, base::user_port& user) {
-    static const pdf_object none;
     const page_view view(state, number, user);
+    return page_resources(state, view, user);
+}
+
+const pdf_object& page_resources(reader_state& state, const page_view& view, base::user_port& user) {
+    static const pdf_object none;
     // The attribute stays in the cache when the view is gone.
     const pdf_object* value = view.inherited("Resources");
     if (!value) return none;

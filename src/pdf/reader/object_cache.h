@@ -63,6 +63,10 @@ const pdf_object& page_tree_object(reader_state& state);
 // object is reported each time, as every reading of a page's resources
 // reports it.
 const pdf_object& page_resources(reader_state& state, std::int64_t number, base::user_port& user);
+// The same through a view of the page a caller holds already, so that the
+// page is not walked up a second time.
+class page_view;
+const pdf_object& page_resources(reader_state& state, const page_view& view, base::user_port& user);
 
 // `value`, or the cached object it refers to.
 const pdf_object& resolved(reader_state& state, const pdf_object& value);

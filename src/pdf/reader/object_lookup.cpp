@@ -333,6 +333,22 @@ void read_every_value(const pdf_object& v) {
     for (const dictionary_entry& e : v.entries()) read_every_value(e.value);
 }
 
+// The object of compressed row `k` (object `number`), found among those
+// unpacked from its object stream and its place kept for the next lookup.
+// Apart from locate, which every lookup of a file without object streams
+// runs through.
+[[gnu::noinline]] lookup unpacked_object(reader_state& state, std::size_t k, std::int64_t number) {
+    // An object stream that could not be unpacked leaves its objects
+    // missing; one unpacked later (a rebuilt index) is found then.
+    const auto unpacked = state.cob_index.find({state.entries[k].loc, number});
+    if (unpacked == state.cob_index.end()) return {};
+    if (unpacked->second < std::numeric_limits<std::uint32_t>::max()) {
+        if (state.cob_slot.size() < state.entries.size()) state.cob_slot.resize(state.entries.size(), 0);
+        state.cob_slot[k] = static_cast<std::uint32_t>(unpacked->second + 1);
+    }
+    return {outcome::found, state.cob_obj[unpacked->second]};
+}
+
 lookup locate(reader_state& state, std::int64_t number) {
     if (!state.repaired_at.empty()) {
         const auto repaired = state.repaired_at.find(number);
@@ -345,10 +361,9 @@ lookup locate(reader_state& state, std::int64_t number) {
     const xref_entry& entry = state.entries[k];
     if (entry.type == 'f' || entry.type == 'F') return {outcome::free_entry, {}};
     if (entry.type == 'c' || entry.type == 'C') {
-        // An object stream that could not be unpacked leaves its objects missing.
-        const auto unpacked = state.cob_index.find({entry.loc, number});
-        if (unpacked == state.cob_index.end()) return {};
-        return {outcome::found, state.cob_obj[unpacked->second]};
+        if (k < state.cob_slot.size() && state.cob_slot[k] != 0)
+            return {outcome::found, state.cob_obj[state.cob_slot[k] - 1]};
+        return unpacked_object(state, k, number);
     }
     // A source cut short under the run has lost what lay past its new end:
     // zeros stand there, and no search of them finds the object.

@@ -14,6 +14,7 @@ void clear_index(reader_state& state) {
     state.cob_nos.clear();
     state.cob_obj.clear();
     state.cob_index.clear();
+    state.cob_slot.clear();
     state.inflated_bytes = 0;
     state.inflation_refused = false;
     state.current_object = {};

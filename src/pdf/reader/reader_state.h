@@ -228,6 +228,12 @@ struct reader_state {
     std::vector<std::string> cob_obj;
     // (object stream, object number) -> position in cob_nos/cob_obj.
     std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> cob_index;
+    // Parallel to `entries`: for a "c" row, one more than its object's
+    // position in cob_obj, learnt by the row's first lookup (0 until then,
+    // and for a row whose object is not unpacked), so that a page walk
+    // through a file of object streams does not search cob_index again
+    // for every lookup. Rows are only ever added, so a learnt slot holds.
+    std::vector<std::uint32_t> cob_slot;
     // What the object streams have inflated to, together; a stream that
     // would take the file past base::limits::object_stream_inflation sets
     // inflation_refused, and the file is refused.

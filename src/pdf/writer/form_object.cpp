@@ -292,7 +292,7 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     page.rotation = options.rotation == rotation_source::page_tree ? view.turn() : view.own_turn();
     // The value the reader's walk finds, a reference followed, as the cache
     // holds it.
-    if (inherited) page.resources = page_resources(state, n, user);
+    if (inherited) page.resources = page_resources(state, view, user);
     // Never inherited: a page's group is its own.
     const pdf_object& own = cached_object(state, n);
     if (const pdf_object* group = resolved_entry(state, own, "Group"); group && group->is_dictionary())
