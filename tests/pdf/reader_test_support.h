@@ -2,6 +2,8 @@
 // A user port that records what the reader tells the user, and a one-call
 // read of a file's cross-reference data, for the reader tests.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,28 @@ inline void analyze_file(read_result& r, const std::string& file) {
     r.state.mb = file;
     orvane::pdf::blank(r.state);
     r.ok = orvane::pdf::analyze(r.state, r.port);
+}
+
+// Each page's content streams as lists of their own, for tests that
+// compare them with the lists they expect.
+inline std::vector<std::vector<std::int64_t>> content_lists_of(const pdf::page_content_lists& lists) {
+    std::vector<std::vector<std::int64_t>> pages;
+    for (std::size_t k = 0; k < lists.size(); ++k) pages.emplace_back(lists[k].begin(), lists[k].end());
+    return pages;
+}
+
+// The same lists with page `emptied` listing none (every page, for
+// emptied = SIZE_MAX), for a test of pages that have no contents.
+inline pdf::page_content_lists without_contents(const pdf::page_content_lists& lists,
+                                                std::size_t emptied = SIZE_MAX) {
+    pdf::page_content_lists kept;
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        if (emptied == SIZE_MAX || k == emptied)
+            kept.push_back({});
+        else
+            kept.push_back(lists[k]);
+    }
+    return kept;
 }
 
 }  // namespace orvane::test

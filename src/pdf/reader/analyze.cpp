@@ -144,7 +144,7 @@ bool analyze(reader_state& state, base::user_port& user) {
     if (catalog->has("AcroForm")) state.field_fonts = first_made_name;
 
     state.cxstream.clear();
-    state.cstream.clear();
+    state.cxstream.reserve(state.pages.size());
     caption(state, user, state.options.resources_caption);
     if (state.options.captions) {
         user.set_progress_value(0);
@@ -156,9 +156,7 @@ bool analyze(reader_state& state, base::user_port& user) {
             user.repaint();
         }
         const std::string_view page = get_object(state, state.pages[i].number, user);
-        std::vector<std::int64_t> contents = get_contents(state, page, user);
-        for (const std::int64_t number : contents) state.cstream.push_back(number);
-        state.cxstream.push_back(std::move(contents));
+        state.cxstream.push_back(get_contents(state, page, user));
         let_go_of_page(state, state.pages[i].number);
     }
     return true;

@@ -458,6 +458,10 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     state.page_unit.clear();
     state.page_finish.clear();
     state.page_rot.clear();
+    // Made once at their length: grown page by page, a million pages'
+    // lists would each be copied over and over, the old beside the new.
+    state.pages.reserve(found.size());
+    state.page_dim.reserve(found.size());
     const reader_options& o = state.options;
     // Sizes agree when their texts in the comparing unit agree to the hundredth.
     auto size_text = [&o](double length) {
@@ -510,7 +514,13 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             measuring = !state.diff_size || o.diff_size_every_page || o.sizes != size_range::none;
         }
         state.page_dim.push_back(box);
-        state.page_unit.push_back(boxes.unit);
+        // Listed from the first page in units of its own on: a file whose
+        // pages are all in points (nearly every file) lists none, which
+        // page_unit_of reads as 1, and a million pages hold no 8 MB of ones.
+        if (boxes.unit != 1 || !state.page_unit.empty()) {
+            state.page_unit.resize(i, 1);
+            state.page_unit.push_back(boxes.unit);
+        }
         if ((o.check_pages || i == 0) && (boxes.trim || boxes.bleed || boxes.art))
             state.page_finish.emplace(i, reader_state::finish_boxes{boxes.trim, boxes.bleed, boxes.art});
         if (o.page_rotations) {

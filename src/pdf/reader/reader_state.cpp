@@ -63,7 +63,6 @@ void blank(reader_state& state) {
         state.page_objects.clear();
         state.got_objects.clear();
         state.cxstream.clear();
-        state.cstream.clear();
         state.last_obj = 0;
         state.field_fonts = 0;
     }

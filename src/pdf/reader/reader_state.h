@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -147,6 +148,43 @@ inline constexpr std::uint8_t direct_length = 4;
 // Its value is a dictionary: "<<" first after its header.
 inline constexpr std::uint8_t dictionary = 8;
 }  // namespace object_fact
+
+// Each page's content streams, by number, in page order: every page's
+// numbers in one list and where each page's end, so that a file of a
+// million pages holds sixteen bytes a page, where a list of its own for
+// each page took about sixty.
+class page_content_lists {
+public:
+    // How many pages are listed.
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    // Page `page`'s content streams.
+    std::span<const std::int64_t> operator[](std::size_t page) const {
+        const std::size_t begin = page == 0 ? 0 : ends_[page - 1];
+        return std::span<const std::int64_t>(numbers_).subspan(begin, ends_[page] - begin);
+    }
+    std::span<const std::int64_t> back() const { return (*this)[size() - 1]; }
+    // Every page's content streams, page after page.
+    const std::vector<std::int64_t>& all() const { return numbers_; }
+    // Lists the next page's.
+    void push_back(std::span<const std::int64_t> numbers) {
+        numbers_.insert(numbers_.end(), numbers.begin(), numbers.end());
+        ends_.push_back(numbers_.size());
+    }
+    // Room for `pages` pages of about one stream each.
+    void reserve(std::size_t pages) {
+        ends_.reserve(pages);
+        numbers_.reserve(pages);
+    }
+    void clear() {
+        std::vector<std::int64_t>().swap(numbers_);
+        std::vector<std::size_t>().swap(ends_);
+    }
+
+private:
+    std::vector<std::int64_t> numbers_;
+    std::vector<std::size_t> ends_;
+};
 
 // One row of the cross-reference index.
 struct xref_entry {
@@ -340,8 +378,7 @@ struct reader_state {
     object_number_set got_set;
 
     // Per page, built by the analysis.
-    std::vector<std::vector<std::int64_t>> cxstream;  // each page's content streams, by number
-    std::vector<std::int64_t> cstream;                // content stream numbers, all pages
+    page_content_lists cxstream;  // each page's content streams, by number (all(): every page's)
 
     // The copy-writer's output tables live beside the reader state.
     std::vector<std::int64_t> obj_end, obj_loc, obj_no, obj_start;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
@@ -287,7 +288,10 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     page.number = n;
     if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];
     page.unit = page_unit_of(state, page_index);
-    if (page_index < state.cxstream.size()) page.contents = state.cxstream[page_index];
+    if (page_index < state.cxstream.size()) {
+        const std::span<const std::int64_t> contents = state.cxstream[page_index];
+        page.contents.assign(contents.begin(), contents.end());
+    }
     const page_view view(state, n, user);
     page.rotation = options.rotation == rotation_source::page_tree ? view.turn() : view.own_turn();
     // The value the reader's walk finds, a reference followed, as the cache

@@ -127,8 +127,7 @@ TEST(stamp_profile, reads_every_fixture_as_the_one_reader_does) {
         ASSERT_TRUE(stamp.ok);
         EXPECT_EQ(test::texts_of(stamp.state.pages), test::texts_of(plain.state.pages));
         EXPECT_EQ(stamp.state.page_dim, plain.state.page_dim);
-        EXPECT_EQ(stamp.state.cxstream, plain.state.cxstream);
-        EXPECT_EQ(stamp.state.cstream, plain.state.cstream);
+        EXPECT_EQ(test::content_lists_of(stamp.state.cxstream), test::content_lists_of(plain.state.cxstream));
         EXPECT_EQ(stamp.state.last_obj, plain.state.last_obj);
         EXPECT_EQ(stamp.port.messages, plain.port.messages);
         EXPECT_FALSE(stamp.state.pages.empty());
@@ -156,7 +155,8 @@ TEST(stamp_profile, the_highest_number_stays_the_files_own) {
     test::analyze_file(r, file);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.state.last_obj, 40);
-    EXPECT_EQ(r.state.cxstream, (std::vector<std::vector<std::int64_t>>{{6}, {}, {}}));
+    EXPECT_EQ(test::content_lists_of(r.state.cxstream),
+              (std::vector<std::vector<std::int64_t>>{{6}, {}, {}}));
 }
 
 namespace {

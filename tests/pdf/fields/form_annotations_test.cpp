@@ -411,7 +411,7 @@ std::filesystem::path write_sheets(const test::temp_folder& dir, const std::stri
     test::read_with_pages(r, file);
     EXPECT_TRUE(r.read.ok);
     if (no_contents) {
-        for (auto& contents : r.read.state.cxstream) contents.clear();
+        r.read.state.cxstream = test::without_contents(r.read.state.cxstream);
     }
     copy_writer_options options;
     options.forms.draw_annotations = draw;

@@ -438,8 +438,8 @@ TEST(page_content, contents_open_array_objects_in_drawing_order) {
     EXPECT_EQ(contents("<< /Contents 99 0 R >>"), numbers{});
     EXPECT_EQ(contents(std::string(get_object(r.state, 40, r.port))), numbers{4});
     // analyze stored the page's lists.
-    EXPECT_EQ(r.state.cxstream, std::vector<numbers>{(numbers{4, 6, 7, 5})});
-    EXPECT_EQ(r.state.cstream, (std::vector<std::int64_t>{4, 6, 7, 5}));
+    EXPECT_EQ(test::content_lists_of(r.state.cxstream), std::vector<numbers>{(numbers{4, 6, 7, 5})});
+    EXPECT_EQ(r.state.cxstream.all(), (std::vector<std::int64_t>{4, 6, 7, 5}));
 }
 
 TEST(page_objects, closure_follows_references_but_not_the_page_tree) {
@@ -519,7 +519,7 @@ TEST(analyze, captions_progress_and_reserved_numbers) {
     EXPECT_EQ(r.port.progress_maximum, 119);
     EXPECT_EQ(r.port.progress_values, (std::vector<int>{0, 0, 50, 100, 0, 0, 50, 100}));
     EXPECT_EQ(r.state.last_obj, 242);
-    EXPECT_EQ(r.state.cxstream[1], std::vector<std::int64_t>{6});
+    EXPECT_EQ(test::content_lists_of(r.state.cxstream)[1], std::vector<std::int64_t>{6});
 
     read_result quiet;
     quiet.state.options.captions = false;

@@ -473,7 +473,9 @@ TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
         test::read_with_pages(r, test::to_form(source, form));
         ASSERT_TRUE(r.read.ok);
         ASSERT_EQ(r.read.state.pages.size(), names.size());
-        r.read.state.cxstream.back().clear();  // the last page: no contents at all
+        // The last page: no contents at all.
+        r.read.state.cxstream =
+            test::without_contents(r.read.state.cxstream, r.read.state.cxstream.size() - 1);
         copy_writer_options options;
         bool warned = false;
         const auto out = dir / (std::string("forms_") + test::form_name(form) + ".pdf");

@@ -421,7 +421,7 @@ TEST(short_analysis, reads_pages_and_boxes_and_reserves_nothing) {
     ASSERT_TRUE(pdf::analyze(state, user));
     EXPECT_EQ(state.pages.size(), 3u);
     EXPECT_EQ(state.page_dim.size(), 3u);
-    EXPECT_TRUE(state.cstream.empty());
+    EXPECT_TRUE(state.cxstream.all().empty());
     EXPECT_EQ(state.last_obj, 9);  // the file's own highest
     EXPECT_EQ(user.captions,
               (std::vector<std::string>{"Analyzing PDF", "Reading Page details", "Reading Page sizes"}));
