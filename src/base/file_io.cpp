@@ -200,6 +200,10 @@ std::int64_t modification_ns(const struct stat& info) {
 // Below this size a file's digest is taken at once: a thread would cost
 // more than the reading.
 constexpr std::size_t digest_thread_size = std::size_t{8} << 20;
+// From this size on a file is watched for writes rather than read again for
+// its digest. A process that watched a file waits at its exit, while the
+// kernel lets go of the watch, about as long as a digest of 32 MB takes.
+constexpr std::uint64_t watched_from = std::uint64_t{32} << 20;
 
 // The file systems whose kernel tells of every write to a file, whoever
 // makes it: a network or user-space file system hears nothing of a write
@@ -496,7 +500,9 @@ std::optional<file_bytes> map_file(const fs::path& file) {
     }
     // Watched before its size and time are taken: no write after them goes untold.
     std::uint64_t writes_seen = 0;
-    const int watch = write_watch::shared().watch(fd, writes_seen);
+    const int watch = static_cast<std::uint64_t>(info.st_size) >= watched_from
+                          ? write_watch::shared().watch(fd, writes_seen)
+                          : -1;
     if (watch >= 0 && ::fstat(fd, &info) != 0) {
         write_watch::shared().unwatch(watch);
         ::close(fd);

@@ -86,7 +86,9 @@ TEST(MapFile, AFileCutShortReadsZerosAndReportsTheChange) {
 // is unchanged; other bytes of the same size are a change; the same bytes
 // give the same digest, mapped or held, however large the file.
 TEST(MapFile, AChangeIsToldByTheBytesNotTheTime) {
-    for (const std::size_t size : {std::size_t{10000}, std::size_t{9} << 20}) {
+    // Small and mid-sized files are known by their digest, large ones by the
+    // kernel's word of writes: every size tells the same.
+    for (const std::size_t size : {std::size_t{10000}, std::size_t{9} << 20, std::size_t{40} << 20}) {
         SCOPED_TRACE(size);
         test::temp_folder t;
         const std::string bytes(size, 'x');
@@ -108,12 +110,12 @@ TEST(MapFile, AChangeIsToldByTheBytesNotTheTime) {
     }
 }
 
-// A write is a change even where it leaves the file's size and time as they
-// were (a program that keeps a file's time, or a write within the tick of
-// its last time), and a file mapped twice is still watched by the mapping
-// kept when the other is dropped.
+// A write into a file large enough to be watched is a change even where it
+// leaves the file's size and time as they were (a program that keeps a
+// file's time, or a write within the tick of its last time), and a file
+// mapped twice is still watched by the mapping kept when the other is dropped.
 TEST(MapFile, AWriteIsAChangeThoughTheFileKeepsItsSizeAndTime) {
-    for (const std::size_t size : {std::size_t{10000}, std::size_t{9} << 20}) {
+    for (const std::size_t size : {std::size_t{32} << 20}) {
         SCOPED_TRACE(size);
         test::temp_folder t;
         const std::string bytes(size, 'x');
