@@ -25,9 +25,12 @@ import argparse
 import os
 import shutil
 import statistics
-import subprocess
 import tempfile
+import sys
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import step_table  # noqa: E402
 
 PEERS = {
     "split": ["mutool", "poster", "-x", "2"],
@@ -37,15 +40,11 @@ PEERS = {
 
 
 def run_once(argv, cwd, cpus):
-    """(wall s, user + system s, max RSS MB)."""
-    start = time.monotonic()
-    child = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, preexec_fn=lambda: os.sched_setaffinity(0, cpus))
-    _, status, usage = os.wait4(child.pid, 0)
-    wall = time.monotonic() - start
-    if os.waitstatus_to_exitcode(status) != 0:
+    """(wall s, user + system s, max RSS MB), by the step table's one runner."""
+    code, wall, cpu, rss = step_table.run_once(argv, cwd, cpus, 600, 0)
+    if code != "0":
         raise SystemExit(f"{argv[0]} failed: {' '.join(argv)}")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
+    return wall, cpu, rss / 1024
 
 
 def main():
