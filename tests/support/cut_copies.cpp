@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "pdf/hand_pdf.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::test {
@@ -181,6 +182,115 @@ std::size_t last_table(const std::string& file) {
     return classic;
 }
 
+// What MuPDF's own scripts do: `mutool run` with a script in a file.
+std::string run_mupdf_script(const std::string& script, const std::vector<std::string>& args) {
+    temp_folder dir;
+    write_bytes(dir / "script.js", script);
+    std::vector<std::string> argv = {"mutool", "run", (dir / "script.js").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv).output;
+}
+
+// `file` with 4 notes (text annotations with pop-ups and appearances) added
+// to its first page by MuPDF in an incremental update.
+std::string with_notes_added(const std::string& file) {
+    temp_folder dir;
+    write_bytes(dir / "in.pdf", file);
+    run_mupdf_script(
+        "var doc = new PDFDocument(scriptArgs[0]);\n"
+        "var page = doc.loadPage(0);\n"
+        "for (var i = 0; i < 4; ++i) {\n"
+        "  var note = page.createAnnotation('Text');\n"
+        "  note.setRect([72 + 40 * i, 500, 92 + 40 * i, 520]);\n"
+        "  note.setContents('Note ' + (i + 1));\n"
+        "  note.update();\n"
+        "}\n"
+        "doc.save(scriptArgs[1], 'incremental');\n",
+        {(dir / "in.pdf").string(), (dir / "out.pdf").string()});
+    return read_bytes(dir / "out.pdf");
+}
+
+// Three pages with a text field each, as a form maker writes them, then
+// filled by MuPDF in an incremental update (each field's value and a new
+// appearance that shows it).
+std::string form_filled_by_mupdf() {
+    std::map<int, std::string> form = pages_file(3);
+    form[1] =
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 11 0 R 12 0 R] "
+        "/DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv 3 0 R >> >> >> >>";
+    for (int k = 0; k < 3; ++k) {
+        const int field = 10 + k;
+        form[page_object(k)] = page_dictionary(k, "[" + ref(field) + "]");
+        form[field] = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (field" + std::to_string(k + 1) +
+                      ") /Rect [100 100 250 120] /F 4 /DA (/Helv 10 Tf 0 g) /P " + ref(page_object(k)) +
+                      " >>";
+    }
+    temp_folder dir;
+    write_bytes(dir / "in.pdf", writer{}.file(form));
+    run_mupdf_script(
+        "var doc = new PDFDocument(scriptArgs[0]);\n"
+        "for (var p = 0; p < doc.countPages(); ++p) {\n"
+        "  var widgets = doc.loadPage(p).getWidgets();\n"
+        "  for (var i = 0; i < widgets.length; ++i) {\n"
+        "    widgets[i].setTextValue('Filled on page ' + (p + 1));\n"
+        "    widgets[i].update();\n"
+        "  }\n"
+        "}\n"
+        "doc.save(scriptArgs[1], 'incremental');\n",
+        {(dir / "in.pdf").string(), (dir / "out.pdf").string()});
+    return read_bytes(dir / "out.pdf");
+}
+
+// 14 pages of text as Ghostscript writes them from PostScript.
+std::string ghostscript_pages() {
+    temp_folder dir;
+    write_bytes(dir / "pages.ps",
+                "/Helvetica findfont 24 scalefont setfont\n"
+                "1 1 14 { /n exch def 72 720 moveto (Page ) show n 3 string cvs show\n"
+                "72 680 moveto (alpha beta gamma delta) show showpage } for\n");
+    run_program({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                 "-sOutputFile=" + (dir / "out.pdf").string(), (dir / "pages.ps").string()});
+    return read_bytes(dir / "out.pdf");
+}
+
+// One page whose font program MuPDF embedded (a TrueType font, its
+// /FontFile2 the file's largest object).
+std::string mupdf_truetype_page() {
+    temp_folder dir;
+    write_bytes(dir / "page.txt",
+                "%%MediaBox 0 0 595 842\n%%Font F1 /usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf\n"
+                "BT /F1 24 Tf 72 720 Td (Notes on one page) Tj ET\n");
+    run_program({"mutool", "create", "-o", (dir / "out.pdf").string(), (dir / "page.txt").string()});
+    return read_bytes(dir / "out.pdf");
+}
+
+// Three pages as a hybrid file keeps them: the page tree and the pages in
+// an object stream that only the /XRefStm of the classic table lists.
+std::string hybrid_pages() {
+    hand_pdf h;
+    std::vector<std::int64_t> at(12, 0);
+    at[1] = h.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    at[3] = h.add(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::vector<std::pair<int, std::string>> packed = {{2, tree_of(3)}};
+    for (int k = 0; k < 3; ++k) {
+        at[static_cast<std::size_t>(page_object(k) + 1)] =
+            h.add(page_object(k) + 1, content_stream(page_text(k)));
+        packed.emplace_back(page_object(k), page_dictionary(k));
+    }
+    at[10] = h.add_object_stream(10, packed, true);
+    at[11] = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(11, {{2, 10, 0}, {2, 10, 1}, {2, 10, 2}, {2, 10, 3}},
+                      "/Index [2 1 4 1 6 1 8 1] /Size 12", {1, 4, 2});
+    const auto table = static_cast<std::int64_t>(h.bytes.size());
+    // The table's subsections pass over the packed objects, as Word writes them.
+    std::string rows = "xref\n0 2\n0000000000 65535 f \n" + row(at[1]);
+    for (const int n : {3, 5, 7}) rows += std::to_string(n) + " 1\n" + row(at[static_cast<std::size_t>(n)]);
+    rows += "9 3\n" + row(at[9]) + row(at[10]) + row(at[11]);
+    h.bytes += rows + "trailer\n<< /Size 12 /Root 1 0 R /XRefStm " + std::to_string(at[11]) + " >>\n";
+    h.startxref(table);
+    return h.bytes;
+}
+
 }  // namespace
 
 std::vector<produced_file> produced_files() {
@@ -202,21 +312,99 @@ std::vector<produced_file> produced_files() {
     };
 }
 
-std::vector<cut_copy> cut_copies(const produced_file& whole) {
+std::vector<produced_file> outside_files() {
+    const std::string notes = with_notes_added(ghostscript_pages());
+    return {
+        {"14 pages by Ghostscript, 4 notes added by MuPDF", notes},
+        {"the same with object streams by qpdf", rewritten_by_qpdf(notes, {"--object-streams=generate"})},
+        {"the same linearized by qpdf", rewritten_by_qpdf(notes, {"--linearize"})},
+        {"a hybrid file", hybrid_pages()},
+        {"a page with a TrueType program by MuPDF, 4 notes added", with_notes_added(mupdf_truetype_page())},
+        {"a form of 3 pages filled by MuPDF", form_filled_by_mupdf()},
+    };
+}
+
+std::vector<cut_copy> cut_copies(const produced_file& whole, bool every_cut) {
     const std::string& bytes = whole.bytes;
     const std::size_t table = last_table(bytes);
     // The last revision begins after the "%%EOF" before its table (a
     // linearized file's first section ends so too).
     const std::size_t previous_end = bytes.rfind("%%EOF", table);
     const std::size_t revision = previous_end == std::string::npos ? 0 : previous_end + 5;
-    return {
+    std::vector<cut_copy> cuts = {
         {whole.name + ", cut 7 bytes before its end", bytes.substr(0, bytes.size() - 7), true},
         {whole.name + ", cut 20 bytes before its end", bytes.substr(0, bytes.size() - 20), true},
         {whole.name + ", cut inside its last table", bytes.substr(0, table + 16), false},
         {whole.name + ", cut halfway through its last revision", bytes.substr(0, (revision + table) / 2),
          false},
     };
+    if (!every_cut) return cuts;
+    cuts.push_back({whole.name + ", cut just before its last table", bytes.substr(0, table), false});
+    for (const int percent : {10, 50, 80, 95, 97, 99})
+        cuts.push_back({whole.name + ", cut at " + std::to_string(percent) + " %",
+                        bytes.substr(0, bytes.size() * static_cast<std::size_t>(percent) / 100), false});
+    return cuts;
 }
+
+std::vector<cut_copy> appended_copies(const produced_file& whole) {
+    const std::string& bytes = whole.bytes;
+    // The file's first object, written again as it stands.
+    const std::size_t first = bytes.find(" 0 obj");
+    const std::size_t first_start = bytes.rfind('\n', first) + 1;
+    const std::size_t first_end = bytes.find("endobj", first) + 6;
+    const std::string copy = bytes.substr(first_start, first_end - first_start);
+    const std::vector<std::pair<std::string, std::string>> tails = {
+        {"an object of a number it lacks", "999 0 obj << /Junk 1 >> endobj\n"},
+        {"a copy of one of its own objects", copy + "\n"},
+        {"junk text that holds 999 0 obj", "junk text: 999 0 obj and more junk\n"},
+        {"junk without an object header", "junk text written after the end\n"},
+        {"a second %%EOF", "%%EOF\n"},
+        {"CR LF and NUL bytes", std::string("\r\n\0\0\0\r\n", 7)},
+    };
+    std::vector<cut_copy> copies;
+    for (const auto& [what, tail] : tails)
+        copies.push_back({whole.name + ", then " + what, bytes + tail, true});
+    return copies;
+}
+
+namespace {
+
+// How many annotations each page of a sound file lists, as MuPDF reads it
+// (a listed reference to an object the file lacks is none), then, all
+// pages together, how many references the pages list and the bytes of the
+// annotations' appearances (an appearance cut short shows there).
+std::vector<int> annotations_listed(const std::string& pdf) {
+    std::istringstream counts(
+        run_mupdf_script("var doc = new PDFDocument(scriptArgs[0]);\n"
+                         "var out = [], listed = 0, bytes = 0;\n"
+                         "for (var i = 0; i < doc.countPages(); ++i) {\n"
+                         "  var annots = doc.findPage(i).get('Annots'), n = 0;\n"
+                         "  if (annots && annots.isArray()) {\n"
+                         "    listed += annots.length;\n"
+                         "    for (var k = 0; k < annots.length; ++k) {\n"
+                         "      var one = annots.get(k);\n"
+                         "      if (!one || !one.isDictionary()) continue;\n"
+                         "      ++n;\n"
+                         "      var shown = one.get('AP');\n"
+                         "      if (!shown || !shown.isDictionary()) continue;\n"
+                         "      var normal = shown.get('N');\n"
+                         "      if (normal && normal.isStream()) bytes += normal.readStream().length;\n"
+                         "    }\n"
+                         "  }\n"
+                         "  out.push(n);\n"
+                         "}\n"
+                         "print('annotations: ' + out.join(' ') + ' ' + listed + ' ' + bytes);\n",
+                         {pdf}));
+    std::vector<int> listed;
+    for (std::string line; std::getline(counts, line);) {
+        if (line.rfind("annotations: ", 0) != 0) continue;
+        std::istringstream numbers(line.substr(13));
+        for (int n = 0; numbers >> n;) listed.push_back(n);
+    }
+    return listed;
+}
+
+}  // namespace
 
 std::optional<file_reading> poppler_reading(const std::string& pdf) {
     temp_folder dir;
@@ -246,6 +434,7 @@ std::optional<file_reading> poppler_reading(const std::string& pdf) {
         if (page >= 1 && page <= reading.links.size()) reading.links[page - 1].push_back(found[2]);
     }
     for (auto& on_page : reading.links) std::sort(on_page.begin(), on_page.end());
+    reading.annotations = annotations_listed(in);
     return reading;
 }
 
@@ -253,15 +442,15 @@ void PrintTo(const file_reading& reading, std::ostream* out) {
     for (std::size_t k = 0; k < reading.words.size(); ++k) {
         *out << "[" << reading.words[k];
         for (const std::string& link : reading.links[k]) *out << " " << link;
+        if (k < reading.annotations.size()) *out << " (" << reading.annotations[k] << " annotations)";
         *out << "] ";
     }
 }
 
-std::optional<file_reading> readers_reading::expected() const {
+std::optional<std::optional<file_reading>> readers_reading::majority() const {
     for (const auto* one : {&qpdf, &poppler})
         for (const auto* other : {&poppler, &mupdf})
-            if (one != other && *one && *other && **one == **other) return *one;
-    if (!qpdf && !poppler) return mupdf;
+            if (one != other && *one == *other) return *one;
     return std::nullopt;
 }
 
@@ -270,20 +459,27 @@ readers_reading read_by_the_other_readers(const std::string& pdf) {
     write_bytes(dir / "in.pdf", pdf);
     const std::string in = (dir / "in.pdf").string();
     readers_reading read;
-    std::string by_qpdf, by_mupdf;
+    std::string by_qpdf, by_poppler, by_mupdf;
     const run_result q = run_program({"qpdf", in, (dir / "qpdf.pdf").string()});
     if ((q.exit_code == 0 || q.exit_code == 3) && std::filesystem::exists(dir / "qpdf.pdf")) {
         by_qpdf = read_bytes(dir / "qpdf.pdf");
         read.qpdf = poppler_reading(by_qpdf);
     }
     read.poppler = poppler_reading(pdf);
+    const run_result p = run_program({"pdfunite", in, (dir / "poppler.pdf").string()});
+    if (read.poppler && p.exit_code == 0 && std::filesystem::exists(dir / "poppler.pdf")) {
+        by_poppler = read_bytes(dir / "poppler.pdf");
+        read.poppler->annotations = annotations_listed((dir / "poppler.pdf").string());
+    } else {
+        read.poppler.reset();
+    }
     const run_result m = run_program({"mutool", "clean", in, (dir / "mupdf.pdf").string()});
     if (m.exit_code == 0 && std::filesystem::exists(dir / "mupdf.pdf")) {
         by_mupdf = read_bytes(dir / "mupdf.pdf");
         read.mupdf = poppler_reading(by_mupdf);
     }
-    if (const auto agreed = read.expected())
-        read.expected_file = read.qpdf && *read.qpdf == *agreed ? by_qpdf : by_mupdf;
+    if (const auto agreed = read.majority(); agreed && *agreed)
+        read.expected_file = read.qpdf == *agreed ? by_qpdf : read.mupdf == *agreed ? by_mupdf : by_poppler;
     return read;
 }
 

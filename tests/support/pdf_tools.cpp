@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -34,21 +35,27 @@ temp_folder::~temp_folder() {
 run_result run_program(const std::vector<std::string>& argv) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid < 0) return {};
-    if (pid == 0) {
-        ::dup2(fds[1], 1);
-        ::dup2(fds[1], 2);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
+    // Spawned, not forked: a fork copies the page tables of a test process
+    // under the sanitizers, which costs more than most tools' whole run.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    ::posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    ::posix_spawn_file_actions_addclose(&actions, fds[0]);
+    ::posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     run_result r;
+    if (spawned != 0) {
+        ::close(fds[0]);
+        r.exit_code = 127;
+        return r;
+    }
     std::array<char, 4096> buf;
     ssize_t n;
     while ((n = ::read(fds[0], buf.data(), buf.size())) > 0) r.output.append(buf.data(), n);

@@ -1,4 +1,6 @@
+#include <future>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <string>
 #include <utility>
@@ -9,96 +11,220 @@
 #include "support/cut_copies.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
 
-const std::vector<test::produced_file>& produced() {
-    static const std::vector<test::produced_file> all = test::produced_files();
+using reading = std::optional<test::file_reading>;
+
+// One file as the three readers read it, and the revisions it could be
+// read at whole: the file's newest and the one before its last update.
+struct produced_reading {
+    test::produced_file file;
+    std::vector<test::file_reading> revisions;
+};
+
+reading majority_of(const test::readers_reading& read) {
+    const auto agreed = read.majority();
+    return agreed ? *agreed : std::nullopt;
+}
+
+const std::vector<produced_reading>& produced() {
+    static const std::vector<produced_reading> all = [] {
+        std::vector<test::produced_file> files = test::produced_files();
+        for (test::produced_file& outside : test::outside_files()) files.push_back(std::move(outside));
+        std::vector<produced_reading> read;
+        for (test::produced_file& file : files) {
+            produced_reading one{std::move(file), {}};
+            const std::string& bytes = one.file.bytes;
+            if (const reading whole = majority_of(test::read_by_the_other_readers(bytes)))
+                one.revisions.push_back(*whole);
+            // The revision before the last update ends at the "%%EOF" before
+            // the last table (a linearized file's first section is none).
+            const std::size_t end = bytes.rfind("%%EOF", bytes.rfind("startxref") - 1);
+            if (end != std::string::npos && bytes.find("/Linearized") == std::string::npos)
+                if (const reading older =
+                        majority_of(test::read_by_the_other_readers(bytes.substr(0, end + 5))))
+                    one.revisions.push_back(*older);
+            read.push_back(std::move(one));
+        }
+        return read;
+    }();
     return all;
 }
 
-// The links of the files with links, as the whole file holds them.
-test::file_reading whole_reading(const std::string& name) {
-    test::file_reading reading;
-    const int pages = name.find("22 pages") != std::string::npos ? 23 : 3;
-    for (int k = 1; k <= pages; ++k) reading.words.push_back("P" + std::to_string(k));
-    reading.links.resize(static_cast<std::size_t>(pages));
-    if (pages == 3) {
-        reading.links[0] = {"http://example.com/p1a", "http://example.com/p1b"};
-        reading.links[2] = {"http://example.com/p3a", "http://example.com/p3b"};
-    }
-    return reading;
+const produced_reading& produced_named(const std::string& name) {
+    for (const produced_reading& p : produced())
+        if (p.file.name == name) return p;
+    throw std::runtime_error("no file " + name);
 }
 
 // Every file a step wrote, each as poppler reads it.
-std::map<std::string, std::optional<test::file_reading>> readings_of(const test::step_pages& run) {
-    std::map<std::string, std::optional<test::file_reading>> out;
+std::map<std::string, reading> readings_of(const test::step_pages& run) {
+    std::map<std::string, reading> out;
     for (const auto& [name, bytes] : run.files) out[name] = test::poppler_reading(bytes);
     return out;
+}
+
+std::string shown(const reading& r) {
+    if (!r) return "refused";
+    int annotations = 0;
+    for (std::size_t k = 0; k < r->annotations.size() && k < r->words.size(); ++k)
+        annotations += r->annotations[k];
+    std::size_t words = 0;
+    for (const std::string& page : r->words)
+        if (!page.empty()) words += 1 + static_cast<std::size_t>(std::count(page.begin(), page.end(), ' '));
+    return std::to_string(r->words.size()) + " pages, " + std::to_string(words) + " words, " +
+           std::to_string(annotations) + " annotations";
+}
+
+struct copy_row {
+    const produced_reading* from = nullptr;
+    test::cut_copy copy;
+    test::readers_reading read;
+};
+
+// Every cut and appended copy of the table, with what the three readers
+// read of it (read at once: each reading waits on outside programs).
+std::vector<copy_row> copy_table() {
+    std::vector<copy_row> rows;
+    for (const produced_reading& p : produced()) {
+        const bool outside = p.file.name.find("MuPDF") != std::string::npos ||
+                             p.file.name.find("qpdf") != std::string::npos ||
+                             p.file.name.find("hybrid") != std::string::npos;
+        for (test::cut_copy& cut : test::cut_copies(p.file, outside))
+            rows.push_back({&p, std::move(cut), {}});
+        const bool appended = p.file.name == "an update that adds 22 pages to 1" || outside;
+        if (appended)
+            for (test::cut_copy& tail : test::appended_copies(p.file))
+                rows.push_back({&p, std::move(tail), {}});
+    }
+    std::vector<std::future<test::readers_reading>> readings;
+    constexpr std::size_t at_once = 4;
+    for (std::size_t start = 0; start < rows.size(); start += at_once) {
+        readings.clear();
+        for (std::size_t k = start; k < std::min(rows.size(), start + at_once); ++k)
+            readings.push_back(
+                std::async(std::launch::async, test::read_by_the_other_readers, rows[k].copy.bytes));
+        for (std::size_t k = start; k < std::min(rows.size(), start + at_once); ++k)
+            rows[k].read = readings[k - start].get();
+    }
+    return rows;
+}
+
+bool is_a_revision(const produced_reading& p, const test::file_reading& r) {
+    return std::find(p.revisions.begin(), p.revisions.end(), r) != p.revisions.end();
 }
 
 }  // namespace
 
 // Each producer's file, whole, is read alike by qpdf, poppler and MuPDF:
-// every page's words and every link its update added.
+// every page's words, every link and every annotation.
 TEST(cut_revisions, the_other_readers_read_each_whole_file_alike) {
-    for (const test::produced_file& file : produced()) {
-        SCOPED_TRACE(file.name);
-        const test::readers_reading read = test::read_by_the_other_readers(file.bytes);
-        const test::file_reading expected = whole_reading(file.name);
-        EXPECT_EQ(read.qpdf, expected);
-        EXPECT_EQ(read.poppler, expected);
-        EXPECT_EQ(read.mupdf, expected);
+    for (const produced_reading& p : produced()) {
+        SCOPED_TRACE(p.file.name);
+        const test::readers_reading read = test::read_by_the_other_readers(p.file.bytes);
+        ASSERT_TRUE(read.qpdf);
+        EXPECT_EQ(read.qpdf, read.poppler);
+        EXPECT_EQ(read.qpdf, read.mupdf);
+        ASSERT_FALSE(p.revisions.empty());
     }
 }
 
-class cut_revision_in_every_step : public ::testing::TestWithParam<std::size_t> {};
-
-// A file cut in its last bytes or inside its last update is read at its
-// newest revision, as most of qpdf, poppler and MuPDF read it (or
-// as MuPDF, where neither of the others reads a page): every step writes
-// for it what it writes for their rewrite of it (every page's words and
-// every link), or refuses it by name and writes nothing. Where they do not
-// agree, a step writes what it writes for the whole file, or refuses it by
-// name. A copy cut past every object of its newest revision (its
-// "startxref" and number lost) is read whole, never refused, and never at
-// the older revision its last readable "startxref" leads to.
-TEST_P(cut_revision_in_every_step, writes_the_newest_revision_or_refuses_by_name) {
-    const test::produced_file& whole = produced()[GetParam()];
-    const test::file_reading whole_read = whole_reading(whole.name);
-    std::map<std::pair<std::string, std::string>, test::step_pages> expected_runs;
-    for (const test::cut_copy& cut : test::cut_copies(whole)) {
-        SCOPED_TRACE(cut.name);
-        const test::readers_reading read = test::read_by_the_other_readers(cut.bytes);
-        const std::optional<test::file_reading> expected_read = read.expected();
-        if (cut.keeps_every_object && expected_read) ASSERT_EQ(*expected_read, whole_read);
-        // Where they read the whole file, or do not agree, the whole file
-        // stands for their rewrite.
-        const bool as_whole = !expected_read || *expected_read == whole_read;
-        const std::string& reference = as_whole ? whole.bytes : read.expected_file;
-        test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
-                                     const std::string& line) {
-            const test::step_pages got =
-                test::run_step_pages(tools, word, line, cut.bytes, test::page_renderer::none);
-            if (got.files.empty()) {
-                EXPECT_FALSE(cut.keeps_every_object) << got.said;
-                EXPECT_NE(got.said.find(pdf::incomplete_file_refusal("job.pdf")), std::string::npos)
-                    << got.said;
-                return;
-            }
-            auto found = expected_runs.find({word, reference});
-            if (found == expected_runs.end())
-                found = expected_runs
-                            .emplace(
-                                std::make_pair(word, reference),
-                                test::run_step_pages(tools, word, line, reference, test::page_renderer::none))
-                            .first;
-            const test::step_pages& expected = found->second;
-            EXPECT_EQ(got.said, expected.said);
+// Each cut and appended copy of a file from other producers, as the
+// majority of qpdf, poppler and MuPDF reads it: a step that copies every
+// page writes what they read (every page, word and annotation), or, only
+// where they read no whole revision of the file, refuses it by name. Where
+// two of them read no page (no trailer dictionary for qpdf and poppler, a
+// dictionary cut short for MuPDF's repair), it refuses by name or writes a
+// whole revision of the file, every object of it found. A copy that keeps every object of its newest
+// revision (cut in its "startxref" line, or followed by bytes after its
+// "%%EOF") is never refused. No output names an object it lacks.
+TEST(cut_revisions, every_cut_and_appended_copy_reads_as_most_readers_read_it) {
+    const auto tools = tools::builtin_tools();
+    const std::string refusal = pdf::incomplete_file_refusal("job.pdf");
+    std::cout << "copy | qpdf | poppler | MuPDF | majority | the step words\n";
+    for (const copy_row& row : copy_table()) {
+        SCOPED_TRACE(row.copy.name);
+        const test::step_pages got =
+            test::run_step_pages(tools, "page_labels", "", row.copy.bytes, test::page_renderer::none);
+        const auto agreed = row.read.majority();
+        reading wrote;
+        if (!got.files.empty()) {
+            ASSERT_EQ(got.files.size(), 1U);
+            wrote = test::poppler_reading(got.files.begin()->second);
             EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
-            EXPECT_EQ(readings_of(got), readings_of(expected));
-        });
+            test::temp_folder dir;
+            test::write_bytes(dir / "out.pdf", got.files.begin()->second);
+            const std::string said = test::run_program({"pdftotext", (dir / "out.pdf").string(), "-"}).output;
+            EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+            EXPECT_EQ(said.find("rror"), std::string::npos) << said;
+        }
+        std::cout << row.copy.name << " | " << shown(row.read.qpdf) << " | " << shown(row.read.poppler)
+                  << " | " << shown(row.read.mupdf) << " | " << (agreed ? shown(*agreed) : "none") << " | "
+                  << (got.files.empty()
+                          ? (got.said.find(refusal) != std::string::npos ? "refused by name"
+                                                                         : "refused: " + got.said)
+                          : shown(wrote))
+                  << "\n";
+        if (agreed && *agreed) {
+            if (wrote) {
+                EXPECT_EQ(*wrote, **agreed);
+                continue;
+            }
+            // A refusal only of what no whole revision gives them.
+            EXPECT_FALSE(is_a_revision(*row.from, **agreed)) << got.said;
+            EXPECT_FALSE(row.copy.keeps_every_object) << got.said;
+            EXPECT_NE(got.said.find(refusal), std::string::npos) << got.said;
+            continue;
+        }
+        if (wrote) {
+            // Only a whole revision: every object of it was found.
+            EXPECT_TRUE(is_a_revision(*row.from, *wrote)) << ::testing::PrintToString(*wrote);
+        } else {
+            EXPECT_NE(got.said.find(refusal), std::string::npos) << got.said;
+        }
+    }
+}
+
+// Every step reads the shapes of the table as the majority does: a file
+// cut inside its last table, its last whole "startxref" more than a
+// kilobyte before its end (read at its newest revision from its objects), a sound file followed by an object
+// header (read by its table) and a file cut inside its font program (refused by name). Each step writes for
+// the copy what it writes for the majority's rewrite, or refuses it by name where the majority refuses.
+TEST(cut_revisions, every_step_reads_each_shape_as_most_readers_read_it) {
+    const produced_reading& notes = produced_named("14 pages by Ghostscript, 4 notes added by MuPDF");
+    const produced_reading& truetype =
+        produced_named("a page with a TrueType program by MuPDF, 4 notes added");
+    std::vector<test::cut_copy> shapes;
+    for (test::cut_copy& cut : test::cut_copies(notes.file, true))
+        if (cut.name.find("cut inside its last table") != std::string::npos) shapes.push_back(std::move(cut));
+    shapes.push_back(test::appended_copies(notes.file).front());
+    for (test::cut_copy& cut : test::cut_copies(truetype.file, true))
+        if (cut.name.find("at 50 %") != std::string::npos) shapes.push_back(std::move(cut));
+    ASSERT_EQ(shapes.size(), 3U);
+    const std::string refusal = pdf::incomplete_file_refusal("job.pdf");
+    for (const test::cut_copy& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const test::readers_reading read = test::read_by_the_other_readers(shape.bytes);
+        const auto agreed = read.majority();
+        ASSERT_TRUE(agreed);
+        test::for_each_page_step(
+            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+                const test::step_pages got =
+                    test::run_step_pages(tools, word, line, shape.bytes, test::page_renderer::none);
+                if (!*agreed) {
+                    EXPECT_TRUE(got.files.empty());
+                    EXPECT_NE(got.said.find(refusal), std::string::npos) << got.said;
+                    return;
+                }
+                const test::step_pages expected =
+                    test::run_step_pages(tools, word, line, read.expected_file, test::page_renderer::none);
+                EXPECT_EQ(got.said, expected.said);
+                EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
+                EXPECT_EQ(readings_of(got), readings_of(expected));
+            });
     }
 }
 
@@ -148,14 +274,5 @@ TEST(cut_revisions, a_rebuilt_table_finds_every_object_however_its_value_follows
     }
     EXPECT_TRUE(r.port.messages.empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(producers, cut_revision_in_every_step,
-                         ::testing::Range<std::size_t>(0, produced().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             std::string name;
-                             for (const char c : produced()[info.param].name)
-                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return name;
-                         });
 
 }  // namespace orvane

@@ -229,6 +229,8 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
         EXPECT_FALSE(r.state.xref_rebuilt);
         EXPECT_EQ(r.state.pages.size(), 2u);
     }
+    // A file whose end names no table ("no startxref") is what its objects
+    // give, as other readers rebuild it.
     const std::set<std::string> rebuilt = {
         "offsets -000000001 and startxref -1",
         "startxref at an object",
@@ -254,7 +256,8 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
         "an object stream typed /Obj#53tm and a table typed /X#52ef, its startxref lost",
         "a second subsection head past 32 bits",
         "the only subsection head past 32 bits",
-        "keys written twice in a file whose table is rebuilt"};
+        "keys written twice in a file whose table is rebuilt",
+        "no startxref"};
     for (const test::damaged_fixture& f : fixtures()) {
         SCOPED_TRACE(f.name);
         test::read_result r;

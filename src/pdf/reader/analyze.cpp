@@ -7,6 +7,7 @@
 #include "pdf/object_text.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_closure.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_view.h"
 #include "pdf/reader/xref_reader.h"
@@ -105,6 +106,11 @@ bool analyze(reader_state& state, base::user_port& user) {
             pages_number = tree_root;
         }
     }
+    // Nor is a file rebuilt from its objects that lacks the tree its
+    // catalog names: an upload cut short before it, which no other reader
+    // opens.
+    if (state.xref_rebuilt && pages_number > 0 && !holds_whole(state, pages_number))
+        return refuse(user, incomplete_file_refusal(state.file_name));
     state.pages_object.assign(pages_number ? get_object(state, pages_number, user) : std::string_view{});
     if (state.pages_object.empty()) {
         if (!state.options.accept_no_pages) return refuse(user);

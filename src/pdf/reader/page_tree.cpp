@@ -19,6 +19,7 @@
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_boxes.h"
+#include "pdf/reader/page_closure.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_view.h"
 #include "pdf/reader/xref_sections.h"
@@ -224,15 +225,6 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
     return kids;
 }
 
-// Whether the file holds object `number` whole: the index lists it in use
-// and its text can be read (an object whose value the file's end cut
-// short is none).
-bool held(reader_state& state, std::int64_t number) {
-    const auto row = state.index.find(number);
-    if (!row || state.entries[*row].type == 'f' || state.entries[*row].type == 'F') return false;
-    return !find_object(state, number).empty();
-}
-
 // The first object that page `page` needs and a rebuilt index lacks: its
 // content streams, the annotations it lists and the fields above its
 // widgets (each field looked at once however many widgets name it); 0
@@ -246,12 +238,12 @@ std::int64_t lacking_for_page(reader_state& state, std::int64_t page,
         if (!value) return 0;
         const pdf_object* items = value;
         if (value->is_reference()) {
-            if (!held(state, value->ref_number())) return value->ref_number();
+            if (!holds_whole(state, value->ref_number())) return value->ref_number();
             items = &cached_object(state, value->ref_number());
         }
         if (!items->is_array()) return 0;
         for (const pdf_object& item : items->items())
-            if (item.is_reference() && !held(state, item.ref_number())) return item.ref_number();
+            if (item.is_reference() && !holds_whole(state, item.ref_number())) return item.ref_number();
         return 0;
     };
     if (const std::int64_t lacking = lacking_in(dictionary.get("Contents"))) return lacking;
@@ -267,7 +259,7 @@ std::int64_t lacking_for_page(reader_state& state, std::int64_t page,
              ++depth) {
             const std::int64_t field = parent->ref_number();
             if (!fields.insert(field).second) break;
-            if (!held(state, field)) return field;
+            if (!holds_whole(state, field)) return field;
             parent = cached_object(state, field).get("Parent");
         }
     }
@@ -433,9 +425,11 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     // out its last pages would be blank and its fields lead nowhere.
     if (state.xref_rebuilt) {
         if (!missing.empty()) state.lacking_object = missing.front().first;
-        std::unordered_set<std::int64_t> fields;
+        std::unordered_set<std::int64_t> fields, reached;
         for (std::size_t i = 0; i < found.size() && state.lacking_object == 0; ++i)
             state.lacking_object = lacking_for_page(state, found[i], fields);
+        for (std::size_t i = 0; i < found.size() && state.lacking_object == 0; ++i)
+            state.lacking_object = lacking_in_reach(state, found[i], reached);
         if (state.lacking_object != 0) {
             state.pages.clear();
             state.page_tree.clear();

@@ -192,36 +192,20 @@ bool get_xref_stream(reader_state& state, base::user_port& user) {
 
 namespace {
 
-// Where a file goes on past the end of the revision that its table, as
-// read, gives: an object header that no row of it leads to, or a table,
-// after its last "startxref" (and the number and "%%EOF" after it), where
-// an update was cut before its own "startxref" was written, or inside it.
-// -1 where the file ends there. Such a file's newest revision is what its
-// objects give, later ones winning, as other readers rebuild it: the older
-// revision its last "startxref" leads to is not the file.
-std::int64_t where_it_goes_on_past_its_end(const reader_state& state) {
-    const std::string_view mb = state.mb;
-    const std::int64_t keyword = string_search_rev(mb, "startxref", 0);
-    if (keyword < 0) return -1;
-    std::size_t at = skip_white_space(mb, static_cast<std::size_t>(keyword) + 9);
-    while (at < mb.size() && mb[at] >= '0' && mb[at] <= '9') ++at;
-    at = skip_white_space(mb, at);
-    if (mb.compare(at, 5, "%%EOF") == 0) at += 5;
-    const auto goes_on = static_cast<std::int64_t>(at);
-    // A linearized file's first "startxref" stands before most of its
-    // objects, which its tables list: one pass over the headers after it.
-    for (auto header = detail::next_object_header(mb, at, mb.size()); header;
-         header = detail::next_object_header(mb, *header + 1, mb.size())) {
-        const auto number = read_object_header(mb, *header)->number;
-        const auto row = state.index.find(number);
-        const bool listed = row && state.entries[*row].type == 'n' &&
-                            state.entries[*row].loc == static_cast<std::int64_t>(*header);
-        if (!listed) return goes_on;
-    }
-    for (std::int64_t found = string_search(mb, "xref", goes_on); found >= 0;
-         found = string_search(mb, "xref", found + 1))
-        if (holds_classic_section(mb, found)) return goes_on;
-    return -1;
+// How far from a file's end qpdf, poppler and MuPDF look for its last
+// "startxref": one further back is no keyword of the file's end, and they
+// rebuild the file from its objects.
+constexpr std::size_t end_search_room = 1024;
+
+// Whether the file's end names its cross-reference data: a "startxref"
+// within its last kilobyte. A file cut before its last table, or inside
+// its last update, names at most an older revision further back, and is
+// what its objects give, later ones winning; a sound file with bytes after
+// its "%%EOF" (junk, an object copied, a second "%%EOF") is read by its
+// table, whatever follows it.
+bool end_names_its_table(std::string_view mb) {
+    const std::size_t from = mb.size() > end_search_room ? mb.size() - end_search_room : 0;
+    return string_search_rev(mb, "startxref", 0) >= static_cast<std::int64_t>(from);
 }
 
 // Whether the index frees an object (other than the head of the free list).
@@ -244,23 +228,13 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
     // by its place: a scan gives its objects as they stand, and no free row
     // of it frees one, as other readers rebuild such a file.
     const bool found_by_search = state.xref_start != find_xref_start(state.mb);
-    // Only a table that cannot be followed to the catalog costs a scan of
-    // the file: a sound file is read by its table alone.
-    const std::int64_t goes_on = where_it_goes_on_past_its_end(state);
+    // Only a table that cannot be followed to the catalog, or that the
+    // file's end does not name, costs a scan of the file: a sound file is
+    // read by its table alone.
     const bool unfollowed = !chain.ok || chain.damaged || (found_by_search && frees_an_object(state)) ||
-                            goes_on >= 0 ||
+                            !end_names_its_table(state.mb) ||
                             !detail::trailer_root_found(state, parse_object_text(state.trailer_object).value);
-    std::int64_t last_table_at = -1;
-    const bool rebuilt = unfollowed && detail::rebuild_index(state, &last_table_at);
-    // A revision after the last readable "startxref" is the file only
-    // where its own trailer (or cross-reference stream) was written whole:
-    // cut before it, or inside it, the file holds no revision that is
-    // both its newest and whole, and is refused by name rather than read
-    // at an older one.
-    if (goes_on >= 0 && (!rebuilt || last_table_at < goes_on)) {
-        user.message(incomplete_file_refusal(state.file_name));
-        return false;
-    }
+    const bool rebuilt = unfollowed && detail::rebuild_index(state);
     if (rebuilt) {
         classic = state.trailer_object.compare(0, 2, "<<") == 0;
     } else {

@@ -103,9 +103,12 @@ const char* encrypted_refusal_for(std::string_view mb);
 
 // From the file in state.mb: finds the newest section and reads the chain;
 // where it cannot be followed to the catalog (a section that is no section
-// or cannot be read whole, a /Prev that is no offset or loops), rebuilds the
-// index from one scan of the object headers, as other readers do, with no
-// message. Refuses an encrypted file (its trailer's /Encrypt a dictionary,
+// or cannot be read whole, a /Prev that is no offset or loops), or where the
+// file's last kilobyte holds no "startxref" (a file cut before its last
+// table or inside its last update), rebuilds the index from one scan of the
+// object headers, later ones winning, as other readers do, with no
+// message. A file whose end names a table read whole is read by it,
+// whatever follows its "%%EOF". Refuses an encrypted file (its trailer's /Encrypt a dictionary,
 // given or referred to): "This is an encrypted file." for a
 // cross-reference stream, "Cannot process this PDF file. It is encrypted."
 // for a classic trailer when the options say so. Then sizes the lookup

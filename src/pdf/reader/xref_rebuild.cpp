@@ -335,46 +335,7 @@ bool add_scanned_objects(reader_state& state) {
     return true;
 }
 
-namespace {
-
-// Where the last cross-reference data of the file whose dictionary is
-// whole begin: the last trailer keyword, outside stream data, whose
-// dictionary closes, or the newest cross-reference stream whose data
-// close, whichever stands later; -1 when there is neither.
-std::int64_t last_whole_table(reader_state& state, const std::vector<data_span>& stream_data,
-                              const std::vector<std::int64_t>& xref_streams) {
-    const std::string_view mb = state.mb;
-    std::int64_t last = -1;
-    for (std::int64_t end = 0;;) {
-        const std::int64_t at = string_search_rev(mb, "trailer", end);
-        if (at < 0) break;
-        const std::size_t open = skip_white_space(mb, static_cast<std::size_t>(at) + 7);
-        if (open + 1 < mb.size() && mb[open] == '<' && mb[open + 1] == '<' &&
-            !in_stream_data(stream_data, static_cast<std::size_t>(at))) {
-            const std::size_t close = value_end(mb, open);
-            if (close >= open + 4 && close <= mb.size() && mb.compare(close - 2, 2, ">>") == 0) {
-                last = at;
-                break;
-            }
-        }
-        // An end of 0 would mean the whole file again.
-        if (at < 2) break;
-        end = at - 1;
-    }
-    if (!xref_streams.empty())
-        if (const auto row = state.index.find(xref_streams.front())) {
-            const std::int64_t at = state.entries[*row].loc;
-            const std::string_view text = find_object(state, xref_streams.front());
-            if (at > last && find_stream_extent(text, std::nullopt) &&
-                text.find("endstream") != std::string_view::npos)
-                last = at;
-        }
-    return last;
-}
-
-}  // namespace
-
-bool rebuild_index(reader_state& state, std::int64_t* last_table_at) {
+bool rebuild_index(reader_state& state) {
     std::vector<data_span> stream_data;
     const std::vector<object_header_at> headers = scan_object_headers(state.mb, &stream_data);
     if (headers.empty()) return false;
@@ -383,7 +344,6 @@ bool rebuild_index(reader_state& state, std::int64_t* last_table_at) {
     state.trailer_object.clear();
     std::vector<std::int64_t> xref_streams;
     index_scanned_objects(state, headers, xref_streams);
-    if (last_table_at) *last_table_at = last_whole_table(state, stream_data, xref_streams);
 
     if (trailer_by_keyword(state, stream_data)) return true;
     // Else the newest cross-reference stream's dictionary, or the catalog.

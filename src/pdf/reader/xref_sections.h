@@ -84,9 +84,8 @@ bool trailer_root_found(reader_state& state, const pdf_object& trailer);
 // finds its trailer: the last trailer dictionary whose /Root names an
 // object, else the last cross-reference stream's dictionary that names
 // one, else the last object of /Type /Catalog. False when no catalog can
-// be found. `last_table_at`, when given, learns where the file's last
-// cross-reference data whose dictionary is whole begin (-1: none).
-bool rebuild_index(reader_state& state, std::int64_t* last_table_at = nullptr);
+// be found.
+bool rebuild_index(reader_state& state);
 
 // Adds to the index the objects one scan of the object headers finds whose
 // numbers it does not hold, for a /Prev chain that loops: the sections read

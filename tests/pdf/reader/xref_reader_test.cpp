@@ -284,13 +284,17 @@ TEST(newest_section_offset, a_lost_startxref_falls_back_to_the_last_table) {
         EXPECT_EQ(newest_section_offset(r.file), r.offset);
     }
 
-    // The cut file reads as the whole one: both sections through /Prev.
+    // The cut file reads as the whole one: its end names no table, and its
+    // objects, rebuilt from their headers, are those both sections list.
     read_result whole, recovered;
     read_index(whole, both);
     read_index(recovered, cut);
     ASSERT_TRUE(whole.ok);
     ASSERT_TRUE(recovered.ok) << (recovered.port.messages.empty() ? "" : recovered.port.messages.front());
-    EXPECT_EQ(locations(recovered.state), locations(whole.state));
+    EXPECT_TRUE(recovered.state.xref_rebuilt);
+    auto listed = locations(whole.state);
+    listed.erase(0);
+    EXPECT_EQ(locations(recovered.state), listed);
     EXPECT_EQ(locations(recovered.state).at(2), added);
     EXPECT_EQ(recovered.state.trailer_object, whole.state.trailer_object);
 }
