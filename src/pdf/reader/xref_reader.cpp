@@ -205,7 +205,7 @@ constexpr std::size_t end_search_room = 1024;
 // table, whatever follows it.
 bool end_names_its_table(std::string_view mb) {
     const std::size_t from = mb.size() > end_search_room ? mb.size() - end_search_room : 0;
-    return string_search_rev(mb, "startxref", 0) >= static_cast<std::int64_t>(from);
+    return string_search_rev(mb.substr(from), "startxref", 0) >= 0;
 }
 
 // Whether the index frees an object (other than the head of the free list).
