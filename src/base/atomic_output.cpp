@@ -75,6 +75,25 @@ void atomic_output::write(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
+bool kernel_copies_range(std::int64_t type, bool same_file_system, std::int64_t source_offset,
+                         std::int64_t output_offset, std::int64_t block) {
+    if (!same_file_system) return false;
+    switch (type) {
+        case NFS_SUPER_MAGIC:
+        case SMB2_SUPER_MAGIC:
+        case CIFS_SUPER_MAGIC:
+        case CEPH_SUPER_MAGIC: return true;
+        case BTRFS_SUPER_MAGIC:
+        case XFS_SUPER_MAGIC:
+        case OCFS2_SUPER_MAGIC:
+            // Blocks are shared whole: a range that starts at another place
+            // within a block in the output than in the source is copied
+            // through the kernel's pipe.
+            return block > 0 && source_offset % block == output_offset % block;
+        default: return false;
+    }
+}
+
 void atomic_output::copy_range(std::string_view bytes, int source, std::int64_t offset) {
     if (error_ != 0 || done_) return;
     if (source < 0 || memory_) {
@@ -82,22 +101,65 @@ void atomic_output::copy_range(std::string_view bytes, int source, std::int64_t 
         return;
     }
     flush();
+    std::size_t copied = kernel_copy_range(source, offset, bytes.size());
     position_ += static_cast<std::int64_t>(bytes.size());
-    const std::size_t copied = splice_range(source, offset, bytes.size());
+    if (error_ == 0 && copied < bytes.size())
+        copied += splice_range(source, offset + static_cast<std::int64_t>(copied), bytes.size() - copied);
     if (error_ == 0 && copied < bytes.size()) write_all(bytes.data() + copied, bytes.size() - copied);
     start_writeback();
 }
 
 namespace {
 
-// The errors with which a file says it takes no part in splicing (a file
-// system without it, a descriptor not open for reading); every other error
-// is a failure of the output.
+// The errors with which a file says it takes no part in splicing or the
+// kernel's copy (a file system without it, files on two file systems, a
+// descriptor not open for reading); every other error is a failure of the
+// output.
 bool refuses_splice(int error) {
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF || error == EXDEV;
 }
 
 }  // namespace
+
+std::size_t atomic_output::kernel_copy_range(int source, std::int64_t offset, std::size_t size) {
+    if (kernel_copy_off_) return 0;
+    if (range_copy_ == range_copy::chosen) {
+        if (output_type_ < 0) {
+            struct statfs fs {};
+            struct stat out {};
+            output_type_ = ::fstatfs(fd_, &fs) == 0 ? static_cast<std::int64_t>(fs.f_type) : 0;
+            if (::fstat(fd_, &out) == 0 && out.st_blksize > 0) block_ = out.st_blksize;
+        }
+        if (source != asked_source_) {
+            struct stat in {};
+            struct stat out {};
+            asked_source_ = source;
+            same_file_system_ =
+                ::fstat(source, &in) == 0 && ::fstat(fd_, &out) == 0 && in.st_dev == out.st_dev;
+        }
+        if (!kernel_copies_range(output_type_, same_file_system_, offset, position_, block_)) return 0;
+    }
+    auto from = static_cast<loff_t>(offset);
+    std::size_t copied = 0;
+    while (copied < size && error_ == 0) {
+        const ssize_t n = ::copy_file_range(source, &from, fd_, nullptr, size - copied, 0);
+        if (n > 0) {
+            copied += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            // The source ended before the range did: it was cut short.
+            error_ = EIO;
+        } else if (errno == EINTR) {
+            continue;
+        } else if (refuses_splice(errno)) {
+            // The rest goes through the pipe, or is written from its bytes.
+            kernel_copy_off_ = true;
+            break;
+        } else {
+            error_ = errno;
+        }
+    }
+    return copied;
+}
 
 bool atomic_output::open_pipe() {
     if (pipe_size_ > 0) return true;

@@ -28,8 +28,24 @@
 
 namespace orvane::base {
 
+// Whether a range of a source file is best copied into an output on a
+// file system of `type` (its statfs magic) by the kernel's own copy
+// (copy_file_range) rather than through a pipe: where the file system
+// shares the source's blocks with the copy (a range at the same offset
+// within a block of `block` bytes in both files, on the same file system)
+// or copies them where they lie (a network share copies on its server).
+// Elsewhere the kernel's copy goes through a pipe of 64 KB, slower than the
+// output's own.
+bool kernel_copies_range(std::int64_t type, bool same_file_system, std::int64_t source_offset,
+                         std::int64_t output_offset, std::int64_t block);
+
 class atomic_output {
 public:
+    // How ranges of a source reach the output: as kernel_copies_range
+    // chooses for the two files, or always by the kernel's copy where the
+    // files take it.
+    enum class range_copy { chosen, kernel_copy };
+
     // Creates the temporary file; status() tells whether that worked.
     explicit atomic_output(const std::filesystem::path& target);
     // An output held in `memory` (emptied first), which outlives it.
@@ -47,6 +63,7 @@ public:
     // into this process. Where either file refuses that, `bytes` are
     // written. A source that ends early fails the output.
     void copy_range(std::string_view bytes, int source, std::int64_t offset);
+    void copy_ranges_by(range_copy way) { range_copy_ = way; }
     // Tells the output it will be about `bytes` long (a copy is about as
     // long as its input): the file system reserves the blocks at once
     // rather than a few at every write. Only a hint: the output may end up
@@ -81,6 +98,11 @@ private:
     // pipe_ and returns how many arrived; fewer without error_ means one of
     // the files refused splicing and the rest is the caller's to write.
     std::size_t splice_range(int source, std::int64_t offset, std::size_t size);
+    // Copies up to `size` bytes of `source` from `offset` by the kernel's
+    // copy, where kernel_copies_range (or copy_ranges_by) asks for it, and
+    // returns how many arrived; fewer without error_ leaves the rest to the
+    // pipe.
+    std::size_t kernel_copy_range(int source, std::int64_t offset, std::size_t size);
     bool open_pipe();
     void close_pipe();
 
@@ -103,6 +125,14 @@ private:
     // No pipe could be had, or a file refused splicing: ranges are written
     // from their bytes from then on.
     bool splice_off_ = false;
+    range_copy range_copy_ = range_copy::chosen;
+    // The file system of the output and the source last asked about, for
+    // kernel_copies_range; a source refused the kernel's copy from then on.
+    std::int64_t output_type_ = -1;
+    std::int64_t block_ = 4096;
+    int asked_source_ = -1;
+    bool same_file_system_ = false;
+    bool kernel_copy_off_ = false;
     std::int64_t written_back_ = 0;  // bytes handed to the writeback thread
     std::string buffer_;
     std::thread writeback_;

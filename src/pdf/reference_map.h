@@ -599,14 +599,16 @@ namespace reference_scan {
 template <class Map>
 class mapped_writer {
 public:
-    mapped_writer(std::string& out, std::string_view text, Map& map)
+    // `expected`: how much of the text is written, where a scan before told
+    // it; else the text may run on into a stream's data, where the scan
+    // stops, and room for all of it would fill a large image's length with
+    // zeros for a dictionary of a few hundred bytes. A longer text takes
+    // more room as it is written.
+    mapped_writer(std::string& out, std::string_view text, Map& map,
+                  std::optional<std::size_t> expected = std::nullopt)
         : out_(out), text_(text), map_(map), text_end_(text.data() + text.size()) {
-        // The text may run on into a stream's data, where the scan stops: room
-        // for all of it would fill a large image's length with zeros for a
-        // dictionary of a few hundred bytes. A longer text takes more room as
-        // it is written.
         const std::size_t base = out.size();
-        const std::size_t first = std::min(text.size(), first_room);
+        const std::size_t first = std::min(text.size(), expected.value_or(first_room));
         out.resize(base + first + first / 8 + 64);
         p_ = out.data() + base;
     }
@@ -648,7 +650,10 @@ public:
     }
 
 private:
-    static constexpr std::size_t first_room = std::size_t{64} << 10;
+    // Room filled with zeros before the scan comes back costs as much as a
+    // copy of it: an image's dictionary and nearly every object of a long
+    // form take less, and a long array grows in few steps.
+    static constexpr std::size_t first_room = std::size_t{4} << 10;
     // Room for `need` bytes and the sixteen a piece's copy may run past its
     // end.
     void room(std::size_t need) {
@@ -709,7 +714,10 @@ std::optional<std::size_t> append_sound_mapped_references(std::string& out, std:
     const copied_reading read = scan_copied_bytes(
         text, [&](const reference_at& at) { found.push_back(at); }, stop);
     if (!read.sound) return std::nullopt;
-    reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map);
+    // The scan told where the writing ends: room for it all, and for its
+    // references' new numbers, is taken at once.
+    reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map,
+                                                                       read.end + found.size() * 8);
     for (const reference_at& at : found) writer.write(at);
     return writer.finish(read.end);
 }

@@ -142,6 +142,12 @@ TEST(AtomicOutput, OnlyALargeExpectedSizeReservesBlocks) {
 namespace orvane {
 namespace {
 
+// Each way ranges are copied: as chosen for the files (through the pipe on
+// a file system that neither shares blocks nor copies on a server), and by
+// the kernel's copy.
+constexpr base::atomic_output::range_copy range_copies[] = {base::atomic_output::range_copy::chosen,
+                                                            base::atomic_output::range_copy::kernel_copy};
+
 // A range of an open file goes to the output in place, between buffered
 // writes, and counts in the position; without a file the bytes are written.
 TEST(AtomicOutput, CopyRangeCopiesFileToFileInPlace) {
@@ -153,15 +159,19 @@ TEST(AtomicOutput, CopyRangeCopiesFileToFileInPlace) {
     ASSERT_TRUE(mapped && mapped->descriptor() >= 0);
     const std::string_view range = mapped->view().substr(1000, 200 * 1024);
 
-    base::atomic_output out(dir / "out.bin");
-    out.write("head");
-    out.copy_range(range, mapped->descriptor(), 1000);
-    out.write("mid");
-    out.copy_range("plain", -1, 0);
-    EXPECT_EQ(out.position(), static_cast<std::int64_t>(4 + range.size() + 3 + 5));
-    ASSERT_TRUE(out.commit().ok);
-    EXPECT_EQ(test::read_bytes(dir / "out.bin"), "head" + std::string(range) + "mid" + "plain");
-    EXPECT_EQ(test::read_bytes(dir / "in.bin"), source);
+    for (const auto way : range_copies) {
+        SCOPED_TRACE(static_cast<int>(way));
+        base::atomic_output out(dir / "out.bin");
+        out.copy_ranges_by(way);
+        out.write("head");
+        out.copy_range(range, mapped->descriptor(), 1000);
+        out.write("mid");
+        out.copy_range("plain", -1, 0);
+        EXPECT_EQ(out.position(), static_cast<std::int64_t>(4 + range.size() + 3 + 5));
+        ASSERT_TRUE(out.commit().ok);
+        EXPECT_EQ(test::read_bytes(dir / "out.bin"), "head" + std::string(range) + "mid" + "plain");
+        EXPECT_EQ(test::read_bytes(dir / "in.bin"), source);
+    }
 }
 
 // A source shorter than the range asked for fails the output, which then
@@ -172,16 +182,21 @@ TEST(AtomicOutput, CopyRangePastTheSourceEndFails) {
     const auto mapped = base::map_file(dir / "in.bin");
     ASSERT_TRUE(mapped);
     const std::string longer(8192, 'a');
-    base::atomic_output out(dir / "out.bin");
-    out.copy_range(longer, mapped->descriptor(), 0);
-    EXPECT_FALSE(out.ok());
-    EXPECT_FALSE(out.commit().ok);
-    EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.bin"});
+    for (const auto way : range_copies) {
+        SCOPED_TRACE(static_cast<int>(way));
+        base::atomic_output out(dir / "out.bin");
+        out.copy_ranges_by(way);
+        out.copy_range(longer, mapped->descriptor(), 0);
+        EXPECT_FALSE(out.ok());
+        EXPECT_FALSE(out.commit().ok);
+        EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.bin"});
+    }
 }
 
-// Ranges pass through a pipe of the output's own in pieces of its size:
-// ranges longer than a piece, starting at odd offsets in both files, with
-// buffered writes between them, arrive whole and in order.
+// Ranges pass through a pipe of the output's own in pieces of its size, or
+// the kernel's copy in pieces of its own: ranges longer than a piece,
+// starting at odd offsets in both files or at the same offset within a
+// block, with buffered writes between them, arrive whole and in order.
 TEST(AtomicOutput, CopyRangesLongerThanThePipeArriveWholeInOrder) {
     test::temp_folder dir;
     std::string source((5u << 20) + 333, '\0');
@@ -199,38 +214,86 @@ TEST(AtomicOutput, CopyRangesLongerThanThePipeArriveWholeInOrder) {
         {77, (3u << 20) + 12345},  // several pieces
         {(5u << 20) + 300, 33},    // the file's last bytes
         {0, 65536},                // page-aligned in the input only
+        {8192, 3 * 4096 + 5},      // placed below at the same offset within a block as in the input
     };
-    base::atomic_output out(dir / "out.bin");
-    std::string expected;
-    for (const range& r : ranges) {
-        const std::string header = std::to_string(r.offset) + " 0 obj\r";  // shifts the output offset
-        out.write(header);
-        out.copy_range(mapped->view().substr(r.offset, r.size), mapped->descriptor(),
-                       static_cast<std::int64_t>(r.offset));
-        expected += header + source.substr(r.offset, r.size);
+    for (const auto way : range_copies) {
+        SCOPED_TRACE(static_cast<int>(way));
+        base::atomic_output out(dir / "out.bin");
+        out.copy_ranges_by(way);
+        std::string expected;
+        for (const range& r : ranges) {
+            std::string header = std::to_string(r.offset) + " 0 obj\r";  // shifts the output offset
+            if (r.offset == 8192)
+                header.append((4096 - (expected.size() + header.size()) % 4096) % 4096, ' ');
+            out.write(header);
+            out.copy_range(mapped->view().substr(r.offset, r.size), mapped->descriptor(),
+                           static_cast<std::int64_t>(r.offset));
+            expected += header + source.substr(r.offset, r.size);
+        }
+        EXPECT_EQ(out.position(), static_cast<std::int64_t>(expected.size()));
+        ASSERT_TRUE(out.commit().ok);
+        EXPECT_EQ(test::read_bytes(dir / "out.bin"), expected);
+        EXPECT_EQ(test::read_bytes(dir / "in.bin"), source);
     }
-    EXPECT_EQ(out.position(), static_cast<std::int64_t>(expected.size()));
-    ASSERT_TRUE(out.commit().ok);
-    EXPECT_EQ(test::read_bytes(dir / "out.bin"), expected);
-    EXPECT_EQ(test::read_bytes(dir / "in.bin"), source);
 }
 
-// A descriptor the kernel cannot read from takes no part in splicing; its
-// bytes are written from the view instead, for this range and the next.
+// A descriptor the kernel cannot read from takes no part in splicing or
+// the kernel's copy; its bytes are written from the view instead, for this
+// range and the next.
 TEST(AtomicOutput, CopyRangeFromAnUnspliceableSourceWritesTheBytes) {
     test::temp_folder dir;
     const std::string source(300 * 1024, 'q');
     test::write_bytes(dir / "in.bin", source);
     const int write_only = ::open((dir / "in.bin").c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(write_only, 0);
-    base::atomic_output out(dir / "out.bin");
-    out.copy_range(std::string_view(source).substr(10, 200 * 1024), write_only, 10);
-    out.write("|");
-    out.copy_range(std::string_view(source).substr(0, 100 * 1024), write_only, 0);
+    for (const auto way : range_copies) {
+        SCOPED_TRACE(static_cast<int>(way));
+        base::atomic_output out(dir / "out.bin");
+        out.copy_ranges_by(way);
+        out.copy_range(std::string_view(source).substr(10, 200 * 1024), write_only, 10);
+        out.write("|");
+        out.copy_range(std::string_view(source).substr(0, 100 * 1024), write_only, 0);
+        ASSERT_TRUE(out.commit().ok);
+        EXPECT_EQ(test::read_bytes(dir / "out.bin"),
+                  source.substr(10, 200 * 1024) + "|" + source.substr(0, 100 * 1024));
+    }
     ::close(write_only);
-    ASSERT_TRUE(out.commit().ok);
-    EXPECT_EQ(test::read_bytes(dir / "out.bin"),
-              source.substr(10, 200 * 1024) + "|" + source.substr(0, 100 * 1024));
+}
+
+// The kernel's copy is asked for where it shares blocks or copies on a
+// server: never between two file systems, on a file system that shares
+// blocks only for a range at the same offset within a block in both files,
+// and never on one that does neither (there its 64 KB pipe is slower than
+// the output's own).
+TEST(AtomicOutput, KernelCopyIsChosenWhereTheFileSystemSharesOrCopiesOnItsServer) {
+    struct row {
+        std::int64_t type;
+        bool same;
+        std::int64_t source_offset, output_offset;
+        bool kernel;
+    };
+    constexpr std::int64_t ext4 = 0xEF53, tmpfs = 0x01021994, btrfs = 0x9123683E, xfs = 0x58465342,
+                           nfs = 0x6969, smb2 = 0xFE534D42;
+    const row rows[] = {
+        {btrfs, true, 8192 + 17, 4096 * 9 + 17, true},   // the same place within a block
+        {btrfs, true, 8192 + 17, 4096 * 9 + 18, false},  // a byte apart
+        {btrfs, true, 0, 0, true},
+        {xfs, true, 4095, 4095, true},
+        {xfs, true, 4095, 4096, false},
+        {btrfs, false, 0, 0, false},  // two file systems
+        {nfs, true, 17, 5, true},     // copied on the server wherever it lies
+        {smb2, true, 1, 2, true},
+        {nfs, false, 0, 0, false},
+        {ext4, true, 0, 0, false},
+        {ext4, true, 17, 5, false},
+        {tmpfs, true, 0, 0, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.type) + " " + std::to_string(r.source_offset) + " " +
+                     std::to_string(r.output_offset));
+        EXPECT_EQ(base::kernel_copies_range(r.type, r.same, r.source_offset, r.output_offset, 4096),
+                  r.kernel);
+    }
 }
 
 }  // namespace
