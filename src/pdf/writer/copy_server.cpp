@@ -95,7 +95,12 @@ std::optional<graft_key> copy_server::target(std::uint32_t source, std::int64_t 
     if (source == 0) {
         if (const auto page = page_of(number)) {
             if (options_.keep_page && !options_.keep_page(*page)) return std::nullopt;
-            if (options_.pages == page_handling::form_object && !is_form_page(number)) return std::nullopt;
+            if (options_.pages == page_handling::form_object) {
+                if (!is_form_page(number)) return std::nullopt;
+                if (*page < form_shared_with_.size() && form_shared_with_[*page] >= 0)
+                    return graft_key{0,
+                                     state_.pages[static_cast<std::size_t>(form_shared_with_[*page])].number};
+            }
         } else if (is_tree_node(number) && !options_.catalog.keep_pages) {
             // A node of the old page tree, where the output has a tree of
             // its own, is no object of it.
