@@ -55,7 +55,13 @@ served_object copy_server::serve(graft_key key) {
     const std::int64_t n = key.number;
     if (key.source == 0) {
         if (catalog_ && n == *catalog_) return serve_catalog(n);
-        if (const auto page = page_of(n)) return serve_page(n, *page);
+        if (const auto page = page_of(n)) {
+            served_object page_served = serve_page(n, *page);
+            // What is served holds its own reading of the page: a long
+            // file's pages are not all kept parsed while the copy goes on.
+            if (options_.pages != page_handling::form_object) let_go_of_page(state, n);
+            return page_served;
+        }
     }
     if (!state.index.contains(n)) return served_object::nothing();
     const std::string_view text = get_object(state, n, user_);
