@@ -55,7 +55,13 @@ served_object copy_server::serve(graft_key key) {
     const std::int64_t n = key.number;
     if (key.source == 0) {
         if (catalog_ && n == *catalog_) return serve_catalog(n);
-        if (const auto page = page_of(n)) return serve_page(n, *page);
+        if (const auto page = page_of(n)) {
+            served_object page_served = serve_page(n, *page);
+            // What is served holds its own reading of the page: a long
+            // file's pages are not all kept parsed while the copy goes on.
+            if (options_.pages != page_handling::form_object) let_go_of_page(state, n);
+            return page_served;
+        }
     }
     if (!state.index.contains(n)) return served_object::nothing();
     const std::string_view text = get_object(state, n, user_);
@@ -95,7 +101,12 @@ std::optional<graft_key> copy_server::target(std::uint32_t source, std::int64_t 
     if (source == 0) {
         if (const auto page = page_of(number)) {
             if (options_.keep_page && !options_.keep_page(*page)) return std::nullopt;
-            if (options_.pages == page_handling::form_object && !is_form_page(number)) return std::nullopt;
+            if (options_.pages == page_handling::form_object) {
+                if (!is_form_page(number)) return std::nullopt;
+                if (*page < form_shared_with_.size() && form_shared_with_[*page] >= 0)
+                    return graft_key{0,
+                                     state_.pages[static_cast<std::size_t>(form_shared_with_[*page])].number};
+            }
         } else if (is_tree_node(number) && !options_.catalog.keep_pages) {
             // A node of the old page tree, where the output has a tree of
             // its own, is no object of it.

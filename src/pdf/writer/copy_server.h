@@ -111,6 +111,13 @@ public:
     // The message of a form that could not be built: the file stops.
     std::optional<std::string> error;
 
+    // Page `p` draws the form page `first` makes, the same one (same_form):
+    // every reference to its form names that page's. `pages` sizes the table.
+    void share_form(std::size_t p, std::size_t first, std::size_t pages) {
+        if (form_shared_with_.empty()) form_shared_with_.assign(pages, -1);
+        form_shared_with_[p] = static_cast<std::int32_t>(first);
+    }
+
     // The page index of object `n`, if it is a page.
     std::optional<std::size_t> page_of(std::int64_t n) const {
         if (is_read_name(n)) {
@@ -241,6 +248,9 @@ private:
     // every reference of a copy asks.
     std::vector<std::int32_t> page_of_;
     std::unordered_map<std::int64_t, std::int32_t> read_named_pages_;
+    // By page index: the page whose form it draws (share_form), -1 for its
+    // own; empty while no two pages share one.
+    std::vector<std::int32_t> form_shared_with_;
     std::optional<std::int64_t> catalog_;
     std::int64_t page_tree_;
     std::unique_ptr<form_pool> pool_;

@@ -30,6 +30,51 @@ void show_caption(const std::string& caption, base::user_port& user) {
     user.repaint();
 }
 
+// The pages whose forms later pages may share, looked up by a hash of
+// what a form is made of. A few thousand are remembered: pages of one
+// content stream stand together in the files that have them by the
+// thousand, and a file of a million distinct pages holds no table of them.
+class shared_forms {
+public:
+    // Whether page `n`'s form can serve, or be served by, another page's:
+    // one it draws nothing into but its content, and which the source
+    // names by its own number.
+    bool takes(reader_state& state, std::int64_t n, const form_input& page,
+               const form_options& options) const {
+        if (is_read_name(n) || page.contents.empty()) return false;
+        return !options.draw_annotations || !cached_object(state, n).has("Annots");
+    }
+    // The first page whose form page `p` makes again; else none, and `p`
+    // is remembered for the pages after it.
+    std::optional<std::size_t> made_by(const form_input& page, std::size_t p) {
+        std::vector<std::size_t>& same_hash = makers_[hash_of(page)];
+        for (const std::size_t m : same_hash)
+            if (same_form(inputs_[m], page)) return pages_[m];
+        if (inputs_.size() < kept) {
+            same_hash.push_back(inputs_.size());
+            inputs_.push_back(page);
+            pages_.push_back(p);
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr std::size_t kept = 4096;
+    static std::size_t hash_of(const form_input& page) {
+        std::size_t h = std::hash<int>()(page.rotation);
+        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        for (const std::int64_t c : page.contents) mix(std::hash<std::int64_t>()(c));
+        if (page.box) {
+            mix(std::hash<double>()(page.box->width()));
+            mix(std::hash<double>()(page.box->height()));
+        }
+        return h;
+    }
+    std::unordered_map<std::size_t, std::vector<std::size_t>> makers_;
+    std::vector<form_input> inputs_;
+    std::vector<std::size_t> pages_;
+};
+
 }  // namespace
 
 bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
@@ -117,7 +162,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         page_index.emplace(state.pages[i].number, i);
     }
 
-    std::vector<geometry::rect> forms(state.pages.size());
+    page_box_list forms(state.pages.size());
     std::vector<bool> page_written(state.pages.size(), false);
     geometry::rect last_form;
     const std::int64_t page_tree = new_page_tree(state, options.catalog).number;
@@ -129,6 +174,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     catalog_options root_options = options.catalog;
     if (draws) root_options.removed_keys.push_back("AcroForm");
     copy_server server(state, options, root_options, inherited, user, page_index, catalog, page_tree);
+    // The server keeps its own table of the pages by number: a long file's
+    // map goes before its pages are read.
+    std::unordered_map<std::int64_t, std::size_t>().swap(page_index);
     out.judge_names_by(server);
 
     show_caption(options.objects_caption, user);
@@ -147,22 +195,31 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         form_options check_options = options.forms;
         check_options.draw_annotations = false;
         std::size_t kept_jobs = 0;
+        shared_forms sharing;
         const bool all_kept =
             state.parsed_objects.size() + state.pages.size() <= state.options.parsed_values_kept;
         for (std::size_t i = 0; i < state.entries.size(); ++i) {
             if (!live_row(state, i)) continue;
             const std::int64_t n = state.entries[i].number;
             if (catalog && n == *catalog) continue;
-            const auto page = page_index.find(n);
-            if (page == page_index.end()) continue;
-            const std::size_t p = page->second;
+            const auto page = server.page_of(n);
+            if (!page) continue;
+            const std::size_t p = *page;
             if (options.keep_page && !options.keep_page(p)) continue;
             form_job job = gather_form(state, page_form_input(state, n, p, inherited, options.forms, user),
                                        check_options, user, filter_warning);
             if (job.failed) return fail(job.failed->error);
-            forms[p] = *job.page.box;
-            last_form = forms[p];
+            forms.set(p, *job.page.box);
+            last_form = *job.page.box;
             page_written[p] = true;
+            server.form_pages[p] = true;
+            if (sharing.takes(state, n, job.page, options.forms)) {
+                if (const auto first = sharing.made_by(job.page, p)) {
+                    server.share_form(p, *first, state.pages.size());
+                    let_go_of_page(state, n);
+                    continue;
+                }
+            }
             // The first pages wait gathered for their turn; the rest are
             // gathered again when the output reaches them, so a long file
             // holds a page's contents and resources only while it is written.
@@ -174,7 +231,6 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 server.gathered.emplace(p, std::move(job));
                 ++kept_jobs;
             }
-            server.form_pages[p] = true;
             let_go_of_page(state, n);
         }
     } else {
@@ -185,14 +241,11 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     // A page tree may list one page object twice; both places show its form.
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        const auto first = page_index.find(state.pages[i].number);
-        if (first == page_index.end() || first->second == i) continue;
-        forms[i] = forms[first->second];
-        page_written[i] = page_written[first->second];
+        const auto first = server.page_of(state.pages[i].number);
+        if (!first || *first == i) continue;
+        forms.set(i, forms[*first]);
+        page_written[i] = page_written[*first];
     }
-    // The server keeps its own table of the pages by number: a long file's
-    // map goes before the output is written.
-    std::unordered_map<std::int64_t, std::size_t>().swap(page_index);
 
     if (options.number_added_objects) options.number_added_objects();
 

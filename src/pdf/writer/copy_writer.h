@@ -42,6 +42,7 @@
 
 #include "base/atomic_output.h"
 #include "base/ports.h"
+#include "base/repeated_values.h"
 #include "pdf/carried_object.h"
 #include "pdf/lexer.h"
 #include "pdf/page/page_rewrite.h"
@@ -142,12 +143,32 @@ object_numbers new_object_names(const reader_state& state, const copy_writer_opt
 object_numbers names_after_source(const reader_state& state);
 
 // What the tool's phase is handed.
+// Per page index, the box of the page's form: the few boxes of a long
+// file's pages each held once, a page holding its box's index.
+class page_box_list {
+public:
+    explicit page_box_list(std::size_t pages) : at_(pages, boxes_.index_of(geometry::rect())) {}
+    void set(std::size_t page, const geometry::rect& box) { at_[page] = boxes_.index_of(box); }
+    const geometry::rect& operator[](std::size_t page) const { return boxes_[at_[page]]; }
+    std::size_t size() const { return at_.size(); }
+
+private:
+    struct same_box {
+        bool operator()(const geometry::rect& x, const geometry::rect& y) const {
+            return base::same_bits(x.left(), y.left()) && base::same_bits(x.bottom(), y.bottom()) &&
+                   base::same_bits(x.right(), y.right()) && base::same_bits(x.top(), y.top());
+        }
+    };
+    base::repeated_values<geometry::rect, same_box> boxes_;
+    std::vector<std::uint32_t> at_;
+};
+
 struct tool_phase_context {
     pdf_output& out;
     reader_state& state;
     // Per page index: the geometry of the page's form object (form_object
     // handling); `page_written` tells which pages reached the output.
-    const std::vector<geometry::rect>& forms;
+    const page_box_list& forms;
     const std::vector<bool>& page_written;
     // The geometry of the last page converted (the window's pg_* fields).
     const geometry::rect& last_form;

@@ -309,6 +309,30 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     return page;
 }
 
+namespace {
+
+// Two values a form carries as the same: one reference, the same bytes of
+// the file (a resource dictionary every page inherits from one node), or
+// the same written text.
+bool same_carried_value(const pdf_object& a, const pdf_object& b) {
+    if (a.kind() != b.kind()) return false;
+    if (a.is_null()) return true;
+    if (a.is_reference()) return a.ref_number() == b.ref_number() && a.ref_generation() == b.ref_generation();
+    const std::string_view x = a.source(), y = b.source();
+    if (!x.empty() && x.data() == y.data() && x.size() == y.size()) return true;
+    return a.write() == b.write();
+}
+
+}  // namespace
+
+bool same_form(const form_input& a, const form_input& b) {
+    return a.contents == b.contents && a.box.has_value() == b.box.has_value() &&
+           (!a.box || (a.box->left() == b.box->left() && a.box->bottom() == b.box->bottom() &&
+                       a.box->right() == b.box->right() && a.box->top() == b.box->top())) &&
+           a.unit == b.unit && a.rotation == b.rotation && same_carried_value(a.resources, b.resources) &&
+           same_carried_value(a.group, b.group);
+}
+
 form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
                       const page_attribute_lookup& inherited, const form_options& options,
                       base::user_port& user, bool& filter_warning) {

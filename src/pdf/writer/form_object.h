@@ -153,6 +153,12 @@ placement form_placement(const form_input& page);
 std::vector<placement> page_form_placements(reader_state& state, const form_options& options,
                                             base::user_port& user);
 
+// Whether pages `a` and `b` make the same form: the same content streams
+// drawn through the same resources, box, unit, turn and group, so that
+// one form object serves both. A generated file of a million pages that
+// draw one content stream then writes one form, not a million copies of it.
+bool same_form(const form_input& a, const form_input& b);
+
 // The turn that puts a turned page's content, in its own units, into the
 // displayed box `g` (in units too): the identity for a rotation that needs
 // none (0, 360, -270, 45 ...). Every form carries it in its /Matrix, never

@@ -472,19 +472,28 @@ void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
         for (const reference& kid : kids) order.push_back(kid.number);
         places_->note_tree(std::move(order));
     }
+    // The kids are numbered before the tree, as they are listed; a long
+    // file's tree lists a million of them, so the object is written as it
+    // is made, a piece at a time, in the bytes page_tree_object gives.
+    if (naming_)
+        for (const reference& kid : kids) numbered(kid);
+    const reference tree = numbered(at);
+    register_number(tree.number, 0);
+    constexpr std::size_t piece = 64 * 1024;
     std::string text;
-    if (naming_) {
-        std::vector<reference> numbered_kids;
-        numbered_kids.reserve(kids.size());
-        for (const reference& kid : kids) numbered_kids.push_back(numbered(kid));
-        const reference tree = numbered(at);
-        register_number(tree.number, 0);
-        text = page_tree_object(tree, numbered_kids, count);
-    } else {
-        register_number(at.number, 0);
-        text = page_tree_object(at, kids, count);
+    text.reserve(std::min(piece, kids.size() * 12) + 96);
+    append_page_tree_head(text, tree, count.value_or(static_cast<std::int64_t>(kids.size())));
+    for (std::size_t k = 0; k < kids.size(); ++k) {
+        if (k) text += ' ';
+        const reference kid = numbered(kids[k]);
+        pdf_object::reference_to(kid.number, kid.generation).write_to(text);
+        if (text.size() >= piece) {
+            put(text);
+            text.clear();
+        }
     }
-    put(std::string_view(text).substr(0, text.size() - 1));
+    text += "]>>\rendobj";
+    put(text);
     file_.write(std::string_view(&cr, 1));
 }
 
@@ -755,17 +764,19 @@ std::optional<std::string> pdf_output::close(reference root, xref_layout layout,
     return write_closing(file_, std::move(entries_), root, layout, kept);
 }
 
+void append_page_tree_head(std::string& text, reference at, std::int64_t count) {
+    append_object_header(text, at.number);
+    text += "<</Type /Pages /Count ";
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof(digits), count).ptr);
+    text += " /Kids [\r";
+}
+
 std::string page_tree_object(reference at, std::span<const reference> kids,
                              std::optional<std::int64_t> count) {
     std::string text;
     text.reserve(64 + kids.size() * 10);
-    append_object_header(text, at.number);
-    text += "<</Type /Pages /Count ";
-    char digits[24];
-    text.append(digits, std::to_chars(digits, digits + sizeof(digits),
-                                      count.value_or(static_cast<std::int64_t>(kids.size())))
-                            .ptr);
-    text += " /Kids [\r";
+    append_page_tree_head(text, at, count.value_or(static_cast<std::int64_t>(kids.size())));
     for (std::size_t k = 0; k < kids.size(); ++k) {
         if (k) text += ' ';
         pdf_object::reference_to(kids[k].number, kids[k].generation).write_to(text);

@@ -359,11 +359,18 @@ public:
     std::optional<std::string> close(reference root, xref_layout layout = xref_layout::complete,
                                      const pdf_object& kept = pdf_object());
 
+    // One a written object, a long file's million among them: its
+    // generation as the table writes it (0 to 65535) and its offset share
+    // a word.
     struct entry {
+        entry() = default;
+        entry(std::int64_t n, std::int64_t g, std::int64_t at)
+            : number(n), generation(std::clamp<std::int64_t>(g, 0, 65535)), offset(at) {}
         std::int64_t number = 0;
-        std::int64_t generation = 0;
-        std::int64_t offset = 0;
+        std::int64_t generation : 17 = 0;
+        std::int64_t offset : 47 = 0;
     };
+    static_assert(sizeof(entry) == 16);
     const std::vector<entry>& entries() const { return entries_; }
     // Where each page added from now on draws its source pages, and the
     // order of the flat page tree that lists them (null: not recorded).
@@ -493,7 +500,9 @@ private:
 std::string stream_object_text(reference at, pdf_object dictionary, std::string_view bytes,
                                stream_line_end end = stream_line_end::added);
 
-// The page tree object `add_page_tree` writes.
+// The page tree object `add_page_tree` writes, and its head: the object's
+// header and its dictionary up to its first kid.
+void append_page_tree_head(std::string& text, reference at, std::int64_t count);
 std::string page_tree_object(reference at, std::span<const reference> kids,
                              std::optional<std::int64_t> count = std::nullopt);
 

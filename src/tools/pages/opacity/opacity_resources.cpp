@@ -148,13 +148,29 @@ pdf::pdf_object scale_state(pdf::reader_state& state, pdf::pdf_object dict, doub
 void plan_opacity(pdf::reader_state& state, opacity_plan& plan, pdf::object_numbers& numbers,
                   base::user_port& user) {
     reached_forms reached;
-    std::vector<const pdf::pdf_object*> dicts;
+    std::unordered_set<std::string> names;
+    // Each state a page or form names, numbered for its copy as it is met.
+    const auto take_states = [&](const pdf::pdf_object& resources) {
+        for (const auto& e : state_entries(state, resources, user)) {
+            names.insert(e.name);
+            const auto ref = pdf::reference_of(*e.value);
+            if (!ref || ref->generation != 0 || plan.copies.count(ref->number)) continue;
+            // A state the reader cannot deliver keeps its reference rather
+            // than naming a number no object is written under.
+            if (!pdf::reported_object(state, ref->number, user)) continue;
+            plan.gstates.push_back(ref->number);
+            plan.copies.emplace(ref->number, numbers.reserve().number);
+        }
+    };
     for (std::size_t p = 0; p < state.pages.size() && p < plan.selected.size(); ++p) {
         if (!plan.selected[p]) continue;
         const std::int64_t page = state.pages[p].number;
         if (!pdf::reported_object(state, page, user)) continue;
         collect_forms(state, reached, page, user);
-        dicts.push_back(&pdf::page_resources(state, page, user));
+        take_states(pdf::page_resources(state, page, user));
+        // Read again when the output reaches it: a long file's pages are
+        // not all held parsed from the plan to the write.
+        pdf::let_go_of_page(state, page);
     }
     // A form that sets states is copied, and so is every form on the way
     // to it from a chosen page: each draws the copy of the next.
@@ -170,21 +186,7 @@ void plan_opacity(pdf::reader_state& state, opacity_plan& plan, pdf::object_numb
     for (const std::int64_t f : reached.order) {
         if (copied.count(f)) plan.forms.push_back(f);
     }
-    for (const std::int64_t f : plan.forms) dicts.push_back(&pdf::page_resources(state, f, user));
-
-    std::unordered_set<std::string> names;
-    for (const pdf::pdf_object* d : dicts) {
-        for (const auto& e : state_entries(state, *d, user)) {
-            names.insert(e.name);
-            const auto ref = pdf::reference_of(*e.value);
-            if (!ref || ref->generation != 0 || plan.copies.count(ref->number)) continue;
-            // A state the reader cannot deliver keeps its reference rather
-            // than naming a number no object is written under.
-            if (!pdf::reported_object(state, ref->number, user)) continue;
-            plan.gstates.push_back(ref->number);
-            plan.copies.emplace(ref->number, numbers.reserve().number);
-        }
-    }
+    for (const std::int64_t f : plan.forms) take_states(pdf::page_resources(state, f, user));
     for (const std::int64_t f : plan.forms) plan.form_copies.emplace(f, numbers.reserve().number);
     plan.state_name = "GST";
     for (int k = 1; names.count(plan.state_name); ++k) plan.state_name = "GST" + std::to_string(k);

@@ -59,6 +59,9 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
             return outcome;
         }
         rewritten[p] = true;
+        // Read again when the output reaches it: a long file's pages are
+        // not all held parsed from the check to the write.
+        pdf::let_go_of_page(reader_, number);
     }
 
     pdf::copy_writer_options options;
