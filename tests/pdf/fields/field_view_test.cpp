@@ -233,7 +233,7 @@ TEST(FontView, AFormFontIsReadOnceWhateverNumberOfWidgetsIsDrawnInIt) {
         EXPECT_EQ(state.source_fonts.size(), 1u);
         const source_font& font = source_font_of(state, f.font);
         EXPECT_EQ(&font, &source_font_of(state, f.font));
-        EXPECT_EQ(font.base_name, "/Caps");
+        EXPECT_EQ(font.base_name, "Caps");
         EXPECT_FALSE(font.fixed_pitch);
         ASSERT_TRUE(font.metrics.has_value());
         EXPECT_EQ(font.metrics->first_char, 32);
