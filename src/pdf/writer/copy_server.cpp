@@ -67,9 +67,11 @@ served_object copy_server::serve(graft_key key) {
     if (key.source != 0) return served(state, key.source, n, object);
     const reader_state::page_tree_node* node = tree_node_of(n);
     if (repair_drawn_appearance(n, object)) return served(state, 0, n, object);
+    // The form's list mended from the source's before a hook adds the
+    // copies it makes, which the source does not hold: as the catalog's.
+    mend_acro_form(state, n, object);
     if (options_.copy_object) options_.copy_object(n, object);
     keep_outline_links(state, n, object);
-    mend_acro_form(state, n, object);
     if (node) repair_tree_node(state, n, *node, object);
     return served(state, 0, n, object);
 }
