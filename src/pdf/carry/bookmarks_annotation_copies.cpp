@@ -16,7 +16,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
-#include "pdf/page/annotation_showing.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"

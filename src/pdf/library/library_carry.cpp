@@ -7,7 +7,7 @@
 #include "base/ports.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/page/annotation_placement.h"
-#include "pdf/page/annotation_showing.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/outline_tree.h"

@@ -1,4 +1,4 @@
-#include "pdf/page/annotation_showing.h"
+#include "pdf/reader/annotation_showing.h"
 
 #include <string>
 #include <utility>
