@@ -27,24 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::json_value;
 
-// The fields pypdf lists, one name a line, the names sorted; nullopt where
-// pypdf is not installed.
-std::optional<std::string> pypdf_fields(const fs::path& file) {
-    static const std::optional<std::string> python = []() -> std::optional<std::string> {
-        for (const char* p : {"python3", "/usr/bin/python3"})
-            if (test::run_program({p, "-c", "import pypdf"}).exit_code == 0) return p;
-        return std::nullopt;
-    }();
-    if (!python) return std::nullopt;
-    return test::run_program(
-               {*python, "-c",
-                "import sys, pypdf\n"
-                "for name in sorted((pypdf.PdfReader(sys.argv[1]).get_fields() or {}).keys()):\n"
-                "    print(name)\n",
-                file.string()})
-        .output;
-}
-
 const std::string page_content = "<< /Length 15 >>\nstream\n0 0 m 10 10 l S\nendstream";
 const std::string helvetica =
     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
@@ -131,7 +113,8 @@ TEST(fields_carried_through_tools, each_root_is_listed_once) {
                 const auto sound_doc = test::qpdf_json(expected[f]);
                 ASSERT_TRUE(sound_doc.has_value());
                 EXPECT_EQ(listed_titles(*doc), listed_titles(*sound_doc));
-                if (const auto fields = pypdf_fields(out)) EXPECT_EQ(*fields, *pypdf_fields(expected[f]));
+                if (const auto fields = test::pypdf_fields(out))
+                    EXPECT_EQ(*fields, *test::pypdf_fields(expected[f]));
             }
         }
     });
@@ -171,7 +154,8 @@ std::string page_twice_pdf() {
 
 // What breaks a page's hold on its annotations: an annotation object two
 // pages list, or a pointer (/P, /Popup, a popup's /Parent, /IRT) that leads
-// off the page that lists it. Empty for none. With `shared_widgets`, a
+// off the page that lists it, or an item of /Annots that is no annotation.
+// Empty for none. With `shared_widgets`, a
 // widget two pages list is let pass.
 std::vector<std::string> annotation_faults(const json_value& doc, int& annotations, bool shared_widgets) {
     std::vector<std::string> faults;
@@ -179,7 +163,12 @@ std::vector<std::string> annotation_faults(const json_value& doc, int& annotatio
     for (const std::string& page : test::qpdf_pages(doc)) {
         for (const json_value& item :
              test::qpdf_resolved(doc, test::qpdf_object(doc, page)["/Annots"]).items) {
-            if (item.type != json_value::kind::string) continue;
+            // A copy that lost its annotation leaves a null in its place.
+            if (item.type != json_value::kind::string ||
+                test::qpdf_object(doc, item.text).type != json_value::kind::object) {
+                faults.push_back(page + " lists no annotation where it listed one");
+                continue;
+            }
             ++annotations;
             const auto [at, fresh] = page_of.emplace(item.text, page);
             const bool widget = test::qpdf_object(doc, item.text)["/Subtype"].text == "/Widget";

@@ -213,7 +213,8 @@ served_object copy_server::serve_page(std::int64_t n, std::size_t p) {
     auto parts = rewritten_page_object(state_, n, input, page_object_form::parent_only, user_);
     if (!parts) return served_object::nothing();
     current_.emplace(find_object(state_, n), std::move(*parts), true);
-    return served(*current_);
+    // A page listed again names the annotations the reader gave it.
+    return served(n, *current_);
 }
 
 std::unique_ptr<graft_server> sources_server(std::vector<reader_state*> sources, copy_edits& edits) {
