@@ -275,4 +275,21 @@ std::vector<std::string> words_off_their_pages(const fs::path& pdf) {
     return off;
 }
 
+std::optional<std::string> pypdf_fields(const std::filesystem::path& file) {
+    // The system's Python, where the distribution installs pypdf, when the
+    // first on the path lacks it.
+    static const std::optional<std::string> python = []() -> std::optional<std::string> {
+        for (const char* p : {"python3", "/usr/bin/python3"})
+            if (run_program({p, "-c", "import pypdf"}).exit_code == 0) return p;
+        return std::nullopt;
+    }();
+    if (!python) return std::nullopt;
+    return run_program({*python, "-c",
+                        "import sys, pypdf\n"
+                        "for name in sorted((pypdf.PdfReader(sys.argv[1]).get_fields() or {}).keys()):\n"
+                        "    print(name)\n",
+                        file.string()})
+        .output;
+}
+
 }  // namespace orvane::test

@@ -106,4 +106,8 @@ file_words words_of(const std::filesystem::path& pdf);
 // word lies on its page.
 std::vector<std::string> words_off_their_pages(const std::filesystem::path& pdf);
 
+// The fields pypdf lists of `file`, one full name a line, in name order;
+// nullopt where pypdf is not installed.
+std::optional<std::string> pypdf_fields(const std::filesystem::path& file);
+
 }  // namespace orvane::test

@@ -351,26 +351,6 @@ std::vector<std::string> listed_fields(const test::json_value& doc) {
     return out;
 }
 
-// The fields pypdf lists, one name a line; nullopt where pypdf is not
-// installed.
-std::optional<std::string> pypdf_fields(const fs::path& file) {
-    // The system's Python, where the distribution installs pypdf, when the
-    // first on the path lacks it.
-    static const std::optional<std::string> python = []() -> std::optional<std::string> {
-        for (const char* p : {"python3", "/usr/bin/python3"})
-            if (test::run_program({p, "-c", "import pypdf"}).exit_code == 0) return p;
-        return std::nullopt;
-    }();
-    if (!python) return std::nullopt;
-    return test::run_program(
-               {*python, "-c",
-                "import sys, pypdf\n"
-                "for name in sorted((pypdf.PdfReader(sys.argv[1]).get_fields() or {}).keys()):\n"
-                "    print(name)\n",
-                file.string()})
-        .output;
-}
-
 // Every step that keeps the form lists its one field alone, in each shape.
 TEST(damage_not_copied_through_tools, a_form_lists_only_the_fields_that_are_there) {
     const test::temp_folder dir;
@@ -393,7 +373,7 @@ TEST(damage_not_copied_through_tools, a_form_lists_only_the_fields_that_are_ther
                 if (!catalog.has("/AcroForm")) continue;  // the fields drawn into the pages
                 ++forms;
                 EXPECT_EQ(listed_fields(*doc), std::vector<std::string>{"real"});
-                if (const auto listed = pypdf_fields(out)) EXPECT_EQ(*listed, "real\n");
+                if (const auto listed = test::pypdf_fields(out)) EXPECT_EQ(*listed, "real\n");
             }
         });
         EXPECT_GE(forms, 10);

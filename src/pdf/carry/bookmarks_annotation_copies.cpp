@@ -16,6 +16,8 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
+#include "pdf/reader/annotation_showing.h"
+#include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/text_string.h"
@@ -304,11 +306,11 @@ void carry_over::prune_form() {
         const pdf_object* dictionary = place.within.empty() ? &holder : holder.get(place.within);
         return dictionary ? dictionary->get(place.key) : nullptr;
     };
-    std::unordered_set<std::int64_t> visited;
+    field_walk visited(state_);
     // Whether field `n` keeps a widget; its kids that keep none are taken
     // out of its /Kids.
     const auto keeps = [&](std::int64_t n, int depth, const auto& self) -> bool {
-        if (!visited.insert(n).second || depth > base::limits::max_tree_depth) return true;
+        if (!visited.enter(n, depth)) return true;
         const pdf_object& field = cached_value(n);
         if (!field.has("Kids")) return !field.has_name_in_any_case("Subtype", "Widget") || shown(n);
         const auto& place = form_array(n);
@@ -426,11 +428,18 @@ pdf_object annotation_array(std::vector<pdf_object> items) {
 
 std::vector<std::pair<std::int64_t, carried_object>> carry_over::annotation_copies() {
     std::vector<std::pair<std::int64_t, carried_object>> out;
+    // Each showing's copies by the annotation they copy: a copied note's
+    // /Popup, its popup's /Parent and a reply's /IRT lead within the page
+    // that shows them.
+    annotation_showings showings;
+    for (const annotation_copy& copy : annotation_copies_) showings.add(copy.owner, copy.source, copy.number);
     for (const annotation_copy& copy : annotation_copies_) {
         // Copied: a later lookup may replace the buffer it is read from.
         carried_object object = carried_object::copied(std::string(object_text(copy.source)));
         const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
         place_annotation_of(object, step, copy.page, copy.owner, true);
+        if (object.value().is_dictionary() && showings.point_within(copy.owner, object.value()))
+            object.mark_edited();
         if (!copy.field_name.empty() && object.value().is_dictionary()) {
             object.value().set("T", pdf_object::string_text(pdf_text_string(copy.field_name)));
             object.mark_edited();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pdf/object.h"
+#include "pdf/reader/field_tree.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {
@@ -29,19 +30,9 @@ pdf_object field_part_of(const pdf_object& widget);
 // The widget left under `parent`: its field keys gone, its /Parent set.
 void make_widget_of(pdf_object& widget, const pdf_object& parent);
 
-// Whether a form lists its fields as it should: its /Fields, or the object
-// that names, is an array of references to field dictionaries the file
-// holds, and nothing else (no null, no field written in the list).
-bool lists_fields(reader_state& state, const pdf_object& acro_form);
-// The fields of a form whose /Fields is no array (a dictionary, a null, a
-// reference to a number): the fields the pages' widgets belong to, each the
-// top of its widget's /Parent chain, in page order and each once, as every
-// reader finds such a form's fields. Each is a reference.
-std::vector<pdf_object> fields_of_pages(reader_state& state);
-// A form that does not list its fields so given a list that does: of an
-// array, its references to field dictionaries the file holds, each once;
-// for what is no array, the array of the pages' fields, so the fields can
-// still be filled. Whether it changed.
+// A form that does not list its fields so (lists_fields) given a list that
+// does: its top fields as for_each_top_field gives them, so the fields can
+// still be filled and no reader meets a field twice. Whether it changed.
 bool mend_form_fields(reader_state& state, pdf_object& acro_form);
 // The catalog's /AcroForm mended so where it stands in place; the number of
 // the form's own object when the catalog names one (its value is mended as

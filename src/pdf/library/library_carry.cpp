@@ -7,6 +7,7 @@
 #include "base/ports.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/page/annotation_placement.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/outline_tree.h"
@@ -460,14 +461,14 @@ private:
             return;
         }
         pdf_object kept = pdf_object::array(made_blanks::between);
-        // Each annotation this copy of the page lists, by its source number:
-        // the output object that stands for it on this page. A note's
-        // /Popup, a popup's /Parent and a reply's /IRT lead within the copy.
-        std::unordered_map<std::int64_t, std::int64_t> own_copy;
+        // Each annotation this copy of the page lists, by the output's
+        // number of its source object: the output object that stands for it
+        // on this page. A note's /Popup, a popup's /Parent and a reply's
+        // /IRT lead within the copy.
+        annotation_showings own_copy;
         struct paired {
             std::size_t item;               // its index in `kept`
             std::optional<std::int64_t> v;  // its output object; none for one written in place
-            std::optional<reference> popup, parent, reply;
         };
         std::vector<paired> pairs;
         for (const pdf_object& item : annots->items()) {
@@ -479,6 +480,7 @@ private:
             if (!annot.is_dictionary()) continue;
             std::optional<std::int64_t> v;
             if (ref) v = out_.numbered(s, ref->number);
+            const std::optional<std::int64_t> source_v = v;
             std::optional<pdf_object> direct;
             if (!v) direct = out_.carried(s, item);
             const auto target = [&]() -> pdf_object* { return v ? out_.editable(*v) : &*direct; };
@@ -536,31 +538,17 @@ private:
                 if (!names_page)
                     if (pdf_object* t = target()) t->set("P", out_.ref(at.object));
             }
-            if (ref && v) own_copy[ref->number] = *v;
+            if (source_v && v) own_copy.add(at.object, *source_v, *v);
             if (copied || direct) {
-                paired pair{kept.items().size(), direct ? std::nullopt : v, reference_of(annot.get("Popup")),
-                            std::nullopt, reference_of(annot.get("IRT"))};
-                // A widget's /Parent is its field, which the form carries.
-                if (is_name_of(annot.get("Subtype"), "Popup"))
-                    pair.parent = reference_of(annot.get("Parent"));
-                if (pair.popup || pair.parent || pair.reply) pairs.push_back(pair);
+                bool points = false;
+                for_each_annotation_pointer(annot, [&](const char*, std::int64_t) { points = true; });
+                if (points) pairs.push_back({kept.items().size(), direct ? std::nullopt : v});
             }
             kept.push_back(v ? out_.ref(*v) : std::move(*direct));
         }
-        for (const paired& pair : pairs) {
-            pdf_object* t = pair.v ? out_.editable(*pair.v) : kept.edit_item(pair.item);
-            if (!t) continue;
-            for (const auto& [key, source] :
-                 {std::pair{"Popup", pair.popup}, std::pair{"Parent", pair.parent},
-                  std::pair{"IRT", pair.reply}}) {
-                if (!source) continue;
-                const auto it = own_copy.find(source->number);
-                if (it == own_copy.end()) continue;
-                const pdf_object* now = t->get(key);
-                if (!now || !now->is_reference() || now->ref_number() != it->second)
-                    t->set(key, out_.ref(it->second));
-            }
-        }
+        for (const paired& pair : pairs)
+            if (pdf_object* t = pair.v ? out_.editable(*pair.v) : kept.edit_item(pair.item))
+                own_copy.point_within(at.object, *t);
         if (kept.items().empty())
             page->erase("Annots");
         else

@@ -181,34 +181,7 @@ std::optional<pdf_object> carry_optional_content(carry_context& context);
 
 // Small helpers the two carry files share.
 bool is_widget(const pdf_object& annot);
-// Hands each item of an array to `take` in order, each parsed on its own
-// from the array's text where it has one: a long form's /Fields, parsed
-// whole, would hold hundreds of thousands of values at once.
-template <typename Take>
-void for_each_item(const pdf_object& array, Take&& take) {
-    if (!array.is_array()) return;
-    if (const std::string_view text = array.source(); !text.empty()) {
-        for (const std::string_view item : array_items(text)) take(pdf_object::parse(item));
-        return;
-    }
-    for (const pdf_object& item : array.items()) take(item);
-}
-
 // The /Fields array of a form; nullptr when it has none.
 const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form);
-
-// Hands each field a form lists to `take`, as for_each_item does: the
-// items of its /Fields; for a form whose /Fields is no array, the fields
-// its pages' widgets belong to (fields_of_pages).
-template <typename Take>
-void for_each_form_field(reader_state& state, const pdf_object& acro_form, Take&& take) {
-    const pdf_object* fields = form_field_list(state, acro_form);
-    if (!fields) {
-        if (!acro_form.is_dictionary()) return;
-        for (const pdf_object& field : fields_of_pages(state)) take(field);
-        return;
-    }
-    for_each_item(*fields, take);
-}
 
 }  // namespace orvane::pdf

@@ -23,6 +23,7 @@
 #include "pdf/library/library_carry.h"
 #include "pdf/page/fonts.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/field_tree.h"
 #include "pdf/reader/filters.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
@@ -71,9 +72,8 @@ public:
             const bool apart = !taken.empty() || later;
             std::vector<std::int64_t> kept;
             std::vector<std::pair<std::int64_t, const std::string*>> clashes;
-            std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) +
-                                      1);
-            for_each_form_field(state, acro, [&](const pdf_object& item) {
+            field_walk visited(state);
+            for_each_top_field(state, acro, [&](const pdf_object& item) {
                 std::optional<std::string> name;
                 const auto top = prune(s, item, 0, visited, apart ? &name : nullptr);
                 if (!top) return;
@@ -158,16 +158,10 @@ private:
     // The output's copy of a field of source `s` with only the widgets
     // placed under it; nothing when none of them is. `name`, where given,
     // learns the field's name (its /T), where it has one and is kept.
-    std::optional<std::int64_t> prune(std::size_t s, const pdf_object& item, int depth,
-                                      std::vector<bool>& visited,
+    std::optional<std::int64_t> prune(std::size_t s, const pdf_object& item, int depth, field_walk& visited,
                                       std::optional<std::string>* name = nullptr) {
-        // A number past the file's last object names nothing.
         const auto ref = reference_of(item);
-        if (!ref || depth > base::limits::max_tree_depth || ref->number < 0 ||
-            static_cast<std::size_t>(ref->number) >= visited.size() ||
-            visited[static_cast<std::size_t>(ref->number)])
-            return std::nullopt;
-        visited[static_cast<std::size_t>(ref->number)] = true;
+        if (!ref || !visited.enter(ref->number, depth)) return std::nullopt;
         reader_state& state = out_.source(s);
         // Widgets are read once here and not kept: a long form's would
         // hold the cache for the rest of the run.

@@ -55,7 +55,11 @@ const source_font& source_font_of(reader_state& state, std::int64_t number) {
     if (cached) return *cached;
     auto out = std::make_shared<source_font>();
     const pdf_object& font = cached_object(state, number);
-    if (const pdf_object* base_font = font.get("BaseFont")) out->base_name = std::string(base_font->source());
+    // The name as it reads decoded ("/Cour#69er" is Courier); what is no
+    // name names no face.
+    if (const pdf_object* base_font = resolved_entry(state, font, "BaseFont");
+        base_font && base_font->is_name())
+        out->base_name = std::string(base_font->name_text());
     const pdf_object* subtype = resolved_entry(state, font, "Subtype");
     const pdf_object* encoding = resolved_entry(state, font, "Encoding");
     const pdf_object* descriptor = resolved_entry(state, font, "FontDescriptor");

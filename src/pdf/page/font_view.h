@@ -16,7 +16,7 @@
 namespace orvane::pdf {
 
 struct source_font {
-    std::string base_name;  // the /BaseFont as written
+    std::string base_name;  // the /BaseFont's name, decoded; empty for none
     bool fixed_pitch = false;
     std::optional<font_metrics> metrics;  // when embedded, simple and WinAnsi-encoded
 };

@@ -16,6 +16,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_boxes.h"
@@ -70,8 +71,44 @@ reference own_listing(reader_state& state, std::int64_t node_number, std::size_t
     if (known != state.direct_kids.end()) return {known->second, 0};
     const std::int64_t number = first_read_name + state.read_names++;
     state.direct_kids.emplace(key, number);
-    hand_out(state, number, page());
+    hand_out(state, number, page(number));
     return {number, 0};
+}
+
+// The annotations of `page`, a page listed again and handed out as object
+// `listing`, made its own: each an object of the reader's own, its /P the
+// listing, a note's /Popup, the popup's /Parent and a reply's /IRT within
+// it, so no two pages share a note (deleting it on one would delete it on
+// both). A widget stays its field's: the copies that place a page again
+// give its form their own widgets.
+void own_annotations(reader_state& state, std::int64_t listing, pdf_object& page) {
+    const pdf_object* listed = resolved_entry(state, page, "Annots");
+    if (!listed || !listed->is_array()) return;
+    const pdf_object list = *listed;
+    annotation_showings own;
+    std::vector<std::pair<std::int64_t, pdf_object>> copies;
+    pdf_object annots = pdf_object::array(made_blanks::between, list.items().size());
+    for (const pdf_object& item : list.items()) {
+        const auto ref = reference_of(item);
+        const pdf_object* value = ref ? &cached_object(state, ref->number) : nullptr;
+        if (!value || !value->is_dictionary() || value->has_name_in_any_case("Subtype", "Widget")) {
+            annots.push_back(item);
+            continue;
+        }
+        const std::int64_t number = first_read_name + state.read_names++;
+        own.add(listing, ref->number, number);
+        copies.emplace_back(number, *value);
+        annots.push_back(pdf_object::reference_to(number));
+    }
+    if (copies.empty()) return;
+    for (auto& [number, value] : copies) {
+        own.point_within(listing, value);
+        if (value.has("P")) value.set("P", pdf_object::reference_to(listing));
+        hand_out(state, number, value);
+        state.lists_read_names.insert(number);
+    }
+    page.set("Annots", std::move(annots));
+    state.lists_read_names.insert(listing);
 }
 
 // A kid written directly in /Kids, as an object of its own, its /Parent the
@@ -79,7 +116,7 @@ reference own_listing(reader_state& state, std::int64_t node_number, std::size_t
 // so every tool reads and writes such kids as ordinary pages.
 reference direct_kid(reader_state& state, std::int64_t node_number, std::size_t position,
                      const pdf_object& kid) {
-    return own_listing(state, node_number, position, [&] {
+    return own_listing(state, node_number, position, [&](std::int64_t) {
         pdf_object page = kid;
         if (!page.has("Parent") && node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
         return page;
@@ -103,9 +140,10 @@ void blank_page(reader_state& state, std::int64_t number, std::int64_t parent) {
 // object twice.
 reference listed_again(reader_state& state, std::int64_t node_number, std::size_t position,
                        std::int64_t page_number) {
-    return own_listing(state, node_number, position, [&] {
+    return own_listing(state, node_number, position, [&](std::int64_t listing) {
         pdf_object page = cached_object(state, page_number);
         if (node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
+        own_annotations(state, listing, page);
         return page;
     });
 }

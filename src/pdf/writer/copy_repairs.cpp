@@ -21,8 +21,7 @@ void copy_server::keep_outline_links(reader_state& state, std::int64_t n, carrie
 }
 
 void copy_server::mend_acro_form(reader_state& state, std::int64_t n, carried_object& object) {
-    if (n == form_object_ && !lists_fields(state, object.value()) && mend_form_fields(state, object.value()))
-        object.mark_edited();
+    if (n == form_object_ && mend_form_fields(state, object.value())) object.mark_edited();
 }
 
 void copy_server::repair_tree_node(reader_state& state, std::int64_t n,

@@ -73,9 +73,11 @@ served_object copy_server::serve(graft_key key) {
     if (key.source != 0) return served(state, key.source, n, object);
     const reader_state::page_tree_node* node = tree_node_of(n);
     if (repair_drawn_appearance(n, object)) return served(state, 0, n, object);
+    // The form's list mended from the source's before a hook adds the
+    // copies it makes, which the source does not hold: as the catalog's.
+    mend_acro_form(state, n, object);
     if (options_.copy_object) options_.copy_object(n, object);
     keep_outline_links(state, n, object);
-    mend_acro_form(state, n, object);
     if (node) repair_tree_node(state, n, *node, object);
     return served(state, 0, n, object);
 }
@@ -222,7 +224,8 @@ served_object copy_server::serve_page(std::int64_t n, std::size_t p) {
     auto parts = rewritten_page_object(state_, n, input, page_object_form::parent_only, user_);
     if (!parts) return served_object::nothing();
     current_.emplace(find_object(state_, n), std::move(*parts), true);
-    return served(*current_);
+    // A page listed again names the annotations the reader gave it.
+    return served(n, *current_);
 }
 
 std::unique_ptr<graft_server> sources_server(std::vector<reader_state*> sources, copy_edits& edits) {

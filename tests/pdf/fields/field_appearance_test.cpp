@@ -57,6 +57,8 @@ void read_widget(one_widget& w, const std::string& body, const std::string& form
     page.extra = "/Annots [" + std::to_string(a) + " 0 R]";
     b.add_page(page);
     const int courier = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+    // "/T#69mes-Bold" is Times-Bold, escaped.
+    const int escaped = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /T#69mes-Bold >>");
     // An embedded fixed-width font that lacks the small letters.
     const int fixed_descriptor = b.add_object(
         "<< /Type /FontDescriptor /FontName /Fixed /Flags 33 /Ascent 800 /Descent -200 /FontFile2 " +
@@ -67,6 +69,7 @@ void read_widget(one_widget& w, const std::string& body, const std::string& form
         widths + "] /FontDescriptor " + std::to_string(fixed_descriptor) + " 0 R >>");
     std::string acro = put(form, "{FONT}", w.font_ref);
     acro = put(acro, "{COURIER}", std::to_string(courier) + " 0 R");
+    acro = put(acro, "{ESCAPED}", std::to_string(escaped) + " 0 R");
     acro = put(acro, "{FIXED}", std::to_string(fixed) + " 0 R");
     b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(a) + " 0 R] " + acro + " >>");
     test::read_with_pages(w.r, b.build());
@@ -580,12 +583,15 @@ TEST(FieldAppearance, TheFormsOwnFontWhenUsableElseAnEmbeddedFace) {
         {"Courier bold by its short name", "/CoBo 10 Tf", "(VALUE)", false, 4},
         {"Courier named in /DR", "/Typewriter 10 Tf", "(VALUE)", false, 4},
         {"a fixed-width font by its flags", "/Fixed 10 Tf", "(value)", false, 4},
+        // A font's name is its value: "/T#69mes-Bold" is Times bold.
+        {"Times bold named with an escape", "/Escaped 10 Tf", "(VALUE)", false, 3},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         one_widget w;
         read_widget(w, "/FT /Tx /T (f) /V " + r.value + " /DA (" + r.da + " 0 g)",
-                    "/DR << /Font << /Caps {FONT} /Helv 99 0 R /Typewriter {COURIER} /Fixed {FIXED} >> >>");
+                    "/DR << /Font << /Caps {FONT} /Helv 99 0 R /Typewriter {COURIER} /Fixed {FIXED} "
+                    "/Escaped {ESCAPED} >> >>");
         const auto d = draw(w, false);
         ASSERT_TRUE(d);
         if (r.own_font) {

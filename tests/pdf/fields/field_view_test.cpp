@@ -233,7 +233,7 @@ TEST(FontView, AFormFontIsReadOnceWhateverNumberOfWidgetsIsDrawnInIt) {
         EXPECT_EQ(state.source_fonts.size(), 1u);
         const source_font& font = source_font_of(state, f.font);
         EXPECT_EQ(&font, &source_font_of(state, f.font));
-        EXPECT_EQ(font.base_name, "/Caps");
+        EXPECT_EQ(font.base_name, "Caps");
         EXPECT_FALSE(font.fixed_pitch);
         ASSERT_TRUE(font.metrics.has_value());
         EXPECT_EQ(font.metrics->first_char, 32);
@@ -337,7 +337,9 @@ TEST(FieldView, AFieldListListsItsFieldsHoweverItIsSpelt) {
         std::string list;
         bool lists;
     } rows[] = {
-        {"[10 0 R 10 0 R 7 0 R 8 0 R]", true},
+        // A field listed twice is met twice by a reader walking the form.
+        {"[10 0 R 10 0 R 7 0 R 8 0 R]", false},
+        {"[10 0 R 7 0 R 8 0 R]", true},
         {"[ 7 0 R\r\n8\t0\nR ]", true},
         {"[7  0  R 10   0   R]", true},
         {"[]", true},
@@ -347,7 +349,8 @@ TEST(FieldView, AFieldListListsItsFieldsHoweverItIsSpelt) {
         {"[7 00 R 8 0 R]", true},
         {"[7 0 R % a note\n8 0 R]", true},
         {"[7 0 R%x\n8 0 R]", true},
-        {long_list + "7 0 R]", true},
+        {long_list + "7 0 R]", false},
+        {"[" + long_list.substr(1, 7) + "7 0 R]", true},
         {long_list + "6 0 R]", false},
         {long_list + "11 0 R]", false},
         {long_list + "99 0 R]", false},

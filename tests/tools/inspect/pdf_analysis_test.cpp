@@ -359,7 +359,8 @@ TEST(analysis_decode, checksum_ending_in_a_blank_byte) {
 
 // The data end where the stream's own /Length says; a longer name that
 // begins with "Length" is no /Length. A /Length that cuts the data short
-// leaves them undecodable, however well the /Length1 beside it would fit.
+// is passed over, as every reader passes it: the data run to "endstream".
+// A "stream" or "endstream" spelt in the dictionary is no keyword.
 TEST(analysis_decode, the_length_is_the_streams_own) {
     const std::string ops = "0 0 m 100 100 l S";
     const std::string packed = pdf::deflate(ops);
@@ -370,8 +371,11 @@ TEST(analysis_decode, the_length_is_the_streams_own) {
     } rows[] = {
         {"/Length1 18000 /Length " + whole, true},
         {"/Length " + whole + " /Length1 18000", true},
-        {"/Length1 " + whole + " /Length 5", false},
-        {"/Length2 " + whole + " /Length1 " + whole + " /Length 5", false},
+        {"/Length1 " + whole + " /Length 5", true},
+        {"/Length2 " + whole + " /Length1 " + whole + " /Length 5", true},
+        {"/Length " + whole + " /Title (mainstream)", true},
+        {"/Length " + whole + " /Note (endstream) /Kind /stream", true},
+        {"/Length 5 /Note (stream\nendstream)", true},
     };
     for (const auto& r : rows) {
         const std::string object =

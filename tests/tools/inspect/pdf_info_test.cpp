@@ -441,6 +441,29 @@ TEST(image_inventory, resources_by_reference_give_rows_and_captions) {
     EXPECT_TRUE(list_images(empty, r.user).rows.empty());
 }
 
+// A name is read as its value: "/Im#61ge" is /Image, "/F#6frm" /Form and
+// "/Ind#65xed" /Indexed, as every reader decodes them.
+TEST(image_inventory, names_written_with_escapes_read_as_their_values) {
+    const std::string file = in_file_order({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im 5 0 R "
+         "/Fm 6 0 R >> >> >>"},
+        {5,
+         stream("/Subtype /Im#61ge /Width 1 /Height 1 /ColorSpace [/Ind#65xed /DeviceRGB 1 <000000ffffff>]",
+                "x")},
+        {6, stream("/Subtype /F#6frm /BBox [0 0 1 1] /Resources << /XObject << /Im 7 0 R >> >>", "")},
+        {7, stream("/Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray", "x")},
+    });
+    read_file r(file, information_options(unit::mm));
+    std::map<std::string, image_row> rows;
+    for (const auto& row : list_images(r.state, r.user).rows) rows[row.number] = row;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows["5"].colour_space, "[/Indexed /DeviceRGB 1]");
+    EXPECT_EQ(rows["7"].pages, "1");
+}
+
 // ---- font inventory -------------------------------------------------------
 
 TEST(font_inventory, each_font_once_with_its_base_font) {

@@ -218,34 +218,16 @@ decode_outcome decode_object(pdf::reader_state& state, std::string_view current_
         r.message = "/" + refused + " encoded file. Cannot be decoded.";
         return r;
     }
-    const std::int64_t keyword = pdf::string_search_nodelimit(current_object, "stream", 0);
-    if (keyword < 0) {
+    // The data as every tool reads them: the keyword after the dictionary's
+    // end (a "stream" in a string or a name of the dictionary is none), its
+    // one end of line, and the /Length where "endstream" follows it.
+    const std::string_view data =
+        stream.is_dictionary() ? pdf::get_stream_data(state, current_object, stream) : std::string_view{};
+    if (data.empty()) {
         r.message = "Cannot decode this stream.";
         return r;
     }
-    // The data starts after the keyword's one end of line. Any byte of the
-    // data itself may be a blank, the first (a small window size) and the
-    // last (the checksum) included, so nothing else is skipped or trimmed.
-    auto start = static_cast<std::size_t>(keyword) + 6;
-    while (start < current_object.size() && (current_object[start] == ' ' || current_object[start] == '\t')) {
-        ++start;
-    }
-    if (current_object.substr(start, 2) == "\r\n") {
-        start += 2;
-    } else if (start < current_object.size() &&
-               (current_object[start] == '\n' || current_object[start] == '\r')) {
-        ++start;
-    }
-    const std::int64_t end_keyword =
-        pdf::string_search_nodelimit(current_object, "endstream", static_cast<std::int64_t>(start));
-    std::size_t end = end_keyword < 0 ? current_object.size() : static_cast<std::size_t>(end_keyword);
-    // A direct /Length that fits says where the data ends; otherwise the line
-    // end before "endstream" rides along, which the inflater passes over.
-    const std::optional<std::int64_t> length = pdf::as_integer(entry_text(stream, "Length"));
-    if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= end - start) {
-        end = start + static_cast<std::size_t>(*length);
-    }
-    pdf::opened_stream inflated = pdf::decode_stream(current_object.substr(start, end - start), coding);
+    pdf::opened_stream inflated = pdf::open_stream(state, stream, data);
     if (!inflated.ok) {
         r.message = "Cannot decode this stream.";
         return r;

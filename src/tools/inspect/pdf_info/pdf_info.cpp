@@ -304,10 +304,10 @@ private:
                 if (!e.value.is_reference()) continue;
                 const std::int64_t number = e.value.ref_number();
                 const pdf::pdf_object& dict = value_of(number);
-                const pdf::pdf_object* subtype = dict.get("Subtype");
-                if (subtype && base::same_text(subtype->source(), "/Image")) {
+                // As the name reads decoded ("/Im#61ge" is an image).
+                if (dict.has_name_in_any_case("Subtype", "Image")) {
                     add_image(number, dict);
-                } else if (subtype && base::same_text(subtype->source(), "/Form")) {
+                } else if (dict.has_name_in_any_case("Subtype", "Form")) {
                     walk_owner(number, depth);
                 }
             }
@@ -379,7 +379,7 @@ image_list list_images(pdf::reader_state& state, base::user_port& user) {
         // are no text: its base as the column shows any space, and its
         // highest index.
         const std::vector<pdf::pdf_object>& items = space ? walk.opened(*space).items() : no_items;
-        if (items.size() >= 3 && base::same_text(items[0].source(), "/Indexed"))
+        if (items.size() >= 3 && items[0].is_name() && base::same_text(items[0].name_text(), "Indexed"))
             row.colour_space = "[/Indexed " + walk.shown(&items[1]) + " " + walk.shown(&items[2]) + "]";
         for (const std::size_t page : image.pages)
             row.pages += (row.pages.empty() ? "" : ", ") + std::to_string(page + 1);

@@ -1,0 +1,27 @@
+#include "pdf/reader/annotation_showing.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvane::pdf {
+
+std::int64_t annotation_showings::own(std::int64_t showing, std::int64_t source) const {
+    const auto on = own_.find(showing);
+    if (on == own_.end()) return 0;
+    const auto it = on->second.find(source);
+    return it == on->second.end() ? 0 : it->second;
+}
+
+bool annotation_showings::point_within(std::int64_t showing, pdf_object& annotation) const {
+    if (!annotation.is_dictionary()) return false;
+    std::vector<std::pair<std::string, std::int64_t>> moved;
+    for_each_annotation_pointer(annotation, [&](const char* key, std::int64_t number) {
+        const std::int64_t copy = own(showing, number);
+        if (copy != 0 && copy != number) moved.emplace_back(key, copy);
+    });
+    for (const auto& [key, copy] : moved) annotation.set(key, pdf_object::reference_to(copy));
+    return !moved.empty();
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,48 @@
+#pragma once
+// A page's annotations as each showing of the page owns them: a page shown
+// twice (listed twice in its tree, or picked twice) takes fresh objects for
+// every later showing, and the pointers among them (a note's /Popup, the
+// popup's /Parent, a reply's /IRT) lead within the showing that lists them,
+// so deleting a note on one page leaves the other's alone. Both copy paths
+// (the page tools' carry-over and the library's document pages and
+// combine) number the copies; this is where their pointers are set.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "pdf/object.h"
+
+namespace orvane::pdf {
+
+// The pointers an annotation holds to another annotation of its page:
+// /Popup, /IRT, and a popup's /Parent (a widget's /Parent is its field).
+// Calls `take(key, number)` for each that is a reference.
+template <typename Take>
+void for_each_annotation_pointer(const pdf_object& annotation, Take&& take) {
+    for (const char* key : {"Popup", "IRT", "Parent"}) {
+        const pdf_object* value = annotation.get(key);
+        if (!value || !value->is_reference()) continue;
+        if (key[0] == 'P' && key[1] == 'a' && !annotation.has_name_in_any_case("Subtype", "Popup")) continue;
+        take(key, value->ref_number());
+    }
+}
+
+// By showing (the output page's number), the output object that stands
+// for each source annotation the showing lists.
+class annotation_showings {
+public:
+    void add(std::int64_t showing, std::int64_t source, std::int64_t output) {
+        own_[showing][source] = output;
+    }
+    // The output object of `source` on `showing`; 0 for none.
+    std::int64_t own(std::int64_t showing, std::int64_t source) const;
+    // `annotation` (an output object of `showing`) with each pointer to an
+    // annotation the showing owns a copy of led to that copy; whether it
+    // changed.
+    bool point_within(std::int64_t showing, pdf_object& annotation) const;
+
+private:
+    std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, std::int64_t>> own_;
+};
+
+}  // namespace orvane::pdf

@@ -1,0 +1,117 @@
+#pragma once
+// The form's field tree as every reader of it walks it: up a widget's or
+// a field's /Parent chain to its root, and down from the form's /Fields
+// through each field's /Kids, by one rule against loops and depth. A
+// damaged or carelessly written form lists a field twice, a kid again
+// beside its parent's root, or a /Parent that leads round in a circle:
+// whoever walks the tree meets each field once.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include "base/limits.h"
+#include "pdf/object.h"
+#include "pdf/reader/reader_state.h"
+
+namespace orvane::pdf {
+
+// The numbers a walk has met, each once. A form's chains are short: the
+// numbers are compared one by one while the walk is as short as real
+// forms', and kept in a set past that.
+class fields_met {
+public:
+    // Whether `number` is met for the first time (and now taken).
+    bool first_meeting(std::int64_t number) {
+        if (std::find(near_.begin(), near_.begin() + near_count_, number) != near_.begin() + near_count_)
+            return false;
+        if (near_count_ < near_.size()) {
+            near_[near_count_++] = number;
+            return true;
+        }
+        return far_.insert(number).second;
+    }
+
+private:
+    std::array<std::int64_t, 8> near_{};
+    std::size_t near_count_ = 0;
+    std::unordered_set<std::int64_t> far_;
+};
+
+// Up the /Parent chain of `node` (object `number`; 0 for a dictionary
+// written in place): each field above it, nearest first, handed to `take`
+// with its number. `fetch(number)` gives a field's value (nullptr for none).
+// The walk stops at a /Parent that is no reference, names no dictionary,
+// or names a field met on the way (the node itself included), and after
+// the depth of the deepest tree kept.
+template <typename Fetch, typename Take>
+void for_each_field_above(const pdf_object& node, std::int64_t number, Fetch&& fetch, Take&& take) {
+    fields_met met;
+    if (number > 0) met.first_meeting(number);
+    const pdf_object* at = &node;
+    for (int depth = 0; depth < base::limits::max_tree_depth; ++depth) {
+        const pdf_object* parent = at->get("Parent");
+        if (!parent || !parent->is_reference() || !met.first_meeting(parent->ref_number())) return;
+        const std::int64_t above = parent->ref_number();
+        const pdf_object* value = fetch(above);
+        if (!value || !value->is_dictionary()) return;
+        take(above, parent->ref_generation(), *value);
+        at = value;
+    }
+}
+
+// The root of field or widget `number` of the file: the top of its
+// /Parent chain (for_each_field_above), itself when nothing is above it.
+reference field_root(reader_state& state, reference field);
+
+// The down walk's rule: a field is entered once per walk, and no deeper
+// than the deepest tree kept. Numbers past the file's last object name
+// nothing.
+class field_walk {
+public:
+    explicit field_walk(const reader_state& state)
+        : visited_(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1) {}
+    // Whether field `number` at `depth` below the form's /Fields is to be
+    // walked (and now taken).
+    bool enter(std::int64_t number, int depth) {
+        if (depth > base::limits::max_tree_depth || number < 0 ||
+            static_cast<std::size_t>(number) >= visited_.size() || visited_[static_cast<std::size_t>(number)])
+            return false;
+        visited_[static_cast<std::size_t>(number)] = true;
+        return true;
+    }
+    // Whether the walk entered `number` already.
+    bool entered(std::int64_t number) const {
+        return number >= 0 && static_cast<std::size_t>(number) < visited_.size() &&
+               visited_[static_cast<std::size_t>(number)];
+    }
+
+private:
+    std::vector<bool> visited_;
+};
+
+// The fields the pages' widgets belong to, each the root of its widget, in
+// page order and each once: the fields of a form whose /Fields is no array
+// (a dictionary, a null, a reference to a number), as every reader finds
+// them. Each is a reference.
+std::vector<pdf_object> fields_of_pages(reader_state& state);
+
+// The form's top fields as every reader walks them: of the items of its
+// /Fields, each reference to a field the file holds taken to its root, and
+// each root once, in the order first met (a null, a field written in the
+// list, a repeat or a kid listed again beside its root add none); for a form
+// whose /Fields is no array, fields_of_pages. Each is handed to `take` as a
+// reference.
+void for_each_top_field(reader_state& state, const pdf_object& acro_form,
+                        const std::function<void(const pdf_object&)>& take);
+
+// Whether a form lists its top fields as for_each_top_field gives them: its
+// /Fields, or the object that names, is an array of references to field
+// dictionaries the file holds, each a root and each once, and nothing else.
+bool lists_fields(reader_state& state, const pdf_object& acro_form);
+
+}  // namespace orvane::pdf
