@@ -276,9 +276,9 @@ TEST_F(library_fixture, an_input_changed_before_the_write_leaves_no_output) {
         fs::resize_file(a, kept);
         const auto r = doc.close_file();
         EXPECT_FALSE(r);
-        EXPECT_EQ(
-            r.message,
-            "The input file was changed by another program while it was read; out.pdf was not written.");
+        EXPECT_EQ(r.message,
+                  "The input file a.pdf was changed by another program while it was read; out.pdf was not "
+                  "written.");
         EXPECT_FALSE(fs::exists(out));
     }
 }
