@@ -67,7 +67,10 @@ served_object copy_server::serve(graft_key key) {
     if (key.source != 0) return served(state, key.source, n, object);
     const reader_state::page_tree_node* node = tree_node_of(n);
     if (repair_drawn_appearance(n, object)) return served(state, 0, n, object);
-    if (options_.copy_object) options_.copy_object(n, object);
+    // A value longer than any the carry edits (a destination, a name-tree
+    // leaf, an annotation) goes as it stands: parsed, it would cost many
+    // times its text.
+    if (options_.copy_object && !object.past_carried_bound()) options_.copy_object(n, object);
     keep_outline_links(state, n, object);
     mend_acro_form(state, n, object);
     if (node) repair_tree_node(state, n, *node, object);
