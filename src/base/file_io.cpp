@@ -14,7 +14,6 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -193,20 +192,16 @@ std::optional<std::uint64_t> file_digest(int fd, std::size_t size, const std::at
     return digest.value();
 }
 
-std::int64_t modification_ns(const struct stat& info) {
-    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-}
-
 // Below this size a file's digest is taken at once: a thread would cost
 // more than the reading.
 constexpr std::size_t digest_thread_size = std::size_t{8} << 20;
-// From this size on a file is watched for writes rather than read again for
-// its digest. A process that watched a file waits at its exit, while the
-// kernel lets go of the watch, about as long as a digest of 32 MB takes.
-constexpr std::uint64_t watched_from = std::uint64_t{32} << 20;
+// From this size on a leased file's digest is not read when it is mapped:
+// while the lease holds nothing sets a digest against, and reading it
+// again would cost a large file what its run costs.
+constexpr std::uint64_t undigested_from = std::uint64_t{32} << 20;
 
-// The file systems whose kernel tells of every write to a file, whoever
-// makes it: a network or user-space file system hears nothing of a write
+// The file systems whose kernel knows every program that opens a file for
+// writing: a network or user-space file system hears nothing of a write
 // made on another machine or behind its server, and there the bytes decide.
 bool tells_of_writes(int fd) {
     struct statfs fs {};
@@ -223,102 +218,66 @@ bool tells_of_writes(int fd) {
     }
 }
 
-// Writes into the files the process has mapped, as the kernel tells of
-// them: one inotify instance for the process, one watch for each file
-// (files mapped twice share it). What a run reads is then known unchanged
-// without reading the file a second time for a digest.
-class write_watch {
-public:
-    // Never destroyed: a mapping may be let go as late as the end of the process.
-    static write_watch& shared() {
-        static write_watch* const watch = new write_watch;
-        return *watch;
-    }
+// A read lease on an input: the kernel grants it only while no program has
+// the file open for writing (a shared writable mapping keeps its file
+// open so), and breaks it when one opens it so or cuts it short. A write
+// made through a shared mapping is told to no watcher of the file, and a
+// write may put the file's times back: while the lease holds, neither can
+// have happened. The kernel tells of a break by a signal and holds the
+// other program's open until the lease is let go, so the handler lets go
+// at once; the lease then reads as gone.
+int lease_signal() { return SIGRTMIN + 7; }
 
-    // Watches the open file `fd` for writes; the watch, or -1 where the
-    // kernel cannot say (no instance, no room for a watch, a file system
-    // that does not hear every write). `seen` is set to the writes counted
-    // so far, for written_since to set against.
-    int watch(int fd, std::uint64_t& seen) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (fd_ < 0 || !tells_of_writes(fd)) return -1;
-        // Through the descriptor, not the name: the very file that is open,
-        // whatever now stands under its name.
-        const std::string path = "/proc/self/fd/" + std::to_string(fd);
-        const int wd = ::inotify_add_watch(fd_, path.c_str(), IN_MODIFY);
-        if (wd < 0) return -1;
-        read_events();
-        file& f = files_[wd];
-        ++f.users;
-        seen = f.writes;
-        return wd;
-    }
+void on_lease_break(int, siginfo_t* info, void*) {
+    const int saved = errno;
+    ::fcntl(info->si_fd, F_SETLEASE, F_UNLCK);
+    errno = saved;
+}
 
-    // Whether the file watched by `wd` was written since `seen` was taken
-    // (or the kernel lost count: its queue overflowed, the watch ended).
-    bool written_since(int wd, std::uint64_t seen) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        read_events();
-        const auto f = files_.find(wd);
-        return f == files_.end() || f->second.lost || f->second.writes != seen;
-    }
+// Whether the lease handler stands: never in place of a handler another
+// part of the process set for the same signal.
+bool lease_handler_installed() {
+    static const bool installed = [] {
+        struct sigaction previous {};
+        if (::sigaction(lease_signal(), nullptr, &previous) != 0) return false;
+        if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) return false;
+        struct sigaction action {};
+        action.sa_sigaction = on_lease_break;
+        // The other program's open, or one of this process's own, goes on
+        // once the handler let go.
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(lease_signal(), &action, nullptr) == 0;
+    }();
+    return installed;
+}
 
-    void unwatch(int wd) {
-        if (wd < 0) return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        const auto f = files_.find(wd);
-        if (f == files_.end() || --f->second.users > 0) return;
-        files_.erase(f);
-        ::inotify_rm_watch(fd_, wd);
-    }
+// Takes a read lease on the open file `fd`; false where the kernel cannot
+// give one (a file open for writing, a file of another owner, a file
+// system that does not know every writer, leases turned off).
+bool take_lease(int fd) {
+    if (!tells_of_writes(fd) || !lease_handler_installed()) return false;
+    if (::fcntl(fd, F_SETSIG, lease_signal()) != 0) return false;
+    return ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+}
 
-private:
-    write_watch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-
-    struct file {
-        int users = 0;
-        std::uint64_t writes = 0;
-        bool lost = false;
-    };
-
-    // Counts the events the kernel has queued so far (it queues one as the
-    // write is made, so none made before this call is missed).
-    void read_events() {
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return;
-            for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
-                inotify_event event{};
-                std::memcpy(&event, buffer + at, sizeof event);
-                at += static_cast<ssize_t>(sizeof event + event.len);
-                if ((event.mask & IN_Q_OVERFLOW) != 0) {
-                    for (auto& f : files_) f.second.lost = true;
-                    continue;
-                }
-                const auto f = files_.find(event.wd);
-                if (f == files_.end()) continue;
-                if ((event.mask & IN_MODIFY) != 0) ++f->second.writes;
-                if ((event.mask & IN_IGNORED) != 0) f->second.lost = true;
-            }
-        }
-    }
-
-    int fd_;
-    std::mutex mutex_;
-    std::map<int, file> files_;
-};
+bool lease_held(int fd) { return ::fcntl(fd, F_GETLEASE) == F_RDLCK; }
 
 }  // namespace
 
 // A large input's digest is read on a thread beside the run, which reads the
 // same file through its mapping meanwhile: the run waits for it only where a
-// digest decides something (the file's time changed, an identifier made from
-// the bytes), and a run that never asks does not wait at all.
+// digest decides something (the lease was broken, an identifier made from
+// the bytes), and a run that never asks does not wait at all. A digest read
+// while the lease held gives the bytes the run reads; one that the lease
+// did not outlast may hold a writer's new bytes where the run read the old
+// ones, and stands for no bytes at all.
 struct file_bytes::digest_job {
     digest_job(int fd, std::size_t size)
-        : thread([this, fd, size] { value = file_digest(fd, size, &stop); }) {}
+        : thread([this, fd, size] {
+              value = file_digest(fd, size, &stop);
+              if (!lease_held(fd)) value.reset();
+          }) {}
     ~digest_job() {
         stop.store(true);
         if (thread.joinable()) thread.join();
@@ -346,13 +305,11 @@ file_bytes::file_bytes(file_bytes&& other) noexcept
       map_size_(other.map_size_),
       fd_(other.fd_),
       slot_(other.slot_),
-      mtime_ns_(other.mtime_ns_),
       digest_(other.digest_),
       digest_known_(other.digest_known_),
-      watch_(other.watch_),
-      writes_seen_(other.writes_seen_),
+      leased_(other.leased_),
       digest_job_(std::move(other.digest_job_)) {
-    other.watch_ = -1;
+    other.leased_ = false;
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
@@ -369,13 +326,11 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     map_size_ = other.map_size_;
     fd_ = other.fd_;
     slot_ = other.slot_;
-    mtime_ns_ = other.mtime_ns_;
     digest_ = other.digest_;
     digest_known_ = other.digest_known_;
-    watch_ = other.watch_;
-    writes_seen_ = other.writes_seen_;
+    leased_ = other.leased_;
     digest_job_ = std::move(other.digest_job_);
-    other.watch_ = -1;
+    other.leased_ = false;
     other.digest_known_ = false;
     other.map_ = nullptr;
     other.map_size_ = 0;
@@ -395,8 +350,8 @@ file_bytes& file_bytes::operator=(std::string bytes) {
 void file_bytes::unmap() {
     // The digest's thread reads through the descriptor closed below.
     digest_job_.reset();
-    write_watch::shared().unwatch(watch_);
-    watch_ = -1;
+    // Closing the file ends its lease.
+    leased_ = false;
     if (map_ != nullptr) {
         free_slot(slot_);
         ::munmap(map_, map_size_);
@@ -425,19 +380,16 @@ bool file_bytes::changed() const {
     if (slot_ >= 0 && slots[slot_].hit.load()) return true;
     struct stat now {};
     if (::fstat(fd_, &now) != 0 || static_cast<std::uint64_t>(now.st_size) != map_size_) return true;
-    // Where the kernel tells of writes, a write says the file changed and
-    // none says it did not, whatever its time says (touched, or written
-    // within the tick of its last time).
-    if (watch_ >= 0) return write_watch::shared().written_since(watch_, writes_seen_);
-    // The same time: nothing was written. Another time alone says nothing;
-    // the bytes tell.
-    if (modification_ns(now) == mtime_ns_) return false;
+    // No program has had the file open for writing since it was mapped:
+    // nothing can have changed it, whatever its times say.
+    if (leased_ && lease_held(fd_)) return false;
+    // One has (or the kernel could not say): the bytes decide, set against
+    // those the run read. A file touched, or opened for writing and left
+    // as it was, is unchanged; a write that put the times back is not.
     const auto mapped = mapped_digest();
     if (!mapped) return true;
     const auto bytes_now = file_digest(fd_, map_size_);
-    if (!bytes_now || *bytes_now != *mapped) return true;
-    mtime_ns_ = modification_ns(now);
-    return false;
+    return !bytes_now || *bytes_now != *mapped;
 }
 
 std::optional<std::uint64_t> file_bytes::mapped_digest() const {
@@ -452,20 +404,19 @@ std::optional<std::uint64_t> file_bytes::mapped_digest() const {
 }
 
 std::uint64_t file_bytes::digest() const {
-    if (!digest_known_ && watch_ >= 0) {
-        // Watched, the file's digest was not taken when it was mapped: it
-        // is read now, unless a write since then (changed() says so) cut
-        // it short.
+    if (!digest_known_ && !digest_job_ && map_ != nullptr && leased_ && lease_held(fd_)) {
+        // A large leased file's digest was not taken when it was mapped: it
+        // is read now, the bytes the run read while the lease holds.
         if (const auto now = file_digest(fd_, map_size_)) {
             digest_ = *now;
             digest_known_ = true;
         }
     }
     if (!digest_known_ && !mapped_digest()) {
-        // Not read whole from the file (it was cut short meanwhile, and
-        // changed() says so): the bytes as they now map.
-        digest_ = bytes_digest(view());
-        digest_known_ = true;
+        // Not read whole from the file while the lease held (it was cut
+        // short or opened for writing meanwhile, and changed() says so):
+        // the bytes as they now map, which nothing sets a change against.
+        return bytes_digest(view());
     }
     return digest_;
 }
@@ -498,20 +449,16 @@ std::optional<file_bytes> map_file(const fs::path& file) {
         ::close(fd);
         return std::nullopt;
     }
-    // Watched before its size and time are taken: no write after them goes untold.
-    std::uint64_t writes_seen = 0;
-    const int watch = static_cast<std::uint64_t>(info.st_size) >= watched_from
-                          ? write_watch::shared().watch(fd, writes_seen)
-                          : -1;
-    if (watch >= 0 && ::fstat(fd, &info) != 0) {
-        write_watch::shared().unwatch(watch);
+    // Leased before its size is taken and its digest read: no write after
+    // them goes untold.
+    const bool leased = take_lease(fd);
+    if (leased && ::fstat(fd, &info) != 0) {
         ::close(fd);
         return std::nullopt;
     }
     const auto size = static_cast<std::size_t>(info.st_size);
     void* map = size == 0 ? MAP_FAILED : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (map == MAP_FAILED) {
-        write_watch::shared().unwatch(watch);
         ::close(fd);
         auto bytes = read_file(file);
         if (!bytes) return std::nullopt;
@@ -526,27 +473,29 @@ std::optional<file_bytes> map_file(const fs::path& file) {
     bytes.fd_ = fd;
     bytes.name_ = file.filename().string();
     bytes.slot_ = claim_slot(bytes.map_, size);
-    bytes.mtime_ns_ = modification_ns(info);
-    bytes.watch_ = watch;
-    bytes.writes_seen_ = writes_seen;
-    // A watched file is known by the kernel's word: its bytes are read once,
-    // by the run. Another file's digest is taken now, while the bytes are the
-    // ones the run reads: a change is later told by them.
-    if (watch >= 0) return bytes;
-    if (size >= digest_thread_size) {
+    bytes.leased_ = leased;
+    // A digest of the bytes the run reads, for when the lease is broken,
+    // taken now: of a large leased file not at all (a break then counts as
+    // a change), of a smaller one beside the run, of a file that holds no
+    // lease before the run reads a byte of it.
+    if (leased && size >= undigested_from) return bytes;
+    if (leased && size >= digest_thread_size) {
         bytes.digest_job_ = std::make_shared<file_bytes::digest_job>(fd, size);
         return bytes;
     }
     const auto digest = file_digest(fd, size);
     if (!digest) return std::nullopt;
-    bytes.digest_ = *digest;
-    bytes.digest_known_ = true;
+    if (!leased || lease_held(fd)) {
+        bytes.digest_ = *digest;
+        bytes.digest_known_ = true;
+    }
     return bytes;
 }
 
-std::string input_changed_message(std::string_view output_name) {
-    return "The input file was changed by another program while it was read; " + std::string(output_name) +
-           " was not written.";
+std::string input_changed_message(std::string_view input_name, std::string_view output_name) {
+    const std::string named = input_name.empty() ? std::string() : " " + std::string(input_name);
+    return "The input file" + named + " was changed by another program while it was read; " +
+           std::string(output_name) + " was not written.";
 }
 
 std::string io_error_message(std::string_view what, const io_status& status) {

@@ -39,8 +39,10 @@ struct io_status {
 // Preferences."), then after a CR "I/O Error Code : " and the status's code.
 std::string io_error_message(std::string_view what, const io_status& status);
 // What a writer says when an input it mapped was changed under it: nothing
-// built from the input is kept.
-std::string input_changed_message(std::string_view output_name);
+// built from the input is kept. The input is named (its last path
+// component; none for bytes made in memory): of a run over several files,
+// or a combine of many, the user must tell which one changed.
+std::string input_changed_message(std::string_view input_name, std::string_view output_name);
 
 // The message for an output file that was not written: `what` ("Unable to
 // write x.pdf") with the code, except where a complete new file could not
@@ -98,20 +100,21 @@ public:
     // Whether `bytes` is a view into these bytes; its offset then.
     std::optional<std::int64_t> offset_of(std::string_view bytes) const;
     // Another program changed the file while it was mapped (cut it short,
-    // extended it, or wrote other bytes into it): what was read of it may
-    // hold zeros or a mixture of old and new bytes. A file touched (both its
-    // times set) is unchanged. On a local file system the kernel tells of
-    // every write into the file, so the file is known by its size and those
-    // writes and never read a second time: a write is a change whatever it
-    // wrote and whatever time the file shows after it (setting the
-    // modification time alone is told as a write too). Elsewhere it is
-    // known by its size, its time and, where the time moved, a digest of
-    // its bytes taken when it was mapped.
+    // extended it, or wrote other bytes into it, by a write or through a
+    // shared mapping, whatever times it left): what was read of it may
+    // hold zeros or a mixture of old and new bytes. A file touched (both
+    // its times set) is unchanged. On a local file system the file holds a
+    // read lease, which the kernel grants only while no program has it
+    // open for writing and breaks when one opens it so: while the lease
+    // holds the file is known unchanged without reading it a second time.
+    // Once it is broken, or where no lease could be had, the bytes decide:
+    // a digest of them now, set against one taken while nothing could
+    // have written them (a large file's not at all: a broken lease is then
+    // a change). The file's time decides nothing.
     bool changed() const;
     // A digest of the bytes, cheap to make, the same for the same bytes: of
-    // a mapped file, of its bytes when it was mapped (or, on a file system
-    // that tells of writes, when first asked: the same bytes while
-    // changed() says false).
+    // a mapped file, of its bytes when it was mapped (or, of a large file,
+    // when first asked: the same bytes while changed() says false).
     std::uint64_t digest() const;
     // Whether a read of the mapping met the end of a file another program
     // cut short: a page of zeros stands where its bytes were.
@@ -132,8 +135,9 @@ private:
     // Closes the mapping and its file, or drops the bytes held.
     void unmap();
     // The digest of the bytes as they were mapped, taken on a thread of its
-    // own while the run reads them; waits for it. Nullopt when the file
-    // could not be read whole (another program cut it short meanwhile).
+    // own while the run reads them; waits for it. Nullopt when none was
+    // taken while the lease held, or the file could not be read whole
+    // (another program cut it short meanwhile).
     std::optional<std::uint64_t> mapped_digest() const;
 
     struct digest_job;
@@ -143,14 +147,11 @@ private:
     char* map_ = nullptr;
     std::size_t map_size_ = 0;
     int fd_ = -1;
-    int slot_ = -1;                      // the mapping's place in the table the bus-error handler reads
-    mutable std::int64_t mtime_ns_ = 0;  // the file's time when its digest was last found the same
+    int slot_ = -1;  // the mapping's place in the table the bus-error handler reads
     mutable std::uint64_t digest_ = 0;
-    mutable bool digest_known_ = false;
-    // The kernel's watch for writes into the file (-1: none, the digest
-    // decides) and the writes it had told of when the file was mapped.
-    int watch_ = -1;
-    std::uint64_t writes_seen_ = 0;
+    mutable bool digest_known_ = false;  // digest_ holds the bytes the run reads
+    // The file holds a read lease, taken before it was mapped (see changed()).
+    bool leased_ = false;
     mutable std::shared_ptr<digest_job> digest_job_;  // shared: its type is whole only in the source
 };
 

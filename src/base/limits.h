@@ -26,6 +26,15 @@ inline constexpr std::uint64_t object_stream_inflation(std::uint64_t file_size) 
     return by_size < min_object_stream_inflation ? min_object_stream_inflation : by_size;
 }
 
+// Longest value (the text of its dictionary or array) that the carry of
+// bookmarks, links and annotations reads as a value. Parsed, a value costs
+// up to some 75 bytes for each byte of its text (an array of small numbers
+// does), so one near the inflation bound would take gigabytes; no
+// destination, name-tree leaf or annotation an ordinary file holds comes
+// near this. A longer one is copied as it stands, its references mapped,
+// and never parsed.
+inline constexpr std::size_t max_carried_value_bytes = std::size_t{512} << 10;
+
 // Largest number of pages a page-list text may expand to ("1-999999999").
 inline constexpr std::int64_t max_page_list_entries = 1'000'000;
 

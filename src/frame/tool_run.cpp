@@ -171,7 +171,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         if (read && pages_named && engine.input_changed_while_read()) {
             const std::string suffix = engine.output_suffix(tool);
             const fs::path named = suffix.empty() ? pdf_in : output_name(pdf_in, suffix);
-            user.message(base::input_changed_message(named.filename().string()));
+            user.message(base::input_changed_message(pdf_in.filename().string(), named.filename().string()));
         } else if (read && pages_named && engine.check_file(user)) {
             const std::string suffix = engine.output_suffix(tool);
             const fs::path pdf_out = suffix.empty() ? fs::path() : output_name(pdf_in, suffix);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 
@@ -29,6 +30,16 @@ public:
 
     // The text the object was first read from.
     std::string_view text() const { return text_; }
+    // Whether its value (a stream's dictionary, not its data) is longer
+    // than the carry reads (see limits::max_carried_value_bytes); only a
+    // long text is looked through, and nothing is parsed.
+    bool past_carried_bound() const {
+        constexpr std::size_t bound = base::limits::max_carried_value_bytes;
+        if (text_.size() <= bound) return false;
+        const auto header = read_object_header(text_, 0);
+        const std::size_t value = skip_white_space(text_, header ? header->body : 0);
+        return value < text_.size() && value_end(text_, value) - value > bound;
+    }
     pdf_object& value() { return read().value; }
     const pdf_object& value() const { return read().value; }
     // Whether the text held a value at all.

@@ -375,12 +375,13 @@ std::vector<cut_file> cut_short_fixtures() {
 
 namespace {
 
-// Flate data of `prefix` followed by `blanks` blanks, made without
-// compressing every blank: the compressor is flushed whole after the
-// prefix and after a piece of blanks, so that piece's bytes, compressed
-// once, stand for it however often it repeats; the checksum is that of
-// the whole.
-std::string deflated_blanks(const std::string& prefix, std::uint64_t blanks) {
+// Flate data of `prefix`, then `unit` `count` times, then `suffix`, made
+// without compressing every repeat: the compressor is flushed whole after
+// the prefix and after a piece of repeats, so that piece's bytes,
+// compressed once, stand for it however often it repeats; the checksum is
+// that of the whole.
+std::string deflated_repeats(const std::string& prefix, const std::string& unit, std::uint64_t count,
+                             const std::string& suffix = "") {
     z_stream zs{};
     deflateInit(&zs, 9);
     const auto run = [&](const std::string& in, int flush) {
@@ -396,15 +397,23 @@ std::string deflated_blanks(const std::string& prefix, std::uint64_t blanks) {
         } while (zs.avail_out == 0);
         return out;
     };
-    constexpr std::size_t piece = std::size_t{16} << 20;
-    const std::string spaces(piece, ' ');
-    const std::string rest(static_cast<std::size_t>(blanks % piece), ' ');
+    // A piece of whole units, about 16 MB.
+    const std::uint64_t per_piece = (std::uint64_t{16} << 20) / unit.size();
+    const auto repeated = [&](std::uint64_t times) {
+        std::string out;
+        out.reserve(static_cast<std::size_t>(times * unit.size()));
+        for (std::uint64_t k = 0; k < times; ++k) out += unit;
+        return out;
+    };
+    const std::string spaces = repeated(std::min(per_piece, count));
+    const auto piece = static_cast<uInt>(spaces.size());
+    const std::string rest = repeated(count % per_piece) + suffix;
     std::string data = run(prefix, Z_FULL_FLUSH);
     uLong adler = adler32(1, reinterpret_cast<const Bytef*>(prefix.data()), static_cast<uInt>(prefix.size()));
-    if (blanks >= piece) {
+    if (count >= per_piece) {
         const std::string packed = run(spaces, Z_FULL_FLUSH);
         const uLong piece_adler = adler32(1, reinterpret_cast<const Bytef*>(spaces.data()), piece);
-        for (std::uint64_t k = 0; k < blanks / piece; ++k) {
+        for (std::uint64_t k = 0; k < count / per_piece; ++k) {
             data += packed;
             adler = adler32_combine(adler, piece_adler, piece);
         }
@@ -416,6 +425,10 @@ std::string deflated_blanks(const std::string& prefix, std::uint64_t blanks) {
         static_cast<z_off_t>(rest.size()));
     for (int k = 0; k < 4; ++k) tail[tail.size() - 4 + k] = static_cast<char>((adler >> (24 - 8 * k)) & 0xFF);
     return data + tail;
+}
+
+std::string deflated_blanks(const std::string& prefix, std::uint64_t blanks) {
+    return deflated_repeats(prefix, " ", blanks);
 }
 
 }  // namespace
@@ -478,6 +491,48 @@ std::string object_stream_bomb_pdf(int streams, std::uint64_t blanks, std::uint6
                " /W [1 4 2] /Root 1 0 R" + filter + " /Length " + std::to_string(rows.size()) +
                " >>\nstream\n" + rows + "\nendstream\nendobj\nstartxref\n" + std::to_string(table_at) +
                "\n%%EOF\n";
+    return w.bytes;
+}
+
+std::string large_array_pdf(std::uint64_t items, large_array_at at, bool alone_in_its_stream) {
+    // 1 the catalog, 2 the page tree, 3 the page, 4 its content, 5 the
+    // array and 8 a small number after it in object stream 6, 7 the font,
+    // 9 the table.
+    const std::string named = " /Samples 5 0 R";
+    std::vector<object> direct = {
+        {catalog, "<< /Type /Catalog /Pages 2 0 R" + (at == large_array_at::catalog ? named : "") + " >>"},
+        {tree, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"},
+        {3, page_body(4, "/Parent 2 0 R ", at == large_array_at::page ? named : "")},
+        {4, stream(page_content("P1"))},
+        {font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}};
+    const std::string array_end = "]";
+    const std::uint64_t array_size = 1 + 2 * items + array_end.size();
+    const std::string pairs =
+        alone_in_its_stream ? "5 0\n" : "5 0 8 " + std::to_string(array_size + 1) + "\n";
+    const std::string data =
+        deflated_repeats(pairs + "[", "1 ", items, array_end + (alone_in_its_stream ? "" : " 42"));
+    direct.push_back({6, "<< /Type /ObjStm /N " + std::string(alone_in_its_stream ? "1" : "2") + " /First " +
+                             std::to_string(pairs.size()) + " /Filter /FlateDecode /Length " +
+                             std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream"});
+    written w = with_objects("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n", direct);
+    constexpr int table = 9;
+    std::string rows;
+    const std::int64_t table_at = static_cast<std::int64_t>(w.bytes.size());
+    for (int n = 0; n <= table; ++n) {
+        if (n == 0) {
+            append_xref_row(rows, 0, 0, 65535);
+        } else if (n == 5 || n == 8) {
+            if (n == 8 && alone_in_its_stream)
+                append_xref_row(rows, 0, 0, 0);
+            else
+                append_xref_row(rows, 2, 6, n == 5 ? 0 : 1);
+        } else {
+            append_xref_row(rows, 1, static_cast<std::uint64_t>(n == table ? table_at : w.offsets.at(n)), 0);
+        }
+    }
+    w.bytes += std::to_string(table) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(table + 1) +
+               " /W [1 4 2] /Root 1 0 R /Length " + std::to_string(rows.size()) + " >>\nstream\n" + rows +
+               "\nendstream\nendobj\nstartxref\n" + std::to_string(table_at) + "\n%%EOF\n";
     return w.bytes;
 }
 

@@ -81,6 +81,14 @@ void append_xref_row(std::string& rows, int type, std::uint64_t field2, int fiel
 std::string object_stream_bomb_pdf(int streams, std::uint64_t blanks, std::uint64_t far_object = 0,
                                    std::uint64_t table_blanks = 0);
 
+// A one-page file ("P1") whose catalog or page names (as /Samples) an
+// array of `items` small numbers ("[1 1 1 ... 1]"), an object of an
+// object stream, Flate-compressed (62 MB of array take about 60 KB); with
+// a small number after it in the same stream, or alone in it. Its table is
+// a cross-reference stream.
+enum class large_array_at { catalog, page };
+std::string large_array_pdf(std::uint64_t items, large_array_at at, bool alone_in_its_stream = false);
+
 // A sound file whose pages show `page_texts` ("" draws nothing), laid out
 // as the damaged fixtures are, the pages of `default_box_pages` blank at
 // the default box: what every tool must write for a fixture of the same

@@ -2,6 +2,7 @@
 // that read through the mapped file (combine, the library layer, and document
 // pages, the copy-writer): a source cut short is refused within seconds,
 // with no output; a source whose time alone changed is read as it stands.
+#include <cctype>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,11 +11,15 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "generated_pdf.h"
+#include "pdf/hand_pdf.h"
 #include "pdf/reader/object_cache.h"
+#include "support/damaged_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -54,17 +59,29 @@ struct outcome {
     std::vector<std::string> messages;
     std::vector<std::string> outputs;  // the files beside the source
     double seconds = 0;                // from the change to the end of the run
+    // The first and the last page's text of the first of them, as poppler
+    // reads it, blanks trimmed.
+    std::vector<std::string> first_and_last;
 };
+
+std::string trimmed(std::string text) {
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!text.empty() && blank(static_cast<unsigned char>(text.back()))) text.pop_back();
+    std::size_t from = 0;
+    while (from < text.size() && blank(static_cast<unsigned char>(text[from]))) ++from;
+    return text.substr(from);
+}
 
 // Step `word` on a source of `bytes`, `change` done to the source while the
 // step reads it; with the settings it writes an output with, unless
 // `settings` names others.
 outcome run_changed(const std::string& word, const std::string& bytes,
-                    const std::function<void(const fs::path&)>& change,
-                    const std::string* settings = nullptr) {
+                    const std::function<void(const fs::path&)>& change, const std::string* settings = nullptr,
+                    const std::function<void(const fs::path&)>& before = nullptr) {
     test::temp_folder dir;
     const fs::path in = dir / "job.pdf";
     test::write_bytes(in, bytes);
+    if (before) before(in);
     std::chrono::steady_clock::time_point changed;
     port_with_a_hook user([&] {
         change(in);
@@ -81,6 +98,25 @@ outcome run_changed(const std::string& word, const std::string& bytes,
     o.messages = user.recorded.messages;
     for (const auto& e : fs::directory_iterator(dir.path()))
         if (e.path().filename() != "job.pdf") o.outputs.push_back(e.path().filename().string());
+    if (!o.outputs.empty()) {
+        const fs::path out = dir / o.outputs.front();
+        for (const char* page : {"1", "-1"}) {
+            std::vector<std::string> argv = {"pdftotext", "-q"};
+            if (std::string(page) == "1") {
+                argv.insert(argv.end(), {"-f", "1", "-l", "1"});
+            } else {
+                // The last page: pdftotext counts from the first only.
+                const std::string info = test::run_program({"pdfinfo", out.string()}).output;
+                const std::size_t at = info.find("Pages:");
+                const std::string count = at == std::string::npos
+                                              ? "1"
+                                              : trimmed(info.substr(at + 6, info.find('\n', at) - at - 6));
+                argv.insert(argv.end(), {"-f", count, "-l", count});
+            }
+            argv.insert(argv.end(), {out.string(), "-"});
+            o.first_and_last.push_back(trimmed(test::run_program(argv).output));
+        }
+    }
     return o;
 }
 
@@ -192,6 +228,189 @@ TEST(changed_inputs, a_source_rewritten_in_place_while_it_is_read_is_refused) {
         EXPECT_FALSE(o.ok);
         EXPECT_TRUE(names_the_change(o.messages)) << (o.messages.empty() ? "" : o.messages.front());
         EXPECT_TRUE(o.outputs.empty());
+    }
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The value the first and the last page of a valued source show, as
+// written, and as another program rewrites it in place.
+constexpr std::string_view old_value = "1111";
+constexpr std::string_view new_value = "2222";
+
+// Sixty pages, the first showing "First 1111" and the last "Last 1111",
+// filled out to about `size` bytes by images of 32 KB that the pages
+// between them draw: the first page's content stands at the start of the
+// file, the last page's at its end, and a run's lookups pass through all
+// of it (a long file's pages let go of and read again on the way).
+std::string valued_source(std::size_t size) {
+    constexpr int pages = 60;
+    constexpr std::size_t image_bytes = 32 * 1024;
+    const int images = static_cast<int>(std::max<std::size_t>(size / image_bytes, 1));
+    // 1 the catalog, 2 the tree, 3 the font, 4 the first page's content,
+    // then the images, then the pages and the other contents.
+    std::map<int, std::string> objects;
+    const auto text_of = [](const std::string& text) {
+        return "BT /F1 24 Tf 72 720 Td (" + text + ") Tj ET";
+    };
+    const auto content_stream = [](const std::string& content) {
+        return "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    };
+    objects[3] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+    objects[4] = content_stream(text_of("First " + std::string(old_value)));
+    // 128 by 85 pixels of RGB: about 32 KB.
+    const std::string pixels(128 * 85 * 3, '\x5a');
+    for (int k = 0; k < images; ++k)
+        objects[5 + k] =
+            "<< /Type /XObject /Subtype /Image /Width 128 /Height 85 /ColorSpace /DeviceRGB "
+            "/BitsPerComponent 8 /Length " +
+            std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream";
+    const int first_page = 5 + images;
+    std::string kids;
+    for (int p = 0; p < pages; ++p) {
+        const int page = first_page + 2 * p;
+        const int content = p == 0 ? 4 : page + 1;
+        std::string drawn, named;
+        if (p > 0 && p + 1 < pages) {
+            drawn = text_of("Page " + std::to_string(p + 1));
+            for (int k = p - 1; k < images; k += pages - 2) {
+                drawn += " q 10 0 0 10 20 20 cm /Im" + std::to_string(k) + " Do Q";
+                named += " /Im" + std::to_string(k) + " " + std::to_string(5 + k) + " 0 R";
+            }
+        }
+        if (p + 1 == pages) drawn = text_of("Last " + std::string(old_value));
+        objects[page] = "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 3 0 R >> /XObject <<" +
+                        named + " >> >> /Contents " + std::to_string(content) + " 0 R >>";
+        if (p > 0) objects[page + 1] = content_stream(drawn);
+        kids += std::to_string(page) + " 0 R ";
+    }
+    objects[1] = "<< /Type /Catalog /Pages 2 0 R >>";
+    objects[2] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) +
+                 " /MediaBox [0 0 595 842] >>";
+    return test::classic_pdf(objects, 1);
+}
+
+// Where the two values stand in a valued source.
+std::vector<std::size_t> value_offsets(const std::string& bytes) {
+    return {bytes.find("(First " + std::string(old_value)) + 7,
+            bytes.rfind("(Last " + std::string(old_value)) + 6};
+}
+
+void write_at(const fs::path& in, const std::vector<std::size_t>& offsets) {
+    const int fd = ::open(in.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    for (const std::size_t at : offsets)
+        ASSERT_EQ(::pwrite(fd, new_value.data(), new_value.size(), static_cast<off_t>(at)),
+                  static_cast<ssize_t>(new_value.size()));
+    ::close(fd);
+}
+
+// A mapping another program holds of the whole file, shared and writable.
+struct shared_map {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    void map(const fs::path& in) {
+        const int fd = ::open(in.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        size = static_cast<std::size_t>(fs::file_size(in));
+        void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        // The mapping keeps the file open for writing; the descriptor goes.
+        ::close(fd);
+        ASSERT_NE(at, MAP_FAILED);
+        bytes = static_cast<char*>(at);
+    }
+    void write(const std::vector<std::size_t>& offsets) {
+        for (const std::size_t at : offsets) std::memcpy(bytes + at, new_value.data(), new_value.size());
+    }
+    ~shared_map() {
+        if (bytes != nullptr) ::munmap(bytes, size);
+    }
+};
+
+struct change_case {
+    const char* name;
+    std::function<void(const fs::path&, const std::vector<std::size_t>&, shared_map&)> before;
+    std::function<void(const fs::path&, const std::vector<std::size_t>&, shared_map&)> change;
+};
+
+// A source of 2, 20 or 70 MB changed by another program at a known point
+// of the run (its progress past the start: the source read up to there):
+// written in place, through a shared mapping made during the run or
+// before it, written with its times put back, appended to, cut short. The
+// run refuses it, naming it and writing nothing, or writes an output
+// wholly from the bytes it first read: the first and the last page show
+// the old value, as poppler reads them. Unchanged, it is written.
+TEST(changed_inputs, no_output_mixes_bytes_another_program_changed_while_the_source_was_read) {
+    const std::vector<change_case> cases = {
+        {"unchanged", nullptr, nullptr},
+        {"written in place", nullptr,
+         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at); }},
+        {"written through a shared mapping", nullptr,
+         [](const fs::path& in, const auto& at, shared_map& m) {
+             m.map(in);
+             m.write(at);
+         }},
+        {"written through a shared mapping made before the run",
+         [](const fs::path& in, const auto&, shared_map& m) { m.map(in); },
+         [](const fs::path&, const auto& at, shared_map& m) { m.write(at); }},
+        {"written with its times put back", nullptr,
+         [](const fs::path& in, const auto& at, shared_map&) {
+             struct stat then {};
+             ASSERT_EQ(::stat(in.c_str(), &then), 0);
+             write_at(in, at);
+             const struct timespec times[2] = {then.st_atim, then.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, in.c_str(), times, 0), 0);
+         }},
+        {"appended to", nullptr,
+         [](const fs::path& in, const auto&, shared_map&) {
+             std::ofstream(in, std::ios::binary | std::ios::app) << "% appended\n";
+         }},
+        {"cut short", nullptr,
+         [](const fs::path& in, const auto&, shared_map&) {
+             fs::resize_file(in, fs::file_size(in) * 2 / 3);
+         }},
+    };
+    for (const std::size_t megabytes : {2, 20, 70}) {
+        const std::string source = valued_source(megabytes << 20);
+        const std::vector<std::size_t> offsets = value_offsets(source);
+        // The library layer's reading of a source is the copy-writer's:
+        // one size of it shows it guarded as well, and keeps the test short.
+        for (const std::string word : {"rotate", "combine"}) {
+            if (word == "combine" && megabytes != 20) continue;
+            for (const change_case& c : cases) {
+                SCOPED_TRACE(std::to_string(megabytes) + " MB, " + word + ", " + c.name);
+                shared_map held;
+                const outcome o = run_changed(
+                    word, source,
+                    [&](const fs::path& in) {
+                        if (c.change) c.change(in, offsets, held);
+                    },
+                    nullptr,
+                    [&](const fs::path& in) {
+                        if (c.before) c.before(in, offsets, held);
+                    });
+                std::string said;
+                for (const std::string& m : o.messages) said += "[" + m + "]";
+                if (!o.ok) {
+                    ASSERT_FALSE(o.messages.empty());
+                    const std::string& refusal = o.messages.front();
+                    EXPECT_TRUE(refusal.starts_with(
+                        "The input file job.pdf was changed by another program while it was read; "))
+                        << said;
+                    EXPECT_TRUE(refusal.ends_with(" was not written.")) << said;
+                    EXPECT_TRUE(o.outputs.empty());
+                    EXPECT_TRUE(c.change) << said;
+                    continue;
+                }
+                ASSERT_EQ(o.outputs.size(), 1u) << said;
+                EXPECT_EQ(o.first_and_last, (std::vector<std::string>{"First " + std::string(old_value),
+                                                                      "Last " + std::string(old_value)}));
+            }
+        }
     }
 }
 

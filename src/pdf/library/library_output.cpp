@@ -321,7 +321,7 @@ std::optional<std::string> library_output::write(std::int64_t catalog, std::opti
     for (const reader_state* source : sources_)
         if (source->mb.changed()) {
             file_->abandon();
-            return base::input_changed_message(name_);
+            return base::input_changed_message(source->mb.name(), name_);
         }
     const base::io_status status = file_->commit();
     if (!status.ok) return base::io_error_message("Unable to write " + name_ + ".", status);

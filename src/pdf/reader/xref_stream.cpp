@@ -216,7 +216,13 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
                 }
             }
             const std::uint64_t limit = std::min<std::uint64_t>(reach + step, bound);
-            if (limit <= asked) break;
+            // A step that asks no more than the pairs' first reading did
+            // (the last object at the start of a stream's objects) is
+            // passed over, not taken for the end of the data.
+            if (limit <= asked) {
+                if (asked >= bound) break;
+                continue;
+            }
             asked = static_cast<std::size_t>(limit);
             inflated = decode_stream(s->data, coding, asked);
         }

@@ -302,7 +302,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     // lost; nothing built from it is kept.
     if (state.mb.changed()) {
         file.abandon();
-        return fail(base::input_changed_message(pdf_out.filename().string()));
+        return fail(base::input_changed_message(state.mb.name(), pdf_out.filename().string()));
     }
     if (file.ok() && options.before_commit) {
         if (auto message = options.before_commit()) {

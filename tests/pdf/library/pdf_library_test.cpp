@@ -4,6 +4,7 @@
 // renders in poppler and MuPDF, and every failure comes back as a result
 // with a message and leaves no file.
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -276,9 +277,39 @@ TEST_F(library_fixture, an_input_changed_before_the_write_leaves_no_output) {
         fs::resize_file(a, kept);
         const auto r = doc.close_file();
         EXPECT_FALSE(r);
-        EXPECT_EQ(
-            r.message,
-            "The input file was changed by another program while it was read; out.pdf was not written.");
+        EXPECT_EQ(r.message,
+                  "The input file a.pdf was changed by another program while it was read; out.pdf was not "
+                  "written.");
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// Of several inputs, the refusal names the one that changed: the second of
+// two, rewritten in place with its times put back, as well as the first.
+TEST_F(library_fixture, the_refusal_names_the_input_that_changed) {
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second);
+        test::write_bytes(a, sized_pdf(3, 100));
+        test::write_bytes(b, sized_pdf(2, 200));
+        const fs::path& changed = second ? b : a;
+        pdf_library_document doc;
+        ASSERT_TRUE(doc.create_new(out));
+        ASSERT_TRUE(doc.open_import(a).result);
+        ASSERT_TRUE(doc.import_page(1));
+        ASSERT_TRUE(doc.open_import(b).result);
+        ASSERT_TRUE(doc.import_page(2));
+        const auto then = fs::last_write_time(changed);
+        {
+            std::fstream file(changed, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(fs::file_size(changed) - 2));
+            file.put('X');
+        }
+        fs::last_write_time(changed, then);
+        const auto r = doc.close_file();
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.message,
+                  "The input file " + changed.filename().string() +
+                      " was changed by another program while it was read; out.pdf was not written.");
         EXPECT_FALSE(fs::exists(out));
     }
 }

@@ -132,9 +132,9 @@ TEST(MappedInput, AnInputCutShortDuringTheRunLeavesNoOutput) {
         });
         EXPECT_FALSE(o.written);
         ASSERT_FALSE(o.messages.empty());
-        EXPECT_EQ(
-            o.messages.back(),
-            "The input file was changed by another program while it was read; out.pdf was not written.");
+        EXPECT_EQ(o.messages.back(),
+                  "The input file in.pdf was changed by another program while it was read; out.pdf was not "
+                  "written.");
         EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.pdf"});
     }
 }
