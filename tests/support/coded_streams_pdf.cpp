@@ -5,7 +5,9 @@
 #include <map>
 #include <utility>
 
+#include "pdf/lzw_encoder.h"
 #include "pdf/reader/filters.h"
+#include "pdf/run_length_encoder.h"
 #include "support/damaged_pdf.h"
 
 namespace orvane::test {
@@ -59,6 +61,18 @@ std::pair<std::string, std::string> coded(const std::string& data, stream_code c
             return {"/Filter [/ASCIIHexDecode /FlateDecode] /DecodeParms [null " + parms + "]",
                     hex_of(pdf::deflate(up_rows(data, columns, pad)))};
         case stream_code::hex: return {"/Filter /ASCIIHexDecode", hex_of(data)};
+        case stream_code::ascii85: return {"/Filter /ASCII85Decode", pdf::ascii85_encode(data) + "~>"};
+        case stream_code::lzw: return {"/Filter /LZWDecode", lzw_encode(data).bytes};
+        case stream_code::run_length: return {"/Filter /RunLengthDecode", run_length_encode(data)};
+        case stream_code::flate_short: return {"/Filter /Fl", pdf::deflate(data)};
+        case stream_code::hex_short: return {"/Filter /AHx", hex_of(data)};
+        case stream_code::ascii85_short: return {"/Filter /A85", pdf::ascii85_encode(data) + "~>"};
+        case stream_code::lzw_short: return {"/Filter /LZW", lzw_encode(data).bytes};
+        case stream_code::run_length_short: return {"/Filter /RL", run_length_encode(data)};
+        case stream_code::hex_then_flate_short:
+            return {"/Filter [/AHx /Fl] /DecodeParms [null " + parms + "]",
+                    hex_of(pdf::deflate(up_rows(data, columns, pad)))};
+        case stream_code::none: return {"", data};
     }
     std::abort();
 }
@@ -72,11 +86,22 @@ const char* stream_code_name(stream_code code) {
         case stream_code::flate_by_ref: return "a filter by reference";
         case stream_code::hex_then_flate: return "a chain of ASCIIHex and predicted Flate";
         case stream_code::hex: return "ASCIIHex alone";
+        case stream_code::ascii85: return "ASCII85";
+        case stream_code::lzw: return "LZW";
+        case stream_code::run_length: return "RunLength";
+        case stream_code::flate_short: return "/Fl";
+        case stream_code::hex_short: return "/AHx";
+        case stream_code::ascii85_short: return "/A85";
+        case stream_code::lzw_short: return "/LZW";
+        case stream_code::run_length_short: return "/RL";
+        case stream_code::hex_then_flate_short: return "[/AHx /Fl] with a predictor";
+        case stream_code::none: return "no filter";
     }
     return "";
 }
 
-std::string coded_streams_pdf(stream_code packed, stream_code table, const std::vector<stored_value>& extra) {
+std::string coded_streams_pdf(stream_code packed, stream_code table, const std::vector<stored_value>& extra,
+                              const coded_shape& shape) {
     std::string info = "<< /Producer (coded streams)";
     for (std::size_t k = 0; k < extra.size(); ++k)
         info += " /" + extra[k].key + " " + std::to_string(first_extra + static_cast<int>(k)) + " 0 R";
@@ -107,11 +132,13 @@ std::string coded_streams_pdf(stream_code packed, stream_code table, const std::
         file += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
     };
     const std::string content = std::string("BT /F1 24 Tf 72 720 Td (") + coded_streams_words + ") Tj ET";
-    add(4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-    add(packed_stream, "<< /Type /ObjStm /N " + std::to_string(inside.size()) + " /First " +
-                           std::to_string(pairs.size()) + " " + packed_entries + " /Length " +
-                           std::to_string(packed_data.size()) + " >>\nstream\n" + packed_data +
-                           "\nendstream");
+    const auto [content_entries, content_data] = coded(content, shape.content, 8, ' ');
+    add(4, "<< " + content_entries + " /Length " + std::to_string(content_data.size()) + " >>\nstream\n" +
+               content_data + "\nendstream");
+    add(packed_stream,
+        std::string("<< ") + (shape.upstream_note ? "/Note (upstream) " : "") + "/Type /ObjStm /N " +
+            std::to_string(inside.size()) + " /First " + std::to_string(pairs.size()) + " " + packed_entries +
+            " /Length " + std::to_string(packed_data.size()) + " >>\nstream\n" + packed_data + "\nendstream");
     add(7, "/FlateDecode");
 
     // Rows of /W [1 4 2]: type, offset or object stream, generation or index.
@@ -138,7 +165,8 @@ std::string coded_streams_pdf(stream_code packed, stream_code table, const std::
     file += std::to_string(table_stream) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) +
             " /W [1 4 2] /Root 1 0 R /Info 8 0 R " + table_entries + " /Length " +
             std::to_string(table_data.size()) + " >>\nstream\n" + table_data +
-            "\nendstream\nendobj\nstartxref\n" + std::to_string(table_at) + "\n%%EOF\n";
+            "\nendstream\nendobj\nstartxref\n" + std::to_string(shape.table_lost ? 7 : table_at) +
+            "\n%%EOF\n";
     return file;
 }
 

@@ -2,7 +2,9 @@
 // (a predictor after Flate, a filter by reference, a chain of filters) are
 // read by every step as the same file coded plainly is: qpdf and poppler
 // read each fixture clean, and every output passes qpdf --check and shows
-// the words the plain file's output shows, as pdftotext reads them. A
+// the words the plain file's output shows, as pdftotext reads them. So
+// are the short filter names, in streams of every kind, and an object
+// stream found by the table's rebuild whatever its dictionary holds. A
 // value stored last in an object stream is read whole however long it is,
 // and one that runs past what the file may inflate to refuses the file.
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "pdf/reader/reader_state.h"
 #include "pdf/reader/xref_reader.h"
 #include "support/coded_streams_pdf.h"
+#include "support/damaged_pdf.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
@@ -54,6 +57,60 @@ std::vector<std::string> page_words(const test::temp_folder& dir, const std::str
     return pages;
 }
 
+// The short filter names every reader takes wherever a filter is named,
+// not only in an inline image: an object stream, a table and a content
+// each saying /Fl, the content coded under every other short name, a chain
+// of them; and a file whose table is lost, whose object stream's
+// dictionary holds "(upstream)" before its /Type, beside the same file
+// without it. Each is read as its twin of the full names is.
+struct shaped_file {
+    const char* name;
+    stream_code packed, table;
+    test::coded_shape shape;
+};
+
+const std::vector<shaped_file>& shaped_files() {
+    static const std::vector<shaped_file> files = {
+        {"/Fl throughout", stream_code::flate_short, stream_code::flate_short, {stream_code::flate_short}},
+        {"content /AHx", stream_code::flate_short, stream_code::flate, {stream_code::hex_short}},
+        {"content /A85", stream_code::flate, stream_code::flate_short, {stream_code::ascii85_short}},
+        {"content /LZW", stream_code::flate, stream_code::flate, {stream_code::lzw_short}},
+        {"content /RL", stream_code::flate, stream_code::flate, {stream_code::run_length_short}},
+        {"[/AHx /Fl] throughout",
+         stream_code::hex_then_flate_short,
+         stream_code::hex_then_flate_short,
+         {stream_code::hex_then_flate_short}},
+        {"table lost", stream_code::flate, stream_code::flate, {stream_code::none, false, true}},
+        {"table lost, (upstream) before the object stream's /Type",
+         stream_code::flate,
+         stream_code::flate,
+         {stream_code::none, true, true}},
+    };
+    return files;
+}
+
+stream_code full_name_of(stream_code code) {
+    switch (code) {
+        case stream_code::flate_short: return stream_code::flate;
+        case stream_code::hex_short: return stream_code::hex;
+        case stream_code::ascii85_short: return stream_code::ascii85;
+        case stream_code::lzw_short: return stream_code::lzw;
+        case stream_code::run_length_short: return stream_code::run_length;
+        case stream_code::hex_then_flate_short: return stream_code::hex_then_flate;
+        default: return code;
+    }
+}
+
+std::string shaped_pdf(const shaped_file& f) {
+    return test::coded_streams_pdf(f.packed, f.table, {}, f.shape);
+}
+
+// The same file under the full names, its table whole.
+std::string full_names_pdf(const shaped_file& f) {
+    return test::coded_streams_pdf(full_name_of(f.packed), full_name_of(f.table), {},
+                                   {full_name_of(f.shape.content)});
+}
+
 }  // namespace
 
 TEST(coded_streams, the_fixtures_read_clean_in_the_other_readers) {
@@ -79,20 +136,52 @@ TEST(coded_streams, every_step_reads_each_coding_as_it_reads_the_plain_file) {
             ASSERT_FALSE(plain.files.empty()) << plain.said;
             std::vector<std::vector<std::string>> plain_words;
             for (const auto& [name, bytes] : plain.files) plain_words.push_back(page_words(dir, bytes));
-            for (const coded_file& f : coded_files()) {
-                SCOPED_TRACE(file_name(f));
-                const test::step_pages coded = test::run_step_pages(
-                    tools, word, line, test::coded_streams_pdf(f.packed, f.table), test::page_renderer::none);
-                EXPECT_EQ(coded.said, plain.said);
-                ASSERT_EQ(coded.files.size(), plain.files.size());
+            // The step's run on a coded file says `said`, and where it says
+            // nothing writes the plain file's words.
+            const auto expect_read_as_plain = [&](const std::string& file, const std::string& said) {
+                const test::step_pages coded =
+                    test::run_step_pages(tools, word, line, file, test::page_renderer::none);
+                EXPECT_EQ(coded.said, said);
                 EXPECT_TRUE(coded.faults.empty()) << coded.faults.begin()->second;
+                if (said != plain.said) {
+                    EXPECT_TRUE(coded.files.empty());
+                    return;
+                }
+                ASSERT_EQ(coded.files.size(), plain.files.size());
                 std::size_t k = 0;
                 for (const auto& [name, bytes] : coded.files) {
                     SCOPED_TRACE(name);
                     EXPECT_EQ(page_words(dir, bytes), plain_words[k++]);
                 }
+            };
+            for (const coded_file& f : coded_files()) {
+                SCOPED_TRACE(file_name(f));
+                expect_read_as_plain(test::coded_streams_pdf(f.packed, f.table), plain.said);
+            }
+            // Each short name as its full name reads: a tool that takes no
+            // LZW refuses it by its full name.
+            for (const shaped_file& f : shaped_files()) {
+                SCOPED_TRACE(f.name);
+                const test::step_pages twin =
+                    test::run_step_pages(tools, word, line, full_names_pdf(f), test::page_renderer::none);
+                expect_read_as_plain(shaped_pdf(f), twin.said);
             }
         });
+}
+
+// A lost table is rebuilt by MuPDF alone of the readers, which finds the
+// object stream by its dictionary; qpdf and poppler find no trailer.
+TEST(coded_streams, the_readers_read_the_short_names_and_mupdf_the_lost_table) {
+    test::temp_folder dir;
+    for (const shaped_file& f : shaped_files()) {
+        SCOPED_TRACE(f.name);
+        const std::string file = shaped_pdf(f);
+        EXPECT_EQ(test::mupdf_page_texts(file), std::vector<std::string>{test::coded_streams_words});
+        if (f.shape.table_lost) continue;
+        EXPECT_EQ(test::poppler_page_texts(file), std::vector<std::string>{test::coded_streams_words});
+        test::write_bytes(dir / "in.pdf", file);
+        EXPECT_QPDF_CHECK_OK(dir / "in.pdf");
+    }
 }
 
 // The document information's subject, a literal string of 100 KB, stored

@@ -156,20 +156,24 @@ bool make_turn_whole(reader_state& state, std::int64_t n, carried_object& object
 namespace {
 
 // A box of `key` that no reader can read as four numbers ("[0 0 1e20 842]":
-// "1e20" is no PDF number, and poppler takes no box from it) as the box
-// every reader falls back to: the default page box for a media box, the
-// media box for a crop box, the crop box for the others. Written as it
-// stands, the copy would keep what reads of it, which is another box.
+// "1e20" is no PDF number) is none, and the page shows its tree's (poppler
+// takes the node's box in its place): it is held as the box the page
+// shows, its nearest node's, else the one every reader falls back to (the
+// default page box for a media box, the media box for a crop box, the crop
+// box for the others). Written as it stands, the copy would keep what
+// other readers read of it, which is another box.
 std::optional<pdf_object> box_read_as_fallen_back(const page_view& view, std::string_view key,
                                                   const pdf_object* value) {
-    if (!value || key == "Resources" || key == "Rotate") return std::nullopt;
+    if (!value || key == "Resources" || key == "Rotate" || view.reads_null(*value)) return std::nullopt;
     const auto open = [&view](const pdf_object& v) -> const pdf_object& { return view.open(v); };
     if (read_rect(*value, open, true)) return std::nullopt;
     const page_boxes boxes = view.boxes();
     const geometry::rect media = boxes.media.value_or(default_page_box);
     if (key == "MediaBox") return box_value(media);
-    if (key == "CropBox") return box_value(media);
-    return box_value(boxes.crop.value_or(media));
+    const geometry::rect crop = boxes.crop.value_or(media);
+    if (key == "CropBox") return box_value(crop);
+    const auto& beside = key == "BleedBox" ? boxes.bleed : key == "TrimBox" ? boxes.trim : boxes.art;
+    return box_value(beside.value_or(crop));
 }
 
 }  // namespace
@@ -180,8 +184,7 @@ std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object
     // one that does not say so is told to those that check.
     if (!page.has_name("Type", "Page")) held.push_back({"Type", pdf_object::name("Page")});
     for (const std::string_view key : page_view::inheritable) {
-        // An entry that reads null is none (below), not a box no reader can read.
-        if (auto fallen_back = box_read_as_fallen_back(view, key, view.held(page, key))) {
+        if (auto fallen_back = box_read_as_fallen_back(view, key, page.get(key))) {
             held.push_back({key, std::move(*fallen_back)});
             continue;
         }
@@ -211,10 +214,6 @@ std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object
         if (tree == page_tree_fate::kept && view.held(key)) continue;
         const pdf_object* inherited = view.inherited(key);
         if (!inherited) continue;
-        if (auto fallen_back = box_read_as_fallen_back(view, key, inherited)) {
-            held.push_back({key, std::move(*fallen_back)});
-            continue;
-        }
         // A reference has no comment or string that could take the entries
         // written after it.
         held.push_back({key, inherited->is_reference() ? *inherited : joinable_value(*inherited)});

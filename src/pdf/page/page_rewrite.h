@@ -115,11 +115,11 @@ struct held_entry {
 // takes it for ("90.0", "450" and "-270" alike: 90), the turn
 // page_view::turn gives and a form of the page is turned by. An entry that
 // reads null (page_view::held) is none, so the tree's value takes its
-// place. And a page says it is one: /Type /Page. A box, its own or
-// inherited, that no reader can read as four numbers is held as the box
-// every reader falls back to, the box the tools measure the page by. Only
-// what the page does not already hold so is listed, /Type first, then in
-// the order of page_view::inheritable.
+// place. And a page says it is one: /Type /Page. A box of its own that no
+// reader can read as four numbers is none too: it is held as the box the
+// page shows, its tree's or the one every reader falls back to, the box
+// the tools measure the page by. Only what the page does not already hold
+// so is listed, /Type first, then in the order of page_view::inheritable.
 std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object& page, page_tree_fate tree);
 // Those entries set on `page`; whether any was.
 bool hold_own_entries(pdf_object& page, const page_view& view, page_tree_fate tree);

@@ -148,6 +148,19 @@ reference listed_again(reader_state& state, std::int64_t node_number, std::size_
     });
 }
 
+// A page or node whose /Parent names another object than the node that
+// lists it, or nothing ("/Parent 99 0 R" of a number the file lacks),
+// handed out naming that node: qpdf and poppler take what a page inherits
+// from the nodes that list it, so every walk up its /Parent does too.
+void adopt(reader_state& state, std::int64_t number, std::int64_t node_number) {
+    object_text_parts parts = parse_object_text(find_object(state, number));
+    parts.value.set("Parent", pdf_object::reference_to(node_number));
+    state.parsed_objects.erase(number);
+    state.node_attributes.clear();
+    state.repaired_at[number] = state.repaired_objects.size();
+    state.repaired_objects.push_back(parts.write());
+}
+
 // Node `node_number` handed out with the kids at the given places of its
 // /Kids replaced.
 void relist_kids(reader_state& state, std::int64_t node_number,
@@ -431,9 +444,12 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             }
         }
         if (!has_kids) {
+            const bool first_listing = listed.insert(kid.number).second;
+            if (first_listing && node > 0 && parent_of(cached_object(state, kid.number)) != node)
+                adopt(state, kid.number, node);
             // Read again when its box is measured below.
             let_go_of_page(state, kid.number);
-            if (listed.insert(kid.number).second) {
+            if (first_listing) {
                 found.push_back(kid.number);
             } else {
                 const reference copy = listed_again(state, node, place, kid.number);
@@ -441,6 +457,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
                 found.push_back(copy.number);
             }
         } else if (static_cast<int>(path.size()) < base::limits::max_tree_depth) {
+            if (node > 0 && parent_of(cached_object(state, kid.number)) != node)
+                adopt(state, kid.number, node);
             expanded.insert(kid.number);
             state.page_tree.push_back({kid.number, found.size(), found.size(), std::move(passed)});
             path.push_back(

@@ -27,17 +27,38 @@ const pdf_object& node_object(reader_state& state, std::int64_t number, base::us
 
 using attribute_set = std::array<const pdf_object*, page_view::attributes.size()>;
 
-// A value that reads null is no value: null itself, or a reference to an
-// object the table does not hold (names_current_object). A node that
-// writes one passes its ancestor's value on, as every reader takes it.
-bool reads_null(const reader_state& state, const pdf_object& value) {
+// A value that reads null is no value: null itself, a reference to an
+// object the table does not hold (names_current_object) or to one whose
+// value is null ("9 0 obj null"). A node that writes one passes its
+// ancestor's value on, as every reader takes it. A referenced dictionary
+// or array is told from its first byte, not parsed for the walk.
+bool reads_null(reader_state& state, const pdf_object& value) {
     if (value.is_null()) return true;
-    return value.is_reference() && !names_current_object(state, value.ref_number(), value.ref_generation());
+    if (!value.is_reference()) return false;
+    if (!names_current_object(state, value.ref_number(), value.ref_generation())) return true;
+    if (const auto kept = state.parsed_objects.find(value.ref_number()); kept != state.parsed_objects.end())
+        return kept->second.is_null();
+    const std::string_view text = find_object(state, value.ref_number());
+    if (const auto header = read_object_header(text, 0)) {
+        const std::size_t at = skip_white_space(text, header->body);
+        if (at < text.size() && (text[at] == '<' || text[at] == '[')) return false;
+    }
+    return cached_object(state, value.ref_number()).is_null();
 }
 
-const pdf_object* entry_held(const reader_state& state, const pdf_object& node, std::string_view key) {
+bool is_box(std::string_view key) { return key.ends_with("Box"); }
+
+// A box that no reader can read as four numbers ("[0 0 1e20 842]": "1e20"
+// is no PDF number) is none: poppler takes the node's box in its place.
+bool unreadable_box(reader_state& state, std::string_view key, const pdf_object& value) {
+    if (!is_box(key)) return false;
+    const auto open = [&state](const pdf_object& v) -> const pdf_object& { return resolved(state, v); };
+    return !read_rect(value, open, true);
+}
+
+const pdf_object* entry_held(reader_state& state, const pdf_object& node, std::string_view key) {
     const pdf_object* value = node.get(key);
-    return value && !reads_null(state, *value) ? value : nullptr;
+    return value && !reads_null(state, *value) && !unreadable_box(state, key, *value) ? value : nullptr;
 }
 
 // The same for the walk up the tree, which tells of an object it names
@@ -47,7 +68,7 @@ const pdf_object* entry_held(reader_state& state, const pdf_object& node, std::s
     // The key is looked up once: every page climbs for each of its attributes.
     const pdf_object* value = node.get(key);
     if (!value) return nullptr;
-    if (!reads_null(state, *value)) return value;
+    if (!reads_null(state, *value)) return unreadable_box(state, key, *value) ? nullptr : value;
     if (value->is_reference()) get_object(state, value->ref_number(), user);
     return nullptr;
 }
@@ -157,6 +178,8 @@ const pdf_object* page_view::held(const pdf_object& page, std::string_view key) 
     return entry_held(state_, page, key);
 }
 
+bool page_view::reads_null(const pdf_object& value) const { return pdf::reads_null(state_, value); }
+
 const pdf_object* page_view::inherited(std::string_view key) const {
     if (!climbed_) climb();
     for (std::size_t k = 0; k < attributes.size(); ++k)
@@ -201,9 +224,7 @@ int page_view::own_turn() const {
 
 page_boxes page_view::boxes() const {
     page_boxes out;
-    // Read as the parsed values they are. A box found is its node's even
-    // when it cannot be read: a damaged box does not let an ancestor's show
-    // through.
+    // Read as the parsed values they are; a box found can be read (held).
     const auto open = [this](const pdf_object& value) -> const pdf_object& { return this->open(value); };
     // A damaged box's stray "(" must not hide the numbers after it (the
     // parser has already passed over a comment).

@@ -67,11 +67,15 @@ public:
     const pdf_object& dictionary() const { return *page_; }
 
     // Entry `key` of `page` (the view's own dictionary, or as a tool's
-    // edit left it) as a value of its own: nullptr when it is absent or
-    // reads null (null, or a reference to a number or generation the
-    // file's table does not hold), which is an absent key to every reader.
+    // edit left it) as a value of its own: nullptr when it is absent, reads
+    // null (reads_null), or is a box no reader can read as four numbers,
+    // each of which is an absent key to every reader.
     const pdf_object* held(const pdf_object& page, std::string_view key) const;
     const pdf_object* held(std::string_view key) const { return held(*page_, key); }
+    // Whether `value` reads null: null, or a reference to a number or
+    // generation the file's table does not hold, or to an object whose
+    // value is null.
+    bool reads_null(const pdf_object& value) const;
 
     // `key` (one of `attributes`) as the page or its nearest ancestor
     // writes it, a reference not followed; nullptr when no node of the

@@ -51,6 +51,18 @@ std::string refused_parms(const filter_parms& p) {
     return "/Columns " + std::to_string(p.columns);
 }
 
+// A filter's name as its decoder knows it: the short names of inline
+// images ("/Fl", "/AHx") stand for the filters they abbreviate wherever a
+// filter is named, as qpdf, poppler and MuPDF read them.
+std::string full_filter_name(std::string_view name) {
+    static constexpr std::pair<std::string_view, std::string_view> abbreviations[] = {
+        {"AHx", "ASCIIHexDecode"}, {"A85", "ASCII85Decode"},  {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"},
+        {"RL", "RunLengthDecode"}, {"CCF", "CCITTFaxDecode"}, {"DCT", "DCTDecode"}};
+    for (const auto& [short_name, full] : abbreviations)
+        if (base::same_text(name, short_name)) return std::string(full);
+    return std::string(name);
+}
+
 }  // namespace
 
 bool takes_parms(std::string_view filter) {
@@ -78,13 +90,13 @@ void read_stream_coding(const pdf_object& stream, const coding_resolver& resolve
     const pdf_object* parms = entry("DecodeParms");
     std::size_t parms_takers = 0;
     for (const auto& [value, k] : given)
-        if (value->is_name() && takes_parms(value->name_text())) ++parms_takers;
+        if (value->is_name() && takes_parms(full_filter_name(value->name_text()))) ++parms_takers;
     for (const auto& [value, k] : given) {
         // A missing object reads as null, and so as no filter at all.
         if (value->is_null()) continue;
         // What is no name cannot be decoded: it is refused by its text.
         std::string name =
-            value->is_name() ? std::string(value->name_text()) : one_line_value(value->write());
+            value->is_name() ? full_filter_name(value->name_text()) : one_line_value(value->write());
         const pdf_object* own = nullptr;
         if (parms && parms->is_array()) {
             if (k < parms->items().size()) own = &resolve(parms->items()[k]);

@@ -36,10 +36,12 @@ using coding_resolver = std::function<const pdf_object&(const pdf_object&)>;
 
 // The filters and parameters of a stream's dictionary, read as values: a
 // name, an array, or either by reference, items by reference too, names
-// with "#" escapes decoded; parameters paired with the filters by position
-// (a dictionary, or an array of one, goes with a lone filter), null for
-// none. A filter that is no name stands by its text. References are
-// followed through the reader's cache.
+// with "#" escapes decoded and a short name ("/Fl", "/AHx", "/A85",
+// "/LZW", "/RL", "/CCF", "/DCT") read as the filter it stands for;
+// parameters paired with the filters by position (a dictionary, or an
+// array of one, goes with a lone filter), null for none. A filter that is
+// no name stands by its text. References are followed through the
+// reader's cache.
 void read_stream_coding(reader_state& state, const pdf_object& stream, stream_coding& coding);
 // The same with references followed by `resolve`: a cross-reference
 // stream's coding, read before there is an index to look anything up in,

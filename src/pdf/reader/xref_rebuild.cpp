@@ -20,11 +20,9 @@ namespace orvane::pdf::detail {
 namespace {
 
 // The part of an object text before its stream data, where its dictionary's
-// /Type stands.
-std::string_view head_of(std::string_view text) {
-    const std::size_t keyword = text.find("stream");
-    return text.substr(0, keyword == std::string_view::npos ? text.size() : keyword);
-}
+// /Type stands: up to the "stream" keyword after the dictionary's value,
+// never the first bytes that spell it ("(upstream)" before /Type).
+std::string_view head_of(std::string_view text) { return text.substr(0, value_head_end(text)); }
 
 // Whether the object `number` is a dictionary whose /Type is the name
 // `type`, as its parsed value gives it (escapes decoded: /Obj#53tm is an

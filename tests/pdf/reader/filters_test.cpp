@@ -90,9 +90,9 @@ TEST(decode_stream, picks_the_decoder_by_name_regardless_of_case) {
     }
 }
 
-// A name no decoder knows (the inline-image abbreviations, the image
-// filters, a name kept with its slash, an empty name) is refused by its
-// name, and nothing is decoded.
+// A name no decoder knows (a short name not read as its filter first, the
+// image filters, a name kept with its slash, an empty name) is refused by
+// its name, and nothing is decoded.
 TEST(decode_stream, unknown_names_are_refused_by_their_name) {
     for (const char* name : {"/FlateDecode", "Fl", "AHx", "A85", "LZW", "RL", "DCTDecode", "CCITTFaxDecode",
                              "JBIG2Decode", "JPXDecode", "Crypt", "/LZWDecode"}) {
@@ -105,6 +105,59 @@ TEST(decode_stream, unknown_names_are_refused_by_their_name) {
     EXPECT_FALSE(empty.ok);
     EXPECT_EQ(empty.refused, "/");
     EXPECT_EQ(empty.bytes, "");
+}
+
+// The short names of inline images, wherever a stream's dictionary names
+// them, are read as the filters they stand for, as qpdf, poppler and MuPDF
+// read them; their data decode as the full names' do.
+TEST(decode_stream, short_names_are_read_as_the_filters_they_stand_for) {
+    const std::string data = "Hello, filters";
+    const std::string hex = "48656c6c6f2c2066696c74657273>";
+    std::string hex_of_flate;
+    for (const unsigned char c : deflate(data)) {
+        static const char digits[] = "0123456789abcdef";
+        hex_of_flate += digits[c >> 4];
+        hex_of_flate += digits[c & 15];
+    }
+    const struct {
+        const char* filter;
+        std::vector<std::string> read;
+        std::string encoded;
+    } cases[] = {
+        {"/Fl", {"FlateDecode"}, deflate(data)},
+        {"/AHx", {"ASCIIHexDecode"}, hex},
+        {"/A85", {"ASCII85Decode"}, "<~" + ascii85_encode(data) + "~>"},
+        {"/LZW", {"LZWDecode"}, lzw_encode(data).bytes},
+        {"/RL", {"RunLengthDecode"}, std::string("\x0d") + data + "\x80"},
+        {"[/AHx /Fl]", {"ASCIIHexDecode", "FlateDecode"}, hex_of_flate + ">"},
+        {"/fl", {"FlateDecode"}, deflate(data)},
+    };
+    const coding_resolver as_given = [](const pdf_object& v) -> const pdf_object& { return v; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const pdf_object stream = pdf_object::parse_owned(std::string("<< /Filter ") + c.filter + " >>");
+        stream_coding coding;
+        read_stream_coding(stream, as_given, coding);
+        EXPECT_EQ(coding.filters, c.read);
+        const opened_stream r = decode_stream(c.encoded, coding);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.bytes, data);
+    }
+    // The image filters no decoder undoes are refused by their full names.
+    for (const auto& [filter, name] : {std::pair{"/CCF", "CCITTFaxDecode"}, std::pair{"/DCT", "DCTDecode"}}) {
+        stream_coding coding;
+        read_stream_coding(pdf_object::parse_owned(std::string("<< /Filter ") + filter + " >>"), as_given,
+                           coding);
+        EXPECT_EQ(coding.filters, std::vector<std::string>{name});
+        EXPECT_EQ(refused_filter(coding), name);
+    }
+    // A predictor goes with a short Flate as with the full name.
+    stream_coding predicted;
+    read_stream_coding(
+        pdf_object::parse_owned("<< /Filter /Fl /DecodeParms << /Predictor 12 /Columns 4 >> >>"), as_given,
+        predicted);
+    ASSERT_EQ(predicted.decoding.size(), 1u);
+    EXPECT_EQ(predicted.decoding.front().predictor, 12);
 }
 
 // ---------------------------------------------------------------- Flate

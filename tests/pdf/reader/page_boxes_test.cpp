@@ -80,15 +80,16 @@ TEST(read_page_boxes, takes_each_box_from_the_nearest_node_that_has_it) {
     const page_boxes b = read_page_boxes(r.state, 3, r.port);
     EXPECT_EQ(text_of(b.media), "0 0 595.28 841.89");
     EXPECT_EQ(text_of(b.crop), "-10 3 600 835");
-    // The page's own damaged bleed box hides its parent's.
-    EXPECT_EQ(text_of(b.bleed), "none");
+    // The page's own bleed box, which no reader can read as four numbers,
+    // is none: its parent's shows through.
+    EXPECT_EQ(text_of(b.bleed), "5 5 590 836");
     EXPECT_EQ(text_of(b.trim), "10 10 580 830");
     EXPECT_EQ(text_of(b.art), "20 20 500 700");
     EXPECT_EQ(b.turn, 90);
-    EXPECT_EQ(b.shown().text(), "0 3 595.28 835");
-    EXPECT_EQ(b.displayed().text(), "3 0 835 595.28");
+    EXPECT_EQ(b.shown().text(), "5 5 590 835");
+    EXPECT_EQ(b.displayed().text(), "5 5 835 590");
     ASSERT_EQ(r.state.page_dim.size(), 1u);
-    EXPECT_EQ(r.state.page_dim[0].text(), "3 0 835 595.28");
+    EXPECT_EQ(r.state.page_dim[0].text(), "5 5 835 590");
     EXPECT_TRUE(r.port.messages.empty());
 }
 

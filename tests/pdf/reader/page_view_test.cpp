@@ -96,6 +96,57 @@ TEST(page_view, takes_each_attribute_from_the_nearest_node_that_holds_it) {
          "180",
          "0 0 10 20",
          180},
+        {"a reference to an object that holds null is no entry",
+         {{1, catalog},
+          {2,
+           "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 595 842] /Rotate 90 /Resources << /A 1 >> "
+           ">>"},
+          {3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox 9 0 R /CropBox 9 0 R /Rotate 9 0 R /Resources 9 0 R >>"},
+          {9, "null"}},
+         "<< /A 1 >>",
+         "[0 0 595 842]",
+         "",
+         "90",
+         "0 0 595 842",
+         90},
+        {"a box no reader can read as four numbers is none",
+         {{1, catalog},
+          {2,
+           "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 595 842] /CropBox [10 10 500 800] "
+           "/Rotate 180 >>"},
+          {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1e20 842] /CropBox [0 0 /W 5] >>"}},
+         "",
+         "[0 0 595 842]",
+         "[10 10 500 800]",
+         "180",
+         "10 10 500 800",
+         180},
+        {"a /Parent that names nothing: the node that lists the page gives",
+         {{1, catalog},
+          {2,
+           "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 595 842] /Rotate 270 /Resources << /A 1 >> "
+           ">>"},
+          {3, "<< /Type /Page /Parent 99 0 R >>"}},
+         "<< /A 1 >>",
+         "[0 0 595 842]",
+         "",
+         "270",
+         "0 0 595 842",
+         270},
+        {"a /Parent that names another node: the node that lists the page gives",
+         {{1, catalog},
+          {2, "<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 595 842] >>"},
+          {4, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 /Rotate 90 >>"},
+          {5, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R] /Count 1 /Rotate 180 /MediaBox [0 0 10 10] >>"},
+          {6, "<< /Type /Page /Parent 5 0 R >>"},
+          {3, "<< /Type /Page /Parent 5 0 R >>"}},
+         "",
+         "[0 0 595 842]",
+         "",
+         "90",
+         "0 0 595 842",
+         90},
     };
     for (const auto& c : cases) {
         read_result r;
@@ -194,18 +245,23 @@ TEST(page_view, every_way_of_writing_a_quarter_turn_reads_as_90) {
     }
 }
 
-// A node the index cannot give says so once, however many pages climb to it.
-TEST(page_view, a_missing_ancestor_is_reported_once) {
+// A /Parent that names a number the file lacks, of pages and of a node,
+// is the node that lists them, as qpdf, poppler and MuPDF draw them: the
+// pages take that node's box, and the number is never looked for.
+TEST(page_view, a_parent_that_names_nothing_is_the_node_that_lists_it) {
     read_result r;
     analyze_file(r, classic_pdf({{1, catalog},
-                                 {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 9 9] >>"},
+                                 {2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 3 /MediaBox [0 0 9 9] >>"},
+                                 {5, "<< /Type /Pages /Parent 8 0 R /Kids [4 0 R] /Count 1 /Rotate 90 >>"},
                                  {3, "<< /Type /Page /Parent 8 0 R >>"},
                                  {4, "<< /Type /Page /Parent 8 0 R >>"}},
                                 1));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.port.messages, std::vector<std::string>{"8 Object not found"});
-    EXPECT_EQ(page_view(r.state, 4, r.port).inherited("MediaBox"), nullptr);
-    EXPECT_EQ(r.port.messages.size(), 1u);
+    EXPECT_EQ(page_view(r.state, 3, r.port).boxes().shown().text(), "0 0 9 9");
+    EXPECT_EQ(page_view(r.state, 3, r.port).turn(), 0);
+    EXPECT_EQ(page_view(r.state, 4, r.port).boxes().shown().text(), "0 0 9 9");
+    EXPECT_EQ(page_view(r.state, 4, r.port).turn(), 90);
+    EXPECT_TRUE(r.port.messages.empty()) << r.port.messages.front();
 }
 
 // The one walk up /Parent: each ancestor once, nearest first, ending at the
