@@ -47,32 +47,21 @@ std::optional<std::int64_t> carry_page_labels(carry_context& context) {
         any = any || labels[s].has_value();
     }
     if (!any) return std::nullopt;
-    pdf_object nums = pdf_object::array(made_blanks::between);
-    std::optional<page_label> before;
-    for (std::size_t k = 0; k < context.pages.size(); ++k) {
-        const carry_page& at = context.pages[k];
-        page_label label;
+    std::vector<page_label> shown;
+    shown.reserve(context.pages.size());
+    for (const carry_page& at : context.pages) {
         const auto& list = labels[at.source];
         if (list && at.page < static_cast<int>(list->size())) {
-            label = (*list)[static_cast<std::size_t>(at.page)];
+            shown.push_back((*list)[static_cast<std::size_t>(at.page)]);
         } else {
             // A page without a label shows its page number.
-            label.style = "/D";
-            label.number = at.page + 1;
+            page_label number;
+            number.style = "/D";
+            number.number = at.page + 1;
+            shown.push_back(std::move(number));
         }
-        if (!before || !label.follows(*before)) {
-            pdf_object entry = pdf_object::dictionary(made_blanks::between);
-            if (label.style) entry.set("S", pdf_object::name(std::string_view(*label.style).substr(1)));
-            if (label.prefix) entry.set("P", pdf_object::string_of(*label.prefix));
-            if (label.style && label.number != 1) entry.set("St", pdf_object::integer(label.number));
-            nums.push_back(pdf_object::integer(static_cast<std::int64_t>(k)));
-            nums.push_back(std::move(entry));
-        }
-        before = label;
     }
-    pdf_object tree = pdf_object::dictionary(made_blanks::between);
-    tree.set("Nums", std::move(nums));
-    return out.make(std::move(tree));
+    return out.make(page_labels_tree(shown));
 }
 
 }  // namespace orvane::pdf
