@@ -59,6 +59,15 @@ run_result run_program(const std::vector<std::string>& argv) {
     return r;
 }
 
+std::optional<std::string> pypdf_python() {
+    static const std::optional<std::string> python = []() -> std::optional<std::string> {
+        for (const char* p : {"python3", "/usr/bin/python3"})
+            if (run_program({p, "-c", "import pypdf"}).exit_code == 0) return p;
+        return std::nullopt;
+    }();
+    return python;
+}
+
 void write_bytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -354,13 +354,7 @@ std::vector<std::string> listed_fields(const test::json_value& doc) {
 // The fields pypdf lists, one name a line; nullopt where pypdf is not
 // installed.
 std::optional<std::string> pypdf_fields(const fs::path& file) {
-    // The system's Python, where the distribution installs pypdf, when the
-    // first on the path lacks it.
-    static const std::optional<std::string> python = []() -> std::optional<std::string> {
-        for (const char* p : {"python3", "/usr/bin/python3"})
-            if (test::run_program({p, "-c", "import pypdf"}).exit_code == 0) return p;
-        return std::nullopt;
-    }();
+    const std::optional<std::string> python = test::pypdf_python();
     if (!python) return std::nullopt;
     return test::run_program(
                {*python, "-c",
