@@ -179,14 +179,24 @@ std::string qpdf_outline(const test::json_value& doc) {
 // with a /Parent (qpdf), no link MuPDF cannot follow.
 TEST(carried_outline, every_step_keeps_an_outline_that_leads_astray_as_the_items_it_holds) {
     const test::temp_folder dir;
-    const auto in = dir / "astray.pdf";
-    test::write_bytes(in, astray_outline_pdf());
-    EXPECT_QPDF_CHECK_OK(in);
+    // As written by hand and as a producer that packs its objects in
+    // object streams writes it.
+    const std::vector<std::string> forms = {
+        astray_outline_pdf(), test::to_form(astray_outline_pdf(), test::pdf_form::object_streams)};
+    for (std::size_t f = 0; f < forms.size(); ++f) {
+        const auto in = dir / ("astray" + std::to_string(f) + ".pdf");
+        test::write_bytes(in, forms[f]);
+        EXPECT_QPDF_CHECK_OK(in);
+    }
     int run = 0, kept = 0;
     test::for_each_page_step(
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            for (const fs::path& out : test::step_outputs_of_bytes(tools, word, line, astray_outline_pdf(),
-                                                                   dir / std::to_string(++run), false)) {
+            std::vector<fs::path> outs;
+            for (const std::string& form : forms)
+                for (fs::path& out :
+                     test::step_outputs_of_bytes(tools, word, line, form, dir / std::to_string(++run), false))
+                    outs.push_back(std::move(out));
+            for (const fs::path& out : outs) {
                 SCOPED_TRACE(out.filename().string());
                 const auto check = test::qpdf_check(out);
                 EXPECT_EQ(check.exit_code, 0) << check.output;
@@ -206,7 +216,7 @@ TEST(carried_outline, every_step_keeps_an_outline_that_leads_astray_as_the_items
                 EXPECT_EQ(test::destination_warnings(out), "");
             }
         });
-    EXPECT_GE(kept, 10);
+    EXPECT_GE(kept, 20);
 }
 
 }  // namespace
