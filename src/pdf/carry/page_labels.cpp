@@ -157,4 +157,30 @@ std::optional<pdf_object> carried_page_labels(reader_state& state, const std::ve
     return page_labels_tree(labels);
 }
 
+std::optional<pdf_object> carried_page_labels(const std::vector<reader_state*>& sources,
+                                              const std::vector<labelled_page>& shown) {
+    std::vector<std::optional<std::vector<page_label>>> read(sources.size());
+    bool any = false;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        read[s] = read_page_labels(*sources[s]);
+        any = any || read[s].has_value();
+    }
+    if (!any) return std::nullopt;
+    std::vector<page_label> labels;
+    labels.reserve(shown.size());
+    for (const labelled_page& at : shown) {
+        const auto* list = at.source < read.size() && read[at.source] ? &*read[at.source] : nullptr;
+        if (list && at.page >= 0 && static_cast<std::size_t>(at.page) < list->size()) {
+            labels.push_back((*list)[static_cast<std::size_t>(at.page)]);
+        } else {
+            // A page without a label shows its page number.
+            page_label number;
+            number.style = "/D";
+            number.number = at.page + 1;
+            labels.push_back(std::move(number));
+        }
+    }
+    return page_labels_tree(labels);
+}
+
 }  // namespace orvane::pdf

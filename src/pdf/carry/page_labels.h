@@ -62,4 +62,17 @@ pdf_object page_labels_tree(const std::vector<page_label>& labels);
 // the source has no labels.
 std::optional<pdf_object> carried_page_labels(reader_state& state, const std::vector<std::int64_t>& shown);
 
+// One output page of a file made of several sources: page `page` (from 0)
+// of source `source`.
+struct labelled_page {
+    std::size_t source = 0;
+    std::int64_t page = 0;
+};
+
+// The same for output pages taken from several sources (combine, document
+// pages): a page of a source without labels shows its page number there;
+// nullopt when no source has labels.
+std::optional<pdf_object> carried_page_labels(const std::vector<reader_state*>& sources,
+                                              const std::vector<labelled_page>& shown);
+
 }  // namespace orvane::pdf

@@ -40,28 +40,15 @@ std::string string_bytes(const pdf_object* value) {
 
 std::optional<std::int64_t> carry_page_labels(carry_context& context) {
     library_output& out = context.out;
-    std::vector<std::optional<std::vector<page_label>>> labels(out.source_count());
-    bool any = false;
-    for (std::size_t s = 0; s < out.source_count(); ++s) {
-        labels[s] = read_page_labels(out.source(s));
-        any = any || labels[s].has_value();
-    }
-    if (!any) return std::nullopt;
-    std::vector<page_label> shown;
+    std::vector<reader_state*> sources;
+    sources.reserve(out.source_count());
+    for (std::size_t s = 0; s < out.source_count(); ++s) sources.push_back(&out.source(s));
+    std::vector<labelled_page> shown;
     shown.reserve(context.pages.size());
-    for (const carry_page& at : context.pages) {
-        const auto& list = labels[at.source];
-        if (list && at.page < static_cast<int>(list->size())) {
-            shown.push_back((*list)[static_cast<std::size_t>(at.page)]);
-        } else {
-            // A page without a label shows its page number.
-            page_label number;
-            number.style = "/D";
-            number.number = at.page + 1;
-            shown.push_back(std::move(number));
-        }
-    }
-    return out.make(page_labels_tree(shown));
+    for (const carry_page& at : context.pages) shown.push_back({at.source, at.page});
+    auto tree = carried_page_labels(sources, shown);
+    if (!tree) return std::nullopt;
+    return out.make(std::move(*tree));
 }
 
 }  // namespace orvane::pdf
