@@ -66,6 +66,15 @@ run_result run_program(const std::vector<std::string>& argv) {
     return r;
 }
 
+std::optional<std::string> pypdf_python() {
+    static const std::optional<std::string> python = []() -> std::optional<std::string> {
+        for (const char* p : {"python3", "/usr/bin/python3"})
+            if (run_program({p, "-c", "import pypdf"}).exit_code == 0) return p;
+        return std::nullopt;
+    }();
+    return python;
+}
+
 void write_bytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -276,13 +285,7 @@ std::vector<std::string> words_off_their_pages(const fs::path& pdf) {
 }
 
 std::optional<std::string> pypdf_fields(const std::filesystem::path& file) {
-    // The system's Python, where the distribution installs pypdf, when the
-    // first on the path lacks it.
-    static const std::optional<std::string> python = []() -> std::optional<std::string> {
-        for (const char* p : {"python3", "/usr/bin/python3"})
-            if (run_program({p, "-c", "import pypdf"}).exit_code == 0) return p;
-        return std::nullopt;
-    }();
+    const std::optional<std::string> python = pypdf_python();
     if (!python) return std::nullopt;
     return run_program({*python, "-c",
                         "import sys, pypdf\n"

@@ -32,6 +32,11 @@ struct run_result {
 // Runs a program with arguments (no shell), collecting its output.
 run_result run_program(const std::vector<std::string>& argv);
 
+// The Python that has pypdf, an outside reader tests ask: the first on
+// the path, else the system's, where the distribution installs it;
+// nullopt where neither has it.
+std::optional<std::string> pypdf_python();
+
 void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 std::string read_bytes(const std::filesystem::path& file);
 

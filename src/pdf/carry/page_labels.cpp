@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/limits.h"
-#include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
@@ -46,16 +45,22 @@ void gather_entries(reader_state& state, const pdf_object& node, int depth,
 
 page_label label_at(reader_state& state, const pdf_object& value) {
     page_label label;
-    const std::string_view style = entry_of(state, value, "S").source();
-    if (!style.empty() && style.front() == '/') label.style = std::string(style);
-    const std::string_view prefix = entry_of(state, value, "P").source();
-    if (!prefix.empty() && (prefix.front() == '(' || prefix.front() == '<'))
-        label.prefix = string_token_bytes(prefix);
+    // A style is the name as it reads: "/#52" is /R.
+    if (const pdf_object& style = entry_of(state, value, "S"); style.is_name())
+        label.style = "/" + std::string(style.name_text());
+    if (const pdf_object& prefix = entry_of(state, value, "P"); prefix.is_string())
+        label.prefix =
+            string_token_bytes(prefix.source().empty() ? prefix.write() : std::string(prefix.source()));
     if (const auto start = entry_of(state, value, "St").as_int()) label.number = *start;
     return label;
 }
 
-std::string hex_string(const std::string& bytes) {
+// A prefix as a string token: the literal a reader reads most plainly
+// where every byte is printable ASCII, else its bytes in hexadecimal (a
+// UTF-16 prefix, its byte order mark first).
+pdf_object prefix_string(const std::string& bytes) {
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+    if (plain) return pdf_object::string_of(bytes);
     static const char digits[] = "0123456789ABCDEF";
     std::string out = "<";
     for (const char c : bytes) {
@@ -63,7 +68,7 @@ std::string hex_string(const std::string& bytes) {
         out += digits[b >> 4];
         out += digits[b & 15];
     }
-    return out + ">";
+    return pdf_object::string_text(out + ">");
 }
 
 }  // namespace
@@ -111,6 +116,33 @@ std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
     return labels;
 }
 
+pdf_object page_labels_tree(const std::vector<page_label_range>& ranges) {
+    pdf_object nums = pdf_object::array(made_blanks::between, 2 * ranges.size());
+    for (const page_label_range& range : ranges) {
+        const page_label& label = range.label;
+        pdf_object entry = pdf_object::dictionary(made_blanks::between);
+        if (label.style) entry.add("S", pdf_object::name(std::string_view(*label.style).substr(1)));
+        if (label.prefix) entry.add("P", prefix_string(*label.prefix));
+        if (label.number != 1) entry.add("St", pdf_object::integer(label.number));
+        nums.push_back(pdf_object::integer(range.start));
+        nums.push_back(std::move(entry));
+    }
+    pdf_object value = pdf_object::dictionary(made_blanks::between);
+    value.add("Nums", std::move(nums));
+    return value;
+}
+
+pdf_object page_labels_tree(const std::vector<page_label>& labels) {
+    std::vector<page_label_range> ranges;
+    for (const std::size_t k : label_range_starts(labels)) {
+        page_label label = labels[k];
+        // A range without a style shows no number: its start says nothing.
+        if (!label.style) label.number = 1;
+        ranges.push_back({static_cast<std::int64_t>(k), std::move(label)});
+    }
+    return page_labels_tree(ranges);
+}
+
 std::optional<pdf_object> carried_page_labels(reader_state& state, const std::vector<std::int64_t>& shown) {
     const auto source = read_page_labels(state);
     if (!source) return std::nullopt;
@@ -122,20 +154,33 @@ std::optional<pdf_object> carried_page_labels(reader_state& state, const std::ve
         else
             labels.emplace_back();  // an inserted page: no style, no prefix
     }
-    pdf_object nums = pdf_object::array(made_blanks::between);
-    for (const std::size_t k : label_range_starts(labels)) {
-        const page_label& label = labels[k];
-        pdf_object range = pdf_object::dictionary(made_blanks::between);
-        // A style is kept as the name the source wrote, "#" escapes and all.
-        if (label.style && !label.style->empty()) range.add("S", pdf_object::name(label.style->substr(1)));
-        if (label.prefix) range.add("P", pdf_object::string_text(hex_string(*label.prefix)));
-        if (label.style && label.number != 1) range.add("St", pdf_object::integer(label.number));
-        nums.push_back(pdf_object::integer(static_cast<std::int64_t>(k)));
-        nums.push_back(std::move(range));
+    return page_labels_tree(labels);
+}
+
+std::optional<pdf_object> carried_page_labels(const std::vector<reader_state*>& sources,
+                                              const std::vector<labelled_page>& shown) {
+    std::vector<std::optional<std::vector<page_label>>> read(sources.size());
+    bool any = false;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        read[s] = read_page_labels(*sources[s]);
+        any = any || read[s].has_value();
     }
-    pdf_object value = pdf_object::dictionary(made_blanks::between);
-    value.add("Nums", std::move(nums));
-    return value;
+    if (!any) return std::nullopt;
+    std::vector<page_label> labels;
+    labels.reserve(shown.size());
+    for (const labelled_page& at : shown) {
+        const auto* list = at.source < read.size() && read[at.source] ? &*read[at.source] : nullptr;
+        if (list && at.page >= 0 && static_cast<std::size_t>(at.page) < list->size()) {
+            labels.push_back((*list)[static_cast<std::size_t>(at.page)]);
+        } else {
+            // A page without a label shows its page number.
+            page_label number;
+            number.style = "/D";
+            number.number = at.page + 1;
+            labels.push_back(std::move(number));
+        }
+    }
+    return page_labels_tree(labels);
 }
 
 }  // namespace orvane::pdf

@@ -40,39 +40,15 @@ std::string string_bytes(const pdf_object* value) {
 
 std::optional<std::int64_t> carry_page_labels(carry_context& context) {
     library_output& out = context.out;
-    std::vector<std::optional<std::vector<page_label>>> labels(out.source_count());
-    bool any = false;
-    for (std::size_t s = 0; s < out.source_count(); ++s) {
-        labels[s] = read_page_labels(out.source(s));
-        any = any || labels[s].has_value();
-    }
-    if (!any) return std::nullopt;
-    pdf_object nums = pdf_object::array(made_blanks::between);
-    std::optional<page_label> before;
-    for (std::size_t k = 0; k < context.pages.size(); ++k) {
-        const carry_page& at = context.pages[k];
-        page_label label;
-        const auto& list = labels[at.source];
-        if (list && at.page < static_cast<int>(list->size())) {
-            label = (*list)[static_cast<std::size_t>(at.page)];
-        } else {
-            // A page without a label shows its page number.
-            label.style = "/D";
-            label.number = at.page + 1;
-        }
-        if (!before || !label.follows(*before)) {
-            pdf_object entry = pdf_object::dictionary(made_blanks::between);
-            if (label.style) entry.set("S", pdf_object::name(std::string_view(*label.style).substr(1)));
-            if (label.prefix) entry.set("P", pdf_object::string_of(*label.prefix));
-            if (label.style && label.number != 1) entry.set("St", pdf_object::integer(label.number));
-            nums.push_back(pdf_object::integer(static_cast<std::int64_t>(k)));
-            nums.push_back(std::move(entry));
-        }
-        before = label;
-    }
-    pdf_object tree = pdf_object::dictionary(made_blanks::between);
-    tree.set("Nums", std::move(nums));
-    return out.make(std::move(tree));
+    std::vector<reader_state*> sources;
+    sources.reserve(out.source_count());
+    for (std::size_t s = 0; s < out.source_count(); ++s) sources.push_back(&out.source(s));
+    std::vector<labelled_page> shown;
+    shown.reserve(context.pages.size());
+    for (const carry_page& at : context.pages) shown.push_back({at.source, at.page});
+    auto tree = carried_page_labels(sources, shown);
+    if (!tree) return std::nullopt;
+    return out.make(std::move(*tree));
 }
 
 }  // namespace orvane::pdf

@@ -10,6 +10,18 @@ namespace orvane::pdf {
 
 namespace {
 
+// Whether a dictionary a /First or /Next names may be an outline item: a
+// node of another tree (the page tree's root or a page, a name or number
+// tree's node, a field, an annotation) that a damaged outline leads into
+// holds no /Title and a key of its own kind. An item without a title and
+// without such a key stays, as every reader shows it.
+bool is_outline_item(const pdf_object& value) {
+    if (value.has("Title")) return true;
+    for (const std::string_view key : {"Type", "Kids", "Names", "Nums", "Subtype", "FT"})
+        if (value.has(key)) return false;
+    return true;
+}
+
 // The item a pointer names, as the walk takes it: a reference to an object
 // the table holds, not met before, whose value is a dictionary.
 const pdf_object* item_named(reader_state& state, const pdf_object* pointer,
@@ -18,7 +30,7 @@ const pdf_object* item_named(reader_state& state, const pdf_object* pointer,
     if (!ref || ref->number <= 0 || seen.count(ref->number) != 0) return nullptr;
     if (!names_current_object(state, ref->number, ref->generation)) return nullptr;
     const pdf_object& value = cached_object(state, ref->number);
-    if (!value.is_dictionary()) return nullptr;
+    if (!value.is_dictionary() || !is_outline_item(value)) return nullptr;
     named = *ref;
     return &value;
 }

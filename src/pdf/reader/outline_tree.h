@@ -3,8 +3,10 @@
 // /First, each level along /Next, an item's kids (its /First chain) read
 // before the item's next sibling. The walk takes each item once: a chain
 // ends at an item met already anywhere in the outline (or at the outline
-// dictionary), at a value that is no dictionary, and at a reference the
-// table does not hold; so /Prev, /Last, /Parent and /Count are never read
+// dictionary), at a value that is no dictionary, at a dictionary that is
+// no outline item (a node of another tree: no /Title, and a /Type, /Kids,
+// /Names, /Nums, /Subtype or /FT), and at a reference the table does not
+// hold; so /Prev, /Last, /Parent and /Count are never read
 // for where an item stands. Every copy that keeps an outline writes its
 // pointers from this walk, and the library's rebuilt outline reads it.
 

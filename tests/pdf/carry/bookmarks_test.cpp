@@ -4,6 +4,7 @@
 
 #include "pdf/carry/bookmarks.h"
 #include "pdf/carry_test_support.h"
+#include "pdf/reader/outline_tree.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::pdf {
@@ -181,6 +182,49 @@ TEST(outline_walk, title_text_does_not_hide_the_real_keys) {
     EXPECT_NE(out.find("(see /Dest [9 0 R /Fit] /A 3 0 R /Next 99 0 R stream)"), std::string::npos);
     EXPECT_NE(out.find("/Dest [46 0 R /Fit]"), std::string::npos);
     EXPECT_TRUE(f.read.port.messages.empty());
+}
+
+// A pointer that leads out of the outline ends its chain where it leaves:
+// into the page tree's root, a page, a name tree's node, a number tree's
+// node or a field. An item without a title that holds nothing of another
+// tree's node is still an item, as every reader shows it.
+TEST(outline_walk, a_chain_ends_at_what_is_no_outline_item) {
+    struct astray_case {
+        std::string name;
+        std::string (*node)(chain_fixture& f);  // the object the first item's /First and /Next name
+    };
+    const std::vector<astray_case> cases = {
+        {"the page tree's root", [](chain_fixture& f) { return ref(f.builder.pages_root_number()); }},
+        {"a page", [](chain_fixture& f) { return ref(f.page(1)); }},
+        {"a name tree's leaf",
+         [](chain_fixture& f) {
+             return ref(f.builder.add_object("<< /Names [(a) [" + ref(f.page(0)) + " /Fit]] >>"));
+         }},
+        {"a name tree's root", [](chain_fixture& f) { return ref(f.builder.add_object("<< /Kids [] >>")); }},
+        {"a number tree's node",
+         [](chain_fixture& f) { return ref(f.builder.add_object("<< /Nums [0 << /S /D >>] >>")); }},
+        {"a field", [](chain_fixture& f) { return ref(f.builder.add_object("<< /FT /Tx /T (a) >>")); }},
+    };
+    for (const astray_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chain_fixture f(1);
+        const std::string node = c.node(f);
+        f.builder.set_object(f.items[0], "<< /Title (A) /First " + node + " /Last " + node +
+                                             " /Count 1 /Next " + node + " >>");
+        ASSERT_TRUE(f.load());
+        const outline_tree tree = read_outline_tree(f.read.state);
+        ASSERT_EQ(tree.items.size(), 1u);
+        EXPECT_EQ(tree.items[0].object.number, f.items[0]);
+        EXPECT_TRUE(tree.items[0].kids.empty());
+        EXPECT_EQ(tree.shown, 1);
+    }
+    chain_fixture f(3);
+    f.builder.set_object(f.items[0], "<< /Title (A) /Next " + ref(f.items[1]) + " >>");
+    f.builder.set_object(f.items[1],
+                         "<< /Dest [" + ref(f.page(0)) + " /Fit] /Next " + ref(f.items[2]) + " >>");
+    f.builder.set_object(f.items[2], "<< /Title (C) >>");
+    ASSERT_TRUE(f.load());
+    EXPECT_EQ(read_outline_tree(f.read.state).items.size(), 3u);
 }
 
 // The page reference is found by its text: one named in a comment before

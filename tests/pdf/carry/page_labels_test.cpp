@@ -227,6 +227,10 @@ TEST(PageLabels, ReadsDamagedTreesAsAViewerWould) {
          {"/r - 1", "/r - 2", "- - 1", "- - 2", "- - 3", "- - 4"}},
         {"<< /Kids [(<< /Nums [0 << /S /R >>] >>)] >>",
          {"/D - 1", "/D - 2", "/D - 3", "/D - 4", "/D - 5", "/D - 6"}},
+        // Styles read by their names' values: "/#52" is /R, "/#61" /a; a
+        // prefix read by its bytes however it is spelt.
+        {"<< /Nums [0 << /S /#52 /St 3 >> 2 << /S /#61 /P (x\\051) >> 4 << /S /D#20 >>] >>",
+         {"/R - 3", "/R - 4", "/a x) 1", "/a x) 2", "/D  - 1", "/D  - 2"}},
         // Comments and CR line ends between the entries.
         {"<<\r/Nums % ranges\r[0 << /S /A % upper\r/St 2 >>\r3 << /P (x>>) >>]\r>>",
          {"/A - 2", "/A - 3", "/A - 4", "- x>> 1", "- x>> 2", "- x>> 3"}},
@@ -258,6 +262,16 @@ TEST(PageLabels, ReadsDamagedTreesAsAViewerWould) {
     ASSERT_EQ(labels->size(), 2u);
     EXPECT_EQ(text((*labels)[0]), "/r - 1");
     EXPECT_EQ(text((*labels)[1]), "/D - 7");
+    // Written back, each name is escaped only where a byte needs it.
+    {
+        test::read_result escaped;
+        test::analyze_file(
+            escaped, labelled_pdf("<< /Nums [0 << /S /#52 /St 3 >> 1 << /S /r#20x /P <FEFF0041> >>] >>"));
+        ASSERT_TRUE(escaped.ok);
+        const auto carried = pdf::carried_page_labels(escaped.state, {1, 0, -1});
+        ASSERT_TRUE(carried);
+        EXPECT_EQ(carried->write(), "<</Nums [0 <</S /r#20x /P <FEFF0041>>> 1 <</S /R /St 3>> 2 <<>>]>>");
+    }
     // Without labels the tools leave the catalog without them.
     test::read_result plain;
     test::analyze_file(plain, test::simple_pdf(2));

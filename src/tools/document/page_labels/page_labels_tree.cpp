@@ -5,6 +5,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/length.h"
+#include "pdf/carry/page_labels.h"
 #include "pdf/reader/text_string.h"
 
 namespace orvane {
@@ -105,37 +106,30 @@ std::optional<std::string> check_label_pages(const std::vector<label_row>& rows,
 }
 
 pdf::pdf_object page_labels_value(const std::vector<label_row>& rows) {
-    using pdf::made_blanks;
-    using pdf::pdf_object;
     // A number tree's keys must rise: readers search it by halves.
-    std::map<std::int64_t, pdf_object> entries;
+    std::map<std::int64_t, pdf::page_label> entries;
     for (const label_row& row : rows) {
         const auto page = label_whole_number(row.start_page);
         if (!page) continue;
-        pdf_object dict = pdf_object::dictionary(made_blanks::between);
+        pdf::page_label label;
         if (is_prefix_row(row)) {
-            dict.add("P", pdf_object::string_text(pdf::pdf_text_string(row.prefix)));
+            label.prefix = pdf::string_token_bytes(pdf::pdf_text_string(row.prefix));
         } else {
-            if (const auto code = label_style_code(row.type)) dict.add("S", pdf_object::name(*code));
-            if (!row.prefix.empty()) dict.add("P", pdf_object::string_text(pdf::pdf_text_string(row.prefix)));
-            const auto start = label_whole_number(row.start_num).value_or(1);
-            if (start != 1) dict.add("St", pdf_object::integer(start));
+            if (const auto code = label_style_code(row.type)) label.style = "/" + std::string(*code);
+            if (!row.prefix.empty()) label.prefix = pdf::string_token_bytes(pdf::pdf_text_string(row.prefix));
+            label.number = label_whole_number(row.start_num).value_or(1);
         }
-        entries[*page - 1] = std::move(dict);
+        entries[*page - 1] = std::move(label);
     }
     if (!entries.empty() && entries.count(0) == 0) {
-        pdf_object decimal = pdf_object::dictionary(made_blanks::between);
-        decimal.add("S", pdf_object::name("D"));
+        pdf::page_label decimal;
+        decimal.style = "/D";
         entries.emplace(0, std::move(decimal));
     }
-    pdf_object nums = pdf_object::array(made_blanks::between, 2 * entries.size());
-    for (auto& [key, dict] : entries) {
-        nums.push_back(pdf_object::integer(key));
-        nums.push_back(std::move(dict));
-    }
-    pdf_object value = pdf_object::dictionary(made_blanks::between);
-    value.add("Nums", std::move(nums));
-    return value;
+    std::vector<pdf::page_label_range> ranges;
+    ranges.reserve(entries.size());
+    for (auto& [key, label] : entries) ranges.push_back({key, std::move(label)});
+    return pdf::page_labels_tree(ranges);
 }
 
 }  // namespace orvane
