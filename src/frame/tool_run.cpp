@@ -119,7 +119,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     engine.set_several_inputs(inputs.size() > 1);
     std::vector<fs::path> next_files;
     std::string last_mess;
-    bool last_summarized = false;
+    bool summarized = false;
     std::optional<fs::path> first_unwritten;
 
     // The run ends at entry `at`: it and the entries not reached stay in the
@@ -204,11 +204,13 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
             return out;
         }
         if (!written.written && !first_unwritten) first_unwritten = pdf_in;
-        last_summarized = written.written && written.summary;
         if (written.written) {
             ++out.written;
             out.last_output = written.output;
-            if (written.summary) last_mess = written.mess;
+            if (written.summary) {
+                summarized = true;
+                last_mess = written.mess;
+            }
         }
 
         if (!scripting) {
@@ -227,13 +229,15 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     }
     state.files = std::move(next_files);
 
-    // The count is the list's, whatever became of each file; a last file
-    // refused or failing has said why, and nothing follows it.
-    if (last_summarized) {
-        user.message(with_summary_note(
+    // The count is the list's, whatever became of each file. A last file
+    // refused or failing has said why; what the files before it wrote is
+    // still told after it, never left without a word.
+    if (summarized) {
+        out.summary = with_summary_note(
             inputs.size() == 1 ? last_mess
                                : tool.plural_prefix + std::to_string(inputs.size()) + tool.plural_text,
-            engine.summary_note()));
+            engine.summary_note());
+        user.message(out.summary);
     }
     // A run that wrote nothing did not do its step: a replay stops after it.
     if (out.written == 0) note_run_failed(state, first_unwritten.value_or(fs::path()));

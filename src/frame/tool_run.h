@@ -230,6 +230,7 @@ struct run_outcome {
     int written = 0;                    // files written in this run
     std::filesystem::path last_output;  // the last file written in this run; empty for none
     std::vector<file_run> files;        // each entry read or refused, in the list's order
+    std::string summary;                // the summary shown after the files; empty for none
     bool close_window = false;          // a resumed replay step ended: the window closes itself
 };
 
@@ -246,11 +247,11 @@ std::string with_summary_note(std::string summary, std::string_view note);
 
 // Runs the tool over state.files. While a script is recorded or replayed
 // each output takes its input's place in files and a file that fails is
-// dropped, so the next step never takes a stale file. One summary ends the
-// run when its last file was written: the tool's sentence for a single
-// file, else the number of entries in the list (every one of them, written
-// or refused) and the tool's plural text. Only a run that wrote a file
-// records its step while a script is recorded.
+// dropped, so the next step never takes a stale file. One summary ends a
+// run that wrote a file, after the refusals of the files after it: the
+// tool's sentence for a single file, else the number of entries in the list
+// (every one of them, written or refused) and the tool's plural text. Only a
+// run that wrote a file records its step while a script is recorded.
 run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_state& state,
                      base::user_port& user, base::opener_port& opener);
 

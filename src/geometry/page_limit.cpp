@@ -74,6 +74,12 @@ bool page_has_size(double width, double height) {
     return written(width) && written(height);
 }
 
+std::string source_page_text(std::int64_t page, std::string_view file) {
+    std::string t = "Page " + std::to_string(page);
+    if (!file.empty()) t.append(" of ").append(file);
+    return t;
+}
+
 std::string past_format_text(double width, double height, unit u) {
     return past_text(past_format(width, height), page_size_text(width, height, u),
                      shown(format_side, u) + " " + unit_text(u));

@@ -7,8 +7,10 @@
 // instead (page_user_unit), its boxes, content, annotations and
 // destinations all in those units.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "geometry/units.h"
 
@@ -35,8 +37,13 @@ bool format_holds(double width, double height);
 // Whether a page of these sides can show anything: both finite and above 0
 // as its box writes them, with three decimals (a side of 0.0001 pt is
 // written "0.000"). The reader refuses a source page that fails it ("Page 2
-// has no width or height."), so no tool draws, copies or keeps one.
+// of b.pdf has no width or height."), so no tool draws, copies or keeps one.
 bool page_has_size(double width, double height);
+
+// A source page as a refusal of it begins, naming its file where one is
+// known, so a run of several files tells which: "Page 2 of b.pdf" (page
+// from 1), "Page 2" for a file of no name.
+std::string source_page_text(std::int64_t page, std::string_view file);
 
 // The page's size and what keeps it from being written, as a refusal goes
 // on after naming the page: "4e+08 x 297 mm, larger than a PDF page can

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "frame/run_modes.h"
 #include "frame/step_words.h"
@@ -25,6 +26,7 @@ class last_message_port final : public base::user_port {
 public:
     struct file_said {
         std::string last;
+        std::string before_last;  // what was said before `last`
         std::chrono::steady_clock::time_point start;
         std::chrono::steady_clock::time_point end;
     };
@@ -33,7 +35,7 @@ public:
     std::vector<file_said> files;
     void message(std::string_view text) override {
         last = text;
-        if (!files.empty()) files.back().last = text;
+        if (!files.empty()) files.back().before_last = std::exchange(files.back().last, std::string(text));
         inner_.message(text);
     }
     bool question(std::string_view text) override { return inner_.question(text); }
@@ -42,7 +44,7 @@ public:
         if (!text.empty()) {
             const auto now = std::chrono::steady_clock::now();
             if (!files.empty()) files.back().end = now;
-            files.push_back({{}, now, now});
+            files.push_back({{}, {}, now, now});
         }
         inner_.set_file_name(text);
     }
@@ -128,7 +130,14 @@ void run_files(const tool_registry& tools, std::string_view word, std::string_vi
             r.text = timed && !said.files[i].last.empty() ? said.files[i].last : file.mess;
             r.milliseconds = timed ? milliseconds_between(said.files[i].start, said.files[i].end)
                                    : milliseconds_between(start, end);
-            if (i + 1 == run.frame_run.files.size()) r.text = said.last;
+            if (i + 1 == run.frame_run.files.size()) {
+                r.text = said.last;
+                // A last file refused is followed by the summary of what the
+                // files before it wrote: its own text is its refusal.
+                if (!r.ok && timed && !run.frame_run.summary.empty() &&
+                    said.files[i].last == run.frame_run.summary)
+                    r.text = said.files[i].before_last;
+            }
             reports.push_back(std::move(r));
         }
         return;

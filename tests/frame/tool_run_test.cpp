@@ -106,15 +106,18 @@ TEST(run_tool, a_failure_in_the_middle_leaves_the_others_written_and_counts_ever
     EXPECT_EQ(f.state.files.size(), 3u);
 }
 
-// The summary counts the list, refused entries too, and follows only a
-// last file that was written: a last file refused has said why.
-TEST(run_tool, summary_counts_every_entry_and_follows_a_written_last_file) {
+// The summary counts the list, refused entries too, and ends every run
+// that wrote a file: after a last file refused, the files written before it
+// are still told of. A run that wrote nothing has only its refusals.
+TEST(run_tool, summary_counts_every_entry_and_follows_any_written_file) {
     struct row {
         std::vector<bool> good;
         std::vector<std::string> messages;
     };
     const row rows[] = {
-        {{true, true, false}, {"Not a valid PDF."}},
+        {{true, true, false}, {"Not a valid PDF.", "3 files copied."}},
+        {{true, false}, {"Not a valid PDF.", "2 files copied."}},
+        {{true, false, false}, {"Not a valid PDF.", "Not a valid PDF.", "3 files copied."}},
         {{false, false}, {"Not a valid PDF.", "Not a valid PDF."}},
         {{false, true}, {"Not a valid PDF.", "2 files copied."}},
         {{true, false, true}, {"Not a valid PDF.", "3 files copied."}},

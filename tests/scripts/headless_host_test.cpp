@@ -117,6 +117,21 @@ TEST_F(frame_tool_test, the_runner_runs_its_files_as_one_run_and_reports_each) {
               no_engine_message("scale"));
 }
 
+// A last file refused is followed by the summary of what the run wrote:
+// the user hears both, and the runner reports the refused file by its own
+// refusal, the written one by its sentence.
+TEST_F(frame_tool_test, a_last_file_refused_is_reported_by_its_refusal_after_the_summary) {
+    const auto run =
+        run_step_on_all(tools, "rotate", "angle~180", {folder / "a.pdf", folder / "b.pdf"}, user);
+    ASSERT_TRUE(run.error.empty());
+    ASSERT_EQ(run.reports.size(), 2u);
+    EXPECT_TRUE(run.reports[0].ok);
+    EXPECT_EQ(run.reports[0].text, "Copy a_rotated.pdf file created.");
+    EXPECT_FALSE(run.reports[1].ok);
+    EXPECT_EQ(run.reports[1].text, "Not a valid PDF.");
+    EXPECT_EQ(user.messages, (strings{"Not a valid PDF.", "2 files rotated."}));
+}
+
 TEST_F(frame_tool_test, benchmark_driver_reports_each_file) {
     const auto run =
         run_step_on_each(tools, "ROTATE", "angle~180", {folder / "a.pdf", folder / "b.pdf"}, user);

@@ -39,7 +39,7 @@ inline constexpr page_field_by_hand page_fields_by_hand[] = {
     {"add_text", "pg_no", "Selected", "odd_even~0,0,0,1|"},
     {"blank_page", "pg_after", "After pages", "ablanks~1|", page_input::one_pdf, refuses, refuses, refuses,
      takes, takes, "0,2"},
-    {"combine", "after", "Insert after page", "last_insert~1|", page_input::two_pdfs, refuses, refuses,
+    {"combine", "after", "Insert Second PDF after", "last_insert~1|", page_input::two_pdfs, refuses, refuses,
      refuses, refuses, takes, "2"},
     {"combine", "replace_page", "Replace page", "last_replace~1|", page_input::two_pdfs, refuses, refuses,
      takes, refuses, refuses, "2-3"},

@@ -112,13 +112,15 @@ TEST(page_unit_bound, a_page_no_unit_can_write_is_refused_by_every_step) {
     };
     const std::vector<row> rows = {
         {"[0 0 100000000000000000000 100]",
-         "Page 1 is 100000000000000000000 x 100 points, larger than a PDF page can be (at most 1080000000 "
+         "Page 1 of job.pdf is 100000000000000000000 x 100 points, larger than a PDF page can be (at most "
+         "1080000000 "
          "points a side)."},
         {"[0 0 100 1080001500]",
-         "Page 1 is 100 x 1080001500 points, larger than a PDF page can be (at most 1080000000 points a "
+         "Page 1 of job.pdf is 100 x 1080001500 points, larger than a PDF page can be (at most 1080000000 "
+         "points a "
          "side)."},
         {"[0 0 1000000000 0.01]",
-         "Page 1 is 1000000000 x 0.01 points, too narrow for a PDF page of its length."},
+         "Page 1 of job.pdf is 1000000000 x 0.01 points, too narrow for a PDF page of its length."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.box);

@@ -2,11 +2,15 @@
 // parent gives it, one by reference) shows nothing: every step that
 // reads pages refuses the file by that page, in one message, and writes
 // nothing, whichever way the file is written.
+#include <algorithm>
+#include <deque>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
 #include "support/step_pages.h"
 
 namespace orvane {
@@ -63,14 +67,49 @@ TEST(pages_without_size, every_step_refuses_the_file_by_the_page_and_writes_noth
             [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
                 const test::step_pages got =
                     test::run_step_pages(tools, word, line, bytes, test::page_renderer::none);
-                // The steps that read through the library (combine, document
-                // pages) name the file, as it reads several.
-                const bool library = word == "combine" || word == "page";
-                EXPECT_EQ(got.said, library ? "Page 2 of job.pdf has no width or height."
-                                            : "Page 2 has no width or height.");
+                // Named with its file, as every refusal of a page is, by the
+                // house reader and the library alike.
+                EXPECT_EQ(got.said, "Page 2 of job.pdf has no width or height.");
                 EXPECT_TRUE(got.files.empty());
             });
     }
+}
+
+// Of two files the second holds the flat page: the refusal names that file,
+// once, nothing is written for it, and where the first was written the run
+// goes on to say so after the refusal: its last word is never the refusal
+// beside a file written without one.
+TEST(pages_without_size, of_two_files_the_refusal_names_the_second_and_the_first_written_is_told) {
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            test::temp_folder dir;
+            test::pdf_builder good;
+            for (int k = 0; k < 3; ++k) {
+                test::page_spec p;
+                p.media = test::box{0, 0, 595, 842};
+                good.add_page(p);
+            }
+            test::write_bytes(dir / "a.pdf", good.build());
+            test::write_bytes(dir / "b.pdf", flat_second_page(flat_shape::own_media));
+            test::recording_user_port user;
+            user.answers = std::deque<bool>(8, true);
+            scripts::run_step_on_all(tools, word, line, {dir / "a.pdf", dir / "b.pdf"}, user);
+            const std::string refusal = "Page 2 of b.pdf has no width or height.";
+            EXPECT_EQ(std::count(user.messages.begin(), user.messages.end(), refusal), 1)
+                << (user.messages.empty() ? "nothing said" : user.messages.back());
+            bool first_written = false;
+            for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+                const std::string name = e.path().filename().string();
+                if (name == "a.pdf" || name == "b.pdf") continue;
+                EXPECT_NE(name.rfind('b', 0), 0u) << name;
+                EXPECT_QPDF_CHECK_OK(e.path());
+                first_written = first_written || name.rfind('a', 0) == 0;
+            }
+            if (first_written) {
+                ASSERT_FALSE(user.messages.empty());
+                EXPECT_NE(user.messages.back(), refusal);
+            }
+        });
 }
 
 }  // namespace orvane

@@ -85,13 +85,40 @@ private slots:
             << "abc" << 1
             << QStringList{QStringLiteral(
                    "Manual Layout \"abc\": \"bc\" is not a letter and a number of cells (\"P3\", \"L2\").")};
-        // A length field shows what it holds with two decimals once left.
+        // A length field shows what it holds with two decimals once left;
+        // the refusal quotes what was typed.
         QTest::newRow("an overlap longer than its part")
             << "split"
             << "olap"
             << "99999" << 1
             << QStringList{QStringLiteral(
-                   "Overlap \"99999.00\" is longer than part 1 of page 1 (105.00 mm) that it is added to.")};
+                   "Overlap \"99999\" is longer than part 1 of page 1 (105.00 mm) that it is added to.")};
+        QTest::newRow("an overlap a little longer than its part")
+            << "split"
+            << "olap"
+            << "200" << 1
+            << QStringList{QStringLiteral(
+                   "Overlap \"200\" is longer than part 1 of page 1 (105.00 mm) that it is added to.")};
+        QTest::newRow("a tile overlap past the print width")
+            << "tile"
+            << "overlap"
+            << "9999" << 1
+            << QStringList{QStringLiteral("Overlap \"9999\" must be smaller than the print width and the "
+                                          "print height; the print width is 315 mm.")};
+        QTest::newRow("a tile overlap as long as the print width, two files")
+            << "tile"
+            << "overlap"
+            << "315" << 2
+            << QStringList{QStringLiteral("Overlap \"315\" must be smaller than the print width and the "
+                                          "print height; the print width is 315 mm.")};
+        // Within the print area but wider than the A4 pages: each file's.
+        QTest::newRow("a tile overlap wider than the pages, two files")
+            << "tile"
+            << "overlap"
+            << "300" << 2
+            << QStringList{
+                   QStringLiteral("The first page of a.pdf must be wider and higher than Overlap \"300\"."),
+                   QStringLiteral("The first page of b.pdf must be wider and higher than Overlap \"300\".")};
         // Of two files: what holds for both once, what holds for each by
         // the file.
         QTest::newRow("join an empty item, two files")
@@ -103,6 +130,17 @@ private slots:
             << "single_copy"
             << "layout"
             << "R P0 L0" << 2 << QStringList{QStringLiteral("Manual Layout \"R P0 L0\" lays out no cell.")};
+        // A manual layout that a file's pages do not fit is that file's:
+        // each refusal names its file.
+        QTest::newRow("a manual layout the pages do not fit, two files")
+            << "single_copy"
+            << "layout"
+            << "1x9" << 2
+            << QStringList{
+                   QStringLiteral("a.pdf: Manual Layout \"1x9\": 9 columns of 297 mm need 2673 mm; the "
+                                  "print width is 315 mm."),
+                   QStringLiteral("b.pdf: Manual Layout \"1x9\": 9 columns of 297 mm need 2673 mm; the "
+                                  "print width is 315 mm.")};
         QTest::newRow("an overlap past the format, two files")
             << "split"
             << "olap"

@@ -182,7 +182,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         page_view view(state, text, quiet);
         if (const geometry::rect box = page_box(state, view.boxes());
             !page_without_size && !geometry::page_has_size(box.width(), box.height()))
-            page_without_size = "Page " + std::to_string(at.page + 1) + " of " + sources[at.source]->name +
+            page_without_size = geometry::source_page_text(at.page + 1, sources[at.source]->name) +
                                 " has no width or height.";
         pdf_object page = view.dictionary();
         // Its old parent is no object of the output.

@@ -136,12 +136,15 @@ bool analyze(reader_state& state, base::user_port& user) {
     for (std::size_t k = 0; k < state.page_dim.size(); ++k) {
         const geometry::rect& box = state.page_dim[k];
         if (!geometry::format_holds(box.width(), box.height()))
-            return refuse(user, "Page " + std::to_string(k + 1) + " is " +
-                                    geometry::past_format_points_text(box.width(), box.height()) + ".");
+            return refuse(
+                user, geometry::source_page_text(static_cast<std::int64_t>(k) + 1, state.file_name) + " is " +
+                          geometry::past_format_points_text(box.width(), box.height()) + ".");
         // Nor can a page of no width or height (a box [0 0 0 842]) show
         // anything: no tool draws, copies or keeps one.
         if (!geometry::page_has_size(box.width(), box.height()))
-            return refuse(user, "Page " + std::to_string(k + 1) + " has no width or height.");
+            return refuse(user,
+                          geometry::source_page_text(static_cast<std::int64_t>(k) + 1, state.file_name) +
+                              " has no width or height.");
     }
     if (state.options.depth == analysis_depth::page_walk) return true;
 

@@ -66,7 +66,11 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         settings_.auto_rotate = false;
     }
     if (!plan.ok) {
-        user.message(plan.message);
+        // The plan stops on what this file's pages make of the settings (a
+        // manual layout its page size does not fit): of several files it
+        // names the file, as a refusal that holds for every file is told
+        // once, before any file, by check_run.
+        user.message(several_inputs() ? pdf_in.filename().string() + ": " + plan.message : plan.message);
         return outcome;
     }
     if (plate_.chosen() && (plan.layout.sheet_wd > geometry::to_points(plate_.pl_x, u) ||

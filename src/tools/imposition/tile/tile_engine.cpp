@@ -54,6 +54,12 @@ void tile_engine::load_script(base::line_reader& script) {
 
 void tile_engine::write_script(base::line_writer& script) { write_tile_step(script, settings_); }
 
+std::optional<std::string> tile_engine::check_run() {
+    std::string m = tile_settings_refusal(settings_, unit());
+    if (m.empty()) return std::nullopt;
+    return m;
+}
+
 write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                      base::user_port& user) {
     write_outcome outcome;
@@ -66,7 +72,8 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     // made leaves an earlier output as it was.
     std::vector<geometry::rect> boxes = reader_.page_dim;
     boxes.resize(reader_.pages.size());
-    auto plan = plan_tile_pages(boxes, settings_, u, settings_.duplex);
+    auto plan = plan_tile_pages(boxes, settings_, u, settings_.duplex,
+                                several_inputs() ? pdf_in.filename().string() : std::string());
     if (plan.grids.empty()) {
         user.message(plan.message);
         return outcome;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class tile_engine final : public reader_engine {
 public:
     explicit tile_engine(app_state& state);
 
+    // What refuses the settings whatever the files hold, said once for the
+    // run (tile_settings_refusal).
+    std::optional<std::string> check_run() override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
     void load_script(base::line_reader& script) override;

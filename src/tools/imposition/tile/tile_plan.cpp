@@ -7,6 +7,7 @@
 #include "base/limits.h"
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
 #include "sheet_marks/sheet_text.h"
@@ -48,9 +49,10 @@ void fill_grid(tile_grid& g, std::int64_t cols, std::int64_t rows) {
     g.tile_count = cols * rows;
 }
 
-// The grid of one page; `page` names it in a refusal ("The first page").
+// The grid of one page; `page` names it in a refusal ("The first page"),
+// `overlap` the overlap (`Overlap "300"` as typed, where a field gives it).
 tile_plan_result plan_page_grid(double W, double H, double pw, double ph, double ov, bool auto_rotate,
-                                const std::string& page) {
+                                const std::string& page, const std::string& overlap = "the overlap") {
     tile_plan_result result;
     if (!(W > 0) || !(H > 0) || !std::isfinite(W) || !std::isfinite(H)) {
         result.message = page + " has no page size.";
@@ -61,7 +63,7 @@ tile_plan_result plan_page_grid(double W, double H, double pw, double ph, double
         return result;
     }
     if (!(W > ov) || !(H > ov)) {
-        result.message = page + " must be wider and higher than the overlap.";
+        result.message = page + " must be wider and higher than " + overlap + ".";
         return result;
     }
     double cols = tiles_along(W, pw, ov);
@@ -102,31 +104,68 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, double pw
     return plan_page_grid(page_width, page_height, pw, ph, ov, auto_rotate, first_page);
 }
 
-tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u) {
+namespace {
+
+std::string overlap_named(const tile_settings& s) {
+    return geometry::field_and_typed("Overlap", s.overlap.as_typed());
+}
+
+}  // namespace
+
+std::string tile_overlap_refusal(const tile_settings& s, geometry::unit u) {
+    const double ov = s.overlap.magnitude(u);
+    const bool narrow = !(ov < s.prt_wd.magnitude(u));
+    if (!narrow && ov < s.prt_ht.magnitude(u)) return {};
+    // The side it fails against, in the unit the fields hold, so the user
+    // finds both numbers where they typed them.
+    const geometry::held_length& side = narrow ? s.prt_wd : s.prt_ht;
+    return overlap_named(s) + " must be smaller than the print width and the print height; the print " +
+           (narrow ? "width" : "height") + " is " + sheets::length_text(std::abs(side.number(u))) + " " +
+           geometry::unit_text(u) + ".";
+}
+
+std::string tile_settings_refusal(const tile_settings& s, geometry::unit u) {
+    std::string m = tile_settings_table().length_refusal(s, u);
+    if (m.empty()) m = geometry::sheet_past_readers(s.sh_wd.points(u), s.sh_ht.points(u), u);
+    if (m.empty()) m = tile_overlap_refusal(s, u);
+    return m;
+}
+
+namespace {
+
+// The first page's grid from the settings, `page` naming it in a refusal.
+tile_plan_result plan_first_grid(double page_width, double page_height, tile_settings& s, geometry::unit u,
+                                 const std::string& page) {
     // A sheet or print area without size makes no tile, and every length
     // field reads whole or is refused naming it; a sheet no reader shows is
     // refused by name.
-    std::string m = tile_settings_table().length_refusal(s, u);
-    if (m.empty()) m = geometry::sheet_past_readers(s.sh_wd.points(u), s.sh_ht.points(u), u);
+    std::string m = tile_settings_refusal(s, u);
     if (!m.empty()) {
         tile_plan_result refused;
         refused.message = std::move(m);
         return refused;
     }
-    auto result = plan_tile_grid(page_width, page_height, s.prt_wd.magnitude(u), s.prt_ht.magnitude(u),
-                                 s.overlap.magnitude(u), s.auto_rotate);
+    auto result = plan_page_grid(page_width, page_height, s.prt_wd.magnitude(u), s.prt_ht.magnitude(u),
+                                 s.overlap.magnitude(u), s.auto_rotate, page, overlap_named(s));
     if (result.grid && result.grid->switched) switch_tile_sizes(s);
     return result;
 }
 
+}  // namespace
+
+tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u) {
+    return plan_first_grid(page_width, page_height, s, u, first_page);
+}
+
 tile_pages_plan plan_tile_pages(const std::vector<geometry::rect>& boxes, tile_settings& s, geometry::unit u,
-                                bool duplex) {
+                                bool duplex, std::string_view file) {
     tile_pages_plan plan;
+    const std::string first_named = file.empty() ? first_page : first_page + " of " + std::string(file);
     if (boxes.empty()) {
-        plan.message = first_page + " has no page size.";
+        plan.message = first_named + " has no page size.";
         return plan;
     }
-    auto first = plan_tile_grid(boxes.front().width(), boxes.front().height(), s, u);
+    auto first = plan_first_grid(boxes.front().width(), boxes.front().height(), s, u, first_named);
     if (!first.grid) {
         plan.message = std::move(first.message);
         return plan;
@@ -139,7 +178,8 @@ tile_pages_plan plan_tile_pages(const std::vector<geometry::rect>& boxes, tile_s
     // the first page's plan chose: the sheets of one file stand one way.
     for (std::size_t k = 1; k < boxes.size(); ++k) {
         auto page = plan_page_grid(boxes[k].width(), boxes[k].height(), pw, ph, ov, false,
-                                   "Page " + std::to_string(k + 1));
+                                   geometry::source_page_text(static_cast<std::int64_t>(k) + 1, file),
+                                   overlap_named(s));
         if (!page.grid) {
             plan.message = std::move(page.message);
             plan.grids.clear();

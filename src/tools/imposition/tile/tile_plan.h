@@ -42,6 +42,15 @@ struct tile_plan_result {
 tile_plan_result plan_tile_grid(double page_width, double page_height, double pw, double ph, double ov,
                                 bool auto_rotate);
 
+// `Overlap "300" must be smaller than the print width and the print height;
+// the print width is 287 mm.` where the overlap is not smaller than both
+// print sizes (in `u`, as their fields hold them); nothing where it is.
+std::string tile_overlap_refusal(const tile_settings& s, geometry::unit u);
+// What refuses the settings of a run whatever its files hold: the first
+// length field that does not read whole, a sheet no reader shows, then the
+// overlap above; nothing where they all stand.
+std::string tile_settings_refusal(const tile_settings& s, geometry::unit u);
+
 // The same from the settings' fields in `u`; a turn exchanges the sizes in
 // `s` as the Switch button does. A sheet or print size that cannot make a
 // sheet gives the refusal naming it (sheets::sheet_size_refusal).
@@ -58,8 +67,9 @@ struct tile_pages_plan {
 // its own box under the print area the first chose. With `duplex` the two
 // pages of each pair take the grid that covers both, so that the back's
 // tiles stand behind the front's. A page that cannot be gridded gives the
-// refusal naming it.
+// refusal naming it, and `file` where given ("Page 2 of b.pdf", for a run
+// of several files).
 tile_pages_plan plan_tile_pages(const std::vector<geometry::rect>& boxes, tile_settings& s, geometry::unit u,
-                                bool duplex);
+                                bool duplex, std::string_view file = {});
 
 }  // namespace orvane

@@ -32,7 +32,9 @@ struct add_text_settings {
     // Lengths in the preferred unit (an empty position centres).
     geometry::held_length p_x;
     geometry::held_length p_y;
-    int text_align = 0;  // Left, Centre, Right
+    // Left, Centre, Right: Centre, which the empty X selects, so the text
+    // stands in the middle of the page as the window opens.
+    int text_align = 1;
     geometry::held_number rot;
     geometry::held_length p_lead;
     geometry::held_length p_kern = "0";

@@ -39,7 +39,7 @@ struct combine_settings {
 // order wins when several are ticked.
 int combine_choice(const combine_settings& s);
 // The page fields as their refusals name them.
-inline constexpr std::string_view insert_after_caption = "Insert after page";
+inline constexpr std::string_view insert_after_caption = "Insert Second PDF after";
 inline constexpr std::string_view replace_page_caption = "Replace page";
 // What the page fields take: the page to insert after, one page of the
 // first file (0 puts the second file in front); the page or the range
@@ -49,7 +49,7 @@ inline constexpr geometry::page_list_allowance insert_after_takes{
 inline constexpr geometry::page_list_allowance replace_page_takes{
     .words = false, .several = false, .past_end_left_out = false};
 // The refusal of the page field the settings' mode reads, by the one
-// reading of page lists (geometry::page_list_refusal): "Insert after page
+// reading of page lists (geometry::page_list_refusal): "Insert Second PDF after
 // is empty.", `Replace page "0": there is no page 0.`, `Replace page
 // "4-2": the range 4-2 runs backwards.`; with the first file's page count
 // and name a page it lacks, `Replace page "9": a.pdf has no page 9 (it has

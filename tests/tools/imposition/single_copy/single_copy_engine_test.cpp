@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pdf/commented_pdf.h"
+#include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -637,6 +638,45 @@ TEST(single_copy_engine, an_open_action_at_a_source_page_opens_the_sheet_that_sh
             EXPECT_NE(std::find(pages.begin(), pages.end(), target), pages.end()) << target << " is no page";
         EXPECT_EQ(catalog["/PageMode"].text, "/UseNone");
     }
+}
+
+// A manual layout is laid out on each file's page size: of several files the
+// refusal of a file whose pages it does not fit names that file (it showed
+// the same box for each, naming none), a file it fits is written between
+// them, and the run's summary follows the last refusal. Of one file the
+// refusal is the layout's alone. 9 turned A4 cells need 9 x 297 mm across
+// a print width of 315; 9 turned 50 x 30 mm cards need 270.
+TEST(single_copy_engine, of_several_files_a_layout_a_file_does_not_fit_names_the_file) {
+    const std::string refused =
+        "Manual Layout \"1x9\": 9 columns of 297 mm need 2673 mm; the print width is 315 mm.";
+    const auto pages_of = [](int count, double w_mm, double h_mm) {
+        test::pdf_builder b;
+        test::page_spec p;
+        p.media = test::box{0, 0, w_mm / 25.4 * 72, h_mm / 25.4 * 72};
+        for (int i = 0; i < count; ++i) b.add_page(p);
+        return b.build();
+    };
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", pages_of(2, 210, 297));
+    // Both sides of a sheet filled: no blank cell is asked for.
+    test::write_bytes(dir / "b.pdf", pages_of(18, 50, 30));
+    test::write_bytes(dir / "c.pdf", pages_of(1, 210, 297));
+    const auto tools = tools::builtin_tools();
+    {
+        test::recording_user_port user;
+        scripts::run_step_on_all(tools, "single_copy", "layout~1x9",
+                                 {dir / "a.pdf", dir / "b.pdf", dir / "c.pdf"}, user);
+        ASSERT_EQ(user.messages.size(), 3u);
+        EXPECT_EQ(user.messages[0], "a.pdf: " + refused);
+        EXPECT_EQ(user.messages[1], "c.pdf: " + refused);
+        EXPECT_NE(user.messages[2].find('3'), std::string::npos) << user.messages[2];
+        EXPECT_QPDF_CHECK_OK(dir / "b_single.pdf");
+        EXPECT_FALSE(std::filesystem::exists(dir / "a_single.pdf"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "c_single.pdf"));
+    }
+    test::recording_user_port alone;
+    scripts::run_step_on_all(tools, "single_copy", "layout~1x9", {dir / "c.pdf"}, alone);
+    EXPECT_EQ(alone.messages, std::vector<std::string>{refused});
 }
 
 TEST(single_copy_engine, refusals_leave_no_file) {

@@ -94,6 +94,56 @@ TEST(TilePlan, EdgeGridsAndRefusals) {
     }
 }
 
+// An overlap not smaller than both print sizes is refused by the field and
+// the text as typed, with the side it fails against in the unit the fields
+// hold; one a hair shorter is planned. It said only "The overlap must be
+// smaller than the print width and the print height.".
+TEST(TilePlan, AnOverlapNotSmallerThanThePrintAreaIsQuotedAsTyped) {
+    struct row {
+        unit u;
+        const char *wd, *ht, *typed, *shown, *said;
+    };
+    const row rows[] = {
+        {unit::mm, "200", "300", "9999", "9999", "the print width is 200 mm"},
+        {unit::mm, "200", "300", "300", "300.00", "the print width is 200 mm"},
+        {unit::mm, "300", "200", "250", "250", "the print height is 200 mm"},
+        {unit::mm, "300", "200", "200", "200.00", "the print height is 200 mm"},
+        {unit::mm, "300", "200", "199.99", "199.99", nullptr},
+        {unit::mm, "300", "200.5", "200.25", "200.25", nullptr},
+        {unit::in, "4", "3.5", "3.5", "3.50", "the print height is 3.5 in"},
+        {unit::in, "2.75", "11", "4", "4.00", "the print width is 2.75 in"},
+        {unit::in, "4", "3", "2.99", "2.99", nullptr},
+        {unit::cm, "20", "30", "25", "25.00", "the print width is 20 cm"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.typed) + " under " + geometry::unit_text(r.u));
+        tile_settings s;
+        s.sh_wd = "40";
+        s.sh_ht = "40";
+        if (r.u == unit::mm) s.sh_wd = s.sh_ht = "1000";
+        s.prt_wd = r.wd;
+        s.prt_ht = r.ht;
+        // As the field holds it once left: shown with two decimals, the
+        // text typed kept.
+        s.overlap = r.typed;
+        s.overlap.reshown(r.shown);
+        EXPECT_EQ(s.overlap.text(), r.shown);
+        const std::string m = tile_overlap_refusal(s, r.u);
+        // A page of the print area's size: one tile where the overlap stands.
+        const auto plan = plan_tile_grid(s.prt_wd.points(r.u), s.prt_ht.points(r.u), s, r.u);
+        if (!r.said) {
+            EXPECT_EQ(m, "");
+            EXPECT_TRUE(plan.grid);
+            continue;
+        }
+        EXPECT_EQ(m, "Overlap \"" + std::string(r.typed) +
+                         "\" must be smaller than the print width and the print height; " + r.said + ".");
+        EXPECT_FALSE(plan.grid);
+        EXPECT_EQ(plan.message, m);
+        EXPECT_EQ(tile_settings_refusal(s, r.u), m);
+    }
+}
+
 TEST(TilePlan, AFromSettingsTurnExchangesTheFields) {
     tile_settings s;
     s.sh_wd = "320.00";
@@ -167,7 +217,7 @@ TEST(TilePlan, EveryPageByItsOwnBox) {
     const auto refused =
         plan_tile_pages({geometry::rect(0, 0, 700, 500), geometry::rect(0, 0, 10, 500)}, s, unit::in, false);
     EXPECT_TRUE(refused.grids.empty());
-    EXPECT_EQ(refused.message, "Page 2 must be wider and higher than the overlap.");
+    EXPECT_EQ(refused.message, "Page 2 must be wider and higher than Overlap \"0.25\".");
 }
 
 // Pages of one grid each, as plan_tile_pages gives them.
@@ -561,8 +611,42 @@ TEST_F(TileRun, ARotatedFirstPageIsPlannedAsShownAndBadGridsWriteNothing) {
     apply_tile_line(e.settings(), "overlap~300", {}, unit::mm);
     EXPECT_FALSE(run(e, in).written);
     ASSERT_FALSE(user.messages.empty());
-    EXPECT_NE(user.messages.back().find("overlap"), std::string::npos);
+    EXPECT_EQ(user.messages.back(),
+              "Overlap \"300\" must be smaller than the print width and the print height; the print width is "
+              "300 mm.");
     EXPECT_EQ(test::read_bytes(dir / "turned_tiled.pdf"), "earlier output");
+}
+
+// Of several files a page too small for the overlap names its file, as a
+// run of one names the page alone; the file before it is written, and the
+// run's summary follows the refusal.
+TEST(TileRuns, OfSeveralFilesAPageTooSmallForTheOverlapNamesItsFile) {
+    test::temp_folder dir;
+    const auto pages_of = [](std::vector<test::box> boxes) {
+        test::pdf_builder b;
+        for (const test::box& box : boxes) {
+            test::page_spec p;
+            p.media = box;
+            b.add_page(p);
+        }
+        return b.build();
+    };
+    const test::box a4{0, 0, 595.28, 841.89}, card{0, 0, 85, 55};
+    test::write_bytes(dir / "a.pdf", pages_of({a4, a4}));
+    test::write_bytes(dir / "b.pdf", pages_of({a4, card}));
+    const auto tools = tools::builtin_tools();
+    test::recording_user_port user;
+    const std::string line = "prt_wd~100|prt_ht~100|overlap~40";
+    scripts::run_step_on_all(tools, "tile", line, {dir / "a.pdf", dir / "b.pdf"}, user);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0], "Page 2 of b.pdf must be wider and higher than Overlap \"40\".");
+    EXPECT_EQ(user.messages[1], "2 files tiled.");
+    EXPECT_QPDF_CHECK_OK(dir / "a_tiled.pdf");
+    EXPECT_FALSE(std::filesystem::exists(dir / "b_tiled.pdf"));
+    test::recording_user_port alone;
+    scripts::run_step_on_all(tools, "tile", line, {dir / "b.pdf"}, alone);
+    EXPECT_EQ(alone.messages,
+              std::vector<std::string>{"Page 2 must be wider and higher than Overlap \"40\"."});
 }
 
 // Duplex over three pages: the first two back each other tile for tile, and

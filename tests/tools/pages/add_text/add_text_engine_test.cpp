@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/utf8_text.h"
+#include "scripts/headless_host.h"
 #include "support/copy_tool.h"
 #include "support/linked_pdf.h"
 #include "support/output_pages.h"
@@ -17,6 +18,7 @@
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/add_text/add_text_engine.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -451,6 +453,80 @@ TEST(add_text_engine, failures_leave_no_file) {
     test::recording_user_port user;
     EXPECT_FALSE(engine.analyze("not a pdf at all", user));
     EXPECT_EQ(user.messages, std::vector<std::string>{"Not a valid PDF."});
+}
+
+// A step line as the headless runner reads it, over the values the window
+// opens with: an empty X stands the page number in the middle of the page
+// across, with the alignment an empty X selects (Centre), as the window's
+// own opening does; an alignment the line gives is kept. Measured by
+// pdftotext's word boxes on the page as shown: upright, turned a quarter,
+// a box away from the origin and a page cropped off centre of its media.
+TEST(add_text_engine, an_empty_x_centres_the_number_as_the_window_opens_unless_the_line_aligns_it) {
+    enum class stands { centred, starts_at_middle, ends_at_middle };
+    struct line_row {
+        const char* line;
+        stands where;
+    };
+    const line_row lines[] = {
+        {"", stands::centred},
+        {"p_y~20", stands::centred},
+        {"num_start~7|p_y~-15", stands::centred},
+        {"text_align~0", stands::starts_at_middle},
+        {"text_align~2", stands::ends_at_middle},
+        // Recorded by the window with Left chosen after X was left empty.
+        {"field~|d_page~|num_start~1|of_pages~0|digits~1|prefix_text~Page "
+         "|suffix_text~|p_x~|p_y~|text_align~0|"
+         "rot~|p_lead~|p_kern~0|kern_align~0|font_name~0|text_size~10|increase_by~0|text_color_picker~0|"
+         "text_col~0 0 0 1|fill_opacity~100|stroke_color_picker~11|stroke_col~0 0 0 0|stroke_opacity~0|"
+         "stroke_width~0|odd_even~0,0,1,0|first_page~0|pg_no~All|pg_qty~",
+         stands::starts_at_middle},
+    };
+    struct page_row {
+        const char* name;
+        test::page_spec page;
+        double shown_width;
+    };
+    auto page_of = [](test::box media, std::optional<test::box> crop, std::optional<int> rotate) {
+        test::page_spec p;
+        p.media = media;
+        p.crop = crop;
+        p.rotate = rotate;
+        return p;
+    };
+    const page_row pages[] = {
+        {"A4 upright", page_of({0, 0, page_w, page_h}, std::nullopt, std::nullopt), page_w},
+        {"A4 turned 90", page_of({0, 0, page_w, page_h}, std::nullopt, 90), page_h},
+        {"A4 turned 270", page_of({0, 0, page_w, page_h}, std::nullopt, 270), page_h},
+        {"box away from the origin", page_of({100, -50, 100 + 420, -50 + 595}, std::nullopt, std::nullopt),
+         420},
+        {"cropped off centre", page_of({0, 0, 600, 800}, test::box{50, 20, 450, 700}, std::nullopt), 400},
+    };
+    const auto tools = tools::builtin_tools();
+    for (const page_row& p : pages) {
+        test::pdf_builder b;
+        b.add_page(p.page);
+        const std::string bytes = b.build();
+        for (const line_row& l : lines) {
+            SCOPED_TRACE(std::string(p.name) + ": " + l.line);
+            test::temp_folder dir;
+            test::write_bytes(dir / "in.pdf", bytes);
+            test::recording_user_port user;
+            scripts::run_step_on_each(tools, "add_text", l.line, {dir / "in.pdf"}, user);
+            ASSERT_EQ(user.messages, std::vector<std::string>{"in_text.pdf file created."});
+            EXPECT_QPDF_CHECK_OK(dir / "in_text.pdf");
+            const test::word_box first = test::find_word(dir / "in_text.pdf", 1, "Page");
+            const test::word_box number =
+                test::find_word(dir / "in_text.pdf", 1, l.line[0] == 'n' ? "7" : "1");
+            ASSERT_GT(first.x_max, first.x_min);
+            ASSERT_GT(number.x_max, number.x_min);
+            const double middle = p.shown_width / 2;
+            switch (l.where) {
+                case stands::centred: EXPECT_NEAR((first.x_min + number.x_max) / 2, middle, 0.5); break;
+                case stands::starts_at_middle: EXPECT_NEAR(first.x_min, middle, 0.5); break;
+                case stands::ends_at_middle: EXPECT_NEAR(number.x_max, middle, 0.5); break;
+            }
+        }
+    }
 }
 
 }  // namespace

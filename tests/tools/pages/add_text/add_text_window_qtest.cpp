@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -59,6 +60,7 @@ private slots:
     void recorded_run_replays_to_the_same_bytes();
     void layout_and_screenshot();
     void a_size_of_0_is_refused_by_name();
+    void as_it_opens_the_number_stands_in_the_middle();
 };
 
 void add_text_window_test::opening_state() {
@@ -265,6 +267,56 @@ void add_text_window_test::a_size_of_0_is_refused_by_name() {
         QCOMPARE(test::typed_then_run(w, field(&w, "text_size"), QStringLiteral("12"), {t / "in.pdf"}),
                  QStringLiteral("in_text.pdf file created."));
         QVERIFY_QPDF_CHECK_OK(t / "in_text.pdf");
+    }
+}
+
+// The window as it opens, run by a click on its button: X is blank, which
+// the hint under it says centres, and the alignment it opens with is the
+// one an empty X selects, so "Page 1" stands with its middle on the
+// page's (pdftotext's word boxes, within half a point), upright and turned
+// a quarter, under millimetres and inches. It opened on Left, which
+// started the text at the middle, its own middle 9 mm right of it.
+void add_text_window_test::as_it_opens_the_number_stands_in_the_middle() {
+    for (const char* unit : {"mm", "in"}) {
+        for (const int turn : {0, 90}) {
+            test::temp_folder t;
+            test::pdf_builder b;
+            test::page_spec p;
+            p.media = test::box{0, 0, 595.28, 841.89};
+            if (turn) p.rotate = turn;
+            b.add_page(p);
+            b.add_page(p);
+            test::write_bytes(t / "job.pdf", b.build());
+            app_state state;
+            state.pref_unit = unit;
+            add_text_window w(nullptr, state);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(text_of(&w, "p_x"), QString());
+            QCOMPARE(popup(&w, "text_align")->currentText(), QStringLiteral("Centre"));
+            w.set_file_chooser([&t](QWidget*, const QString&, const QString&) {
+                return std::vector<fs::path>{t / "job.pdf"};
+            });
+            const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+            QCOMPARE(shown, QStringLiteral("job_text.pdf file created."));
+            QVERIFY_QPDF_CHECK_OK(t / "job_text.pdf");
+            const double middle = (turn ? 841.89 : 595.28) / 2;
+            for (int page = 1; page <= 2; ++page) {
+                const auto first = test::find_word(t / "job_text.pdf", page, "Page");
+                const auto number = test::find_word(t / "job_text.pdf", page, std::to_string(page));
+                QVERIFY(first.x_max > first.x_min && number.x_max > number.x_min);
+                const double stands = (first.x_min + number.x_max) / 2;
+                QVERIFY2(
+                    std::abs(stands - middle) <= 0.5,
+                    qPrintable(QStringLiteral("%1, turned %2, page %3: the middle of the number at %4, the "
+                                              "page's at %5")
+                                   .arg(QString::fromLatin1(unit))
+                                   .arg(turn)
+                                   .arg(page)
+                                   .arg(stands)
+                                   .arg(middle)));
+            }
+        }
     }
 }
 

@@ -787,10 +787,10 @@ TEST_F(combine_fixture, a_page_field_is_refused_through_the_step_saying_what_and
         {"last_replace~1|replace_page~2-4",
          "Replace page \"2-4\": a.pdf has no page 4 (it has 3 pages).",
          {}},
-        {"last_insert~1|after~4", "Insert after page \"4\": a.pdf has no page 4 (it has 3 pages).", {}},
-        {"last_insert~1|after~-1", "Insert after page \"-1\": there is no page -1.", {}},
+        {"last_insert~1|after~4", "Insert Second PDF after \"4\": a.pdf has no page 4 (it has 3 pages).", {}},
+        {"last_insert~1|after~-1", "Insert Second PDF after \"-1\": there is no page -1.", {}},
         // No page to insert after is no place: 0 puts the file in front.
-        {"last_insert~1|after~", "Insert after page is empty.", {}},
+        {"last_insert~1|after~", "Insert Second PDF after is empty.", {}},
         {"last_insert~1|after~0",
          "Inserted PDF named a_Inserted.pdf created.",
          {901, 902, 903, 101, 102, 103}},

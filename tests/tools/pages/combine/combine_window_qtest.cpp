@@ -226,9 +226,10 @@ void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
             {"last_replace", "replace_page", "4",
              "Replace page \"4\": a.pdf has no page 4 (it has 3 pages)."},
             {"last_replace", "replace_page", "3-2", "Replace page \"3-2\": the range 3-2 runs backwards."},
-            {"last_insert", "after", "4", "Insert after page \"4\": a.pdf has no page 4 (it has 3 pages)."},
-            {"last_insert", "after", "2,,3", "Insert after page \"2,,3\": one page is asked for."},
-            {"last_insert", "after", "", "Insert after page is empty."},
+            {"last_insert", "after", "4",
+             "Insert Second PDF after \"4\": a.pdf has no page 4 (it has 3 pages)."},
+            {"last_insert", "after", "2,,3", "Insert Second PDF after \"2,,3\": one page is asked for."},
+            {"last_insert", "after", "", "Insert Second PDF after is empty."},
         };
         w.drop_files({t / "a.pdf", t / "b.pdf"});
         for (const auto& c : cases) {

@@ -301,20 +301,22 @@ TEST_F(pages_fixture, a_refusal_in_a_run_over_several_files_names_the_file) {
         const char* output;  // of job.pdf, which the operation takes
         const char* several;
         const char* alone;
+        const char* summary;  // what the run wrote, told after the refusal
     };
     const row rows[] = {
         {page_operation::even, "", "job_Even.pdf", "Insufficient number of pages in one.pdf.",
-         "Insufficient number of pages."},
+         "Insufficient number of pages.", "2 files created."},
         {page_operation::calendar, "", "job_Calendar.pdf", "Insufficient number of pages in one.pdf.",
-         "Insufficient number of pages."},
+         "Insufficient number of pages.", "2 files created."},
         {page_operation::remove, "1", "job_Deleted.pdf", "Page list \"1\" deletes every page of one.pdf.",
-         "Page list \"1\" deletes every page of this file."},
+         "Page list \"1\" deletes every page of this file.", "2 files created."},
         {page_operation::select, "5", "job_Selected.pdf",
          "Page list \"5\": one.pdf has no page 5 (it has 1 page).",
-         "Page list \"5\": this file has no page 5 (it has 1 page)."},
+         "Page list \"5\": this file has no page 5 (it has 1 page).", "2 files created."},
         {page_operation::split, "S2", "job_1.pdf",
          "Split text \"S2\": the 1 page of one.pdf cannot be parted into that many files of equal length.",
-         "Split text \"S2\": the 1 page of this file cannot be parted into that many files of equal length."},
+         "Split text \"S2\": the 1 page of this file cannot be parted into that many files of equal length.",
+         "2 PDFs split into files."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.several);
@@ -322,8 +324,8 @@ TEST_F(pages_fixture, a_refusal_in_a_run_over_several_files_names_the_file) {
         settings().ex_pages = r.ex_pages;
         user.messages.clear();
         run({in, one});
-        // The refused file is the last: nothing is said after it.
-        EXPECT_EQ(user.messages, std::vector<std::string>{r.several});
+        // The refused file is the last: what the run wrote is told after it.
+        EXPECT_EQ(user.messages, (std::vector<std::string>{r.several, r.summary}));
         EXPECT_TRUE(fs::exists(folder / r.output));
         for (const auto& e : fs::directory_iterator(folder.path()))
             EXPECT_EQ(e.path().filename().string().rfind("one_", 0), std::string::npos) << e.path();

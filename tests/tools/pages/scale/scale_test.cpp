@@ -819,7 +819,7 @@ TEST(scale_engine, refusals_leave_no_file) {
          "Page Width \"2cm\" is not a number."},
         {"a negative percentage", test::simple_pdf(2), "Percentage~1|s_height~-5",
          "Page Height \"-5\" is less than 0."},
-        {"zero-width page", flat.build(), "s_width~100", "Page 1 has no width or height"},
+        {"zero-width page", flat.build(), "s_width~100", "Page 1 of job.pdf has no width or height"},
         {"too many copies", test::simple_pdf(1, 0.01, 842), "s_width~2000|repeat_size~1",
          "Repeat to size would need"},
     };

@@ -46,6 +46,7 @@ private slots:
     void parts_and_options();
     void recorded_and_replayed();
     void a_count_that_is_no_number_is_refused_by_name();
+    void a_last_file_refused_is_followed_by_what_was_written();
 };
 
 void split_window_test::opening_state() {
@@ -185,6 +186,31 @@ void split_window_test::a_count_that_is_no_number_is_refused_by_name() {
         QVERIFY_QPDF_CHECK_OK(t / "in_hsplit.pdf");
         QCOMPARE(test::pdfinfo_page_sizes(t / "in_hsplit.pdf").size(), std::size_t{2});
     }
+}
+
+// Of a.pdf (8 pages) and b.pdf (3), Selected "5" typed, Tab, the button
+// clicked: b is refused by name, and the run then says what it wrote, the
+// summary after the refusal. It said nothing more, a_hsplit.pdf written
+// without a word.
+void split_window_test::a_last_file_refused_is_followed_by_what_was_written() {
+    test::temp_folder t;
+    test::write_bytes(t / "a.pdf", test::simple_pdf(8));
+    test::write_bytes(t / "b.pdf", test::simple_pdf(3));
+    app_state state;
+    state.pref_unit = "mm";
+    split_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.side(3), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+    QVERIFY(w.side(3)->isChecked());
+    QVERIFY(w.pg_no()->isEnabled());
+    const QString said = test::typed_then_run(w, w.pg_no(), QStringLiteral("5"), {t / "a.pdf", t / "b.pdf"});
+    QCOMPARE(said,
+             QStringLiteral("Selected \"5\": b.pdf has no page 5 (it has 3 pages).|2 split files created."));
+    QVERIFY_QPDF_CHECK_OK(t / "a_hsplit.pdf");
+    QVERIFY(!fs::exists(t / "b_hsplit.pdf"));
+    // Page 5 cut in two, the seven others kept whole.
+    QCOMPARE(test::pdfinfo_page_sizes(t / "a_hsplit.pdf").size(), std::size_t{9});
 }
 
 QTEST_MAIN(split_window_test)
