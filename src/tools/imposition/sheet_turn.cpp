@@ -1,5 +1,7 @@
 #include "tools/imposition/sheet_turn.h"
 
+#include "geometry/fitting.h"
+
 namespace orvane {
 
 sheet_turn crosswise(sheet_turn t) {
@@ -29,5 +31,11 @@ std::string described_turn(std::string_view job_desc, sheet_turn t) {
     if (job_desc.empty() || t == sheet_turn::none) return std::string(job_desc);
     return std::string(job_desc) + "  " + std::string(sheet_turn_text(t));
 }
+
+bool back_side_fits(double back, double front) {
+    return geometry::fits_within(back, front, 2 * back_overhang + geometry::fit_slack);
+}
+
+int back_head_turn(int stored) { return stored == 270 ? 270 : 90; }
 
 }  // namespace orvane

@@ -37,4 +37,24 @@ std::string sheet_turn_line(sheet_turn t);
 // none), and `none` adds nothing.
 std::string described_turn(std::string_view job_desc, sheet_turn t);
 
+// How far a back may pass its front's cell on each side and still be laid
+// in it, centred: a point, less than any cutter holds, so that the
+// roundings two producers write for one paper size (A4 as 595.28 x 841.89
+// and as 595 x 842) back each other. Points.
+inline constexpr double back_overhang = 1.0;
+
+// Whether a back's side of `back` points lies in its front's side of
+// `front` points, the overhang on both ends allowed.
+bool back_side_fits(double back, double front);
+
+// The clockwise quarter turn from its front's head at which a back turned a
+// quarter to fit its front's cell shows its head as the finished piece
+// shows it (seen through the sheet over its turn). A back stored turned a
+// quarter (`stored`, 0 to 359 as a viewer shows it) shows its stored turn,
+// so that the turn is undone and its content stands upright behind its
+// front; any other (a landscape design behind a portrait card) shows it at
+// 90 degrees, its head to the front's right. The product is the same
+// whichever way the job is printed.
+int back_head_turn(int stored);
+
 }  // namespace orvane
