@@ -259,6 +259,13 @@ void check_job(const job& j, const mode& m, const std::map<int, int>& want, cons
     ASSERT_TRUE(report.ok) << report.text;
     EXPECT_NE(report.text.find(m.said), std::string::npos) << report.text;
     EXPECT_QPDF_CHECK_OK(report.output);
+    // A back that passes its front's cell by its point stays inside the
+    // print area with every other page and mark.
+    test::print_area_rules rules;
+    rules.print_w = (j.sheet_w - 10) * pt_per_mm, rules.print_h = (j.sheet_h - 10) * pt_per_mm;
+    rules.sheet_lines_outside = true;
+    const auto area = test::check_print_area(report.output, rules);
+    EXPECT_TRUE(area.inside()) << area.text();
     const sheets_seen seen = read_sheets(report.output);
     ASSERT_TRUE(seen.fault.empty()) << seen.fault;
     ASSERT_EQ(seen.sizes.size(), seen.sheets.size());
