@@ -2,8 +2,11 @@
 // How a two-sided sheet goes back into the press for its second side, so
 // that every back prints behind its own front with its head the same way.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "geometry/units.h"
 
 namespace orvane {
 
@@ -42,6 +45,12 @@ std::string described_turn(std::string_view job_desc, sheet_turn t);
 // roundings two producers write for one paper size (A4 as 595.28 x 841.89
 // and as 595 x 842) back each other. Points.
 inline constexpr double back_overhang = 1.0;
+
+// The refusal of page `page` (from 1), `width` x `height` points, that fits
+// its cell of `cell_w` x `cell_h` points in neither way: "Cannot impose
+// page 2 of 210 x 297 mm in its cell of 148 x 210 mm."
+std::string cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
+                         geometry::unit u);
 
 // Whether a back's side of `back` points lies in its front's side of
 // `front` points, the overhang on both ends allowed.

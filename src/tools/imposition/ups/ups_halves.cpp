@@ -532,7 +532,7 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
         if (unfit != 0) {
             const geometry::rect& box = boxes[static_cast<std::size_t>(unfit - 1)];
             plan.message =
-                ups_cell_refusal(unfit, box.width(), box.height(), r.layout.cell_w, r.layout.cell_h, u);
+                cell_refusal(unfit, box.width(), box.height(), r.layout.cell_w, r.layout.cell_h, u);
             plan.sheets.clear();
             return plan;
         }

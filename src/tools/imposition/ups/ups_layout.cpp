@@ -493,12 +493,4 @@ std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geome
     return fit;
 }
 
-std::string ups_cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
-                             geometry::unit u) {
-    const auto shown = [u](double pts) { return sheets::length_text(geometry::from_points(pts, u)); };
-    const std::string unit = geometry::unit_text(u);
-    return "Cannot impose page " + std::to_string(page) + " of " + shown(width) + " x " + shown(height) +
-           " " + unit + " in its cell of " + shown(cell_w) + " x " + shown(cell_h) + " " + unit + ".";
-}
-
 }  // namespace orvane

@@ -74,11 +74,6 @@ std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geome
                                             geometry::unit u, int back_turn = 0);
 // What draws `form` in a cell's frame: the copy's factors, or a back's fit.
 std::string ups_copy_draw(const ups_layout& l, std::int64_t form, const ups_back_fit* fit = nullptr);
-// The refusal of page `page` (from 1), `width` x `height` points, that fits
-// its cell of `cell_w` x `cell_h` points in neither way: "Cannot impose
-// page 2 of 210 x 297 mm in its cell of 148 x 210 mm."
-std::string ups_cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
-                             geometry::unit u);
 
 // Tells `drawn` (when given) that `form` is drawn by `cell`, the copy's
 // scale (or a back's fit) applied first.

@@ -15,6 +15,7 @@
 // turn undone); any other back turned to fit (a landscape design behind a
 // portrait card) shows its head a quarter clockwise of its front's, in
 // every mode. Head-Head turns whole rows of pairs and keeps the relation.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -188,6 +189,7 @@ struct mode {
     bool one_sheet;  // fronts and backs on one sheet
     turn t;
     const char* said;
+    bool gang = false;  // the gang-up step, which writes a front and a back file
 };
 const mode modes[] = {
     {"duplex~1", false, turn::side, "Turn over the side edge."},
@@ -197,6 +199,11 @@ const mode modes[] = {
     {"mixed~1", false, turn::side, "Turn over the side edge."},
     {"turn~1", true, turn::side, "Turn over the side edge."},
     {"tumble~1", true, turn::tumble, "Tumble over the gripper edge."},
+    // Gang-up places each page once: Front & Back by rows and by sizes, and
+    // Work & Turn, whose halves a script leaves as the two files.
+    {"frontback~1|gang_type~0,1,0", false, turn::side, "Turn over the side edge.", true},
+    {"frontback~1|gang_type~1,0,0", false, turn::side, "Turn over the side edge.", true},
+    {"turn~1|gang_type~0,1,0", false, turn::side, "Turn over the side edge.", true},
 };
 
 struct job {
@@ -221,6 +228,8 @@ std::map<int, int> expected(const job& j) {
         const int card = int(k / 2) + 1;
         if (bw <= fw + 2.01 && bh <= fh + 2.01)
             want[card] = (360 - b.rotate) % 360;
+        else if (!(bh <= fw + 2.01 && bw <= fh + 2.01))
+            want[card] = -1;  // fits its front in no way
         else if (b.rotate % 180 == 90)
             want[card] = 0;
         else
@@ -240,34 +249,66 @@ std::string typed(double mm, const std::string& unit) {
 void check_job(const job& j, const mode& m, const std::map<int, int>& want, const fs::path& folder) {
     fs::create_directories(folder);
     test::write_bytes(folder / "cards.pdf", cards(j.pages));
-    const std::string line = std::string(m.line) + "|sh_wd~" + typed(j.sheet_w, j.unit) + "|sh_ht~" +
-                             typed(j.sheet_h, j.unit) + "|prt_wd~" + typed(j.sheet_w - 10, j.unit) +
-                             "|prt_ht~" + typed(j.sheet_h - 10, j.unit) + "|pref_unit~" + j.unit;
+    // Gang-up places each page once: a sheet large enough for every pair.
+    const double sheet_w = m.gang ? 700 : j.sheet_w, sheet_h = m.gang ? 1000 : j.sheet_h;
+    const std::string line = std::string(m.line) + "|sh_wd~" + typed(sheet_w, j.unit) + "|sh_ht~" +
+                             typed(sheet_h, j.unit) + "|prt_wd~" + typed(sheet_w - 10, j.unit) + "|prt_ht~" +
+                             typed(sheet_h - 10, j.unit) + "|pref_unit~" + j.unit;
     test::recording_user_port user;
-    const auto r =
-        scripts::run_step_on_each(tools::builtin_tools(), "ups", line, {folder / "cards.pdf"}, user);
-    ASSERT_EQ(r.reports.size(), 1u) << r.error;
-    const auto& report = r.reports[0];
-    if (j.refused != 0) {
-        EXPECT_FALSE(report.ok);
-        const std::string start =
-            "Cannot impose page " + std::to_string(j.refused) + " of " + j.refused_sides + " in its cell of ";
-        EXPECT_EQ(report.text.substr(0, start.size()), start) << report.text;
-        EXPECT_FALSE(fs::exists(folder / "cards_ups.pdf"));
+    const auto r = scripts::run_step_on_each(tools::builtin_tools(), m.gang ? "gang" : "ups", line,
+                                             {folder / "cards.pdf"}, user);
+    std::string said;
+    for (const auto& message : user.messages) said += message + "\n";
+    const std::string refusal =
+        "Cannot impose page " + std::to_string(j.refused) + " of " + j.refused_sides + " in its cell of ";
+    std::vector<fs::path> written;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename() != "cards.pdf") written.push_back(e.path());
+    std::sort(written.begin(), written.end());
+    // A job whose every back fits its front in no way is refused whole; so
+    // is any unfit back in multiple copies.
+    const bool placeable = std::any_of(want.begin(), want.end(), [](const auto& w) { return w.second >= 0; });
+    if (j.refused != 0 && (!m.gang || !placeable)) {
+        EXPECT_EQ(said.rfind(refusal, 0), 0u) << said;
+        EXPECT_TRUE(written.empty()) << said;
         return;
     }
-    ASSERT_TRUE(report.ok) << report.text;
-    EXPECT_NE(report.text.find(m.said), std::string::npos) << report.text;
-    EXPECT_QPDF_CHECK_OK(report.output);
-    // A back that passes its front's cell by its point stays inside the
-    // print area with every other page and mark.
-    test::print_area_rules rules;
-    rules.print_w = (j.sheet_w - 10) * pt_per_mm, rules.print_h = (j.sheet_h - 10) * pt_per_mm;
-    rules.sheet_lines_outside = true;
-    const auto area = test::check_print_area(report.output, rules);
-    EXPECT_TRUE(area.inside()) << area.text();
-    const sheets_seen seen = read_sheets(report.output);
-    ASSERT_TRUE(seen.fault.empty()) << seen.fault;
+    if (j.refused != 0) {
+        // Gang-up leaves the pair off and names it by its back, the first
+        // first.
+        const auto at = said.find("Cannot impose page ");
+        EXPECT_NE(at, std::string::npos) << said;
+        if (at != std::string::npos) EXPECT_EQ(said.substr(at, refusal.size()), refusal) << said;
+    } else {
+        EXPECT_EQ(said.find("Cannot impose"), std::string::npos) << said;
+        EXPECT_EQ(said.find("left off"), std::string::npos) << said;
+    }
+    EXPECT_NE(said.find(m.said), std::string::npos) << said;
+    ASSERT_EQ(written.size(), m.gang ? 2u : 1u) << said;
+    sheets_seen seen;
+    if (m.gang) {
+        // The front file's sheet, then the back file's ("_back" sorts first).
+        for (const fs::path& file : {written[1], written[0]}) {
+            EXPECT_QPDF_CHECK_OK(file);
+            const sheets_seen one = read_sheets(file);
+            ASSERT_TRUE(one.fault.empty()) << one.fault;
+            ASSERT_EQ(one.sheets.size(), 1u);
+            ASSERT_EQ(one.sizes.size(), 1u);
+            seen.sheets.push_back(one.sheets[0]);
+            seen.sizes.push_back(one.sizes[0]);
+        }
+    } else {
+        EXPECT_QPDF_CHECK_OK(written[0]);
+        // A back that passes its front's cell by its point stays inside the
+        // print area with every other page and mark.
+        test::print_area_rules rules;
+        rules.print_w = (sheet_w - 10) * pt_per_mm, rules.print_h = (sheet_h - 10) * pt_per_mm;
+        rules.sheet_lines_outside = true;
+        const auto area = test::check_print_area(written[0], rules);
+        EXPECT_TRUE(area.inside()) << area.text();
+        seen = read_sheets(written[0]);
+        ASSERT_TRUE(seen.fault.empty()) << seen.fault;
+    }
     ASSERT_EQ(seen.sizes.size(), seen.sheets.size());
     int fronts = 0;
     for (std::size_t s = 0; s < seen.sheets.size(); s += m.one_sheet ? 1 : 2) {
@@ -279,13 +320,17 @@ void check_job(const job& j, const mode& m, const std::map<int, int>& want, cons
         EXPECT_TRUE(p.faults.empty()) << ::testing::PrintToString(p.faults);
         fronts += p.fronts;
     }
-    // Every card is placed.
+    // Every card is placed, but a pair whose back fits its front in no way.
     std::map<std::string, int> labels;
     for (const auto& sheet : seen.sheets)
         for (const auto& c : sheet) ++labels[c.label];
     for (std::size_t k = 0; k < j.pages.size(); ++k) {
-        const std::string l = std::string(k % 2 == 0 ? "F" : "B") + std::to_string(k / 2 + 1);
-        EXPECT_GT(labels[l], 0) << l;
+        const int card = int(k / 2) + 1;
+        const std::string l = std::string(k % 2 == 0 ? "F" : "B") + std::to_string(card);
+        if (want.at(card) < 0)
+            EXPECT_EQ(labels[l], 0) << l;
+        else
+            EXPECT_GT(labels[l], 0) << l;
     }
     EXPECT_GT(fronts, 0);
 }
