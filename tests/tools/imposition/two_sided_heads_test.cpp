@@ -1,5 +1,7 @@
 // Where each back's head points as the finished piece shows it, in every
-// two-sided mode of multiple copies, read from the written file apart from
+// two-sided mode of multiple copies and of gang-up, and which backs fit
+// their fronts at all (by a point a side over at most, centred), read from
+// the written file apart from
 // the layout code: each placed form's matrix (its /Matrix, which carries
 // the page's /Rotate, then the matrices in force) takes the page's own
 // "up" to the sheet, and a back is seen through the sheet over the turn the
@@ -335,7 +337,7 @@ void check_job(const job& j, const mode& m, const std::map<int, int>& want, cons
     EXPECT_GT(fronts, 0);
 }
 
-TEST(ups_back_heads, every_back_stands_as_its_stored_turn_allows_in_every_two_sided_mode) {
+TEST(two_sided_heads, every_back_stands_as_its_stored_turn_allows_in_every_two_sided_mode) {
     const page a5 = mm_page(148, 210);
     const std::vector<job> jobs = {
         // Two producers' A4: 595.28 x 841.89 and 595 x 842 points.
@@ -407,7 +409,7 @@ TEST(ups_back_heads, every_back_stands_as_its_stored_turn_allows_in_every_two_si
 // 2 columns of 210 by 2 rows of 297 (turned, 1 column of 297: none made
 // even), sheet 1. A5: upright 2 by 2 = 4, turned 2 columns of 210 by 4
 // rows of 148 = 8, sheet 2. Each run of sheets is told its own grid.
-TEST(ups_back_heads, work_and_turn_tells_each_sheet_its_grid) {
+TEST(two_sided_heads, work_and_turn_tells_each_sheet_its_grid) {
     std::vector<page> pages(4, mm_page(210, 297));
     pages.resize(10, mm_page(148, 210));
     test::temp_folder dir;
@@ -421,6 +423,26 @@ TEST(ups_back_heads, work_and_turn_tells_each_sheet_its_grid) {
     EXPECT_EQ(r.reports[0].text,
               "cards_ups.pdf file created with 2 columns and 2 rows on sheet 1 and 2 columns and 4 rows on "
               "sheet 2.\rTurn over the side edge.");
+}
+
+// Gang-up Front & Back of four 85 x 55 mm cards on the default sheet, the
+// last one's back 90 x 50 mm: 90 passes 85 upright and 55 turned, by far
+// more than a rounding. The pair is left off for its back, which the run
+// names with its front's place, never as pages the sheet has no room for.
+TEST(two_sided_heads, gang_names_a_back_that_fits_its_front_in_no_way) {
+    std::vector<page> pages(8, mm_page(85, 55));
+    pages[7] = mm_page(90, 50);
+    test::temp_folder dir;
+    test::write_bytes(dir / "cards.pdf", cards(pages));
+    test::recording_user_port user;
+    const auto r = scripts::run_step_on_each(tools::builtin_tools(), "gang", "frontback~1|pref_unit~mm",
+                                             {dir / "cards.pdf"}, user);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_FALSE(user.messages.empty());
+    const std::string& said = user.messages.back();
+    EXPECT_NE(said.find("\rCannot impose page 8 of 90 x 50 mm in its cell of 85 x 55 mm."), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("left off"), std::string::npos) << said;
 }
 
 }  // namespace
