@@ -385,6 +385,18 @@ TEST(two_sided_heads, every_back_stands_as_its_stored_turn_allows_in_every_two_s
          "mm",
          2,
          "150 x 212 mm"},
+        // A6 cards, sixteen cells a sheet: Work & Turn meets the back of
+        // pair 2 first (each row's backs run right to left), Work & Tumble
+        // that of pair 5 (the back rows run top down).
+        {"every back larger, A6",
+         {mm_page(105, 148), mm_page(110, 155), mm_page(105, 148), mm_page(110, 155), mm_page(105, 148),
+          mm_page(110, 155), mm_page(105, 148), mm_page(110, 155), mm_page(105, 148), mm_page(110, 155),
+          mm_page(105, 148), mm_page(110, 155)},
+         450,
+         640,
+         "mm",
+         2,
+         "110 x 155 mm"},
         {"a back a point and a half a side over its front",
          {a5, {a5.w + 3, a5.h}, a5, a5},
          450,
