@@ -118,12 +118,16 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     const bool halves = !mixed && (settings_.turn || settings_.tumble);
     const halves_axis axis = settings_.tumble ? halves_axis::head_to_foot : halves_axis::side_by_side;
     // A back turned to fit its front stands by its own stored turn, which
-    // the boxes no longer show.
+    // the boxes no longer show. Only a back shaped unlike its front can need
+    // the turn, so only such a page is read again.
     std::vector<int> turns;
     if (halves || settings_.duplex || settings_.back_side) {
-        turns.reserve(reader_.pages.size());
-        for (const auto& page : reader_.pages)
-            turns.push_back(pdf::page_view(reader_, page.number, user).turn());
+        const auto wide = [&](std::size_t k) { return boxes[k].width() > boxes[k].height(); };
+        for (std::size_t k = 1; k < boxes.size(); k += 2) {
+            if (wide(k) == wide(k - 1)) continue;
+            turns.resize(boxes.size(), 0);
+            turns[k] = pdf::page_view(reader_, reader_.pages[k].number, user).turn();
+        }
     }
     step_repeat_plan step_sheets;
     const auto& layouts = step_sheets.layouts;
