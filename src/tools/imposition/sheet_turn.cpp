@@ -1,5 +1,8 @@
 #include "tools/imposition/sheet_turn.h"
 
+#include "geometry/fitting.h"
+#include "sheet_marks/sheet_text.h"
+
 namespace orvane {
 
 sheet_turn crosswise(sheet_turn t) {
@@ -29,5 +32,19 @@ std::string described_turn(std::string_view job_desc, sheet_turn t) {
     if (job_desc.empty() || t == sheet_turn::none) return std::string(job_desc);
     return std::string(job_desc) + "  " + std::string(sheet_turn_text(t));
 }
+
+bool back_side_fits(double back, double front) {
+    return geometry::fits_within(back, front, 2 * back_overhang + geometry::fit_slack);
+}
+
+std::string cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
+                         geometry::unit u) {
+    const auto shown = [u](double pts) { return sheets::length_text(geometry::from_points(pts, u)); };
+    const std::string unit = geometry::unit_text(u);
+    return "Cannot impose page " + std::to_string(page) + " of " + shown(width) + " x " + shown(height) +
+           " " + unit + " in its cell of " + shown(cell_w) + " x " + shown(cell_h) + " " + unit + ".";
+}
+
+int back_head_turn(int stored) { return stored == 270 ? 270 : 90; }
 
 }  // namespace orvane

@@ -2,8 +2,11 @@
 // How a two-sided sheet goes back into the press for its second side, so
 // that every back prints behind its own front with its head the same way.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "geometry/units.h"
 
 namespace orvane {
 
@@ -36,5 +39,31 @@ std::string sheet_turn_line(sheet_turn t);
 // the side edge". An empty description stays empty (the sheet prints
 // none), and `none` adds nothing.
 std::string described_turn(std::string_view job_desc, sheet_turn t);
+
+// How far a back may pass its front's cell on each side and still be laid
+// in it, centred: a point, less than any cutter holds, so that the
+// roundings two producers write for one paper size (A4 as 595.28 x 841.89
+// and as 595 x 842) back each other. Points.
+inline constexpr double back_overhang = 1.0;
+
+// The refusal of page `page` (from 1), `width` x `height` points, that fits
+// its cell of `cell_w` x `cell_h` points in neither way: "Cannot impose
+// page 2 of 210 x 297 mm in its cell of 148 x 210 mm."
+std::string cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
+                         geometry::unit u);
+
+// Whether a back's side of `back` points lies in its front's side of
+// `front` points, the overhang on both ends allowed.
+bool back_side_fits(double back, double front);
+
+// The clockwise quarter turn from its front's head at which a back turned a
+// quarter to fit its front's cell shows its head as the finished piece
+// shows it (seen through the sheet over its turn). A back stored turned a
+// quarter (`stored`, 0 to 359 as a viewer shows it) shows its stored turn,
+// so that the turn is undone and its content stands upright behind its
+// front; any other (a landscape design behind a portrait card) shows it at
+// 90 degrees, its head to the front's right. The product is the same
+// whichever way the job is printed.
+int back_head_turn(int stored);
 
 }  // namespace orvane

@@ -11,6 +11,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/page_view.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
@@ -458,7 +459,16 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     }
     // The layout works on its own copy: a turned sheet and a halved width
     // never reach the caller's settings, so nothing has to be turned back.
-    const std::vector<gang_page> pages = gang_pages(reader);
+    std::vector<gang_page> pages = gang_pages(reader);
+    // A back turned to fit its front stands by its own stored turn, which
+    // the boxes no longer show. Only a back shaped unlike its front can need
+    // the turn, so only such a page is read again.
+    if (settings.two_sided()) {
+        const auto wide = [&](std::size_t k) { return pages[k].box.width() > pages[k].box.height(); };
+        for (std::size_t k = 1; k < pages.size(); k += 2)
+            if (wide(k) != wide(k - 1))
+                pages[k].turn = pdf::page_view(reader, reader.pages[k].number, user).turn();
+    }
     gang_pass_layout pass = lay_out_gang_pass(settings, u, pages, side, options.plate);
     result.details = std::move(pass.details);
     if (!result.details.error.empty()) {
@@ -467,6 +477,34 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     }
     const gang_settings& laid = pass.settings;
     result.sheet = std::move(pass.sheet);
+    if (settings.two_sided()) {
+        // A pair whose back fits its front's place in no way is named by its
+        // back and that place, as multiple copies names it, once.
+        const std::int64_t partner = side == gang_side::back ? 1 : 0;
+        auto& off = result.sheet.left_off;
+        std::vector<std::int64_t> unfit;
+        off.erase(std::remove_if(off.begin(), off.end(),
+                                 [&](std::int64_t shown) {
+                                     const std::int64_t front = shown - partner;
+                                     if (front < 0 || static_cast<std::size_t>(front + 1) >= pages.size())
+                                         return false;
+                                     const gang_page& f = pages[static_cast<std::size_t>(front)];
+                                     const gang_page& b = pages[static_cast<std::size_t>(front + 1)];
+                                     if (f.form == 0 || b.form == 0 || gang_fit_back(f, b) != gang_fit::none)
+                                         return false;
+                                     unfit.push_back(front + 1);
+                                     return true;
+                                 }),
+                  off.end());
+        std::sort(unfit.begin(), unfit.end());
+        if (side == gang_side::front)
+            for (const std::int64_t k : unfit) {
+                const gang_page& f = pages[static_cast<std::size_t>(k - 1)];
+                const gang_page& b = pages[static_cast<std::size_t>(k)];
+                result.unfit_backs.push_back(
+                    cell_refusal(k + 1, b.box.width(), b.box.height(), f.box.width(), f.box.height(), u));
+            }
+    }
     // A sheet without a page is no output: it would replace an earlier
     // output with a blank sheet.
     if (result.sheet.ups.empty()) {
@@ -475,7 +513,16 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
         std::vector<std::filesystem::path> not_written{result.output};
         if (settings.two_sided() && side == gang_side::front)
             not_written.push_back(gang_output_path(pdf_in, settings, gang_side::back));
-        user.message(gang_no_page_text(pdf_in, not_written));
+        // Where every pair was left off for its back, the first such back
+        // is named, as multiple copies refuses it; else the sheet's want of
+        // room is said too.
+        const std::string no_page = gang_no_page_text(pdf_in, not_written);
+        if (result.unfit_backs.empty())
+            user.message(no_page);
+        else if (result.sheet.left_off.empty())
+            user.message(result.unfit_backs.front());
+        else
+            user.message(result.unfit_backs.front() + "\r" + no_page);
         return result;
     }
     if (laid.type == gang_type::size_wise) {

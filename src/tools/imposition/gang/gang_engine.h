@@ -101,6 +101,11 @@ struct gang_file_result {
     std::filesystem::path output;
     gang_details details;  // the layout of the sheet written; `switched` where it lies turned
     gang_sheet sheet;
+    // On the front of a two-sided run, the refusal of each back that fits
+    // its front's place in no way, in page order: its pair is left off
+    // both sheets for that, not for want of room, so sheet.left_off does
+    // not name it on either side.
+    std::vector<std::string> unfit_backs;
 };
 
 // Writes the file of one pass. A page too small to gang up, or a layout

@@ -126,9 +126,10 @@ up_at up_geometry(const gang_settings& s, const print_frame& f, const std::vecto
 void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const print_frame& f,
               const std::vector<gang_page>& pages, const up_at& at) {
     const gang_page& p = pages[static_cast<std::size_t>(at.drawn)];
-    // A back turns the way the back sheet turns its strip pages: clockwise
-    // as the sheet lies, anticlockwise seen through it from the front.
-    const int quarters = at.quarter ? (s.back ? 3 : 1) : 0;
+    // Only a back sheet draws a back turned to fit: the sheet turned over
+    // its side edge shows an anticlockwise quarter as a clockwise one, so
+    // the back stands as back_head_turn says through the sheet.
+    const int quarters = at.quarter ? back_head_turn(p.turn) / 90 : 0;
     const gang_up_text up = gang_draw_up(at.left, at.bottom, p.box.width(), p.box.height(), quarters, p.form,
                                          gang_cut_marks(s, u, p.box.width(), p.box.height()), " Q\r");
     sheet.ups.push_back({at.drawn, up.x, up.y});
@@ -399,7 +400,10 @@ gang_fit gang_fit_in(double place_width, double place_height, double width, doub
 
 gang_fit gang_fit_back(const gang_page& front, const gang_page& back) {
     if (back.form == 0) return gang_fit::none;
-    return gang_fit_in(front.box.width(), front.box.height(), back.box.width(), back.box.height());
+    const double fw = front.box.width(), fh = front.box.height(), w = back.box.width(), h = back.box.height();
+    if (back_side_fits(w, fw) && back_side_fits(h, fh)) return gang_fit::upright;
+    if (back_side_fits(h, fw) && back_side_fits(w, fh)) return gang_fit::turned;
+    return gang_fit::none;
 }
 
 bool gang_takes_place(const std::vector<gang_page>& pages, std::int64_t index, gang_backing backing) {

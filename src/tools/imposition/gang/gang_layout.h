@@ -24,6 +24,7 @@ namespace orvane {
 struct gang_page {
     std::int64_t form = 0;
     geometry::rect box;
+    int turn = 0;  // its stored turn, 0 to 359 as a viewer shows it (read for two-sided runs)
 };
 
 // Which pages a file lays out: all of them, or in a two-sided run every
@@ -189,8 +190,8 @@ double gang_fit_side(double box, geometry::unit u);
 // would lie over a neighbour.
 enum class gang_fit { upright, turned, none };
 gang_fit gang_fit_in(double place_width, double place_height, double width, double height);
-// How a back fits its front's place; a back missing from the file fits
-// nowhere.
+// How a back fits its front's place, which it may pass by back_overhang a
+// side; a back missing from the file fits nowhere.
 gang_fit gang_fit_back(const gang_page& front, const gang_page& back);
 
 // Whether the packing gives page `index` a place: a page whose form has a

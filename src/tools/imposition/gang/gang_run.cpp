@@ -74,6 +74,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     std::vector<std::string> turned_lines;  // a line per input whose sheet lies turned
     std::vector<std::string> left_off;      // a line per sheet that left pages off
     const auto note_left_off = [&](const gang_file_result& file) {
+        for (const std::string& unfit : file.unfit_backs) left_off.push_back(unfit);
         std::string text = gang_left_off_text(file.output, file.sheet.left_off);
         if (!text.empty()) left_off.push_back(std::move(text));
     };

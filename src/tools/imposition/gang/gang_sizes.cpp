@@ -497,9 +497,11 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
             drawn_front[static_cast<std::size_t>(index)] = 1;
             // The front sheet turns its pages anticlockwise and the back
             // sheet clockwise, so that they lie back to back; a back turned
-            // to fit its front's place turns the same way once more.
+            // to fit its front's place turns on from there anticlockwise by
+            // the quarters through the sheet back_head_turn gives it
+            // clockwise, as the sheet turned over its side edge shows them.
             const int turn = back ? 3 : 1;
-            const int quarters = (turned ? turn : 0) + (quarter ? turn : 0);
+            const int quarters = (turned ? turn : 0) + (quarter ? back_head_turn(p->turn) / 90 : 0);
             const gang_up_text up = gang_draw_up(left, bottom, p->box.width(), p->box.height(), quarters,
                                                  p->form, marks(*p), end);
             sh.ups.push_back({shown, up.x, up.y});

@@ -8,6 +8,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/page_view.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
@@ -116,6 +117,18 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     const bool mixed = settings_.mixed;
     const bool halves = !mixed && (settings_.turn || settings_.tumble);
     const halves_axis axis = settings_.tumble ? halves_axis::head_to_foot : halves_axis::side_by_side;
+    // A back turned to fit its front stands by its own stored turn, which
+    // the boxes no longer show. Only a back shaped unlike its front can need
+    // the turn, so only such a page is read again.
+    std::vector<int> turns;
+    if (halves || settings_.duplex || settings_.back_side) {
+        const auto wide = [&](std::size_t k) { return boxes[k].width() > boxes[k].height(); };
+        for (std::size_t k = 1; k < boxes.size(); k += 2) {
+            if (wide(k) == wide(k - 1)) continue;
+            turns.resize(boxes.size(), 0);
+            turns[k] = pdf::page_view(reader_, reader_.pages[k].number, user).turn();
+        }
+    }
     step_repeat_plan step_sheets;
     const auto& layouts = step_sheets.layouts;
     std::string marks_note;
@@ -127,7 +140,9 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         // The plan applies the lasting changes ("Mixed Layout" and "Back
         // Side" unticked) as the sheets go; they stay after a stop too.
         ups_settings lasting = settings_;
-        mixed_sheets = ups_mixed_plan(lasting, forms, boxes, u, plate);
+        mixed_options options;
+        options.turns = turns;
+        mixed_sheets = ups_mixed_plan(lasting, forms, boxes, u, plate, options);
         if (!lasting.mixed && settings_.mixed) {
             settings_.mixed = false;
             settings_.back_side = false;
@@ -139,7 +154,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         }
         sheet_count = static_cast<std::int64_t>(mixed_sheets.sheets.size());
     } else if (halves) {
-        halves_sheets = ups_halves_plan(settings_, forms, boxes, u, axis);
+        halves_sheets = ups_halves_plan(settings_, forms, boxes, u, axis, turns);
         if (halves_sheets.untick_mixed_and_back_side) {
             settings_.mixed = false;
             settings_.back_side = false;
@@ -154,7 +169,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         // Turned copies untick "Back Side" for the runs after this one; this
         // file was named as the back-side file, and its sheets stay backs.
         back_side_file = settings_.back_side;
-        step_sheets = ups_step_repeat_plan(settings_, boxes, u, plate);
+        step_sheets = ups_step_repeat_plan(settings_, boxes, u, plate, turns);
         if (step_sheets.untick_back_side) {
             settings_.back_side = false;
             view_.back_side_enabled = false;
@@ -205,16 +220,19 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
             const auto& last = layouts.back();
             counts_ = {last.ocol, last.orow, last.total(), 'P'};
         }
-        if (!mixed && !halves) {
-            // Sheets of pages of several sizes hold grids of their own.
-            std::vector<ups_grid> grids;
+        if (mixed)
+            return ups_cards_text(name, counts_.total) + sheet_turn_line(ups_sheet_turn(file.settings));
+        // Sheets of pages of several sizes hold grids of their own.
+        std::vector<ups_grid> grids;
+        if (halves) {
+            grids.reserve(halves_sheets.sheets.size());
+            for (const auto& sheet : halves_sheets.sheets)
+                grids.push_back({sheet.layout.ocol, sheet.layout.orow});
+        } else {
             grids.reserve(layouts.size());
             for (const auto& l : layouts) grids.push_back({l.ocol, l.orow});
-            return ups_grids_text(name, grids) + sheet_turn_line(ups_sheet_turn(file.settings));
         }
-        return (mixed ? ups_cards_text(name, counts_.total)
-                      : ups_created_text(name, counts_.ocol, counts_.orow, counts_.pmode)) +
-               sheet_turn_line(ups_sheet_turn(file.settings));
+        return ups_grids_text(name, grids) + sheet_turn_line(ups_sheet_turn(file.settings));
     });
 }
 

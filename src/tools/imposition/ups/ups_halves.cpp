@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "base/limits.h"
@@ -332,25 +333,37 @@ int quarter_of(int degrees) { return ((degrees % 360) + 360) % 360; }
 // of the first page's size fits its cell exactly.
 double fit_side(double pts, geometry::unit u) { return geometry::to_points(geometry::page_side(pts, u), u); }
 
-bool fits_cell(const halves_layout& l, double width, double height, int degrees, geometry::unit u) {
+bool fits_cell(const halves_layout& l, double width, double height, int degrees, geometry::unit u,
+               bool back = false) {
     const bool across = degrees % 180 != 0;
     const double w = fit_side(across ? height : width, u), h = fit_side(across ? width : height, u);
+    if (back) return back_side_fits(w, l.cell_w) && back_side_fits(h, l.cell_h);
     return geometry::fits_within(w, l.cell_w) && geometry::fits_within(h, l.cell_h);
 }
 
 }  // namespace
 
 std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_settings& s, halves_axis axis,
-                                           bool back, double width, double height, geometry::unit u) {
-    const int laid = ups_halves_cell_degrees(l, s, axis, back);
+                                           bool back, double width, double height, geometry::unit u,
+                                           int front_degrees, int stored) {
+    if (back) {
+        // The sheet's turn maps a front drawn at t to a back drawn at the
+        // mirror's turn less t, and reverses the back's own quarter: a back
+        // whose head shows a quarter clockwise of its front's through the
+        // sheet is drawn a quarter anticlockwise of that.
+        const int k = back_mirror(s, axis);
+        const int behind = quarter_of(k - front_degrees);
+        if (fits_cell(l, width, height, behind, u, true)) return halves_turn{width, height, behind};
+        const int turned = quarter_of(behind - back_head_turn(stored));
+        if (fits_cell(l, width, height, turned, u, true)) return halves_turn{width, height, turned};
+        return std::nullopt;
+    }
+    const int laid = ups_halves_cell_degrees(l, s, axis, false);
     if (fits_cell(l, width, height, laid, u)) return halves_turn{width, height, laid};
-    if (!fits_cell(l, width, height, laid + 90, u)) return std::nullopt;
-    // A front stands upright or a quarter clockwise; a back is the mirror
-    // of the front turned so.
-    const int k = back_mirror(s, axis);
-    const int as_front = back ? quarter_of(k - laid) : laid;
-    const int turned_front = as_front == 90 ? 0 : 90;
-    return halves_turn{width, height, back ? quarter_of(k - turned_front) : turned_front};
+    // A front stands upright or a quarter clockwise.
+    const int turned = laid == 90 ? 0 : 90;
+    if (!fits_cell(l, width, height, turned, u)) return std::nullopt;
+    return halves_turn{width, height, turned};
 }
 
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
@@ -430,7 +443,8 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
 }
 
 halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t> pages,
-                            std::span<const geometry::rect> boxes, geometry::unit u, halves_axis axis) {
+                            std::span<const geometry::rect> boxes, geometry::unit u, halves_axis axis,
+                            std::span<const int> turns) {
     halves_plan plan;
     if (pages.empty() || boxes.size() < pages.size()) {
         plan.message = ups_sheet_small_text;
@@ -484,27 +498,43 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
         for (const std::int64_t number : pairs.fronts) sheet.fronts.push_back(form_of(number));
         for (const std::int64_t number : backs) sheet.backs_placed.push_back(form_of(number));
         // Each page as it stands in its cell, in the order the cells are
-        // walked; a page that fits its cell in no allowed way stops the
-        // file before anything is written.
-        std::size_t front_index = 0, back_index = 0;
-        for (const auto& cell : ups_halves_cells(r.layout, axis)) {
-            auto& at = cell.back ? back_index : front_index;
-            const auto& list = cell.back ? backs : pairs.fronts;
-            const std::int64_t number = at < list.size() ? list[at] : 0;
-            ++at;
-            if (number == 0) {
-                sheet.turns.push_back({});
-                continue;
+        // walked, the fronts first so that each back knows its front's turn
+        // (its front is the page before it); a page that fits its cell in no
+        // allowed way stops the file before anything is written, the first
+        // such page named, wherever the walk meets it.
+        const auto cells = ups_halves_cells(r.layout, axis);
+        sheet.turns.assign(cells.size(), halves_turn{});
+        std::unordered_map<std::int64_t, int> front_degrees;
+        std::int64_t unfit = 0;
+        for (const bool backs_now : {false, true}) {
+            std::size_t at = 0;
+            const auto& list = backs_now ? backs : pairs.fronts;
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                if (cells[c].back != backs_now) continue;
+                const std::int64_t number = at < list.size() ? list[at] : 0;
+                ++at;
+                if (number == 0) continue;
+                const geometry::rect& box = boxes[static_cast<std::size_t>(number - 1)];
+                const auto front = front_degrees.find(number - 1);
+                const int stored = static_cast<std::size_t>(number - 1) < turns.size()
+                                       ? turns[static_cast<std::size_t>(number - 1)]
+                                       : 0;
+                const auto stand = ups_halves_turn(r.layout, s, axis, backs_now, box.width(), box.height(), u,
+                                                   front != front_degrees.end() ? front->second : 0, stored);
+                if (!stand) {
+                    if (unfit == 0 || number < unfit) unfit = number;
+                    continue;
+                }
+                if (!backs_now) front_degrees.emplace(number, stand->degrees);
+                sheet.turns[c] = *stand;
             }
-            const geometry::rect& box = boxes[static_cast<std::size_t>(number - 1)];
-            const auto stand = ups_halves_turn(r.layout, s, axis, cell.back, box.width(), box.height(), u);
-            if (!stand) {
-                plan.message =
-                    ups_cell_refusal(number, box.width(), box.height(), r.layout.cell_w, r.layout.cell_h, u);
-                plan.sheets.clear();
-                return plan;
-            }
-            sheet.turns.push_back(*stand);
+        }
+        if (unfit != 0) {
+            const geometry::rect& box = boxes[static_cast<std::size_t>(unfit - 1)];
+            plan.message =
+                cell_refusal(unfit, box.width(), box.height(), r.layout.cell_w, r.layout.cell_h, u);
+            plan.sheets.clear();
+            return plan;
         }
         plan.sheets.push_back(std::move(sheet));
         index = end;

@@ -109,14 +109,18 @@ struct halves_turn {
     int degrees = 0;
 };
 
-// How a page of `width` x `height` points stands in a cell of the layout:
-// as the layout turns the cell, or, where only a quarter turn more makes it
-// fit, turned so (a front to upright or a quarter clockwise, a back the
-// mirror of that, so that a front and back turned alike stay backed head to
-// head). "Auto Rotate" has no say: it chooses how a sheet is laid, not
-// whether a back may meet its front. Nothing where it fits neither way.
+// How a page of `width` x `height` points stands in a cell of the layout.
+// A front: as the layout turns the cell, or, where only a quarter turn more
+// makes it fit, upright or a quarter clockwise. A back, behind its front
+// drawn at `front_degrees`: at the mirror of its front's turn, or, where
+// only a quarter turn more makes it fit (by back_overhang a side), turned
+// the way back_head_turn gives for its stored turn `stored`, so that its
+// head stands as it would in every other two-sided mode. "Auto Rotate" has
+// no say: it chooses how a sheet is laid, not whether a back may meet its
+// front. Nothing where it fits neither way.
 std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_settings& s, halves_axis axis,
-                                           bool back, double width, double height, geometry::unit u);
+                                           bool back, double width, double height, geometry::unit u,
+                                           int front_degrees = 0, int stored = 0);
 
 // The placements of the pages, one group a cell ("q" ... "Q"). `turns`,
 // one a cell in the walk's order, say how each page stands; without them
@@ -144,7 +148,9 @@ inline constexpr const char* ups_sheet_small_text = "Warning ! Sheet size is sma
 // them in no way, which begins the next sheet; every cell its grid draws is
 // filled (its pairs repeat, or stay blank with "Fill Blanks"). A sheet
 // without a cell stops the file, and so does a back that fits its front's
-// cell in no way, named by page: no page is placed beyond its cell.
+// cell in no way, named by page (the first such page of the file): no page
+// is placed beyond its cell. `turns` holds each page's stored turn (none:
+// every page upright).
 struct halves_sheet {
     halves_layout layout;
     std::vector<std::int64_t> fronts, backs_placed;
@@ -157,7 +163,8 @@ struct halves_plan {
     bool untick_mixed_and_back_side = false;
 };
 halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t> pages,
-                            std::span<const geometry::rect> boxes, geometry::unit u, halves_axis axis);
+                            std::span<const geometry::rect> boxes, geometry::unit u, halves_axis axis,
+                            std::span<const int> turns = {});
 
 void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halves_axis axis,
                          std::int64_t page_count, pdf::pdf_output& out, pdf::reference page_tree,

@@ -457,7 +457,7 @@ std::string ups_copy_draw(const ups_layout& l, std::int64_t form, const ups_back
 }
 
 std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geometry::rect& back_box,
-                                            geometry::unit u) {
+                                            geometry::unit u, int back_turn) {
     const double fx = front.scalex * front.fit_scale, fy = front.scaley * front.fit_scale;
     // The sides as the count reads them, so a back of its front's size fits
     // exactly.
@@ -469,8 +469,8 @@ std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geome
         fit.plain = true;
         return fit;
     }
-    const bool upright = geometry::fits_within(bw, fw) && geometry::fits_within(bh, fh);
-    if (!upright && !(geometry::fits_within(bh, fw) && geometry::fits_within(bw, fh))) return std::nullopt;
+    const bool upright = back_side_fits(bw, fw) && back_side_fits(bh, fh);
+    if (!upright && !(back_side_fits(bh, fw) && back_side_fits(bw, fh))) return std::nullopt;
     // The back as drawn, its own sides scaled by the factors of the front's
     // sides it lies along.
     const double w = back_box.width(), h = back_box.height();
@@ -482,18 +482,15 @@ std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geome
     }
     const double across = h * fx, up = w * fy;  // the turned back's extent in the front's frame
     const double x = (front.pg_width - across) / 2, y = (front.pg_height - up) / 2;
-    fit.matrix = pdf::then(pdf::scaling(fy, fx), pdf::turned_at(90, x, y + up));
-    fit.text = geometry::move(x, y + up) + geometry::rotate_deg(90) +
+    // The back sheet is the front's turned over its side edge, which
+    // reverses every turn: a back that shows its head a quarter clockwise
+    // of its front's through the sheet is drawn a quarter anticlockwise.
+    const int degrees = 360 - back_head_turn(back_turn);
+    const double at_x = degrees == 270 ? x + across : x, at_y = degrees == 270 ? y : y + up;
+    fit.matrix = pdf::then(pdf::scaling(fy, fx), pdf::turned_at(degrees, at_x, at_y));
+    fit.text = geometry::move(at_x, at_y) + geometry::rotate_deg(degrees) +
                (front.scale_str.empty() ? "" : scale_text(fy, fx));
     return fit;
-}
-
-std::string ups_cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
-                             geometry::unit u) {
-    const auto shown = [u](double pts) { return sheets::length_text(geometry::from_points(pts, u)); };
-    const std::string unit = geometry::unit_text(u);
-    return "Cannot impose page " + std::to_string(page) + " of " + shown(width) + " x " + shown(height) +
-           " " + unit + " in its cell of " + shown(cell_w) + " x " + shown(cell_h) + " " + unit + ".";
 }
 
 }  // namespace orvane

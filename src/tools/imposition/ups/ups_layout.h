@@ -59,9 +59,11 @@ pdf::placement ups_copy_scale(const ups_layout& l);
 
 // How a back stands in its front's cell: in the frame its front's copy is
 // drawn in (from the copy's corner, `pg_width` x `pg_height`), with the
-// front's factors, or turned a quarter clockwise with them exchanged where
-// only so it fits, and centred on the front's copy. A back exists to be
-// printed behind its front, so the sheet's own turn (Auto Rotate) has no say.
+// front's factors, or turned a quarter with them exchanged where only so it
+// fits (the way back_head_turn gives for its stored turn `back_turn`), and
+// centred on the front's copy, which it may pass by back_overhang a side. A
+// back exists to be printed behind its front, so the sheet's own turn (Auto
+// Rotate) has no say.
 struct ups_back_fit {
     bool plain = false;     // the back's box is its front's: drawn as its front is
     pdf::placement matrix;  // the back's form to the front copy's frame
@@ -69,14 +71,9 @@ struct ups_back_fit {
 };
 // Nothing where the back fits its front's copy in neither way.
 std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geometry::rect& back_box,
-                                            geometry::unit u);
+                                            geometry::unit u, int back_turn = 0);
 // What draws `form` in a cell's frame: the copy's factors, or a back's fit.
 std::string ups_copy_draw(const ups_layout& l, std::int64_t form, const ups_back_fit* fit = nullptr);
-// The refusal of page `page` (from 1), `width` x `height` points, that fits
-// its cell of `cell_w` x `cell_h` points in neither way: "Cannot impose
-// page 2 of 210 x 297 mm in its cell of 148 x 210 mm."
-std::string ups_cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
-                             geometry::unit u);
 
 // Tells `drawn` (when given) that `form` is drawn by `cell`, the copy's
 // scale (or a back's fit) applied first.

@@ -618,11 +618,12 @@ mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
             r.ok = true;
             r.layout = plan.sheets.back().layout;
             r.layout.back = true;
-            fit = ups_back_fit_of(r.layout.page, boxes[k], u);
+            fit =
+                ups_back_fit_of(r.layout.page, boxes[k], u, k < options.turns.size() ? options.turns[k] : 0);
             if (!fit) {
                 plan.message =
-                    ups_cell_refusal(static_cast<std::int64_t>(k) + 1, boxes[k].width(), boxes[k].height(),
-                                     r.layout.page.cell_wd, r.layout.page.cell_ht, u);
+                    cell_refusal(static_cast<std::int64_t>(k) + 1, boxes[k].width(), boxes[k].height(),
+                                 r.layout.page.cell_wd, r.layout.page.cell_ht, u);
                 return plan;
             }
         } else {

@@ -66,6 +66,9 @@ struct mixed_options {
     // Every page a back sheet, "Flip Back Side" not read: the back-side
     // writer.
     bool every_page_back = false;
+    // Each page's stored turn (none: every page upright), which decides the
+    // way a duplex back turned to fit its front stands.
+    std::span<const int> turns = {};
 };
 
 // One sheet: its layout, the page it shows and, under work and turn, the

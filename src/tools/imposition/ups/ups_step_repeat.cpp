@@ -133,7 +133,8 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
 }
 
 step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geometry::rect> boxes,
-                                      geometry::unit u, const sheets::plate& plate) {
+                                      geometry::unit u, const sheets::plate& plate,
+                                      std::span<const int> turns) {
     step_repeat_plan plan;
     plan.layouts.reserve(boxes.size());
     plan.fits.reserve(boxes.size());
@@ -150,10 +151,10 @@ step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geo
         }
         std::optional<ups_back_fit> fit;
         if (on_front) {
-            fit = ups_back_fit_of(r.layout, boxes[k], u);
+            fit = ups_back_fit_of(r.layout, boxes[k], u, k < turns.size() ? turns[k] : 0);
             if (!fit) {
-                plan.message = ups_cell_refusal(index + 1, boxes[k].width(), boxes[k].height(),
-                                                r.layout.cell_wd, r.layout.cell_ht, u);
+                plan.message = cell_refusal(index + 1, boxes[k].width(), boxes[k].height(), r.layout.cell_wd,
+                                            r.layout.cell_ht, u);
                 return plan;
             }
         }

@@ -79,7 +79,8 @@ inline bool ups_backs_sheet_before(const ups_settings& s, std::int64_t index) {
 
 // Every sheet's layout, each back on its front's (a back that fits its
 // front's cell in no way stops the file, named by page): one layout and
-// one fit a page.
+// one fit a page. `turns` holds each page's stored turn (none: every page
+// upright), which decides the way a back turned to fit its front stands.
 struct step_repeat_plan {
     bool ok = false;
     std::string message, marks_note;
@@ -88,7 +89,8 @@ struct step_repeat_plan {
     std::vector<std::optional<ups_back_fit>> fits;
 };
 step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geometry::rect> boxes,
-                                      geometry::unit u, const sheets::plate& plate);
+                                      geometry::unit u, const sheets::plate& plate,
+                                      std::span<const int> turns = {});
 
 // Writes the page tree at `page_tree` over every sheet, then every sheet in
 // order: its page, then its content stream. The plan has one entry per page.

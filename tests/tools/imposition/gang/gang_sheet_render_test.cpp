@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,6 +122,20 @@ std::set<std::int64_t> named_left_off(const std::string& summary, const fs::path
     return out;
 }
 
+// The pairs a summary names by their back, "Cannot impose page 10 of ...
+// in its cell of ...": the back and its front, left off together.
+std::set<std::int64_t> named_unfit(const std::string& summary) {
+    std::set<std::int64_t> out;
+    static const std::regex line("Cannot impose page ([0-9]+) of [^\r]* in its cell of ");
+    for (auto it = std::sregex_iterator(summary.begin(), summary.end(), line); it != std::sregex_iterator();
+         ++it) {
+        const std::int64_t back = std::stoll((*it)[1].str());
+        out.insert(back - 1);
+        out.insert(back);
+    }
+    return out;
+}
+
 struct sheet_view {
     double width = 0, height = 0;  // points
     std::map<std::size_t, region> regions;
@@ -206,7 +221,8 @@ void expect_backs_behind_fronts(const two_sided_run& r, std::size_t pages, const
         const bool front_side = k % 2 == 0;
         const auto& view = front_side ? r.front : r.back;
         const auto& file = r.run.outputs[front_side ? 0 : 1];
-        const bool named = named_left_off(r.run.summary, file).count(static_cast<std::int64_t>(k + 1)) > 0;
+        const bool named = named_left_off(r.run.summary, file).count(static_cast<std::int64_t>(k + 1)) > 0 ||
+                           named_unfit(r.run.summary).count(static_cast<std::int64_t>(k + 1)) > 0;
         EXPECT_NE(view.regions.count(k) > 0, named)
             << what << ": page " << k + 1 << (named ? " is drawn and named as left off" : " is lost unnamed");
     }
@@ -295,8 +311,13 @@ TEST(gang_pairs, on_the_default_sheet_every_pair_that_fits_its_place_is_drawn) {
     s.frontback = true;
     const auto r = run_two_sided(s, unit::mm, pages, "Height Wise");
     for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ((k % 2 ? r.back : r.front).regions.count(k), 1u) << k + 1;
-    EXPECT_EQ(named_left_off(r.run.summary, r.run.outputs.at(0)), (std::set<std::int64_t>{9}));
-    EXPECT_EQ(named_left_off(r.run.summary, r.run.outputs.at(1)), (std::set<std::int64_t>{10}));
+    // The last pair is left off for its back, which fits its front's place
+    // in no way, and named so, never as pages the sheet has no room for.
+    EXPECT_TRUE(named_left_off(r.run.summary, r.run.outputs.at(0)).empty()) << r.run.summary;
+    EXPECT_TRUE(named_left_off(r.run.summary, r.run.outputs.at(1)).empty()) << r.run.summary;
+    EXPECT_NE(r.run.summary.find("Cannot impose page 10 of 148 x 210 mm in its cell of 85 x 55 mm."),
+              std::string::npos)
+        << r.run.summary;
     // The A5 backs lie across, as their fronts do.
     for (const std::size_t k : {1u, 5u}) {
         const region& b = r.back.regions.at(k);

@@ -138,6 +138,7 @@ private slots:
     void the_marks_room_note_counts_one_copy_in_the_singular();
     void work_and_turn_lays_out_typed_columns_or_refuses_an_odd_count();
     void two_sided_runs_place_landscape_backs_as_the_window_leaves_auto_rotate();
+    void an_a4_job_of_two_producers_runs_as_the_window_opens();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -1077,6 +1078,65 @@ void ups_window_test::two_sided_runs_place_landscape_backs_as_the_window_leaves_
         QCOMPARE(headless.reports.size(), std::size_t(1));
         QVERIFY2(headless.reports[0].ok, headless.reports[0].text.c_str());
         QVERIFY(test::read_bytes(t / "headless" / "in_ups.pdf") == test::read_bytes(out));
+    }
+}
+
+// Four A4 pages as two producers write A4, 595.28 x 841.89 and 595 x 842
+// points, alternating, dropped on the window as it opens (Duplex ticked,
+// the default sheet 320 x 475 mm, print area 315 x 450, cut marks' room 2
+// mm each side). The copies lie turned: 1 column of 297 mm (297 + 4 of
+// 315) and 2 rows of 210 (420 + 4 of 450), where upright holds 1 x 1.
+// Each back, 0.1 mm narrower and 0.04 mm taller than its front, is laid in
+// its front's cell centred, behind its front with its head the same way.
+void ups_window_test::an_a4_job_of_two_producers_runs_as_the_window_opens() {
+    test::pdf_builder b;
+    const int font =
+        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+    for (int k = 0; k < 4; ++k) {
+        const double w = k % 2 == 0 ? 595.28 : 595, h = k % 2 == 0 ? 841.89 : 842;
+        const std::string label = std::string(k % 2 == 0 ? "F" : "B") + std::to_string(k / 2 + 1);
+        const auto word = [&](const std::string& text, double y) {
+            return "BT /C 40 Tf " + std::to_string(w / 2 - 12 * double(text.size())) + " " +
+                   std::to_string(y) + " Td (" + text + ") Tj ET ";
+        };
+        test::page_spec s;
+        s.media = test::box{0, 0, w, h};
+        s.extra = "/Resources << /Font << /C " + std::to_string(font) + " 0 R >> >>";
+        s.content = "0.9 g 0 0 " + std::to_string(w) + " " + std::to_string(h) + " re f 0 g " +
+                    word(label, h / 2) + word("h" + label, h * 0.8);
+        b.add_page(s);
+    }
+    test::temp_folder t;
+    const auto in = t / "a4.pdf";
+    test::write_bytes(in, b.build());
+    app_state state;
+    state.pref_unit = "mm";
+    ups_window w(nullptr, state);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(box(&w, "duplex")->isChecked());
+    const QString shown = message_of([&] { test::controls::drop_file(w.action_button(), in); });
+    QCOMPARE(shown,
+             QStringLiteral("a4_ups.pdf file created with 1 column and 2 rows.\nTurn over the side edge."));
+    const fs::path out = t / "a4_ups.pdf";
+    QVERIFY_QPDF_CHECK_OK(out);
+    const auto placed = test::placed_cards(out);
+    QCOMPARE(placed.sheets.size(), std::size_t(4));
+    // Over the side edge a point at x lies at W - x, and a head (ux, uy)
+    // shows as (-ux, uy).
+    for (std::size_t s = 0; s < 4; s += 2) {
+        const double sheet_w = placed.sizes[s].first;
+        QCOMPARE(placed.sheets[s].size(), std::size_t(2));
+        QCOMPARE(placed.sheets[s + 1].size(), std::size_t(2));
+        for (const auto& f : placed.sheets[s]) {
+            const auto behind = std::count_if(
+                placed.sheets[s + 1].begin(), placed.sheets[s + 1].end(), [&](const test::placed_card& c) {
+                    return c.label == "B" + f.label.substr(1) && std::fabs(c.cx - (sheet_w - f.cx)) < 0.05 &&
+                           std::fabs(c.cy - f.cy) < 0.05 && -c.ux * f.ux + c.uy * f.uy > 0.99;
+                });
+            QVERIFY2(behind == 1, qPrintable(QString::fromStdString(f.label)));
+        }
     }
 }
 
