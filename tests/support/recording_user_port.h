@@ -3,8 +3,10 @@
 // questions from a queue of prepared answers (No when the queue is empty).
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/ports.h"
@@ -37,6 +39,29 @@ public:
     std::vector<int> progress_values;
     bool progress_visible = false;
     int repaints = 0;
+};
+
+// A recording port that does `then` once, when the run first moves its
+// progress bar past the start: the source is mapped and being read.
+class hooked_user_port final : public base::user_port {
+public:
+    explicit hooked_user_port(std::function<void()> then) : then_(std::move(then)) {}
+    void message(std::string_view text) override { recorded.message(text); }
+    bool question(std::string_view text) override { return recorded.question(text); }
+    void set_caption(std::string_view text) override { recorded.set_caption(text); }
+    void set_file_name(std::string_view text) override { recorded.set_file_name(text); }
+    void set_progress_maximum(int maximum) override { recorded.set_progress_maximum(maximum); }
+    void set_progress_value(int value) override {
+        recorded.set_progress_value(value);
+        if (value > 0 && then_) std::exchange(then_, nullptr)();
+    }
+    void set_progress_visible(bool visible) override { recorded.set_progress_visible(visible); }
+    void repaint() override { recorded.repaint(); }
+
+    recording_user_port recorded;
+
+private:
+    std::function<void()> then_;
 };
 
 }  // namespace orvane::test

@@ -31,29 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A recording port that does `then` once, when the run first moves its
-// progress bar past the start: the source is mapped and being read.
-class port_with_a_hook final : public base::user_port {
-public:
-    explicit port_with_a_hook(std::function<void()> then) : then_(std::move(then)) {}
-    void message(std::string_view text) override { recorded.message(text); }
-    bool question(std::string_view text) override { return recorded.question(text); }
-    void set_caption(std::string_view text) override { recorded.set_caption(text); }
-    void set_file_name(std::string_view text) override { recorded.set_file_name(text); }
-    void set_progress_maximum(int maximum) override { recorded.set_progress_maximum(maximum); }
-    void set_progress_value(int value) override {
-        recorded.set_progress_value(value);
-        if (value > 0 && then_) std::exchange(then_, nullptr)();
-    }
-    void set_progress_visible(bool visible) override { recorded.set_progress_visible(visible); }
-    void repaint() override { recorded.repaint(); }
-
-    test::recording_user_port recorded;
-
-private:
-    std::function<void()> then_;
-};
-
 struct outcome {
     bool ok = false;
     std::vector<std::string> messages;
@@ -83,7 +60,7 @@ outcome run_changed(const std::string& word, const std::string& bytes,
     test::write_bytes(in, bytes);
     if (before) before(in);
     std::chrono::steady_clock::time_point changed;
-    port_with_a_hook user([&] {
+    test::hooked_user_port user([&] {
         change(in);
         changed = std::chrono::steady_clock::now();
     });
