@@ -714,20 +714,27 @@ std::size_t append_mapped_references(std::string& out, std::string_view text, Ma
 // scan_copied_bytes reads it, the text is appended with its references
 // mapped and where the scan stopped is given back; else nothing is appended
 // and `map` is never asked. The references are kept in `found` until the
-// reading ends.
+// reading ends (its first entries: it is room, kept from text to text).
 template <class Map>
 std::optional<std::size_t> append_sound_mapped_references(std::string& out, std::string_view text, Map&& map,
                                                           std::vector<reference_at>& found,
                                                           scan_end stop = scan_end::text) {
-    found.clear();
+    // Kept in room the vector already holds, grown only when a text has
+    // more references than any before it: each one costs a store, not a
+    // call.
+    std::size_t count = 0;
     const copied_reading read = scan_copied_bytes(
-        text, [&](const reference_at& at) { found.push_back(at); }, stop);
+        text,
+        [&](const reference_at& at) {
+            if (count == found.size()) found.resize(std::max<std::size_t>(16, found.size() * 2));
+            found[count++] = at;
+        },
+        stop);
     if (!read.sound) return std::nullopt;
     // The scan told where the writing ends: room for it all, and for its
     // references' new numbers, is taken at once.
-    reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map,
-                                                                       read.end + found.size() * 8);
-    for (const reference_at& at : found) writer.write(at);
+    reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map, read.end + count * 8);
+    for (std::size_t k = 0; k < count; ++k) writer.write(found[k]);
     return writer.finish(read.end);
 }
 
