@@ -404,6 +404,9 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
     // The containers open, innermost last: a dictionary or not.
     std::array<bool, max_depth + 2> dictionary;
     int depth = 0;
+    // The innermost container is a dictionary: its entry of `dictionary`,
+    // kept at hand for every token.
+    bool in_dictionary = false;
     // In the innermost dictionary, a key comes next.
     bool key_next = false;
     // The last tokens of digits alone, at most two, while no other token
@@ -416,7 +419,7 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
     // depth the parser reads, it is none.
     const auto value = [&] {
         if (depth > max_depth) return false;
-        if (dictionary[static_cast<std::size_t>(depth - 1)]) {
+        if (in_dictionary) {
             if (key_next) return false;
             key_next = true;
         }
@@ -424,11 +427,12 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
     };
     // The held-back token of digits turned out a value of its own: in a
     // dictionary it stands where a key belongs.
-    const auto second_alone = [&] { return !dictionary[static_cast<std::size_t>(depth - 1)]; };
+    const auto second_alone = [&] { return !in_dictionary; };
     // The top value is a container: it is opened before the walk.
     std::size_t j = start;
     dictionary[0] = s[j] == '<';
     depth = 1;
+    in_dictionary = dictionary[0];
     key_next = dictionary[0];
     j += dictionary[0] ? 2 : 1;
     for (;;) {
@@ -447,10 +451,13 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
         const auto c = static_cast<unsigned char>(s[j]);
         if (token_kinds[c] <= other) {
             const std::size_t at = j;
-            unsigned char kinds = 0;
-            for (unsigned char k; j < n && (k = token_kinds[static_cast<unsigned char>(s[j])]) <= other; ++j)
-                kinds |= k;
-            if (kinds == digit) {
+            // Digits first, and no more test for their run: nearly every
+            // token of a copied object is a number or a reference's part.
+            while (j < n && token_kinds[static_cast<unsigned char>(s[j])] == digit) ++j;
+            const bool digits_alone = j == n || token_kinds[static_cast<unsigned char>(s[j])] != other;
+            if (!digits_alone)
+                for (++j; j < n && token_kinds[static_cast<unsigned char>(s[j])] <= other;) ++j;
+            if (digits_alone) {
                 if (digit_tokens == 2) {
                     if (!second_alone()) return std::nullopt;
                     first_at = second_at;
@@ -490,7 +497,7 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
         digit_tokens = 0;
         if (c == '/') {
             // A key, or a name as a value.
-            if (dictionary[static_cast<std::size_t>(depth - 1)] && key_next) {
+            if (in_dictionary && key_next) {
                 key_next = false;
             } else if (!value()) {
                 return std::nullopt;
@@ -511,6 +518,7 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
         } else if (c == '<' && j + 1 < n && s[j + 1] == '<') {
             if (!value()) return std::nullopt;
             dictionary[static_cast<std::size_t>(depth++)] = true;
+            in_dictionary = true;
             key_next = true;
             j += 2;
         } else if (c == '<') {
@@ -521,13 +529,14 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
         } else if (c == '[') {
             if (!value()) return std::nullopt;
             dictionary[static_cast<std::size_t>(depth++)] = false;
+            in_dictionary = false;
             j += 1;
-        } else if ((c == '>' && j + 1 < n && s[j + 1] == '>' &&
-                    dictionary[static_cast<std::size_t>(depth - 1)] && key_next) ||
-                   (c == ']' && !dictionary[static_cast<std::size_t>(depth - 1)])) {
+        } else if ((c == '>' && j + 1 < n && s[j + 1] == '>' && in_dictionary && key_next) ||
+                   (c == ']' && !in_dictionary)) {
             // The container closes; it went as a value of the one around it.
             j += c == '>' ? 2 : 1;
             if (--depth == 0) return j;
+            in_dictionary = dictionary[static_cast<std::size_t>(depth - 1)];
             key_next = true;
         } else {
             // A stray delimiter, or a dictionary's end after a key.
@@ -705,20 +714,27 @@ std::size_t append_mapped_references(std::string& out, std::string_view text, Ma
 // scan_copied_bytes reads it, the text is appended with its references
 // mapped and where the scan stopped is given back; else nothing is appended
 // and `map` is never asked. The references are kept in `found` until the
-// reading ends.
+// reading ends (its first entries: it is room, kept from text to text).
 template <class Map>
 std::optional<std::size_t> append_sound_mapped_references(std::string& out, std::string_view text, Map&& map,
                                                           std::vector<reference_at>& found,
                                                           scan_end stop = scan_end::text) {
-    found.clear();
+    // Kept in room the vector already holds, grown only when a text has
+    // more references than any before it: each one costs a store, not a
+    // call.
+    std::size_t count = 0;
     const copied_reading read = scan_copied_bytes(
-        text, [&](const reference_at& at) { found.push_back(at); }, stop);
+        text,
+        [&](const reference_at& at) {
+            if (count == found.size()) found.resize(std::max<std::size_t>(16, found.size() * 2));
+            found[count++] = at;
+        },
+        stop);
     if (!read.sound) return std::nullopt;
     // The scan told where the writing ends: room for it all, and for its
     // references' new numbers, is taken at once.
-    reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map,
-                                                                       read.end + found.size() * 8);
-    for (const reference_at& at : found) writer.write(at);
+    reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map, read.end + count * 8);
+    for (std::size_t k = 0; k < count; ++k) writer.write(found[k]);
     return writer.finish(read.end);
 }
 
