@@ -69,6 +69,15 @@ struct form_wiring {
             get().*member = geometry::held_value<K>(std::move(v));
         });
     }
+    // A length field's text through `apply(form, text)`, but for the field
+    // only showing anew as it is left ("200" as "200.00"): the held length
+    // keeps what was typed, for a refusal to quote (held_length::reshown).
+    template <typename Apply>
+    void on_length(reporting_line_edit* field, geometry::held_length Settings::*member, Apply apply) const {
+        on_text(field, [get = settings, member, apply](Form& f, std::string v) {
+            if (!(get().*member).reshown(v)) std::invoke(apply, f, std::move(v));
+        });
+    }
     // The box's tick through `apply(form, on)`.
     template <typename Apply>
     void on_tick(QCheckBox* box, Apply apply) const {

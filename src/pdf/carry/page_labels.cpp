@@ -49,8 +49,7 @@ page_label label_at(reader_state& state, const pdf_object& value) {
     if (const pdf_object& style = entry_of(state, value, "S"); style.is_name())
         label.style = "/" + std::string(style.name_text());
     if (const pdf_object& prefix = entry_of(state, value, "P"); prefix.is_string())
-        label.prefix =
-            string_token_bytes(prefix.source().empty() ? prefix.write() : std::string(prefix.source()));
+        label.prefix = string_bytes(&prefix);
     if (const auto start = entry_of(state, value, "St").as_int()) label.number = *start;
     return label;
 }

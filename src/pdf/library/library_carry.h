@@ -158,10 +158,6 @@ void carry_kept_entries(carry_context& context, carried_catalog& carried);
 // and in the /DA of its form and fields, so each prints in its own font.
 std::optional<std::int64_t> carry_form(carry_context& context);
 
-// The text a string value stands for; empty for anything else (the form
-// and the layers compare /DA and names by it).
-std::string string_bytes(const pdf_object* value);
-
 // The output's page labels: each output page keeps the label it had in its
 // source (a page of a source without labels, its page number there). No
 // labels when no source placed has any.

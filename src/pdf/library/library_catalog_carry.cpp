@@ -31,13 +31,6 @@
 
 namespace orvane::pdf {
 
-// The text a string value stands for; empty for anything else.
-std::string string_bytes(const pdf_object* value) {
-    return value && value->is_string()
-               ? string_token_bytes(value->source().empty() ? value->write() : std::string(value->source()))
-               : std::string();
-}
-
 std::optional<std::int64_t> carry_page_labels(carry_context& context) {
     library_output& out = context.out;
     std::vector<reader_state*> sources;

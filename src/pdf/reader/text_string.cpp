@@ -195,4 +195,9 @@ std::string decode_text_string(std::string_view token) {
     return out;
 }
 
+std::string string_bytes(const pdf_object* value) {
+    if (!value || !value->is_string()) return std::string();
+    return string_token_bytes(value->source().empty() ? value->write() : std::string(value->source()));
+}
+
 }  // namespace orvane::pdf

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/object.h"
+
 namespace orvane::pdf {
 
 // A literal string "(...)" with "\", "(" and ")" escaped when every
@@ -18,6 +20,9 @@ std::string pdf_text_string(std::string_view utf8);
 // and line ends resolved, or a hexadecimal "<...>". Anything else is
 // returned as it stands.
 std::string string_token_bytes(std::string_view token);
+
+// The bytes a string value stands for; empty for anything else.
+std::string string_bytes(const pdf_object* value);
 
 // A string token read as a text string, in UTF-8: UTF-16 with a byte order
 // mark (big- or little-endian), UTF-8 with its mark, else PDFDocEncoding.

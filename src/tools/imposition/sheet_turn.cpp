@@ -1,6 +1,7 @@
 #include "tools/imposition/sheet_turn.h"
 
 #include "geometry/fitting.h"
+#include "pdf/reader/page_view.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
@@ -46,5 +47,9 @@ std::string cell_refusal(std::int64_t page, double width, double height, double 
 }
 
 int back_head_turn(int stored) { return stored == 270 ? 270 : 90; }
+
+int stored_turn_of(pdf::reader_state& reader, std::size_t page, base::user_port& user) {
+    return pdf::page_view(reader, reader.pages[page].number, user).turn();
+}
 
 }  // namespace orvane

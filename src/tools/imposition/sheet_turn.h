@@ -2,11 +2,16 @@
 // How a two-sided sheet goes back into the press for its second side, so
 // that every back prints behind its own front with its head the same way.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/ports.h"
+#include "geometry/rect.h"
 #include "geometry/units.h"
+#include "pdf/reader/reader_state.h"
 
 namespace orvane {
 
@@ -65,5 +70,30 @@ bool back_side_fits(double back, double front);
 // 90 degrees, its head to the front's right. The product is the same
 // whichever way the job is printed.
 int back_head_turn(int stored);
+
+// Each page's stored turn (page_view::turn) where back_head_turn may need
+// it: a back (every second page) shaped unlike its front, which alone can
+// be turned to fit its front's cell; the boxes no longer show it. 0 for
+// every other page; empty where no back needs one. `box(k)` is page k's box.
+template <typename Box>
+std::vector<int> stored_back_turns(pdf::reader_state& reader, std::size_t count, Box&& box,
+                                   base::user_port& user);
+int stored_turn_of(pdf::reader_state& reader, std::size_t page, base::user_port& user);
+
+template <typename Box>
+std::vector<int> stored_back_turns(pdf::reader_state& reader, std::size_t count, Box&& box,
+                                   base::user_port& user) {
+    std::vector<int> turns;
+    const auto wide = [&](std::size_t k) {
+        const geometry::rect& b = box(k);
+        return b.width() > b.height();
+    };
+    for (std::size_t k = 1; k < count; k += 2) {
+        if (wide(k) == wide(k - 1)) continue;
+        turns.resize(count, 0);
+        turns[k] = stored_turn_of(reader, k, user);
+    }
+    return turns;
+}
 
 }  // namespace orvane

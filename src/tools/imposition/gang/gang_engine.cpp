@@ -11,7 +11,6 @@
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_reader.h"
-#include "pdf/reader/page_view.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
@@ -460,14 +459,11 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     // The layout works on its own copy: a turned sheet and a halved width
     // never reach the caller's settings, so nothing has to be turned back.
     std::vector<gang_page> pages = gang_pages(reader);
-    // A back turned to fit its front stands by its own stored turn, which
-    // the boxes no longer show. Only a back shaped unlike its front can need
-    // the turn, so only such a page is read again.
+    // A back turned to fit its front stands by its own stored turn.
     if (settings.two_sided()) {
-        const auto wide = [&](std::size_t k) { return pages[k].box.width() > pages[k].box.height(); };
-        for (std::size_t k = 1; k < pages.size(); k += 2)
-            if (wide(k) != wide(k - 1))
-                pages[k].turn = pdf::page_view(reader, reader.pages[k].number, user).turn();
+        const std::vector<int> turns = stored_back_turns(
+            reader, pages.size(), [&](std::size_t k) -> const geometry::rect& { return pages[k].box; }, user);
+        for (std::size_t k = 0; k < turns.size(); ++k) pages[k].turn = turns[k];
     }
     gang_pass_layout pass = lay_out_gang_pass(settings, u, pages, side, options.plate);
     result.details = std::move(pass.details);

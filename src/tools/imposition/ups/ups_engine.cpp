@@ -8,7 +8,6 @@
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_reader.h"
-#include "pdf/reader/page_view.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
@@ -117,18 +116,11 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     const bool mixed = settings_.mixed;
     const bool halves = !mixed && (settings_.turn || settings_.tumble);
     const halves_axis axis = settings_.tumble ? halves_axis::head_to_foot : halves_axis::side_by_side;
-    // A back turned to fit its front stands by its own stored turn, which
-    // the boxes no longer show. Only a back shaped unlike its front can need
-    // the turn, so only such a page is read again.
+    // A back turned to fit its front stands by its own stored turn.
     std::vector<int> turns;
-    if (halves || settings_.duplex || settings_.back_side) {
-        const auto wide = [&](std::size_t k) { return boxes[k].width() > boxes[k].height(); };
-        for (std::size_t k = 1; k < boxes.size(); k += 2) {
-            if (wide(k) == wide(k - 1)) continue;
-            turns.resize(boxes.size(), 0);
-            turns[k] = pdf::page_view(reader_, reader_.pages[k].number, user).turn();
-        }
-    }
+    if (halves || settings_.duplex || settings_.back_side)
+        turns = stored_back_turns(
+            reader_, boxes.size(), [&](std::size_t k) -> const geometry::rect& { return boxes[k]; }, user);
     step_repeat_plan step_sheets;
     const auto& layouts = step_sheets.layouts;
     std::string marks_note;

@@ -168,17 +168,8 @@ void split_window::wire_controls() {
     // it to two decimals.
     olap_->report_unit_names(true);
     margin_->report_unit_names(true);
-    // A length the field only shows anew as it is left ("200" as "200.00")
-    // keeps what was typed, for a refusal to quote.
-    const auto length_field = [this, &wiring](reporting_line_edit* field,
-                                              geometry::held_length split_settings::*held,
-                                              void (split_form::*set)(std::string)) {
-        wiring.on_text(field, [this, held, set](split_form& f, std::string v) {
-            if (!(split().settings().*held).reshown(v)) (f.*set)(std::move(v));
-        });
-    };
-    length_field(olap_, &split_settings::olap, &split_form::set_olap);
-    length_field(margin_, &split_settings::margin, &split_form::set_margin);
+    wiring.on_length(olap_, &split_settings::olap, &split_form::set_olap);
+    wiring.on_length(margin_, &split_settings::margin, &split_form::set_margin);
     wiring.on_text(font_size_, &split_form::set_font_size);
     wiring.on_text(desc_, &split_form::set_desc);
     wiring.on_text(pg_no_, &split_form::set_pg_no);
