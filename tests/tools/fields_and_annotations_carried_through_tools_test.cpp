@@ -155,9 +155,8 @@ std::string page_twice_pdf() {
 // What breaks a page's hold on its annotations: an annotation object two
 // pages list, or a pointer (/P, /Popup, a popup's /Parent, /IRT) that leads
 // off the page that lists it, or an item of /Annots that is no annotation.
-// Empty for none. With `shared_widgets`, a
-// widget two pages list is let pass.
-std::vector<std::string> annotation_faults(const json_value& doc, int& annotations, bool shared_widgets) {
+// Empty for none.
+std::vector<std::string> annotation_faults(const json_value& doc, int& annotations) {
     std::vector<std::string> faults;
     std::map<std::string, std::string> page_of;
     for (const std::string& page : test::qpdf_pages(doc)) {
@@ -171,9 +170,7 @@ std::vector<std::string> annotation_faults(const json_value& doc, int& annotatio
             }
             ++annotations;
             const auto [at, fresh] = page_of.emplace(item.text, page);
-            const bool widget = test::qpdf_object(doc, item.text)["/Subtype"].text == "/Widget";
-            if (!fresh && !(shared_widgets && widget))
-                faults.push_back(item.text + " stands on " + at->second + " and " + page);
+            if (!fresh) faults.push_back(item.text + " stands on " + at->second + " and " + page);
         }
     }
     for (const auto& [annotation, page] : page_of) {
@@ -201,35 +198,27 @@ TEST(annotations_carried_through_tools, each_showing_of_a_page_owns_its_annotati
     const std::string source = page_twice_pdf();
     int run = 0;
     int kept = 0;
-    // The steps that copy the source's page tree as it stands (page boxes,
-    // page labels, opacity, bookmarks, blank pages) still list a widget on
-    // both showings: the copy-writer's page copy gives the form no widget
-    // of its own for a later showing yet.
-    const std::set<std::string> tree_copies = {"blank_page", "bookmarks", "opacity", "page_labels",
-                                               "pagebox"};
-    const auto check = [&](const std::vector<fs::path>& outputs, bool shared_widgets) {
+    const auto check = [&](const std::vector<fs::path>& outputs) {
         for (const fs::path& out : outputs) {
             SCOPED_TRACE(out.filename().string());
             EXPECT_QPDF_CHECK_OK(out);
             const auto doc = test::qpdf_json(out);
             ASSERT_TRUE(doc.has_value()) << test::run_program({"qpdf", "--json", out.string()}).output;
             int annotations = 0;
-            EXPECT_EQ(annotation_faults(*doc, annotations, shared_widgets), std::vector<std::string>{});
+            EXPECT_EQ(annotation_faults(*doc, annotations), std::vector<std::string>{});
             if (annotations > 0) ++kept;
             EXPECT_EQ(test::mutool_complaints(test::mutool_draw(out).output), "");
         }
     };
     test::for_each_page_step(
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            check(test::step_outputs_of_bytes(tools, word, line, source, dir / std::to_string(++run), false),
-                  tree_copies.count(word) != 0);
+            check(test::step_outputs_of_bytes(tools, word, line, source, dir / std::to_string(++run), false));
         });
     EXPECT_GE(kept, 14);
     SCOPED_TRACE("page 1 picked twice");
     check(test::step_outputs_of_bytes(tools::builtin_tools(), "page",
                                       "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1,1,3", source, dir / "picked",
-                                      false),
-          false);
+                                      false));
 }
 
 }  // namespace

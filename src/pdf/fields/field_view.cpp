@@ -29,25 +29,6 @@ std::int64_t mend_catalog_form(reader_state& state, pdf_object& catalog, bool& c
     return 0;
 }
 
-const std::set<std::string, std::less<>>& field_keys() {
-    static const std::set<std::string, std::less<>> keys{"FT", "T",  "TU",     "TM",   "Ff", "V",
-                                                         "DV", "DA", "Q",      "DS",   "RV", "Opt",
-                                                         "TI", "I",  "MaxLen", "Lock", "SV"};
-    return keys;
-}
-
-pdf_object field_part_of(const pdf_object& widget) {
-    pdf_object field = pdf_object::dictionary(made_blanks::between);
-    for (const auto& entry : widget.entries())
-        if (field_keys().count(entry.key) != 0) field.set(entry.key, entry.value);
-    return field;
-}
-
-void make_widget_of(pdf_object& widget, const pdf_object& parent) {
-    for (const auto& key : field_keys()) widget.erase(key);
-    widget.set("Parent", parent);
-}
-
 field_view::field_view(reader_state& state, const pdf_object& widget) : state_(&state) {
     nodes_.push_back(&widget);
     for_each_field_above(

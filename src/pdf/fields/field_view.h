@@ -21,15 +21,6 @@
 
 namespace orvane::pdf {
 
-// The keys that belong to a field and not to its widget: what moves to a
-// new parent when a field that is its own widget takes widgets beside it.
-const std::set<std::string, std::less<>>& field_keys();
-// The field a widget that is its own field gives up: its field keys, as
-// the dictionary of the new parent.
-pdf_object field_part_of(const pdf_object& widget);
-// The widget left under `parent`: its field keys gone, its /Parent set.
-void make_widget_of(pdf_object& widget, const pdf_object& parent);
-
 // A form that does not list its fields so (lists_fields) given a list that
 // does: its top fields as for_each_top_field gives them, so the fields can
 // still be filled and no reader meets a field twice. Whether it changed.

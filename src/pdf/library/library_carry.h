@@ -42,6 +42,11 @@ class widget_places {
 public:
     // The widget's first copy; nullopt for a widget on no page placed.
     std::optional<std::int64_t> first(std::int64_t number) const {
+        if (is_read_name(number)) {
+            const auto it = read_named_.find(number);
+            if (it == read_named_.end()) return std::nullopt;
+            return it->second;
+        }
         const auto at = static_cast<std::size_t>(number);
         if (number < 0 || at >= first_.size() || first_[at] == 0) return std::nullopt;
         return first_[at];
@@ -53,6 +58,12 @@ public:
         return it == extra_.end() ? none : it->second;
     }
     void place_first(std::int64_t number, std::int64_t copy) {
+        // A widget the reader made (for a page listed again) is named past
+        // the file's numbers, which the table is sized by.
+        if (is_read_name(number)) {
+            read_named_[number] = copy;
+            return;
+        }
         if (number < 0) return;
         const auto at = static_cast<std::size_t>(number);
         if (at >= first_.size()) first_.resize(at + 1, 0);
@@ -68,11 +79,14 @@ public:
         std::vector<std::int64_t> numbers;
         for (std::size_t n = 0; n < first_.size(); ++n)
             if (first_[n] != 0) numbers.push_back(static_cast<std::int64_t>(n));
+        for (const auto& [number, copy] : read_named_) numbers.push_back(number);
+        std::sort(numbers.end() - static_cast<std::ptrdiff_t>(read_named_.size()), numbers.end());
         return numbers;
     }
 
 private:
     std::vector<std::int64_t> first_;  // 0: none (the output's numbers start at 1)
+    std::unordered_map<std::int64_t, std::int64_t> read_named_;
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> extra_;
 };
 

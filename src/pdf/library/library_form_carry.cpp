@@ -181,7 +181,7 @@ private:
             pdf_object parent_own;
             if (const auto parent_ref = reference_of(parent))
                 parent = &object_once(state, parent_ref->number, parent_own);
-            if (!node.has("T") && parent && parent->is_dictionary()) return *first;
+            if (is_kid_widget(node, parent)) return *first;
             return shared_field(*first, extra);
         }
         const pdf_object* kids = resolved_entry(state, node, "Kids");

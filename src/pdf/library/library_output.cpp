@@ -275,7 +275,10 @@ std::optional<served_object> library_output::replaced(graft_key key) {
     if (has_mark(v, patched_mark)) {
         served_ = v;
         if (!patched(v, own_)) return served_object::nothing();
-        return served_object::of_value(own_, key.source);
+        served_object s = served_object::of_value(own_, key.source);
+        // A source's object the reader wrote anew may name what it made.
+        s.read_names = sources_[key.source]->lists_read_names.count(key.number) != 0;
+        return s;
     }
     return std::nullopt;
 }

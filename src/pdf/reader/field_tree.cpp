@@ -236,6 +236,29 @@ bool lists_fields(reader_state& state, const pdf_object& acro_form) {
     return fields && only_fields(state, resolved(state, *fields));
 }
 
+const std::set<std::string, std::less<>>& field_keys() {
+    static const std::set<std::string, std::less<>> keys{"FT", "T",  "TU",     "TM",   "Ff", "V",
+                                                         "DV", "DA", "Q",      "DS",   "RV", "Opt",
+                                                         "TI", "I",  "MaxLen", "Lock", "SV"};
+    return keys;
+}
+
+pdf_object field_part_of(const pdf_object& widget) {
+    pdf_object field = pdf_object::dictionary(made_blanks::between);
+    for (const auto& entry : widget.entries())
+        if (field_keys().count(entry.key) != 0) field.set(entry.key, entry.value);
+    return field;
+}
+
+void make_widget_of(pdf_object& widget, const pdf_object& parent) {
+    for (const auto& key : field_keys()) widget.erase(key);
+    widget.set("Parent", parent);
+}
+
+bool is_kid_widget(const pdf_object& widget, const pdf_object* parent) {
+    return !widget.has("T") && parent && parent->is_dictionary();
+}
+
 std::vector<pdf_object> fields_of_pages(reader_state& state) {
     std::vector<pdf_object> fields;
     std::unordered_set<std::int64_t> taken;

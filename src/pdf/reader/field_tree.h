@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -69,30 +71,52 @@ void for_each_field_above(const pdf_object& node, std::int64_t number, Fetch&& f
 reference field_root(reader_state& state, reference field);
 
 // The down walk's rule: a field is entered once per walk, and no deeper
-// than the deepest tree kept. Numbers past the file's last object name
-// nothing.
+// than the deepest tree kept. In a walk of a file's fields, numbers past
+// its last object name nothing, but for the reader's own (a widget it made
+// for a page listed again); a walk of the fields an output holds takes
+// any number the output gives.
 class field_walk {
 public:
     explicit field_walk(const reader_state& state)
-        : visited_(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1) {}
+        : visited_(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1), bounded_(true) {}
+    field_walk() = default;
     // Whether field `number` at `depth` below the form's /Fields is to be
     // walked (and now taken).
     bool enter(std::int64_t number, int depth) {
-        if (depth > base::limits::max_tree_depth || number < 0 ||
-            static_cast<std::size_t>(number) >= visited_.size() || visited_[static_cast<std::size_t>(number)])
+        if (depth > base::limits::max_tree_depth || number < 0) return false;
+        if (!bounded_ || is_read_name(number)) return others_.insert(number).second;
+        if (static_cast<std::size_t>(number) >= visited_.size() || visited_[static_cast<std::size_t>(number)])
             return false;
         visited_[static_cast<std::size_t>(number)] = true;
         return true;
     }
     // Whether the walk entered `number` already.
     bool entered(std::int64_t number) const {
+        if (!bounded_ || is_read_name(number)) return others_.count(number) != 0;
         return number >= 0 && static_cast<std::size_t>(number) < visited_.size() &&
                visited_[static_cast<std::size_t>(number)];
     }
 
 private:
     std::vector<bool> visited_;
+    std::unordered_set<std::int64_t> others_;
+    bool bounded_ = false;
 };
+
+// The keys that belong to a field and not to its widget: what moves to a
+// new parent when a field that is its own widget takes widgets beside it.
+const std::set<std::string, std::less<>>& field_keys();
+// The field a widget that is its own field gives up: its field keys, as
+// the dictionary of the new parent.
+pdf_object field_part_of(const pdf_object& widget);
+// The widget left under `parent`: its field keys gone, its /Parent set.
+void make_widget_of(pdf_object& widget, const pdf_object& parent);
+// Whether a widget is a kid of its field, so that a widget made beside it
+// (for a page shown again) joins that field as one more kid: it has no
+// name of its own and a field dictionary above it (`parent`, its /Parent's
+// value; nullptr for none). Any other widget is a field of its own, which
+// becomes a field of two widgets.
+bool is_kid_widget(const pdf_object& widget, const pdf_object* parent);
 
 // The fields the pages' widgets belong to, each the root of its widget, in
 // page order and each once: the fields of a form whose /Fields is no array

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "pdf/object.h"
 #include "pdf/object_text.h"
 #include "pdf/reader/annotation_showing.h"
+#include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_boxes.h"
@@ -75,24 +77,103 @@ reference own_listing(reader_state& state, std::int64_t node_number, std::size_t
     return {number, 0};
 }
 
+// Object `number` handed out as the file holds it with `edit` made to its
+// value: its header (and so its generation) and what follows the value
+// kept.
+template <class Edit>
+void hand_out_edited(reader_state& state, std::int64_t number, Edit&& edit) {
+    object_text_parts parts = parse_object_text(find_object(state, number));
+    edit(parts.value);
+    state.parsed_objects.erase(number);
+    state.repaired_at[number] = state.repaired_objects.size();
+    state.repaired_objects.push_back(parts.write());
+}
+
+// A widget (`widget`, the value of object `source`) of the page first
+// listed as object `first`, as the later listing `listing` shows it: a
+// widget of its own in the same field, by the rule the library's copies of
+// a page placed again take. A kid of its field (is_kid_widget) joins the
+// field's /Kids. A field that is its own widget keeps its number as a field
+// of two kid widgets, the one the first listing shows made anew beside the
+// one made for this listing, so the form's /Fields, a parent's /Kids and
+// the calculation order still name the field; `stays` learns the first
+// listing's new widget. The number made for this listing; 0 where the
+// field's shape takes none (its /Kids no array, a widget with kids), which
+// leaves the widget shared.
+std::int64_t own_widget(reader_state& state, std::int64_t listing, const reference& source,
+                        const pdf_object& widget, std::int64_t& stays) {
+    const pdf_object* parent_entry = widget.get("Parent");
+    const auto parent_ref = reference_of(parent_entry);
+    const pdf_object parent = parent_ref ? cached_object(state, parent_ref->number) : pdf_object{};
+    if (is_kid_widget(widget, parent_ref ? &parent : parent_entry)) {
+        const pdf_object* kids = parent_ref ? resolved_entry(state, parent, "Kids") : nullptr;
+        if (!kids || !kids->is_array()) return 0;
+        const std::int64_t made = first_read_name + state.read_names++;
+        pdf_object list = *kids;
+        list.push_back(pdf_object::reference_to(made));
+        hand_out_edited(state, parent_ref->number,
+                        [&](pdf_object& field) { field.set("Kids", std::move(list)); });
+        state.lists_read_names.insert(parent_ref->number);
+        pdf_object copy = widget;
+        copy.set("P", pdf_object::reference_to(listing));
+        hand_out(state, made, copy);
+        state.lists_read_names.insert(made);
+        return made;
+    }
+    if (widget.has("Kids")) return 0;
+    stays = first_read_name + state.read_names++;
+    const std::int64_t made = first_read_name + state.read_names++;
+    pdf_object field = field_part_of(widget);
+    if (parent_entry) field.set("Parent", *parent_entry);
+    pdf_object kids = pdf_object::array(made_blanks::between, 2);
+    kids.push_back(pdf_object::reference_to(stays));
+    kids.push_back(pdf_object::reference_to(made));
+    field.set("Kids", std::move(kids));
+    pdf_object on_first = widget;
+    make_widget_of(on_first, pdf_object::reference_to(source.number, source.generation));
+    pdf_object on_listing = on_first;
+    on_listing.set("P", pdf_object::reference_to(listing));
+    hand_out_edited(state, source.number, [&](pdf_object& value) { value = std::move(field); });
+    state.lists_read_names.insert(source.number);
+    hand_out(state, stays, on_first);
+    hand_out(state, made, on_listing);
+    state.lists_read_names.insert(made);
+    return made;
+}
+
 // The annotations of `page`, a page listed again and handed out as object
-// `listing`, made its own: each an object of the reader's own, its /P the
-// listing, a note's /Popup, the popup's /Parent and a reply's /IRT within
-// it, so no two pages share a note (deleting it on one would delete it on
-// both). A widget stays its field's: the copies that place a page again
-// give its form their own widgets.
-void own_annotations(reader_state& state, std::int64_t listing, pdf_object& page) {
+// `listing` (its first listing object `first`), made its own: each an
+// object of the reader's own, its /P the listing, a note's /Popup, the
+// popup's /Parent and a reply's /IRT within it, so no two pages share a
+// note (deleting it on one would delete it on both). A widget becomes a
+// widget of its own in the same field (own_widget).
+void own_annotations(reader_state& state, std::int64_t first, std::int64_t listing, pdf_object& page) {
     const pdf_object* listed = resolved_entry(state, page, "Annots");
     if (!listed || !listed->is_array()) return;
     const pdf_object list = *listed;
     annotation_showings own;
     std::vector<std::pair<std::int64_t, pdf_object>> copies;
+    // The first listing's widgets that become kids of the field they were,
+    // each by its new number.
+    std::unordered_map<std::int64_t, std::int64_t> first_widgets;
+    bool widgets_made = false;
     pdf_object annots = pdf_object::array(made_blanks::between, list.items().size());
     for (const pdf_object& item : list.items()) {
         const auto ref = reference_of(item);
         const pdf_object* value = ref ? &cached_object(state, ref->number) : nullptr;
-        if (!value || !value->is_dictionary() || value->has_name_in_any_case("Subtype", "Widget")) {
+        if (!value || !value->is_dictionary()) {
             annots.push_back(item);
+            continue;
+        }
+        if (value->has_name_in_any_case("Subtype", "Widget")) {
+            // Copied: the widget's own object may be handed out anew.
+            const pdf_object widget = *value;
+            std::int64_t stays = 0;
+            const std::int64_t made = own_widget(state, listing, *ref, widget, stays);
+            if (stays != 0) first_widgets.emplace(ref->number, stays);
+            if (made != 0) own.add(listing, ref->number, made);
+            widgets_made = widgets_made || made != 0;
+            annots.push_back(made != 0 ? pdf_object::reference_to(made) : item);
             continue;
         }
         const std::int64_t number = first_read_name + state.read_names++;
@@ -100,7 +181,7 @@ void own_annotations(reader_state& state, std::int64_t listing, pdf_object& page
         copies.emplace_back(number, *value);
         annots.push_back(pdf_object::reference_to(number));
     }
-    if (copies.empty()) return;
+    if (copies.empty() && !widgets_made) return;
     for (auto& [number, value] : copies) {
         own.point_within(listing, value);
         if (value.has("P")) value.set("P", pdf_object::reference_to(listing));
@@ -109,6 +190,18 @@ void own_annotations(reader_state& state, std::int64_t listing, pdf_object& page
     }
     page.set("Annots", std::move(annots));
     state.lists_read_names.insert(listing);
+    if (first_widgets.empty()) return;
+    // The first listing shows the widgets its fields were made anew as.
+    const pdf_object* shown = resolved_entry(state, cached_object(state, first), "Annots");
+    if (!shown || !shown->is_array()) return;
+    pdf_object relisted = pdf_object::array(made_blanks::between, shown->items().size());
+    for (const pdf_object& item : shown->items()) {
+        const auto ref = reference_of(item);
+        const auto stays = ref ? first_widgets.find(ref->number) : first_widgets.end();
+        relisted.push_back(stays == first_widgets.end() ? item : pdf_object::reference_to(stays->second));
+    }
+    hand_out_edited(state, first, [&](pdf_object& value) { value.set("Annots", std::move(relisted)); });
+    state.lists_read_names.insert(first);
 }
 
 // A kid written directly in /Kids, as an object of its own, its /Parent the
@@ -143,7 +236,7 @@ reference listed_again(reader_state& state, std::int64_t node_number, std::size_
     return own_listing(state, node_number, position, [&](std::int64_t listing) {
         pdf_object page = cached_object(state, page_number);
         if (node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
-        own_annotations(state, listing, page);
+        own_annotations(state, page_number, listing, page);
         return page;
     });
 }
@@ -153,12 +246,9 @@ reference listed_again(reader_state& state, std::int64_t node_number, std::size_
 // handed out naming that node: qpdf and poppler take what a page inherits
 // from the nodes that list it, so every walk up its /Parent does too.
 void adopt(reader_state& state, std::int64_t number, std::int64_t node_number) {
-    object_text_parts parts = parse_object_text(find_object(state, number));
-    parts.value.set("Parent", pdf_object::reference_to(node_number));
-    state.parsed_objects.erase(number);
+    hand_out_edited(state, number,
+                    [&](pdf_object& value) { value.set("Parent", pdf_object::reference_to(node_number)); });
     state.node_attributes.clear();
-    state.repaired_at[number] = state.repaired_objects.size();
-    state.repaired_objects.push_back(parts.write());
 }
 
 // Node `node_number` handed out with the kids at the given places of its
