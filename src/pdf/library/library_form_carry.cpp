@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/carry/page_labels.h"
 #include "pdf/fields/field_view.h"
@@ -368,24 +367,24 @@ private:
     // resources first.
     void rename_fonts(std::size_t s, const std::vector<std::int64_t>& kept,
                       const std::map<std::string, std::string>& renamed) {
-        std::set<std::int64_t> seen;
-        std::vector<std::pair<std::int64_t, int>> stack;
-        for (const std::int64_t top : kept) stack.emplace_back(top, 0);
-        while (!stack.empty()) {
-            auto [v, depth] = stack.back();
-            stack.pop_back();
-            if (depth > base::limits::max_tree_depth || !seen.insert(v).second) continue;
-            pdf_object* node = out_.editable(v);
-            if (!node || !node->is_dictionary()) continue;
-            if (const pdf_object* da = node->get("DA"); da && da->is_string())
-                node->set("DA", pdf_object::string_of(renamed_fonts_in(string_bytes(da), renamed)));
-            if (auto resources = renamed_resources(s, node->get("DR"), renamed))
-                node->set("DR", std::move(*resources));
-            const pdf_object* kids = node->get("Kids");
-            if (!kids || !kids->is_array()) continue;
-            for (const pdf_object& kid : kids->items())
-                if (const auto ref = reference_of(kid)) stack.emplace_back(ref->number, depth + 1);
-        }
+        // By the output's numbers: the kept tree is the output's, with the
+        // widgets a page placed again gave its fields.
+        field_walk walk;
+        for_each_field_below(
+            walk, kept,
+            [&](std::int64_t v) -> const pdf_object* {
+                const pdf_object* node = out_.editable(v);
+                return node ? node->get("Kids") : nullptr;
+            },
+            [&](std::int64_t v, int) {
+                pdf_object* node = out_.editable(v);
+                if (!node || !node->is_dictionary()) return false;
+                if (const pdf_object* da = node->get("DA"); da && da->is_string())
+                    node->set("DA", pdf_object::string_of(renamed_fonts_in(string_bytes(da), renamed)));
+                if (auto resources = renamed_resources(s, node->get("DR"), renamed))
+                    node->set("DR", std::move(*resources));
+                return true;
+            });
     }
 
     // A value of source `s` as the output holds it, a reference opened:

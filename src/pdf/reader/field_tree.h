@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/limits.h"
@@ -102,6 +103,28 @@ private:
     std::unordered_set<std::int64_t> others_;
     bool bounded_ = false;
 };
+
+// Every field below the given top fields, each with its depth below them
+// (0 for a top field): the down walk's rule (field_walk) applied to the
+// /Kids of each. `kids_of(number)` gives a field's /Kids array as the
+// walker holds it (nullptr for none); `take(number, depth)` meets each
+// field once, before its kids, and answers whether to walk its kids.
+template <typename Kids, typename Take>
+void for_each_field_below(field_walk& walk, const std::vector<std::int64_t>& tops, Kids&& kids_of,
+                          Take&& take) {
+    std::vector<std::pair<std::int64_t, int>> stack;
+    for (auto top = tops.rbegin(); top != tops.rend(); ++top) stack.emplace_back(*top, 0);
+    while (!stack.empty()) {
+        const auto [number, depth] = stack.back();
+        stack.pop_back();
+        if (!walk.enter(number, depth) || !take(number, depth)) continue;
+        const pdf_object* kids = kids_of(number);
+        if (!kids || !kids->is_array()) continue;
+        const auto& items = kids->items();
+        for (auto kid = items.rbegin(); kid != items.rend(); ++kid)
+            if (kid->is_reference()) stack.emplace_back(kid->ref_number(), depth + 1);
+    }
+}
 
 // The keys that belong to a field and not to its widget: what moves to a
 // new parent when a field that is its own widget takes widgets beside it.
