@@ -311,6 +311,28 @@ TEST(annotations_carried_through_tools, each_showing_of_a_page_owns_its_annotati
     EXPECT_GE(forms, 10 * static_cast<int>(shapes.size()));
 }
 
+// Each showing of a page listed three times draws its widgets as the
+// source's does, each widget's appearance its own: page labels leave the
+// pages as they stand, so poppler draws each page of the output as it draws
+// the source's.
+TEST(annotations_carried_through_tools, each_showing_draws_its_own_widgets) {
+    const test::temp_folder dir;
+    const fs::path source = dir / "source.pdf";
+    test::write_bytes(source, widgets_twice_pdf());
+    const auto outputs = test::step_outputs_of_bytes(tools::builtin_tools(), "page_labels", "",
+                                                     widgets_twice_pdf(), dir / "out", false);
+    ASSERT_EQ(outputs.size(), 1u);
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        const auto want = test::render_page(source, page, 36);
+        const auto got = test::render_page(outputs[0], page, 36);
+        ASSERT_TRUE(want && got);
+        // Page 2 stands bare: every other shows the widgets.
+        if (page != 2) EXPECT_GT(want->inked_pixels(), 0);
+        EXPECT_EQ(test::differing_share(*want, *got), 0.0);
+    }
+}
+
 // A form of one field and widget in one, "alpha", its font /Helv the
 // standard font `font`.
 std::string one_font_form(const std::string& font) {

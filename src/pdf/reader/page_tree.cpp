@@ -89,31 +89,35 @@ void hand_out_edited(reader_state& state, std::int64_t number, Edit&& edit) {
     state.repaired_objects.push_back(parts.write());
 }
 
+// What a later listing's widgets change in the form, handed out once its
+// annotations are all read, so a field of many widgets is written anew once
+// a listing: the widgets made for each field's /Kids, in order, and the
+// first listing's widgets made anew for a field that was its own widget.
+struct listing_widgets {
+    std::map<std::int64_t, std::vector<std::int64_t>> joined;
+    std::unordered_map<std::int64_t, std::int64_t> first_widgets;
+};
+
 // A widget (`widget`, the value of object `source`) of the page first
-// listed as object `first`, as the later listing `listing` shows it: a
-// widget of its own in the same field, by the rule the library's copies of
-// a page placed again take. A kid of its field (is_kid_widget) joins the
-// field's /Kids. A field that is its own widget keeps its number as a field
-// of two kid widgets, the one the first listing shows made anew beside the
-// one made for this listing, so the form's /Fields, a parent's /Kids and
-// the calculation order still name the field; `stays` learns the first
-// listing's new widget. The number made for this listing; 0 where the
-// field's shape takes none (its /Kids no array, a widget with kids), which
-// leaves the widget shared.
+// listed, as the later listing `listing` shows it: a widget of its own in
+// the same field, by the rule the library's copies of a page placed again
+// take. A kid of its field (is_kid_widget) joins the field's /Kids. A field
+// that is its own widget keeps its number as a field of two kid widgets,
+// the one the first listing shows made anew beside the one made for this
+// listing, so the form's /Fields, a parent's /Kids and the calculation
+// order still name the field. The number made for this listing; 0 where
+// the field's shape takes none (its /Kids no array, a widget with kids),
+// which leaves the widget shared.
 std::int64_t own_widget(reader_state& state, std::int64_t listing, const reference& source,
-                        const pdf_object& widget, std::int64_t& stays) {
+                        const pdf_object& widget, listing_widgets& made_for) {
     const pdf_object* parent_entry = widget.get("Parent");
     const auto parent_ref = reference_of(parent_entry);
-    const pdf_object parent = parent_ref ? cached_object(state, parent_ref->number) : pdf_object{};
-    if (is_kid_widget(widget, parent_ref ? &parent : parent_entry)) {
-        const pdf_object* kids = parent_ref ? resolved_entry(state, parent, "Kids") : nullptr;
+    const pdf_object* parent = parent_ref ? &cached_object(state, parent_ref->number) : parent_entry;
+    if (is_kid_widget(widget, parent)) {
+        const pdf_object* kids = parent_ref ? resolved_entry(state, *parent, "Kids") : nullptr;
         if (!kids || !kids->is_array()) return 0;
         const std::int64_t made = first_read_name + state.read_names++;
-        pdf_object list = *kids;
-        list.push_back(pdf_object::reference_to(made));
-        hand_out_edited(state, parent_ref->number,
-                        [&](pdf_object& field) { field.set("Kids", std::move(list)); });
-        state.lists_read_names.insert(parent_ref->number);
+        made_for.joined[parent_ref->number].push_back(made);
         pdf_object copy = widget;
         copy.set("P", pdf_object::reference_to(listing));
         hand_out(state, made, copy);
@@ -121,8 +125,9 @@ std::int64_t own_widget(reader_state& state, std::int64_t listing, const referen
         return made;
     }
     if (widget.has("Kids")) return 0;
-    stays = first_read_name + state.read_names++;
+    const std::int64_t stays = first_read_name + state.read_names++;
     const std::int64_t made = first_read_name + state.read_names++;
+    made_for.first_widgets.emplace(source.number, stays);
     pdf_object field = field_part_of(widget);
     if (parent_entry) field.set("Parent", *parent_entry);
     pdf_object kids = pdf_object::array(made_blanks::between, 2);
@@ -141,6 +146,32 @@ std::int64_t own_widget(reader_state& state, std::int64_t listing, const referen
     return made;
 }
 
+// The form as a later listing's widgets leave it (own_widget): each field
+// lists the widgets made for it after its own kids, and the first listing
+// (object `first`) shows the widgets its fields were made anew as.
+void join_fields(reader_state& state, std::int64_t first, const listing_widgets& made_for) {
+    for (const auto& [number, made] : made_for.joined) {
+        const pdf_object* kids = resolved_entry(state, cached_object(state, number), "Kids");
+        if (!kids || !kids->is_array()) continue;
+        pdf_object list = *kids;
+        for (const std::int64_t widget : made) list.push_back(pdf_object::reference_to(widget));
+        hand_out_edited(state, number, [&](pdf_object& field) { field.set("Kids", std::move(list)); });
+        state.lists_read_names.insert(number);
+    }
+    if (made_for.first_widgets.empty()) return;
+    const pdf_object* shown = resolved_entry(state, cached_object(state, first), "Annots");
+    if (!shown || !shown->is_array()) return;
+    pdf_object relisted = pdf_object::array(made_blanks::between, shown->items().size());
+    for (const pdf_object& item : shown->items()) {
+        const auto ref = reference_of(item);
+        const auto stays = ref ? made_for.first_widgets.find(ref->number) : made_for.first_widgets.end();
+        relisted.push_back(stays == made_for.first_widgets.end() ? item
+                                                                 : pdf_object::reference_to(stays->second));
+    }
+    hand_out_edited(state, first, [&](pdf_object& value) { value.set("Annots", std::move(relisted)); });
+    state.lists_read_names.insert(first);
+}
+
 // The annotations of `page`, a page listed again and handed out as object
 // `listing` (its first listing object `first`), made its own: each an
 // object of the reader's own, its /P the listing, a note's /Popup, the
@@ -153,9 +184,7 @@ void own_annotations(reader_state& state, std::int64_t first, std::int64_t listi
     const pdf_object list = *listed;
     annotation_showings own;
     std::vector<std::pair<std::int64_t, pdf_object>> copies;
-    // The first listing's widgets that become kids of the field they were,
-    // each by its new number.
-    std::unordered_map<std::int64_t, std::int64_t> first_widgets;
+    listing_widgets made_for;
     bool widgets_made = false;
     pdf_object annots = pdf_object::array(made_blanks::between, list.items().size());
     for (const pdf_object& item : list.items()) {
@@ -168,9 +197,7 @@ void own_annotations(reader_state& state, std::int64_t first, std::int64_t listi
         if (value->has_name_in_any_case("Subtype", "Widget")) {
             // Copied: the widget's own object may be handed out anew.
             const pdf_object widget = *value;
-            std::int64_t stays = 0;
-            const std::int64_t made = own_widget(state, listing, *ref, widget, stays);
-            if (stays != 0) first_widgets.emplace(ref->number, stays);
+            const std::int64_t made = own_widget(state, listing, *ref, widget, made_for);
             if (made != 0) own.add(listing, ref->number, made);
             widgets_made = widgets_made || made != 0;
             annots.push_back(made != 0 ? pdf_object::reference_to(made) : item);
@@ -190,18 +217,7 @@ void own_annotations(reader_state& state, std::int64_t first, std::int64_t listi
     }
     page.set("Annots", std::move(annots));
     state.lists_read_names.insert(listing);
-    if (first_widgets.empty()) return;
-    // The first listing shows the widgets its fields were made anew as.
-    const pdf_object* shown = resolved_entry(state, cached_object(state, first), "Annots");
-    if (!shown || !shown->is_array()) return;
-    pdf_object relisted = pdf_object::array(made_blanks::between, shown->items().size());
-    for (const pdf_object& item : shown->items()) {
-        const auto ref = reference_of(item);
-        const auto stays = ref ? first_widgets.find(ref->number) : first_widgets.end();
-        relisted.push_back(stays == first_widgets.end() ? item : pdf_object::reference_to(stays->second));
-    }
-    hand_out_edited(state, first, [&](pdf_object& value) { value.set("Annots", std::move(relisted)); });
-    state.lists_read_names.insert(first);
+    join_fields(state, first, made_for);
 }
 
 // A kid written directly in /Kids, as an object of its own, its /Parent the
