@@ -131,7 +131,7 @@ carry_over::field_join carry_over::join_form(std::int64_t source, const pdf_obje
     const auto& place = form_array(above);
     if (!place) return field_join::none;
     const bool named = annotation.has("T");
-    if (parent && !named) {
+    if (parent && is_kid_widget(annotation, &cached_value(above))) {
         append_to_array(place->holder, place->key, place->within, copy);
         return field_join::widget;
     }
