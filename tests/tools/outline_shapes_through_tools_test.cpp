@@ -42,13 +42,7 @@ std::string ref(int n) { return std::to_string(n) + " 0 R"; }
 // come in an update that rewrites the two items.
 std::string outline_shapes_pdf(bool astray, bool update) {
     test::pdf_builder b;
-    std::vector<int> pages;
-    for (int k = 0; k < 3; ++k) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 595, 842};
-        p.content = test::upright_marks(k);
-        pages.push_back(b.add_page(p));
-    }
+    const std::vector<int> pages = test::add_upright_pages(b, 3);
     const int outlines = b.reserve(), a = b.reserve(), a1 = b.reserve(), a2 = b.reserve(), b0 = b.reserve(),
               b1 = b.reserve(), b1a = b.reserve(), c = b.reserve(), d = b.reserve();
     const int action = b.add_object("<< /S /GoTo /D [" + ref(pages[2]) + " /FitH 800] >>");
@@ -277,13 +271,7 @@ TEST(carried_outline, items_whose_page_is_left_out_go_and_their_kids_take_their_
 // heading with its items, the second stays.
 TEST(carried_outline, a_heading_goes_with_the_last_item_under_it) {
     test::pdf_builder b;
-    std::vector<int> pages;
-    for (int k = 0; k < 3; ++k) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 595, 842};
-        p.content = test::upright_marks(k);
-        pages.push_back(b.add_page(p));
-    }
+    const std::vector<int> pages = test::add_upright_pages(b, 3);
     const int outlines = b.reserve(), h = b.reserve(), h1 = b.reserve(), h2 = b.reserve(), g = b.reserve(),
               g1 = b.reserve();
     b.set_object(outlines, "<< /Type /Outlines /First " + ref(h) + " /Last " + ref(g) + " /Count 5 >>");
