@@ -7,6 +7,7 @@
 // qpdf's outline (titles, targets, open states) without a warning, MuPDF's
 // without an item that leads nowhere, and pypdf's (titles, targets, counts,
 // colours, flags) without a complaint.
+#include <array>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
+#include "support/recording_user_port.h"
 #include "support/step_on_copy.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
@@ -164,27 +166,21 @@ void expect_outline(const fs::path& out, const std::string& qpdf, const std::str
         EXPECT_EQ(pages ? *py : unpaged(*py), pages ? pypdf : unpaged(pypdf));
 }
 
-// The outline of outline_shapes_pdf where every page stays.
-const std::string whole_qpdf =
-    "Chapter A|1\n"
-    "  A one|2\n"
-    "  A two|3\n"
-    "Chapter B|2|closed\n"
-    "  B one|3\n"
-    "    B one a|1\n"
-    "|2\n"
-    "D odd|3\n";
-// pypdf reads each colour's items as numbers: what is no number reads 0,
-// as it does; flags that are no number are none.
-const std::string whole_pypdf =
-    "Chapter A|1|2|1 0 0|2\n"
-    "  A one|2|None||None\n"
-    "  A two|3|None||None\n"
-    "Chapter B|2|-2||None\n"
-    "  B one|3|1||None\n"
-    "    B one a|1|None||None\n"
-    "|2|None||None\n"
-    "D odd|3|None|1 0 0|None\n";
+// The outline of outline_shapes_pdf where every page stays, its pages 1,
+// 2 and 3 shown as output pages `at`; as qpdf reads it, and as pypdf does,
+// which reads each colour's items as numbers (what is no number reads 0,
+// as it does) and flags that are no number as none.
+std::string whole_qpdf(std::array<int, 3> at = {1, 2, 3}) {
+    const auto p = [&at](int k) { return std::to_string(at[static_cast<std::size_t>(k - 1)]); };
+    return "Chapter A|" + p(1) + "\n  A one|" + p(2) + "\n  A two|" + p(3) + "\nChapter B|" + p(2) +
+           "|closed\n  B one|" + p(3) + "\n    B one a|" + p(1) + "\n|" + p(2) + "\nD odd|" + p(3) + "\n";
+}
+std::string whole_pypdf(std::array<int, 3> at = {1, 2, 3}) {
+    const auto p = [&at](int k) { return std::to_string(at[static_cast<std::size_t>(k - 1)]); };
+    return "Chapter A|" + p(1) + "|2|1 0 0|2\n  A one|" + p(2) + "|None||None\n  A two|" + p(3) +
+           "|None||None\nChapter B|" + p(2) + "|-2||None\n  B one|" + p(3) + "|1||None\n    B one a|" + p(1) +
+           "|None||None\n|" + p(2) + "|None||None\nD odd|" + p(3) + "|None|1 0 0|None\n";
+}
 
 std::vector<std::string> shape_forms() {
     return {outline_shapes_pdf(true, false),
@@ -218,7 +214,7 @@ TEST(carried_outline, every_step_keeps_every_shape_of_item_as_the_readers_read_i
                 // A step that keeps three pages keeps them in order.
                 const auto doc = test::qpdf_json(out);
                 const bool three = doc && test::qpdf_pages(*doc).size() == 3;
-                expect_outline(out, whole_qpdf, whole_pypdf, three);
+                expect_outline(out, whole_qpdf(), whole_pypdf(), three);
             }
         }
     });
@@ -249,7 +245,7 @@ TEST(carried_outline, items_whose_page_is_left_out_go_and_their_kids_take_their_
          "|2|None||None\n"},
         {"page", "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2-3", "Chapter A|1\nB one a|1\n",
          "Chapter A|1|None|1 0 0|2\nB one a|1|None||None\n"},
-        {"combine", "", whole_qpdf, whole_pypdf},
+        {"combine", "", whole_qpdf(), whole_pypdf()},
     };
     const test::temp_folder dir;
     const auto tools = tools::builtin_tools();
@@ -262,6 +258,40 @@ TEST(carried_outline, items_whose_page_is_left_out_go_and_their_kids_take_their_
                 test::step_outputs_of_bytes(tools, c.word, c.line, form, dir / std::to_string(++run), false);
             ASSERT_EQ(outs.size(), 1u);
             expect_outline(outs.front(), c.qpdf, c.pypdf);
+        }
+    }
+}
+
+// Combine keeps each file's outline after the one before it, every item
+// under its own parent and opening its own file's page: the files one
+// after the other, and their pages interleaved.
+TEST(carried_outline, combine_keeps_each_files_outline_after_the_one_before) {
+    struct combine_case {
+        std::string line, output;
+        std::array<int, 3> first, second;  // where each file's pages 1, 2 and 3 stand
+    };
+    const std::vector<combine_case> cases = {
+        {"", "a_Combined.pdf", {1, 2, 3}, {4, 5, 6}},
+        {"odd_even~1", "a_Combined.pdf", {1, 3, 5}, {2, 4, 6}},
+    };
+    const test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    const std::vector<std::string> forms = shape_forms();
+    int run = 0;
+    for (const combine_case& c : cases) {
+        for (std::size_t f = 0; f < forms.size(); ++f) {
+            SCOPED_TRACE(c.line + " form " + std::to_string(f));
+            const fs::path folder = dir / std::to_string(++run);
+            fs::create_directory(folder);
+            test::write_bytes(folder / "a.pdf", forms[f]);
+            test::write_bytes(folder / "b.pdf", forms[(f + 1) % forms.size()]);
+            test::recording_user_port user;
+            const auto ran = scripts::run_step_on_each(tools, "combine", c.line,
+                                                       {folder / "a.pdf", folder / "b.pdf"}, user);
+            ASSERT_EQ(ran.reports.size(), 1u);
+            ASSERT_TRUE(ran.reports[0].ok);
+            expect_outline(folder / c.output, whole_qpdf(c.first) + whole_qpdf(c.second),
+                           whole_pypdf(c.first) + whole_pypdf(c.second));
         }
     }
 }
