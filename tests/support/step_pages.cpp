@@ -3,6 +3,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+#include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -45,6 +46,17 @@ bool step_keeps_links(const std::string& word) {
 std::string upright_marks(int k) {
     return "0 0 0 1 k 5 5 " + std::to_string(100 + 40 * k) +
            " 40 re f 1 0 0 RG 6 w 30 800 m 400 500 l 560 820 l S 0 1 0 rg 500 15 90 60 re f";
+}
+
+std::vector<int> add_upright_pages(pdf_builder& b, int count) {
+    std::vector<int> pages;
+    for (int k = 0; k < count; ++k) {
+        page_spec p;
+        p.media = box{0, 0, 595, 842};
+        p.content = upright_marks(k);
+        pages.push_back(b.add_page(p));
+    }
+    return pages;
 }
 
 step_pages run_step_pages(const scripts::tool_registry& tools, const std::string& word,

@@ -39,6 +39,10 @@ bool step_keeps_links(const std::string& word);
 // apart.
 std::string upright_marks(int k);
 
+class pdf_builder;
+// `count` A4 pages of upright_marks added to `b`; their object numbers.
+std::vector<int> add_upright_pages(pdf_builder& b, int count);
+
 enum class page_renderer { poppler, mupdf, none };
 
 // Step `word` with `settings` on a file of `bytes`, every question answered

@@ -10,9 +10,9 @@
 #include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
-#include "pdf/reader/outline_tree.h"
 #include "pdf/reader/text_string.h"
 #include "pdf/writer/copy_writer.h"
+#include "pdf/writer/outline_writer.h"
 
 namespace orvane::pdf {
 
@@ -140,12 +140,19 @@ public:
     // The outline of every source; `notes` learns of each source whose
     // outline is nested deeper than the output keeps.
     std::optional<std::int64_t> outline(std::vector<std::string>& notes) {
-        std::vector<node> all;
+        std::vector<outline_entry> all;
         for (std::size_t s = 0; s < out_.source_count(); ++s) {
             reader_state& state = out_.source(s);
             const outline_tree tree = read_outline_tree(state, kept_outline_levels);
-            auto nodes = collect(s, tree, tree.top);
-            for (auto& n : nodes) all.push_back(std::move(n));
+            outline_targets targets;
+            targets.inner_dest = [this, s](const pdf_object& item) { return inner_dest(s, item); };
+            targets.new_dest = [this, s](const pdf_object* dest) { return new_dest(s, dest); };
+            targets.carried = [this, s](const pdf_object& action) { return out_.carried(s, action); };
+            const std::size_t before = all.size();
+            for (outline_entry& entry : read_outline_entries(state, tree, targets)) {
+                if (entry.parent != outline_tree::no_parent) entry.parent += before;
+                all.push_back(std::move(entry));
+            }
             if (tree.cut) {
                 const std::string levels = std::to_string(base::limits::max_tree_depth + 1);
                 notes.push_back((s < c_.names.size() ? c_.names[s] : "file " + std::to_string(s + 1)) +
@@ -153,13 +160,11 @@ public:
                                 " levels; the output keeps the first " + levels + ".");
             }
         }
-        if (all.empty()) return std::nullopt;
-        pdf_object root = pdf_object::dictionary(made_blanks::between);
-        root.set("Type", pdf_object::name("Outlines"));
-        const std::int64_t v = out_.make(std::move(root));
-        const long long visible = emit(all, v);
-        out_.editable(v)->set("Count", pdf_object::integer(visible));
-        return v;
+        std::vector<outline_object> written = write_outline(
+            std::move(all), [this] { return out_.make(pdf_object::dictionary()); }, set_dest);
+        if (written.empty()) return std::nullopt;
+        for (outline_object& o : written) *out_.editable(o.number) = std::move(o.dictionary);
+        return written.front().number;
     }
 
     // Named destinations whose page is in the output, each form where it
@@ -321,17 +326,6 @@ private:
         }
         if (later) catalog.kept.set("AF", std::move(list));
     }
-
-    // One bookmark as the output will hold it.
-    struct node {
-        pdf_object title;
-        std::optional<pdf_object> dest;    // the output's destination
-        std::optional<pdf_object> action;  // an action other than a go-to, carried
-        bool as_action = false;            // the go-to was an action
-        std::optional<pdf_object> colour, flags;
-        bool open = true;
-        std::vector<node> kids;
-    };
 
     // A destination array of source `s`, or nullptr: a name or string is
     // looked up (either form in either place, as readers do), a dictionary
@@ -553,89 +547,6 @@ private:
             page->erase("Annots");
         else
             page->set("Annots", std::move(kept));
-    }
-
-    // The items of one level of the outline as the walk read it.
-    std::vector<node> collect(std::size_t s, const outline_tree& tree,
-                              const std::vector<std::size_t>& level) {
-        std::vector<node> out;
-        reader_state& state = out_.source(s);
-        for (const std::size_t k : level) {
-            const pdf_object& oh = cached_object(state, tree.items[k].object.number);
-            std::vector<node> kids = collect(s, tree, tree.items[k].kids);
-            node n;
-            const pdf_object* title = resolved_entry(state, oh, "Title");
-            n.title = title && title->is_string() ? *title : pdf_object::string_text("()");
-            n.open = tree.items[k].open;
-            if (const pdf_object* c = resolved_entry(state, oh, "C"); c && c->is_array()) {
-                pdf_object colour = pdf_object::array(made_blanks::between);
-                for (const pdf_object& item : c->items()) {
-                    const object_kind kind = item.kind();
-                    const bool scalar = kind == object_kind::number || kind == object_kind::name ||
-                                        kind == object_kind::boolean;
-                    colour.push_back(scalar ? item : pdf_object{});
-                }
-                n.colour = std::move(colour);
-            }
-            if (const pdf_object* f = resolved_entry(state, oh, "F"); f && f->as_int())
-                n.flags = pdf_object::integer(*f->as_int());
-            bool gone = false;
-            if (const pdf_object* dest = inner_dest(s, oh)) {
-                n.dest = new_dest(s, dest);
-                n.as_action = !oh.has("Dest");
-                gone = !n.dest;
-            } else if (const pdf_object* action = resolved_entry(state, oh, "A");
-                       action && action->is_dictionary()) {
-                n.action = out_.carried(s, *oh.get("A"));
-            }
-            if (gone) {
-                // A bookmark whose page is not in the output goes; those
-                // under it that still lead somewhere take its place.
-                for (auto& kid : kids) out.push_back(std::move(kid));
-                continue;
-            }
-            // A heading that leads nowhere itself goes with the last of the
-            // bookmarks it held.
-            if (!n.dest && !n.action && kids.empty() && !tree.items[k].kids.empty()) continue;
-            n.kids = std::move(kids);
-            out.push_back(std::move(n));
-        }
-        return out;
-    }
-
-    // Writes `nodes` under `parent`; the number of items they show when
-    // every open item is open.
-    long long emit(std::vector<node>& nodes, std::int64_t parent) {
-        std::vector<std::int64_t> made;
-        long long visible = 0;
-        for (auto& n : nodes) {
-            pdf_object item = pdf_object::dictionary(made_blanks::between);
-            item.set("Title", std::move(n.title));
-            item.set("Parent", out_.ref(parent));
-            if (n.dest) set_dest(item, std::move(*n.dest), n.as_action);
-            if (n.action) item.set("A", std::move(*n.action));
-            if (n.colour) item.set("C", std::move(*n.colour));
-            if (n.flags) item.set("F", std::move(*n.flags));
-            const std::int64_t v = out_.make(std::move(item));
-            visible += 1;
-            if (!n.kids.empty()) {
-                const long long below = emit(n.kids, v);
-                out_.editable(v)->set("Count", pdf_object::integer(n.open ? below : -below));
-                if (n.open) visible += below;
-            }
-            made.push_back(v);
-        }
-        for (std::size_t i = 0; i < made.size(); ++i) {
-            pdf_object* item = out_.editable(made[i]);
-            if (i > 0) item->set("Prev", out_.ref(made[i - 1]));
-            if (i + 1 < made.size()) item->set("Next", out_.ref(made[i + 1]));
-        }
-        if (!made.empty()) {
-            pdf_object* p = out_.editable(parent);
-            p->set("First", out_.ref(made.front()));
-            p->set("Last", out_.ref(made.back()));
-        }
-        return visible;
     }
 
     carry_context& c_;

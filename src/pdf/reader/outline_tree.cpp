@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <unordered_set>
-#include <utility>
 
 #include "pdf/reader/object_cache.h"
 
@@ -87,8 +86,15 @@ outline_tree read_outline_tree(reader_state& state, std::size_t levels) {
             tree.cut = true;
         }
     }
+    count_shown(tree);
+    return tree;
+}
+
+void count_shown(outline_tree& tree) {
     // Kids stand after their parent: from the last item back, each count is
     // whole when its parent's is made.
+    tree.shown = 0;
+    for (outline_tree::item& item : tree.items) item.shown_below = 0;
     for (std::size_t k = tree.items.size(); k-- > 0;) {
         const outline_tree::item& item = tree.items[k];
         const long long shown = 1 + (item.open ? item.shown_below : 0);
@@ -97,92 +103,6 @@ outline_tree read_outline_tree(reader_state& state, std::size_t levels) {
         else
             tree.items[item.parent].shown_below += shown;
     }
-    return tree;
-}
-
-outline_links::outline_links(outline_tree tree) : tree_(std::move(tree)) {
-    by_number_.reserve(tree_.items.size());
-    for (std::size_t k = 0; k < tree_.items.size(); ++k) by_number_.emplace(tree_.items[k].object.number, k);
-}
-
-namespace {
-
-bool same_reference(const pdf_object* value, const reference& to) {
-    return value && value->is_reference() && value->ref_number() == to.number &&
-           value->ref_generation() == to.generation;
-}
-
-// `key` of `value` set to a reference to `to`, or removed for none.
-bool point(pdf_object& value, std::string_view key, const std::optional<reference>& to) {
-    const pdf_object* now = value.get(key);
-    if (!to) {
-        if (!now) return false;
-        value.erase(key);
-        return true;
-    }
-    if (same_reference(now, *to)) return false;
-    value.set(key, pdf_object::reference_to(to->number, to->generation));
-    return true;
-}
-
-// /Count set to `shown` where the item `has_kids`; for a leaf, a count
-// other than 0 removed (many writers give every item a 0).
-bool count(pdf_object& value, bool has_kids, long long shown) {
-    const pdf_object* now = value.get("Count");
-    if (!has_kids) {
-        if (!now || (now->is_number() && now->as_int() == 0)) return false;
-        value.erase("Count");
-        return true;
-    }
-    if (now && now->is_number() && now->as_int() == shown) return false;
-    value.set("Count", pdf_object::integer(shown));
-    return true;
-}
-
-}  // namespace
-
-bool outline_links::write(std::int64_t n, carried_object& object) const {
-    const auto& items = tree_.items;
-    const auto ends = [&](const std::vector<std::size_t>& kids, pdf_object& value) {
-        bool changed =
-            point(value, "First", kids.empty() ? std::nullopt : std::optional(items[kids.front()].object));
-        changed =
-            point(value, "Last", kids.empty() ? std::nullopt : std::optional(items[kids.back()].object)) ||
-            changed;
-        return changed;
-    };
-    if (n <= 0) return false;
-    if (n == tree_.root.number) {
-        return object.edit([&](pdf_object& value) {
-            if (!value.is_dictionary()) return false;
-            const bool changed = ends(tree_.top, value);
-            return count(value, !tree_.top.empty(), tree_.shown) || changed;
-        });
-    }
-    const auto found = by_number_.find(n);
-    if (found == by_number_.end()) return false;
-    const outline_tree::item& item = items[found->second];
-    const std::vector<std::size_t>& level =
-        item.parent == outline_tree::no_parent ? tree_.top : items[item.parent].kids;
-    const std::size_t place = item.place;
-    return object.edit([&](pdf_object& value) {
-        if (!value.is_dictionary()) return false;
-        // Items under an outline written in the catalog keep their /Parent.
-        bool changed = false;
-        if (item.parent != outline_tree::no_parent)
-            changed = point(value, "Parent", items[item.parent].object);
-        else if (tree_.root.number != 0)
-            changed = point(value, "Parent", tree_.root);
-        changed =
-            point(value, "Prev", place == 0 ? std::nullopt : std::optional(items[level[place - 1]].object)) ||
-            changed;
-        changed =
-            point(value, "Next",
-                  place + 1 == level.size() ? std::nullopt : std::optional(items[level[place + 1]].object)) ||
-            changed;
-        changed = ends(item.kids, value) || changed;
-        return count(value, !item.kids.empty(), item.open ? item.shown_below : -item.shown_below) || changed;
-    });
 }
 
 }  // namespace orvane::pdf

@@ -8,16 +8,14 @@
 // /Names, /Nums, /Subtype or /FT), and at a reference the table does not
 // hold; so /Prev, /Last, /Parent and /Count are never read
 // for where an item stands. Every copy that keeps an outline writes its
-// pointers from this walk, and the library's rebuilt outline reads it.
+// pointers from this walk (pdf/writer/outline_writer.h).
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "base/limits.h"
-#include "pdf/carried_object.h"
 #include "pdf/object.h"
 #include "pdf/reader/reader_state.h"
 
@@ -51,20 +49,8 @@ inline constexpr std::size_t kept_outline_levels = static_cast<std::size_t>(base
 outline_tree read_outline_tree(reader_state& state,
                                std::size_t levels = std::numeric_limits<std::size_t>::max());
 
-// The outline pointers of object `n` as the walk read them, when `n` is
-// the outline dictionary or one of its items: /Parent, /Prev, /Next,
-// /First, /Last and /Count set from the walk (references of the source's,
-// for the copy to map), those the walk gives it none of removed. Whether
-// the object changed. Lookups are by an index made with the tree.
-class outline_links {
-public:
-    explicit outline_links(outline_tree tree);
-    bool write(std::int64_t n, carried_object& object) const;
-    const outline_tree& tree() const { return tree_; }
-
-private:
-    outline_tree tree_;
-    std::unordered_map<std::int64_t, std::size_t> by_number_;
-};
+// The counts of `tree` (each item's shown_below, the root's shown) from
+// its items and their open states: kids stand after their parent.
+void count_shown(outline_tree& tree);
 
 }  // namespace orvane::pdf

@@ -21,12 +21,12 @@
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
-#include "pdf/reader/outline_tree.h"
 #include "pdf/reader/page_tree_loops.h"
 #include "pdf/reader/page_view.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_pool.h"
+#include "pdf/writer/outline_writer.h"
 #include "pdf/writer/pdf_version.h"
 #include "pdf/writer/stream_length.h"
 

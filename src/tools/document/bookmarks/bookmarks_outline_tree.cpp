@@ -86,72 +86,21 @@ std::vector<outline_object> outline_objects(const bookmark_grid& grid,
                                             pdf::object_numbers& numbers) {
     using pdf::pdf_object;
     const std::vector<outline_item> items = outline_items(grid);
-
-    std::vector<std::vector<std::size_t>> children(items.size());
-    std::vector<std::size_t> top;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].parent < 0) {
-            top.push_back(i);
-        } else {
-            children[static_cast<std::size_t>(items[i].parent)].push_back(i);
-        }
-    }
-    if (top.empty()) return {};
-    const std::int64_t root = numbers.reserve().number;
-    std::vector<std::int64_t> item_numbers(items.size());
-    for (std::int64_t& n : item_numbers) n = numbers.reserve().number;
-    auto number = [&](std::size_t i) { return item_numbers[i]; };
-    auto ref = [](std::int64_t n) { return pdf_object::reference_to(n); };
-    // Parents lie above their children, so one backward pass sums the
-    // descendants of every item.
-    std::vector<std::int64_t> descendants(items.size(), 0);
-    for (std::size_t i = items.size(); i-- > 0;) {
-        if (items[i].parent >= 0)
-            descendants[static_cast<std::size_t>(items[i].parent)] += descendants[i] + 1;
-    }
-    // Each item's place among its siblings.
-    std::vector<std::int64_t> prev(items.size(), -1), next(items.size(), -1);
-    auto link = [&](const std::vector<std::size_t>& siblings) {
-        for (std::size_t k = 0; k < siblings.size(); ++k) {
-            if (k > 0) prev[siblings[k]] = static_cast<std::int64_t>(siblings[k - 1]);
-            if (k + 1 < siblings.size()) next[siblings[k]] = static_cast<std::int64_t>(siblings[k + 1]);
-        }
-    };
-    link(top);
-    for (const auto& c : children) link(c);
-
-    std::vector<outline_object> out;
-    out.reserve(items.size() + 1);
-    pdf_object outlines = pdf_object::dictionary(pdf::made_blanks::between, 4);
-    outlines.set("Type", pdf_object::name("Outlines"));
-    outlines.set("First", ref(number(top.front())));
-    outlines.set("Last", ref(number(top.back())));
-    outlines.set("Count", pdf_object::integer(static_cast<std::int64_t>(items.size())));
-    out.push_back({root, std::move(outlines)});
+    // Parents lie above their children, as the writer takes them.
+    std::vector<pdf::outline_entry> entries(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const outline_item& item = items[i];
-        // A leaf ends with a blank after its last entry, a parent without:
-        // the forms the outlines have always had.
-        pdf_object d = pdf_object::dictionary(
-            children[i].empty() ? pdf::made_blanks::after_each : pdf::made_blanks::between, 8);
-        d.set("Parent", ref(item.parent < 0 ? root : number(static_cast<std::size_t>(item.parent))));
-        d.set("Title", pdf_object::string_text(pdf::pdf_text_string(item.title)));
+        pdf::outline_entry& entry = entries[i];
+        entry.title = pdf_object::string_text(pdf::pdf_text_string(item.title));
+        if (item.parent >= 0) entry.parent = static_cast<std::size_t>(item.parent);
         if (const auto page = page_index_of(grid.rows[item.row][0], pages.size())) {
             pdf_object dest = pdf_object::array(pdf::made_blanks::none, 2);
-            dest.push_back(ref(pages[*page].number));
+            dest.push_back(pdf_object::reference_to(pages[*page].number));
             dest.push_back(pdf_object::name("Fit"));
-            d.set("Dest", std::move(dest));
+            entry.dest = std::move(dest);
         }
-        if (next[i] >= 0) d.set("Next", ref(number(static_cast<std::size_t>(next[i]))));
-        if (prev[i] >= 0) d.set("Prev", ref(number(static_cast<std::size_t>(prev[i]))));
-        if (!children[i].empty()) {
-            d.set("Count", pdf_object::integer(descendants[i]));
-            d.set("First", ref(number(children[i].front())));
-            d.set("Last", ref(number(children[i].back())));
-        }
-        out.push_back({number(i), std::move(d)});
     }
-    return out;
+    return pdf::write_outline(std::move(entries), [&numbers] { return numbers.reserve().number; });
 }
 
 }  // namespace orvane

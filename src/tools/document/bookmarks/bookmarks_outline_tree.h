@@ -10,6 +10,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/writer/outline_writer.h"
 #include "pdf/writer/pdf_output.h"
 #include "tools/document/bookmarks/bookmarks_grid.h"
 
@@ -47,13 +48,10 @@ std::optional<std::string> check_outline_page_numbers(const bookmark_grid& grid)
 std::optional<std::string> check_outline_pages(const bookmark_grid& grid, std::size_t page_count,
                                                const std::string& file_name);
 
-struct outline_object {
-    std::int64_t number = 0;
-    pdf::pdf_object dictionary;
-};
+using pdf::outline_object;
 
 // The root and one item per outline_items entry after it, numbered by
-// `numbers` in that order.
+// `numbers` in that order, as the one outline writer writes them.
 // Every item opens whole (/Fit) and is written open; the callers have
 // checked that every page cell names a page of this input
 // (check_outline_pages). Titles are PDF text strings.
