@@ -36,6 +36,7 @@
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/carried_object.h"
+#include "pdf/carry/named_destinations.h"
 #include "pdf/object.h"
 #include "pdf/page/annotation_placement.h"
 #include "pdf/reader/name_tree.h"
@@ -270,9 +271,7 @@ public:
 
     // The names an object lists that the output drops: a tree leaf's pairs
     // and entries of /Dests, each by destination_name_key.
-    struct dropped_names {
-        std::unordered_set<std::string> in_tree, in_dests;
-    };
+    using dropped_names = dropped_destination_names;
 
     // The objects that list named destinations: the name tree's leaves and
     // arrays of pairs, the /Dests dictionary, the catalog or /Names
@@ -363,14 +362,6 @@ private:
     std::optional<std::pair<std::int64_t, std::int64_t>> resolve(std::int64_t carrier, const pdf_object& dest,
                                                                  bool bare_page,
                                                                  std::unordered_set<std::int64_t>& followed);
-    void add_dest(std::string name, std::int64_t object);
-    void read_name_tree(const pdf_object& root, bool progress_bar);
-    void read_old_dests(const pdf_object& dests);
-    // The leaves of a name tree, as the one reader of name trees gives them.
-    using name_leaf = name_tree_leaf;
-    std::vector<name_leaf> name_tree_leaves(const pdf_object& root, std::int64_t owner) {
-        return pdf::name_tree_leaves(state_, root, owner, user_);
-    }
     // Each named destination's page ("N 0 R"), by destination_name_key;
     // filled by set_mapping for a mapping that drops unshown pages.
     void read_named_pages();
@@ -529,11 +520,12 @@ private:
     base::user_port& user_;
     page_mapping mapping_;
     link_options links_;
-    geometry::page_selection selected_links_;                    // links_.selected, read once
-    std::unordered_map<std::string, std::size_t> dest_index_;    // first entry of each name
-    std::unordered_map<std::string, std::int64_t> named_pages_;  // read_named_pages: name to page number
-    // Name -> its destination array, as written (read_named_pages).
-    std::unordered_map<std::string, std::string> named_arrays_;
+    geometry::page_selection selected_links_;  // links_.selected, read once
+    // Where get_dests found each name, and the number of the object that
+    // holds its destination there (0 for one written in place).
+    named_destination_index dest_index_;
+    std::vector<std::int64_t> dests_objects_, tree_objects_;
+    named_destination_leads named_;  // read_named_pages
     bool named_read_ = false;
     std::unordered_set<std::int64_t> name_holders_;  // read_named_pages
     std::unordered_map<std::int64_t, dropped_names> dropped_names_;

@@ -233,9 +233,9 @@ std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(
     if (ref) {
         number = ref->number;
     } else if (dest.is_name() || dest.is_string()) {
-        const auto it = dest_index_.find(destination_name_key(dest));
-        if (it == dest_index_.end()) return std::nullopt;
-        number = dest_objects[it->second];
+        const auto at = dest_index_.find(dest);
+        if (!at) return std::nullopt;
+        number = (at->in_tree ? tree_objects_ : dests_objects_)[at->at];
     }
     if (number <= 0 || !followed.insert(number).second) return std::nullopt;
     const pdf_object* held = reported_object(state_, number, user_);
