@@ -51,10 +51,10 @@ struct shape {
     std::string object;
     std::vector<std::pair<std::string, int>> listed;
     bool leads = true;
-    // The copy path keeps a page given as a number as it stands, which
-    // leads to another page once pages move or go: only document pages and
-    // combine (the library) read it as the page it stands for yet.
-    bool library_only = false;
+    // Blank pages copies the source's pages with no carry of their
+    // destinations: a page given as a number still counts the pages
+    // before the blanks were put in.
+    bool through_blanks = true;
 };
 
 const std::vector<shape>& shapes() {
@@ -102,7 +102,7 @@ const std::vector<shape>& shapes() {
          "",
          {},
          true,
-         true},
+         false},
         // poppler and MuPDF take /Dests first.
         {"a name in both places",
          "/Names << /Dests << /Names [(goal) [{p3} /Fit]] >> >> /Dests << /goal [{p2} /Fit] >>",
@@ -126,8 +126,6 @@ const std::vector<shape>& shapes() {
     };
     return all;
 }
-
-bool library_step(const std::string& word) { return word == "page" || word == "combine"; }
 
 std::string replaced(std::string text, const std::map<std::string, std::string>& by) {
     for (const auto& [from, to] : by)
@@ -322,7 +320,7 @@ TEST(named_destinations_carried_through_tools, every_shape_leads_where_the_plain
         std::vector<read_output> plain;
         for (const fs::path& out : plain_out) plain.push_back(read_back(out));
         for (const shape& s : shapes()) {
-            if (s.library_only && !library_step(word)) continue;
+            if (word == "blank_page" && !s.through_blanks) continue;
             SCOPED_TRACE(s.name);
             const auto outputs = test::step_outputs_of_bytes(
                 tools, word, line, destination_pdf(s, written::classic), dir / std::to_string(++run), false);
@@ -368,7 +366,7 @@ TEST(named_destinations_carried_through_tools, shapes_as_producers_write_them_an
             const read_output plain = read_back(plain_out[0]);
             ASSERT_EQ(landing(plain).at(2) == 0, st.drops_page_2);
             for (const shape& s : shapes()) {
-                if (s.library_only && !library_step(st.word)) continue;
+                if (std::string(st.word) == "blank_page" && !s.through_blanks) continue;
                 SCOPED_TRACE(s.name);
                 const auto outputs = test::step_outputs_of_bytes(
                     tools, st.word, st.line, destination_pdf(s, w), dir / std::to_string(++run), false);

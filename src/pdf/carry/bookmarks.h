@@ -36,6 +36,7 @@
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/carried_object.h"
+#include "pdf/carry/destination_value.h"
 #include "pdf/carry/named_destinations.h"
 #include "pdf/object.h"
 #include "pdf/page/annotation_placement.h"
@@ -93,6 +94,13 @@ public:
     // there; false when no new page shows the page (the array is then
     // unchanged).
     bool point(pdf_object& array) const;
+    // The source page a destination array names (its span the first
+    // item's bytes): a page reference, or the page number from 0 that some
+    // writers put where the reference belongs, read as the page it numbers
+    // in the source `take_generations` gave (poppler and MuPDF read it so);
+    // nullopt for neither.
+    std::optional<destination_page> page_of(const pdf_object& array) const;
+    std::optional<destination_page> page_of(std::string_view array) const;
     // For an output that drops what it does not show: whether the
     // destination array (its text) names a page no new page shows.
     bool lost(std::string_view array) const;

@@ -108,7 +108,7 @@ void carry_over::read_named_pages() {
             named_destination_leads::lead& lead = leads.emplace_back();
             if (entry.holder > 0) name_holders_.insert(entry.holder);
             const pdf_object* array = explicit_destination(state_, names, entry.value, user_, true);
-            const auto page = array ? page_of_destination(*array) : std::nullopt;
+            const auto page = array ? mapping_.page_of(*array) : std::nullopt;
             if (!page || !mapping_.current(page->number, page->generation)) continue;
             lead.page = page->number;
             lead.array = std::string(array->source());
