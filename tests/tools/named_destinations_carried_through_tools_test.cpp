@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,16 +196,7 @@ std::string destination_pdf(const shape& s, written w) {
 // pdfinfo's named destinations: each name with its page (from 1), once
 // each, in order.
 std::vector<std::pair<std::string, int>> listed_names(const fs::path& file) {
-    const auto r = test::run_program({"pdfinfo", "-dests", file.string()});
-    std::vector<std::pair<std::string, int>> out;
-    std::istringstream lines(r.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto open = line.find('"');
-        const auto close = line.rfind('"');
-        if (open == std::string::npos || close == open) continue;
-        out.emplace_back(line.substr(open + 1, close - open - 1), std::atoi(line.c_str()));
-    }
+    std::vector<std::pair<std::string, int>> out = test::pdfinfo_dests(file);
     // A sheet that shows both pages a name's two entries name lists it once.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

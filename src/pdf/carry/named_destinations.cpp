@@ -4,28 +4,18 @@
 
 namespace orvane::pdf {
 
-namespace {
-
-// `value`, or the object it refers to through the cache, as every reader
-// of it looks it up (a missing object is reported); null for none.
-const pdf_object& direct_value(reader_state& state, const pdf_object* value, base::user_port& user) {
-    static const pdf_object none;
-    if (!value) return none;
-    const auto ref = reference_of(*value);
-    if (!ref) return *value;
-    const pdf_object* held = reported_object(state, ref->number, user);
-    return held ? *held : none;
-}
-
-}  // namespace
-
 const pdf_object* explicit_destination(reader_state& state, const named_destination_list& names,
                                        const pdf_object* value, base::user_port& user, bool named) {
     bool looked_up = named;
     // Each step takes a reference, a dictionary's /D or one name: a value
     // that leads on past them leads nowhere.
     for (int step = 0; step < 4 && value; ++step) {
-        const pdf_object& direct = direct_value(state, value, user);
+        // A reference is followed as every reader of it follows it: a
+        // missing object is reported, and leads nowhere.
+        const auto ref = reference_of(*value);
+        const pdf_object* held = ref ? reported_object(state, ref->number, user) : value;
+        if (!held) return nullptr;
+        const pdf_object& direct = *held;
         if (direct.is_array()) return &direct;
         if (direct.is_dictionary()) {
             value = direct.get("D");
