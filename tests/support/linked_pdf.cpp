@@ -218,6 +218,20 @@ std::vector<resolved_link> mutool_links(const std::filesystem::path& file) {
     return out;
 }
 
+std::vector<std::pair<std::string, int>> pdfinfo_dests(const std::filesystem::path& file) {
+    const auto r = run_program({"pdfinfo", "-dests", file.string()});
+    std::vector<std::pair<std::string, int>> out;
+    std::istringstream lines(r.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto open = line.find('"');
+        const auto close = line.rfind('"');
+        if (open == std::string::npos || close == open) continue;
+        out.emplace_back(line.substr(open + 1, close - open - 1), std::atoi(line.c_str()));
+    }
+    return out;
+}
+
 std::string destination_warnings(const std::filesystem::path& file) {
     std::string said;
     auto keep = [&said](const std::string& output, const std::vector<std::string>& words) {

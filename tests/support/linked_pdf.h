@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane::test {
@@ -68,6 +69,11 @@ struct resolved_link {
     bool operator==(const resolved_link&) const = default;
 };
 std::vector<resolved_link> mutool_links(const std::filesystem::path& file);
+
+// pdfinfo's named destinations: each name with its page (from 1), in the
+// order pdfinfo lists them. A destination that leads to no page is not
+// listed.
+std::vector<std::pair<std::string, int>> pdfinfo_dests(const std::filesystem::path& file);
 
 // What `mutool draw`, `mutool show ... outline` and `pdfinfo` say about
 // destinations that lead nowhere ("undefined link destination", "Bad

@@ -36,6 +36,8 @@
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/carried_object.h"
+#include "pdf/carry/destination_value.h"
+#include "pdf/carry/named_destinations.h"
 #include "pdf/object.h"
 #include "pdf/page/annotation_placement.h"
 #include "pdf/reader/name_tree.h"
@@ -92,6 +94,13 @@ public:
     // there; false when no new page shows the page (the array is then
     // unchanged).
     bool point(pdf_object& array) const;
+    // The source page a destination array names (its span the first
+    // item's bytes): a page reference, or the page number from 0 that some
+    // writers put where the reference belongs, read as the page it numbers
+    // in the source `take_generations` gave (poppler and MuPDF read it so);
+    // nullopt for neither.
+    std::optional<destination_page> page_of(const pdf_object& array) const;
+    std::optional<destination_page> page_of(std::string_view array) const;
     // For an output that drops what it does not show: whether the
     // destination array (its text) names a page no new page shows.
     bool lost(std::string_view array) const;
@@ -270,9 +279,7 @@ public:
 
     // The names an object lists that the output drops: a tree leaf's pairs
     // and entries of /Dests, each by destination_name_key.
-    struct dropped_names {
-        std::unordered_set<std::string> in_tree, in_dests;
-    };
+    using dropped_names = dropped_destination_names;
 
     // The objects that list named destinations: the name tree's leaves and
     // arrays of pairs, the /Dests dictionary, the catalog or /Names
@@ -363,14 +370,6 @@ private:
     std::optional<std::pair<std::int64_t, std::int64_t>> resolve(std::int64_t carrier, const pdf_object& dest,
                                                                  bool bare_page,
                                                                  std::unordered_set<std::int64_t>& followed);
-    void add_dest(std::string name, std::int64_t object);
-    void read_name_tree(const pdf_object& root, bool progress_bar);
-    void read_old_dests(const pdf_object& dests);
-    // The leaves of a name tree, as the one reader of name trees gives them.
-    using name_leaf = name_tree_leaf;
-    std::vector<name_leaf> name_tree_leaves(const pdf_object& root, std::int64_t owner) {
-        return pdf::name_tree_leaves(state_, root, owner, user_);
-    }
     // Each named destination's page ("N 0 R"), by destination_name_key;
     // filled by set_mapping for a mapping that drops unshown pages.
     void read_named_pages();
@@ -529,11 +528,12 @@ private:
     base::user_port& user_;
     page_mapping mapping_;
     link_options links_;
-    geometry::page_selection selected_links_;                    // links_.selected, read once
-    std::unordered_map<std::string, std::size_t> dest_index_;    // first entry of each name
-    std::unordered_map<std::string, std::int64_t> named_pages_;  // read_named_pages: name to page number
-    // Name -> its destination array, as written (read_named_pages).
-    std::unordered_map<std::string, std::string> named_arrays_;
+    geometry::page_selection selected_links_;  // links_.selected, read once
+    // Where get_dests found each name, and the number of the object that
+    // holds its destination there (0 for one written in place).
+    named_destination_index dest_index_;
+    std::vector<std::int64_t> dests_objects_, tree_objects_;
+    named_destination_leads named_;  // read_named_pages
     bool named_read_ = false;
     std::unordered_set<std::int64_t> name_holders_;  // read_named_pages
     std::unordered_map<std::int64_t, dropped_names> dropped_names_;

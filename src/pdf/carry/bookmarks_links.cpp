@@ -29,7 +29,7 @@ namespace {
 // The destination array's page pointed at its new page, in place; false
 // when the array names no page that a new page shows.
 bool repoint(pdf_object& array, const page_mapping& mapping) {
-    const auto page = page_of_destination(array);
+    const auto page = mapping.page_of(array);
     if (!page || !mapping.current(page->number, page->generation)) return false;
     return mapping.point(array);
 }
@@ -43,10 +43,10 @@ namespace {
 // The page of a destination array: a page reference followed by one of the
 // view names, which nothing but a destination looks like. The name is looked
 // at first, so that a long array of anything else is read only once.
-std::optional<destination_page> destination_array_page(const pdf_object& value) {
+std::optional<destination_page> destination_array_page(const pdf_object& value, const page_mapping& mapping) {
     const std::vector<pdf_object>& items = value.items();
     if (items.size() < 2 || !is_fit_name(items[1])) return std::nullopt;
-    return page_of_destination(value.source());
+    return mapping.page_of(value.source());
 }
 
 // How deep destinations are looked for inside one object. A catalog that
@@ -65,8 +65,9 @@ bool is_container(const pdf_object& value) { return value.is_array() || value.is
 // items. The /D of an action other than a go-to names a page of another
 // file and is left alone. True when it changed any.
 // Whether a value's bytes show it holds no destination at any depth: a
-// destination is an array whose first item is a reference and whose second
-// is a name, so its bytes hold an "R" followed, past blanks, by a "/". A
+// destination is an array whose first item is a reference (or a page
+// number) and whose second is a name, so its bytes hold an "R" followed,
+// past blanks, by a "/" (or a "[", a number and a "/"). A
 // text that holds a comment, or a value changed since it was read, is read
 // as a value. A long form's /Fields, and the /AcroForm that holds it, are
 // passed over so without a value per field, and without a copy.
@@ -78,6 +79,20 @@ bool plainly_no_destination(const pdf_object& value) {
         while (next < text.size() && is_pdf_white_space(static_cast<unsigned char>(text[next]))) ++next;
         if (next < text.size() && text[next] == '/') return false;
     }
+    // A destination that gives its page as a number opens "[" with the
+    // number and a name after it.
+    const auto blanks = [&](std::size_t at) {
+        while (at < text.size() && is_pdf_white_space(static_cast<unsigned char>(text[at]))) ++at;
+        return at;
+    };
+    for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
+        const std::size_t digits = blanks(at + 1);
+        std::size_t next = digits;
+        while (next < text.size() && text[next] >= '0' && text[next] <= '9') ++next;
+        if (next == digits) continue;
+        next = blanks(next);
+        if (next < text.size() && text[next] == '/') return false;
+    }
     return true;
 }
 
@@ -86,7 +101,7 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     if (plainly_no_destination(value)) return false;
     bool changed = false;
     if (value.is_array()) {
-        if (const auto page = destination_array_page(value);
+        if (const auto page = destination_array_page(value, mapping);
             page && mapping.current(page->number, page->generation)) {
             if (mapping.point(value)) return true;
             if (!mapping.drops_unshown()) return false;
@@ -668,7 +683,7 @@ std::optional<pdf_object> carry_over::own_page_by_name(const pdf_object& name, s
     } else {
         return std::nullopt;
     }
-    const auto target = page_of_destination(array);
+    const auto target = mapping_.page_of(array);
     if (!target || target->number != state_.pages[k].number ||
         !mapping_.current(target->number, target->generation))
         return std::nullopt;
@@ -685,7 +700,7 @@ bool carry_over::point_link(pdf_object& array, std::int64_t page, std::int64_t o
     // the copy is, not to the first page that shows the page.
     const auto k = static_cast<std::size_t>(page);
     if (owner != 0 && page >= 0 && k < state_.pages.size()) {
-        const auto target = page_of_destination(array);
+        const auto target = mapping_.page_of(array);
         if (target && target->number == state_.pages[k].number &&
             mapping_.current(target->number, target->generation)) {
             place_destination(array, owner,

@@ -8,6 +8,7 @@
 
 #include "pdf/carry/bookmarks.h"
 #include "pdf/carry/destination_value.h"
+#include "pdf/carry/named_destinations.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/reader/object_cache.h"
@@ -164,13 +165,33 @@ std::optional<page_mapping::shown_at> page_mapping::showing(const pdf_object& ar
     return nearest;
 }
 
+std::optional<destination_page> page_mapping::page_of(const pdf_object& array) const {
+    if (auto page = page_of_destination(array)) return page;
+    if (!table_ || !array.is_array() || array.items().empty()) return std::nullopt;
+    const destination_target target = target_of(array, table_->pages.size());
+    if (!target.index) return std::nullopt;
+    const reference& page = table_->pages[*target.index];
+    return destination_page{array.items().front().source(), page.number, page.generation};
+}
+
+std::optional<destination_page> page_mapping::page_of(std::string_view array) const {
+    if (auto page = page_of_destination(array)) return page;
+    if (!table_) return std::nullopt;
+    const std::vector<std::string_view> items = array_items(array);
+    if (items.size() < 2) return std::nullopt;
+    const pdf_object first = pdf_object::parse(items.front());
+    if (!first.as_int() || *first.as_int() < 0 ||
+        static_cast<std::uint64_t>(*first.as_int()) >= table_->pages.size())
+        return std::nullopt;
+    const reference& page = table_->pages[static_cast<std::size_t>(*first.as_int())];
+    return destination_page{items.front(), page.number, page.generation};
+}
+
 bool page_mapping::point(pdf_object& array) const {
     if (!array.is_array() || array.items().empty()) return false;
-    const pdf_object& first = array.items().front();
-    if (!first.is_reference() || first.ref_number() <= 0 ||
-        !current(first.ref_number(), first.ref_generation()))
-        return false;
-    const std::int64_t page = first.ref_number();
+    const auto first = page_of(array);
+    if (!first || first->number <= 0 || !current(first->number, first->generation)) return false;
+    const std::int64_t page = first->number;
     const std::span<const std::uint32_t> showings = showings_of(page);
     if (!placed(showings)) {
         if (showings.empty()) return false;
@@ -186,7 +207,7 @@ bool page_mapping::point(pdf_object& array) const {
 
 bool page_mapping::lost(std::string_view array) const {
     if (!drop_unshown_) return false;
-    const auto page = page_of_destination(array);
+    const auto page = page_of(array);
     if (!page || !current(page->number, page->generation)) return false;
     const std::span<const std::uint32_t> showings = showings_of(page->number);
     if (showings.empty()) return true;
@@ -195,7 +216,7 @@ bool page_mapping::lost(std::string_view array) const {
 
 bool page_mapping::lost(const pdf_object& array) const {
     if (!drop_unshown_) return false;
-    const auto page = page_of_destination(array);
+    const auto page = page_of(array);
     if (!page || !current(page->number, page->generation)) return false;
     const std::span<const std::uint32_t> showings = showings_of(page->number);
     if (showings.empty()) return true;
@@ -224,7 +245,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(
     std::int64_t carrier, const pdf_object& dest, bool bare_page,
     std::unordered_set<std::int64_t>& followed) {
     if (dest.is_array()) {
-        const auto page = page_of_destination(dest);
+        const auto page = mapping_.page_of(dest);
         if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
         return std::make_pair(carrier, page->number);
     }
@@ -233,9 +254,9 @@ std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(
     if (ref) {
         number = ref->number;
     } else if (dest.is_name() || dest.is_string()) {
-        const auto it = dest_index_.find(destination_name_key(dest));
-        if (it == dest_index_.end()) return std::nullopt;
-        number = dest_objects[it->second];
+        const auto at = dest_index_.find(dest);
+        if (!at) return std::nullopt;
+        number = (at->in_tree ? tree_objects_ : dests_objects_)[at->at];
     }
     if (number <= 0 || !followed.insert(number).second) return std::nullopt;
     const pdf_object* held = reported_object(state_, number, user_);
@@ -306,7 +327,7 @@ bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
         if (new_ref) {
             // The page is the destination's first item, however its
             // reference is spelt ("3  0 R", "3 0\rR").
-            const auto first = page_of_destination(*found);
+            const auto first = mapping_.page_of(*found);
             if (!first || first->number != page || !mapping_.current(first->number, first->generation))
                 return false;
         }

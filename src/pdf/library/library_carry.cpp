@@ -6,6 +6,7 @@
 #include "base/limits.h"
 #include "base/ports.h"
 #include "pdf/carry/destination_value.h"
+#include "pdf/carry/named_destinations.h"
 #include "pdf/page/annotation_placement.h"
 #include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/name_tree.h"
@@ -58,23 +59,13 @@ carry_context::carry_context(library_output& output, std::vector<std::string_vie
 
 namespace {
 
-// Named destinations of one source: names of the catalog's /Dests
-// dictionary and strings of the /Names tree's /Dests (by the bytes they
-// stand for, destination_name_key, beside the string as written), each
-// with its destination (an array, or a dictionary holding /D).
-struct named_dests {
-    std::map<std::string, const pdf_object*> by_name;
-    std::map<std::string, std::pair<std::string, const pdf_object*>> by_string;
-};
+// The entries of the catalog's name tree `key` (/Names /EmbeddedFiles),
+// by the bytes each string stands for, with the string as written and its
+// value; of a string listed twice, the first.
+using catalog_tree_entries = std::map<std::string, std::pair<std::string, const pdf_object*>>;
 
-// The strings of a name tree (by the bytes they stand for), each with the
-// string as written and its value; of a string listed twice, the first.
-using name_tree_entries = std::map<std::string, std::pair<std::string, const pdf_object*>>;
-
-// The entries of the catalog's name tree `key` (/Names /Dests,
-// /Names /EmbeddedFiles), read through the one name-tree walk.
-name_tree_entries read_catalog_tree(reader_state& state, std::string_view key) {
-    name_tree_entries found;
+catalog_tree_entries read_catalog_tree(reader_state& state, std::string_view key) {
+    catalog_tree_entries found;
     const pdf_object* names = resolved_entry(state, catalog_object(state), "Names");
     if (!names || !names->is_dictionary()) return found;
     const pdf_object* tree = names->get(key);
@@ -82,36 +73,15 @@ name_tree_entries read_catalog_tree(reader_state& state, std::string_view key) {
     // A tree that cannot be read lists nothing; the source's own damage is
     // reported where the page is read.
     base::silent_user_port quiet;
-    for (const name_tree_leaf& leaf : name_tree_leaves(state, *tree, 0, quiet)) {
-        const pdf_object* list = resolved_entry(state, *leaf.value, "Names");
-        if (!list || !list->is_array()) continue;
-        const auto& items = list->items();
-        for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-            const pdf_object& name = resolved(state, items[i]);
-            if (!name.is_string()) continue;
-            found.emplace(destination_name_key(name), std::pair{std::string(name.source()), &items[i + 1]});
-        }
-    }
+    for (const name_tree_entry& entry : name_tree_entries(state, *tree, 0, quiet))
+        found.emplace(entry.key, std::pair{entry.written, entry.value});
     return found;
 }
 
-named_dests read_named_dests(reader_state& state) {
-    named_dests found;
-    const pdf_object& root = catalog_object(state);
-    if (const pdf_object* dests = resolved_entry(state, root, "Dests"); dests && dests->is_dictionary())
-        for (const auto& entry : dests->entries()) found.by_name.emplace(entry.key, &entry.value);
-    found.by_string = read_catalog_tree(state, "Dests");
-    return found;
-}
-
-// A name for a later source's entry whose name an earlier one holds:
-// "name+1", "name+2", ..., the first that no source gives and no rename
-// has given; it joins `taken`.
-std::string name_of_its_own(const std::string& name, std::set<std::string>& taken) {
-    for (int n = 1;; ++n) {
-        std::string fresh = name + "+" + std::to_string(n);
-        if (taken.insert(fresh).second) return fresh;
-    }
+// The named destinations of one source, read as the copy path reads them.
+named_destination_list read_named_dests(reader_state& state) {
+    base::silent_user_port quiet;
+    return read_named_destinations(state, catalog_object(state), 0, quiet);
 }
 
 bool is_name_of(const pdf_object* value, std::string_view name) { return value && value->is_name(name); }
@@ -172,35 +142,12 @@ public:
     // the later one's is kept under a name of its own; the links, bookmarks
     // and open action that named it lead where it leads.
     void destinations(carried_catalog& catalog) {
-        std::set<std::string> taken;
-        for (const named_dests& names : names_) {
-            for (const auto& entry : names.by_name) taken.insert(entry.first);
-            for (const auto& entry : names.by_string) taken.insert(entry.first);
-        }
-        pdf_object dests = pdf_object::dictionary(made_blanks::between);
-        std::map<std::string, std::pair<std::string, pdf_object>> strings;
-        bool any_name = false;
-        for (std::size_t s = 0; s < out_.source_count(); ++s) {
-            for (const auto& [key, value] : names_[s].by_name) {
-                auto made = new_dest(s, value);
-                if (!made) continue;
-                dests.add(dests.has(key) ? name_of_its_own(key, taken) : key, std::move(*made));
-                any_name = true;
-            }
-            for (const auto& [key, value] : names_[s].by_string) {
-                auto made = new_dest(s, value.second);
-                if (!made) continue;
-                if (strings.count(key) == 0) {
-                    strings.emplace(key, std::pair{value.first, std::move(*made)});
-                } else {
-                    std::string fresh = name_of_its_own(key, taken);
-                    std::string written = pdf_object::string_of(fresh).write();
-                    strings.emplace(std::move(fresh), std::pair{std::move(written), std::move(*made)});
-                }
-            }
-        }
-        if (any_name) catalog.dests = out_.make(std::move(dests));
-        if (!strings.empty()) catalog.names = flat_name_tree(strings);
+        merged_destinations merged =
+            merge_named_destinations(names_, [this](std::size_t s, const pdf_object* value) {
+                return dest_at(s, explicit_destination(out_.source(s), names_[s], value, quiet_, true));
+            });
+        if (merged.dests) catalog.dests = out_.make(std::move(*merged.dests));
+        if (!merged.strings.empty()) catalog.names = out_.make(flat_name_tree(merged.strings));
     }
 
     // The kept catalog's open action: a go-to leads to its destination's
@@ -238,7 +185,7 @@ public:
     void attachments(carried_catalog& catalog) {
         if (out_.source_count() == 0) return;
         const std::vector<std::size_t> order = c_.catalog_order();
-        std::vector<name_tree_entries> files(out_.source_count());
+        std::vector<catalog_tree_entries> files(out_.source_count());
         bool later = false;
         for (std::size_t k = 1; k < order.size(); ++k) {
             files[order[k]] = read_catalog_tree(out_.source(order[k]), "EmbeddedFiles");
@@ -253,10 +200,10 @@ public:
         }
         files[c_.first] = read_catalog_tree(first, "EmbeddedFiles");
         std::set<std::string> taken;
-        for (const name_tree_entries& entries : files)
+        for (const catalog_tree_entries& entries : files)
             for (const auto& entry : entries) taken.insert(entry.first);
         // A name tree lists its strings in the order of their bytes.
-        std::map<std::string, std::pair<std::string, pdf_object>> listed;
+        flat_name_entries listed;
         std::set<std::string> given;
         for (const std::size_t s : order) {
             for (const auto& [key, entry] : files[s]) {
@@ -271,7 +218,7 @@ public:
                                std::pair{std::move(written), out_.carried(s, *entry.second)});
             }
         }
-        catalog.embedded_files = out_.ref(flat_name_tree(listed));
+        catalog.embedded_files = out_.ref(out_.make(flat_name_tree(listed)));
         associated_files(catalog);
     }
 
@@ -298,19 +245,6 @@ public:
     }
 
 private:
-    // A name tree of one node: each entry's string as written, with its
-    // value, in the order of the entries' keys.
-    std::int64_t flat_name_tree(std::map<std::string, std::pair<std::string, pdf_object>>& entries) {
-        pdf_object list = pdf_object::array(made_blanks::between);
-        for (auto& [key, entry] : entries) {
-            list.push_back(pdf_object::string_text(entry.first));
-            list.push_back(std::move(entry.second));
-        }
-        pdf_object tree = pdf_object::dictionary(made_blanks::between);
-        tree.set("Names", std::move(list));
-        return out_.make(std::move(tree));
-    }
-
     // The files each other source's catalog associates with its document,
     // after the kept catalog's (catalog.kept /AF).
     void associated_files(carried_catalog& catalog) {
@@ -327,56 +261,24 @@ private:
         if (later) catalog.kept.set("AF", std::move(list));
     }
 
-    // A destination array of source `s`, or nullptr: a name or string is
-    // looked up (either form in either place, as readers do), a dictionary
-    // gives its /D.
+    // A destination array of source `s`, or nullptr, by the one
+    // destination rule (explicit_destination).
     const pdf_object* explicit_dest(std::size_t s, const pdf_object* dest) {
-        reader_state& state = out_.source(s);
-        for (int step = 0; step < 3 && dest; ++step) {
-            dest = &resolved(state, *dest);
-            if (dest->is_array()) return dest;
-            if (dest->is_dictionary() && dest->has("D")) {
-                dest = dest->get("D");
-                continue;
-            }
-            const named_dests& names = names_[s];
-            const std::string key = destination_name_key(*dest);
-            if (dest->is_name()) {
-                if (auto it = names.by_name.find(key); it != names.by_name.end())
-                    dest = it->second;
-                else if (auto other = names.by_string.find(key); other != names.by_string.end())
-                    dest = other->second.second;
-                else
-                    return nullptr;
-            } else if (dest->is_string()) {
-                if (auto it = names.by_string.find(key); it != names.by_string.end())
-                    dest = it->second.second;
-                else if (auto other = names.by_name.find(key); other != names.by_name.end())
-                    dest = other->second;
-                else
-                    return nullptr;
-            } else {
-                return nullptr;
-            }
-        }
-        return nullptr;
+        return explicit_destination(out_.source(s), names_[s], dest, quiet_);
     }
 
     // The output page that shows a source destination's page: its first
     // copy; nullopt when the page is not in the output or the destination
     // names no page of the source.
     std::optional<std::int64_t> target_page(std::size_t s, const pdf_object* array) {
-        if (!array || array->items().empty()) return std::nullopt;
-        const pdf_object& page = array->items()[0];
+        if (!array) return std::nullopt;
+        const destination_target target = target_of(*array, out_.source(s).pages.size());
         std::optional<int> index;
-        if (const auto ref = reference_of(page)) {
-            const auto it = c_.page_index[s].find(ref->number);
+        if (target.page) {
+            const auto it = c_.page_index[s].find(target.page->number);
             if (it != c_.page_index[s].end()) index = it->second;
-        } else if (const auto n = page.as_int()) {
-            // A page number from 0 where a page object belongs, as some
-            // writers put it; readers accept it.
-            if (*n >= 0 && *n < static_cast<std::int64_t>(out_.source(s).pages.size()))
-                index = static_cast<int>(*n);
+        } else if (target.index) {
+            index = static_cast<int>(*target.index);
         }
         if (!index) return std::nullopt;
         const auto copy = c_.first_copy[s].find(*index);
@@ -387,7 +289,12 @@ private:
     // The destination rebuilt for the output: its page replaced by the output
     // page, the view kept.
     std::optional<pdf_object> new_dest(std::size_t s, const pdf_object* dest) {
-        const pdf_object* array = explicit_dest(s, dest);
+        return dest_at(s, explicit_dest(s, dest));
+    }
+
+    // Destination array `array` of source `s` rebuilt for the output;
+    // nullopt where its page is not in the output.
+    std::optional<pdf_object> dest_at(std::size_t s, const pdf_object* array) {
         const auto page = target_page(s, array);
         if (!page) return std::nullopt;
         pdf_object made = pdf_object::array(made_blanks::between);
@@ -551,7 +458,9 @@ private:
 
     carry_context& c_;
     library_output& out_;
-    std::vector<named_dests> names_;
+    std::vector<named_destination_list> names_;
+    // The sources' damage is reported where their pages are read.
+    base::silent_user_port quiet_;
     const pdf_object none_;
 };
 

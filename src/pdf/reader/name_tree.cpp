@@ -69,21 +69,71 @@ std::string destination_name_key(const pdf_object& name) {
     return string_token_bytes(token.empty() ? std::string_view(name.write()) : token);
 }
 
+std::optional<named_destination_index::place> named_destination_index::find(const pdf_object& name) const {
+    if (!name.is_name() && !name.is_string()) return std::nullopt;
+    const std::string key = destination_name_key(name);
+    if (const auto it = dests.find(key); it != dests.end()) return place{false, it->second};
+    if (name.is_name()) return std::nullopt;
+    if (const auto it = tree.find(key); it != tree.end()) return place{true, it->second};
+    return std::nullopt;
+}
+
+const name_tree_entry* named_destination_list::find(const pdf_object& name) const {
+    const auto at = index.find(name);
+    if (!at) return nullptr;
+    return at->in_tree ? &tree[at->at] : &dests[at->at];
+}
+
+std::vector<name_tree_entry> name_tree_entries(reader_state& state, const pdf_object& root,
+                                               std::int64_t owner, base::user_port& user,
+                                               const leaf_progress& each_leaf) {
+    std::vector<name_tree_entry> found;
+    const std::vector<name_tree_leaf> leaves = name_tree_leaves(state, root, owner, user);
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        if (each_leaf) each_leaf(i, leaves.size());
+        const name_tree_leaf& leaf = leaves[i];
+        const pdf_object* pairs_value = leaf.value->get("Names");
+        const auto pairs_ref = reference_of(pairs_value);
+        const std::vector<pdf_object>& items = direct_value(state, pairs_value, user).items();
+        for (std::size_t k = 0; k + 1 < items.size(); k += 2) {
+            const pdf_object& name = direct_value(state, &items[k], user);
+            if (!name.is_string()) continue;
+            found.push_back({destination_name_key(name), std::string(name.source()), &items[k + 1],
+                             pairs_ref ? pairs_ref->number : leaf.owner});
+        }
+    }
+    return found;
+}
+
+named_destination_list read_named_destinations(reader_state& state, const pdf_object& catalog,
+                                               std::int64_t catalog_number, base::user_port& user,
+                                               const leaf_progress& each_leaf) {
+    named_destination_list found;
+    if (const pdf_object* names = catalog.get("Names")) {
+        const auto names_ref = reference_of(*names);
+        if (const pdf_object* root = direct_value(state, names, user).get("Dests")) {
+            found.tree = name_tree_entries(state, *root, names_ref ? names_ref->number : catalog_number, user,
+                                           each_leaf);
+            for (std::size_t k = 0; k < found.tree.size(); ++k)
+                found.index.tree.emplace(found.tree[k].key, k);
+        }
+    }
+    if (const pdf_object* old = catalog.get("Dests")) {
+        const auto dests_ref = reference_of(*old);
+        for (const dictionary_entry& e : direct_value(state, old, user).entries()) {
+            found.index.dests.emplace(e.key, found.dests.size());
+            found.dests.push_back({e.key, {}, &e.value, dests_ref ? dests_ref->number : catalog_number});
+        }
+    }
+    return found;
+}
+
 const pdf_object* named_destination(reader_state& state, const pdf_object& catalog, const pdf_object& name,
                                     base::user_port& user) {
-    // A name and a string stand for the bytes they hold, and each is looked
-    // up in either place, as readers do.
     if (!name.is_name() && !name.is_string()) return nullptr;
-    const std::string key = destination_name_key(name);
-    if (const pdf_object* listed = direct_value(state, catalog.get("Dests"), user).get(key)) return listed;
-    const pdf_object* root = direct_value(state, catalog.get("Names"), user).get("Dests");
-    if (!root) return nullptr;
-    for (const name_tree_leaf& leaf : name_tree_leaves(state, *root, 0, user)) {
-        const std::vector<pdf_object>& items = direct_value(state, leaf.value->get("Names"), user).items();
-        for (std::size_t k = 0; k + 1 < items.size(); k += 2)
-            if (destination_name_key(items[k]) == key) return &items[k + 1];
-    }
-    return nullptr;
+    const named_destination_list names = read_named_destinations(state, catalog, 0, user);
+    const name_tree_entry* entry = names.find(name);
+    return entry ? entry->value : nullptr;
 }
 
 }  // namespace orvane::pdf

@@ -5,6 +5,10 @@
 // opening action leads; both walk the tree the same way.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/ports.h"
@@ -36,10 +40,68 @@ std::vector<name_tree_leaf> name_tree_leaves(reader_state& state, const pdf_obje
 // actions carry go through this one function.
 std::string destination_name_key(const pdf_object& name);
 
-// What a destination name stands for in `catalog`: a name in its /Dests
-// dictionary, a string in its /Dests name tree, the string compared by the
-// bytes it stands for (so "(two)" and "<74776F>" are one name). nullptr
-// when it names none.
+// One entry of a name tree (or of the /Dests dictionary) as a source lists
+// it: its name as names are looked up (destination_name_key), the string as
+// written for one of a tree's, its value as listed (a reference stays one),
+// and the object that lists it: the tree's leaf or its array of pairs of
+// its own, the /Dests dictionary, or the catalog or /Names dictionary that
+// holds either in place.
+struct name_tree_entry {
+    std::string key;
+    std::string written;
+    const pdf_object* value = nullptr;
+    std::int64_t holder = 0;
+};
+
+// Told of each leaf of a name tree before it is read, by its place among
+// the tree's leaves and their count (a progress bar counts them).
+using leaf_progress = std::function<void(std::size_t leaf, std::size_t leaves)>;
+
+// The entries of the name tree under `root` in the order listed, `owner`
+// holding what the root holds in place; a string listed twice is listed
+// twice.
+std::vector<name_tree_entry> name_tree_entries(reader_state& state, const pdf_object& root,
+                                               std::int64_t owner, base::user_port& user,
+                                               const leaf_progress& each_leaf = {});
+
+// Where each name of a source's named destinations stands, by
+// destination_name_key: its place in the /Dests dictionary's entries and in
+// the tree's, the first where a place lists a name twice. Holds no value,
+// so a copy keeps it past the reading.
+struct named_destination_index {
+    std::unordered_map<std::string, std::size_t> dests, tree;
+    // The place a destination name is found at, as most readers look it
+    // up: a name in /Dests alone (qpdf and MuPDF find no name in the tree),
+    // a string in /Dests and then in the tree (poppler and MuPDF take
+    // /Dests first, qpdf and poppler find a string the tree alone lists).
+    struct place {
+        bool in_tree = false;
+        std::size_t at = 0;
+    };
+    std::optional<place> find(const pdf_object& name) const;
+};
+
+// A source's named destinations, the one reading of them every copy path
+// takes: the keys of the catalog's /Dests dictionary and the strings of its
+// /Names /Dests tree, each in the order listed, the values in the cache or
+// inside the values that hold them.
+struct named_destination_list {
+    std::vector<name_tree_entry> dests, tree;
+    named_destination_index index;
+    // The entry a destination name leads to (see named_destination_index);
+    // nullptr when it names none.
+    const name_tree_entry* find(const pdf_object& name) const;
+};
+
+// The named destinations of `catalog` (object `catalog_number`, the holder
+// of what it holds in place). A tree node that cannot be read lists
+// nothing, as `user` hears.
+named_destination_list read_named_destinations(reader_state& state, const pdf_object& catalog,
+                                               std::int64_t catalog_number, base::user_port& user,
+                                               const leaf_progress& each_leaf = {});
+
+// What a destination name stands for in `catalog`, looked up as
+// named_destination_list::find does; nullptr when it names none.
 const pdf_object* named_destination(reader_state& state, const pdf_object& catalog, const pdf_object& name,
                                     base::user_port& user);
 

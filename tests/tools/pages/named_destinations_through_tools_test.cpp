@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,19 +110,10 @@ std::string named_pdf(name_list list) {
     return b.build();
 }
 
-// pdfinfo's named destinations: name -> page (from 1). A destination that
-// leads to no page is not listed.
+// pdfinfo's named destinations: name -> page (from 1).
 std::map<std::string, int> named_pages(const std::filesystem::path& file) {
-    const auto r = test::run_program({"pdfinfo", "-dests", file.string()});
     std::map<std::string, int> out;
-    std::istringstream lines(r.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto open = line.find('"');
-        const auto close = line.rfind('"');
-        if (open == std::string::npos || close == open) continue;
-        out[line.substr(open + 1, close - open - 1)] = std::atoi(line.c_str());
-    }
+    for (const auto& [name, page] : test::pdfinfo_dests(file)) out[name] = page;
     return out;
 }
 

@@ -1,0 +1,157 @@
+#include "pdf/carry/named_destinations.h"
+
+#include "pdf/reader/object_cache.h"
+
+namespace orvane::pdf {
+
+const pdf_object* explicit_destination(reader_state& state, const named_destination_list& names,
+                                       const pdf_object* value, base::user_port& user, bool named) {
+    bool looked_up = named;
+    // Each step takes a reference, a dictionary's /D or one name: a value
+    // that leads on past them leads nowhere.
+    for (int step = 0; step < 4 && value; ++step) {
+        // A reference is followed as every reader of it follows it: a
+        // missing object is reported, and leads nowhere.
+        const auto ref = reference_of(*value);
+        const pdf_object* held = ref ? reported_object(state, ref->number, user) : value;
+        if (!held) return nullptr;
+        const pdf_object& direct = *held;
+        if (direct.is_array()) return &direct;
+        if (direct.is_dictionary()) {
+            value = direct.get("D");
+            continue;
+        }
+        if (looked_up || (!direct.is_name() && !direct.is_string())) return nullptr;
+        looked_up = true;
+        const name_tree_entry* entry = names.find(direct);
+        value = entry ? entry->value : nullptr;
+    }
+    return nullptr;
+}
+
+destination_target target_of(const pdf_object& array, std::size_t page_count) {
+    if (!array.is_array() || array.items().empty()) return {};
+    const pdf_object& page = array.items().front();
+    if (const auto ref = reference_of(page)) return {ref, std::nullopt};
+    if (const auto n = page.as_int(); n && *n >= 0 && static_cast<std::uint64_t>(*n) < page_count)
+        return {std::nullopt, static_cast<std::size_t>(*n)};
+    return {};
+}
+
+const named_destination_leads::lead* named_destination_leads::find(const pdf_object& name) const {
+    const auto at = index.find(name);
+    if (!at) return nullptr;
+    return at->in_tree ? &tree[at->at] : &dests[at->at];
+}
+
+std::string name_of_its_own(const std::string& name, std::set<std::string>& taken) {
+    for (int n = 1;; ++n) {
+        std::string fresh = name + "+" + std::to_string(n);
+        if (taken.insert(fresh).second) return fresh;
+    }
+}
+
+pdf_object flat_name_tree(flat_name_entries& entries) {
+    pdf_object list = pdf_object::array(made_blanks::between);
+    for (auto& [key, entry] : entries) {
+        list.push_back(pdf_object::string_text(entry.first));
+        list.push_back(std::move(entry.second));
+    }
+    pdf_object tree = pdf_object::dictionary(made_blanks::between);
+    tree.set("Names", std::move(list));
+    return tree;
+}
+
+merged_destinations merge_named_destinations(
+    const std::vector<named_destination_list>& sources,
+    const std::function<std::optional<pdf_object>(std::size_t source, const pdf_object* value)>& made) {
+    std::set<std::string> taken;
+    for (const named_destination_list& names : sources) {
+        for (const auto& entry : names.dests) taken.insert(entry.key);
+        for (const auto& entry : names.tree) taken.insert(entry.key);
+    }
+    merged_destinations merged;
+    pdf_object dests = pdf_object::dictionary(made_blanks::between);
+    bool any_name = false;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        const named_destination_list& names = sources[s];
+        // In the order of their keys, each as a reader finds it.
+        const std::map<std::string, std::size_t> by_name(names.index.dests.begin(), names.index.dests.end());
+        const std::map<std::string, std::size_t> by_string(names.index.tree.begin(), names.index.tree.end());
+        for (const auto& [key, at] : by_name) {
+            auto value = made(s, names.dests[at].value);
+            if (!value) continue;
+            dests.add(dests.has(key) ? name_of_its_own(key, taken) : key, std::move(*value));
+            any_name = true;
+        }
+        for (const auto& [key, at] : by_string) {
+            auto value = made(s, names.tree[at].value);
+            if (!value) continue;
+            if (merged.strings.count(key) == 0) {
+                merged.strings.emplace(key, std::pair{names.tree[at].written, std::move(*value)});
+            } else {
+                std::string fresh = name_of_its_own(key, taken);
+                std::string written = pdf_object::string_of(fresh).write();
+                merged.strings.emplace(std::move(fresh), std::pair{std::move(written), std::move(*value)});
+            }
+        }
+    }
+    if (any_name) merged.dests = std::move(dests);
+    return merged;
+}
+
+namespace {
+
+bool drop_names_at(pdf_object& value, const dropped_destination_names& names, bool is_dests, bool catalog,
+                   int depth) {
+    if (depth > 6) return false;
+    bool changed = false;
+    if (value.is_array()) {
+        const std::vector<pdf_object>& items = value.items();
+        bool pairs = !names.in_tree.empty() && !items.empty() && items.size() % 2 == 0;
+        for (std::size_t k = 0; pairs && k < items.size(); ++k) pairs = items[k].is_string() == (k % 2 == 0);
+        if (pairs) {
+            for (std::size_t k = items.size(); k >= 2; k -= 2) {
+                if (!names.in_tree.count(destination_name_key(items[k - 2]))) continue;
+                value.erase_item(k - 1);
+                value.erase_item(k - 2);
+                changed = true;
+            }
+            return changed;
+        }
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            if (!items[k].is_array() && !items[k].is_dictionary()) continue;
+            pdf_object item = items[k];
+            if (drop_names_at(item, names, false, false, depth + 1)) {
+                *value.edit_item(k) = std::move(item);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+    if (!value.is_dictionary()) return false;
+    std::vector<std::string> gone;
+    for (const dictionary_entry& e : value.entries()) {
+        if (is_dests) {
+            if (names.in_dests.count(e.key)) gone.push_back(e.key);
+            continue;
+        }
+        if (!e.value.is_array() && !e.value.is_dictionary()) continue;
+        pdf_object entry = e.value;
+        if (drop_names_at(entry, names, catalog && e.key == "Dests", false, depth + 1)) {
+            *value.edit(e.key) = std::move(entry);
+            changed = true;
+        }
+    }
+    for (const std::string& key : gone) value.erase(key);
+    return changed || !gone.empty();
+}
+
+}  // namespace
+
+bool drop_destination_names(pdf_object& value, const dropped_destination_names& names, bool is_dests,
+                            bool catalog) {
+    return drop_names_at(value, names, is_dests, catalog, 0);
+}
+
+}  // namespace orvane::pdf

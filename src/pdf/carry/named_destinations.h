@@ -1,0 +1,105 @@
+#pragma once
+// Names and destinations as every copy path carries them: the one rule that
+// follows a destination value to the array it leads to and the page that
+// array names, and the writing both copy paths need (the library's one tree
+// of every source's names, the copy path's names left out of the objects
+// that list them where their page is gone). The names are read once, by the
+// reader's read_named_destinations; the copy path (carry_over) and the
+// library (document pages, combine) both come here.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "base/ports.h"
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/reader/name_tree.h"
+#include "pdf/reader/reader_state.h"
+
+namespace orvane::pdf {
+
+// The destination array a destination value leads to, as readers follow
+// one: a reference to the object that holds it, a dictionary's /D, a name
+// or a string looked up in `names` (named_destination_list::find) once. A
+// name whose value is a name again leads nowhere, as qpdf and poppler read
+// it; with `named` the value is what a name stands for already (a name
+// tree's value, an entry of /Dests). nullptr when the value leads to no
+// array.
+const pdf_object* explicit_destination(reader_state& state, const named_destination_list& names,
+                                       const pdf_object* value, base::user_port& user, bool named = false);
+
+// The page a destination array names: a page reference, or the page number
+// from 0 that some writers put where the reference belongs (poppler and
+// MuPDF read it); neither for a number past the last of `page_count`
+// pages, or for anything else.
+struct destination_target {
+    std::optional<reference> page;
+    std::optional<std::size_t> index;
+};
+destination_target target_of(const pdf_object& array, std::size_t page_count);
+
+// A name for a later source's entry whose name an earlier one holds:
+// "name+1", "name+2", ..., the first that no source gives and no rename has
+// given; it joins `taken`.
+std::string name_of_its_own(const std::string& name, std::set<std::string>& taken);
+
+// The entries of a name tree of one node, by the bytes of each string:
+// the string as written, and its value.
+using flat_name_entries = std::map<std::string, std::pair<std::string, pdf_object>>;
+
+// The tree of `entries` in one node, its values moved out of them.
+pdf_object flat_name_tree(flat_name_entries& entries);
+
+// The named destinations of several sources written as one: a /Dests
+// dictionary of their names and one tree of their strings, each entry the
+// destination `made` gives (none: the entry is left out). Of a name two
+// sources give, the first source's keeps it and a later one's is written
+// as name_of_its_own gives; a name a source lists twice in one place is
+// written once, as a reader finds it.
+struct merged_destinations {
+    std::optional<pdf_object> dests;
+    flat_name_entries strings;
+};
+merged_destinations merge_named_destinations(
+    const std::vector<named_destination_list>& sources,
+    const std::function<std::optional<pdf_object>(std::size_t source, const pdf_object* value)>& made);
+
+// Where each named destination of a source leads, as the copy path keeps it
+// once read (no value of the source's): the number of the page its array
+// names (0 for none; a page the mapping does not hold is none) and that
+// array as the source writes it, each at the place the index gives.
+struct named_destination_leads {
+    struct lead {
+        std::int64_t page = 0;
+        std::string array;
+    };
+    named_destination_index index;
+    std::vector<lead> dests, tree;
+    // Where destination name `name` leads, looked up as readers look it
+    // up; nullptr for a name the source does not give.
+    const lead* find(const pdf_object& name) const;
+    bool empty() const { return dests.empty() && tree.empty(); }
+};
+
+// The names an object lists that a copy drops: a tree's strings and the
+// keys of /Dests, each by destination_name_key.
+struct dropped_destination_names {
+    std::unordered_set<std::string> in_tree, in_dests;
+};
+
+// Drops `names` from `value`: the pairs of every array of names and
+// destinations (a tree leaf's /Names) inside it, and with `is_dests` its
+// own entries (the /Dests dictionary). `catalog`: `value` is the catalog,
+// whose /Dests entry is that dictionary. True when it dropped any.
+bool drop_destination_names(pdf_object& value, const dropped_destination_names& names, bool is_dests,
+                            bool catalog);
+
+}  // namespace orvane::pdf

@@ -1,0 +1,377 @@
+// A destination by name, in the shapes producers write it, as every step
+// that reads pages carries it, each output read apart from the code: the
+// link, the outline item and the opening action that name it lead where
+// they lead in the same step's output of the plain shape (a string of the
+// tree), as MuPDF resolves them and qpdf's objects hold them; each name
+// pdfinfo lists leads to the page that shows the page it named; where the
+// named page is gone, so are the name and all that leads by it, and nothing
+// dangles (qpdf, pdfinfo and MuPDF say nothing). A shape most readers
+// (qpdf, poppler, MuPDF) follow to no page leads to no wrong page.
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/linked_pdf.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
+#include "support/step_on_copy.h"
+#include "support/step_pages.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace test {
+
+// Failures name what MuPDF read.
+void PrintTo(const resolved_link& l, std::ostream* os) { *os << "link on " << l.page << " to " << l.target; }
+void PrintTo(const bookmark& b, std::ostream* os) { *os << '"' << b.title << "\" to " << b.page; }
+
+}  // namespace test
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::json_value;
+
+// A destination by the name "goal", which leads to page 2 of three: the
+// catalog entries that list it ("{p1}".."{p3}" stand for the pages, "{obj}"
+// for `object`, an object of its own), the token a link, an outline item
+// and the opening action name it by, and the source page each name that
+// pdfinfo lists leads to. `leads`: most readers follow the token to page 2.
+struct shape {
+    const char* name;
+    std::string names;
+    std::string token;
+    std::string object;
+    std::vector<std::pair<std::string, int>> listed;
+    bool leads = true;
+    // Blank pages copies the source's pages with no carry of their
+    // destinations: a page given as a number still counts the pages
+    // before the blanks were put in.
+    bool through_blanks = true;
+};
+
+const std::vector<shape>& shapes() {
+    static const std::vector<shape> all = {
+        // Beside names for pages 1 and 3, which show where each page lands
+        // in a step that keeps no outline.
+        {"a string of the tree",
+         "/Names << /Dests << /Names [(goal) [{p2} /Fit] (one) [{p1} /Fit] (three) [{p3} /Fit]] >> >>",
+         "(goal)",
+         "",
+         {{"goal", 2}, {"one", 1}, {"three", 3}}},
+        {"a name of /Dests", "/Dests << /goal [{p2} /XYZ 0 200 0] >>", "/goal", "", {{"goal", 2}}},
+        // poppler and MuPDF look a string up in /Dests.
+        {"a string that /Dests alone lists", "/Dests << /goal [{p2} /Fit] >>", "(goal)", "", {{"goal", 2}}},
+        {"a dictionary of its own",
+         "/Names << /Dests << /Names [(goal) {obj}] >> >>",
+         "(goal)",
+         "<< /D [{p2} /FitH 150] >>",
+         {{"goal", 2}}},
+        {"a string in hexadecimal",
+         "/Names << /Dests << /Names [<676F616C> [{p2} /Fit]] >> >>",
+         "<676f616C>",
+         "",
+         {{"goal", 2}}},
+        {"a string with an escape",
+         "/Names << /Dests << /Names [(goal) [{p2} /Fit]] >> >>",
+         "(g\\157al)",
+         "",
+         {{"goal", 2}}},
+        {"a name written with #", "/Dests << /g#6Fal [{p2} /Fit] >>", "/go#61l", "", {{"goal", 2}}},
+        {"a reference to an array",
+         "/Names << /Dests << /Names [(goal) {obj}] >> >>",
+         "(goal)",
+         "[{p2} /Fit]",
+         {{"goal", 2}}},
+        {"a leaf of its own",
+         "/Names << /Dests << /Kids [{obj}] >> >>",
+         "(goal)",
+         "<< /Limits [(goal) (goal)] /Names [(goal) [{p2} /Fit]] >>",
+         {{"goal", 2}}},
+        // pdfinfo lists no destination that gives its page as a number.
+        {"a page number from 0",
+         "/Names << /Dests << /Names [(goal) [1 /Fit]] >> >>",
+         "(goal)",
+         "",
+         {},
+         true,
+         false},
+        // poppler and MuPDF take /Dests first.
+        {"a name in both places",
+         "/Names << /Dests << /Names [(goal) [{p3} /Fit]] >> >> /Dests << /goal [{p2} /Fit] >>",
+         "(goal)",
+         "",
+         {{"goal", 2}, {"goal", 3}}},
+        // qpdf and MuPDF look no name up in the tree.
+        {"a name that the tree alone lists",
+         "/Names << /Dests << /Names [(goal) [{p2} /Fit]] >> >>",
+         "/goal",
+         "",
+         {{"goal", 2}},
+         false},
+        // qpdf and poppler follow no name to another name.
+        {"a name that names another",
+         "/Names << /Dests << /Names [(goal) (next) (next) [{p2} /Fit]] >> >>",
+         "(goal)",
+         "",
+         {{"next", 2}},
+         false},
+    };
+    return all;
+}
+
+std::string replaced(std::string text, const std::map<std::string, std::string>& by) {
+    for (const auto& [from, to] : by)
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string ref(int n) { return std::to_string(n) + " 0 R"; }
+
+enum class written { classic, object_streams, update };
+const char* written_name(written w) {
+    switch (w) {
+        case written::classic: return "classic";
+        case written::object_streams: return "object streams";
+        default: return "names added by an update";
+    }
+}
+
+// Three pages of 300 by 200, told apart by their grey; page 1 holds the
+// link by `s`'s token; the outline holds an item by the token ("by name")
+// and one to each page ("page 1".."page 3", which show where each page
+// lands); the file opens by the token. As `w` writes it: the update adds
+// the names, the outline and the opening action to a file without them.
+std::string destination_pdf(const shape& s, written w) {
+    test::pdf_builder b;
+    const int link = b.reserve();
+    std::vector<int> pages;
+    for (int i = 0; i < 3; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 200};
+        p.content = "0." + std::to_string(2 + 3 * i) + " g 0 0 300 200 re f";
+        if (i == 0) p.extra = "/Annots [" + ref(link) + "]";
+        pages.push_back(b.add_page(p));
+    }
+    const int object = b.reserve(), outlines = b.reserve();
+    std::vector<int> items;
+    for (int k = 0; k < 4; ++k) items.push_back(b.reserve());
+    const int size = b.reserve() + 1;
+    const std::map<std::string, std::string> by = {
+        {"{p1}", ref(pages[0])}, {"{p2}", ref(pages[1])}, {"{p3}", ref(pages[2])}, {"{obj}", ref(object)}};
+    b.set_object(
+        link, "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [10 10 60 40] /Dest " + s.token + " >>");
+    std::map<int, std::string> added;
+    if (!s.object.empty()) added[object] = replaced(s.object, by);
+    added[outlines] =
+        "<< /Type /Outlines /First " + ref(items[0]) + " /Last " + ref(items[3]) + " /Count 4 >>";
+    for (int k = 0; k < 4; ++k) {
+        std::string item = "<< /Parent " + ref(outlines);
+        if (k > 0) item += " /Prev " + ref(items[k - 1]);
+        if (k < 3) item += " /Next " + ref(items[k + 1]);
+        item += k == 0 ? " /Title (by name) /A << /S /GoTo /D " + s.token + " >>"
+                       : " /Title (page " + std::to_string(k) + ") /Dest [" + ref(pages[k - 1]) + " /Fit]";
+        added[items[k]] = item + " >>";
+    }
+    const std::string extra = replaced(s.names, by) + " /Outlines " + ref(outlines) +
+                              " /OpenAction << /S /GoTo /D " + s.token + " >>";
+    if (w != written::update) {
+        for (const auto& [n, body] : added) b.set_object(n, body);
+        b.set_catalog_extra(extra);
+        const std::string file = b.build();
+        return w == written::classic ? file : test::to_form(file, test::pdf_form::object_streams);
+    }
+    added[b.catalog_number()] =
+        "<< /Type /Catalog /Pages " + ref(b.pages_root_number()) + " " + extra + " >>";
+    return test::pdf_builder::append_update(b.build(), added, b.catalog_number(), size);
+}
+
+// pdfinfo's named destinations: each name with its page (from 1), once
+// each, in order.
+std::vector<std::pair<std::string, int>> listed_names(const fs::path& file) {
+    std::vector<std::pair<std::string, int>> out = test::pdfinfo_dests(file);
+    // A sheet that shows both pages a name's two entries name lists it once.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// The page (from 1) the opening action's destination array names, as
+// qpdf's objects hold it: 0 for none, -1 for a destination by name, -3
+// for an array that names no page of the file.
+int opening_page(const fs::path& file) {
+    const auto doc = test::qpdf_json(file);
+    if (!doc) return -2;
+    const json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+    const json_value* dest = &test::qpdf_resolved(*doc, catalog["/OpenAction"]);
+    if (dest->type == json_value::kind::object) dest = &test::qpdf_resolved(*doc, (*dest)["/D"]);
+    if (dest->type == json_value::kind::string) return -1;
+    if (dest->type != json_value::kind::array || dest->items.empty()) return 0;
+    // A page number from 0, as poppler and MuPDF read one.
+    if (dest->items[0].type == json_value::kind::number) return static_cast<int>(dest->items[0].number) + 1;
+    const std::vector<std::string> pages = test::qpdf_pages(*doc);
+    const auto at = std::find(pages.begin(), pages.end(), dest->items[0].text);
+    return at == pages.end() ? -3 : static_cast<int>(at - pages.begin()) + 1;
+}
+
+// What the readers make of one output.
+struct read_output {
+    std::vector<test::resolved_link> links;
+    std::vector<test::bookmark> outline;
+    std::vector<std::pair<std::string, int>> names;
+    int opening = 0;
+    std::string warnings;
+};
+
+read_output read_back(const fs::path& out) {
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto doc = test::qpdf_json(out);
+    EXPECT_TRUE(doc.has_value()) << test::run_program({"qpdf", "--json", out.string()}).output;
+    if (doc) {
+        const std::vector<std::string> pages = test::qpdf_pages(*doc);
+        for (const std::string& target : test::destination_targets(*doc))
+            EXPECT_NE(std::find(pages.begin(), pages.end(), target), pages.end()) << target << " is no page";
+    }
+    return {test::mutool_links(out), test::mutool_outline(out), listed_names(out), opening_page(out),
+            test::destination_warnings(out)};
+}
+
+// The page each source page lands on (0: gone), as the outline's items to
+// each page or the names of the pages show it in `plain`, read back from
+// the same step's output of the plain shape.
+std::map<int, int> landing(const read_output& plain) {
+    std::map<int, int> at = {{1, 0}, {2, 0}, {3, 0}};
+    for (const test::bookmark& b : plain.outline)
+        for (int k = 1; k <= 3; ++k)
+            if (b.title == "page " + std::to_string(k)) at[k] = b.page;
+    const std::map<std::string, int> named = {{"one", 1}, {"goal", 2}, {"three", 3}};
+    for (const auto& [name, page] : plain.names)
+        if (const auto k = named.find(name); k != named.end() && at[k->second] == 0) at[k->second] = page;
+    return at;
+}
+
+// `got`, the output of shape `s`, against `plain`, the same step's output
+// of the plain shape.
+void expect_as_plain(const shape& s, const read_output& got, const read_output& plain) {
+    const std::map<int, int> at = landing(plain);
+    // Every name pdfinfo lists leads to the page that shows its page.
+    std::vector<std::pair<std::string, int>> want;
+    for (const auto& [name, page] : s.listed)
+        if (at.at(page) > 0) want.emplace_back(name, at.at(page));
+    std::sort(want.begin(), want.end());
+    want.erase(std::unique(want.begin(), want.end()), want.end());
+    if (s.listed.empty()) {
+        for (const auto& [name, page] : got.names) EXPECT_EQ(page, at.at(2)) << name;
+    } else {
+        EXPECT_EQ(got.names, want);
+    }
+    if (s.leads) {
+        EXPECT_EQ(got.links, plain.links);
+        EXPECT_EQ(got.outline, plain.outline);
+        EXPECT_EQ(got.opening, plain.opening);
+        EXPECT_EQ(got.warnings, "");
+        return;
+    }
+    // Followed by no page, it leads to no wrong page either.
+    for (const test::resolved_link& l : got.links)
+        if (l.target > 0) EXPECT_EQ(l.target, at.at(2)) << "a link on page " << l.page;
+    std::vector<test::bookmark> others;
+    for (const test::bookmark& b : got.outline) {
+        if (b.title != "by name")
+            others.push_back(b);
+        else if (b.page > 0)
+            EXPECT_EQ(b.page, at.at(2)) << "the item by name";
+    }
+    std::vector<test::bookmark> plain_others;
+    for (const test::bookmark& b : plain.outline)
+        if (b.title != "by name") plain_others.push_back(b);
+    EXPECT_EQ(others, plain_others);
+    EXPECT_TRUE(got.opening <= 0 || got.opening == at.at(2)) << got.opening;
+}
+
+// Every step, each shape as written plainly: the destination by name
+// leads where the plain shape's leads.
+TEST(named_destinations_carried_through_tools, every_shape_leads_where_the_plain_shape_leads) {
+    const test::temp_folder dir;
+    int run = 0;
+    int followed = 0;
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        const auto plain_out =
+            test::step_outputs_of_bytes(tools, word, line, destination_pdf(shapes()[0], written::classic),
+                                        dir / std::to_string(++run), false);
+        std::vector<read_output> plain;
+        for (const fs::path& out : plain_out) plain.push_back(read_back(out));
+        for (const shape& s : shapes()) {
+            if (word == "blank_page" && !s.through_blanks) continue;
+            SCOPED_TRACE(s.name);
+            const auto outputs = test::step_outputs_of_bytes(
+                tools, word, line, destination_pdf(s, written::classic), dir / std::to_string(++run), false);
+            ASSERT_EQ(outputs.size(), plain.size());
+            for (std::size_t f = 0; f < outputs.size(); ++f) {
+                SCOPED_TRACE(outputs[f].filename().string());
+                expect_as_plain(s, read_back(outputs[f]), plain[f]);
+                if (!plain[f].links.empty()) ++followed;
+            }
+        }
+    });
+    EXPECT_GE(followed, 10 * static_cast<int>(shapes().size()));
+}
+
+// The same shapes as other producers write them, through the two copy
+// paths (rotate, duplicate; document pages, combine), and with page 2 left
+// out: the name goes, and so does all that led by it.
+TEST(named_destinations_carried_through_tools, shapes_as_producers_write_them_and_their_page_left_out) {
+    const test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    int run = 0;
+    struct step {
+        const char* word;
+        const char* line;
+        bool drops_page_2;
+    };
+    const std::vector<step> steps = {
+        {"rotate", "", false},
+        {"duplicate", "times~2", false},
+        {"blank_page", "fblanks~1", false},
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-3", false},
+        {"combine", "", false},
+        {"duplicate", "pg_no~1,3|times~1|delete_others~1", true},
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1,3", true},
+    };
+    for (const written w : {written::classic, written::object_streams, written::update}) {
+        SCOPED_TRACE(written_name(w));
+        for (const step& st : steps) {
+            SCOPED_TRACE(std::string(st.word) + " " + st.line);
+            const auto plain_out = test::step_outputs_of_bytes(
+                tools, st.word, st.line, destination_pdf(shapes()[0], w), dir / std::to_string(++run), false);
+            ASSERT_EQ(plain_out.size(), 1u);
+            const read_output plain = read_back(plain_out[0]);
+            ASSERT_EQ(landing(plain).at(2) == 0, st.drops_page_2);
+            for (const shape& s : shapes()) {
+                if (std::string(st.word) == "blank_page" && !s.through_blanks) continue;
+                SCOPED_TRACE(s.name);
+                const auto outputs = test::step_outputs_of_bytes(
+                    tools, st.word, st.line, destination_pdf(s, w), dir / std::to_string(++run), false);
+                ASSERT_EQ(outputs.size(), 1u);
+                const read_output got = read_back(outputs[0]);
+                expect_as_plain(s, got, plain);
+                if (!st.drops_page_2 || !s.leads) continue;
+                // Nothing leads to a page that shows no page 2, or nowhere.
+                EXPECT_EQ(got.links, std::vector<test::resolved_link>{});
+                EXPECT_EQ(got.warnings, "");
+                for (const test::bookmark& b : got.outline) EXPECT_NE(b.title, "by name");
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvane
