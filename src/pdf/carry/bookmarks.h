@@ -370,6 +370,14 @@ private:
     std::optional<std::pair<std::int64_t, std::int64_t>> resolve(std::int64_t carrier, const pdf_object& dest,
                                                                  bool bare_page,
                                                                  std::unordered_set<std::int64_t>& followed);
+    // Outline item `n` (`value`) noted when the destination it holds names
+    // no page of the source (names_no_page): readers show its title and
+    // open nothing, and the copy keeps it without a destination
+    // (drop_nowhere), as the library does.
+    void take_nowhere(std::int64_t n, const pdf_object& value);
+    bool drop_nowhere(std::int64_t n, carried_object& object) const;
+    // Whether object n is a page of the source.
+    bool source_page(std::int64_t n);
     // Each named destination's page ("N 0 R"), by destination_name_key;
     // filled by set_mapping for a mapping that drops unshown pages.
     void read_named_pages();
@@ -543,6 +551,11 @@ private:
     // Links that lead nowhere once their pages are gone (set_mapping).
     std::unordered_set<std::int64_t> dead_links_;
     std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
+    // Outline items whose destination names no page (take_nowhere), and
+    // what that reading needs, read once the first such item is met.
+    std::unordered_set<std::int64_t> nowhere_;
+    std::optional<named_destination_list> nowhere_names_;
+    std::unordered_set<std::int64_t> source_pages_;
     std::optional<annotation_page_table> annotation_pages_;
     // The items of every page's /Annots, page after page, filled with
     // annotation_pages_; page k's start at annotation_starts_[k].

@@ -250,4 +250,34 @@ void carry_over::get_dests(bool progress_bar) {
     take(names.dests, dests_objects_);
 }
 
+void carry_over::take_nowhere(std::int64_t n, const pdf_object& value) {
+    const held_destination held = destination_held(state_, value);
+    if (!held.holds) return;
+    if (!nowhere_names_) {
+        // The source's damage is reported where the names are read for the
+        // copy; this reading is only asked where each leads.
+        base::silent_user_port quiet;
+        nowhere_names_ = read_named_destinations(state_, catalog_object(state_), 0, quiet);
+    }
+    source_page(0);
+    base::silent_user_port quiet;
+    if (names_no_page(state_, *nowhere_names_, held.value, source_pages_, quiet)) nowhere_.insert(n);
+}
+
+bool carry_over::source_page(std::int64_t n) {
+    if (source_pages_.empty())
+        for (const reference& page : state_.pages) source_pages_.insert(page.number);
+    return source_pages_.count(n) != 0;
+}
+
+bool carry_over::drop_nowhere(std::int64_t n, carried_object& object) const {
+    if (nowhere_.count(n) == 0) return false;
+    return object.edit([](pdf_object& item) {
+        if (!item.is_dictionary()) return false;
+        // The destination the holder rule found: its /Dest, else its go-to.
+        item.erase(item.has("Dest") ? "Dest" : "A");
+        return true;
+    });
+}
+
 }  // namespace orvane::pdf

@@ -283,6 +283,7 @@ void carry_over::take_item(std::int64_t n) {
     } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
         found = resolve(n, *action, false, followed);
     }
+    if (!found || !source_page(found->second)) take_nowhere(n, value);
     bmo_pages.push_back(found ? found->second : 0);
     bmo_titles.emplace_back(value.text_of("Title"));
     if (found && found->first > 0) {
@@ -300,6 +301,7 @@ void carry_over::import_bm() {
     bmo_titles.clear();
     bmo_parents.clear();
     carrier_index_.clear();
+    nowhere_.clear();
     // The items the one walk reads, level by level: the top items, then
     // the kids of each item in the order the items are taken.
     const outline_tree tree = read_outline_tree(state_);
@@ -349,6 +351,7 @@ void carry_over::copy_object(std::int64_t n, carried_object& object) {
     // Names that lead to a page the output drops are left out first; what
     // stays follows its page.
     drop_names_of(n, object);
+    drop_nowhere(n, object);
     if (is_carrier(n))
         carry_bm(n, object);
     else

@@ -1,5 +1,6 @@
 #include "pdf/carry/named_destinations.h"
 
+#include "pdf/carry/destination_value.h"
 #include "pdf/reader/object_cache.h"
 
 namespace orvane::pdf {
@@ -36,6 +37,24 @@ destination_target target_of(const pdf_object& array, std::size_t page_count) {
     if (const auto n = page.as_int(); n && *n >= 0 && static_cast<std::uint64_t>(*n) < page_count)
         return {std::nullopt, static_cast<std::size_t>(*n)};
     return {};
+}
+
+held_destination destination_held(reader_state& state, const pdf_object& holder) {
+    if (const pdf_object* dest = destination_value(holder)) return {true, dest};
+    const pdf_object* action = resolved_entry(state, holder, "A");
+    if (!action || !action->is_dictionary()) return {};
+    const pdf_object* kind = resolved_entry(state, *action, "S");
+    if (!kind || !kind->is_name("GoTo")) return {};
+    return {true, destination_value(*action)};
+}
+
+bool names_no_page(reader_state& state, const named_destination_list& names, const pdf_object* value,
+                   const std::unordered_set<std::int64_t>& pages, base::user_port& user) {
+    const pdf_object* array = value ? explicit_destination(state, names, value, user) : nullptr;
+    if (!array) return true;
+    const destination_target target = target_of(*array, state.pages.size());
+    if (target.index) return false;
+    return !target.page || pages.count(target.page->number) == 0;
 }
 
 const named_destination_leads::lead* named_destination_leads::find(const pdf_object& name) const {

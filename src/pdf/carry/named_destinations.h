@@ -36,6 +36,25 @@ namespace orvane::pdf {
 const pdf_object* explicit_destination(reader_state& state, const named_destination_list& names,
                                        const pdf_object* value, base::user_port& user, bool named = false);
 
+// The destination a link or a bookmark holds, by the one holder rule
+// (destination_value): its /Dest, else the /D of its go-to action, in place
+// or an object of its own. `holds` without a value: a go-to with no /D.
+// Neither for a holder of no destination (a web address, another file, a
+// named action).
+struct held_destination {
+    bool holds = false;
+    const pdf_object* value = nullptr;
+};
+held_destination destination_held(reader_state& state, const pdf_object& holder);
+
+// Whether a destination value names no page of its source, as readers
+// follow it (explicit_destination, target_of): a null, a go-to with no /D,
+// a name no place lists or whose value is a name, an array whose first
+// item is no page of `pages`. Such a link or bookmark opens nothing there
+// and stays in a copy without a destination.
+bool names_no_page(reader_state& state, const named_destination_list& names, const pdf_object* value,
+                   const std::unordered_set<std::int64_t>& pages, base::user_port& user);
+
 // The page a destination array names: a page reference, or the page number
 // from 0 that some writers put where the reference belongs (poppler and
 // MuPDF read it); neither for a number past the last of `page_count`

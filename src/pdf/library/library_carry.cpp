@@ -115,8 +115,7 @@ public:
             reader_state& state = out_.source(s);
             const outline_tree tree = read_outline_tree(state, kept_outline_levels);
             outline_targets targets;
-            targets.inner_dest = [this, s](const pdf_object& item) { return inner_dest(s, item); };
-            targets.new_dest = [this, s](const pdf_object* dest) { return new_dest(s, dest); };
+            targets.lead = [this, s](const pdf_object& item) { return lead_of(s, item); };
             targets.carried = [this, s](const pdf_object& action) { return out_.carried(s, action); };
             const std::size_t before = all.size();
             for (outline_entry& entry : read_outline_entries(state, tree, targets)) {
@@ -268,10 +267,14 @@ private:
     }
 
     // The output page that shows a source destination's page: its first
-    // copy; nullopt when the page is not in the output or the destination
-    // names no page of the source.
-    std::optional<std::int64_t> target_page(std::size_t s, const pdf_object* array) {
-        if (!array) return std::nullopt;
+    // copy; `gone` when the page is not in the output, `nowhere` when the
+    // destination names no page of the source.
+    struct output_page {
+        outline_lead::kind is = outline_lead::kind::nowhere;
+        std::int64_t object = 0;
+    };
+    output_page target_page(std::size_t s, const pdf_object* array) {
+        if (!array) return {};
         const destination_target target = target_of(*array, out_.source(s).pages.size());
         std::optional<int> index;
         if (target.page) {
@@ -280,10 +283,10 @@ private:
         } else if (target.index) {
             index = static_cast<int>(*target.index);
         }
-        if (!index) return std::nullopt;
+        if (!index) return {};
         const auto copy = c_.first_copy[s].find(*index);
-        if (copy == c_.first_copy[s].end()) return std::nullopt;
-        return c_.pages[copy->second].object;
+        if (copy == c_.first_copy[s].end()) return {outline_lead::kind::gone, 0};
+        return {outline_lead::kind::kept, c_.pages[copy->second].object};
     }
 
     // The destination rebuilt for the output: its page replaced by the output
@@ -295,8 +298,11 @@ private:
     // Destination array `array` of source `s` rebuilt for the output;
     // nullopt where its page is not in the output.
     std::optional<pdf_object> dest_at(std::size_t s, const pdf_object* array) {
-        const auto page = target_page(s, array);
-        if (!page) return std::nullopt;
+        return made_dest(array, target_page(s, array));
+    }
+
+    std::optional<pdf_object> made_dest(const pdf_object* array, const output_page& page) {
+        if (page.is != outline_lead::kind::kept) return std::nullopt;
         pdf_object made = pdf_object::array(made_blanks::between);
         made.push_back(pdf_object());
         const auto& items = array->items();
@@ -309,20 +315,18 @@ private:
             made.push_back(scalar ? items[i] : pdf_object::of("null"));
         }
         // The page is copied as it stands: its spot stays where it was.
-        place_destination(made, *page, placement{});
+        place_destination(made, page.object, placement{});
         return made;
     }
 
-    // The destination a link or bookmark goes to inside its document: its
-    // /Dest, or the /D of a go-to action; nullptr when it has none (a web
-    // address, another file, a named action).
-    const pdf_object* inner_dest(std::size_t s, const pdf_object& item) {
-        if (const pdf_object* dest = item.get("Dest")) return dest;
-        const pdf_object* action = resolved_entry(out_.source(s), item, "A");
-        if (action && action->is_dictionary() &&
-            is_name_of(resolved_entry(out_.source(s), *action, "S"), "GoTo"))
-            return action->get("D") ? action->get("D") : &none_;
-        return nullptr;
+    // Where a link or bookmark of source `s` leads in the output, by the one
+    // holder rule (destination_held) and the one destination rule.
+    outline_lead lead_of(std::size_t s, const pdf_object& item) {
+        const held_destination held = destination_held(out_.source(s), item);
+        if (!held.holds) return {outline_lead::kind::none, std::nullopt};
+        const pdf_object* array = held.value ? explicit_dest(s, held.value) : nullptr;
+        const output_page page = target_page(s, array);
+        return {page.is, made_dest(array, page)};
     }
 
     // Points `item` (a link annotation or an outline item of the output) at
@@ -396,13 +400,13 @@ private:
                 }
             }
             const bool link = is_name_of(annot.get("Subtype"), "Link");
-            const pdf_object* dest = inner_dest(s, annot);
-            std::optional<pdf_object> made;
-            if (dest) {
-                made = new_dest(s, dest);
-                // A link whose page is not in the output goes with it.
-                if (!made && link) continue;
-            }
+            outline_lead lead = lead_of(s, annot);
+            // A link whose page is not in the output goes with it; one
+            // that names no page of its source stays, opening nothing, as
+            // readers read it there.
+            if (lead.is == outline_lead::kind::gone && link) continue;
+            const bool dest = lead.is != outline_lead::kind::none;
+            std::optional<pdf_object> made = std::move(lead.dest);
             // A page placed twice shares no annotation object with its
             // first copy: each copy takes annotations of its own.
             bool copied = false;
@@ -416,7 +420,7 @@ private:
                         set_dest(*t, std::move(*made), !annot.has("Dest"));
                     } else {
                         // Another annotation (a button) stays, without the
-                        // jump to a page that is gone.
+                        // jump to a page that is gone or none.
                         t->erase("Dest");
                         t->erase("A");
                     }
@@ -461,7 +465,6 @@ private:
     std::vector<named_destination_list> names_;
     // The sources' damage is reported where their pages are read.
     base::silent_user_port quiet_;
-    const pdf_object none_;
 };
 
 }  // namespace

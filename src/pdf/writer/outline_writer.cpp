@@ -105,7 +105,7 @@ namespace {
 // `tree` without the items `gone` names, and for each kept item the index
 // it had in `tree` (`from`).
 outline_tree kept_items(reader_state& state, const outline_tree& tree, const std::vector<bool>& gone,
-                        std::vector<std::size_t>& from) {
+                        const std::vector<bool>& nowhere, std::vector<std::size_t>& from) {
     const std::size_t count = tree.items.size();
     // From the last item back: an item's kids and all below them stand
     // after it, so whether any of them stays is known when it is reached.
@@ -114,7 +114,7 @@ outline_tree kept_items(reader_state& state, const outline_tree& tree, const std
         const outline_tree::item& item = tree.items[k];
         bool keep = k >= gone.size() || !gone[k];
         if (keep && !item.kids.empty() && !any_below[k] &&
-            leads_nowhere(state, cached_object(state, item.object.number)))
+            (nowhere[k] || leads_nowhere(state, cached_object(state, item.object.number))))
             keep = false;
         kept[k] = keep;
         if (item.parent != outline_tree::no_parent && (keep || any_below[k])) any_below[item.parent] = 1;
@@ -151,7 +151,7 @@ outline_tree kept_items(reader_state& state, const outline_tree& tree, const std
 std::vector<outline_entry> read_outline_entries(reader_state& state, const outline_tree& tree,
                                                 const outline_targets& targets) {
     std::vector<outline_entry> read(tree.items.size());
-    std::vector<bool> gone(tree.items.size(), false);
+    std::vector<bool> gone(tree.items.size(), false), nowhere(tree.items.size(), false);
     for (std::size_t k = 0; k < tree.items.size(); ++k) {
         const pdf_object& item = cached_object(state, tree.items[k].object.number);
         outline_entry& entry = read[k];
@@ -161,19 +161,26 @@ std::vector<outline_entry> read_outline_entries(reader_state& state, const outli
         if (const pdf_object* c = resolved_entry(state, item, "C")) entry.colour = outline_colour(*c);
         if (const pdf_object* f = resolved_entry(state, item, "F"); f && f->as_int())
             entry.flags = pdf_object::integer(*f->as_int());
-        if (const pdf_object* dest = targets.inner_dest(item)) {
-            entry.dest = targets.new_dest(dest);
+        outline_lead lead = targets.lead(item);
+        if (lead.is == outline_lead::kind::kept) {
+            entry.dest = std::move(lead.dest);
             entry.as_action = !item.has("Dest");
+        } else if (lead.is == outline_lead::kind::gone) {
             // A bookmark whose page is not in the output goes; those under
             // it that still lead somewhere take its place.
-            gone[k] = !entry.dest;
+            gone[k] = true;
+        } else if (lead.is == outline_lead::kind::nowhere) {
+            // Readers show its title and open nothing: it stays as a
+            // heading does, and a destination of nothing written would
+            // be a warning in every reader.
+            nowhere[k] = true;
         } else if (const pdf_object* action = resolved_entry(state, item, "A");
                    action && action->is_dictionary()) {
             entry.action = targets.carried(*item.get("A"));
         }
     }
     std::vector<std::size_t> from;
-    const outline_tree kept = kept_items(state, tree, gone, from);
+    const outline_tree kept = kept_items(state, tree, gone, nowhere, from);
     std::vector<outline_entry> entries;
     entries.reserve(kept.items.size());
     for (std::size_t j = 0; j < kept.items.size(); ++j) {

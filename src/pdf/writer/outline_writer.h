@@ -62,22 +62,30 @@ std::optional<pdf_object> outline_colour(const pdf_object& colour);
 // an item whose kids all leave goes with them (read_outline_entries).
 bool leads_nowhere(reader_state& state, const pdf_object& item);
 
+// Where an item leads in the output, as the destination carry answers:
+// `none`, the item holds no destination (no /Dest, no go-to action);
+// `nowhere`, it holds one that names no page of its source (readers show
+// its title and open nothing); `gone`, the page it names is not in the
+// output; `kept`, it leads to `dest`.
+struct outline_lead {
+    enum class kind { none, nowhere, gone, kept };
+    kind is = kind::none;
+    std::optional<pdf_object> dest;
+};
+
 // How a reading takes an item's destination for the output (the
 // destination carry's own functions).
 struct outline_targets {
-    // The destination an item goes to inside its document (its /Dest, or
-    // the /D of a go-to action); nullptr for none.
-    std::function<const pdf_object*(const pdf_object& item)> inner_dest;
-    // That destination as the output holds it; nullopt when its page is
-    // not in the output.
-    std::function<std::optional<pdf_object>(const pdf_object* dest)> new_dest;
+    // Where the item leads in the output.
+    std::function<outline_lead(const pdf_object& item)> lead;
     // Another action, its references the output's.
     std::function<pdf_object(const pdf_object& action)> carried;
 };
 
 // The items of `tree` as a rebuilt outline holds them, in the walk's order:
-// an item whose destination leads to no page of the output goes, and its
-// kids take its place. A missing title reads empty.
+// an item whose page is not in the output goes, and its kids take its
+// place; one whose destination names no page of its source stays without
+// a destination, as one that holds none. A missing title reads empty.
 std::vector<outline_entry> read_outline_entries(reader_state& state, const outline_tree& tree,
                                                 const outline_targets& targets);
 

@@ -81,7 +81,11 @@ TEST(outline_walk, carriers_change_only_the_page_reference) {
     EXPECT_EQ(f.copied(f.c1), replaced(f.c1, f.page(3), "48 0 R"));
     EXPECT_EQ(f.copied(f.named), replaced(f.named, f.page(2), "47 0 R"));
     EXPECT_EQ(f.copied(f.c2), f.text(f.c2));
-    EXPECT_EQ(f.copied(f.d1), f.text(f.d1));
+    // A destination of a null page names no page: the item stays, opening
+    // nothing, with no destination written.
+    std::string d1 = f.text(f.d1);
+    d1.erase(d1.find("/Dest [null /XYZ 0 0 0]"), std::string("/Dest [null /XYZ 0 0 0]").size());
+    EXPECT_EQ(f.copied(f.d1), d1);
     EXPECT_EQ(f.copied(f.names_root), f.text(f.names_root));  // the name tree is copied unchanged
 }
 
@@ -348,7 +352,15 @@ TEST(outline_walk, destinations_that_lead_nowhere_record_nothing) {
     EXPECT_EQ(f.carry->bmp, (numbers{not_array}));
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
-    for (int item : f.items) EXPECT_EQ(f.copied(item), f.text(item));
+    // An unknown name and a reference to no destination name no page of
+    // the source: those items stay without the destination; the others
+    // (another action, another file, a page of another generation, none)
+    // are copied unchanged.
+    for (std::size_t i = 0; i < f.items.size(); ++i) {
+        std::string kept = f.text(f.items[i]);
+        if (i == 0 || i == 4) kept.erase(kept.find(bodies[i]), bodies[i].size());
+        EXPECT_EQ(f.copied(f.items[i]), kept) << i;
+    }
     EXPECT_TRUE(f.read.port.messages.empty());
 }
 
