@@ -326,6 +326,262 @@ TEST(carried_outline, a_heading_goes_with_the_last_item_under_it) {
         EXPECT_EQ(*py, "Part G|0|-1||None\n  G one|1|None||None\n");
 }
 
+// Destinations that name no page of their source, each as an outline item
+// with a kid on page 2 and as a link on page 1 of three A4 pages: qpdf,
+// poppler and MuPDF show the item's title and open nothing, and follow the
+// link nowhere. The last item and link lead to page 2.
+struct nowhere_shape {
+    const char* title;
+    std::string dest;  // the holder's entry; "{action}" for a go-to object of its own without /D
+};
+const std::vector<nowhere_shape>& nowhere_shapes() {
+    static const std::vector<nowhere_shape> all = {
+        {"null", "/Dest null"},
+        {"go-to without D", "/A << /S /GoTo >>"},
+        {"go-to object without D", "/A {action}"},
+        {"unlisted name", "/Dest (nosuch)"},
+        {"name of a name", "/Dest /alias"},
+        {"not a page", "/Dest [{font} /Fit]"},
+    };
+    return all;
+}
+
+// `form` 0: by hand; 1: in object streams; 2: the shapes come in an update
+// over items and links that led to page 3.
+std::string nowhere_pdf(int form) {
+    test::pdf_builder b;
+    const std::vector<nowhere_shape>& shapes = nowhere_shapes();
+    const std::size_t n = shapes.size() + 1;
+    std::vector<int> links(n);
+    for (int& l : links) l = b.reserve();
+    std::string annots;
+    for (const int l : links) annots += ref(l) + " ";
+    std::vector<int> pages;
+    for (int k = 0; k < 3; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 595, 842};
+        p.content = test::upright_marks(k);
+        if (k == 0) p.extra = "/Annots [" + annots + "]";
+        pages.push_back(b.add_page(p));
+    }
+    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const int action = b.add_object("<< /S /GoTo >>");
+    const int outlines = b.reserve();
+    std::vector<int> items(n), kids(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        items[i] = b.reserve();
+        kids[i] = b.reserve();
+    }
+    const auto dest_of = [&](std::size_t i) {
+        if (i == shapes.size()) return "/Dest [" + ref(pages[1]) + " /Fit]";
+        std::string d = shapes[i].dest;
+        if (const auto at = d.find("{action}"); at != std::string::npos) d.replace(at, 8, ref(action));
+        if (const auto at = d.find("{font}"); at != std::string::npos) d.replace(at, 6, ref(font));
+        return d;
+    };
+    const auto title_of = [&](std::size_t i) {
+        return std::string(i < shapes.size() ? shapes[i].title : "good");
+    };
+    const auto item_body = [&](std::size_t i, const std::string& dest) {
+        return "<< /Title (" + title_of(i) + ") /Parent " + ref(outlines) + " " + dest + " /First " +
+               ref(kids[i]) + " /Last " + ref(kids[i]) + " /Count 1 /C [0 0 1] /F 1" +
+               (i > 0 ? " /Prev " + ref(items[i - 1]) : "") +
+               (i + 1 < n ? " /Next " + ref(items[i + 1]) : "") + " >>";
+    };
+    const auto link_body = [&](std::size_t i, const std::string& dest) {
+        const int y = 40 + 60 * static_cast<int>(i);
+        return "<< /Type /Annot /Subtype /Link /Rect [40 " + std::to_string(y) + " 200 " +
+               std::to_string(y + 40) + "] /Border [0 0 1] " + dest + " >>";
+    };
+    const std::string to_third = "/Dest [" + ref(pages[2]) + " /FitH 700]";
+    b.set_object(outlines, "<< /Type /Outlines /First " + ref(items.front()) + " /Last " + ref(items.back()) +
+                               " /Count " + std::to_string(2 * n) + " >>");
+    std::map<int, std::string> update;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool later = form == 2 && i < shapes.size();
+        b.set_object(items[i], item_body(i, later ? to_third : dest_of(i)));
+        b.set_object(links[i], link_body(i, later ? to_third : dest_of(i)));
+        if (later) {
+            update[items[i]] = item_body(i, dest_of(i));
+            update[links[i]] = link_body(i, dest_of(i));
+        }
+        b.set_object(kids[i], "<< /Title (" + title_of(i) + " kid) /Parent " + ref(items[i]) + " /Dest [" +
+                                  ref(pages[1]) + " /Fit] >>");
+    }
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Dests << /alias /other /other [" + ref(pages[1]) +
+                        " /Fit] >>");
+    const std::string file = b.build();
+    if (form == 1) return test::to_form(file, test::pdf_form::object_streams);
+    if (form == 2) return test::pdf_builder::append_update(file, update, b.catalog_number(), kids.back() + 1);
+    return file;
+}
+
+// The outline as qpdf reads it, a line an item: title, the page it opens
+// and whether the item holds a destination value at all.
+std::string qpdf_nowhere_rows(const fs::path& file) {
+    const auto doc = test::qpdf_json(file);
+    if (!doc) return "qpdf failed";
+    std::string out;
+    const auto walk = [&out](const auto& self, const test::json_value& items, int depth) -> void {
+        for (const test::json_value& item : items.items) {
+            const test::json_value& page = item["destpageposfrom1"];
+            out += std::string(static_cast<std::size_t>(2 * depth), ' ') + item["title"].text + "|" +
+                   (page.is_null() ? "none" : std::to_string(static_cast<int>(page.number))) +
+                   (item["dest"].is_null() ? "" : "|dest") + "\n";
+            self(self, item["kids"], depth + 1);
+        }
+    };
+    walk(walk, (*doc)["outlines"], 0);
+    return out;
+}
+
+// Every item the source shows stays, with its kids, colour and flags: one
+// that names no page of its source without a destination (no /Dest, no
+// go-to: a null or a name left would be a reader's warning), as readers
+// read the source; the page of the good one where the output shows it.
+// `good` is that page ("none": the step writes its pages elsewhere).
+std::string nowhere_expected(const std::string& good) {
+    std::string rows;
+    for (const nowhere_shape& shape : nowhere_shapes())
+        rows += std::string(shape.title) + "|none\n  " + shape.title + " kid|" + good + "|dest\n";
+    return rows + "good|" + good + "|dest\n  good kid|" + good + "|dest\n";
+}
+
+void expect_nowhere_kept(const fs::path& out, const std::string& good, bool pages) {
+    SCOPED_TRACE(out.filename().string());
+    const auto check = test::qpdf_check(out);
+    EXPECT_EQ(check.exit_code, 0) << check.output;
+    EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+    std::string read = qpdf_nowhere_rows(out);
+    if (!pages) {
+        // Which page the good items open is the step's own layout.
+        std::string rows;
+        std::size_t from = 0;
+        while (from < read.size()) {
+            const std::size_t end = read.find('\n', from), bar = read.find('|', from);
+            std::string line = read.substr(from, end - from);
+            const std::size_t digits = line.find_first_not_of("0123456789", bar - from + 1);
+            if (digits > bar - from + 1) line.replace(bar - from + 1, digits - (bar - from + 1), "p");
+            rows += line + "\n";
+            from = end + 1;
+        }
+        read = rows;
+    }
+    EXPECT_EQ(read, nowhere_expected(pages ? good : "p"));
+    // MuPDF: every title, the kept items opening nothing, and no warning of
+    // a destination it cannot follow.
+    const auto show = test::run_program({"mutool", "show", out.string(), "outline"});
+    EXPECT_EQ(show.output.find("undefined link destination"), std::string::npos) << show.output;
+    EXPECT_EQ(show.output.find("invalid page object"), std::string::npos) << show.output;
+    const std::vector<test::bookmark> marks = test::mutool_outline(out);
+    ASSERT_EQ(marks.size(), 2 * (nowhere_shapes().size() + 1));
+    for (std::size_t i = 0; i < nowhere_shapes().size(); ++i) {
+        EXPECT_EQ(marks[2 * i].title, nowhere_shapes()[i].title);
+        EXPECT_EQ(marks[2 * i].page, -1) << marks[2 * i].title;
+    }
+    if (const auto python = test::pypdf_python()) {
+        const auto r = test::run_program(
+            {"timeout", "60", *python, "-c",
+             "import sys, pypdf\n"
+             "r = pypdf.PdfReader(sys.argv[1])\n"
+             "for x in r.outline:\n"
+             "    if not isinstance(x, list):\n"
+             "        print('%s|%d|%s|%s' % (x.title, r.get_destination_page_number(x), x.get('/Count'),"
+             " x.get('/F')))\n",
+             out.string()});
+        std::string rows;
+        for (const nowhere_shape& shape : nowhere_shapes()) rows += std::string(shape.title) + "|-1|1|1\n";
+        EXPECT_EQ(r.output.substr(0, rows.size()), rows);
+        EXPECT_EQ(r.exit_code, 0) << r.output;
+    }
+}
+
+// The light steps that serve the source's objects with no carry of their
+// destinations: their outline is the source's, its destinations as it has
+// them.
+bool copies_outline_as_it_stands(const std::string& word) {
+    for (const char* w : {"pagebox", "opacity", "page_labels", "blank_page", "color_strip"})
+        if (word == w) return true;
+    return false;
+}
+
+TEST(carried_outline, a_destination_that_names_no_page_of_its_source_keeps_its_item_on_every_step) {
+    const test::temp_folder dir;
+    std::vector<std::string> forms;
+    for (int f = 0; f < 3; ++f) {
+        forms.push_back(nowhere_pdf(f));
+        const auto in = dir / ("nowhere" + std::to_string(f) + ".pdf");
+        test::write_bytes(in, forms.back());
+        EXPECT_QPDF_CHECK_OK(in);
+    }
+    int run = 0, kept = 0;
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        if (word == "bookmarks" || copies_outline_as_it_stands(word)) return;
+        for (const std::string& form : forms) {
+            for (const fs::path& out :
+                 test::step_outputs_of_bytes(tools, word, line, form, dir / std::to_string(++run), false)) {
+                if (qpdf_nowhere_rows(out).empty()) continue;
+                ++kept;
+                const auto doc = test::qpdf_json(out);
+                expect_nowhere_kept(out, "2", doc && test::qpdf_pages(*doc).size() == 3);
+            }
+        }
+    });
+    EXPECT_GE(kept, 3 * 9);
+}
+
+// Document pages and combine: the kept items stay, with their kids, where
+// their pages do; a link that names no page of its source stays on its
+// page opening nothing, as MuPDF reads it there; one whose page is left
+// out goes.
+TEST(carried_outline, a_destination_that_names_no_page_stays_in_document_pages_and_combine) {
+    struct step_case {
+        std::string word, line, good;
+        std::string links;  // the output's first page's links, and those of them that lead somewhere
+        std::vector<test::resolved_link> followed;  // as MuPDF follows them
+    };
+    const std::vector<step_case> steps = {
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-3", "2", "7 1", {{1, 2}}},
+        {"page", "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~1", "1", "0 0", {}},
+        {"page", "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2", "none", "6 0", {}},
+        {"combine", "", "2", "7 1", {{1, 2}}},
+    };
+    const test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    int run = 0;
+    for (const step_case& c : steps) {
+        for (int f = 0; f < 3; ++f) {
+            SCOPED_TRACE(c.word + " " + c.line + " form " + std::to_string(f));
+            const auto outs = test::step_outputs_of_bytes(tools, c.word, c.line, nowhere_pdf(f),
+                                                          dir / std::to_string(++run), false);
+            ASSERT_EQ(outs.size(), 1u);
+            const fs::path& out = outs.front();
+            if (c.good == "none") {
+                // The good items' page is gone, and with it every kid: the
+                // items above them open nothing of themselves and go too,
+                // as a heading does.
+                EXPECT_EQ(qpdf_nowhere_rows(out), "");
+            } else {
+                expect_nowhere_kept(out, c.good, true);
+            }
+            EXPECT_EQ(test::mutool_links(out), c.followed);
+            EXPECT_EQ(test::destination_warnings(out).find("link destination"), std::string::npos)
+                << test::destination_warnings(out);
+            const std::optional<std::string> python = test::pypdf_python();
+            if (!python) continue;
+            const auto annots = test::run_program(
+                {*python, "-c",
+                 "import sys, pypdf\n"
+                 "r = pypdf.PdfReader(sys.argv[1])\n"
+                 "a = r.pages[0].get('/Annots') or []\n"
+                 "print(len(a), sum(1 for x in a if '/Dest' in x.get_object() or '/A' in x.get_object()))\n",
+                 out.string()});
+            EXPECT_EQ(annots.output, c.links + "\n");
+        }
+    }
+}
+
 // The bookmarks tool's grid of four rows on three levels: every count and
 // pointer as the readers read the tree.
 TEST(carried_outline, the_bookmarks_grid_reads_as_its_tree) {
