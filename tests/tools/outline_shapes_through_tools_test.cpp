@@ -16,6 +16,7 @@
 
 #include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
@@ -84,18 +85,20 @@ std::string outline_shapes_pdf(bool astray, bool update) {
 }
 
 // The outline as qpdf reads it, a line an item, a level deeper indented:
-// title, the page it opens (from 1, "none" for none) and "closed" for a
+// title, the page it opens (from 1, "none" for none), with `dests` "dest"
+// where the item holds a destination value at all, and "closed" for a
 // closed item. Empty for a file qpdf does not read whole.
-std::string qpdf_outline_rows(const fs::path& file) {
+std::string qpdf_outline_rows(const fs::path& file, bool dests = false) {
     const auto doc = test::qpdf_json(file);
     if (!doc) return "qpdf failed";
     std::string out;
-    const auto walk = [&out](const auto& self, const test::json_value& items, int depth) -> void {
+    const auto walk = [&out, dests](const auto& self, const test::json_value& items, int depth) -> void {
         for (const test::json_value& item : items.items) {
             const test::json_value& page = item["destpageposfrom1"];
             out += std::string(static_cast<std::size_t>(2 * depth), ' ') + item["title"].text + "|" +
                    (page.is_null() ? "none" : std::to_string(static_cast<int>(page.number))) +
-                   (item["open"].flag ? "" : "|closed") + "\n";
+                   (dests && !item["dest"].is_null() ? "|dest" : "") + (item["open"].flag ? "" : "|closed") +
+                   "\n";
             self(self, item["kids"], depth + 1);
         }
     };
@@ -416,25 +419,6 @@ std::string nowhere_pdf(int form) {
     return file;
 }
 
-// The outline as qpdf reads it, a line an item: title, the page it opens
-// and whether the item holds a destination value at all.
-std::string qpdf_nowhere_rows(const fs::path& file) {
-    const auto doc = test::qpdf_json(file);
-    if (!doc) return "qpdf failed";
-    std::string out;
-    const auto walk = [&out](const auto& self, const test::json_value& items, int depth) -> void {
-        for (const test::json_value& item : items.items) {
-            const test::json_value& page = item["destpageposfrom1"];
-            out += std::string(static_cast<std::size_t>(2 * depth), ' ') + item["title"].text + "|" +
-                   (page.is_null() ? "none" : std::to_string(static_cast<int>(page.number))) +
-                   (item["dest"].is_null() ? "" : "|dest") + "\n";
-            self(self, item["kids"], depth + 1);
-        }
-    };
-    walk(walk, (*doc)["outlines"], 0);
-    return out;
-}
-
 // Every item the source shows stays, with its kids, colour and flags: one
 // that names no page of its source without a destination (no /Dest, no
 // go-to: a null or a name left would be a reader's warning), as readers
@@ -452,7 +436,7 @@ void expect_nowhere_kept(const fs::path& out, const std::string& good, bool page
     const auto check = test::qpdf_check(out);
     EXPECT_EQ(check.exit_code, 0) << check.output;
     EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
-    std::string read = qpdf_nowhere_rows(out);
+    std::string read = qpdf_outline_rows(out, true);
     if (!pages) {
         // Which page the good items open is the step's own layout.
         std::string rows;
@@ -473,6 +457,10 @@ void expect_nowhere_kept(const fs::path& out, const std::string& good, bool page
     const auto show = test::run_program({"mutool", "show", out.string(), "outline"});
     EXPECT_EQ(show.output.find("undefined link destination"), std::string::npos) << show.output;
     EXPECT_EQ(show.output.find("invalid page object"), std::string::npos) << show.output;
+    // Nor of a link: one that stays opens nothing.
+    const auto drawn = test::mutool_draw(out);
+    EXPECT_EQ(drawn.output.find("link destination"), std::string::npos) << drawn.output;
+    EXPECT_EQ(drawn.output.find("invalid page object"), std::string::npos) << drawn.output;
     const std::vector<test::bookmark> marks = test::mutool_outline(out);
     ASSERT_EQ(marks.size(), 2 * (nowhere_shapes().size() + 1));
     for (std::size_t i = 0; i < nowhere_shapes().size(); ++i) {
@@ -521,7 +509,7 @@ TEST(carried_outline, a_destination_that_names_no_page_of_its_source_keeps_its_i
         for (const std::string& form : forms) {
             for (const fs::path& out :
                  test::step_outputs_of_bytes(tools, word, line, form, dir / std::to_string(++run), false)) {
-                if (qpdf_nowhere_rows(out).empty()) continue;
+                if (qpdf_outline_rows(out, true).empty()) continue;
                 ++kept;
                 const auto doc = test::qpdf_json(out);
                 expect_nowhere_kept(out, "2", doc && test::qpdf_pages(*doc).size() == 3);
@@ -561,7 +549,7 @@ TEST(carried_outline, a_destination_that_names_no_page_stays_in_document_pages_a
                 // The good items' page is gone, and with it every kid: the
                 // items above them open nothing of themselves and go too,
                 // as a heading does.
-                EXPECT_EQ(qpdf_nowhere_rows(out), "");
+                EXPECT_EQ(qpdf_outline_rows(out, true), "");
             } else {
                 expect_nowhere_kept(out, c.good, true);
             }

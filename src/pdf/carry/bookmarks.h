@@ -378,6 +378,12 @@ private:
     bool drop_nowhere(std::int64_t n, carried_object& object) const;
     // Whether object n is a page of the source.
     bool source_page(std::int64_t n);
+    // Whether a destination value names no page of the source.
+    bool no_page_of_source(const pdf_object* value);
+    // Whether a link's destination (its /Dest, or its go-to's /D) names no
+    // page of the source; a destination held in an object of its own is
+    // followed where the copy follows it.
+    bool link_names_no_page(const pdf_object& link);
     // Each named destination's page ("N 0 R"), by destination_name_key;
     // filled by set_mapping for a mapping that drops unshown pages.
     void read_named_pages();

@@ -252,16 +252,34 @@ void carry_over::get_dests(bool progress_bar) {
 
 void carry_over::take_nowhere(std::int64_t n, const pdf_object& value) {
     const held_destination held = destination_held(state_, value);
-    if (!held.holds) return;
-    if (!nowhere_names_) {
-        // The source's damage is reported where the names are read for the
-        // copy; this reading is only asked where each leads.
-        base::silent_user_port quiet;
-        nowhere_names_ = read_named_destinations(state_, catalog_object(state_), 0, quiet);
-    }
-    source_page(0);
+    if (held.holds && no_page_of_source(held.value)) nowhere_.insert(n);
+}
+
+bool carry_over::no_page_of_source(const pdf_object* value) {
+    // The source's damage is reported where the names are read for the
+    // copy; this reading only asks where each leads.
     base::silent_user_port quiet;
-    if (names_no_page(state_, *nowhere_names_, held.value, source_pages_, quiet)) nowhere_.insert(n);
+    // An array or a null asks no name: the names are read for the first
+    // value that may.
+    const bool by_name = value && !value->is_array() && !value->is_null();
+    if (by_name && !nowhere_names_)
+        nowhere_names_ = read_named_destinations(state_, catalog_object(state_), 0, quiet);
+    source_page(0);
+    static const named_destination_list none;
+    return names_no_page(state_, nowhere_names_ ? *nowhere_names_ : none, value, source_pages_, quiet);
+}
+
+bool carry_over::link_names_no_page(const pdf_object& link) {
+    const pdf_object* value = link.get("Dest");
+    if (!value) {
+        const pdf_object* action = resolved_entry(state_, link, "A");
+        if (!action || !action->is_dictionary() || !action->has_name("S", "GoTo")) return false;
+        value = action->get("D");
+    }
+    // A reference leads where the copy follows it: a destination of its
+    // own, or a page written without its array.
+    if (value && value->is_reference()) return false;
+    return no_page_of_source(value);
 }
 
 bool carry_over::source_page(std::int64_t n) {

@@ -615,6 +615,12 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
                 }
             }
         }
+        if (link_names_no_page(annotation)) {
+            // It opens nothing in the source, as readers read it there: it
+            // stays without a destination that a reader would warn of.
+            annotation.erase(annotation.has("Dest") ? "Dest" : "A");
+            changed = true;
+        }
         if (const pdf_object* dest = annotation.get("Dest")) {
             if (lost_link_destination(*dest)) {
                 annotation.erase("Dest");

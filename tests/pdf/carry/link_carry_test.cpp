@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -108,7 +109,18 @@ TEST(link_copy, destinations_left_as_they_stand) {
         f.link(""),
     };
     f.ready();
-    for (int n : links) EXPECT_EQ(f.copied(n), f.text(n)) << f.text(n);
+    // A name the file does not list and an array whose first item is no
+    // page name no page of the source: readers follow them nowhere, and the
+    // link stays without them. The rest stand as they are.
+    const std::vector<std::size_t> nowhere = {1, 2, 5};
+    for (std::size_t k = 0; k < links.size(); ++k) {
+        std::string kept = f.text(links[k]);
+        if (std::find(nowhere.begin(), nowhere.end(), k) != nowhere.end()) {
+            const std::size_t at = kept.find("/Dest");
+            kept.erase(at, kept.find(" >>", at) - at);
+        }
+        EXPECT_EQ(f.copied(links[k]), kept) << f.text(links[k]);
+    }
 }
 
 TEST(link_copy, go_to_actions_follow_the_page) {
