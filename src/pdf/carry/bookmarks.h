@@ -91,8 +91,9 @@ public:
     // A destination array pointed at the new page that shows its page,
     // its coordinates placed as the page is: the first new page that shows
     // its spot, else the one that shows the nearest spot, the spot moved
-    // there; false when no new page shows the page (the array is then
-    // unchanged).
+    // there; false when no new page shows the page, or when the page is
+    // its own new page and the array names it by reference (the array is
+    // then unchanged).
     bool point(pdf_object& array) const;
     // The source page a destination array names (its span the first
     // item's bytes): a page reference, or the page number from 0 that some
@@ -243,6 +244,9 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
 // else stays byte for byte; the /D of an action other than a go-to and the
 // data of a stream are not touched. nullopt: nothing changed.
 std::optional<std::string> repoint_destinations(std::string_view text, const page_mapping& mapping);
+// The same on an object the copy hands its hook, edited where it stands;
+// false when nothing changed.
+bool repoint_destinations(carried_object& object, const page_mapping& mapping);
 
 // The carry-over of one source file. It lives beside the tool's reader state
 // while the tool writes that file. A tool's writer, per file:

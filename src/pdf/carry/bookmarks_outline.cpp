@@ -165,12 +165,25 @@ std::optional<page_mapping::shown_at> page_mapping::showing(const pdf_object& ar
     return nearest;
 }
 
+namespace {
+
+// Page k of `state` as a reference: the page tree's walk keeps each page's
+// number, and the page is the object the table holds under it, of the
+// generation the table gives (an update that reused the number gives 1).
+reference listed_page(const reader_state& state, std::size_t k) {
+    const reference& page = state.pages[k];
+    const auto at = state.index.find(page.number);
+    return {page.number, at ? state.entries[*at].generation : page.generation};
+}
+
+}  // namespace
+
 std::optional<destination_page> page_mapping::page_of(const pdf_object& array) const {
     if (auto page = page_of_destination(array)) return page;
     if (!table_ || !array.is_array() || array.items().empty()) return std::nullopt;
     const destination_target target = target_of(array, table_->pages.size());
     if (!target.index) return std::nullopt;
-    const reference& page = table_->pages[*target.index];
+    const reference page = listed_page(*table_, *target.index);
     return destination_page{array.items().front().source(), page.number, page.generation};
 }
 
@@ -183,7 +196,7 @@ std::optional<destination_page> page_mapping::page_of(std::string_view array) co
     if (!first.as_int() || *first.as_int() < 0 ||
         static_cast<std::uint64_t>(*first.as_int()) >= table_->pages.size())
         return std::nullopt;
-    const reference& page = table_->pages[static_cast<std::size_t>(*first.as_int())];
+    const reference page = listed_page(*table_, static_cast<std::size_t>(*first.as_int()));
     return destination_page{items.front(), page.number, page.generation};
 }
 
@@ -195,7 +208,18 @@ bool page_mapping::point(pdf_object& array) const {
     const std::span<const std::uint32_t> showings = showings_of(page);
     if (!placed(showings)) {
         if (showings.empty()) return false;
-        *array.edit_item(0) = pdf_object::reference_to(kept_[showings.front()].new_page);
+        const std::int64_t shown = kept_[showings.front()].new_page;
+        if (shown == page) {
+            // The page is its own new page (a tool that hangs the source's
+            // pages under a new tree as they stand): a reference leads
+            // there as written, and a page number, which counts the pages
+            // put in before it, becomes a reference of the generation the
+            // source gives the page.
+            if (array.items().front().is_reference()) return false;
+            *array.edit_item(0) = pdf_object::reference_to(page, first->generation);
+            return true;
+        }
+        *array.edit_item(0) = pdf_object::reference_to(shown);
         return true;
     }
     const std::optional<shown_at> chosen = showing(array, showings);
