@@ -369,11 +369,15 @@ private:
     // Outline item `n` appended to bmo, with its page and title, and its
     // destination's carrier to bmd/bmp.
     void take_item(std::int64_t n);
-    // The object that holds the page reference and the page's number; the
-    // objects a reference or a name led to are added to `followed`.
+    // Where destination value `dest`, which stands in object `carrier`,
+    // leads by the one destination rule (explicit_destination): the object
+    // to edit (the one whose own destination the array is; 0 for an array
+    // that stands in place inside another value, which follows its page as
+    // that value is copied) and the page's number. `bare_page`: a
+    // reference that leads to no destination is taken as a page reference
+    // written without its array.
     std::optional<std::pair<std::int64_t, std::int64_t>> resolve(std::int64_t carrier, const pdf_object& dest,
-                                                                 bool bare_page,
-                                                                 std::unordered_set<std::int64_t>& followed);
+                                                                 bool bare_page);
     // Each named destination's page ("N 0 R"), by destination_name_key;
     // filled by set_mapping for a mapping that drops unshown pages.
     void read_named_pages();
@@ -533,10 +537,9 @@ private:
     page_mapping mapping_;
     link_options links_;
     geometry::page_selection selected_links_;  // links_.selected, read once
-    // Where get_dests found each name, and the number of the object that
-    // holds its destination there (0 for one written in place).
-    named_destination_index dest_index_;
-    std::vector<std::int64_t> dests_objects_, tree_objects_;
+    // The named destinations get_dests read, which the outline's names
+    // lead by.
+    named_destination_list dests_read_;
     named_destination_leads named_;  // read_named_pages
     bool named_read_ = false;
     std::unordered_set<std::int64_t> name_holders_;  // read_named_pages

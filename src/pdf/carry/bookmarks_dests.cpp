@@ -231,23 +231,21 @@ void carry_over::get_dests(bool progress_bar) {
         user_.set_progress_visible(true);
         user_.repaint();
     }
-    dest_index_ = names.index;
     // The table holds references to destination objects only. A destination
     // written in place follows its page when the object that holds it is
     // copied (new_object), and an outline item or link that names it keeps
     // the name.
-    const auto take = [&](const std::vector<name_tree_entry>& entries, std::vector<std::int64_t>& objects) {
-        objects.clear();
+    const auto take = [&](const std::vector<name_tree_entry>& entries) {
         for (const name_tree_entry& entry : entries) {
             const auto ref = reference_of(*entry.value);
-            objects.push_back(ref ? ref->number : 0);
             if (!ref) continue;
             dest_names.push_back(entry.key);
             dest_objects.push_back(ref->number);
         }
     };
-    take(names.tree, tree_objects_);
-    take(names.dests, dests_objects_);
+    take(names.tree);
+    take(names.dests);
+    dests_read_ = names;
 }
 
 }  // namespace orvane::pdf
