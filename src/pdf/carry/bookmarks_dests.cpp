@@ -223,8 +223,7 @@ void carry_over::get_dests(bool progress_bar) {
             user_.repaint();
         }
     };
-    const named_destination_list names =
-        read_named_destinations(state_, catalog_object(state_), 0, user_, show);
+    named_destination_list names = read_named_destinations(state_, catalog_object(state_), 0, user_, show);
     if (progress_bar && !shown) {
         user_.set_progress_maximum(0);
         user_.set_progress_value(0);
@@ -245,7 +244,7 @@ void carry_over::get_dests(bool progress_bar) {
     };
     take(names.tree);
     take(names.dests);
-    dests_read_ = names;
+    dests_read_ = std::move(names);
 }
 
 }  // namespace orvane::pdf
