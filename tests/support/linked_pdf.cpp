@@ -193,6 +193,42 @@ std::vector<bookmark> mutool_outline(const std::filesystem::path& file) {
     return out;
 }
 
+std::vector<bookmark> poppler_outline(const std::filesystem::path& file) {
+    const auto r = run_program({"pdftohtml", "-xml", "-i", "-stdout", "-q", file.string()});
+    std::vector<bookmark> out;
+    const std::string& xml = r.output;
+    int depth = 0;
+    // Each level is an <outline> element; each item an <item>, with its
+    // page as an attribute where poppler finds one.
+    for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        if (xml.compare(at, 8, "<outline") == 0) {
+            ++depth;
+        } else if (xml.compare(at, 10, "</outline>") == 0) {
+            --depth;
+        } else if (xml.compare(at, 5, "<item") == 0) {
+            const std::size_t open_end = xml.find('>', at);
+            const std::size_t close = xml.find("</item>", open_end);
+            if (open_end == std::string::npos || close == std::string::npos) break;
+            bookmark b;
+            b.depth = depth;
+            const std::string tag = xml.substr(at, open_end - at);
+            const std::size_t page = tag.find("page=\"");
+            b.page = page == std::string::npos ? -1 : std::atoi(tag.c_str() + page + 6);
+            b.title = xml.substr(open_end + 1, close - open_end - 1);
+            for (const auto& [escaped, plain] : {std::pair<std::string, std::string>{"&apos;", "'"},
+                                                 {"&quot;", "\""},
+                                                 {"&lt;", "<"},
+                                                 {"&gt;", ">"},
+                                                 {"&amp;", "&"}})
+                for (std::size_t k = b.title.find(escaped); k != std::string::npos;
+                     k = b.title.find(escaped, k + 1))
+                    b.title.replace(k, escaped.size(), plain);
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
 std::vector<resolved_link> mutool_links(const std::filesystem::path& file) {
     temp_folder t;
     const auto script = t / "links.js";
@@ -285,6 +321,61 @@ std::string shared_link_pdf(double width, double height, const std::string& cont
         p.extra = "/Annots [" + std::to_string(link) + " 0 R]";
         b.add_page(p);
     }
+    return b.build();
+}
+
+const std::vector<named_outline_item>& named_outline_items() {
+    static const std::vector<named_outline_item> items = {
+        {"in place", 2},
+        {"own array", 3},
+        {"own dictionary", 1},
+        {"a string's reference", 3},
+        {"chained in place", 0},
+        {"chained by reference", 0},
+        {"chained by dictionary", 0},
+        {"action chained", 0},
+    };
+    return items;
+}
+
+std::string named_outline_pdf() {
+    pdf_builder b;
+    std::vector<int> pages;
+    for (int i = 0; i < 3; ++i) {
+        page_spec p;
+        p.media = box{0, 0, 300, 200};
+        pages.push_back(b.add_page(p));
+    }
+    const auto dest = [&](int page) {
+        return "[" + ref(pages[static_cast<std::size_t>(page) - 1]) + " /Fit]";
+    };
+    const int array = b.add_object(dest(3));
+    const int dictionary = b.add_object("<< /D " + dest(1) + " >>");
+    const int string = b.add_object("(own)");
+    const int again = b.add_object("(next)");
+    const int to_next = b.add_object("<< /D (next) >>");
+    const int next = b.add_object(dest(2));
+    const std::vector<std::string> entries = {
+        "/Dest (place)", "/Dest (own)",          "/Dest (dict)",       "/Dest " + ref(string),
+        "/Dest (chain)", "/Dest (chain object)", "/Dest (chain dict)", "/A << /S /GoTo /D (chain object) >>",
+    };
+    const int outlines = b.reserve();
+    std::vector<int> items;
+    for (std::size_t k = 0; k < entries.size(); ++k) items.push_back(b.reserve());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        std::string item =
+            "<< /Title (" + named_outline_items()[k].title + ") /Parent " + ref(outlines) + " " + entries[k];
+        if (k > 0) item += " /Prev " + ref(items[k - 1]);
+        if (k + 1 < entries.size()) item += " /Next " + ref(items[k + 1]);
+        b.set_object(items[k], item + " >>");
+    }
+    b.set_object(outlines, "<< /Type /Outlines /First " + ref(items.front()) + " /Last " + ref(items.back()) +
+                               " /Count " + std::to_string(items.size()) + " >>");
+    // The tree's strings in their order.
+    const std::string tree = "[(chain) (next) (chain dict) " + ref(to_next) + " (chain object) " +
+                             ref(again) + " (dict) " + ref(dictionary) + " (next) " + ref(next) + " (own) " +
+                             ref(array) + " (place) " + dest(2) + "]";
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests << /Names " + tree + " >> >>");
     return b.build();
 }
 

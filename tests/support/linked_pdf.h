@@ -50,6 +50,23 @@ const std::vector<std::string>& turned_linked_labels();
 // annotations copies it for the second page.
 std::string shared_link_pdf(double width, double height, const std::string& content = "");
 
+// Three pages with an outline item, one level, for each shape of a
+// destination by name, in this order, each with the page (from 1) that
+// the majority of qpdf, poppler and MuPDF open it at, 0 for none: a string
+// whose array stands in place in the tree (2), one whose array is an
+// object of its own (3), one whose destination dictionary is (1), a
+// reference to a string object (3), and the names that lead to
+// another name, which most readers follow no further (0) to the array of
+// its own that name leads to: a string whose value is a string in place,
+// a reference to a string object, a dictionary whose /D is a string, and
+// a go-to action by the second of these.
+struct named_outline_item {
+    std::string title;
+    int page = 0;
+};
+std::string named_outline_pdf();
+const std::vector<named_outline_item>& named_outline_items();
+
 // One bookmark as MuPDF reads it: its depth (1 for the top level), its
 // title, and the page it opens (from 1), 0 for a web address, -1 when
 // MuPDF finds no destination.
@@ -60,6 +77,9 @@ struct bookmark {
     bool operator==(const bookmark&) const = default;
 };
 std::vector<bookmark> mutool_outline(const std::filesystem::path& file);
+// The same as poppler reads it (pdftohtml's outline), -1 where poppler
+// finds no page.
+std::vector<bookmark> poppler_outline(const std::filesystem::path& file);
 
 // One link as MuPDF resolves it: the page it sits on and the page it opens
 // (both from 1), or 0 for a web address.

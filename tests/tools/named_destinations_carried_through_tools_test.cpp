@@ -50,10 +50,6 @@ struct shape {
     std::string object;
     std::vector<std::pair<std::string, int>> listed;
     bool leads = true;
-    // Blank pages copies the source's pages with no carry of their
-    // destinations: a page given as a number still counts the pages
-    // before the blanks were put in.
-    bool through_blanks = true;
 };
 
 const std::vector<shape>& shapes() {
@@ -95,13 +91,7 @@ const std::vector<shape>& shapes() {
          "<< /Limits [(goal) (goal)] /Names [(goal) [{p2} /Fit]] >>",
          {{"goal", 2}}},
         // pdfinfo lists no destination that gives its page as a number.
-        {"a page number from 0",
-         "/Names << /Dests << /Names [(goal) [1 /Fit]] >> >>",
-         "(goal)",
-         "",
-         {},
-         true,
-         false},
+        {"a page number from 0", "/Names << /Dests << /Names [(goal) [1 /Fit]] >> >>", "(goal)", "", {}},
         // poppler and MuPDF take /Dests first.
         {"a name in both places",
          "/Names << /Dests << /Names [(goal) [{p3} /Fit]] >> >> /Dests << /goal [{p2} /Fit] >>",
@@ -310,7 +300,6 @@ TEST(named_destinations_carried_through_tools, every_shape_leads_where_the_plain
         std::vector<read_output> plain;
         for (const fs::path& out : plain_out) plain.push_back(read_back(out));
         for (const shape& s : shapes()) {
-            if (word == "blank_page" && !s.through_blanks) continue;
             SCOPED_TRACE(s.name);
             const auto outputs = test::step_outputs_of_bytes(
                 tools, word, line, destination_pdf(s, written::classic), dir / std::to_string(++run), false);
@@ -356,7 +345,6 @@ TEST(named_destinations_carried_through_tools, shapes_as_producers_write_them_an
             const read_output plain = read_back(plain_out[0]);
             ASSERT_EQ(landing(plain).at(2) == 0, st.drops_page_2);
             for (const shape& s : shapes()) {
-                if (std::string(st.word) == "blank_page" && !s.through_blanks) continue;
                 SCOPED_TRACE(s.name);
                 const auto outputs = test::step_outputs_of_bytes(
                     tools, st.word, st.line, destination_pdf(s, w), dir / std::to_string(++run), false);
@@ -371,6 +359,153 @@ TEST(named_destinations_carried_through_tools, shapes_as_producers_write_them_an
             }
         }
     }
+}
+
+// Three pages of 300 by 200 whose destinations give their page as a number
+// from 0 (or, with `by_reference`, as a reference), in every place a
+// destination stands: links on page 1 to page 2 (/Dest) and to page 3 (a
+// go-to action), on page 2 to page 1 by the name "goal" (whose value gives
+// page 1), on page 3 to page 3 (an array of its own, spelt over a comment
+// and odd line ends); outline items "number" to page 3, "action" to page 2
+// and "by name" to page 1; and the opening action to page 2. `page_two`:
+// page 2's object number.
+std::string numbered_pdf(int& page_two, bool by_reference = false) {
+    test::pdf_builder b;
+    std::vector<int> links;
+    for (int k = 0; k < 4; ++k) links.push_back(b.reserve());
+    const std::vector<std::vector<int>> on_page = {{links[0], links[1]}, {links[2]}, {links[3]}};
+    std::vector<int> pages;
+    for (int i = 0; i < 3; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 200};
+        p.content = "0." + std::to_string(2 + 3 * i) + " g 0 0 300 200 re f";
+        p.extra = "/Annots [";
+        for (const int l : on_page[static_cast<std::size_t>(i)]) p.extra += ref(l) + " ";
+        p.extra += "]";
+        pages.push_back(b.add_page(p));
+    }
+    page_two = pages[1];
+    const auto page = [&](int k) {
+        return by_reference ? ref(pages[static_cast<std::size_t>(k)]) : std::to_string(k);
+    };
+    const std::string link = "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect ";
+    b.set_object(links[0], link + "[10 10 60 40] /Dest [" + page(1) + " /Fit] >>");
+    b.set_object(links[1], link + "[10 50 60 80] /A << /S /GoTo /D [" + page(2) + " /XYZ 0 200 0] >> >>");
+    b.set_object(links[2], link + "[10 10 60 40] /Dest (goal) >>");
+    const int own = b.add_object("[ " + page(2) + "%page 3\r\n/Fit\r]");
+    b.set_object(links[3], link + "[10 10 60 40] /Dest " + ref(own) + " >>");
+    const int outlines = b.reserve();
+    std::vector<int> items;
+    for (int k = 0; k < 3; ++k) items.push_back(b.reserve());
+    const std::string entries[] = {"/Title (number) /Dest [" + page(2) + " /Fit]",
+                                   "/Title (action) /A << /S /GoTo /D [" + page(1) + " /FitH 100] >>",
+                                   "/Title (by name) /Dest (goal)"};
+    for (int k = 0; k < 3; ++k) {
+        std::string item = "<< /Parent " + ref(outlines) + " " + entries[k];
+        if (k > 0) item += " /Prev " + ref(items[static_cast<std::size_t>(k) - 1]);
+        if (k < 2) item += " /Next " + ref(items[static_cast<std::size_t>(k) + 1]);
+        b.set_object(items[static_cast<std::size_t>(k)], item + " >>");
+    }
+    b.set_object(outlines,
+                 "<< /Type /Outlines /First " + ref(items[0]) + " /Last " + ref(items[2]) + " /Count 3 >>");
+    b.set_catalog_extra("/Names << /Dests << /Names [(goal) [" + page(0) + " /FitH 150]] >> >> /Outlines " +
+                        ref(outlines) + " /OpenAction << /S /GoTo /D [" + page(1) + " /Fit] >>");
+    return b.build();
+}
+
+// Blank pages put before, between and after the pages: each destination
+// leads to the output page that shows the page it numbers, as MuPDF follows
+// the links and the outline, qpdf's objects hold the opening action and
+// pdfinfo lists the name; written plainly, with page 2 at generation 1 (a
+// reference to it must say so) and in object streams. The source itself is
+// read first, to show that the readers take the numbers as its pages.
+TEST(named_destinations_carried_through_tools, a_page_number_leads_to_its_page_past_the_blanks) {
+    const test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    int page_two = 0;
+    const std::string plain = numbered_pdf(page_two);
+    struct blanks {
+        const char* line;
+        std::map<int, int> at;  // source page -> output page, both from 1
+    };
+    const std::vector<blanks> settings = {
+        {"", {{1, 1}, {2, 2}, {3, 3}}},
+        {"fblanks~1", {{1, 2}, {2, 3}, {3, 4}}},
+        {"ablanks~1|pg_after~2", {{1, 1}, {2, 2}, {3, 4}}},
+        {"lblanks~2", {{1, 1}, {2, 2}, {3, 3}}},
+        {"vblanks~1|vpage~1", {{1, 1}, {2, 3}, {3, 5}}},
+    };
+    struct source {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<source> sources = {
+        {"classic", plain},
+        {"page 2 at generation 1", test::at_generation_one(plain, page_two)},
+        {"object streams", test::to_form(plain, test::pdf_form::object_streams)},
+    };
+    int run = 0;
+    for (const source& src : sources) {
+        SCOPED_TRACE(src.name);
+        for (const blanks& st : settings) {
+            SCOPED_TRACE(st.line);
+            fs::path out = dir / (std::to_string(++run) + ".pdf");
+            if (*st.line == '\0') {
+                test::write_bytes(out, src.bytes);
+            } else {
+                const auto outputs = test::step_outputs_of_bytes(tools, "blank_page", st.line, src.bytes,
+                                                                 dir / std::to_string(run), false);
+                ASSERT_EQ(outputs.size(), 1u);
+                out = outputs[0];
+            }
+            const read_output got = read_back(out);
+            const auto at = [&](int page) { return st.at.at(page); };
+            std::vector<test::resolved_link> links = got.links;
+            std::sort(links.begin(), links.end(), [](const auto& x, const auto& y) {
+                return std::pair(x.page, x.target) < std::pair(y.page, y.target);
+            });
+            EXPECT_EQ(links, (std::vector<test::resolved_link>{
+                                 {at(1), at(2)}, {at(1), at(3)}, {at(2), at(1)}, {at(3), at(3)}}));
+            EXPECT_EQ(got.outline, (std::vector<test::bookmark>{
+                                       {1, "number", at(3)}, {1, "action", at(2)}, {1, "by name", at(1)}}));
+            EXPECT_EQ(got.opening, at(2));
+            // pdfinfo lists no destination that gives its page as a number:
+            // a name it lists leads to the page.
+            for (const auto& [name, page] : got.names) EXPECT_EQ(page, at(1)) << name;
+            EXPECT_EQ(got.warnings, "");
+        }
+    }
+}
+
+// Every step, with page 2 at generation 1 (an update reused its number):
+// a destination that gives its page as a number leads where the same
+// destination by reference leads in that step's output.
+TEST(named_destinations_carried_through_tools, a_page_number_leads_where_a_reference_does_at_generation_1) {
+    const test::temp_folder dir;
+    int page_two = 0;
+    const std::string numbers = test::at_generation_one(numbered_pdf(page_two), page_two);
+    const std::string references = test::at_generation_one(numbered_pdf(page_two, true), page_two);
+    int run = 0;
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        SCOPED_TRACE(word + " " + line);
+        const auto by_reference =
+            test::step_outputs_of_bytes(tools, word, line, references, dir / std::to_string(++run), false);
+        const auto by_number =
+            test::step_outputs_of_bytes(tools, word, line, numbers, dir / std::to_string(++run), false);
+        ASSERT_EQ(by_number.size(), by_reference.size());
+        for (std::size_t f = 0; f < by_number.size(); ++f) {
+            SCOPED_TRACE(by_number[f].filename().string());
+            const read_output want = read_back(by_reference[f]), got = read_back(by_number[f]);
+            EXPECT_EQ(got.links, want.links);
+            EXPECT_EQ(got.outline, want.outline);
+            EXPECT_EQ(got.opening, want.opening);
+            for (const auto& name : got.names)
+                EXPECT_NE(std::find(want.names.begin(), want.names.end(), name), want.names.end())
+                    << name.first;
+            EXPECT_EQ(got.warnings, "");
+        }
+    });
 }
 
 }  // namespace

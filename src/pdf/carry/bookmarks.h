@@ -91,8 +91,9 @@ public:
     // A destination array pointed at the new page that shows its page,
     // its coordinates placed as the page is: the first new page that shows
     // its spot, else the one that shows the nearest spot, the spot moved
-    // there; false when no new page shows the page (the array is then
-    // unchanged).
+    // there; false when no new page shows the page, or when the page is
+    // its own new page and the array names it by reference (the array is
+    // then unchanged).
     bool point(pdf_object& array) const;
     // The source page a destination array names (its span the first
     // item's bytes): a page reference, or the page number from 0 that some
@@ -243,6 +244,9 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
 // else stays byte for byte; the /D of an action other than a go-to and the
 // data of a stream are not touched. nullopt: nothing changed.
 std::optional<std::string> repoint_destinations(std::string_view text, const page_mapping& mapping);
+// The same on an object the copy hands its hook, edited where it stands;
+// false when nothing changed.
+bool repoint_destinations(carried_object& object, const page_mapping& mapping);
 
 // The carry-over of one source file. It lives beside the tool's reader state
 // while the tool writes that file. A tool's writer, per file:
@@ -365,11 +369,15 @@ private:
     // Outline item `n` appended to bmo, with its page and title, and its
     // destination's carrier to bmd/bmp.
     void take_item(std::int64_t n);
-    // The object that holds the page reference and the page's number; the
-    // objects a reference or a name led to are added to `followed`.
+    // Where destination value `dest`, which stands in object `carrier`,
+    // leads by the one destination rule (explicit_destination): the object
+    // to edit (the one whose own destination the array is; 0 for an array
+    // that stands in place inside another value, which follows its page as
+    // that value is copied) and the page's number. `bare_page`: a
+    // reference that leads to no destination is taken as a page reference
+    // written without its array.
     std::optional<std::pair<std::int64_t, std::int64_t>> resolve(std::int64_t carrier, const pdf_object& dest,
-                                                                 bool bare_page,
-                                                                 std::unordered_set<std::int64_t>& followed);
+                                                                 bool bare_page);
     // Outline item `n` (`value`) noted when the destination it holds names
     // no page of the source (names_no_page): readers show its title and
     // open nothing, and the copy keeps it without a destination
@@ -543,10 +551,9 @@ private:
     page_mapping mapping_;
     link_options links_;
     geometry::page_selection selected_links_;  // links_.selected, read once
-    // Where get_dests found each name, and the number of the object that
-    // holds its destination there (0 for one written in place).
-    named_destination_index dest_index_;
-    std::vector<std::int64_t> dests_objects_, tree_objects_;
+    // The named destinations get_dests read, which the outline's names
+    // lead by.
+    named_destination_list dests_read_;
     named_destination_leads named_;  // read_named_pages
     bool named_read_ = false;
     std::unordered_set<std::int64_t> name_holders_;  // read_named_pages

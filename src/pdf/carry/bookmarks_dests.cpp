@@ -223,31 +223,28 @@ void carry_over::get_dests(bool progress_bar) {
             user_.repaint();
         }
     };
-    const named_destination_list names =
-        read_named_destinations(state_, catalog_object(state_), 0, user_, show);
+    named_destination_list names = read_named_destinations(state_, catalog_object(state_), 0, user_, show);
     if (progress_bar && !shown) {
         user_.set_progress_maximum(0);
         user_.set_progress_value(0);
         user_.set_progress_visible(true);
         user_.repaint();
     }
-    dest_index_ = names.index;
     // The table holds references to destination objects only. A destination
     // written in place follows its page when the object that holds it is
     // copied (new_object), and an outline item or link that names it keeps
     // the name.
-    const auto take = [&](const std::vector<name_tree_entry>& entries, std::vector<std::int64_t>& objects) {
-        objects.clear();
+    const auto take = [&](const std::vector<name_tree_entry>& entries) {
         for (const name_tree_entry& entry : entries) {
             const auto ref = reference_of(*entry.value);
-            objects.push_back(ref ? ref->number : 0);
             if (!ref) continue;
             dest_names.push_back(entry.key);
             dest_objects.push_back(ref->number);
         }
     };
-    take(names.tree, tree_objects_);
-    take(names.dests, dests_objects_);
+    take(names.tree);
+    take(names.dests);
+    dests_read_ = std::move(names);
 }
 
 void carry_over::take_nowhere(std::int64_t n, const pdf_object& value) {

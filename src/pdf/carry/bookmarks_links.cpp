@@ -154,6 +154,16 @@ std::optional<std::string> repoint_destinations(std::string_view text, const pag
     return repointed(parse_object_text(text), text, mapping);
 }
 
+bool repoint_destinations(carried_object& object, const page_mapping& mapping) {
+    if (mapping.empty() || !read_object_header(object.text(), 0) || !object.readable()) return false;
+    pdf_object& value = object.value();
+    // A stream's dictionary holds no destination; its data stay untouched.
+    if (!value.is_array() && find_stream_data(object.text())) return false;
+    if (!repoint_pages(value, mapping, 0)) return false;
+    object.mark_edited();
+    return true;
+}
+
 link_rectangle resize_link_shift(const resize_link_fields& f) {
     link_rectangle r;
     if (base::trim_blanks(f.leftm).empty() && base::trim_blanks(f.bottomm).empty()) return r;

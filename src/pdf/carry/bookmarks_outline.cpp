@@ -165,12 +165,25 @@ std::optional<page_mapping::shown_at> page_mapping::showing(const pdf_object& ar
     return nearest;
 }
 
+namespace {
+
+// Page k of `state` as a reference: the page tree's walk keeps each page's
+// number, and the page is the object the table holds under it, of the
+// generation the table gives (an update that reused the number gives 1).
+reference listed_page(const reader_state& state, std::size_t k) {
+    const reference& page = state.pages[k];
+    const auto at = state.index.find(page.number);
+    return {page.number, at ? state.entries[*at].generation : page.generation};
+}
+
+}  // namespace
+
 std::optional<destination_page> page_mapping::page_of(const pdf_object& array) const {
     if (auto page = page_of_destination(array)) return page;
     if (!table_ || !array.is_array() || array.items().empty()) return std::nullopt;
     const destination_target target = target_of(array, table_->pages.size());
     if (!target.index) return std::nullopt;
-    const reference& page = table_->pages[*target.index];
+    const reference page = listed_page(*table_, *target.index);
     return destination_page{array.items().front().source(), page.number, page.generation};
 }
 
@@ -183,7 +196,7 @@ std::optional<destination_page> page_mapping::page_of(std::string_view array) co
     if (!first.as_int() || *first.as_int() < 0 ||
         static_cast<std::uint64_t>(*first.as_int()) >= table_->pages.size())
         return std::nullopt;
-    const reference& page = table_->pages[static_cast<std::size_t>(*first.as_int())];
+    const reference page = listed_page(*table_, static_cast<std::size_t>(*first.as_int()));
     return destination_page{items.front(), page.number, page.generation};
 }
 
@@ -195,7 +208,18 @@ bool page_mapping::point(pdf_object& array) const {
     const std::span<const std::uint32_t> showings = showings_of(page);
     if (!placed(showings)) {
         if (showings.empty()) return false;
-        *array.edit_item(0) = pdf_object::reference_to(kept_[showings.front()].new_page);
+        const std::int64_t shown = kept_[showings.front()].new_page;
+        if (shown == page) {
+            // The page is its own new page (a tool that hangs the source's
+            // pages under a new tree as they stand): a reference leads
+            // there as written, and a page number, which counts the pages
+            // put in before it, becomes a reference of the generation the
+            // source gives the page.
+            if (array.items().front().is_reference()) return false;
+            *array.edit_item(0) = pdf_object::reference_to(page, first->generation);
+            return true;
+        }
+        *array.edit_item(0) = pdf_object::reference_to(shown);
         return true;
     }
     const std::optional<shown_at> chosen = showing(array, showings);
@@ -235,53 +259,41 @@ pdf_object carry_over::value_once(std::int64_t n) {
     return parsed_object(state_, n);
 }
 
-// Follows a destination value to the object that holds the page reference.
-// `carrier` holds the value; a reference is followed to a destination array
-// or destination dictionary of its own, and a name through the named
-// destinations. `bare_page`: a reference that leads to no destination is
-// taken as a page reference written without its array. Each object is
-// followed once, so references that lead back to one another end.
-std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(
-    std::int64_t carrier, const pdf_object& dest, bool bare_page,
-    std::unordered_set<std::int64_t>& followed) {
-    if (dest.is_array()) {
-        const auto page = mapping_.page_of(dest);
+std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(std::int64_t carrier,
+                                                                         const pdf_object& dest,
+                                                                         bool bare_page) {
+    std::int64_t holder = 0;
+    if (const pdf_object* array = explicit_destination(state_, dests_read_, &dest, user_, false, &holder)) {
+        const auto page = mapping_.page_of(*array);
         if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
-        return std::make_pair(carrier, page->number);
+        if (array == &dest) return std::make_pair(carrier, page->number);
+        // The object a reference led to is edited where the array is its
+        // own destination (an array, a destination dictionary, a go-to).
+        const bool own = holder > 0 && destination_value(cached_value(holder)) == array;
+        return std::make_pair(own ? holder : 0, page->number);
     }
     const auto ref = reference_of(dest);
-    std::int64_t number = 0;
-    if (ref) {
-        number = ref->number;
-    } else if (dest.is_name() || dest.is_string()) {
-        const auto at = dest_index_.find(dest);
-        if (!at) return std::nullopt;
-        number = (at->in_tree ? tree_objects_ : dests_objects_)[at->at];
-    }
-    if (number <= 0 || !followed.insert(number).second) return std::nullopt;
-    const pdf_object* held = reported_object(state_, number, user_);
-    if (!held) return std::nullopt;
-    // A name or string of its own is a name as one in place is.
-    const bool named = held->is_name() || held->is_string();
-    const pdf_object* inner = named ? held : destination_value(*held);
-    if (inner && !inner->source().empty()) {
-        if (auto found = resolve(number, *inner, false, followed)) return found;
-    }
-    if (ref && bare_page && mapping_.current(ref->number, ref->generation) && !held->is_array() && !named)
-        return std::make_pair(carrier, ref->number);
-    return std::nullopt;
+    if (!ref || !bare_page || !mapping_.current(ref->number, ref->generation) ||
+        find_object(state_, ref->number).empty())
+        return std::nullopt;
+    const pdf_object& held = cached_object(state_, ref->number);
+    if (held.is_array() || held.is_name() || held.is_string()) return std::nullopt;
+    return std::make_pair(carrier, ref->number);
 }
 
 void carry_over::take_item(std::int64_t n) {
     const pdf_object& value = cached_value(n);
     bmo.push_back(n);
     std::optional<std::pair<std::int64_t, std::int64_t>> found;
-    std::unordered_set<std::int64_t> followed;
     const pdf_object* dest = destination_value(value);
     if (dest && !dest->source().empty()) {
-        found = resolve(n, *dest, true, followed);
+        found = resolve(n, *dest, true);
     } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
-        found = resolve(n, *action, false, followed);
+        // A go-to action of its own holds the destination; an action of
+        // another kind names no page of this file.
+        const pdf_object* held = reported_object(state_, action->ref_number(), user_);
+        const pdf_object* to = held ? destination_value(*held) : nullptr;
+        if (to && !to->source().empty()) found = resolve(action->ref_number(), *to, false);
     }
     if (!found || !source_page(found->second)) take_nowhere(n, value);
     bmo_pages.push_back(found ? found->second : 0);

@@ -6,8 +6,14 @@
 namespace orvane::pdf {
 
 const pdf_object* explicit_destination(reader_state& state, const named_destination_list& names,
-                                       const pdf_object* value, base::user_port& user, bool named) {
+                                       const pdf_object* value, base::user_port& user, bool named,
+                                       std::int64_t* holder) {
     bool looked_up = named;
+    std::int64_t held_in = 0;
+    const auto found = [&](const pdf_object* array) {
+        if (holder) *holder = held_in;
+        return array;
+    };
     // Each step takes a reference, a dictionary's /D or one name: a value
     // that leads on past them leads nowhere.
     for (int step = 0; step < 4 && value; ++step) {
@@ -15,19 +21,21 @@ const pdf_object* explicit_destination(reader_state& state, const named_destinat
         // missing object is reported, and leads nowhere.
         const auto ref = reference_of(*value);
         const pdf_object* held = ref ? reported_object(state, ref->number, user) : value;
-        if (!held) return nullptr;
+        if (!held) return found(nullptr);
+        if (ref) held_in = ref->number;
         const pdf_object& direct = *held;
-        if (direct.is_array()) return &direct;
+        if (direct.is_array()) return found(&direct);
         if (direct.is_dictionary()) {
             value = direct.get("D");
             continue;
         }
-        if (looked_up || (!direct.is_name() && !direct.is_string())) return nullptr;
+        if (looked_up || (!direct.is_name() && !direct.is_string())) return found(nullptr);
         looked_up = true;
+        held_in = 0;
         const name_tree_entry* entry = names.find(direct);
         value = entry ? entry->value : nullptr;
     }
-    return nullptr;
+    return found(nullptr);
 }
 
 destination_target target_of(const pdf_object& array, std::size_t page_count) {

@@ -32,9 +32,13 @@ namespace orvane::pdf {
 // name whose value is a name again leads nowhere, as qpdf and poppler read
 // it; with `named` the value is what a name stands for already (a name
 // tree's value, an entry of /Dests). nullptr when the value leads to no
-// array.
+// array. With `holder`, the object the array stands in for an edit of it:
+// the one the last reference led to, 0 where none led anywhere after the
+// name was looked up (the array stands in `value`, or in place in the
+// name's entry).
 const pdf_object* explicit_destination(reader_state& state, const named_destination_list& names,
-                                       const pdf_object* value, base::user_port& user, bool named = false);
+                                       const pdf_object* value, base::user_port& user, bool named = false,
+                                       std::int64_t* holder = nullptr);
 
 // The destination a link or a bookmark holds, by the one holder rule
 // (destination_value): its /Dest, else the /D of its go-to action, in place

@@ -4,6 +4,7 @@
 
 #include "geometry/fitting.h"
 #include "geometry/rect.h"
+#include "pdf/carry/bookmarks.h"
 #include "pdf/carry/page_labels.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -99,6 +100,15 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path& pdf_in,
     options.pages = pdf::page_handling::page_parent_only;
     options.tool_caption = "Writing Blank pages";
     options.ignore_bookmarks = state_.ignore_bookmarks;
+    // Each page stays its own object under the new tree, so a destination
+    // that names it by reference leads there as it stands; one that gives
+    // its page as a number would count the blanks put in before it, and is
+    // written as a reference to the page it numbers.
+    pdf::page_mapping mapping = pdf::page_mapping::one_to_one(reader_.pages, reader_.pages);
+    mapping.take_generations(reader_);
+    options.copy_object = [&mapping](std::int64_t, pdf::carried_object& object) {
+        pdf::repoint_destinations(object, mapping);
+    };
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         // The kids are the source pages and the blanks, which are numbered

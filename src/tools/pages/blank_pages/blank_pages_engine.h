@@ -2,7 +2,8 @@
 // The blank pages tool's engine for the shared run frame: refuses a file
 // whose pages differ in size and writes "<name>_blank.pdf": every source
 // object copied, the pages hung under a new flat page tree
-// that lists them with the blank pages in their new order.
+// that lists them with the blank pages in their new order (a destination
+// that gives its page as a number written as a reference to that page).
 
 #include <filesystem>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "pdf/reader/short_analysis.h"
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
+#include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -456,6 +457,42 @@ TEST(bookmarks_import, a_cyclic_outline_ends_and_unknown_pages_keep_their_row) {
     bookmark_grid g;
     EXPECT_EQ(import_outline(reader, user, g), 2u);
     EXPECT_EQ(g.rows, (rows_t{{"", "Web"}, {"", "Named"}}));
+}
+
+// An item by a name opens, in the grid, the page the destination rule
+// gives, which is where most readers (qpdf's outline, poppler's, MuPDF's)
+// open it in the same file: a name whose array stands in place in the tree
+// opens its page, and one whose value is another name opens none.
+TEST(bookmarks_import, an_item_by_name_opens_the_page_the_name_leads_to) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "named.pdf", test::named_outline_pdf());
+    const std::vector<test::named_outline_item>& items = test::named_outline_items();
+    const auto doc = test::qpdf_json(dir / "named.pdf");
+    ASSERT_TRUE(doc);
+    const std::vector<test::bookmark> mupdf = test::mutool_outline(dir / "named.pdf");
+    const std::vector<test::bookmark> poppler = test::poppler_outline(dir / "named.pdf");
+    ASSERT_EQ((*doc)["outlines"].items.size(), items.size());
+    ASSERT_EQ(mupdf.size(), items.size());
+    ASSERT_EQ(poppler.size(), items.size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        SCOPED_TRACE(items[k].title);
+        const test::json_value& page = (*doc)["outlines"].items[k]["destpageposfrom1"];
+        const int read[] = {page.type == test::json_value::kind::number ? static_cast<int>(page.number) : 0,
+                            std::max(poppler[k].page, 0), std::max(mupdf[k].page, 0)};
+        EXPECT_GE(std::count(std::begin(read), std::end(read), items[k].page), 2)
+            << read[0] << " " << read[1] << " " << read[2];
+    }
+
+    app_state state;
+    state.files = {dir / "named.pdf"};
+    bookmarks_engine engine(state);
+    test::recording_user_port user;
+    ASSERT_TRUE(engine.import_first(user));
+    EXPECT_EQ(user.messages, std::vector<std::string>{});
+    rows_t want;
+    for (const test::named_outline_item& item : items)
+        want.push_back({item.page > 0 ? std::to_string(item.page) : "", item.title});
+    EXPECT_EQ(engine.grid().rows, want);
 }
 
 TEST(bookmarks_import, titles_become_grid_cells) {

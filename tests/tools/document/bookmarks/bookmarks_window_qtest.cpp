@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "scripts/recorder.h"
+#include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
@@ -98,6 +99,7 @@ private slots:
     void editing_buttons();
     void save_and_load_through_the_list_file();
     void import_fills_the_grid_and_writes_nothing();
+    void import_shows_the_page_each_name_leads_to();
     void recorded_run_replays_to_the_same_bytes();
     void a_refused_run_keeps_the_window_and_its_rows();
     void a_refused_resume_keeps_the_paused_window_and_its_rows();
@@ -228,6 +230,29 @@ void bookmarks_window_test::import_fills_the_grid_and_writes_nothing() {
     QVERIFY(!fs::exists(t / "b_bookmarks.pdf"));
     QCOMPARE(state.files, (std::vector<fs::path>{t / "a.pdf", t / "b.pdf"}));
     QCOMPARE(state.script_file_out.text().find("bookmarks"), std::string::npos);
+}
+
+// The grid shows, for an item by a name, the page the name leads to, and
+// none for a name whose value is another name.
+void bookmarks_window_test::import_shows_the_page_each_name_leads_to() {
+    test::temp_folder t;
+    test::write_bytes(t / "named.pdf", test::named_outline_pdf());
+    app_state state;
+    bookmarks_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.import_box(), Qt::LeftButton);
+    state.files = {t / "named.pdf"};
+    const QString shown = message_of([&] { w.do_action(); });
+    QCOMPARE(shown, QString());
+    const std::vector<test::named_outline_item>& items = test::named_outline_items();
+    QCOMPARE(w.bookmark_box()->rowCount(), static_cast<int>(items.size()));
+    for (int k = 0; k < static_cast<int>(items.size()); ++k) {
+        const test::named_outline_item& item = items[static_cast<std::size_t>(k)];
+        QCOMPARE(cell(w, k, 1), QString::fromStdString(item.title));
+        QCOMPARE(cell(w, k, 0), item.page > 0 ? QString::number(item.page) : QString());
+    }
+    QVERIFY(!fs::exists(t / "named_bookmarks.pdf"));
 }
 
 void bookmarks_window_test::recorded_run_replays_to_the_same_bytes() {
