@@ -11,6 +11,8 @@ packages=(
   clang-format
   zlib1g-dev libgtest-dev libpoppler-cpp-dev
   qpdf poppler-utils mupdf-tools ghostscript zbar-tools
+  # The third reader of the tests' outputs (page labels, outline, fields).
+  python3-pypdf
   fonts-open-sans fonts-liberation2
   icc-profiles-free
   xvfb xauth x11-utils
