@@ -431,7 +431,7 @@ std::string nowhere_expected(const std::string& good) {
     return rows + "good|" + good + "|dest\n  good kid|" + good + "|dest\n";
 }
 
-void expect_nowhere_kept(const fs::path& out, const std::string& good, bool pages) {
+void expect_nowhere_kept(const fs::path& out, const std::string& good, bool pages, bool links = true) {
     SCOPED_TRACE(out.filename().string());
     const auto check = test::qpdf_check(out);
     EXPECT_EQ(check.exit_code, 0) << check.output;
@@ -458,9 +458,11 @@ void expect_nowhere_kept(const fs::path& out, const std::string& good, bool page
     EXPECT_EQ(show.output.find("undefined link destination"), std::string::npos) << show.output;
     EXPECT_EQ(show.output.find("invalid page object"), std::string::npos) << show.output;
     // Nor of a link: one that stays opens nothing.
-    const auto drawn = test::mutool_draw(out);
-    EXPECT_EQ(drawn.output.find("link destination"), std::string::npos) << drawn.output;
-    EXPECT_EQ(drawn.output.find("invalid page object"), std::string::npos) << drawn.output;
+    if (links) {
+        const auto drawn = test::mutool_draw(out);
+        EXPECT_EQ(drawn.output.find("link destination"), std::string::npos) << drawn.output;
+        EXPECT_EQ(drawn.output.find("invalid page object"), std::string::npos) << drawn.output;
+    }
     const std::vector<test::bookmark> marks = test::mutool_outline(out);
     ASSERT_EQ(marks.size(), 2 * (nowhere_shapes().size() + 1));
     for (std::size_t i = 0; i < nowhere_shapes().size(); ++i) {
@@ -485,9 +487,9 @@ void expect_nowhere_kept(const fs::path& out, const std::string& good, bool page
 }
 
 // The light steps that serve the source's objects with no carry of their
-// destinations: their outline is the source's, its destinations as it has
-// them.
-bool copies_outline_as_it_stands(const std::string& word) {
+// destinations: their links are the source's, as it has them (reading
+// every annotation would cost them the speed of a plain copy).
+bool copies_links_as_they_stand(const std::string& word) {
     for (const char* w : {"pagebox", "opacity", "page_labels", "blank_page", "color_strip"})
         if (word == w) return true;
     return false;
@@ -505,14 +507,15 @@ TEST(carried_outline, a_destination_that_names_no_page_of_its_source_keeps_its_i
     int run = 0, kept = 0;
     test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
                                  const std::string& line) {
-        if (word == "bookmarks" || copies_outline_as_it_stands(word)) return;
+        if (word == "bookmarks") return;
         for (const std::string& form : forms) {
             for (const fs::path& out :
                  test::step_outputs_of_bytes(tools, word, line, form, dir / std::to_string(++run), false)) {
                 if (qpdf_outline_rows(out, true).empty()) continue;
                 ++kept;
                 const auto doc = test::qpdf_json(out);
-                expect_nowhere_kept(out, "2", doc && test::qpdf_pages(*doc).size() == 3);
+                expect_nowhere_kept(out, "2", doc && test::qpdf_pages(*doc).size() == 3,
+                                    !copies_links_as_they_stand(word));
             }
         }
     });

@@ -567,8 +567,7 @@ private:
     // Outline items whose destination names no page (take_nowhere), and
     // what that reading needs, read once the first such item is met.
     std::unordered_set<std::int64_t> nowhere_;
-    std::optional<named_destination_list> nowhere_names_;
-    std::unordered_set<std::int64_t> source_pages_;
+    no_page_reading no_page_;
     std::optional<annotation_page_table> annotation_pages_;
     // The items of every page's /Annots, page after page, filled with
     // annotation_pages_; page k's start at annotation_starts_[k].

@@ -252,19 +252,7 @@ void carry_over::take_nowhere(std::int64_t n, const pdf_object& value) {
     if (held.holds && no_page_of_source(held.value)) nowhere_.insert(n);
 }
 
-bool carry_over::no_page_of_source(const pdf_object* value) {
-    // The source's damage is reported where the names are read for the
-    // copy; this reading only asks where each leads.
-    base::silent_user_port quiet;
-    // An array or a null asks no name: the names are read for the first
-    // value that may.
-    const bool by_name = value && !value->is_array() && !value->is_null();
-    if (by_name && !nowhere_names_)
-        nowhere_names_ = read_named_destinations(state_, catalog_object(state_), 0, quiet);
-    source_page(0);
-    static const named_destination_list none;
-    return names_no_page(state_, nowhere_names_ ? *nowhere_names_ : none, value, source_pages_, quiet);
-}
+bool carry_over::no_page_of_source(const pdf_object* value) { return no_page_.names_no_page(state_, value); }
 
 bool carry_over::link_names_no_page(const pdf_object& link) {
     const pdf_object* value = link.get("Dest");
@@ -279,11 +267,7 @@ bool carry_over::link_names_no_page(const pdf_object& link) {
     return no_page_of_source(value);
 }
 
-bool carry_over::source_page(std::int64_t n) {
-    if (source_pages_.empty())
-        for (const reference& page : state_.pages) source_pages_.insert(page.number);
-    return source_pages_.count(n) != 0;
-}
+bool carry_over::source_page(std::int64_t n) { return no_page_.source_page(state_, n); }
 
 bool carry_over::drop_nowhere(std::int64_t n, carried_object& object) const {
     if (nowhere_.count(n) == 0) return false;

@@ -195,46 +195,4 @@ geometry::rect shown_part(const geometry::rect& visible, const placement& drawin
     return shown.empty() ? visible : shown;
 }
 
-namespace {
-
-// Where a holder keeps its destination: itself (no key), under a key of
-// its own, or under its inline action's /D.
-struct destination_place {
-    bool found = false;
-    std::string_view key;
-    bool in_action = false;
-};
-
-destination_place place_of(const pdf_object& holder) {
-    if (holder.is_array()) return {true, {}, false};
-    if (!holder.is_dictionary()) return {};
-    // An action of another kind (a go-to into another file) names no page here.
-    if (const pdf_object* kind = holder.get("S"); kind && !kind->is_name("GoTo")) return {};
-    for (std::string_view key : {"Dest", "D"}) {
-        if (!holder.text_of(key).empty()) return {true, key, false};
-    }
-    const pdf_object* action = holder.get("A");
-    if (action && action->is_dictionary()) {
-        if (!action->has_name("S", "GoTo") || !action->has("D")) return {};
-        return {true, "D", true};
-    }
-    return {};
-}
-
-}  // namespace
-
-pdf_object* destination_of(pdf_object& holder) {
-    const destination_place place = place_of(holder);
-    if (!place.found) return nullptr;
-    if (place.key.empty()) return &holder;
-    return place.in_action ? holder.edit("A")->edit("D") : holder.edit(place.key);
-}
-
-const pdf_object* destination_value(const pdf_object& holder) {
-    const destination_place place = place_of(holder);
-    if (!place.found) return nullptr;
-    if (place.key.empty()) return &holder;
-    return place.in_action ? holder.get("A")->get("D") : holder.get(place.key);
-}
-
 }  // namespace orvane::pdf

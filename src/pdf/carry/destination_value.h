@@ -1,7 +1,8 @@
 #pragma once
 // Small readers of destination values shared by the carry-over's parts: the
-// page reference that opens a destination array, where a holder object keeps
-// its destination, and the cleaned form of a destination name.
+// page reference that opens a destination array, where a destination opens
+// on its page, and the cleaned form of a destination name (where a holder
+// keeps its destination is the reader's, reader/destinations).
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page/annotation_placement.h"
+#include "pdf/reader/destinations.h"
 
 namespace orvane::pdf {
 
@@ -71,13 +73,5 @@ void clamp_destination(pdf_object& array, const geometry::rect& visible);
 // where the page is not drawn inside it.
 geometry::rect shown_part(const geometry::rect& visible, const placement& drawing, double width,
                           double height);
-
-// Where a holder object (an outline item, a go-to action, a destination
-// object) keeps its destination value: the object's own value when it is an
-// array; else its /Dest, else its /D, else the /D of an inline /A action.
-// nullptr when there is none.
-const pdf_object* destination_value(const pdf_object& holder);
-// The same, handed out to be edited where it stands.
-pdf_object* destination_of(pdf_object& holder);
 
 }  // namespace orvane::pdf

@@ -1,69 +1,8 @@
 #include "pdf/carry/named_destinations.h"
 
 #include "pdf/carry/destination_value.h"
-#include "pdf/reader/object_cache.h"
 
 namespace orvane::pdf {
-
-const pdf_object* explicit_destination(reader_state& state, const named_destination_list& names,
-                                       const pdf_object* value, base::user_port& user, bool named,
-                                       std::int64_t* holder) {
-    bool looked_up = named;
-    std::int64_t held_in = 0;
-    const auto found = [&](const pdf_object* array) {
-        if (holder) *holder = held_in;
-        return array;
-    };
-    // Each step takes a reference, a dictionary's /D or one name: a value
-    // that leads on past them leads nowhere.
-    for (int step = 0; step < 4 && value; ++step) {
-        // A reference is followed as every reader of it follows it: a
-        // missing object is reported, and leads nowhere.
-        const auto ref = reference_of(*value);
-        const pdf_object* held = ref ? reported_object(state, ref->number, user) : value;
-        if (!held) return found(nullptr);
-        if (ref) held_in = ref->number;
-        const pdf_object& direct = *held;
-        if (direct.is_array()) return found(&direct);
-        if (direct.is_dictionary()) {
-            value = direct.get("D");
-            continue;
-        }
-        if (looked_up || (!direct.is_name() && !direct.is_string())) return found(nullptr);
-        looked_up = true;
-        held_in = 0;
-        const name_tree_entry* entry = names.find(direct);
-        value = entry ? entry->value : nullptr;
-    }
-    return found(nullptr);
-}
-
-destination_target target_of(const pdf_object& array, std::size_t page_count) {
-    if (!array.is_array() || array.items().empty()) return {};
-    const pdf_object& page = array.items().front();
-    if (const auto ref = reference_of(page)) return {ref, std::nullopt};
-    if (const auto n = page.as_int(); n && *n >= 0 && static_cast<std::uint64_t>(*n) < page_count)
-        return {std::nullopt, static_cast<std::size_t>(*n)};
-    return {};
-}
-
-held_destination destination_held(reader_state& state, const pdf_object& holder) {
-    if (const pdf_object* dest = destination_value(holder)) return {true, dest};
-    const pdf_object* action = resolved_entry(state, holder, "A");
-    if (!action || !action->is_dictionary()) return {};
-    const pdf_object* kind = resolved_entry(state, *action, "S");
-    if (!kind || !kind->is_name("GoTo")) return {};
-    return {true, destination_value(*action)};
-}
-
-bool names_no_page(reader_state& state, const named_destination_list& names, const pdf_object* value,
-                   const std::unordered_set<std::int64_t>& pages, base::user_port& user) {
-    const pdf_object* array = value ? explicit_destination(state, names, value, user) : nullptr;
-    if (!array) return true;
-    const destination_target target = target_of(*array, state.pages.size());
-    if (target.index) return false;
-    return !target.page || pages.count(target.page->number) == 0;
-}
 
 const named_destination_leads::lead* named_destination_leads::find(const pdf_object& name) const {
     const auto at = index.find(name);

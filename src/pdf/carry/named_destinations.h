@@ -1,10 +1,10 @@
 #pragma once
-// Names and destinations as every copy path carries them: the one rule that
-// follows a destination value to the array it leads to and the page that
-// array names, and the writing both copy paths need (the library's one tree
-// of every source's names, the copy path's names left out of the objects
-// that list them where their page is gone). The names are read once, by the
-// reader's read_named_destinations; the copy path (carry_over) and the
+// Names and destinations as every copy path carries them: the writing both
+// copy paths need (the library's one tree of every source's names, the copy
+// path's names left out of the objects that list them where their page is
+// gone). The names are read once, by the reader's read_named_destinations;
+// where a destination leads is the reader's one rule (reader/destinations),
+// which the copy server asks too. The copy path (carry_over) and the
 // library (document pages, combine) both come here.
 
 #include <cstddef>
@@ -21,53 +21,11 @@
 #include "base/ports.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/reader/destinations.h"
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {
-
-// The destination array a destination value leads to, as readers follow
-// one: a reference to the object that holds it, a dictionary's /D, a name
-// or a string looked up in `names` (named_destination_list::find) once. A
-// name whose value is a name again leads nowhere, as qpdf and poppler read
-// it; with `named` the value is what a name stands for already (a name
-// tree's value, an entry of /Dests). nullptr when the value leads to no
-// array. With `holder`, the object the array stands in for an edit of it:
-// the one the last reference led to, 0 where none led anywhere after the
-// name was looked up (the array stands in `value`, or in place in the
-// name's entry).
-const pdf_object* explicit_destination(reader_state& state, const named_destination_list& names,
-                                       const pdf_object* value, base::user_port& user, bool named = false,
-                                       std::int64_t* holder = nullptr);
-
-// The destination a link or a bookmark holds, by the one holder rule
-// (destination_value): its /Dest, else the /D of its go-to action, in place
-// or an object of its own. `holds` without a value: a go-to with no /D.
-// Neither for a holder of no destination (a web address, another file, a
-// named action).
-struct held_destination {
-    bool holds = false;
-    const pdf_object* value = nullptr;
-};
-held_destination destination_held(reader_state& state, const pdf_object& holder);
-
-// Whether a destination value names no page of its source, as readers
-// follow it (explicit_destination, target_of): a null, a go-to with no /D,
-// a name no place lists or whose value is a name, an array whose first
-// item is no page of `pages`. Such a link or bookmark opens nothing there
-// and stays in a copy without a destination.
-bool names_no_page(reader_state& state, const named_destination_list& names, const pdf_object* value,
-                   const std::unordered_set<std::int64_t>& pages, base::user_port& user);
-
-// The page a destination array names: a page reference, or the page number
-// from 0 that some writers put where the reference belongs (poppler and
-// MuPDF read it); neither for a number past the last of `page_count`
-// pages, or for anything else.
-struct destination_target {
-    std::optional<reference> page;
-    std::optional<std::size_t> index;
-};
-destination_target target_of(const pdf_object& array, std::size_t page_count);
 
 // A name for a later source's entry whose name an earlier one holds:
 // "name+1", "name+2", ..., the first that no source gives and no rename has

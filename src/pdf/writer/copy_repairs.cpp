@@ -17,7 +17,25 @@ bool copy_server::repair_drawn_appearance(std::int64_t n, carried_object& object
 
 void copy_server::keep_outline_links(reader_state& state, std::int64_t n, carried_object& object) {
     if (!outline_) outline_.emplace(read_outline_tree(state));
+    // An item the carry has taken stands as it left it; one served as the
+    // source has it opens nothing where its destination names no page of
+    // the source, as on every other step (readers warn of the destination
+    // written as it stands).
+    const bool carried = object.edited();
     outline_->write(n, object);
+    if (!carried && outline_->holds_item(n)) drop_nowhere_destination(state, object);
+}
+
+bool copy_server::drop_nowhere_destination(reader_state& state, carried_object& object) {
+    return object.edit([&](pdf_object& item) {
+        if (!item.is_dictionary()) return false;
+        const held_destination held = destination_held(state, item);
+        if (!held.holds) return false;
+        if (!no_page_.names_no_page(state, held.value)) return false;
+        // The destination the holder rule found: its /Dest, else its go-to.
+        item.erase(item.has("Dest") ? "Dest" : "A");
+        return true;
+    });
 }
 
 void copy_server::mend_acro_form(reader_state& state, std::int64_t n, carried_object& object) {

@@ -18,6 +18,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
+#include "pdf/reader/destinations.h"
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
@@ -172,6 +173,7 @@ private:
     bool repair_drawn_appearance(std::int64_t n, carried_object& object);
     // An outline's items point at one another as the one walk read them.
     void keep_outline_links(reader_state& state, std::int64_t n, carried_object& object);
+    bool drop_nowhere_destination(reader_state& state, carried_object& object);
     // The form's own object lists its fields.
     void mend_acro_form(reader_state& state, std::int64_t n, carried_object& object);
     // A kept page tree node passes its turn on to its pages, leaves out the
@@ -266,6 +268,9 @@ private:
     std::int64_t form_object_ = 0;  // the form's own object, when it has one
     // The outline's pointers as its one walk reads them, once asked for.
     std::optional<outline_links> outline_;
+    // What the rule of a destination that names no page reads of the
+    // source, once an item asks.
+    no_page_reading no_page_;
     form_result form_;
     // The sources (a tool's copy has one, state_), and what the caller puts
     // in place of their objects (null for a tool's copy).

@@ -100,6 +100,8 @@ public:
     explicit outline_links(outline_tree tree);
     bool write(std::int64_t n, carried_object& object) const;
     const outline_tree& tree() const { return tree_; }
+    // Whether object `n` is one of the items (not the outline dictionary).
+    bool holds_item(std::int64_t n) const { return by_number_.count(n) != 0; }
 
 private:
     outline_tree tree_;
