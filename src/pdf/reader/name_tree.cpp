@@ -128,12 +128,4 @@ named_destination_list read_named_destinations(reader_state& state, const pdf_ob
     return found;
 }
 
-const pdf_object* named_destination(reader_state& state, const pdf_object& catalog, const pdf_object& name,
-                                    base::user_port& user) {
-    if (!name.is_name() && !name.is_string()) return nullptr;
-    const named_destination_list names = read_named_destinations(state, catalog, 0, user);
-    const name_tree_entry* entry = names.find(name);
-    return entry ? entry->value : nullptr;
-}
-
 }  // namespace orvane::pdf

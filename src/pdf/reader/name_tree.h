@@ -100,9 +100,4 @@ named_destination_list read_named_destinations(reader_state& state, const pdf_ob
                                                std::int64_t catalog_number, base::user_port& user,
                                                const leaf_progress& each_leaf = {});
 
-// What a destination name stands for in `catalog`, looked up as
-// named_destination_list::find does; nullptr when it names none.
-const pdf_object* named_destination(reader_state& state, const pdf_object& catalog, const pdf_object& name,
-                                    base::user_port& user);
-
 }  // namespace orvane::pdf

@@ -3,6 +3,8 @@
 // trailer kept), and the stale opening action it drops.
 #include "pdf/writer/copy_writer.h"
 
+#include "pdf/reader/destinations.h"
+#include "pdf/reader/name_tree.h"
 #include "pdf/writer/copy_server.h"
 
 namespace orvane::pdf {
@@ -101,11 +103,13 @@ bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
         catalog.erase("OpenAction");
         return true;
     }
-    if (dest->is_name() || dest->is_string())
-        dest = &direct(state, named_destination(state, catalog, *dest, user), user);
-    // A destination dictionary holds the array under /D.
-    if (dest->is_dictionary()) dest = &direct(state, dest->get("D"), user);
-    if (!dest->is_array() || dest->items().empty()) return false;
+    // A name or a destination dictionary leads to its array as every
+    // other destination of the copy does.
+    if (!dest->is_array()) {
+        const named_destination_list names = read_named_destinations(state, catalog, 0, user);
+        dest = explicit_destination(state, names, dest, user);
+    }
+    if (!dest || dest->items().empty()) return false;
     const pdf_object& page = dest->items().front();
     if (!page.is_reference() || !lost_page(page.ref_number())) return false;
     catalog.erase("OpenAction");
