@@ -1072,6 +1072,42 @@ std::vector<damaged_fixture> damaged_fixtures() {
         above.push_back({8, "<< /Type /Pages /Parent 2 0 R /Count 1 /Kids [3 0 R 2 0 R] >>"});
         add("a page-tree node that lists the node above it in /Kids", classic_file(above));
     }
+    {
+        // Shapes the walk of the tree answers by handing an object out
+        // edited while the analysis still reads others: a catalog its own
+        // tree lists (qpdf takes it for a page of the default box), a page
+        // whose /Parent names nothing, the catalog or an annotation, a node
+        // or a page listed by two nodes, an annotation among the kids.
+        std::vector<object> catalog_kid = sound;
+        replace(catalog_kid, tree, "<< /Type /Pages /Count 3 /Kids [3 0 R 4 0 R 1 0 R] >>");
+        add("a catalog listed among its own tree's kids", classic_file(catalog_kid), {"P1", "P2", ""}, {2});
+        std::vector<object> orphan = sound;
+        replace(orphan, 3, page_body(5, "/Parent 99 0 R "));
+        replace(orphan, 4, page_body(6, "/Parent 1 0 R "));
+        add("pages whose /Parent names nothing and the catalog", classic_file(orphan));
+        std::vector<object> noted = sound;
+        replace(noted, 3, page_body(5, "/Parent 8 0 R ", " /Annots [8 0 R]"));
+        noted.push_back(
+            {8, "<< /Type /Annot /Subtype /Text /F 2 /Rect [72 600 92 620] /Contents (note) /P 3 0 R >>"});
+        add("a page whose /Parent names its own annotation", classic_file(noted));
+        std::vector<object> node_twice = sound;
+        replace(node_twice, tree, "<< /Type /Pages /Count 4 /Kids [8 0 R 8 0 R] >>");
+        replace(node_twice, 3, page_body(5, "/Parent 8 0 R "));
+        replace(node_twice, 4, page_body(6, "/Parent 8 0 R "));
+        node_twice.push_back({8, "<< /Type /Pages /Parent 2 0 R /Count 2 /Kids [3 0 R 4 0 R] >>"});
+        // The other readers show the node's pages twice; the walk takes a
+        // node once, which bounds a tree whose nodes list each other over
+        // and over to the pages it really holds.
+        add("a node listed twice in /Kids", classic_file(node_twice), {"P1", "P2", "P1", "P2"});
+        fixtures.back().written_texts = {"P1", "P2"};
+        std::vector<object> two_nodes = sound;
+        replace(two_nodes, tree, "<< /Type /Pages /Count 3 /Kids [8 0 R 9 0 R] >>");
+        replace(two_nodes, 3, page_body(5, "/Parent 8 0 R "));
+        replace(two_nodes, 4, page_body(6, "/Parent 9 0 R "));
+        two_nodes.push_back({8, "<< /Type /Pages /Parent 2 0 R /Count 2 /Kids [3 0 R 4 0 R] >>"});
+        two_nodes.push_back({9, "<< /Type /Pages /Parent 2 0 R /Count 1 /Kids [4 0 R] >>"});
+        add("a page listed by two nodes", classic_file(two_nodes), {"P1", "P2", "P2"});
+    }
     return fixtures;
 }
 

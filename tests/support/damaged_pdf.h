@@ -39,10 +39,18 @@ struct damaged_fixture {
     // outline, a null among the fields), read by another program than
     // ours: a description, empty when it carries none.
     std::function<std::string(const std::filesystem::path& output)> carried_damage = {};
+    // Where the steps read the file apart from the other readers by design,
+    // the page texts each step writes; empty where they read it alike.
+    std::vector<std::string> written_texts = {};
 };
 
 // One file per shape of damage.
 std::vector<damaged_fixture> damaged_fixtures();
+
+// The page texts our own reading of a fixture gives.
+inline const std::vector<std::string>& texts_we_read(const damaged_fixture& f) {
+    return f.written_texts.empty() ? f.page_texts : f.written_texts;
+}
 
 // An upload cut short: a file whose table is lost with its end, and that
 // lacks objects its pages need.

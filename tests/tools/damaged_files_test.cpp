@@ -130,8 +130,10 @@ class damaged_file_in_every_step : public ::testing::TestWithParam<std::size_t> 
 // written twice or a broken /ID is not carried into the output, and a
 // content stream that decodes in part is drawn as far as readers draw it.
 TEST_P(damaged_file_in_every_step, writes_what_the_sound_file_gives) {
-    const test::damaged_fixture& f = fixtures()[GetParam()];
-    SCOPED_TRACE(f.name);
+    const test::damaged_fixture& row = fixtures()[GetParam()];
+    SCOPED_TRACE(row.name);
+    test::damaged_fixture f = row;
+    f.page_texts = test::texts_we_read(row);
     test::for_each_page_step(
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
             const test::step_pages& expected = sound_pages(tools, word, line, f);
@@ -174,6 +176,30 @@ INSTANTIATE_TEST_SUITE_P(shapes, damaged_file_in_every_step,
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                              return name;
                          });
+
+// The inputs on which the fuzz targets once found the walk of the page tree
+// reading what it had freed (a catalog, a node or a page handed out edited
+// while the analysis still held it) go through every step under the
+// sanitizers: each is written, and the output passes qpdf's check, or it is
+// refused with a message.
+TEST(damaged_files, the_fuzz_targets_finds_go_through_every_step) {
+    const std::filesystem::path corpus = ORVANE_FUZZ_CORPUS;
+    for (const auto& found :
+         {corpus / "reader_fuzz" / "reader-uaf.pdf", corpus / "reader_fuzz" / "catalog-in-kids.pdf",
+          corpus / "carry_over_fuzz" / "carry_over-uaf.pdf",
+          corpus / "page_writer_fuzz" / "page_writer-uaf.pdf"}) {
+        SCOPED_TRACE(found.filename().string());
+        const std::string bytes = test::read_bytes(found);
+        ASSERT_FALSE(bytes.empty());
+        test::for_each_page_step(
+            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+                const test::step_pages got =
+                    test::run_step_pages(tools, word, line, bytes, test::page_renderer::none);
+                EXPECT_TRUE(!got.files.empty() || !got.said.empty());
+                EXPECT_EQ(beyond_stream_data(got.faults), (std::map<std::string, std::string>{}));
+            });
+    }
+}
 
 // A stream whose "endstream" is missing is written with its data alone, by
 // every step: with a right /Length the data it gives, in a sound file or
@@ -268,7 +294,7 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
         ASSERT_TRUE(r.ok);
         EXPECT_TRUE(r.port.messages.empty()) << r.port.messages.front();
         EXPECT_EQ(r.state.xref_rebuilt, rebuilt.count(f.name) == 1);
-        EXPECT_EQ(r.state.pages.size(), f.page_texts.size());
+        EXPECT_EQ(r.state.pages.size(), test::texts_we_read(f).size());
     }
 }
 

@@ -89,8 +89,9 @@ bool analyze(reader_state& state, base::user_port& user) {
     const std::int64_t root_number = reference_in(parse_object_text(state.trailer_object).value, "Root");
     state.root_object.assign(root_number ? get_object(state, root_number, user) : std::string_view{});
     if (state.root_object.empty()) return refuse(user, state.options.root_message);
-    const pdf_object* catalog = &cached_object(state, root_number);
-    std::int64_t pages_number = reference_in(*catalog, "Pages");
+    // Numbers, not values, are held past this point: the walk of the page
+    // tree may hand out the catalog edited (a catalog its own tree lists).
+    std::int64_t pages_number = reference_in(cached_object(state, root_number), "Pages");
     // A /Pages that names a page of a real tree stands for that tree, as
     // qpdf corrects it: the catalog is handed out pointing at its root.
     if (pages_number > 0 && !cached_object(state, pages_number).has("Kids")) {
@@ -98,11 +99,10 @@ bool analyze(reader_state& state, base::user_port& user) {
         if (tree_root != pages_number) {
             object_text_parts parts = parse_object_text(state.root_object);
             parts.value.set("Pages", pdf_object::reference_to(tree_root));
-            state.parsed_objects.erase(root_number);
+            drop_cached_value(state, root_number);
             state.repaired_at[root_number] = state.repaired_objects.size();
             state.repaired_objects.push_back(parts.write());
             state.root_object = state.repaired_objects.back();
-            catalog = &cached_object(state, root_number);
             pages_number = tree_root;
         }
     }
@@ -121,8 +121,7 @@ bool analyze(reader_state& state, base::user_port& user) {
         state.diff_size = state.diff_rot = false;
         return true;
     }
-    const pdf_object& tree = cached_object(state, pages_number);
-    const pdf_object* count = tree.get("Count");
+    const pdf_object* count = cached_object(state, pages_number).get("Count");
     state.page_count = count ? count->as_int().value_or(0) : 0;
 
     state.pages.clear();
@@ -150,7 +149,7 @@ bool analyze(reader_state& state, base::user_port& user) {
 
     // A form's fields may need the embedded fonts drawn: they are named
     // first among what a copy makes, the tool's own names after them.
-    if (catalog->has("AcroForm")) state.field_fonts = first_made_name;
+    if (cached_object(state, root_number).has("AcroForm")) state.field_fonts = first_made_name;
 
     state.cxstream.clear();
     state.cxstream.reserve(state.pages.size());

@@ -56,6 +56,11 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number) {
     return value;
 }
 
+void drop_cached_value(reader_state& state, std::int64_t number) {
+    auto node = state.parsed_objects.extract(number);
+    if (!node.empty()) state.replaced_values.push_back(std::move(node));
+}
+
 void let_go_of_page(reader_state& state, std::int64_t number) {
     if (state.parsed_objects.size() <= state.options.parsed_values_kept) return;
     const auto found = state.parsed_objects.find(number);

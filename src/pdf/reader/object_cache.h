@@ -27,6 +27,14 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number);
 // attributes point into, the catalog and the tree's root stay kept.
 void let_go_of_page(reader_state& state, std::int64_t number);
 
+// Lets go of object `number`'s value for an edit of the reader's own, so a
+// later lookup parses the text the edit hands out. The value itself stays
+// where it is until the cache is cleared: a caller up the stack that holds
+// it (the analysis holds the catalog while the page tree is walked, and a
+// walk may edit the catalog when the tree lists it) reads the value as it
+// was before the edit, never freed memory.
+void drop_cached_value(reader_state& state, std::int64_t number);
+
 // The cached value of object `number`, for a caller that reports an object
 // the file lacks: nullptr, with the message get_object gives, for one the
 // index cannot give.

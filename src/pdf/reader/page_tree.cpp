@@ -58,7 +58,7 @@ void hand_out(reader_state& state, std::int64_t number, const pdf_object& value)
     } else {
         detail::record_row(state, number, 'n', -1, 0, false);
     }
-    state.parsed_objects.erase(number);
+    drop_cached_value(state, number);
     state.repaired_at[number] = state.repaired_objects.size();
     state.repaired_objects.push_back(std::to_string(number) + " 0 obj\r" + value.write() + "\rendobj");
 }
@@ -84,7 +84,7 @@ template <class Edit>
 void hand_out_edited(reader_state& state, std::int64_t number, Edit&& edit) {
     object_text_parts parts = parse_object_text(find_object(state, number));
     edit(parts.value);
-    state.parsed_objects.erase(number);
+    drop_cached_value(state, number);
     state.repaired_at[number] = state.repaired_objects.size();
     state.repaired_objects.push_back(parts.write());
 }
@@ -235,13 +235,17 @@ reference direct_kid(reader_state& state, std::int64_t node_number, std::size_t 
 // A page the tree lists whose dictionary cannot be read (freed by an
 // update, missing from the file, or no dictionary at all) is a blank page
 // of the default box, as other readers show it.
-void blank_page(reader_state& state, std::int64_t number, std::int64_t parent) {
+pdf_object blank_page_value(std::int64_t parent) {
     pdf_object page = pdf_object::dictionary(made_blanks::between, 4);
     page.add("Type", pdf_object::name("Page"));
     if (parent > 0) page.add("Parent", pdf_object::reference_to(parent));
     page.add("MediaBox", box_value(default_page_box));
     page.add("Resources", pdf_object::parse_owned("<< >>"));
-    hand_out(state, number, page);
+    return page;
+}
+
+void blank_page(reader_state& state, std::int64_t number, std::int64_t parent) {
+    hand_out(state, number, blank_page_value(parent));
 }
 
 // A page listed again, at `position` of node `node_number`'s /Kids: a page
@@ -286,7 +290,7 @@ void relist_kids(reader_state& state, std::int64_t node_number,
         }
     }
     parts.value.set("Kids", std::move(kids));
-    state.parsed_objects.erase(node_number);
+    drop_cached_value(state, node_number);
     state.node_attributes.clear();
     state.lists_read_names.insert(node_number);
     state.repaired_at[node_number] = state.repaired_objects.size();
@@ -476,6 +480,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     // The root is the object its header names, read through the cache as
     // every other node is; a bare dictionary has no number to be kept by.
     const std::int64_t root_number = header_number(root);
+    const std::int64_t catalog_number = header_number(state.root_object);
     const pdf_object parsed_root = root_number > 0 ? pdf_object() : parse_object_text(root).value;
     const pdf_object& root_value = root_number > 0 ? cached_object(state, root_number) : parsed_root;
     path.push_back({root_number, {}, {}, 0});
@@ -549,7 +554,15 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
                 continue;
             }
         }
-        if (!has_kids) {
+        if (!has_kids && kid.number == catalog_number) {
+            // The catalog listed as a page is a blank page of the default
+            // box, as qpdf and MuPDF show it: one of its own, so the
+            // catalog stays the catalog and no page is written as one.
+            const reference blank =
+                own_listing(state, node, place, [node](std::int64_t) { return blank_page_value(node); });
+            relisted[node].emplace_back(place, blank);
+            found.push_back(blank.number);
+        } else if (!has_kids) {
             const bool first_listing = listed.insert(kid.number).second;
             if (first_listing && node > 0 && parent_of(cached_object(state, kid.number)) != node)
                 adopt(state, kid.number, node);

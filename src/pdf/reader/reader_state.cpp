@@ -19,6 +19,7 @@ void clear_index(reader_state& state) {
     state.inflation_refused = false;
     state.current_object = {};
     state.parsed_objects.clear();
+    state.replaced_values.clear();
     state.node_attributes.clear();
     state.source_fonts.clear();
     state.endobj_offsets.clear();
@@ -41,6 +42,7 @@ void forget_parsed_objects(reader_state& state) {
     // Swapped out, so the tables' room goes too.
     std::unordered_map<std::int64_t, std::array<const pdf_object*, 7>>().swap(state.node_attributes);
     std::unordered_map<std::int64_t, pdf_object>().swap(state.parsed_objects);
+    state.replaced_values.clear();
 }
 
 void blank(reader_state& state) {

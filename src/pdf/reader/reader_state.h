@@ -367,6 +367,11 @@ struct reader_state {
     // index.
     // Held in the table's own nodes, which stay where they are as it grows.
     std::unordered_map<std::int64_t, pdf_object> parsed_objects;
+    // The values an edit of the reader's own took out of parsed_objects
+    // (drop_cached_value), kept in their nodes until the cache is cleared:
+    // a walk that holds one across the edit reads it as it was, never
+    // freed memory.
+    std::vector<std::unordered_map<std::int64_t, pdf_object>::node_type> replaced_values;
     // What each page-tree node passes on to its pages (page_view.h): its
     // own attributes or its nearest ancestor's, by number, so that a page
     // climbs one step however deep its tree or long its nodes.

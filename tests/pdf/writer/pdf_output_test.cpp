@@ -1,10 +1,12 @@
 // The output document: the forms it writes new objects in, the numbers it
 // hands out, and a file made from nothing through it that qpdf reads.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -165,6 +167,37 @@ TEST(pdf_output, the_header_line_and_the_made_id_follow_what_was_written) {
         EXPECT_EQ(given_first, "<00AA11BB>");
         EXPECT_EQ(fixed, "<31415926535897932384626433832795>");
     }
+}
+
+// The /ID's digest is of the bytes alone: told whole or in pieces of any
+// size they give one digest, and a byte changed anywhere (in a whole block,
+// in the tail short of one, in the last byte) or a byte more gives another.
+TEST(content_digest, follows_every_byte_and_not_the_pieces) {
+    const auto digest_of = [](std::string_view bytes, std::size_t piece) {
+        content_digest d;
+        for (std::size_t at = 0; at < bytes.size(); at += piece) d.add(bytes.substr(at, piece));
+        return d.hex();
+    };
+    std::string bytes;
+    for (int k = 0; k < 5000; ++k) bytes += static_cast<char>((k * 131 + 7) % 256);
+    std::set<std::string> seen;
+    for (const std::size_t size : {0, 1, 7, 8, 31, 32, 33, 64, 100, 4096, 5000}) {
+        SCOPED_TRACE(size);
+        const std::string_view part = std::string_view(bytes).substr(0, size);
+        const std::string whole = digest_of(part, std::max<std::size_t>(size, 1));
+        EXPECT_TRUE(std::regex_match(whole, std::regex("<[0-9a-f]{32}>"))) << whole;
+        for (const std::size_t piece : {1, 3, 8, 31, 32, 33, 1000})
+            EXPECT_EQ(digest_of(part, piece), whole) << piece;
+        EXPECT_TRUE(seen.insert(whole).second);
+        for (std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
+            if (size == 0) break;
+            std::string changed(part);
+            changed[at] = static_cast<char>(changed[at] ^ 1);
+            EXPECT_NE(digest_of(changed, 32), whole) << at;
+        }
+    }
+    // Sixteen zero bytes are not eight: the length is part of the digest.
+    EXPECT_NE(digest_of(std::string(16, '\0'), 16), digest_of(std::string(8, '\0'), 8));
 }
 
 TEST(pdf_output, a_number_written_twice_fails_the_table) {

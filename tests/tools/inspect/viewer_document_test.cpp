@@ -526,7 +526,8 @@ TEST(viewer_document, damaged_files_show_every_page) {
         test::recording_user_port user;
         ASSERT_EQ(engine.load({dir / "damaged.pdf"}, dir / "main.pdf", user), load_result::loaded)
             << ::testing::PrintToString(user.messages);
-        ASSERT_EQ(engine.page_count(), static_cast<std::int64_t>(f.page_texts.size()));
+        const std::vector<std::string>& texts = test::texts_we_read(f);
+        ASSERT_EQ(engine.page_count(), static_cast<std::int64_t>(texts.size()));
         expect_clean_but_stream_data(dir / "main.pdf", f.damaged_content);
         for (std::int64_t page = 1; page <= engine.page_count(); ++page) {
             SCOPED_TRACE(page);
@@ -535,7 +536,7 @@ TEST(viewer_document, damaged_files_show_every_page) {
             test::write_bytes(dir / "page.pdf", *file);
             expect_clean_but_stream_data(dir / "page.pdf", f.damaged_content);
             EXPECT_EQ(test::poppler_page_texts(*file),
-                      std::vector<std::string>{f.page_texts[static_cast<std::size_t>(page - 1)]});
+                      std::vector<std::string>{texts[static_cast<std::size_t>(page - 1)]});
         }
     }
 }
