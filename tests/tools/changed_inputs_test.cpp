@@ -394,10 +394,16 @@ struct change_case {
     // read (32 MB), refused from it on: a file opened for writing and left
     // as it was, which only a digest tells unchanged.
     bool only_a_digest_tells = false;
+    // Read into the run's own memory whatever its size (no lease vouches
+    // for it) and put back before the end: written, from the bytes first
+    // read.
+    bool written = false;
 };
 
-// A source of 2, 20 or 70 MB changed by another program at a known point
-// of the run (its progress past the start: the source read up to there):
+// A source of 1, 17, 33 or 70 MB (either side of the size from which a
+// leased source is mapped, not read into memory) changed by another
+// program at a known point of the run (its progress past the start: the
+// source read up to there):
 // written in place, through a shared mapping made during the run or
 // before it, written with its times put back, appended to, cut short,
 // opened for writing and touched, written in place and put back before the
@@ -458,18 +464,20 @@ TEST(changed_inputs, no_output_mixes_bytes_another_program_changed_while_the_sou
         {"held open for writing from before the run, written and put back",
          [](const fs::path& in, const auto&, shared_map& m) { m.open_for_writing(in); },
          [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at); },
-         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at, old_value); }},
+         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at, old_value); }, false, nullptr,
+         false, true},
         {"another user's, written and put back", nullptr,
          [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at); },
-         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at, old_value); }, true},
+         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at, old_value); }, true, nullptr,
+         false, true},
     };
-    for (const std::size_t megabytes : {2, 20, 70}) {
+    for (const std::size_t megabytes : {1, 17, 33, 70}) {
         const std::string source = valued_source(megabytes << 20);
         const std::vector<std::size_t> offsets = value_offsets(source);
         // The library layer's reading of a source is the copy-writer's:
         // one size of it shows it guarded as well, and keeps the test short.
         for (const std::string word : {"rotate", "combine"}) {
-            if (word == "combine" && megabytes != 20) continue;
+            if (word == "combine" && megabytes != 17) continue;
             for (const change_case& c : cases) {
                 SCOPED_TRACE(std::to_string(megabytes) + " MB, " + word + ", " + c.name);
                 // Only root can run a step as another user. The library
@@ -493,6 +501,7 @@ TEST(changed_inputs, no_output_mixes_bytes_another_program_changed_while_the_sou
                 std::string said;
                 for (const std::string& m : o.messages) said += "[" + m + "]";
                 if (c.only_a_digest_tells) EXPECT_EQ(o.ok, megabytes < 32) << said;
+                if (c.written) EXPECT_TRUE(o.ok) << said;
                 if (!o.ok) {
                     ASSERT_FALSE(o.messages.empty());
                     const std::string& refusal = o.messages.front();
