@@ -18,7 +18,6 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 
 #include "base/atomic_output.h"
@@ -170,15 +169,16 @@ private:
 };
 
 // The digest of the first `size` bytes of an open file, read through a
-// small buffer (the mapping's pages stay as they are); nullopt when they
-// cannot all be read, or when `stop` turns true first.
-std::optional<std::uint64_t> file_digest(int fd, std::size_t size, const std::atomic<bool>* stop = nullptr) {
-    std::vector<char> buffer(1 << 20);
+// small buffer (the mapping's pages stay as they are), or into `into`, which
+// then holds the bytes the digest was made of; nullopt when they cannot all
+// be read.
+std::optional<std::uint64_t> file_digest(int fd, std::size_t size, char* into = nullptr) {
+    constexpr std::size_t block = std::size_t{1} << 20;
+    std::vector<char> buffer(into == nullptr ? block : 0);
     digest_maker digest;
     for (std::size_t at = 0; at < size;) {
-        if (stop != nullptr && stop->load(std::memory_order_relaxed)) return std::nullopt;
-        const ssize_t got =
-            ::pread(fd, buffer.data(), std::min(buffer.size(), size - at), static_cast<off_t>(at));
+        char* const to = into == nullptr ? buffer.data() : into + at;
+        const ssize_t got = ::pread(fd, to, std::min(block, size - at), static_cast<off_t>(at));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return std::nullopt;
         // A short read would shift the lanes: blocks stay whole.
@@ -186,19 +186,17 @@ std::optional<std::uint64_t> file_digest(int fd, std::size_t size, const std::at
         if (at + whole < size) whole -= whole % 32;
         // Less than a block before the end is the end of a file cut short.
         if (whole == 0) return std::nullopt;
-        digest.add(buffer.data(), whole);
+        digest.add(to, whole);
         at += whole;
     }
     return digest.value();
 }
 
-// Below this size a file's digest is taken at once: a thread would cost
-// more than the reading.
-constexpr std::size_t digest_thread_size = std::size_t{8} << 20;
-// From this size on a leased file's digest is not read when it is mapped:
-// while the lease holds nothing sets a digest against, and reading it
-// again would cost a large file what its run costs.
-constexpr std::uint64_t undigested_from = std::uint64_t{32} << 20;
+// From this size on a leased file is mapped, not read into memory, and no
+// digest of it is read: while the lease holds nothing sets a digest
+// against, and reading it whole would cost a large file what its run
+// costs. A smaller file is read whole, which its digest cost anyway.
+constexpr std::uint64_t mapped_from = std::uint64_t{32} << 20;
 
 // The file systems whose kernel knows every program that opens a file for
 // writing: a network or user-space file system hears nothing of a write
@@ -265,37 +263,6 @@ bool lease_held(int fd) { return ::fcntl(fd, F_GETLEASE) == F_RDLCK; }
 
 }  // namespace
 
-// A large input's digest is read on a thread beside the run, which reads the
-// same file through its mapping meanwhile: the run waits for it only where a
-// digest decides something (the lease was broken, an identifier made from
-// the bytes), and a run that never asks does not wait at all. A digest read
-// while the lease held gives the bytes the run reads; one that the lease
-// did not outlast may hold a writer's new bytes where the run read the old
-// ones, and stands for no bytes at all.
-struct file_bytes::digest_job {
-    digest_job(int fd, std::size_t size)
-        : thread([this, fd, size] {
-              value = file_digest(fd, size, &stop);
-              if (!lease_held(fd)) value.reset();
-          }) {}
-    ~digest_job() {
-        stop.store(true);
-        if (thread.joinable()) thread.join();
-    }
-    digest_job(const digest_job&) = delete;
-    digest_job& operator=(const digest_job&) = delete;
-    std::optional<std::uint64_t> result() {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (thread.joinable()) thread.join();
-        return value;
-    }
-
-    std::atomic<bool> stop{false};
-    std::optional<std::uint64_t> value;
-    std::mutex mutex;
-    std::thread thread;  // last: it starts once the rest is made
-};
-
 file_bytes::~file_bytes() { unmap(); }
 
 file_bytes::file_bytes(file_bytes&& other) noexcept
@@ -308,8 +275,9 @@ file_bytes::file_bytes(file_bytes&& other) noexcept
       digest_(other.digest_),
       digest_known_(other.digest_known_),
       leased_(other.leased_),
-      digest_job_(std::move(other.digest_job_)) {
+      copied_(other.copied_) {
     other.leased_ = false;
+    other.copied_ = false;
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
@@ -329,8 +297,9 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     digest_ = other.digest_;
     digest_known_ = other.digest_known_;
     leased_ = other.leased_;
-    digest_job_ = std::move(other.digest_job_);
+    copied_ = other.copied_;
     other.leased_ = false;
+    other.copied_ = false;
     other.digest_known_ = false;
     other.map_ = nullptr;
     other.map_size_ = 0;
@@ -348,10 +317,9 @@ file_bytes& file_bytes::operator=(std::string bytes) {
 }
 
 void file_bytes::unmap() {
-    // The digest's thread reads through the descriptor closed below.
-    digest_job_.reset();
     // Closing the file ends its lease.
     leased_ = false;
+    copied_ = false;
     if (map_ != nullptr) {
         free_slot(slot_);
         ::munmap(map_, map_size_);
@@ -375,36 +343,32 @@ std::optional<std::int64_t> file_bytes::offset_of(std::string_view bytes) const 
     return static_cast<std::int64_t>(at - begin);
 }
 
-bool file_bytes::changed() const {
-    if (map_ == nullptr) return false;
-    if (slot_ >= 0 && slots[slot_].hit.load()) return true;
+input_change file_bytes::change() const {
+    if (map_ == nullptr) return input_change::none;
+    if (slot_ >= 0 && slots[slot_].hit.load()) return input_change::changed;
     struct stat now {};
-    if (::fstat(fd_, &now) != 0 || static_cast<std::uint64_t>(now.st_size) != map_size_) return true;
-    // No program has had the file open for writing since it was mapped:
+    if (::fstat(fd_, &now) != 0 || static_cast<std::uint64_t>(now.st_size) != map_size_)
+        return input_change::changed;
+    // No program has had the file open for writing since it was opened:
     // nothing can have changed it, whatever its times say.
-    if (leased_ && lease_held(fd_)) return false;
-    // One has (or the kernel could not say): the bytes decide, set against
-    // those the run read. A file touched, or opened for writing and left
-    // as it was, is unchanged; a write that put the times back is not.
-    const auto mapped = mapped_digest();
-    if (!mapped) return true;
-    const auto bytes_now = file_digest(fd_, map_size_);
-    return !bytes_now || *bytes_now != *mapped;
-}
-
-std::optional<std::uint64_t> file_bytes::mapped_digest() const {
-    if (digest_known_) return digest_;
-    if (!digest_job_) return std::nullopt;
-    const auto value = digest_job_->result();
-    if (value) {
-        digest_ = *value;
-        digest_known_ = true;
+    if (leased_ && lease_held(fd_)) return input_change::none;
+    // The run read its own copy: the file now is set against the bytes the
+    // copy was read as. A file touched, or opened for writing and left as
+    // it was, is unchanged; a write that put the times back is not, nor is
+    // one made while the copy was read and put back since, which left the
+    // copy unlike the file at any time after it.
+    if (copied_) {
+        const auto bytes_now = file_digest(fd_, map_size_);
+        return !bytes_now || *bytes_now != digest_ ? input_change::changed : input_change::none;
     }
-    return value;
+    // A large file mapped whole: its pages showed the run whatever the
+    // writer wrote, and no digest of them was set aside, so nothing tells
+    // whether a byte was written or put back. The open is what is known.
+    return input_change::opened_for_writing;
 }
 
 std::uint64_t file_bytes::digest() const {
-    if (!digest_known_ && !digest_job_ && map_ != nullptr && leased_ && lease_held(fd_)) {
+    if (!digest_known_ && map_ != nullptr && leased_ && lease_held(fd_)) {
         // A large leased file's digest was not taken when it was mapped: it
         // is read now, the bytes the run read while the lease holds.
         if (const auto now = file_digest(fd_, map_size_)) {
@@ -412,19 +376,17 @@ std::uint64_t file_bytes::digest() const {
             digest_known_ = true;
         }
     }
-    if (!digest_known_ && !mapped_digest()) {
-        // Not read whole from the file while the lease held (it was cut
-        // short or opened for writing meanwhile, and changed() says so):
-        // the bytes as they now map, which nothing sets a change against.
-        return bytes_digest(view());
-    }
+    // Not read whole from the file while the lease held (it was cut short
+    // or opened for writing meanwhile, and changed() says so): the bytes as
+    // they now map, which nothing sets a change against.
+    if (!digest_known_) return bytes_digest(view());
     return digest_;
 }
 
 bool file_bytes::read_past_end() const { return map_ != nullptr && slot_ >= 0 && slots[slot_].hit.load(); }
 
 bool file_bytes::lost_at(std::uint64_t offset) const {
-    if (map_ == nullptr) return false;
+    if (map_ == nullptr || copied_) return false;
     struct stat now {};
     return ::fstat(fd_, &now) != 0 || offset >= static_cast<std::uint64_t>(now.st_size);
 }
@@ -436,7 +398,41 @@ std::uint64_t bytes_digest(std::string_view bytes) {
 }
 
 void file_bytes::let_go() const {
-    if (map_ != nullptr) ::madvise(map_, map_size_, MADV_DONTNEED);
+    // A copy's pages are no file's: taken back, they would read as zeros.
+    if (map_ != nullptr && !copied_) ::madvise(map_, map_size_, MADV_DONTNEED);
+}
+
+// A file below the size that is mapped, or one no lease vouches for, is
+// read into the run's own memory: where no lease holds, a writer may change
+// its bytes and put them back between any two digests of it, and a mapping
+// would show the run the bytes in between. The reading is its digest; the
+// file is kept open, with its lease if it has one, to be set against the
+// copy at the end. The copy costs the process the file's size in memory
+// for the run.
+std::optional<file_bytes> file_bytes::copied(int fd, std::size_t size, std::string name, bool leased) {
+    void* copy = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (copy == MAP_FAILED) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const auto digest = file_digest(fd, size, static_cast<char*>(copy));
+    if (!digest) {
+        // Cut short while it was read.
+        ::munmap(copy, size);
+        ::close(fd);
+        return std::nullopt;
+    }
+    ::mprotect(copy, size, PROT_READ);
+    file_bytes bytes;
+    bytes.map_ = static_cast<char*>(copy);
+    bytes.map_size_ = size;
+    bytes.fd_ = fd;
+    bytes.name_ = std::move(name);
+    bytes.leased_ = leased;
+    bytes.copied_ = true;
+    bytes.digest_ = *digest;
+    bytes.digest_known_ = true;
+    return bytes;
 }
 
 std::optional<file_bytes> map_file(const fs::path& file) {
@@ -457,6 +453,8 @@ std::optional<file_bytes> map_file(const fs::path& file) {
         return std::nullopt;
     }
     const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > 0 && (!leased || size < mapped_from))
+        return file_bytes::copied(fd, size, file.filename().string(), leased);
     void* map = size == 0 ? MAP_FAILED : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (map == MAP_FAILED) {
         ::close(fd);
@@ -473,28 +471,15 @@ std::optional<file_bytes> map_file(const fs::path& file) {
     bytes.fd_ = fd;
     bytes.name_ = file.filename().string();
     bytes.slot_ = claim_slot(bytes.map_, size);
-    bytes.leased_ = leased;
-    // A digest of the bytes the run reads, for when the lease is broken,
-    // taken now: of a large leased file not at all (a break then counts as
-    // a change), of a smaller one beside the run, of a file that holds no
-    // lease before the run reads a byte of it.
-    if (leased && size >= undigested_from) return bytes;
-    if (leased && size >= digest_thread_size) {
-        bytes.digest_job_ = std::make_shared<file_bytes::digest_job>(fd, size);
-        return bytes;
-    }
-    const auto digest = file_digest(fd, size);
-    if (!digest) return std::nullopt;
-    if (!leased || lease_held(fd)) {
-        bytes.digest_ = *digest;
-        bytes.digest_known_ = true;
-    }
+    bytes.leased_ = true;
     return bytes;
 }
 
-std::string input_changed_message(std::string_view input_name, std::string_view output_name) {
+std::string input_changed_message(std::string_view input_name, std::string_view output_name,
+                                  input_change how) {
     const std::string named = input_name.empty() ? std::string() : " " + std::string(input_name);
-    return "The input file" + named + " was changed by another program while it was read; " +
+    const char* done = how == input_change::opened_for_writing ? " was opened for writing" : " was changed";
+    return "The input file" + named + done + " by another program while it was read; " +
            std::string(output_name) + " was not written.";
 }
 

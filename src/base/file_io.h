@@ -38,11 +38,22 @@ struct io_status {
 // The system's message for a failed file operation: `what` ("Unable to save
 // Preferences."), then after a CR "I/O Error Code : " and the status's code.
 std::string io_error_message(std::string_view what, const io_status& status);
-// What a writer says when an input it mapped was changed under it: nothing
+// What another program did to an input while a run read it, as far as
+// the run can tell.
+enum class input_change {
+    none,
+    changed,  // its bytes or its size are not those the run read
+    // It was opened for writing, and no digest can tell whether a byte of
+    // it was written.
+    opened_for_writing,
+};
+
+// What a writer says when an input it read was changed under it: nothing
 // built from the input is kept. The input is named (its last path
 // component; none for bytes made in memory): of a run over several files,
 // or a combine of many, the user must tell which one changed.
-std::string input_changed_message(std::string_view input_name, std::string_view output_name);
+std::string input_changed_message(std::string_view input_name, std::string_view output_name,
+                                  input_change how = input_change::changed);
 
 // The message for an output file that was not written: `what` ("Unable to
 // write x.pdf") with the code, except where a complete new file could not
@@ -56,10 +67,13 @@ std::string output_error_message(std::string_view what, const std::filesystem::p
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::string> read_file(const std::filesystem::path& file);
 
-// An input file's bytes, read-only. A regular file is mapped, not read: no
-// copy is made, no buffer is zero-filled, and pages a run never touches are
-// never read. Bytes handed over as a string (tests, generated input) are
-// held as they are. The file itself is never written.
+// An input file's bytes, read-only. A large regular file that holds a read
+// lease (see changed()) is mapped, not read: no copy is made, no buffer is
+// zero-filled, and pages a run never touches are never read. A smaller one,
+// and one that holds no lease, is read whole into memory before the run
+// reads a byte of it, so that what the run reads cannot change under it.
+// Bytes handed over as a string (tests, generated input) are held as they
+// are. The file itself is never written.
 //
 // Should another program cut the file short while it is mapped, a read past
 // its new end does not kill the process: the missing page reads as zeros and
@@ -91,30 +105,37 @@ public:
     std::size_t find(std::string_view text, std::size_t from = 0) const { return view().find(text, from); }
 
     // The open file behind a mapping, for copying ranges of it file to file;
-    // -1 for bytes held in memory.
-    int descriptor() const { return fd_; }
+    // -1 for bytes held in memory, a file's copy among them.
+    int descriptor() const { return copied_ ? -1 : fd_; }
+    // Whether the bytes are the file's own pages, which show what another
+    // program writes into it while the run reads them; a copy does not.
+    bool follows_file() const { return map_ != nullptr && !copied_; }
     // The name of the file the bytes were read from (its last path
     // component), for a message that names it; empty for bytes made in
     // memory.
     const std::string& name() const { return name_; }
     // Whether `bytes` is a view into these bytes; its offset then.
     std::optional<std::int64_t> offset_of(std::string_view bytes) const;
-    // Another program changed the file while it was mapped (cut it short,
-    // extended it, or wrote other bytes into it, by a write or through a
-    // shared mapping, whatever times it left): what was read of it may
-    // hold zeros or a mixture of old and new bytes. A file touched (both
-    // its times set) is unchanged. On a local file system the file holds a
-    // read lease, which the kernel grants only while no program has it
-    // open for writing and breaks when one opens it so: while the lease
-    // holds the file is known unchanged without reading it a second time.
-    // Once it is broken, or where no lease could be had, the bytes decide:
-    // a digest of them now, set against one taken while nothing could
-    // have written them (a large file's not at all: a broken lease is then
-    // a change). The file's time decides nothing.
-    bool changed() const;
+    // Another program changed the file while the run read it (cut it
+    // short, extended it, or wrote other bytes into it, by a write or
+    // through a shared mapping, whatever times it left): what was read of
+    // a mapping may hold zeros or a mixture of old and new bytes, and a
+    // copy is not the file. A file touched (both its times set) is
+    // unchanged. On a local file system the file holds a read lease, which
+    // the kernel grants only while no program has it open for writing and
+    // breaks when one opens it so: while the lease holds the file is known
+    // unchanged without reading it a second time. Once it is broken, or
+    // where none could be had (a file open for writing, another user's, one
+    // on a network or user-space file system), a file read into memory is
+    // read again and set against its copy; of a large mapped file no digest
+    // was set aside and the run is refused for the open. The file's time
+    // decides nothing.
+    bool changed() const { return change() != input_change::none; }
+    // What changed() found, for the message that tells the user.
+    input_change change() const;
     // A digest of the bytes, cheap to make, the same for the same bytes: of
-    // a mapped file, of its bytes when it was mapped (or, of a large file,
-    // when first asked: the same bytes while changed() says false).
+    // a file read into memory, of its copy; of a mapped file, of its bytes
+    // when first asked (the same bytes while changed() says false).
     std::uint64_t digest() const;
     // Whether a read of the mapping met the end of a file another program
     // cut short: a page of zeros stands where its bytes were.
@@ -134,13 +155,10 @@ public:
 private:
     // Closes the mapping and its file, or drops the bytes held.
     void unmap();
-    // The digest of the bytes as they were mapped, taken on a thread of its
-    // own while the run reads them; waits for it. Nullopt when none was
-    // taken while the lease held, or the file could not be read whole
-    // (another program cut it short meanwhile).
-    std::optional<std::uint64_t> mapped_digest() const;
-
-    struct digest_job;
+    // The bytes of the open file `fd` of `size` bytes, read into memory;
+    // nullopt when they cannot all be read. Takes the descriptor, and
+    // `leased` says whether it holds a read lease.
+    static std::optional<file_bytes> copied(int fd, std::size_t size, std::string name, bool leased);
 
     std::string held_;
     std::string name_;
@@ -150,16 +168,18 @@ private:
     int slot_ = -1;  // the mapping's place in the table the bus-error handler reads
     mutable std::uint64_t digest_ = 0;
     mutable bool digest_known_ = false;  // digest_ holds the bytes the run reads
-    // The file holds a read lease, taken before it was mapped (see changed()).
+    // The file holds a read lease, taken before it was read (see changed()).
     bool leased_ = false;
-    mutable std::shared_ptr<digest_job> digest_job_;  // shared: its type is whole only in the source
+    // map_ holds a copy of the file read into memory, not its pages.
+    bool copied_ = false;
 };
 
 // The digest file_bytes::digest gives for `bytes`.
 std::uint64_t bytes_digest(std::string_view bytes);
 
-// The bytes of a regular file, mapped; an empty file and a file that cannot
-// be mapped are read into memory instead. nullopt when it cannot be opened
+// The bytes of a regular file, mapped or read into memory as file_bytes
+// says; an empty file and a file that cannot be mapped are read into memory
+// too. nullopt when it cannot be opened
 // or read.
 std::optional<file_bytes> map_file(const std::filesystem::path& file);
 

@@ -51,7 +51,7 @@ public:
     pdf::unprintable_characters* unprintable() override { return &unprintable_; }
 
     const pdf::reader_state& reader() const { return reader_; }
-    bool input_changed_while_read() const override { return reader_.mb.changed(); }
+    base::input_change input_change_while_read() const override { return reader_.mb.change(); }
 
 protected:
     reader_engine(app_state& state, pdf::reader_options options);

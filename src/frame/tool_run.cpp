@@ -168,10 +168,13 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
                 }
             }
         }
-        if (read && pages_named && engine.input_changed_while_read()) {
+        const base::input_change change =
+            read && pages_named ? engine.input_change_while_read() : base::input_change::none;
+        if (change != base::input_change::none) {
             const std::string suffix = engine.output_suffix(tool);
             const fs::path named = suffix.empty() ? pdf_in : output_name(pdf_in, suffix);
-            user.message(base::input_changed_message(pdf_in.filename().string(), named.filename().string()));
+            user.message(
+                base::input_changed_message(pdf_in.filename().string(), named.filename().string(), change));
         } else if (read && pages_named && engine.check_file(user)) {
             const std::string suffix = engine.output_suffix(tool);
             const fs::path pdf_out = suffix.empty() ? fs::path() : output_name(pdf_in, suffix);

@@ -144,7 +144,7 @@ public:
     // another program while it was read: asked before check_file, whose
     // verdict on pages read again from a cut file would name the cut's
     // damage (a page of no size) rather than the change.
-    virtual bool input_changed_while_read() const { return false; }
+    virtual base::input_change input_change_while_read() const { return base::input_change::none; }
     // Asked after each file: whether the file ended the whole run (the
     // user declined to go on): no end-of-file step, no later file, nothing
     // after the last file.

@@ -13,6 +13,18 @@
 namespace orvane {
 namespace {
 
+// A file opened for reading, as a mapped input's descriptor is: the source
+// of the ranges copied file to file.
+struct open_input {
+    explicit open_input(const std::filesystem::path& file) : fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~open_input() {
+        if (fd >= 0) ::close(fd);
+    }
+    open_input(const open_input&) = delete;
+    open_input& operator=(const open_input&) = delete;
+    int fd;
+};
+
 std::size_t files_in(const std::filesystem::path& dir) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
@@ -155,16 +167,16 @@ TEST(AtomicOutput, CopyRangeCopiesFileToFileInPlace) {
     std::string source(300 * 1024, '\0');
     for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 7 + i / 251);
     test::write_bytes(dir / "in.bin", source);
-    const auto mapped = base::map_file(dir / "in.bin");
-    ASSERT_TRUE(mapped && mapped->descriptor() >= 0);
-    const std::string_view range = mapped->view().substr(1000, 200 * 1024);
+    const open_input input(dir / "in.bin");
+    ASSERT_GE(input.fd, 0);
+    const std::string_view range = std::string_view(source).substr(1000, 200 * 1024);
 
     for (const auto way : range_copies) {
         SCOPED_TRACE(static_cast<int>(way));
         base::atomic_output out(dir / "out.bin");
         out.copy_ranges_by(way);
         out.write("head");
-        out.copy_range(range, mapped->descriptor(), 1000);
+        out.copy_range(range, input.fd, 1000);
         out.write("mid");
         out.copy_range("plain", -1, 0);
         EXPECT_EQ(out.position(), static_cast<std::int64_t>(4 + range.size() + 3 + 5));
@@ -179,14 +191,14 @@ TEST(AtomicOutput, CopyRangeCopiesFileToFileInPlace) {
 TEST(AtomicOutput, CopyRangePastTheSourceEndFails) {
     test::temp_folder dir;
     test::write_bytes(dir / "in.bin", std::string(4096, 'a'));
-    const auto mapped = base::map_file(dir / "in.bin");
-    ASSERT_TRUE(mapped);
+    const open_input input(dir / "in.bin");
+    ASSERT_GE(input.fd, 0);
     const std::string longer(8192, 'a');
     for (const auto way : range_copies) {
         SCOPED_TRACE(static_cast<int>(way));
         base::atomic_output out(dir / "out.bin");
         out.copy_ranges_by(way);
-        out.copy_range(longer, mapped->descriptor(), 0);
+        out.copy_range(longer, input.fd, 0);
         EXPECT_FALSE(out.ok());
         EXPECT_FALSE(out.commit().ok);
         EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.bin"});
@@ -202,8 +214,8 @@ TEST(AtomicOutput, CopyRangesLongerThanThePipeArriveWholeInOrder) {
     std::string source((5u << 20) + 333, '\0');
     for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 13 + i / 4093);
     test::write_bytes(dir / "in.bin", source);
-    const auto mapped = base::map_file(dir / "in.bin");
-    ASSERT_TRUE(mapped && mapped->descriptor() >= 0);
+    const open_input input(dir / "in.bin");
+    ASSERT_GE(input.fd, 0);
 
     struct range {
         std::size_t offset, size;
@@ -226,7 +238,7 @@ TEST(AtomicOutput, CopyRangesLongerThanThePipeArriveWholeInOrder) {
             if (r.offset == 8192)
                 header.append((4096 - (expected.size() + header.size()) % 4096) % 4096, ' ');
             out.write(header);
-            out.copy_range(mapped->view().substr(r.offset, r.size), mapped->descriptor(),
+            out.copy_range(std::string_view(source).substr(r.offset, r.size), input.fd,
                            static_cast<std::int64_t>(r.offset));
             expected += header + source.substr(r.offset, r.size);
         }

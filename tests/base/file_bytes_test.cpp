@@ -1,6 +1,7 @@
-// Input files mapped read-only: the bytes as the file holds them, views that
-// survive a move, an empty or missing file, and a file cut short while
-// mapped, whose lost pages read as zeros and which then reports a change.
+// Input files mapped read-only or read into memory: the bytes as the file
+// holds them, views that survive a move, an empty or missing file, and a
+// file cut short while mapped, whose lost pages read as zeros and which
+// then reports a change.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -13,29 +14,39 @@
 namespace orvane {
 namespace {
 
-TEST(MapFile, GivesTheFileBytesAndKnowsItsViews) {
-    test::temp_folder t;
-    const std::string data = "%PDF-1.4\n" + std::string(100000, 'q') + "%%EOF";
-    test::write_bytes(t / "in.pdf", data);
-    auto mapped = base::map_file(t / "in.pdf");
-    ASSERT_TRUE(mapped);
-    EXPECT_GE(mapped->descriptor(), 0);
-    EXPECT_EQ(mapped->view(), data);
-    EXPECT_EQ(mapped->compare(0, 4, "%PDF"), 0);
-    EXPECT_FALSE(mapped->changed());
-    const std::string_view inner = mapped->view().substr(9, 50);
-    EXPECT_EQ(mapped->offset_of(inner), 9);
-    EXPECT_FALSE(mapped->offset_of(std::string_view(data).substr(9, 50)));
+// The size from which a leased file is mapped; a smaller one is read into
+// memory.
+constexpr std::size_t mapped_from = std::size_t{32} << 20;
 
-    base::file_bytes moved = std::move(*mapped);
-    EXPECT_EQ(moved.view(), data);
-    EXPECT_EQ(moved.offset_of(inner), 9);  // the mapping itself did not move
-    EXPECT_TRUE(mapped->empty());
+TEST(MapFile, GivesTheFileBytesAndKnowsItsViews) {
+    for (const std::size_t size : {std::size_t{100000}, mapped_from}) {
+        SCOPED_TRACE(size);
+        test::temp_folder t;
+        const std::string data = "%PDF-1.4\n" + std::string(size, 'q') + "%%EOF";
+        test::write_bytes(t / "in.pdf", data);
+        auto mapped = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(mapped);
+        // Only a mapping has a file to copy ranges from: a copy in memory is
+        // not the file, which may change under it.
+        EXPECT_EQ(mapped->descriptor() >= 0, size >= mapped_from);
+        EXPECT_EQ(mapped->follows_file(), size >= mapped_from);
+        EXPECT_EQ(mapped->view(), data);
+        EXPECT_EQ(mapped->compare(0, 4, "%PDF"), 0);
+        EXPECT_FALSE(mapped->changed());
+        const std::string_view inner = mapped->view().substr(9, 50);
+        EXPECT_EQ(mapped->offset_of(inner), 9);
+        EXPECT_FALSE(mapped->offset_of(std::string_view(data).substr(9, 50)));
+
+        base::file_bytes moved = std::move(*mapped);
+        EXPECT_EQ(moved.view(), data);
+        EXPECT_EQ(moved.offset_of(inner), 9);  // the mapping itself did not move
+        EXPECT_TRUE(mapped->empty());
+    }
 }
 
 TEST(MapFile, BytesLetGoOfReadTheSameAgain) {
     test::temp_folder t;
-    std::string data(300000, '\0');
+    std::string data(mapped_from + 300000, '\0');
     for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<char>((k * 7 + k / 4096) & 0xff);
     test::write_bytes(t / "in.pdf", data);
     const auto mapped = base::map_file(t / "in.pdf");
@@ -70,9 +81,9 @@ TEST(MapFile, EmptyMissingAndHeldBytes) {
 TEST(MapFile, AFileCutShortReadsZerosAndReportsTheChange) {
     test::temp_folder t;
     const long page = ::sysconf(_SC_PAGESIZE);
-    test::write_bytes(t / "in.pdf", std::string(static_cast<std::size_t>(page) * 8, 'x'));
+    test::write_bytes(t / "in.pdf", std::string(mapped_from, 'x'));
     const auto mapped = base::map_file(t / "in.pdf");
-    ASSERT_TRUE(mapped);
+    ASSERT_TRUE(mapped && mapped->follows_file());
     std::filesystem::resize_file(t / "in.pdf", static_cast<std::uintmax_t>(page) * 2);
     EXPECT_TRUE(mapped->changed());
     const std::string_view bytes = mapped->view();
@@ -80,6 +91,63 @@ TEST(MapFile, AFileCutShortReadsZerosAndReportsTheChange) {
     // Past the new end: a bus error the mapping absorbs.
     EXPECT_EQ(bytes[static_cast<std::size_t>(page) * 5 + 3], '\0');
     EXPECT_TRUE(mapped->changed());
+}
+
+// A smaller file, read into memory, keeps the bytes it was read as when the
+// file is cut short, and reports the change.
+TEST(MapFile, AFileReadIntoMemoryKeepsItsBytesWhenCutShortAndReportsTheChange) {
+    test::temp_folder t;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const std::string data(static_cast<std::size_t>(page) * 8, 'x');
+    test::write_bytes(t / "in.pdf", data);
+    const auto read = base::map_file(t / "in.pdf");
+    ASSERT_TRUE(read && !read->follows_file());
+    std::filesystem::resize_file(t / "in.pdf", static_cast<std::uintmax_t>(page) * 2);
+    EXPECT_EQ(read->view(), data);
+    EXPECT_FALSE(read->read_past_end());
+    EXPECT_TRUE(read->changed());
+}
+
+// A file no lease can be had on (held open for writing by another program)
+// is read into memory, small or large: a write into the file leaves the
+// bytes the run reads as they were, and is a change until it is put back.
+TEST(MapFile, AFileNoLeaseCanBeHadOnIsReadIntoMemory) {
+    for (const std::size_t size : {std::size_t{100000}, mapped_from}) {
+        SCOPED_TRACE(size);
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", std::string(size, 'x'));
+        const int writer = ::open((t / "in.pdf").c_str(), O_WRONLY);
+        ASSERT_GE(writer, 0);
+        const auto read = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(read->follows_file());
+        EXPECT_EQ(read->descriptor(), -1);
+        EXPECT_FALSE(read->changed());
+        ASSERT_EQ(::pwrite(writer, "y", 1, 5000), 1);
+        EXPECT_EQ((*read)[5000], 'x');
+        EXPECT_EQ(read->change(), base::input_change::changed);
+        ASSERT_EQ(::pwrite(writer, "x", 1, 5000), 1);
+        EXPECT_FALSE(read->changed());
+        EXPECT_EQ(read->digest(), base::file_bytes(std::string(size, 'x')).digest());
+        ::close(writer);
+    }
+}
+
+// A large leased file opened for writing and left as it was cannot be told
+// unchanged (no digest of it was set aside): the open is what it reports.
+TEST(MapFile, ALargeMappedFileOpenedForWritingReportsTheOpen) {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", std::string(mapped_from, 'x'));
+    const auto mapped = base::map_file(t / "in.pdf");
+    ASSERT_TRUE(mapped && mapped->follows_file());
+    EXPECT_EQ(mapped->change(), base::input_change::none);
+    const int writer = ::open((t / "in.pdf").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ::close(writer);
+    EXPECT_EQ(mapped->change(), base::input_change::opened_for_writing);
+    EXPECT_EQ(base::input_changed_message("big.pdf", "big_rotated.pdf", mapped->change()),
+              "The input file big.pdf was opened for writing by another program while it was read; "
+              "big_rotated.pdf was not written.");
 }
 
 // A file touched (both its times set, as touch and sync clients set them)

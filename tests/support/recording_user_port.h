@@ -42,13 +42,20 @@ public:
 };
 
 // A recording port that does `then` once, when the run first moves its
-// progress bar past the start: the source is mapped and being read.
+// progress bar past the start: the source is mapped and being read; and
+// `later` once, at the first caption the run shows after that (the
+// copy-writer's cross-reference table: every page read and written, the
+// output not yet kept).
 class hooked_user_port final : public base::user_port {
 public:
-    explicit hooked_user_port(std::function<void()> then) : then_(std::move(then)) {}
+    explicit hooked_user_port(std::function<void()> then, std::function<void()> later = nullptr)
+        : then_(std::move(then)), later_(std::move(later)) {}
     void message(std::string_view text) override { recorded.message(text); }
     bool question(std::string_view text) override { return recorded.question(text); }
-    void set_caption(std::string_view text) override { recorded.set_caption(text); }
+    void set_caption(std::string_view text) override {
+        recorded.set_caption(text);
+        if (!then_ && later_) std::exchange(later_, nullptr)();
+    }
     void set_file_name(std::string_view text) override { recorded.set_file_name(text); }
     void set_progress_maximum(int maximum) override { recorded.set_progress_maximum(maximum); }
     void set_progress_value(int value) override {
@@ -62,6 +69,7 @@ public:
 
 private:
     std::function<void()> then_;
+    std::function<void()> later_;
 };
 
 }  // namespace orvane::test

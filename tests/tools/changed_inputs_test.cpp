@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -49,30 +51,89 @@ std::string trimmed(std::string text) {
     return text.substr(from);
 }
 
+// Runs `run` in a child process as a user who neither owns the source nor
+// may lease another's file (nobody), as a shop's shared folder is read: the
+// outcome comes back through a pipe, and a failure the child met is told.
+void run_as_other_user(const fs::path& folder, const fs::path& in, outcome& o,
+                       const std::function<void(outcome&)>& run) {
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(in, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ends[0]);
+        constexpr uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(2);
+        outcome child_outcome;
+        run(child_outcome);
+        std::string said(1, child_outcome.ok ? '1' : '0');
+        said += ::testing::Test::HasFailure() ? '1' : '0';
+        for (const std::string& m : child_outcome.messages) said += m + '\0';
+        for (std::size_t at = 0; at < said.size();) {
+            const ssize_t put = ::write(ends[1], said.data() + at, said.size() - at);
+            if (put <= 0) ::_exit(3);
+            at += static_cast<std::size_t>(put);
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, buffer + got);
+    ::close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said[1], '0') << "the run as another user failed a check";
+    o.ok = said[0] == '1';
+    for (std::size_t at = 2; at < said.size();) {
+        const std::size_t end = said.find('\0', at);
+        o.messages.push_back(said.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
 // Step `word` on a source of `bytes`, `change` done to the source while the
-// step reads it; with the settings it writes an output with, unless
-// `settings` names others.
+// step reads it and `later` at the next caption the step shows; with the
+// settings it writes an output with, unless `settings` names others; run by
+// a user who does not own the source where `other_user` says so.
 outcome run_changed(const std::string& word, const std::string& bytes,
                     const std::function<void(const fs::path&)>& change, const std::string* settings = nullptr,
-                    const std::function<void(const fs::path&)>& before = nullptr) {
+                    const std::function<void(const fs::path&)>& before = nullptr,
+                    const std::function<void(const fs::path&)>& later = nullptr, bool other_user = false) {
     test::temp_folder dir;
     const fs::path in = dir / "job.pdf";
     test::write_bytes(in, bytes);
     if (before) before(in);
-    std::chrono::steady_clock::time_point changed;
-    test::hooked_user_port user([&] {
-        change(in);
-        changed = std::chrono::steady_clock::now();
-    });
-    user.recorded.answers = std::deque<bool>(8, true);
-    const auto written = test::writing_settings();
-    const auto line = written.find(word);
-    const std::string used = settings ? *settings : line == written.end() ? "" : line->second;
-    const auto run = scripts::run_step_on_each(tools::builtin_tools(), word, used, {in}, user);
+    const auto step = [&](outcome& o) {
+        std::chrono::steady_clock::time_point changed;
+        test::hooked_user_port user(
+            [&] {
+                change(in);
+                changed = std::chrono::steady_clock::now();
+            },
+            later ? std::function<void()>([&] { later(in); }) : nullptr);
+        user.recorded.answers = std::deque<bool>(8, true);
+        const auto written = test::writing_settings();
+        const auto line = written.find(word);
+        const std::string used = settings ? *settings : line == written.end() ? "" : line->second;
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), word, used, {in}, user);
+        o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count();
+        o.ok = run.error.empty() && !run.reports.empty() && run.reports.front().ok;
+        o.messages = user.recorded.messages;
+    };
     outcome o;
-    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count();
-    o.ok = run.error.empty() && !run.reports.empty() && run.reports.front().ok;
-    o.messages = user.recorded.messages;
+    if (other_user) {
+        run_as_other_user(dir.path(), in, o, step);
+    } else {
+        step(o);
+    }
     for (const auto& e : fs::directory_iterator(dir.path()))
         if (e.path().filename() != "job.pdf") o.outputs.push_back(e.path().filename().string());
     if (!o.outputs.empty()) {
@@ -277,12 +338,13 @@ std::vector<std::size_t> value_offsets(const std::string& bytes) {
             bytes.rfind("(Last " + std::string(old_value)) + 6};
 }
 
-void write_at(const fs::path& in, const std::vector<std::size_t>& offsets) {
+void write_at(const fs::path& in, const std::vector<std::size_t>& offsets,
+              std::string_view value = new_value) {
     const int fd = ::open(in.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     for (const std::size_t at : offsets)
-        ASSERT_EQ(::pwrite(fd, new_value.data(), new_value.size(), static_cast<off_t>(at)),
-                  static_cast<ssize_t>(new_value.size()));
+        ASSERT_EQ(::pwrite(fd, value.data(), value.size(), static_cast<off_t>(at)),
+                  static_cast<ssize_t>(value.size()));
     ::close(fd);
 }
 
@@ -303,24 +365,54 @@ struct shared_map {
     void write(const std::vector<std::size_t>& offsets) {
         for (const std::size_t at : offsets) std::memcpy(bytes + at, new_value.data(), new_value.size());
     }
+    // Or the file merely held open for writing, as an editor holds it.
+    int writing = -1;
+    void open_for_writing(const fs::path& in) {
+        writing = ::open(in.c_str(), O_WRONLY);
+        ASSERT_GE(writing, 0);
+    }
     ~shared_map() {
         if (bytes != nullptr) ::munmap(bytes, size);
+        if (writing >= 0) ::close(writing);
     }
 };
 
+using change_step = std::function<void(const fs::path&, const std::vector<std::size_t>&, shared_map&)>;
+
 struct change_case {
     const char* name;
-    std::function<void(const fs::path&, const std::vector<std::size_t>&, shared_map&)> before;
-    std::function<void(const fs::path&, const std::vector<std::size_t>&, shared_map&)> change;
+    change_step before;
+    change_step change;
+    // Done once every page is read and written, before the output is kept.
+    change_step later = nullptr;
+    // Run by a user who neither owns the source nor may lease it.
+    bool other_user = false;
+    // What a refusal says was done to the source, where only one thing is
+    // true; either, where both are.
+    const char* refused_as = nullptr;
+    // Written below the size from which no digest of a leased source is
+    // read (32 MB), refused from it on: a file opened for writing and left
+    // as it was, which only a digest tells unchanged.
+    bool only_a_digest_tells = false;
+    // Read into the run's own memory whatever its size (no lease vouches
+    // for it) and put back before the end: written, from the bytes first
+    // read.
+    bool written = false;
 };
 
-// A source of 2, 20 or 70 MB changed by another program at a known point
-// of the run (its progress past the start: the source read up to there):
+// A source of 1, 17, 33 or 70 MB (either side of the size from which a
+// leased source is mapped, not read into memory) changed by another
+// program at a known point of the run (its progress past the start: the
+// source read up to there):
 // written in place, through a shared mapping made during the run or
-// before it, written with its times put back, appended to, cut short. The
-// run refuses it, naming it and writing nothing, or writes an output
-// wholly from the bytes it first read: the first and the last page show
-// the old value, as poppler reads them. Unchanged, it is written.
+// before it, written with its times put back, appended to, cut short,
+// opened for writing and touched, written in place and put back before the
+// run ends; and sources the run cannot lease (held open for writing from
+// before the run, another user's), written and put back.
+// The run refuses it, naming it and what was done to it and writing
+// nothing, or writes an output wholly from the bytes it first read: the
+// first and the last page show the old value, as poppler reads them.
+// Unchanged, it is written.
 TEST(changed_inputs, no_output_mixes_bytes_another_program_changed_while_the_source_was_read) {
     const std::vector<change_case> cases = {
         {"unchanged", nullptr, nullptr},
@@ -345,21 +437,53 @@ TEST(changed_inputs, no_output_mixes_bytes_another_program_changed_while_the_sou
         {"appended to", nullptr,
          [](const fs::path& in, const auto&, shared_map&) {
              std::ofstream(in, std::ios::binary | std::ios::app) << "% appended\n";
-         }},
+         },
+         nullptr, false, "changed"},
         {"cut short", nullptr,
+         [](const fs::path& in, const auto&, shared_map&) { fs::resize_file(in, fs::file_size(in) * 2 / 3); },
+         nullptr, false, "changed"},
+        // Opened for writing and left as it was: a large file, whose bytes
+        // no digest set aside, is refused for the open, and says so.
+        {"opened for writing and touched", nullptr,
          [](const fs::path& in, const auto&, shared_map&) {
-             fs::resize_file(in, fs::file_size(in) * 2 / 3);
-         }},
+             const int fd = ::open(in.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::futimens(fd, nullptr), 0);
+             ::close(fd);
+         },
+         nullptr, false, "opened for writing", true},
+        // Leased, the lease broken by the write, and put back before the
+        // run ends: the file at the end is the file at the start.
+        {"written in place and put back", nullptr,
+         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at); },
+         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at, old_value); }},
+        // Sources the run cannot lease, changed while it reads them and put
+        // back before it ends: a digest of the file at the start and one at
+        // the end are alike, so only bytes that cannot change under the run
+        // keep the new value out of the output.
+        {"held open for writing from before the run, written and put back",
+         [](const fs::path& in, const auto&, shared_map& m) { m.open_for_writing(in); },
+         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at); },
+         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at, old_value); }, false, nullptr,
+         false, true},
+        {"another user's, written and put back", nullptr,
+         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at); },
+         [](const fs::path& in, const auto& at, shared_map&) { write_at(in, at, old_value); }, true, nullptr,
+         false, true},
     };
-    for (const std::size_t megabytes : {2, 20, 70}) {
+    for (const std::size_t megabytes : {1, 17, 33, 70}) {
         const std::string source = valued_source(megabytes << 20);
         const std::vector<std::size_t> offsets = value_offsets(source);
         // The library layer's reading of a source is the copy-writer's:
         // one size of it shows it guarded as well, and keeps the test short.
         for (const std::string word : {"rotate", "combine"}) {
-            if (word == "combine" && megabytes != 20) continue;
+            if (word == "combine" && megabytes != 17) continue;
             for (const change_case& c : cases) {
                 SCOPED_TRACE(std::to_string(megabytes) + " MB, " + word + ", " + c.name);
+                // Only root can run a step as another user. The library
+                // layer shows no caption between its last page and its
+                // output's check, so nothing is put back there.
+                if ((c.other_user && ::geteuid() != 0) || (c.later && word == "combine")) continue;
                 shared_map held;
                 const outcome o = run_changed(
                     word, source,
@@ -369,15 +493,24 @@ TEST(changed_inputs, no_output_mixes_bytes_another_program_changed_while_the_sou
                     nullptr,
                     [&](const fs::path& in) {
                         if (c.before) c.before(in, offsets, held);
-                    });
+                    },
+                    [&](const fs::path& in) {
+                        if (c.later) c.later(in, offsets, held);
+                    },
+                    c.other_user);
                 std::string said;
                 for (const std::string& m : o.messages) said += "[" + m + "]";
+                if (c.only_a_digest_tells) EXPECT_EQ(o.ok, megabytes < 32) << said;
+                if (c.written) EXPECT_TRUE(o.ok) << said;
                 if (!o.ok) {
                     ASSERT_FALSE(o.messages.empty());
                     const std::string& refusal = o.messages.front();
-                    EXPECT_TRUE(refusal.starts_with(
-                        "The input file job.pdf was changed by another program while it was read; "))
-                        << said;
+                    const auto says = [&](std::string_view done) {
+                        return (c.refused_as == nullptr || done == c.refused_as) &&
+                               refusal.starts_with("The input file job.pdf was " + std::string(done) +
+                                                   " by another program while it was read; ");
+                    };
+                    EXPECT_TRUE(says("changed") || says("opened for writing")) << said;
                     EXPECT_TRUE(refusal.ends_with(" was not written.")) << said;
                     EXPECT_TRUE(o.outputs.empty());
                     EXPECT_TRUE(c.change) << said;

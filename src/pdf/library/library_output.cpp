@@ -322,9 +322,9 @@ std::optional<std::string> library_output::write(std::int64_t catalog, std::opti
     // A mapped source changed during the run has given zeros or new bytes
     // for what was read of it; nothing built from it is kept.
     for (const reader_state* source : sources_)
-        if (source->mb.changed()) {
+        if (const base::input_change change = source->mb.change(); change != base::input_change::none) {
             file_->abandon();
-            return base::input_changed_message(source->mb.name(), name_);
+            return base::input_changed_message(source->mb.name(), name_, change);
         }
     const base::io_status status = file_->commit();
     if (!status.ok) return base::io_error_message("Unable to write " + name_ + ".", status);

@@ -602,7 +602,10 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
     // changed under the run gives no word of what it lost, whichever
     // lookup meets the change first.
     if (state.source_cut) return {};
-    if (state.mb.changed()) {
+    // A copy read into memory loses nothing to a change: what it lacks, the
+    // file lacked when it was read, and the writer sets the file against
+    // it before it keeps an output.
+    if (state.mb.follows_file() && state.mb.changed()) {
         state.source_cut = true;
         return {};
     }

@@ -304,9 +304,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     // A mapped input cut short during the run has given zeros for what was
     // lost; nothing built from it is kept.
-    if (state.mb.changed()) {
+    if (const base::input_change change = state.mb.change(); change != base::input_change::none) {
         file.abandon();
-        return fail(base::input_changed_message(state.mb.name(), pdf_out.filename().string()));
+        return fail(base::input_changed_message(state.mb.name(), pdf_out.filename().string(), change));
     }
     if (file.ok() && options.before_commit) {
         if (auto message = options.before_commit()) {

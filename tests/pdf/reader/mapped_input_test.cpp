@@ -1,7 +1,8 @@
-// The copy-writer on a mapped input: large unchanged objects are copied
-// file to file and the output is the same as from the bytes held in memory;
-// the input is never written; an input cut short during the run leaves no
-// output and says why.
+// The copy-writer on an input file, read into memory or (from 32 MB on)
+// mapped: a mapped input's large unchanged objects are copied file to file,
+// and the output is the same as from the bytes held in memory; the input is
+// never written; an input cut short during the run leaves no output and
+// says why.
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -41,6 +42,13 @@ std::string image_pages(int pages, std::size_t image_bytes) {
     return test::classic_pdf(objects, 1);
 }
 
+// The image size of a small source, read into memory, and of a large one
+// (6 pages of it over 32 MB), mapped.
+constexpr std::size_t read_image = 200 * 1024;
+constexpr std::size_t mapped_image = std::size_t{6} << 20;
+// Whether an input of pages drawing images of `image_bytes` is mapped.
+bool mapped_source(std::size_t image_bytes) { return image_bytes == mapped_image; }
+
 struct outcome {
     bool written = false;
     std::vector<std::string> messages;
@@ -71,23 +79,27 @@ outcome impose(base::file_bytes bytes, const std::filesystem::path& out,
 }
 
 TEST(MappedInput, WritesWhatTheHeldBytesWriteAndLeavesTheInputAlone) {
-    test::temp_folder dir;
-    const std::string file = image_pages(6, 200 * 1024);
-    test::write_bytes(dir / "in.pdf", file);
-    auto mapped = base::map_file(dir / "in.pdf");
-    ASSERT_TRUE(mapped && mapped->descriptor() >= 0);
-    ASSERT_TRUE(impose(std::move(*mapped), dir / "mapped.pdf").written);
-    ASSERT_TRUE(impose(base::file_bytes(file), dir / "held.pdf").written);
-    EXPECT_TRUE(test::read_bytes(dir / "mapped.pdf") == test::read_bytes(dir / "held.pdf"));
-    EXPECT_TRUE(test::read_bytes(dir / "in.pdf") == file);
-    EXPECT_QPDF_CHECK_OK(dir / "mapped.pdf");
+    for (const std::size_t image : {read_image, mapped_image}) {
+        SCOPED_TRACE(image);
+        test::temp_folder dir;
+        const std::string file = image_pages(6, image);
+        test::write_bytes(dir / "in.pdf", file);
+        auto mapped = base::map_file(dir / "in.pdf");
+        // Only a mapping has a file to copy ranges from.
+        ASSERT_TRUE(mapped && (mapped->descriptor() >= 0) == mapped_source(image));
+        ASSERT_TRUE(impose(std::move(*mapped), dir / "mapped.pdf").written);
+        ASSERT_TRUE(impose(base::file_bytes(file), dir / "held.pdf").written);
+        EXPECT_TRUE(test::read_bytes(dir / "mapped.pdf") == test::read_bytes(dir / "held.pdf"));
+        EXPECT_TRUE(test::read_bytes(dir / "in.pdf") == file);
+        EXPECT_QPDF_CHECK_OK(dir / "mapped.pdf");
+    }
 }
 
 // Held in memory, the output of a mapped input takes the large objects'
 // bytes that a file would take file to file.
 TEST(MappedInput, AnOutputHeldInMemoryTakesWhatTheFileTakes) {
     test::temp_folder dir;
-    const std::string file = image_pages(3, 200 * 1024);
+    const std::string file = image_pages(6, mapped_image);
     test::write_bytes(dir / "in.pdf", file);
     auto mapped = base::map_file(dir / "in.pdf");
     ASSERT_TRUE(mapped && mapped->descriptor() >= 0);
@@ -100,43 +112,47 @@ TEST(MappedInput, AnOutputHeldInMemoryTakesWhatTheFileTakes) {
 
 // Pages let go of come back from the file as they are read again: the
 // output is the one the held bytes give, however often they go (every
-// lookup, every few, or never where the file is no longer than the
-// reader's own window).
+// lookup, every few, or once a window of the reader's own). A file read
+// into memory keeps its pages whatever is let go.
 TEST(MappedInput, PagesLetGoOfAreReadAgainFromTheFile) {
-    test::temp_folder dir;
-    const std::string file = image_pages(6, 200 * 1024);
-    test::write_bytes(dir / "in.pdf", file);
-    ASSERT_TRUE(impose(base::file_bytes(file), dir / "held.pdf").written);
-    ASSERT_GT(reader_options{}.let_go_every, file.size());
-    for (const std::size_t every : {std::size_t{1}, std::size_t{64} << 10, reader_options{}.let_go_every}) {
-        SCOPED_TRACE(every);
-        auto mapped = base::map_file(dir / "in.pdf");
-        ASSERT_TRUE(mapped);
-        mapped->let_go();
-        ASSERT_TRUE(impose(std::move(*mapped), dir / "mapped.pdf", {}, every).written);
-        EXPECT_TRUE(test::read_bytes(dir / "mapped.pdf") == test::read_bytes(dir / "held.pdf"));
+    for (const std::size_t image : {read_image, mapped_image}) {
+        test::temp_folder dir;
+        const std::string file = image_pages(6, image);
+        test::write_bytes(dir / "in.pdf", file);
+        ASSERT_TRUE(impose(base::file_bytes(file), dir / "held.pdf").written);
+        for (const std::size_t every :
+             {std::size_t{1}, std::size_t{64} << 10, reader_options{}.let_go_every}) {
+            SCOPED_TRACE(std::to_string(image) + " " + std::to_string(every));
+            auto mapped = base::map_file(dir / "in.pdf");
+            ASSERT_TRUE(mapped && mapped->follows_file() == mapped_source(image));
+            mapped->let_go();
+            ASSERT_TRUE(impose(std::move(*mapped), dir / "mapped.pdf", {}, every).written);
+            EXPECT_TRUE(test::read_bytes(dir / "mapped.pdf") == test::read_bytes(dir / "held.pdf"));
+        }
+        EXPECT_TRUE(test::read_bytes(dir / "in.pdf") == file);
     }
-    EXPECT_TRUE(test::read_bytes(dir / "in.pdf") == file);
 }
 
 TEST(MappedInput, AnInputCutShortDuringTheRunLeavesNoOutput) {
-    for (const double kept : {0.0, 0.3, 0.9}) {
-        SCOPED_TRACE(kept);
-        test::temp_folder dir;
-        const std::string file = image_pages(6, 200 * 1024);
-        test::write_bytes(dir / "in.pdf", file);
-        auto mapped = base::map_file(dir / "in.pdf");
-        ASSERT_TRUE(mapped);
-        const outcome o = impose(std::move(*mapped), dir / "out.pdf", [&] {
-            std::filesystem::resize_file(dir / "in.pdf", static_cast<std::uintmax_t>(file.size() * kept));
-        });
-        EXPECT_FALSE(o.written);
-        ASSERT_FALSE(o.messages.empty());
-        EXPECT_EQ(o.messages.back(),
-                  "The input file in.pdf was changed by another program while it was read; out.pdf was not "
-                  "written.");
-        EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.pdf"});
-    }
+    for (const std::size_t image : {read_image, mapped_image})
+        for (const double kept : {0.0, 0.3, 0.9}) {
+            SCOPED_TRACE(std::to_string(image) + " " + std::to_string(kept));
+            test::temp_folder dir;
+            const std::string file = image_pages(6, image);
+            test::write_bytes(dir / "in.pdf", file);
+            auto mapped = base::map_file(dir / "in.pdf");
+            ASSERT_TRUE(mapped && mapped->follows_file() == mapped_source(image));
+            const outcome o = impose(std::move(*mapped), dir / "out.pdf", [&] {
+                std::filesystem::resize_file(dir / "in.pdf", static_cast<std::uintmax_t>(file.size() * kept));
+            });
+            EXPECT_FALSE(o.written);
+            ASSERT_FALSE(o.messages.empty());
+            EXPECT_EQ(
+                o.messages.back(),
+                "The input file in.pdf was changed by another program while it was read; out.pdf was not "
+                "written.");
+            EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.pdf"});
+        }
 }
 
 }  // namespace
