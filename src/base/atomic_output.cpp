@@ -275,6 +275,7 @@ atomic_output::atomic_output(const std::filesystem::path& target, unsigned mode)
     if (can_name_unnamed()) {
         fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
         unnamed_ = fd_ >= 0;
+        if (unnamed_) lock_whole(fd_);
     }
     // A name taken by a part file of a dead process that had this one's
     // number, which no later run could tell from a live one's, is passed by.
@@ -282,6 +283,9 @@ atomic_output::atomic_output(const std::filesystem::path& target, unsigned mode)
         temp_ = part_file_path(target, "part");
         const bool made = removal_.make(temp_, [&] {
             fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+            // Locked at once: a run elsewhere that meets it (a shared
+            // folder, where this process number means nothing) leaves it.
+            if (fd_ >= 0) lock_whole(fd_);
             return fd_ >= 0;
         });
         if (!made && errno != EEXIST) break;
@@ -289,8 +293,6 @@ atomic_output::atomic_output(const std::filesystem::path& target, unsigned mode)
     if (fd_ < 0) {
         error_ = errno != 0 ? errno : EIO;
         done_ = true;  // nothing of ours exists to remove
-    } else {
-        lock_whole(fd_);
     }
     replaces_ = target_exists(target_);
     buffer_.reserve(buffer_size);
