@@ -195,7 +195,7 @@ TEST(AtomicOutput, CopyRangePastTheSourceEndFails) {
         out.copy_range(longer, mapped->descriptor(), 0);
         EXPECT_FALSE(out.ok());
         EXPECT_FALSE(out.commit().ok);
-        EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.bin"});
+        EXPECT_EQ(test::every_name_in(dir.path()), std::vector<std::string>{"in.bin"});
     }
 }
 
