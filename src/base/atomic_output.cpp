@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -33,14 +41,255 @@ bool target_exists(const std::filesystem::path& target) {
     return ::lstat(target.c_str(), &st) == 0;
 }
 
+// The files a stopping signal removes. A handler can take no lock, so the
+// table is fixed: a slot is claimed by swapping its `claimed` flag, and the
+// handler reads only the slots whose path is whole and names a file of ours
+// (`armed`). A slot's path is written only while `making` counts its
+// writer and no signal is being handled, so the handler, which waits for
+// `making` to fall to nought, never meets a path half written; `turn`,
+// counted up at each claim, tells it the slot changed hands while it read.
+struct stop_slot {
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> armed{false};
+    std::atomic<unsigned> turn{0};
+    char path[PATH_MAX] = {};
+};
+constexpr int stop_slots = 64;
+stop_slot stop_table[stop_slots];
+// Threads between the start of a file's making and its listing (or the
+// failure to make it); while a signal is handled no more begin.
+std::atomic<int> making{0};
+std::atomic<bool> stopping{false};
+// How long the handler waits for files being made, in milliseconds: one
+// that takes longer (a network share that hangs) stays off the list, and
+// the process ends without removing it.
+constexpr int making_wait_ms = 2000;
+
+// The signals that stop a run from outside (a job queue's cancel, Ctrl+C,
+// a closed terminal), and what handled each before.
+constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int stop_signal_count = sizeof stop_signals / sizeof stop_signals[0];
+struct sigaction previous_stop_action[stop_signal_count] = {};
+
+void on_stop_signal(int signal, siginfo_t* info, void* context) {
+    const int saved = errno;
+    stopping.store(true);
+    for (int waited = 0; making.load() > 0 && waited < making_wait_ms; ++waited) {
+        const timespec millisecond{0, 1'000'000};
+        ::nanosleep(&millisecond, nullptr);
+    }
+    for (auto& slot : stop_table) {
+        const unsigned turn = slot.turn.load();
+        if (!slot.armed.load()) continue;
+        char path[PATH_MAX];
+        std::size_t n = 0;
+        while (n + 1 < sizeof path && slot.path[n] != '\0') {
+            path[n] = slot.path[n];
+            ++n;
+        }
+        path[n] = '\0';
+        if (slot.turn.load() == turn && slot.armed.load()) ::unlink(path);
+    }
+    errno = saved;
+    int k = 0;
+    while (k < stop_signal_count && stop_signals[k] != signal) ++k;
+    if (k == stop_signal_count) return;
+    const struct sigaction& previous = previous_stop_action[k];
+    if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+        previous.sa_sigaction(signal, info, context);
+        stopping.store(false);
+        errno = saved;
+        return;
+    }
+    if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler != nullptr) {
+        previous.sa_handler(signal);
+        stopping.store(false);
+        errno = saved;
+        return;
+    }
+    // The signal, blocked while this runs, ends the process the ordinary way
+    // (its exit status says which signal) as soon as the handler returns.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
+}
+
+// A signal the process ignores (a job started in the background, nohup)
+// stays ignored; a handler set before this one is called after it.
+void install_stop_handlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int k = 0; k < stop_signal_count; ++k) {
+            struct sigaction previous {};
+            if (::sigaction(stop_signals[k], nullptr, &previous) != 0) continue;
+            if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) continue;
+            previous_stop_action[k] = previous;
+            struct sigaction action {};
+            action.sa_sigaction = on_stop_signal;
+            action.sa_flags = SA_SIGINFO | SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(stop_signals[k], &action, nullptr);
+        }
+    });
+}
+
+// Whether an unnamed file can be named later: through its entry in
+// /proc, which needs no privilege (linkat's AT_EMPTY_PATH does).
+// ORVANE_NAMED_PARTS=1 names every part file from the start, as a file
+// system that makes no unnamed files does (the tests of that way take it).
+bool can_name_unnamed() {
+    static const bool can = [] {
+        const char* named = std::getenv("ORVANE_NAMED_PARTS");
+        if (named != nullptr && std::string_view(named) == "1") return false;
+        return ::access("/proc/self/fd", X_OK) == 0;
+    }();
+    return can;
+}
+
+std::string proc_fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Takes a lock on the whole file open for writing as `fd`, held until
+// that descriptor closes (the process ends included), on the file itself
+// whatever name it has; false where another holds one or the file system
+// takes none.
+bool lock_whole(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// The process number in a part file name after ".NAME.<kind>", or -1 where
+// the rest is not "PID_N".
+long part_process(std::string_view rest) {
+    const std::size_t bar = rest.find('_');
+    if (bar == 0 || bar == std::string_view::npos || bar + 1 == rest.size() || bar > 10) return -1;
+    long pid = 0;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (i == bar) continue;
+        if (rest[i] < '0' || rest[i] > '9') return -1;
+        if (i < bar) pid = pid * 10 + (rest[i] - '0');
+    }
+    return pid;
+}
+
+// The process that wrote the part file `name` of an output to `target_name`,
+// or -1 where `name` is no such part file.
+long part_writer(std::string_view name, std::string_view target_name) {
+    const std::string_view marker = ".part";
+    if (name.size() <= 1 + target_name.size() + marker.size() || name[0] != '.') return -1;
+    if (name.substr(1, target_name.size()) != target_name) return -1;
+    if (name.substr(1 + target_name.size(), marker.size()) != marker) return -1;
+    return part_process(name.substr(1 + target_name.size() + marker.size()));
+}
+
 }  // namespace
 
-atomic_output::atomic_output(const std::filesystem::path& target) : target_(target) {
+bool is_part_file_name(std::string_view name) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    for (const std::string_view kind : {std::string_view(".part"), std::string_view(".copy")}) {
+        const std::size_t at = name.rfind(kind);
+        if (at != std::string_view::npos && at > 1 && part_process(name.substr(at + kind.size())) >= 0)
+            return true;
+    }
+    return false;
+}
+
+std::filesystem::path part_file_path(const std::filesystem::path& target, std::string_view kind) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    temp_ = folder / ("." + target.filename().string() + ".part" + std::to_string(::getpid()) + "_" +
-                      std::to_string(counter++));
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return folder / ("." + target.filename().string() + "." + std::string(kind) + std::to_string(::getpid()) +
+                     "_" + std::to_string(counter++));
+}
+
+bool removed_on_stop::make(const std::filesystem::path& path, const std::function<bool()>& make_file) {
+    release();
+    install_stop_handlers();
+    // No stopping signal is handled on this thread until the file is listed,
+    // and the handler on another waits for it: the file is on the list from
+    // the moment it exists, and a name is never listed before the file
+    // under it is known to be this one's.
+    sigset_t stops;
+    sigset_t before;
+    sigemptyset(&stops);
+    for (const int signal : stop_signals) sigaddset(&stops, signal);
+    ::pthread_sigmask(SIG_BLOCK, &stops, &before);
+    making.fetch_add(1);
+    bool made = false;
+    int error = ECANCELED;  // the process is being stopped: nothing is made
+    if (!stopping.load()) {
+        made = make_file();
+        error = made ? 0 : errno;
+        const std::string& text = path.native();
+        for (int i = 0; made && i < stop_slots && text.size() < PATH_MAX; ++i) {
+            bool expected = false;
+            if (!stop_table[i].claimed.compare_exchange_strong(expected, true)) continue;
+            stop_table[i].turn.fetch_add(1);
+            std::memcpy(stop_table[i].path, text.c_str(), text.size() + 1);
+            stop_table[i].armed.store(true);
+            slot_ = i;
+            break;
+        }
+    }
+    making.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return made;
+}
+
+void removed_on_stop::release() {
+    if (slot_ < 0) return;
+    stop_table[slot_].armed.store(false);
+    stop_table[slot_].claimed.store(false);
+    slot_ = -1;
+}
+
+void remove_dead_parts(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const std::string target_name = target.filename().string();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const int folder_fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const long pid = part_writer(entry->d_name, target_name);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        // A process of that number may be the writer, or one that took its
+        // number since: either way the file stays.
+        if (pid > INT_MAX || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const int fd = ::openat(folder_fd, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+            lock_whole(fd))
+            ::unlinkat(folder_fd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+atomic_output::atomic_output(const std::filesystem::path& target, unsigned mode) : target_(target) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    remove_dead_parts(target);
+    if (can_name_unnamed()) {
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
+        unnamed_ = fd_ >= 0;
+        if (unnamed_) lock_whole(fd_);
+    }
+    // A name taken by a part file of a dead process that had this one's
+    // number, which no later run could tell from a live one's, is passed by.
+    for (int tries = 0; fd_ < 0 && tries < 16; ++tries) {
+        temp_ = part_file_path(target, "part");
+        const bool made = removal_.make(temp_, [&] {
+            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+            // Locked at once: a run elsewhere that meets it (a shared
+            // folder, where this process number means nothing) leaves it.
+            if (fd_ >= 0) lock_whole(fd_);
+            return fd_ >= 0;
+        });
+        if (!made && errno != EEXIST) break;
+    }
     if (fd_ < 0) {
         error_ = errno != 0 ? errno : EIO;
         done_ = true;  // nothing of ours exists to remove
@@ -322,15 +571,40 @@ io_status atomic_output::commit() {
         if (::fsync(fd_) != 0) error_ = errno;
         synced_ = error_ == 0;
     }
+    // The unnamed file is named only now: a run stopped before this leaves
+    // nothing, and one stopped from here to the rename has the name removed.
+    if (error_ == 0 && unnamed_) name_unnamed();
     if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;
     if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) {
         error_ = errno;
         existing_kept_ = target_exists(target_);
     }
-    if (error_ != 0) ::unlink(temp_.c_str());
+    if (error_ != 0 && !temp_.empty()) ::unlink(temp_.c_str());
+    removal_.release();
     done_ = true;
     return status();
+}
+
+bool atomic_output::name_unnamed() {
+    const std::string from = proc_fd_path(fd_);
+    for (int tries = 0; tries < 16; ++tries) {
+        temp_ = part_file_path(target_, "part");
+        if (removal_.make(temp_, [&] {
+                return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+            })) {
+            unnamed_ = false;
+            return true;
+        }
+        const int failed = errno;
+        temp_.clear();
+        if (failed != EEXIST) {
+            error_ = failed;
+            return false;
+        }
+    }
+    error_ = EEXIST;
+    return false;
 }
 
 void atomic_output::abandon() {
@@ -345,7 +619,8 @@ void atomic_output::abandon() {
     close_pipe();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    removal_.release();
     done_ = true;
     if (error_ == 0) error_ = ECANCELED;
 }

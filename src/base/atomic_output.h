@@ -11,6 +11,15 @@
 // good one stood. A new file is renamed without that wait, as cp leaves
 // one: a crash can lose it, but never anything that was there before.
 //
+// The temporary file has no name while it is written, where the file
+// system allows (ext4, XFS, Btrfs, tmpfs): a run that ends in any way
+// before commit, SIGKILL included, leaves nothing. It is named only for
+// the moment between its last write and the rename. Where the file system
+// cannot make a file without a name (network shares, FUSE), it is named
+// from the start, removed when SIGINT, SIGTERM or SIGHUP ends the process,
+// and locked while it is written, so that a later output to the same
+// target can tell a part file a dead run left from one still being written.
+//
 // An output may instead be held in memory (a file the program reads back
 // at once, such as the viewer's working copy): the same writes append to a
 // string of the caller's, which commit leaves holding the whole output and
@@ -19,6 +28,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -39,6 +49,44 @@ namespace orvane::base {
 bool kernel_copies_range(std::int64_t type, bool same_file_system, std::int64_t source_offset,
                          std::int64_t output_offset, std::int64_t block);
 
+// Whether `name` is that of a temporary file an output or a copy writes
+// beside its target (".NAME.partPID_N", ".NAME.copyPID_N"): never a file of
+// the user's, and never to be taken for an input or an output.
+bool is_part_file_name(std::string_view name);
+
+// The temporary file beside `target` for a writer of `kind` ("part",
+// "copy"), named for this process; each call gives a new name.
+std::filesystem::path part_file_path(const std::filesystem::path& target, std::string_view kind);
+
+// A temporary file that SIGINT, SIGTERM or SIGHUP removes before the
+// signal takes its course (its handler before this one's, or the default
+// action), for a file that must not outlive the process. A name is listed
+// only once the file under it is known to be this process's own, and from
+// that moment on: a signal never removes a file that was there before.
+class removed_on_stop {
+public:
+    removed_on_stop() = default;
+    ~removed_on_stop() { release(); }
+    removed_on_stop(const removed_on_stop&) = delete;
+    removed_on_stop& operator=(const removed_on_stop&) = delete;
+
+    // Makes the file `path` by `make_file`, which says whether it made it
+    // (errno set where not), and lists it. False with errno ECANCELED, and
+    // nothing made, while a stopping signal is being handled. A path that
+    // finds no room on the list is made but not listed.
+    bool make(const std::filesystem::path& path, const std::function<bool()>& make_file);
+    // The file is gone or has another name: it leaves the list.
+    void release();
+
+private:
+    int slot_ = -1;
+};
+
+// Removes the part files of outputs to `target` that a run which is gone
+// left: never one whose process still lives here, one that is locked (a
+// run on another machine is writing it) or one of another user.
+void remove_dead_parts(const std::filesystem::path& target);
+
 class atomic_output {
 public:
     // How ranges of a source reach the output: as kernel_copies_range
@@ -46,8 +94,9 @@ public:
     // files take it.
     enum class range_copy { chosen, kernel_copy };
 
-    // Creates the temporary file; status() tells whether that worked.
-    explicit atomic_output(const std::filesystem::path& target);
+    // Creates the temporary file, with the permissions `mode` (less the
+    // umask); status() tells whether that worked.
+    explicit atomic_output(const std::filesystem::path& target, unsigned mode = 0644);
     // An output held in `memory` (emptied first), which outlives it.
     explicit atomic_output(std::string& memory);
     ~atomic_output();  // removes the temporary file unless committed
@@ -105,12 +154,19 @@ private:
     std::size_t kernel_copy_range(int source, std::int64_t offset, std::size_t size);
     bool open_pipe();
     void close_pipe();
+    // Gives the unnamed file its part file's name; false with error_ set
+    // where that failed.
+    bool name_unnamed();
 
     std::filesystem::path target_;
     std::filesystem::path temp_;
     // Where an output held in memory goes; null for a file.
     std::string* memory_ = nullptr;
     int fd_ = -1;
+    // The file has no name yet (made with O_TMPFILE).
+    bool unnamed_ = false;
+    // The part file's name, on the list that a stopping signal removes.
+    removed_on_stop removal_;
     int error_ = 0;
     bool done_ = false;
     bool replaces_ = false;  // the target existed when the output began

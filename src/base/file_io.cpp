@@ -500,22 +500,30 @@ io_status write_file_atomic(const fs::path& file, std::string_view bytes) {
 }
 
 io_status copy_file_atomic(const fs::path& from, const fs::path& to) {
-    static std::atomic<unsigned> counter{0};
-    std::error_code ec;
-    if (!fs::is_regular_file(from, ec)) return {false, ec ? ec.value() : ENOENT};
-    const fs::path folder = to.has_parent_path() ? to.parent_path() : fs::path(".");
-    const fs::path temp = folder / ("." + to.filename().string() + ".copy" + std::to_string(::getpid()) +
-                                    "_" + std::to_string(counter++));
-    if (!fs::copy_file(from, temp, fs::copy_options::none, ec)) {
-        fs::remove(temp, ec);
-        return {false, ec ? ec.value() : EIO};
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) return {false, errno};
+    struct stat st {};
+    if (::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) ? errno : ENOENT;
+        ::close(source);
+        return {false, error};
     }
-    if (::rename(temp.c_str(), to.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return {false, err};
+    // Written as every output is, so that a copy stopped half way leaves
+    // nothing beside its target either.
+    atomic_output out(to, st.st_mode & 07777);
+    std::string piece(std::size_t{1} << 20, '\0');
+    int error = 0;
+    while (out.ok()) {
+        const ssize_t n = ::read(source, piece.data(), piece.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        out.write(std::string_view(piece.data(), static_cast<std::size_t>(n)));
     }
-    return {};
+    ::close(source);
+    if (error == 0) return out.commit();
+    out.abandon();
+    return {false, error};
 }
 
 io_status move_file(const fs::path& from, const fs::path& to) {
@@ -556,7 +564,9 @@ std::vector<std::string> list_files(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code sec;
-        if (it->is_regular_file(sec)) names.push_back(it->path().filename().string());
+        // A file being written, or one a stopped run left, is no file of the folder's yet.
+        std::string name = it->path().filename().string();
+        if (it->is_regular_file(sec) && !is_part_file_name(name)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -207,6 +207,7 @@ io_status delete_file(const std::filesystem::path& file);
 io_status make_folder(const std::filesystem::path& folder);
 
 // The names of the regular files in a folder, sorted; empty when unreadable.
+// The temporary files of outputs and copies (is_part_file_name) are left out.
 std::vector<std::string> list_files(const std::filesystem::path& folder);
 
 // A name taken from a script, a data file or typed text that is to become a

@@ -119,7 +119,7 @@ TEST(close_preferences, without_pref_txt_asks_and_yes_writes_the_defaults) {
     EXPECT_EQ(user.questions, std::vector<std::string>{"Save Preferences ?"});
     EXPECT_TRUE(state.pref_change);
     EXPECT_EQ(test::read_bytes(t / "pref.txt"), "ignore_bookmarks~1|pref_unit~mm|view_imposed~0\r\n");
-    EXPECT_EQ(base::list_files(t.path()), std::vector<std::string>{"pref.txt"});
+    EXPECT_EQ(test::every_name_in(t.path()), std::vector<std::string>{"pref.txt"});
 }
 
 TEST(close_preferences, without_pref_txt_no_writes_nothing_and_the_next_start_asks_again) {

@@ -115,11 +115,17 @@ TEST(AtomicOutput, ExpectedSizeIsOnlyAHint) {
     EXPECT_EQ(files_in(dir.path()), 2u);
 }
 
-// The blocks held by the one file in `dir` (the output's own, before commit).
+// The blocks held by the one file this process has open for writing in
+// `dir` (the output's own, before commit, which may have no name there yet).
 std::int64_t blocks_held(const std::filesystem::path& dir) {
     struct stat st {};
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const std::filesystem::path file = std::filesystem::read_symlink(entry.path(), ec);
+        if (ec || file.parent_path() != dir) continue;
+        if ((::fcntl(std::stoi(entry.path().filename().string()), F_GETFL) & O_ACCMODE) == O_RDONLY) continue;
         if (::stat(entry.path().c_str(), &st) == 0) return static_cast<std::int64_t>(st.st_blocks) * 512;
+    }
     return -1;
 }
 
@@ -201,7 +207,7 @@ TEST(AtomicOutput, CopyRangePastTheSourceEndFails) {
         out.copy_range(longer, input.fd, 0);
         EXPECT_FALSE(out.ok());
         EXPECT_FALSE(out.commit().ok);
-        EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.bin"});
+        EXPECT_EQ(test::every_name_in(dir.path()), std::vector<std::string>{"in.bin"});
     }
 }
 

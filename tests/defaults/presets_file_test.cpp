@@ -72,7 +72,7 @@ TEST(defaults_file, written_then_read_round_trips_byte_for_byte) {
 
     ASSERT_TRUE(save_defaults(again).ok);
     EXPECT_EQ(test::read_bytes(state.defaults_folder), first);
-    EXPECT_EQ(base::list_files(t.path()), std::vector<std::string>{"defaults.txt"});
+    EXPECT_EQ(test::every_name_in(t.path()), std::vector<std::string>{"defaults.txt"});
     EXPECT_TRUE(user.messages.empty());
 }
 

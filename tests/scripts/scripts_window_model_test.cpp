@@ -735,6 +735,26 @@ TEST_F(hot_fixture, a_pass_takes_the_second_entry_and_leaves_the_states_listed) 
     EXPECT_EQ(host.steps.size(), 2u);
 }
 
+// A part file that a stopped run left (hidden, so it sorts before the
+// first entry) is neither a waiting file nor the entry that never goes.
+TEST_F(hot_fixture, a_part_file_a_stopped_run_left_is_no_entry) {
+    write(script("job"), "rotate\r\n\r\n");
+    make_folders();
+    write(in / ".first", "");
+    write(in / ".a.pdf.part4242_0", "partial");
+    write(in / "a.pdf", "A");
+    write(temp / ".keep", "");
+    open();
+    choose("job");
+    model->hot_switch_action();
+    writing_host host;
+    model->check_input_action(host);
+    EXPECT_EQ(host.steps, std::vector<std::string>{"rotate:"});
+    EXPECT_TRUE(fs::exists(in / ".first"));
+    EXPECT_EQ(base::list_files(ok), std::vector<std::string>{"a.pdf"});
+    EXPECT_EQ(base::list_files(out), std::vector<std::string>{"a.pdf.rotate"});
+}
+
 TEST_F(hot_fixture, an_empty_temp_folder_runs_without_the_hot_file) {
     write(script("job"), "rotate\r\n\r\n");
     make_folders();

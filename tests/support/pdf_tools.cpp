@@ -87,6 +87,17 @@ std::string read_bytes(const fs::path& file) {
     return s.str();
 }
 
+std::vector<std::string> every_name_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        if (!it->is_directory(sec)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 const char* form_name(pdf_form form) {
     switch (form) {
         case pdf_form::classic: return "classic";

@@ -40,6 +40,12 @@ std::optional<std::string> pypdf_python();
 void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 std::string read_bytes(const std::filesystem::path& file);
 
+// The names of the files of `folder` (its folders left out), sorted:
+// unlike base::list_files, the part files an output leaves while it is
+// written (or a stopped run left) are among them, so a test that nothing
+// was left sees them.
+std::vector<std::string> every_name_in(const std::filesystem::path& folder);
+
 // The forms a fixture can take, made by qpdf from a classic file. Encrypted
 // needs the user password "user"; owner_encrypted opens without one and
 // carries only the owner's restrictions (no printing, no copying).

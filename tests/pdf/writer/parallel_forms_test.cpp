@@ -318,7 +318,7 @@ TEST(ParallelForms, AFailingPageStopsBothPathsAlike) {
     EXPECT_EQ(one.messages, many.messages);
     ASSERT_FALSE(many.messages.empty());
     EXPECT_EQ(many.messages.back(), "CCITTFaxDecode is an unsupported Filter");
-    EXPECT_TRUE(base::list_files(dir.path()).empty());
+    EXPECT_TRUE(test::every_name_in(dir.path()).empty());
 }
 
 TEST(ParallelForms, TheEnvironmentSwitchTurnsItOff) {

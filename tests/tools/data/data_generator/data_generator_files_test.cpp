@@ -21,7 +21,7 @@ std::string records(int from, int to, const char* prefix = "R") {
     return text;
 }
 
-strings names_in(const std::filesystem::path& folder) { return base::list_files(folder); }
+strings names_in(const std::filesystem::path& folder) { return test::every_name_in(folder); }
 
 }  // namespace
 

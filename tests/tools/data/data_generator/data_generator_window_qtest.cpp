@@ -263,7 +263,7 @@ void data_generator_window_test::generate_data_writes_the_chosen_file() {
     QCOMPARE(test::read_bytes(t / "data.txt"), std::string("id\tN7\r\nN001\tN8\r\nN002\tN9\r\nN003\tN10"));
     click(w, "PushButton5");
     QCOMPARE(f.user.messages.size(), std::size_t{2});
-    QCOMPARE(orvane::base::list_files(t.path()), std::vector<std::string>{"data.txt"});
+    QCOMPARE(test::every_name_in(t.path()), std::vector<std::string>{"data.txt"});
 }
 
 void data_generator_window_test::refusals_come_before_any_dialog() {
@@ -335,7 +335,7 @@ void data_generator_window_test::set_codes_and_cancelled_dialogs() {
     f.opens = {t / "codes.txt"};
     click(w, "PushButton6");
     QCOMPARE(f.user.messages.size(), said);
-    QCOMPARE(orvane::base::list_files(t.path()), std::vector<std::string>{"codes.txt"});
+    QCOMPARE(test::every_name_in(t.path()), std::vector<std::string>{"codes.txt"});
 }
 
 void data_generator_window_test::file_buttons_run_their_operations() {
