@@ -13,6 +13,7 @@
 #include "geometry/units.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_plate.h"
+#include "tools/imposition/cell_centring.h"
 #include "tools/imposition/single_copy/single_copy_layout.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
@@ -28,6 +29,8 @@ struct single_copy_sheet_input {
     geometry::unit unit = geometry::unit::mm;
     single_copy_plate plate;
     double pg_width = 0, pg_height = 0;  // source page box in points, unscaled
+    // Where a page a rounding off that size lies in its cell: centred.
+    cell_centring centring;
     std::string file_name;               // the input's name with extension, UTF-8
     std::string date;                    // "[date]": dd-mm-yyyy
     std::int64_t side_count = 0;         // sheet sides of the file
