@@ -54,9 +54,12 @@ struct tool_row {
     const char* word;
     const char* line;
 };
+// Gang-up's one sheet as each of its kinds lays it: height-wise, front and
+// back, size-wise.
 const tool_row rows[] = {
-    {"gang", ""},        {"single_copy", ""}, {"ups", ""},  {"signature", ""},
-    {"centre_pin", ""},  {"tile", ""},        {"ss_perfect", ""},
+    {"gang", ""},       {"gang", "frontback~1"}, {"gang", "gang_type~0,0,1"},
+    {"single_copy", ""}, {"ups", ""},            {"signature", ""},
+    {"centre_pin", ""}, {"tile", ""},            {"ss_perfect", ""},
 };
 
 // The forms a sheet's /Resources /XObject names ("12 0 R"), as qpdf reads
@@ -78,7 +81,7 @@ TEST(sheet_resources, an_output_holds_the_pages_its_sheets_draw) {
     const std::string source = image_pages(pages, heavy), slight = image_pages(pages, light);
     const auto tools = tools::builtin_tools();
     for (const tool_row& r : rows) {
-        SCOPED_TRACE(r.word);
+        SCOPED_TRACE(std::string(r.word) + " \"" + r.line + "\"");
         test::temp_folder dir;
         fs::create_directory(dir / "heavy");
         fs::create_directory(dir / "light");
@@ -124,8 +127,9 @@ TEST(sheet_resources, an_output_holds_the_pages_its_sheets_draw) {
                 << placed.size() << " pages placed on " << area.forms.size() << " sheets";
         }
         if (std::string(r.word) == "gang") {
-            ASSERT_EQ(run.reports.size(), 1u);
-            EXPECT_NE(run.reports[0].text.find("were left off"), std::string::npos) << run.reports[0].text;
+            std::string said;
+            for (const auto& rep : run.reports) said += rep.text;
+            EXPECT_NE(said.find("were left off"), std::string::npos) << said;
         }
     }
 }
