@@ -208,7 +208,7 @@ void split_window_test::a_last_file_refused_is_followed_by_what_was_written() {
     const QString said = test::typed_then_run(w, w.pg_no(), QStringLiteral("5"), {t / "a.pdf", t / "b.pdf"});
     QCOMPARE(said,
              QStringLiteral("Selected \"5\": b.pdf has no page 5 (it has 3 pages).|Split a_hsplit.pdf file "
-                            "created.\r1 of the 2 files was not written."));
+                            "created.\n1 of the 2 files was not written."));
     QVERIFY_QPDF_CHECK_OK(t / "a_hsplit.pdf");
     QVERIFY(!fs::exists(t / "b_hsplit.pdf"));
     // Page 5 cut in two, the seven others kept whole.
