@@ -240,9 +240,8 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     // the files before a last refused one wrote is still told after it,
     // never left without a word, and how many were not written with it.
     if (summarized > 0) {
-        std::string summary = summarized == 1
-                                  ? last_mess
-                                  : tool.plural_prefix + std::to_string(summarized) + tool.plural_text;
+        std::string summary =
+            summarized == 1 ? last_mess : tool.plural_prefix + std::to_string(summarized) + tool.plural_text;
         out.summary = with_summary_note(
             with_summary_note(std::move(summary),
                               unwritten_note(static_cast<std::int64_t>(inputs.size()) - out.written,

@@ -125,8 +125,8 @@ TEST(summary_counts, one_file_written_of_two_tells_its_own_sentence) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.word);
         test::temp_folder dir;
-        const counted_run run =
-            run_over(tools, r.word, r.line, dir.path(), {{"a.pdf", test::simple_pdf(2)}, {"zw.pdf", zero_width_page()}});
+        const counted_run run = run_over(tools, r.word, r.line, dir.path(),
+                                         {{"a.pdf", test::simple_pdf(2)}, {"zw.pdf", zero_width_page()}});
         SCOPED_TRACE(joined(run.said));
         ASSERT_FALSE(run.said.empty());
         const std::string& summary = run.said.back();

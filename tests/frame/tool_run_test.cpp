@@ -101,8 +101,9 @@ TEST(run_tool, a_failure_in_the_middle_leaves_the_others_written_and_counts_them
     EXPECT_QPDF_CHECK_OK(f.tmp / "a_copy.pdf");
     EXPECT_QPDF_CHECK_OK(f.tmp / "c_copy.pdf");
     EXPECT_FALSE(fs::exists(f.tmp / "b_copy.pdf"));
-    EXPECT_EQ(f.user.messages, (std::vector<std::string>{"Not a valid PDF.",
-                                                         "2 files copied.\r1 of the 3 files was not written."}));
+    EXPECT_EQ(
+        f.user.messages,
+        (std::vector<std::string>{"Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}));
     EXPECT_EQ(f.engine.blanks, 3);
     EXPECT_EQ(f.state.files.size(), 3u);
 }
@@ -119,11 +120,14 @@ TEST(run_tool, summary_counts_the_files_written_and_follows_any_written_file) {
     };
     const row rows[] = {
         {{true, true, false}, {"Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}},
-        {{true, false}, {"Not a valid PDF.", "Copy f0_copy.pdf file created.\r1 of the 2 files was not written."}},
+        {{true, false},
+         {"Not a valid PDF.", "Copy f0_copy.pdf file created.\r1 of the 2 files was not written."}},
         {{true, false, false},
-         {"Not a valid PDF.", "Not a valid PDF.", "Copy f0_copy.pdf file created.\r2 of the 3 files were not written."}},
+         {"Not a valid PDF.", "Not a valid PDF.",
+          "Copy f0_copy.pdf file created.\r2 of the 3 files were not written."}},
         {{false, false}, {"Not a valid PDF.", "Not a valid PDF."}},
-        {{false, true}, {"Not a valid PDF.", "Copy f1_copy.pdf file created.\r1 of the 2 files was not written."}},
+        {{false, true},
+         {"Not a valid PDF.", "Copy f1_copy.pdf file created.\r1 of the 2 files was not written."}},
         {{true, false, true}, {"Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}},
         {{true, true}, {"2 files copied."}},
         {{false}, {"Not a valid PDF."}},
@@ -324,8 +328,9 @@ TEST(run_tool, an_input_that_cannot_be_read_is_reported_and_skipped) {
     fixture f;
     f.state.files = {f.tmp / "missing.pdf", f.good("b.pdf")};
     EXPECT_EQ(f.run().written, 1);
-    EXPECT_EQ(f.user.messages, (std::vector<std::string>{"Unable to open missing.pdf",
-                                                         "Copy b_copy.pdf file created.\r1 of the 2 files was not written."}));
+    EXPECT_EQ(f.user.messages,
+              (std::vector<std::string>{"Unable to open missing.pdf",
+                                        "Copy b_copy.pdf file created.\r1 of the 2 files was not written."}));
 }
 
 TEST(run_tool, a_refusal_that_stops_the_run_skips_every_later_step) {

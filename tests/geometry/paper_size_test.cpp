@@ -2,7 +2,6 @@
 // each end of the first page's, the pages as they stand. Checked against
 // arithmetic on the sides alone.
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "geometry/fitting.h"

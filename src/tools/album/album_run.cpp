@@ -12,6 +12,7 @@
 #include "base/list_text.h"
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
+#include "frame/tool_run.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
@@ -19,7 +20,6 @@
 #include "images/exif_orientation.h"
 #include "images/jpeg_header.h"
 #include "pdf/page/fonts.h"
-#include "frame/tool_run.h"
 #include "tools/album/album_description.h"
 #include "tools/album/album_marks.h"
 #include "tools/album/album_writer.h"
@@ -633,10 +633,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     const std::size_t n_written = result.written.size();
     if (n_written == 0) return result;
     if (files.size() == 1 || (!combined && n_written == 1)) {
-        user.message(with_summary_note(
-            "PDF " + result.written.back().filename().string() + " file created.",
-            unwritten_note(static_cast<std::int64_t>(unwritten),
-                           static_cast<std::int64_t>(n_written + unwritten))));
+        user.message(with_summary_note("PDF " + result.written.back().filename().string() + " file created.",
+                                       unwritten_note(static_cast<std::int64_t>(unwritten),
+                                                      static_cast<std::int64_t>(n_written + unwritten))));
     } else if (combined) {
         const auto S = static_cast<std::int64_t>(pdf_pages.size());
         user.message("PDF " + current_out.filename().string() + " created with " +

@@ -519,7 +519,8 @@ TEST_F(AlbumRun, TheSummaryCountsTheFilesWritten) {
         EXPECT_EQ(user.messages.back(), r.said);
         EXPECT_EQ(written.written.size(), r.images.size() - r.blocked.size());
         for (const fs::path& out : written.written) EXPECT_QPDF_CHECK_OK(out);
-        for (const std::string& name : r.blocked) EXPECT_TRUE(fs::is_directory(dir / (name + ".pdf") / "inside"));
+        for (const std::string& name : r.blocked)
+            EXPECT_TRUE(fs::is_directory(dir / (name + ".pdf") / "inside"));
     }
 }
 

@@ -7,9 +7,9 @@
 // draws, their boxes through the matrices in force), never from a layout.
 // Sizes a hair past the rounding, or a page turned among upright ones, are
 // still refused by every tool that needs one size, by its own text.
-#include <gtest/gtest.h>
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,13 +50,8 @@ struct tool_row {
 // it, and gang-up each size in places of its own, at its own size: neither
 // has a cell of one size to centre a page in.
 const tool_row tools_rows[] = {
-    {"single_copy", "duplex~0"},
-    {"single_copy", "duplex~1"},
-    {"ups", "duplex~0"},
-    {"signature", ""},
-    {"centre_pin", ""},
-    {"ss_perfect", ""},
-    {"tile", ""},
+    {"single_copy", "duplex~0"}, {"single_copy", "duplex~1"}, {"ups", "duplex~0"}, {"signature", ""},
+    {"centre_pin", ""},          {"ss_perfect", ""},          {"tile", ""},
 };
 
 // Pages of `sizes` in turn (points, as each page stands), each its card
@@ -143,11 +138,13 @@ TEST(one_paper_size, sizes_past_a_rounding_are_refused_by_every_tool_that_needs_
     };
     // 2.05 pt wider: a point and a hair on each end.
     const file_row files[] = {
-        {"a page a hair past a point a side", test::sized_cards({a4, {210 + pt_mm(2.05), 297}, a4, a4}, false)},
+        {"a page a hair past a point a side",
+         test::sized_cards({a4, {210 + pt_mm(2.05), 297}, a4, a4}, false)},
         {"a page standing turned", test::sized_cards({a4, {297, 210}, a4, a4}, false)},
     };
     const std::string imposed_text = "Cannot impose file with different page sizes.";
-    const std::string scale_text = "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.";
+    const std::string scale_text =
+        "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.";
     struct refusal_row {
         tool_row tool;
         std::string text;

@@ -6,19 +6,19 @@
 // forms its content draws and no others. The placed pages are read from
 // the written file (the forms each sheet's content draws), never from a
 // layout.
-#include <gtest/gtest.h>
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "scripts/headless_host.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/print_area.h"
-#include "support/output_pages.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/tool_engines.h"
@@ -37,10 +37,10 @@ std::string image_pages(int pages, int image_side) {
     for (int k = 0; k < pages; ++k) {
         std::string data(image_bytes(image_side), '\0');
         for (char& c : data) c = static_cast<char>(noise() & 0xff);
-        const int image = b.add_stream("/Type /XObject /Subtype /Image /Width " + std::to_string(image_side) +
-                                           " /Height " + std::to_string(image_side) +
-                                           " /ColorSpace /DeviceRGB /BitsPerComponent 8",
-                                       data);
+        const int image =
+            b.add_stream("/Type /XObject /Subtype /Image /Width " + std::to_string(image_side) + " /Height " +
+                             std::to_string(image_side) + " /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                         data);
         test::page_spec p;
         p.media = test::box{0, 0, 595.28, 841.89};
         p.content = "q 595.28 0 0 841.89 0 0 cm /Im0 Do Q";
@@ -57,9 +57,9 @@ struct tool_row {
 // Gang-up's one sheet as each of its kinds lays it: height-wise, front and
 // back, size-wise.
 const tool_row rows[] = {
-    {"gang", ""},       {"gang", "frontback~1"}, {"gang", "gang_type~0,0,1"},
-    {"single_copy", ""}, {"ups", ""},            {"signature", ""},
-    {"centre_pin", ""}, {"tile", ""},            {"ss_perfect", ""},
+    {"gang", ""},       {"gang", "frontback~1"}, {"gang", "gang_type~0,0,1"}, {"single_copy", ""},
+    {"ups", ""},        {"signature", ""},       {"centre_pin", ""},          {"tile", ""},
+    {"ss_perfect", ""},
 };
 
 // The forms a sheet's /Resources /XObject names ("12 0 R"), as qpdf reads

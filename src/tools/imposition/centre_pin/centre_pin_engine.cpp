@@ -10,9 +10,9 @@
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
+#include "tools/imposition/cell_centring.h"
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
-#include "tools/imposition/cell_centring.h"
 #include "tools/imposition/imposition_writer.h"
 
 namespace orvane {

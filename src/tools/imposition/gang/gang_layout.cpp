@@ -469,8 +469,9 @@ pdf::new_page gang_sheet_page(const gang_settings& settings, geometry::unit u, p
     return page;
 }
 
-void write_gang_sheet(const gang_settings& settings, geometry::unit u, std::string_view content, const std::vector<pdf::drawn_source>& drawn,
-                      pdf::pdf_output& out, pdf::reference page_tree, const gang_page_extras& extras) {
+void write_gang_sheet(const gang_settings& settings, geometry::unit u, std::string_view content,
+                      const std::vector<pdf::drawn_source>& drawn, pdf::pdf_output& out,
+                      pdf::reference page_tree, const gang_page_extras& extras) {
     const pdf::reference sheet = out.reserve(), stream = out.reserve();
     out.add_page_tree(page_tree, std::array{sheet});
     pdf::new_page page = gang_sheet_page(settings, u, page_tree, stream, drawn, extras);

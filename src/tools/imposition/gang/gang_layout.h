@@ -130,8 +130,9 @@ pdf::new_page gang_sheet_page(const gang_settings& settings, geometry::unit u, p
 // Writes the page tree at `page_tree` over the one sheet, the sheet's page
 // and its content stream of `content` (uncompressed, ending with its own
 // line end), which draws the pages as `drawn` records.
-void write_gang_sheet(const gang_settings& settings, geometry::unit u, std::string_view content, const std::vector<pdf::drawn_source>& drawn,
-                      pdf::pdf_output& out, pdf::reference page_tree, const gang_page_extras& extras = {});
+void write_gang_sheet(const gang_settings& settings, geometry::unit u, std::string_view content,
+                      const std::vector<pdf::drawn_source>& drawn, pdf::pdf_output& out,
+                      pdf::reference page_tree, const gang_page_extras& extras = {});
 
 struct gang_up {
     std::int64_t page_index = 0;

@@ -164,9 +164,9 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     run.summary = gang_result_text(written, last_outputs, last_turned ? turned_sheet : std::string_view());
     // The count is of the files written; those refused are told after it.
     if (!run.summary.empty())
-        run.summary = with_summary_note(
-            run.summary, unwritten_note(static_cast<std::int64_t>(files.size() - written),
-                                        static_cast<std::int64_t>(files.size())));
+        run.summary =
+            with_summary_note(run.summary, unwritten_note(static_cast<std::int64_t>(files.size() - written),
+                                                          static_cast<std::int64_t>(files.size())));
     if (!run.summary.empty() && written > 1)
         run.summary +=
             listed_lines(turned_lines, " more file.", " more files.", "Sheets were also turned for ");

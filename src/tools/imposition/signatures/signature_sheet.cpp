@@ -345,9 +345,10 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
         if (n != 0 && drawn)
             drawn->push_back(
                 {n,
-                 pdf::then(in.centring.shift(n),
-                           pdf::then(turned ? pdf::page_turning(in.pg_width, in.pg_height, 180) : pdf::placement{},
-                                     pdf::then(pdf::translation(std::fabs(place.x), std::fabs(place.y)), block))),
+                 pdf::then(
+                     in.centring.shift(n),
+                     pdf::then(turned ? pdf::page_turning(in.pg_width, in.pg_height, 180) : pdf::placement{},
+                               pdf::then(pdf::translation(std::fabs(place.x), std::fabs(place.y)), block))),
                  std::nullopt});
         t += cell_open(place.x, place.y);
         if (n != 0 && set.pageno) t += signature_cell_labels(in, g, place.r, labels.label(n));

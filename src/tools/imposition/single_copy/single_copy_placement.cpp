@@ -63,12 +63,12 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
     t += '\r';
     if (n != 0) {
         if (drawn)
-            drawn->push_back(
-                {n,
-                 pdf::then(c.in.centring.shift(n),
-                           pdf::then(cell_scale(l), pdf::then(pdf::page_turning(c.pg_width, c.pg_height, angle),
-                                                              pdf::translation(at.x, at.y)))),
-                 std::nullopt});
+            drawn->push_back({n,
+                              pdf::then(c.in.centring.shift(n),
+                                        pdf::then(cell_scale(l),
+                                                  pdf::then(pdf::page_turning(c.pg_width, c.pg_height, angle),
+                                                            pdf::translation(at.x, at.y)))),
+                              std::nullopt});
         const std::string name = std::to_string(n);
         t += l.scale_str + c.in.centring.shift_text(n) + "/P" + name + " Do Q\r";
         if (s.page_number) {
@@ -134,10 +134,11 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
                 pdf::then(pdf::page_turning(across ? c.pg_height : c.pg_width,
                                             across ? c.pg_width : c.pg_height, orientation),
                           pdf::translation(x, cell.y));
-            drawn->push_back({n,
-                              pdf::then(c.in.centring.shift(n),
-                                        pdf::then(cell_scale(l), pdf::then(pdf::page_turning(w, h, a), frame))),
-                              std::nullopt});
+            drawn->push_back(
+                {n,
+                 pdf::then(c.in.centring.shift(n),
+                           pdf::then(cell_scale(l), pdf::then(pdf::page_turning(w, h, a), frame))),
+                 std::nullopt});
         }
         t += geometry::rotate_page(0, 0, w, h, a);
         // The scale stays with the page: the cut marks that follow are drawn

@@ -29,11 +29,11 @@ struct single_copy_sheet_input {
     geometry::unit unit = geometry::unit::mm;
     single_copy_plate plate;
     double pg_width = 0, pg_height = 0;  // source page box in points, unscaled
-    // Where a page a rounding off that size lies in its cell: centred.
-    cell_centring centring;
     std::string file_name;               // the input's name with extension, UTF-8
     std::string date;                    // "[date]": dd-mm-yyyy
     std::int64_t side_count = 0;         // sheet sides of the file
+    // Where a page a rounding off the size above lies in its cell: centred.
+    cell_centring centring;
 };
 
 struct single_copy_sheet_context {

@@ -319,9 +319,9 @@ TEST(page_labels_engine, a_row_past_the_last_page_refuses_that_input) {
     test::recording_opener opener;
     const auto run = run_tool(tool.description, *tool.engine, state, user, opener);
     EXPECT_EQ(run.written, 1);
-    EXPECT_EQ(user.messages,
-              (std::vector<std::string>{"Row 2: the Start Page is 9, but short.pdf has 8 pages.",
-                                        "Page labels added to long_label.pdf\r1 of the 2 files was not written."}));
+    EXPECT_EQ(user.messages, (std::vector<std::string>{
+                                 "Row 2: the Start Page is 9, but short.pdf has 8 pages.",
+                                 "Page labels added to long_label.pdf\r1 of the 2 files was not written."}));
     EXPECT_FALSE(fs::exists(dir / "short_label.pdf"));
     EXPECT_QPDF_CHECK_OK(dir / "long_label.pdf");
     EXPECT_EQ(labels_json(dir / "long_label.pdf"), "0:/S=/r /St=1 ;8:/S=/D /St=1 ;");
