@@ -63,6 +63,12 @@ std::string with_summary_note(std::string summary, std::string_view note) {
     return summary;
 }
 
+std::string unwritten_note(std::int64_t unwritten, std::int64_t files) {
+    if (unwritten <= 0) return {};
+    return std::to_string(unwritten) + " of the " + std::to_string(files) +
+           (unwritten == 1 ? " files was not written." : " files were not written.");
+}
+
 std::optional<std::string> output_over_input(const fs::path& input, const fs::path& output,
                                              const std::vector<fs::path>& read,
                                              const std::vector<fs::path>& unread) {
@@ -119,7 +125,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     engine.set_several_inputs(inputs.size() > 1);
     std::vector<fs::path> next_files;
     std::string last_mess;
-    bool summarized = false;
+    int summarized = 0;  // files written that the summary counts
     std::optional<fs::path> first_unwritten;
 
     // The run ends at entry `at`: it and the entries not reached stay in the
@@ -211,7 +217,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
             ++out.written;
             out.last_output = written.output;
             if (written.summary) {
-                summarized = true;
+                ++summarized;
                 last_mess = written.mess;
             }
         }
@@ -232,13 +238,17 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     }
     state.files = std::move(next_files);
 
-    // The count is the list's, whatever became of each file. A last file
-    // refused or failing has said why; what the files before it wrote is
-    // still told after it, never left without a word.
-    if (summarized) {
+    // The count is of the files written: a file refused has said why, and
+    // counted among the written it would report a failure as success. What
+    // the files before a last refused one wrote is still told after it,
+    // never left without a word, and how many were not written with it.
+    if (summarized > 0) {
+        std::string summary =
+            summarized == 1 ? last_mess : tool.plural_prefix + std::to_string(summarized) + tool.plural_text;
         out.summary = with_summary_note(
-            inputs.size() == 1 ? last_mess
-                               : tool.plural_prefix + std::to_string(inputs.size()) + tool.plural_text,
+            with_summary_note(std::move(summary),
+                              unwritten_note(static_cast<std::int64_t>(inputs.size()) - out.written,
+                                             static_cast<std::int64_t>(inputs.size()))),
             engine.summary_note());
         user.message(out.summary);
     }

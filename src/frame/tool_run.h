@@ -245,12 +245,17 @@ void note_run_failed(app_state& state);
 // A summary with the tool's note after it, on a line of its own.
 std::string with_summary_note(std::string summary, std::string_view note);
 
+// The line a summary of a run over `files` files adds where `unwritten` of
+// them were refused or failed: "1 of the 2 files was not written."; empty
+// where every file was written.
+std::string unwritten_note(std::int64_t unwritten, std::int64_t files);
+
 // Runs the tool over state.files. While a script is recorded or replayed
 // each output takes its input's place in files and a file that fails is
 // dropped, so the next step never takes a stale file. One summary ends a
 // run that wrote a file, after the refusals of the files after it: the
-// tool's sentence for a single file, else the number of entries in the list
-// (every one of them, written or refused) and the tool's plural text. Only a
+// tool's sentence for a single file written, else the number of files
+// written and the tool's plural text, then how many were not written. Only a
 // run that wrote a file records its step while a script is recorded.
 run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_state& state,
                      base::user_port& user, base::opener_port& opener);

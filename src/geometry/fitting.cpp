@@ -55,4 +55,18 @@ std::int64_t covering_count(double extent, double piece, double slack) {
     return bounded_count(std::ceil((extent - slack) / piece));
 }
 
+bool same_paper_side(double a, double b) {
+    return fits_within(a, b, 2 * paper_side_overhang + fit_slack) &&
+           fits_within(b, a, 2 * paper_side_overhang + fit_slack);
+}
+
+bool one_paper_size(const std::vector<rect>& boxes) {
+    if (boxes.empty()) return false;
+    const rect& first = boxes.front();
+    for (const rect& box : boxes)
+        if (!same_paper_side(box.width(), first.width()) || !same_paper_side(box.height(), first.height()))
+            return false;
+    return true;
+}
+
 }  // namespace orvane::geometry

@@ -7,7 +7,9 @@
 // below what a printer can see, far above that noise.
 
 #include <cstdint>
+#include <vector>
 
+#include "geometry/rect.h"
 #include "geometry/units.h"
 
 namespace orvane::geometry {
@@ -15,10 +17,16 @@ namespace orvane::geometry {
 // The allowance, in points.
 inline constexpr double fit_slack = 0.01;
 
-// How far apart two page sides may lie and still be one paper size: the
-// roundings producers write for one size (A4's width as 595, 595.28 or
-// 595.5) differ by less, and no two paper sizes in use are this close.
-inline constexpr double same_size_slack = 0.5;
+// How far a page's side may pass another's on each end, the two centred on
+// each other, and still be one paper size: a point, less than any cutter
+// holds. The roundings producers write for one size (A4 as 595.28 x 841.89
+// and as 595 x 842) differ by less, and no two paper sizes in use are this
+// close. The same point a back may pass its front's cell by.
+inline constexpr double paper_side_overhang = 1.0;
+
+// Whether sides `a` and `b` (points) are one paper size's: no more than
+// the overhang on each end apart, the fit slack allowed.
+bool same_paper_side(double a, double b);
 
 // The allowance in unit `u` (a hundredth of a point in millimetres, ...).
 double fit_slack_in(unit u);
@@ -27,6 +35,13 @@ double fit_slack_in(unit u);
 inline bool fits_within(double length, double room, double slack = fit_slack) {
     return length <= room + slack;
 }
+
+// Whether every box of `boxes` is one paper size with the first: each side
+// the same paper side as the first box's (same_paper_side), the boxes as
+// the pages stand (a page turned a quarter is another shape); false for no
+// box. The one check of every tool that lays all of a file's pages at one
+// size.
+bool one_paper_size(const std::vector<rect>& boxes);
 
 // The most cells of `cell` with `gutter` between neighbours that fit `room`
 // beside `reserved`: the largest k, no more than lie side by side in the

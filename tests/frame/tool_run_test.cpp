@@ -93,7 +93,7 @@ TEST(run_tool, one_file_shows_captions_name_and_the_tools_sentence) {
     EXPECT_FALSE(out.close_window);
 }
 
-TEST(run_tool, a_failure_in_the_middle_leaves_the_others_written_and_counts_every_entry) {
+TEST(run_tool, a_failure_in_the_middle_leaves_the_others_written_and_counts_them) {
     fixture f;
     f.state.files = {f.good("a.pdf"), f.bad("b.pdf"), f.good("c.pdf")};
     const auto out = f.run();
@@ -101,26 +101,34 @@ TEST(run_tool, a_failure_in_the_middle_leaves_the_others_written_and_counts_ever
     EXPECT_QPDF_CHECK_OK(f.tmp / "a_copy.pdf");
     EXPECT_QPDF_CHECK_OK(f.tmp / "c_copy.pdf");
     EXPECT_FALSE(fs::exists(f.tmp / "b_copy.pdf"));
-    EXPECT_EQ(f.user.messages, (std::vector<std::string>{"Not a valid PDF.", "3 files copied."}));
+    EXPECT_EQ(
+        f.user.messages,
+        (std::vector<std::string>{"Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}));
     EXPECT_EQ(f.engine.blanks, 3);
     EXPECT_EQ(f.state.files.size(), 3u);
 }
 
-// The summary counts the list, refused entries too, and ends every run
-// that wrote a file: after a last file refused, the files written before it
-// are still told of. A run that wrote nothing has only its refusals.
-TEST(run_tool, summary_counts_every_entry_and_follows_any_written_file) {
+// The summary counts the files written, and how many of the list were not,
+// and ends every run that wrote a file: after a last file refused, the
+// files written before it are still told of. One file written of several
+// is told by its own sentence. A run that wrote nothing has only its
+// refusals.
+TEST(run_tool, summary_counts_the_files_written_and_follows_any_written_file) {
     struct row {
         std::vector<bool> good;
         std::vector<std::string> messages;
     };
     const row rows[] = {
-        {{true, true, false}, {"Not a valid PDF.", "3 files copied."}},
-        {{true, false}, {"Not a valid PDF.", "2 files copied."}},
-        {{true, false, false}, {"Not a valid PDF.", "Not a valid PDF.", "3 files copied."}},
+        {{true, true, false}, {"Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}},
+        {{true, false},
+         {"Not a valid PDF.", "Copy f0_copy.pdf file created.\r1 of the 2 files was not written."}},
+        {{true, false, false},
+         {"Not a valid PDF.", "Not a valid PDF.",
+          "Copy f0_copy.pdf file created.\r2 of the 3 files were not written."}},
         {{false, false}, {"Not a valid PDF.", "Not a valid PDF."}},
-        {{false, true}, {"Not a valid PDF.", "2 files copied."}},
-        {{true, false, true}, {"Not a valid PDF.", "3 files copied."}},
+        {{false, true},
+         {"Not a valid PDF.", "Copy f1_copy.pdf file created.\r1 of the 2 files was not written."}},
+        {{true, false, true}, {"Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}},
         {{true, true}, {"2 files copied."}},
         {{false}, {"Not a valid PDF."}},
     };
@@ -175,7 +183,7 @@ TEST(run_tool, an_output_that_cannot_be_replaced_is_reported_with_the_error_code
     ASSERT_EQ(f.user.messages.size(), 2u);
     EXPECT_EQ(f.user.messages[0],
               "Unable to delete existing a_copy.pdf\rI/O Error Code : " + std::to_string(EISDIR));
-    EXPECT_EQ(f.user.messages[1], "2 files copied.");
+    EXPECT_EQ(f.user.messages[1], "Copy b_copy.pdf file created.\r1 of the 2 files was not written.");
     EXPECT_QPDF_CHECK_OK(f.tmp / "b_copy.pdf");
 }
 
@@ -320,7 +328,9 @@ TEST(run_tool, an_input_that_cannot_be_read_is_reported_and_skipped) {
     fixture f;
     f.state.files = {f.tmp / "missing.pdf", f.good("b.pdf")};
     EXPECT_EQ(f.run().written, 1);
-    EXPECT_EQ(f.user.messages, (std::vector<std::string>{"Unable to open missing.pdf", "2 files copied."}));
+    EXPECT_EQ(f.user.messages,
+              (std::vector<std::string>{"Unable to open missing.pdf",
+                                        "Copy b_copy.pdf file created.\r1 of the 2 files was not written."}));
 }
 
 TEST(run_tool, a_refusal_that_stops_the_run_skips_every_later_step) {

@@ -80,8 +80,9 @@ TEST_F(frame_tool_test, replayed_step_runs_the_frame_and_drops_failed_files) {
     EXPECT_EQ(state.files[0], folder / "a_rotated.pdf");
     EXPECT_EQ(state.files[1], folder / "c_rotated.pdf");
     EXPECT_EQ(orvane::test::read_bytes(state.files[1]), "%PDF-1.4 c");
-    // The count is the list's, the file refused with them.
-    EXPECT_EQ(user.messages, (strings{"Not a valid PDF.", "3 files rotated."}));
+    // The count is of the files written, the file refused told apart.
+    EXPECT_EQ(user.messages,
+              (strings{"Not a valid PDF.", "2 files rotated.\r1 of the 3 files was not written."}));
     EXPECT_EQ(state.run_mode, "");
 }
 
@@ -95,7 +96,7 @@ TEST_F(frame_tool_test, resume_runs_and_clears_the_wait) {
 }
 
 // The headless runner runs its files as one run, as a replayed script
-// does: one summary counting every file, each file reported with what
+// does: one summary counting the files written, each file reported with what
 // became of it, the last with the run's last word.
 TEST_F(frame_tool_test, the_runner_runs_its_files_as_one_run_and_reports_each) {
     const auto run = run_step_on_all(tools, "rotate", "angle~180",
@@ -111,8 +112,9 @@ TEST_F(frame_tool_test, the_runner_runs_its_files_as_one_run_and_reports_each) {
     EXPECT_EQ(run.reports[1].text, "Not a valid PDF.");
     EXPECT_TRUE(run.reports[2].ok);
     EXPECT_EQ(run.reports[2].output, folder / "c_rotated.pdf");
-    EXPECT_EQ(run.reports[2].text, "3 files rotated.");
-    EXPECT_EQ(user.messages, (strings{"Not a valid PDF.", "3 files rotated."}));
+    EXPECT_EQ(run.reports[2].text, "2 files rotated.\r1 of the 3 files was not written.");
+    EXPECT_EQ(user.messages,
+              (strings{"Not a valid PDF.", "2 files rotated.\r1 of the 3 files was not written."}));
     EXPECT_EQ(run_step_on_all(tools, "scale", "", {folder / "a.pdf"}, user).error,
               no_engine_message("scale"));
 }
@@ -129,7 +131,9 @@ TEST_F(frame_tool_test, a_last_file_refused_is_reported_by_its_refusal_after_the
     EXPECT_EQ(run.reports[0].text, "Copy a_rotated.pdf file created.");
     EXPECT_FALSE(run.reports[1].ok);
     EXPECT_EQ(run.reports[1].text, "Not a valid PDF.");
-    EXPECT_EQ(user.messages, (strings{"Not a valid PDF.", "2 files rotated."}));
+    EXPECT_EQ(
+        user.messages,
+        (strings{"Not a valid PDF.", "Copy a_rotated.pdf file created.\r1 of the 2 files was not written."}));
 }
 
 TEST_F(frame_tool_test, benchmark_driver_reports_each_file) {

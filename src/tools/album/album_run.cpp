@@ -12,6 +12,7 @@
 #include "base/list_text.h"
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
+#include "frame/tool_run.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
@@ -458,7 +459,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     const album_image* last_picture = nullptr;
     std::unique_ptr<album_file> out;
     std::filesystem::path current_out;
-    bool last_written = false;
+    std::size_t unwritten = 0;  // files begun and not written
     const std::string fill_col = album_fill_colour(s.fill_col);
     auto advance = [&](int count) {
         for (int k = 0; k < count; ++k) {
@@ -479,6 +480,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         out.reset();
         if (error) {
             user.message(*error);
+            ++unwritten;
             return false;
         }
         result.written.push_back(current_out);
@@ -614,7 +616,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
                       horizontal ? album_page_content(g) : album_page_content_vertical(g), logo.has_value());
         }
         const bool closes = !combined || static_cast<int>(u) == pdf_jpegs.back();
-        if (closes) last_written = finish_file();
+        if (closes) finish_file();
     }
     if (const std::size_t n = std::min(rows.size(), files.size()); n > 0) note_row(n - 1);
     if (out) {
@@ -626,10 +628,14 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     }
     result.finished = true;
     recorded.keep();
-    if (!last_written) return result;
-    const std::size_t n_files = files.size();
-    if (n_files == 1) {
-        user.message("PDF " + current_out.filename().string() + " file created.");
+    // The summary counts the files written, never the rows listed: a file
+    // that failed has said why, and is told as not written.
+    const std::size_t n_written = result.written.size();
+    if (n_written == 0) return result;
+    if (files.size() == 1 || (!combined && n_written == 1)) {
+        user.message(with_summary_note("PDF " + result.written.back().filename().string() + " file created.",
+                                       unwritten_note(static_cast<std::int64_t>(unwritten),
+                                                      static_cast<std::int64_t>(n_written + unwritten))));
     } else if (combined) {
         const auto S = static_cast<std::int64_t>(pdf_pages.size());
         user.message("PDF " + current_out.filename().string() + " created with " +
@@ -638,7 +644,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
                           : std::to_string(S) + " of " + base::counted(total_pages, "page", "pages")) +
                      ".");
     } else {
-        user.message(std::to_string(n_files) + " PDFs created.");
+        user.message(with_summary_note(std::to_string(n_written) + " PDFs created.",
+                                       unwritten_note(static_cast<std::int64_t>(unwritten),
+                                                      static_cast<std::int64_t>(n_written + unwritten))));
     }
     if (!unprintable.empty()) user.message(unprintable.notice());
     return result;

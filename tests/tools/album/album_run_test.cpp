@@ -488,6 +488,42 @@ TEST_F(AlbumRun, SelectionPerImageFilesAndMessages) {
     }
 }
 
+// A file per image: the summary counts the files written, and says how many
+// were not, never the rows listed. A folder stands where an output would go.
+TEST_F(AlbumRun, TheSummaryCountsTheFilesWritten) {
+    struct row {
+        std::vector<std::string> images, blocked;
+        std::string said;
+    };
+    const row rows[] = {
+        {{"a", "b", "c"}, {"b"}, "2 PDFs created.\r1 of the 3 files was not written."},
+        {{"a", "b"}, {"a"}, "PDF b.pdf file created.\r1 of the 2 files was not written."},
+        {{"a", "b", "c"}, {"a", "c"}, "PDF b.pdf file created.\r2 of the 3 files were not written."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.said);
+        test::temp_folder dir;
+        std::vector<fs::path> images;
+        for (const std::string& name : r.images) {
+            images.push_back(dir / (name + ".jpg"));
+            test::write_bytes(images.back(), jpeg);
+        }
+        for (const std::string& name : r.blocked) fs::create_directories(dir / (name + ".pdf") / "inside");
+        album_settings s;
+        s.combine_jpegs = false;
+        // Each row a session of its own: no page saved before it.
+        user.messages.clear();
+        saved.clear();
+        const auto written = run(s, list_of(images, false));
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_EQ(user.messages.back(), r.said);
+        EXPECT_EQ(written.written.size(), r.images.size() - r.blocked.size());
+        for (const fs::path& out : written.written) EXPECT_QPDF_CHECK_OK(out);
+        for (const std::string& name : r.blocked)
+            EXPECT_TRUE(fs::is_directory(dir / (name + ".pdf") / "inside"));
+    }
+}
+
 TEST_F(AlbumRun, FailuresLeaveNoUnfinishedAlbum) {
     // An unreadable image stops the run before anything is written.
     test::write_bytes(tmp / "bad.jpg", "not a jpeg");

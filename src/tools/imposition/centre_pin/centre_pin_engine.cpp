@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "geometry/fitting.h"
 #include "geometry/page_limit.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
@@ -9,6 +10,7 @@
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
+#include "tools/imposition/cell_centring.h"
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
 #include "tools/imposition/imposition_writer.h"
@@ -71,7 +73,7 @@ bool centre_pin_engine::check_file(base::user_port& user) {
     stopped_ = false;
     plan_ = {};
     sec_details_.clear();
-    if (reader_.diff_size) {
+    if (reader_.diff_size && !geometry::one_paper_size(reader_.page_dim)) {
         user.message(centre_pin_different_sizes_text);
         return false;
     }
@@ -134,7 +136,10 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
     }
     const std::string file_name = pdf_in.filename().string();
     const geometry::unit unit = geometry::unit_from_text(state_.pref_unit);
-    const auto frame = centre_pin_frame_for(settings_, unit, *box, file_name, plan_.nosec);
+    auto frame = centre_pin_frame_for(settings_, unit, *box, file_name, plan_.nosec);
+    frame.centring = cell_centring(
+        reader_.pages, [&](std::size_t k) -> const geometry::rect& { return reader_.page_dim[k]; },
+        box->width(), box->height());
 
     pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Page Arrangements");
     carry_sheet_destinations(options, reader_, user);

@@ -183,8 +183,10 @@ std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& si
             d.cm(pdf::translation(creep_pt, 0));
             d.clip_to(0, 0, w - creep_pt, h);
         }
-        t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.first) + "  Do Q ";
+        t += "q 0 0 " + W + " " + H + " re W n " + f.centring.shift_text(side.first) + "/P" +
+             std::to_string(side.first) + "  Do Q ";
         d.clip_to(0, 0, w, h);
+        d.cm(f.centring.shift(side.first));
         d.draws(side.first, drawn);
         if (creep) t += "Q ";
     }
@@ -203,10 +205,11 @@ std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& si
             d.cm(pdf::translation(-creep_pt, 0));
         }
         const std::string sb = geometry::stream_number(f.spine_bleed_pt);
-        t += "q 1 0 0 1 -" + sb + " 0 cm " + sb + " 0 " + W + " " + H + " re W n /P" +
-             std::to_string(side.second) + " Do Q ";
+        t += "q 1 0 0 1 -" + sb + " 0 cm " + sb + " 0 " + W + " " + H + " re W n " +
+             f.centring.shift_text(side.second) + "/P" + std::to_string(side.second) + " Do Q ";
         d.cm(pdf::translation(-f.spine_bleed_pt, 0));
         d.clip_to(f.spine_bleed_pt, 0, w, h);
+        d.cm(f.centring.shift(side.second));
         d.draws(side.second, drawn);
         if (creep) t += "Q ";
     }
@@ -236,8 +239,10 @@ std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& si
             d.cm(pdf::translation(0, creep_pt));
             d.clip_to(0, 0, w, h - creep_pt);
         }
-        t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.second) + " Do Q ";
+        t += "q 0 0 " + W + " " + H + " re W n " + f.centring.shift_text(side.second) + "/P" +
+             std::to_string(side.second) + " Do Q ";
         d.clip_to(0, 0, w, h);
+        d.cm(f.centring.shift(side.second));
         d.draws(side.second, drawn);
         if (creep) t += "Q ";
     }
@@ -270,7 +275,8 @@ std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& si
             d.cm(pdf::translation(0, -f.spine_bleed_pt));
             d.clip_to(0, f.spine_bleed_pt, w, h);
         }
-        t += "/P" + std::to_string(side.first) + " Do Q ";
+        t += f.centring.shift_text(side.first) + "/P" + std::to_string(side.first) + " Do Q ";
+        d.cm(f.centring.shift(side.first));
         d.draws(side.first, drawn);
         if (creep) t += "Q ";
     }

@@ -14,6 +14,7 @@
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/writer/pdf_output.h"
+#include "tools/imposition/cell_centring.h"
 #include "tools/imposition/centre_pin/centre_pin_plan.h"
 #include "tools/imposition/centre_pin/centre_pin_settings.h"
 
@@ -40,6 +41,9 @@ struct centre_pin_frame {
     double section_step = 0;
     double page_area = 0;  // D: the page area's offset from the sheet's corner
     std::string origin;    // the same as the content gives it
+    // Where a page a rounding off the first page's size lies in its cell:
+    // centred.
+    cell_centring centring;
 };
 
 centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u,

@@ -551,8 +551,7 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
                 extras.plate_y = options.plate.pl_y;
             }
         }
-        write_gang_sheet(laid, u, pages, result.sheet.content, result.sheet.drawn, c.out, c.page_tree,
-                         extras);
+        write_gang_sheet(laid, u, result.sheet.content, result.sheet.drawn, c.out, c.page_tree, extras);
         return std::nullopt;
     };
     const auto written = pdf::write_copy(result.output, reader, copy, phase, user, filter_warning);

@@ -453,14 +453,14 @@ std::string gang_left_off_text(const std::filesystem::path& output,
 }
 
 pdf::new_page gang_sheet_page(const gang_settings& settings, geometry::unit u, pdf::reference page_tree,
-                              pdf::reference content, const std::vector<gang_page>& pages,
+                              pdf::reference content, const std::vector<pdf::drawn_source>& drawn,
                               const gang_page_extras& extras) {
     const bool on_plate = extras.plate_x > 0 && extras.plate_y > 0;
     const double w = on_plate ? extras.plate_x : settings.sh_wd.number(u);
     const double h = on_plate ? extras.plate_y : settings.sh_ht.number(u);
     std::vector<std::int64_t> forms;
-    forms.reserve(pages.size());
-    for (const auto& p : pages) forms.push_back(p.form);
+    forms.reserve(drawn.size());
+    for (const pdf::drawn_source& d : drawn) forms.push_back(d.form);
     pdf::new_page page;
     page.parent = page_tree.number;
     page.media = pdf::sheet_box(geometry::to_points(w, u), geometry::to_points(h, u));
@@ -469,12 +469,12 @@ pdf::new_page gang_sheet_page(const gang_settings& settings, geometry::unit u, p
     return page;
 }
 
-void write_gang_sheet(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
-                      std::string_view content, const std::vector<pdf::drawn_source>& drawn,
-                      pdf::pdf_output& out, pdf::reference page_tree, const gang_page_extras& extras) {
+void write_gang_sheet(const gang_settings& settings, geometry::unit u, std::string_view content,
+                      const std::vector<pdf::drawn_source>& drawn, pdf::pdf_output& out,
+                      pdf::reference page_tree, const gang_page_extras& extras) {
     const pdf::reference sheet = out.reserve(), stream = out.reserve();
     out.add_page_tree(page_tree, std::array{sheet});
-    pdf::new_page page = gang_sheet_page(settings, u, page_tree, stream, pages, extras);
+    pdf::new_page page = gang_sheet_page(settings, u, page_tree, stream, drawn, extras);
     page.shows = drawn;
     out.add_page(sheet, std::move(page));
     out.add_stream(stream, {}, content, pdf::stream_line_end::in_bytes);

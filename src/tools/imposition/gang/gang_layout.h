@@ -113,7 +113,9 @@ sheet_turn gang_sheet_turn(const gang_settings& settings);
 double gang_strip_room(const gang_settings& settings, geometry::unit u);
 
 // The sheet's page under `page_tree`, drawn by `content`, naming the form
-// object of every page with a number, once each.
+// object of every page the sheet draws (`drawn`), once each, and no other:
+// a page left off is no resource of the sheet, or its form, and all it
+// reaches, would be written with it.
 // The size-wise sheet also names the mark font (/Tpage, `font_object`
 // above 0) and takes the plate's size when a plate is chosen (`plate_x`,
 // `plate_y` in the preferred unit, above 0).
@@ -122,15 +124,15 @@ struct gang_page_extras {
     double plate_x = 0, plate_y = 0;
 };
 pdf::new_page gang_sheet_page(const gang_settings& settings, geometry::unit u, pdf::reference page_tree,
-                              pdf::reference content, const std::vector<gang_page>& pages,
+                              pdf::reference content, const std::vector<pdf::drawn_source>& drawn,
                               const gang_page_extras& extras = {});
 
 // Writes the page tree at `page_tree` over the one sheet, the sheet's page
 // and its content stream of `content` (uncompressed, ending with its own
 // line end), which draws the pages as `drawn` records.
-void write_gang_sheet(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
-                      std::string_view content, const std::vector<pdf::drawn_source>& drawn,
-                      pdf::pdf_output& out, pdf::reference page_tree, const gang_page_extras& extras = {});
+void write_gang_sheet(const gang_settings& settings, geometry::unit u, std::string_view content,
+                      const std::vector<pdf::drawn_source>& drawn, pdf::pdf_output& out,
+                      pdf::reference page_tree, const gang_page_extras& extras = {});
 
 struct gang_up {
     std::int64_t page_index = 0;

@@ -4,6 +4,7 @@
 #include "base/list_text.h"
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
+#include "frame/tool_run.h"
 #include "frame/tool_side.h"
 #include "pdf/reader/page_reader.h"
 #include "scripts/headless_host.h"
@@ -161,6 +162,11 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     // The field shows no file once the run is over, in every run mode.
     user.set_file_name("");
     run.summary = gang_result_text(written, last_outputs, last_turned ? turned_sheet : std::string_view());
+    // The count is of the files written; those refused are told after it.
+    if (!run.summary.empty())
+        run.summary =
+            with_summary_note(run.summary, unwritten_note(static_cast<std::int64_t>(files.size() - written),
+                                                          static_cast<std::int64_t>(files.size())));
     if (!run.summary.empty() && written > 1)
         run.summary +=
             listed_lines(turned_lines, " more file.", " more files.", "Sheets were also turned for ");

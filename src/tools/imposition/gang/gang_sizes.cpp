@@ -573,7 +573,7 @@ gang_sheet write_gang_plain_size_sheet(const gang_settings& settings, geometry::
     gang_size_options plain;
     plain.plain = true;
     gang_sheet sheet = gang_pack_sizes(settings, u, pages, details, {}, plain).sheet;
-    write_gang_sheet(settings, u, pages, sheet.content, sheet.drawn, out, page_tree);
+    write_gang_sheet(settings, u, sheet.content, sheet.drawn, out, page_tree);
     return sheet;
 }
 

@@ -6,6 +6,7 @@
 #include "base/text_compare.h"
 #include "defaults/sheet_presets.h"
 #include "geometry/field_text.h"
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
@@ -14,6 +15,7 @@
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
 #include "sheet_marks/sheet_plate.h"
+#include "tools/imposition/cell_centring.h"
 #include "tools/imposition/imposition_writer.h"
 
 namespace orvane {
@@ -101,7 +103,7 @@ bool signature_engine::check_file(base::user_port& user) {
     stopped_ = false;
     tables_.reset();
     sides_.clear();
-    if (reader_.diff_size) {
+    if (reader_.diff_size && !geometry::one_paper_size(reader_.page_dim)) {
         user.message(std::string(signature_different_sizes_text));
         return false;
     }
@@ -236,6 +238,9 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         signature_sheet_input in = sheet_input(*box);
         in.pg_width = c.last_form.width();
         in.pg_height = c.last_form.height();
+        in.centring = cell_centring(
+            reader_.pages, [&](std::size_t k) -> const geometry::rect& { return c.forms[k]; }, in.pg_width,
+            in.pg_height);
         in.file_name = pdf_in.filename().string();
         in.date = base::current_date_string(clock_);
         in.input_pages.reserve(reader_.pages.size());

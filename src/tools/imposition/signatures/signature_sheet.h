@@ -14,6 +14,7 @@
 
 #include "geometry/units.h"
 #include "pdf/writer/pdf_output.h"
+#include "tools/imposition/cell_centring.h"
 #include "tools/imposition/signatures/signature_order.h"
 #include "tools/imposition/signatures/signature_settings.h"
 
@@ -46,6 +47,8 @@ struct signature_sheet_input {
     std::int64_t ocol = 0, orow = 0;
     double card_wd = 0, card_ht = 0;     // the page, preferred unit
     double pg_width = 0, pg_height = 0;  // the page, points
+    // Where a page a rounding off that size lies in its cell: centred.
+    cell_centring centring;
     signature_margins margins;
     std::int64_t side_count = 0;  // sheet sides in the output
     // The input's page object numbers in page order: a cell's label is the

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "base/setting_flags.h"
+#include "geometry/fitting.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/font_writer.h"
 #include "pdf/writer/form_object.h"
+#include "tools/imposition/cell_centring.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
 #include "tools/imposition/single_copy/single_copy_plan.h"
@@ -26,7 +28,7 @@ single_copy_engine::single_copy_engine(app_state& state, const base::clock_port&
 }
 
 bool single_copy_engine::check_file(base::user_port& user) {
-    if (!reader_.diff_size) return true;
+    if (!reader_.diff_size || geometry::one_paper_size(reader_.page_dim)) return true;
     user.message(single_copy_different_sizes_text);
     return false;
 }
@@ -93,6 +95,9 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.plate = plate_;
         in.pg_width = c.last_form.width();
         in.pg_height = c.last_form.height();
+        in.centring = cell_centring(
+            reader_.pages, [&](std::size_t k) -> const geometry::rect& { return c.forms[k]; }, in.pg_width,
+            in.pg_height);
         in.file_name = pdf_in.filename().string();
         in.date = base::current_date_string(clock_);
         in.side_count = sides;

@@ -13,6 +13,7 @@
 #include "geometry/units.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_plate.h"
+#include "tools/imposition/cell_centring.h"
 #include "tools/imposition/single_copy/single_copy_layout.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
@@ -31,6 +32,8 @@ struct single_copy_sheet_input {
     std::string file_name;               // the input's name with extension, UTF-8
     std::string date;                    // "[date]": dd-mm-yyyy
     std::int64_t side_count = 0;         // sheet sides of the file
+    // Where a page a rounding off the size above lies in its cell: centred.
+    cell_centring centring;
 };
 
 struct single_copy_sheet_context {

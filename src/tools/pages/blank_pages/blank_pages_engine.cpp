@@ -44,28 +44,8 @@ tool_description blank_pages_tool_description() {
 
 blank_pages_engine::blank_pages_engine(app_state& state) : step_engine(state, blank_pages_reader_options()) {}
 
-namespace {
-
-// Whether every page has the first page's size, to within what tells one
-// paper size from another. The reader compares sizes by their millimetre
-// texts, which two sizes a thousandth of a point apart can round to
-// different hundredths, and producers write one size in several roundings.
-bool sizes_agree(const std::vector<geometry::rect>& page_dim) {
-    if (page_dim.empty()) return false;
-    const auto same = [](double a, double b) {
-        return geometry::fits_within(a, b, geometry::same_size_slack) &&
-               geometry::fits_within(b, a, geometry::same_size_slack);
-    };
-    const geometry::rect& first = page_dim.front();
-    return std::all_of(page_dim.begin(), page_dim.end(), [&](const geometry::rect& box) {
-        return same(box.width(), first.width()) && same(box.height(), first.height());
-    });
-}
-
-}  // namespace
-
 bool blank_pages_engine::check_file(base::user_port& user) {
-    if (!reader_.diff_size || sizes_agree(reader_.page_dim)) return true;
+    if (!reader_.diff_size || geometry::one_paper_size(reader_.page_dim)) return true;
     user.message(blank_pages_different_sizes_text);
     return false;
 }

@@ -319,9 +319,9 @@ TEST(page_labels_engine, a_row_past_the_last_page_refuses_that_input) {
     test::recording_opener opener;
     const auto run = run_tool(tool.description, *tool.engine, state, user, opener);
     EXPECT_EQ(run.written, 1);
-    EXPECT_EQ(user.messages,
-              (std::vector<std::string>{"Row 2: the Start Page is 9, but short.pdf has 8 pages.",
-                                        "2 files given page labels."}));
+    EXPECT_EQ(user.messages, (std::vector<std::string>{
+                                 "Row 2: the Start Page is 9, but short.pdf has 8 pages.",
+                                 "Page labels added to long_label.pdf\r1 of the 2 files was not written."}));
     EXPECT_FALSE(fs::exists(dir / "short_label.pdf"));
     EXPECT_QPDF_CHECK_OK(dir / "long_label.pdf");
     EXPECT_EQ(labels_json(dir / "long_label.pdf"), "0:/S=/r /St=1 ;8:/S=/D /St=1 ;");
@@ -343,8 +343,9 @@ TEST(page_labels_engine, pages_before_the_first_row_read_as_decimal_from_one) {
     EXPECT_EQ(labels_json(l.out), "0:/S=/D /St=1 ;2:/S=/R /St=1 ;5:/P=u:X- /St=1 ;");
 }
 
-// Dropped from the list, but counted in the summary: it counts the list.
-TEST(page_labels_engine, refused_inputs_are_dropped_and_counted_with_the_list) {
+// Dropped from the list, and told apart in the summary: it counts the
+// files written.
+TEST(page_labels_engine, refused_inputs_are_dropped_and_told_as_not_written) {
     test::temp_folder dir;
     test::write_bytes(dir / "a.pdf", text_pdf(2));
     test::write_bytes(dir / "b.pdf", "not a pdf");
@@ -363,7 +364,7 @@ TEST(page_labels_engine, refused_inputs_are_dropped_and_counted_with_the_list) {
     EXPECT_EQ(state.files, (std::vector<fs::path>{dir / "a_label.pdf", dir / "d_label.pdf"}));
     ASSERT_EQ(user.messages.size(), 3u);
     EXPECT_EQ(user.messages[0], "Not a valid PDF.");
-    EXPECT_EQ(user.messages[2], "4 files given page labels.");
+    EXPECT_EQ(user.messages[2], "2 files given page labels.\r2 of the 4 files were not written.");
     EXPECT_FALSE(fs::exists(dir / "b_label.pdf"));
     EXPECT_FALSE(fs::exists(dir / "c_label.pdf"));
     EXPECT_EQ(state.script_file_out.text(), "page_labels\r\nlabel_box~1\troman\t\t1|pref_unit~mm\r\n");

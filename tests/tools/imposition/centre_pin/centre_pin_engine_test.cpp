@@ -474,7 +474,8 @@ TEST(centre_pin_engine, book_list_counts_the_books_written) {
         "16 page books : 1 Nos\r\n     b.pdf\r\n\r\n24 page books : 2 Nos\r\n     a.pdf\r\n     c.pdf\r\n"
         "\r\nTotal number of books : 3\r\n");
     ASSERT_GE(r.user.messages.size(), 2u);
-    EXPECT_EQ(r.user.messages[r.user.messages.size() - 2], "4 files imposed.");
+    EXPECT_EQ(r.user.messages[r.user.messages.size() - 2],
+              "3 files imposed.\r1 of the 4 files was not written.");
     EXPECT_EQ(r.user.messages.back(), "Book list file book_list.txt created.");
     EXPECT_EQ(r.user.messages.front(), std::string(centre_pin_different_sizes_text));
 

@@ -178,8 +178,8 @@ TEST(gang_cut_marks, in_the_chosen_colour_beyond_the_chosen_offset) {
 
 TEST(gang_objects, sheet_page) {
     gang_settings s;
-    EXPECT_EQ(test::page_text(gang_sheet_page(s, unit::mm, {41, 0}, {43, 0},
-                                              {page(1, 1, 4), page(1, 1, 0), page(1, 1, 9)})),
+    const std::vector<pdf::drawn_source> drawn{{4, {}, {}}, {0, {}, {}}, {9, {}, {}}, {4, {}, {}}};
+    EXPECT_EQ(test::page_text(gang_sheet_page(s, unit::mm, {41, 0}, {43, 0}, drawn)),
               "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /TrimBox [0 0 907.086614 "
               "1346.456693] /Resources <</XObject "
               "<</P4 4 0 R /P9 9 0 R >>>> /Contents [43 0 R ]>>");
@@ -187,7 +187,7 @@ TEST(gang_objects, sheet_page) {
     // the tree.
     const std::string bytes = test::output_bytes([&](pdf::pdf_output& out) {
         out.number_from(42);
-        write_gang_sheet(s, unit::mm, {page(1, 1, 4)}, "q Q\r", {}, out, {41, 0});
+        write_gang_sheet(s, unit::mm, "q Q\r", {}, out, {41, 0});
     });
     EXPECT_EQ(
         bytes.find("41 0 obj\r<</Type /Pages /Count 1 /Kids [\r42 0 R]>>\rendobj\r42 0 obj\r<</Type /Page "

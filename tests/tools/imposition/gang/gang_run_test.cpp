@@ -115,7 +115,8 @@ TEST(gang_run, the_last_input_failing_still_reports_the_files_written) {
     test::write_bytes(dir / "bad.pdf", "not a pdf");
     test::recording_user_port user;
     const auto run = run_gang(gang_settings{}, {dir / "a.pdf", dir / "bad.pdf"}, unit::mm, {}, user);
-    EXPECT_EQ(run.summary, "Ganged up file a_gang_height.pdf created.");
+    // The file refused is told as not written, never counted.
+    EXPECT_EQ(run.summary, "Ganged up file a_gang_height.pdf created.\r1 of the 2 files was not written.");
     EXPECT_EQ(run.outputs.size(), 1u);
 }
 
@@ -222,13 +223,14 @@ TEST(gang_run, a_page_listed_twice_is_named_once) {
             test::recording_user_port user;
             const auto run = run_gang(s, {dir / "twice.pdf"}, unit::mm, {}, user);
             ASSERT_EQ(run.outputs.size(), two_sided ? 2u : 1u) << run.summary;
-            std::size_t drawn = 0;
+            std::size_t drawn = 0, named = 0;
             for (const auto& out : run.outputs) {
                 EXPECT_QPDF_CHECK_OK(out);
                 const std::string written = test::read_bytes(out);
-                EXPECT_EQ(std::distance(std::sregex_iterator(written.begin(), written.end(), name),
-                                        std::sregex_iterator()),
-                          1);
+                // A sheet names the forms it draws: the first listing on
+                // the one-sided sheet and on the front, never on the back.
+                named += static_cast<std::size_t>(std::distance(
+                    std::sregex_iterator(written.begin(), written.end(), name), std::sregex_iterator()));
                 for (const std::string& draw : {"/P" + std::to_string(n[0]) + " Do", "/P" + copy + " Do"})
                     for (auto d = written.find(draw); d != std::string::npos; d = written.find(draw, d + 1))
                         ++drawn;
@@ -237,6 +239,7 @@ TEST(gang_run, a_page_listed_twice_is_named_once) {
             // second page of a one-sided sheet, the front and its back of a
             // two-sided run.
             EXPECT_EQ(drawn, 2u);
+            EXPECT_EQ(named, 1u);
         }
     }
 }

@@ -61,11 +61,14 @@ TEST(gang_pack_sizes, worked_example) {
               "Q\r");
     EXPECT_EQ(packed.sheet.left_off, (std::vector<std::int64_t>{5, 6}));
     const std::string page =
-        test::page_text(gang_sheet_page(e.s, unit::in, {40, 0}, {42, 0}, e.pages, {44, 0, 0}));
-    EXPECT_EQ(page.substr(0, page.find("/P5")),
-              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /TrimBox [0 0 648 936] /Resources "
-              "<</Font <</Tpage 44 0 R>> "
-              "/XObject <<");
+        test::page_text(gang_sheet_page(e.s, unit::in, {40, 0}, {42, 0}, packed.sheet.drawn, {44, 0, 0}));
+    // The pages left off are no resources of the sheet: their forms would
+    // be written with it.
+    EXPECT_EQ(
+        page,
+        "<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /TrimBox [0 0 648 936] /Resources "
+        "<</Font <</Tpage 44 0 R>> "
+        "/XObject <</P5 5 0 R /P9 9 0 R /P13 13 0 R /P17 17 0 R /P21 21 0 R >>>> /Contents [42 0 R ]>>");
 }
 
 TEST(gang_pack_sizes, the_back_sheet_is_the_mirror_of_the_front) {

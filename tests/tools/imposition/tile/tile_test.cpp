@@ -640,7 +640,7 @@ TEST(TileRuns, OfSeveralFilesAPageTooSmallForTheOverlapNamesItsFile) {
     scripts::run_step_on_all(tools, "tile", line, {dir / "a.pdf", dir / "b.pdf"}, user);
     ASSERT_EQ(user.messages.size(), 2u);
     EXPECT_EQ(user.messages[0], "Page 2 of b.pdf must be wider and higher than Overlap \"40\".");
-    EXPECT_EQ(user.messages[1], "2 files tiled.");
+    EXPECT_EQ(user.messages[1], "Tiled a_tiled.pdf file created.\r1 of the 2 files was not written.");
     EXPECT_QPDF_CHECK_OK(dir / "a_tiled.pdf");
     EXPECT_FALSE(std::filesystem::exists(dir / "b_tiled.pdf"));
     test::recording_user_port alone;

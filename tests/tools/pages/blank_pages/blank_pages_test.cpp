@@ -204,17 +204,18 @@ TEST_F(BlankPagesRun, FilesThatCannotTakeBlankPagesAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(dir / "mixed_blank.pdf"));
 }
 
-// Sizes within the fit slack of each other (0.01 pt) are one size, even
-// where their millimetre texts round to different hundredths (283.478 pt is
-// 100.00 mm, 283.481 pt 100.01 mm); a point apart they are not.
+// Sizes a rounding apart are one size, as in every tool that needs one:
+// even where their millimetre texts round to different hundredths (283.478
+// pt is 100.00 mm, 283.481 pt 100.01 mm), and up to a point on each end
+// apart; a hair more they are not.
 TEST_F(BlankPagesRun, SizesOneRoundingApartAreOneSize) {
     struct size_case {
         double second_width;
         bool taken;
     };
     // 283.478 pt is 100 mm; A4's width is written as 595.28 and as 595.5.
-    const std::vector<size_case> cases = {{283.481, true}, {283.478, true},  {283.7, true},
-                                          {283.0, true},   {284.478, false}, {282.9, false}};
+    const std::vector<size_case> cases = {{283.481, true}, {283.478, true}, {283.7, true},   {283.0, true},
+                                          {284.478, true}, {285.478, true}, {285.52, false}, {281.44, false}};
     const auto tools = tools::builtin_tools();
     for (const size_case& c : cases) {
         SCOPED_TRACE(c.second_width);

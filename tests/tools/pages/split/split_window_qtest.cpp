@@ -190,8 +190,9 @@ void split_window_test::a_count_that_is_no_number_is_refused_by_name() {
 
 // Of a.pdf (8 pages) and b.pdf (3), Selected "5" typed, Tab, the button
 // clicked: b is refused by name, and the run then says what it wrote, the
-// summary after the refusal. It said nothing more, a_hsplit.pdf written
-// without a word.
+// summary after the refusal: the one file written, by its own sentence, and
+// that the other was not. It said nothing more, a_hsplit.pdf written
+// without a word, and later counted b.pdf among the files written.
 void split_window_test::a_last_file_refused_is_followed_by_what_was_written() {
     test::temp_folder t;
     test::write_bytes(t / "a.pdf", test::simple_pdf(8));
@@ -206,7 +207,8 @@ void split_window_test::a_last_file_refused_is_followed_by_what_was_written() {
     QVERIFY(w.pg_no()->isEnabled());
     const QString said = test::typed_then_run(w, w.pg_no(), QStringLiteral("5"), {t / "a.pdf", t / "b.pdf"});
     QCOMPARE(said,
-             QStringLiteral("Selected \"5\": b.pdf has no page 5 (it has 3 pages).|2 split files created."));
+             QStringLiteral("Selected \"5\": b.pdf has no page 5 (it has 3 pages).|Split a_hsplit.pdf file "
+                            "created.\n1 of the 2 files was not written."));
     QVERIFY_QPDF_CHECK_OK(t / "a_hsplit.pdf");
     QVERIFY(!fs::exists(t / "b_hsplit.pdf"));
     // Page 5 cut in two, the seven others kept whole.

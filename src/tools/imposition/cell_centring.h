@@ -1,0 +1,48 @@
+#pragma once
+// Pages a rounding apart are one paper size (geometry::one_paper_size): A4
+// as one producer writes it (595.28 x 841.89) and as another does (595 x
+// 842) meet in one file when a cover and a body are merged. The tools that
+// lay every page in a cell of one size take such a file as one size and
+// lay each page centred in its cell.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "geometry/rect.h"
+#include "pdf/object.h"
+#include "pdf/page/page_writer.h"
+
+namespace orvane {
+
+// Where each page lies in a cell of `cell_w` x `cell_h` points, the size
+// of the pages as the layout reads it: centred. A page of the cell's size
+// (nearly every one) lies at the cell's corner and is held by no entry.
+class cell_centring {
+public:
+    cell_centring() = default;
+    // `pages` are the page objects in page order and `box(k)` page k's box
+    // as the tool lays it (its form's).
+    template <typename Box>
+    cell_centring(std::span<const pdf::reference> pages, Box&& box, double cell_w, double cell_h) {
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            const geometry::rect& b = box(k);
+            note(pages[k].number, (cell_w - b.width()) / 2, (cell_h - b.height()) / 2);
+        }
+    }
+    // The move of page object `form` from the cell's corner, in the cell's
+    // own space (before any scale or turn the cell takes).
+    pdf::placement shift(std::int64_t form) const;
+    // The same as content text, "1 0 0 1 0.14 -0.055 cm "; empty for none.
+    std::string shift_text(std::int64_t form) const;
+
+private:
+    void note(std::int64_t form, double dx, double dy);
+    struct offset {
+        double x = 0, y = 0;
+    };
+    std::unordered_map<std::int64_t, offset> offsets_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,184 @@
+// A4 as two producers write it (595.28 x 841.89 and 595 x 842 pt) and
+// Letter likewise (612 x 792 and 612 x 791.97) meet in one file when a cover
+// and a body are merged: every imposition tool imposes such a file, each
+// page centred in the cell a page of the first producer's size takes. The
+// cells are read from the same run on a file of the first producer's pages
+// alone, and every placement from the written files (the forms each sheet
+// draws, their boxes through the matrices in force), never from a layout.
+// Sizes a hair past the rounding, or a page turned among upright ones, are
+// still refused by every tool that needs one size, by its own text.
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scripts/headless_host.h"
+#include "support/backing.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double pt_mm(double pt) { return pt * 25.4 / 72; }
+
+struct paper {
+    const char* name;
+    std::pair<double, double> first, second;  // points, as each producer writes the size
+    std::vector<int> turns;                   // each page's /Rotate in turn; none: 0
+};
+const paper papers[] = {
+    {"A4", {595.28, 841.89}, {595, 842}, {}},
+    {"Letter", {612, 792}, {612, 791.97}, {}},
+    // The second producer's pages stored landscape, turned to stand upright
+    // as the first's do: one size as they stand.
+    {"A4, the second's stored turned", {595.28, 841.89}, {595, 842}, {0, 90}},
+    {"A4, the second's stored turned back", {595.28, 841.89}, {595, 842}, {0, 270}},
+};
+
+struct tool_row {
+    const char* word;
+    const char* line;
+};
+// Every imposition tool the headless runner drives that lays its pages in
+// cells of one size. Manual imposition lays each page where its row puts
+// it, and gang-up each size in places of its own, at its own size: neither
+// has a cell of one size to centre a page in.
+const tool_row tools_rows[] = {
+    {"single_copy", "duplex~0"}, {"single_copy", "duplex~1"}, {"ups", "duplex~0"}, {"signature", ""},
+    {"centre_pin", ""},          {"ss_perfect", ""},          {"tile", ""},
+};
+
+// Pages of `sizes` in turn (points, as each page stands), each its card
+// "F1", "F2", ..., turned by `turns` in turn.
+std::string cards_of(const std::vector<std::pair<double, double>>& pts, int pages,
+                     const std::vector<int>& turns = {}) {
+    std::vector<std::pair<double, double>> mm;
+    for (int k = 0; k < pages; ++k) {
+        const auto& s = pts[std::size_t(k) % pts.size()];
+        mm.emplace_back(pt_mm(s.first), pt_mm(s.second));
+    }
+    return test::sized_cards(mm, false, turns);
+}
+
+struct imposed {
+    std::string said;
+    std::vector<fs::path> outputs;
+};
+
+imposed run(const tool_row& t, const fs::path& in) {
+    test::recording_user_port user;
+    user.answers = {true, true, true, true};
+    const auto r = scripts::run_step_on_each(tools::builtin_tools(), t.word, t.line, {in}, user);
+    imposed out;
+    out.said = r.error;
+    for (const auto& rep : r.reports) {
+        out.said += rep.text;
+        if (rep.ok && !rep.output.empty()) out.outputs.push_back(rep.output);
+    }
+    return out;
+}
+
+TEST(one_paper_size, pages_a_rounding_apart_are_imposed_each_centred_in_its_cell) {
+    constexpr int pages = 8;
+    for (const paper& p : papers) {
+        for (const tool_row& t : tools_rows) {
+            SCOPED_TRACE(std::string(p.name) + ", " + t.word + " \"" + t.line + "\"");
+            test::temp_folder dir;
+            fs::create_directory(dir / "one");
+            fs::create_directory(dir / "two");
+            const fs::path one = dir / "one" / "pages.pdf", two = dir / "two" / "pages.pdf";
+            test::write_bytes(one, cards_of({p.first}, pages));
+            test::write_bytes(two, cards_of({p.first, p.second}, pages, p.turns));
+            const imposed cells = run(t, one), got = run(t, two);
+            ASSERT_FALSE(cells.outputs.empty()) << cells.said;
+            ASSERT_EQ(got.outputs.size(), cells.outputs.size()) << got.said;
+            for (std::size_t f = 0; f < got.outputs.size(); ++f) {
+                EXPECT_QPDF_CHECK_OK(got.outputs[f]);
+                const auto want = test::placed_cards(cells.outputs[f]);
+                const auto laid = test::placed_cards(got.outputs[f]);
+                ASSERT_TRUE(laid.faults.empty()) << laid.faults.front();
+                ASSERT_EQ(laid.sheets.size(), want.sheets.size());
+                int seen = 0;
+                for (std::size_t s = 0; s < laid.sheets.size(); ++s) {
+                    ASSERT_EQ(laid.sheets[s].size(), want.sheets[s].size()) << "sheet " << s + 1;
+                    for (std::size_t k = 0; k < laid.sheets[s].size(); ++k) {
+                        const auto& c = laid.sheets[s][k];
+                        const auto& w = want.sheets[s][k];
+                        SCOPED_TRACE("sheet " + std::to_string(s + 1) + ", " + c.label);
+                        ASSERT_EQ(c.label, w.label);
+                        // The page at its own size, its centre the cell's.
+                        const int n = std::stoi(c.label.substr(1));
+                        const auto& own = n % 2 == 1 ? p.first : p.second;
+                        const double cw = c.x1 - c.x0, ch = c.y1 - c.y0, ww = w.x1 - w.x0;
+                        const bool across = std::fabs(ww - p.first.second) < 1;
+                        EXPECT_NEAR(across ? ch : cw, own.first, 0.05);
+                        EXPECT_NEAR(across ? cw : ch, own.second, 0.05);
+                        EXPECT_NEAR((c.x0 + c.x1) / 2, (w.x0 + w.x1) / 2, 0.5);
+                        EXPECT_NEAR((c.y0 + c.y1) / 2, (w.y0 + w.y1) / 2, 0.5);
+                        ++seen;
+                    }
+                }
+                EXPECT_GT(seen, 0);
+            }
+        }
+    }
+}
+
+TEST(one_paper_size, sizes_past_a_rounding_are_refused_by_every_tool_that_needs_one) {
+    const std::pair<double, double> a4{210, 297};
+    struct file_row {
+        const char* what;
+        std::string bytes;
+    };
+    // 2.05 pt wider: a point and a hair on each end.
+    const file_row files[] = {
+        {"a page a hair past a point a side",
+         test::sized_cards({a4, {210 + pt_mm(2.05), 297}, a4, a4}, false)},
+        {"a page standing turned", test::sized_cards({a4, {297, 210}, a4, a4}, false)},
+    };
+    const std::string imposed_text = "Cannot impose file with different page sizes.";
+    const std::string scale_text =
+        "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.";
+    struct refusal_row {
+        tool_row tool;
+        std::string text;
+    };
+    const refusal_row refusals[] = {
+        {{"single_copy", "duplex~0"}, imposed_text},
+        {{"signature", ""}, imposed_text + scale_text},
+        {{"centre_pin", ""}, imposed_text + scale_text},
+        {{"blank_page", "vblanks~1|vpage~1"}, "Cannot add blank pages to a file with different page sizes."},
+    };
+    for (const file_row& f : files) {
+        for (const refusal_row& r : refusals) {
+            SCOPED_TRACE(std::string(f.what) + ", " + r.tool.word);
+            test::temp_folder dir;
+            const fs::path in = dir / "pages.pdf";
+            test::write_bytes(in, f.bytes);
+            const imposed got = run(r.tool, in);
+            EXPECT_TRUE(got.outputs.empty());
+            EXPECT_NE(got.said.find(r.text), std::string::npos) << got.said;
+            std::size_t files_left = 0;
+            for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files_left;
+            EXPECT_EQ(files_left, 1u);
+        }
+    }
+    // Blank Pages, which lays no cell, takes the two producers' A4 as one
+    // size too.
+    test::temp_folder dir;
+    const fs::path in = dir / "pages.pdf";
+    test::write_bytes(in, cards_of({papers[0].first, papers[0].second}, 4));
+    const imposed blanks = run({"blank_page", "vblanks~1|vpage~1"}, in);
+    ASSERT_EQ(blanks.outputs.size(), 1u) << blanks.said;
+    EXPECT_QPDF_CHECK_OK(blanks.outputs[0]);
+    EXPECT_EQ(test::pdfinfo_page_sizes(blanks.outputs[0]).size(), 8u);
+}
+
+}  // namespace
+}  // namespace orvane
