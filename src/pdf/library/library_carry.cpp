@@ -60,7 +60,9 @@ carry_context::carry_context(library_output& output, std::vector<std::string_vie
         const int i = pages[k].page;
         const auto& list = out.source(s).pages;
         if (i < 0 || static_cast<std::size_t>(i) >= list.size()) continue;
-        const std::int64_t number = list[static_cast<std::size_t>(i)].number;
+        std::int64_t number = list[static_cast<std::size_t>(i)].number;
+        const auto& listed = out.source(s).listed_pages;
+        if (const auto shown = listed.find(number); shown != listed.end()) number = shown->second;
         const auto [at, fresh] = listing[s].emplace(number, i);
         if (!fresh && at->second <= i) continue;
         at->second = i;
@@ -77,6 +79,8 @@ std::optional<std::size_t> carry_context::shown_at(std::size_t s, std::optional<
         page = list[static_cast<std::size_t>(*index)].number;
     }
     if (!page) return std::nullopt;
+    const auto& listed = out.source(s).listed_pages;
+    if (const auto shown = listed.find(*page); shown != listed.end()) page = shown->second;
     const auto shown = first_showing[s].find(*page);
     if (shown == first_showing[s].end()) return std::nullopt;
     return shown->second;

@@ -115,7 +115,8 @@ struct carry_context {
     // Per source: page index -> the output page (index into `pages`) of its first copy.
     std::vector<std::unordered_map<int, std::size_t>> first_copy;
     // Per source: page object number -> the output page of its first kept
-    // showing (the first copy of the first of its listings the output keeps).
+    // showing (the first copy of the first of its listings the output keeps;
+    // a later listing, an object of its own, counts as the page it shows).
     std::vector<std::unordered_map<std::int64_t, std::size_t>> first_showing;
     // The output page that shows source `s`'s page of object number `page`,
     // or (without `page`) its listing `index`, by the rule above.

@@ -262,6 +262,7 @@ reference listed_again(reader_state& state, std::int64_t node_number, std::size_
         pdf_object page = cached_object(state, page_number);
         if (node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
         own_annotations(state, page_number, listing, page);
+        state.listed_pages.emplace(listing, page_number);
         return page;
     });
 }
