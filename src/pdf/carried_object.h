@@ -48,6 +48,8 @@ public:
         return readable_;
     }
     bool edited() const { return edited_; }
+    // Whether a step has asked for the value yet.
+    bool read_yet() const { return parts_.has_value(); }
     // A step changed the value where it stands.
     void mark_edited() { edited_ = true; }
     // A step made the object's value anew (from its cached value, the rest

@@ -70,6 +70,10 @@ std::string decoded_name(std::string_view written) {
     return out;
 }
 
+bool may_hold_name(std::string_view text, std::string_view letters) {
+    return text.find(letters) != std::string_view::npos || text.find('#') != std::string_view::npos;
+}
+
 bool name_reads_as(std::string_view written, std::string_view name) {
     std::size_t k = 0;
     for (std::size_t at = 0; at < written.size(); ++k) {

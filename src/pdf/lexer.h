@@ -100,6 +100,11 @@ bool name_reads_as(std::string_view written, std::string_view name);
 // own stream, which read its dictionary's text before any value exists
 // ("/XRef"); `written` and `name` may both begin "/".
 bool name_reads_as_in_any_case(std::string_view written, std::string_view name);
+// Whether `text` may hold the name `letters` (without "/"): it holds those
+// letters as they stand, or a "#" that may spell them. Where it holds
+// neither, no value read from it names it, and the text need not be
+// parsed to know.
+bool may_hold_name(std::string_view text, std::string_view letters);
 
 // The offset of the first of `Bytes` at or after `pos` and before `limit`
 // (at most the text's size), or `limit`: sixteen bytes at a time where the

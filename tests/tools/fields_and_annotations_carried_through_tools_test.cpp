@@ -123,6 +123,96 @@ TEST(fields_carried_through_tools, each_root_is_listed_once) {
     EXPECT_GE(forms, 10 * static_cast<int>(field_lists().size()));
 }
 
+std::optional<std::string> pypdf_field_values(const fs::path& file);
+
+// A form of one field, "name" = Alice, in one with its one annotation on
+// page 1 of two, the annotation's kind as `subtype` spells it.
+std::string one_field_form(const std::string& subtype) {
+    return test::classic_pdf(
+        {
+            {1,
+             "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [50 0 R] /DA (/Helv 0 Tf 0 g) "
+             "/DR << /Font << /Helv 9 0 R >> >> >> >>"},
+            {2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 612 792] >>"},
+            {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Annots [50 0 R] >>"},
+            {4, page_content},
+            {5, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"},
+            {9, helvetica},
+            {50, "<< /Type /Annot /Subtype /" + subtype +
+                     " /FT /Tx /T (name) /V (Alice) /Rect [100 100 300 130] /P 3 0 R /F 4 >>"},
+        },
+        1);
+}
+
+// A name is written as it is spelled: an annotation of /Subtype /widget is
+// no widget (qpdf lists no field of it, MuPDF finds no widget on its page),
+// and the field it is stays a field of no widget. Every copy keeps such a
+// field with its form, wherever it keeps the form of the same field with a
+// /Widget: each step, document pages picking its page once or twice, and
+// combine.
+TEST(fields_carried_through_tools, a_field_of_no_widget_stays_with_its_form) {
+    const test::temp_folder dir;
+    const std::string odd = one_field_form("widget"), sound = one_field_form("Widget");
+    int run = 0;
+    int forms = 0;
+    const auto check = [&](const std::vector<fs::path>& got, const std::vector<fs::path>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t f = 0; f < got.size(); ++f) {
+            SCOPED_TRACE(got[f].filename().string());
+            EXPECT_QPDF_CHECK_OK(got[f]);
+            const auto doc = test::qpdf_json(got[f]);
+            const auto sound_doc = test::qpdf_json(want[f]);
+            ASSERT_TRUE(doc && sound_doc) << test::run_program({"qpdf", "--json", got[f].string()}).output;
+            const auto has_form = [](const json_value& d) {
+                return test::qpdf_resolved(d, test::qpdf_object(d, "trailer")["/Root"]).has("/AcroForm");
+            };
+            if (!has_form(*sound_doc)) continue;  // the field drawn into its page
+            ++forms;
+            ASSERT_TRUE(has_form(*doc));
+            EXPECT_EQ(listed_titles(*doc), listed_titles(*sound_doc));
+            if (const auto values = pypdf_field_values(got[f]))
+                EXPECT_NE(values->find("=Alice"), std::string::npos);
+        }
+    };
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        const auto got =
+            test::step_outputs_of_bytes(tools, word, line, odd, dir / std::to_string(++run), false);
+        check(got, test::step_outputs_of_bytes(tools, word, line, sound, dir / std::to_string(++run), false));
+    });
+    for (const char* line :
+         {"even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1,1"}) {
+        SCOPED_TRACE(line);
+        const int before = forms;
+        const auto got = test::step_outputs_of_bytes(tools::builtin_tools(), "page", line, odd,
+                                                     dir / std::to_string(++run), false);
+        check(got, test::step_outputs_of_bytes(tools::builtin_tools(), "page", line, sound,
+                                               dir / std::to_string(++run), false));
+        EXPECT_EQ(forms, before + 1);
+    }
+    // Combined with itself: the later field is renamed apart, as the one
+    // of a widget is.
+    const auto combined = [&](const std::string& bytes) {
+        const fs::path folder = dir / std::to_string(++run);
+        fs::create_directories(folder);
+        const std::vector<fs::path> inputs = {folder / "a.pdf", folder / "b.pdf"};
+        for (const fs::path& in : inputs) test::write_bytes(in, bytes);
+        test::recording_user_port user;
+        user.answers = std::deque<bool>(8, true);
+        const auto ran = scripts::run_step_on_each(tools::builtin_tools(), "combine", "", inputs, user);
+        EXPECT_EQ(ran.error, "");
+        std::vector<fs::path> out;
+        for (const auto& report : ran.reports)
+            if (report.ok) out.push_back(report.output);
+        return out;
+    };
+    const int before = forms;
+    const auto got = combined(odd);
+    check(got, combined(sound));
+    EXPECT_EQ(forms, before + 1);
+    EXPECT_GE(forms, 10);
+}
+
 // Page 1 (object 3) listed twice in the tree, before page 2: a note with
 // its popup, a reply to it, an ink mark and a widget of the form.
 std::string page_twice_pdf() {
@@ -154,6 +244,27 @@ std::string page_twice_pdf() {
         1);
 }
 
+// Page 1 (object 3) listed twice in the tree, before page 2: an ink mark
+// written in place in its /Annots beside a note with its popup.
+std::string page_twice_in_place_pdf() {
+    return test::classic_pdf(
+        {
+            {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+            {2, "<< /Type /Pages /Kids [3 0 R 3 0 R 6 0 R] /Count 3 /MediaBox [0 0 612 792] >>"},
+            {3,
+             "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Annots [<< /Type /Annot /Subtype /Ink "
+             "/Rect [100 400 200 500] /InkList [[100 400 150 450 200 500]] /NM (ink) /P 3 0 R >> 20 0 R "
+             "21 0 R] >>"},
+            {4, page_content},
+            {6, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"},
+            {20,
+             "<< /Type /Annot /Subtype /Text /Rect [50 700 70 720] /Contents (note) /NM (note) /T (Ann) "
+             "/P 3 0 R /Popup 21 0 R >>"},
+            {21, "<< /Type /Annot /Subtype /Popup /Rect [80 600 280 700] /Parent 20 0 R /P 3 0 R >>"},
+        },
+        1);
+}
+
 // What breaks a page's hold on its annotations: an annotation object two
 // pages list, or a pointer (/P, /Popup, a popup's /Parent, /IRT) that leads
 // off the page that lists it, or an item of /Annots that is no annotation.
@@ -164,6 +275,14 @@ std::vector<std::string> annotation_faults(const json_value& doc, int& annotatio
     for (const std::string& page : test::qpdf_pages(doc)) {
         for (const json_value& item :
              test::qpdf_resolved(doc, test::qpdf_object(doc, page)["/Annots"]).items) {
+            // One written in place is the page's own: only its /P may lead off.
+            if (item.type == json_value::kind::object) {
+                ++annotations;
+                const json_value& to = item["/P"];
+                if (to.type == json_value::kind::string && to.text != page)
+                    faults.push_back("an annotation in place on " + page + ": /P leads to " + to.text);
+                continue;
+            }
             // A copy that lost its annotation leaves a null in its place.
             if (item.type != json_value::kind::string ||
                 test::qpdf_object(doc, item.text).type != json_value::kind::object) {
@@ -270,6 +389,7 @@ TEST(annotations_carried_through_tools, each_showing_of_a_page_owns_its_annotati
         {"notes, a reply, ink and a field that is its own widget", page_twice_pdf()},
         {"kid widgets, a radio group and a named widget under a parent", widgets_twice_pdf()},
         {"the same in object streams", test::to_form(widgets_twice_pdf(), test::pdf_form::object_streams)},
+        {"an ink mark written in place", page_twice_in_place_pdf()},
     };
     int run = 0;
     int kept = 0;
@@ -308,7 +428,8 @@ TEST(annotations_carried_through_tools, each_showing_of_a_page_owns_its_annotati
                                           dir / std::to_string(++run), false));
     }
     EXPECT_GE(kept, 14 * static_cast<int>(shapes.size()));
-    EXPECT_GE(forms, 10 * static_cast<int>(shapes.size()));
+    // Every shape but the ink mark in place holds a form.
+    EXPECT_GE(forms, 10 * static_cast<int>(shapes.size() - 1));
 }
 
 // Each showing of a page listed three times draws its widgets as the

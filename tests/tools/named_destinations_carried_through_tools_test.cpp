@@ -11,11 +11,14 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "pdf/hand_pdf.h"
 #include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -506,6 +509,126 @@ TEST(named_destinations_carried_through_tools, a_page_number_leads_where_a_refer
             EXPECT_EQ(got.warnings, "");
         }
     });
+}
+
+// Eight pages of 300 by 200 told apart by their grey, pages 1 and 2
+// (objects 3 and 4) listed again after them (`again`: the tree's kids
+// after page 8, "" for none); names to page 1 ("Chap1"), page 2 ("Chap2"
+// in place, "n2" an array of its own) and page 5 ("Chap5"), and on page 6
+// a link by the name "Chap2".
+std::string listed_again_pdf(const std::string& again) {
+    std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /Names << /Dests 40 0 R >> >>"},
+        {40, "<< /Names [(Chap1) [3 0 R /Fit] (Chap2) [4 0 R /Fit] (Chap5) [7 0 R /Fit] (n2) 41 0 R] >>"},
+        {41, "[4 0 R /XYZ 0 200 0]"},
+        {42, "<< /Type /Annot /Subtype /Link /Rect [10 10 100 100] /Border [0 0 0] /Dest (Chap2) >>"},
+    };
+    std::string kids;
+    for (int k = 0; k < 8; ++k) {
+        const int page = 3 + k, content = 20 + k;
+        kids += ref(page) + " ";
+        const std::string draw = "0." + std::to_string(k + 1) + " g 0 0 300 200 re f";
+        objects[content] =
+            "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "\nendstream";
+        objects[page] = "<< /Type /Page /Parent 2 0 R /Contents " + ref(content) +
+                        (k == 5 ? " /Annots [42 0 R]" : "") + " >>";
+    }
+    const int count = 8 + static_cast<int>(std::count(again.begin(), again.end(), 'R'));
+    objects[2] = "<< /Type /Pages /Kids [" + kids + again + "] /Count " + std::to_string(count) +
+                 " /MediaBox [0 0 300 200] >>";
+    return test::classic_pdf(objects, 1);
+}
+
+// pypdf's named destinations: each name with its page (from 1), in name
+// order; nullopt where pypdf is not installed.
+std::optional<std::vector<std::pair<std::string, int>>> pypdf_dests(const fs::path& file) {
+    const auto python = test::pypdf_python();
+    if (!python) return std::nullopt;
+    const auto said = test::run_program({*python, "-c",
+                                         "import sys, pypdf\n"
+                                         "r = pypdf.PdfReader(sys.argv[1])\n"
+                                         "d = r.named_destinations\n"
+                                         "for name in sorted(d):\n"
+                                         "    print(name, r.get_destination_page_number(d[name]) + 1)\n",
+                                         file.string()});
+    std::vector<std::pair<std::string, int>> out;
+    std::istringstream lines(said.output);
+    std::string name;
+    int page = 0;
+    while (lines >> name >> page) out.emplace_back(name, page);
+    return out;
+}
+
+// A name leads to the first kept showing of its page: document pages
+// deleting or picking the showings of a page listed again (pages 1 and 2
+// shown at 9, 10 and 11), as pdfinfo lists the names, pypdf reads them and
+// MuPDF follows the link by name; nothing else is said of a destination.
+TEST(named_destinations_carried_through_tools, a_name_leads_to_the_first_kept_showing_of_its_page) {
+    const test::temp_folder dir;
+    const std::string source = listed_again_pdf("3 0 R 4 0 R 4 0 R");
+    struct pick {
+        const char* line;
+        std::vector<std::pair<std::string, int>> names;  // in name order
+        std::vector<test::resolved_link> links;
+    };
+    const std::vector<pick> picks = {
+        {"even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2-3",
+         {{"Chap1", 1}, {"Chap2", 8}, {"Chap5", 3}, {"n2", 8}},
+         {{4, 8}}},
+        {"even_odd~0,0,0,0,0,1,0,0,0|ex_pages~1-2",
+         {{"Chap1", 7}, {"Chap2", 8}, {"Chap5", 3}, {"n2", 8}},
+         {{4, 8}}},
+        {"even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2,10-11", {{"Chap1", 1}, {"Chap5", 4}}, {}},
+        {"even_odd~1,0,0,0,0,0,0,0,0|ex_pages~11,6,1", {{"Chap1", 3}, {"Chap2", 1}, {"n2", 1}}, {{2, 1}}},
+    };
+    int run = 0;
+    for (const pick& p : picks) {
+        SCOPED_TRACE(p.line);
+        const auto outputs = test::step_outputs_of_bytes(tools::builtin_tools(), "page", p.line, source,
+                                                         dir / std::to_string(++run), false);
+        ASSERT_EQ(outputs.size(), 1u);
+        const fs::path& out = outputs[0];
+        EXPECT_QPDF_CHECK_OK(out);
+        // pdfinfo lists the names by their pages.
+        auto listed = test::pdfinfo_dests(out);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, p.names);
+        if (const auto read = pypdf_dests(out)) EXPECT_EQ(*read, p.names);
+        EXPECT_EQ(test::mutool_links(out), p.links);
+        EXPECT_EQ(test::destination_warnings(out), "");
+    }
+}
+
+// Every step keeps each name the same step keeps of the file without the
+// pages listed again, and says nothing of a destination.
+TEST(named_destinations_carried_through_tools, pages_listed_again_lose_no_name) {
+    const test::temp_folder dir;
+    const std::string plain = listed_again_pdf(""), again = listed_again_pdf("3 0 R 4 0 R 4 0 R");
+    int run = 0;
+    const auto names_of = [](const fs::path& file) {
+        std::vector<std::string> names;
+        for (const auto& [name, page] : test::pdfinfo_dests(file)) names.push_back(name);
+        return names;
+    };
+    const auto check = [&](const scripts::tool_registry& tools, const std::string& word,
+                           const std::string& line) {
+        const auto want =
+            test::step_outputs_of_bytes(tools, word, line, plain, dir / std::to_string(++run), false);
+        const auto got =
+            test::step_outputs_of_bytes(tools, word, line, again, dir / std::to_string(++run), false);
+        ASSERT_FALSE(got.empty());
+        for (std::size_t f = 0; f < got.size(); ++f) {
+            SCOPED_TRACE(got[f].filename().string());
+            EXPECT_QPDF_CHECK_OK(got[f]);
+            if (f < want.size()) {
+                const auto kept = names_of(got[f]);
+                for (const std::string& name : names_of(want[f]))
+                    EXPECT_NE(std::find(kept.begin(), kept.end(), name), kept.end()) << name;
+            }
+            EXPECT_EQ(test::destination_warnings(got[f]), "");
+        }
+    };
+    test::for_each_page_step(check);
 }
 
 }  // namespace

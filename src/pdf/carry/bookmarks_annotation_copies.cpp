@@ -14,6 +14,7 @@
 #include "pdf/carry/destination_value.h"
 #include "pdf/fields/field_view.h"
 #include "pdf/lexer.h"
+#include "pdf/name_of_its_own.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
 #include "pdf/reader/annotation_showing.h"
@@ -125,7 +126,7 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
 
 carry_over::field_join carry_over::join_form(std::int64_t source, const pdf_object& annotation,
                                              std::int64_t copy, bool page_copy) {
-    if (!annotation.has_name_in_any_case("Subtype", "Widget")) return field_join::none;
+    if (!is_widget(annotation)) return field_join::none;
     const auto parent = reference_of(annotation.get("Parent"));
     const std::int64_t above = parent ? parent->number : 0;
     const auto& place = form_array(above);
@@ -217,10 +218,8 @@ std::string carry_over::own_field_name(std::int64_t source) {
             }
         }
     }
-    for (int n = 1;; ++n) {
-        std::string fresh_name = *own + "+" + std::to_string(n);
-        if (names->second.insert(fresh_name).second) return fresh_name;
-    }
+    auto& taken = names->second;
+    return name_of_its_own(*own, [&](const std::string& given) { return taken.insert(given).second; });
 }
 
 const std::optional<carry_over::array_place>& carry_over::form_array(std::int64_t parent) {
@@ -312,7 +311,7 @@ void carry_over::prune_form() {
     const auto keeps = [&](std::int64_t n, int depth, const auto& self) -> bool {
         if (!visited.enter(n, depth)) return true;
         const pdf_object& field = cached_value(n);
-        if (!field.has("Kids")) return !field.has_name_in_any_case("Subtype", "Widget") || shown(n);
+        if (!field.has("Kids")) return !is_widget(field) || shown(n);
         const auto& place = form_array(n);
         const pdf_object* kids = place ? array_at(*place) : nullptr;
         if (!kids || !kids->is_array()) return true;

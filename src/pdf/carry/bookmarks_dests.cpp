@@ -50,8 +50,7 @@ void carry_over::set_mapping(page_mapping mapping) {
         // widgets of a long form, most of its annotations, are spared the
         // parse.
         const std::string_view source = object_text(entry.first);
-        if (source.find("Link") == std::string_view::npos && source.find('#') == std::string_view::npos)
-            continue;
+        if (!may_hold_name(source, "Link")) continue;
         const pdf_object value = value_once(entry.first);
         if (!value.has_name("Subtype", "Link")) continue;
         if (const auto action = reference_of(value.get("A"))) {

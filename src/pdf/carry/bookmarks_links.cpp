@@ -16,6 +16,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page/page_text.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
@@ -65,36 +66,41 @@ bool is_container(const pdf_object& value) { return value.is_array() || value.is
 // items. The /D of an action other than a go-to names a page of another
 // file and is left alone. True when it changed any.
 // Whether a value's bytes show it holds no destination at any depth: a
-// destination is an array whose first item is a reference (or a page
-// number) and whose second is a name, so its bytes hold an "R" followed,
-// past blanks, by a "/" (or a "[", a number and a "/"). A
-// text that holds a comment, or a value changed since it was read, is read
-// as a value. A long form's /Fields, and the /AcroForm that holds it, are
-// passed over so without a value per field, and without a copy.
-bool plainly_no_destination(const pdf_object& value) {
-    const std::string_view text = value.source();
+// destination is an array whose first item is a page reference (or a page
+// number) and whose second is a name, so its bytes open "[" with two
+// numbers and an "R" (or one number), then past blanks a "/". A text that
+// holds a comment is read as a value. Pages, their /Annots and /Kids, a
+// widget's /P and /Rect, a long form's /Fields and the /AcroForm that
+// holds it show none, and are passed over so without a value each, and
+// without a copy.
+bool plainly_no_destination(std::string_view text) {
     if (text.empty() || text.find('%') != std::string_view::npos) return false;
-    for (std::size_t at = text.find('R'); at != std::string_view::npos; at = text.find('R', at + 1)) {
-        std::size_t next = at + 1;
-        while (next < text.size() && is_pdf_white_space(static_cast<unsigned char>(text[next]))) ++next;
-        if (next < text.size() && text[next] == '/') return false;
-    }
-    // A destination that gives its page as a number opens "[" with the
-    // number and a name after it.
     const auto blanks = [&](std::size_t at) {
         while (at < text.size() && is_pdf_white_space(static_cast<unsigned char>(text[at]))) ++at;
         return at;
     };
+    const auto digits = [&](std::size_t at) {
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        return at;
+    };
     for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
-        const std::size_t digits = blanks(at + 1);
-        std::size_t next = digits;
-        while (next < text.size() && text[next] >= '0' && text[next] <= '9') ++next;
-        if (next == digits) continue;
+        const std::size_t first = blanks(at + 1);
+        std::size_t next = digits(first);
+        if (next == first) continue;
         next = blanks(next);
+        if (next < text.size() && text[next] == '/') return false;
+        const std::size_t second = next;
+        next = digits(second);
+        if (next == second) continue;
+        next = blanks(next);
+        if (next >= text.size() || text[next] != 'R') continue;
+        next = blanks(next + 1);
         if (next < text.size() && text[next] == '/') return false;
     }
     return true;
 }
+
+bool plainly_no_destination(const pdf_object& value) { return plainly_no_destination(value.source()); }
 
 bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     if (depth > destination_search_depth) return false;
@@ -155,7 +161,10 @@ std::optional<std::string> repoint_destinations(std::string_view text, const pag
 }
 
 bool repoint_destinations(carried_object& object, const page_mapping& mapping) {
-    if (mapping.empty() || !read_object_header(object.text(), 0) || !object.readable()) return false;
+    // Asked of every object a copy carries: one whose text plainly holds
+    // no destination is left unread, as the copy would leave it.
+    if (mapping.empty() || (!object.edited() && plainly_no_destination(object.text()))) return false;
+    if (!read_object_header(object.text(), 0) || !object.readable()) return false;
     pdf_object& value = object.value();
     // A stream's dictionary holds no destination; its data stay untouched.
     if (!value.is_array() && find_stream_data(object.text())) return false;
@@ -729,7 +738,7 @@ bool carry_over::point_link(pdf_object& array, std::int64_t page, std::int64_t o
 
 void carry_over::take_own_da(pdf_object& annotation, const link_rectangle& step) {
     if (!scales_text(step.matrix)) return;
-    if (annotation.has("DA") || !annotation.has_name("Subtype", "Widget")) return;
+    if (annotation.has("DA") || !is_widget(annotation)) return;
     std::optional<std::string> da = inherited_field_da(state_, annotation);
     if (!da) {
         if (!form_da_) {

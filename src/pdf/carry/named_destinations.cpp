@@ -1,6 +1,7 @@
 #include "pdf/carry/named_destinations.h"
 
 #include "pdf/carry/destination_value.h"
+#include "pdf/name_of_its_own.h"
 
 namespace orvane::pdf {
 
@@ -11,10 +12,7 @@ const named_destination_leads::lead* named_destination_leads::find(const pdf_obj
 }
 
 std::string name_of_its_own(const std::string& name, std::set<std::string>& taken) {
-    for (int n = 1;; ++n) {
-        std::string fresh = name + "+" + std::to_string(n);
-        if (taken.insert(fresh).second) return fresh;
-    }
+    return name_of_its_own(name, [&](const std::string& fresh) { return taken.insert(fresh).second; });
 }
 
 pdf_object flat_name_tree(flat_name_entries& entries) {

@@ -1,14 +1,13 @@
 #include "pdf/carry/page_labels.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
-#include "base/limits.h"
 #include "pdf/object.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/text_string.h"
+#include "pdf/reader/tree_walk.h"
 
 namespace orvane::pdf {
 
@@ -22,25 +21,24 @@ const pdf_object& entry_of(reader_state& state, const pdf_object& dictionary, st
     return value ? *value : none;
 }
 
-// The (page index, label dictionary) entries of a number tree's leaves, each
-// node visited once, however the tree refers back to itself. The
-// dictionaries stay in the reader's cache or in `node`.
-void gather_entries(reader_state& state, const pdf_object& node, int depth,
-                    std::unordered_set<std::int64_t>& seen,
-                    std::vector<std::pair<std::int64_t, const pdf_object*>>& entries) {
-    if (depth > base::limits::max_tree_depth) return;
-    const std::vector<pdf_object>& items = entry_of(state, node, "Nums").items();
-    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-        const auto index = resolved(state, items[i]).as_int();
-        if (!index || *index < 0) continue;
-        entries.emplace_back(*index, &resolved(state, items[i + 1]));
-    }
-    for (const pdf_object& kid : entry_of(state, node, "Kids").items()) {
-        // A kid written in place cannot lead back; one by reference may.
-        const auto ref = reference_of(kid);
-        if (ref && !seen.insert(ref->number).second) continue;
-        gather_entries(state, resolved(state, kid), depth + 1, seen, entries);
-    }
+// The (page index, label dictionary) entries of a number tree's nodes, by
+// the one tree walk. The dictionaries stay in the reader's cache or in the
+// tree's values.
+std::vector<std::pair<std::int64_t, const pdf_object*>> gather_entries(reader_state& state,
+                                                                       const pdf_object& root) {
+    std::vector<std::pair<std::int64_t, const pdf_object*>> entries;
+    walk_tree(
+        root, 0, [&](const pdf_object& item) { return &resolved(state, item); },
+        [&](const pdf_object& node) -> const pdf_object& { return entry_of(state, node, "Kids"); },
+        [&](const pdf_object& node, std::int64_t, const std::vector<pdf_object>&) {
+            const std::vector<pdf_object>& items = entry_of(state, node, "Nums").items();
+            for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+                const auto index = resolved(state, items[i]).as_int();
+                if (!index || *index < 0) continue;
+                entries.emplace_back(*index, &resolved(state, items[i + 1]));
+            }
+        });
+    return entries;
 }
 
 page_label label_at(reader_state& state, const pdf_object& value) {
@@ -86,10 +84,7 @@ std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
     if (!entry) return std::nullopt;
     const pdf_object& root = resolved(state, *entry);
     if (!root.is_dictionary()) return std::nullopt;
-    std::unordered_set<std::int64_t> seen;
-    if (const auto ref = reference_of(*entry)) seen.insert(ref->number);
-    std::vector<std::pair<std::int64_t, const pdf_object*>> entries;
-    gather_entries(state, root, 0, seen, entries);
+    std::vector<std::pair<std::int64_t, const pdf_object*>> entries = gather_entries(state, *entry);
     // A tree keeps its keys in order; one that does not is read as if it did,
     // the first of two entries for one page winning.
     std::stable_sort(entries.begin(), entries.end(),

@@ -10,6 +10,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/optional_content.h"
@@ -138,7 +139,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         const auto rect = box_of(state, annotation.get("Rect"));
         if (!rect) continue;
         const std::optional<reference> stream = normal_appearance(state, annotation);
-        if (subtype && subtype->is_name("Widget") && form.present) {
+        if (is_widget(annotation) && form.present) {
             const double w = rect->width(), h = rect->height();
             if (auto drawing = field_appearance(state, annotation, form, stream.has_value(), w, h)) {
                 // A field that shows nothing (a password, an empty value)

@@ -9,6 +9,7 @@
 #include "pdf/carry/named_destinations.h"
 #include "pdf/page/annotation_placement.h"
 #include "pdf/reader/annotation_showing.h"
+#include "pdf/reader/field_tree.h"
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/text_string.h"
@@ -16,11 +17,6 @@
 #include "pdf/writer/outline_writer.h"
 
 namespace orvane::pdf {
-
-bool is_widget(const pdf_object& annot) {
-    const pdf_object* subtype = annot.get("Subtype");
-    return annot.is_dictionary() && subtype && subtype->is_name("Widget");
-}
 
 const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form) {
     const pdf_object* fields = acro_form.is_dictionary() ? acro_form.get("Fields") : nullptr;
@@ -46,6 +42,7 @@ carry_context::carry_context(library_output& output, std::vector<std::string_vie
       pages(std::move(placed)),
       page_index(output.source_count()),
       first_copy(output.source_count()),
+      first_showing(output.source_count()),
       form(output.source_count(), false),
       widgets(output.source_count()) {
     for (std::size_t s = 0; s < out.source_count(); ++s) {
@@ -55,6 +52,38 @@ carry_context::carry_context(library_output& output, std::vector<std::string_vie
             page_index[s].emplace(list[i].number, static_cast<int>(i));
     }
     for (std::size_t k = 0; k < pages.size(); ++k) first_copy[pages[k].source].emplace(pages[k].page, k);
+    // A page the tree lists again leads to its first showing that stays,
+    // though the first of its listings is gone.
+    std::vector<std::unordered_map<std::int64_t, int>> listing(out.source_count());
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        const std::size_t s = pages[k].source;
+        const int i = pages[k].page;
+        const auto& list = out.source(s).pages;
+        if (i < 0 || static_cast<std::size_t>(i) >= list.size()) continue;
+        std::int64_t number = list[static_cast<std::size_t>(i)].number;
+        const auto& listed = out.source(s).listed_pages;
+        if (const auto shown = listed.find(number); shown != listed.end()) number = shown->second;
+        const auto [at, fresh] = listing[s].emplace(number, i);
+        if (!fresh && at->second <= i) continue;
+        at->second = i;
+        first_showing[s][number] = first_copy[s].at(i);
+    }
+}
+
+std::optional<std::size_t> carry_context::shown_at(std::size_t s, std::optional<std::int64_t> page,
+                                                   std::optional<int> index) const {
+    if (index) {
+        if (const auto copy = first_copy[s].find(*index); copy != first_copy[s].end()) return copy->second;
+        const auto& list = out.source(s).pages;
+        if (*index < 0 || static_cast<std::size_t>(*index) >= list.size()) return std::nullopt;
+        page = list[static_cast<std::size_t>(*index)].number;
+    }
+    if (!page) return std::nullopt;
+    const auto& listed = out.source(s).listed_pages;
+    if (const auto shown = listed.find(*page); shown != listed.end()) page = shown->second;
+    const auto shown = first_showing[s].find(*page);
+    if (shown == first_showing[s].end()) return std::nullopt;
+    return shown->second;
 }
 
 namespace {
@@ -284,9 +313,9 @@ private:
             index = static_cast<int>(*target.index);
         }
         if (!index) return {};
-        const auto copy = c_.first_copy[s].find(*index);
-        if (copy == c_.first_copy[s].end()) return {outline_lead::kind::gone, 0};
-        return {outline_lead::kind::kept, c_.pages[copy->second].object};
+        const auto copy = c_.shown_at(s, std::nullopt, index);
+        if (!copy) return {outline_lead::kind::gone, 0};
+        return {outline_lead::kind::kept, c_.pages[*copy].object};
     }
 
     // The destination rebuilt for the output: its page replaced by the output

@@ -114,6 +114,14 @@ struct carry_context {
     std::vector<std::unordered_map<std::int64_t, int>> page_index;
     // Per source: page index -> the output page (index into `pages`) of its first copy.
     std::vector<std::unordered_map<int, std::size_t>> first_copy;
+    // Per source: page object number -> the output page of its first kept
+    // showing (the first copy of the first of its listings the output keeps;
+    // a later listing, an object of its own, counts as the page it shows).
+    std::vector<std::unordered_map<std::int64_t, std::size_t>> first_showing;
+    // The output page that shows source `s`'s page of object number `page`,
+    // or (without `page`) its listing `index`, by the rule above.
+    std::optional<std::size_t> shown_at(std::size_t s, std::optional<std::int64_t> page,
+                                        std::optional<int> index) const;
     // Per source: whether its catalog holds a form with fields; and each
     // of its widgets' placements, by the widget's object number.
     std::vector<bool> form;
@@ -190,7 +198,6 @@ std::optional<pdf_object> carry_extensions(carry_context& context);
 std::optional<pdf_object> carry_optional_content(carry_context& context);
 
 // Small helpers the two carry files share.
-bool is_widget(const pdf_object& annot);
 // The /Fields array of a form; nullptr when it has none.
 const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form);
 

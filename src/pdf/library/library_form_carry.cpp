@@ -20,6 +20,7 @@
 #include "pdf/lexer.h"
 #include "pdf/library/field_redraw.h"
 #include "pdf/library/library_carry.h"
+#include "pdf/name_of_its_own.h"
 #include "pdf/page/fonts.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/field_tree.h"
@@ -184,6 +185,10 @@ private:
             return shared_field(*first, extra);
         }
         const pdf_object* kids = resolved_entry(state, node, "Kids");
+        // A field with neither kids nor a widget of its own (an annotation
+        // of another kind, or none) stays with its form, as every copy
+        // keeps it: its value is the form's, whatever pages stay.
+        if (!node.has("Kids")) return out_.numbered(s, ref->number);
         if (!kids || !kids->is_array()) return std::nullopt;
         std::vector<std::int64_t> kept;
         for (const pdf_object& kid : kids->items()) {
@@ -259,10 +264,8 @@ private:
             if (before != given.end()) {
                 renamed = *before->second;
             } else {
-                for (int n = 1;; ++n) {
-                    renamed = *clash + "+" + std::to_string(n);
-                    if (taken.count(renamed) == 0) break;
-                }
+                renamed = name_of_its_own(*clash,
+                                          [&](const std::string& fresh) { return taken.count(fresh) == 0; });
             }
             if (!out_.patch(top, "T", pdf_object::string_text(pdf_text_string(renamed)))) continue;
             if (before == given.end())
@@ -299,11 +302,9 @@ private:
                 const auto held = first.find(name);
                 if (category.key != "Font" || (held != first.end() && same_font(*held->second, value)))
                     continue;
-                std::string fresh;
-                for (int n = 1;; ++n) {
-                    fresh = name + "+" + std::to_string(n);
-                    if (!into.has(fresh) && own.count(fresh) == 0) break;
-                }
+                const std::string fresh = name_of_its_own(name, [&](const std::string& given) {
+                    return !into.has(given) && own.count(given) == 0;
+                });
                 into.set(fresh, out_.carried(s, entry.value));
                 first.emplace(fresh, &value);
                 renamed.emplace(name, fresh);

@@ -10,6 +10,7 @@
 #include "pdf/object.h"
 #include "pdf/page/page_text.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/field_tree.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/text_string.h"
 
@@ -108,8 +109,7 @@ constexpr int widget_size_decimals = 2;
 // the page's content so the value stays upright with the page's text. A
 // /MK given by reference is left as it is; other pages may share it.
 void turn_widget(pdf_object& annotation, const placement& m) {
-    const pdf_object* subtype = annotation.get("Subtype");
-    if (!subtype || !subtype->is_name("Widget")) return;
+    if (!is_widget(annotation)) return;
     if (!(m.a * m.d - m.b * m.c > 0)) return;
     const double degrees = std::atan2(m.b, m.a) * 180 / M_PI;
     const long quarter = std::lround(degrees / 90);
@@ -132,8 +132,7 @@ void turn_widget(pdf_object& annotation, const placement& m) {
 // by itself and stays. Its frame's width scales by the same factor, or the
 // frame would be thinner or thicker than its share of the page.
 void scale_widget(pdf_object& annotation, const placement& m) {
-    const pdf_object* subtype = annotation.get("Subtype");
-    if (!subtype || !subtype->is_name("Widget")) return;
+    if (!is_widget(annotation)) return;
     const double scale = text_scale(m);
     if (!scales_text(m)) return;
     const auto scaled_width = [scale](const pdf_object& width) -> std::optional<pdf_object> {

@@ -53,8 +53,7 @@ bool names_field(reader_state& state, std::int64_t number, std::int64_t generati
 // are; read where one may be.
 bool is_root(reader_state& state, std::int64_t number) {
     const std::string_view text = find_object(state, number);
-    if (text.find("Parent") == std::string_view::npos && text.find('#') == std::string_view::npos)
-        return true;
+    if (!may_hold_name(text, "Parent")) return true;
     const reference self{number, 0};
     return field_root(state, self).number == number;
 }
@@ -255,6 +254,8 @@ void make_widget_of(pdf_object& widget, const pdf_object& parent) {
     widget.set("Parent", parent);
 }
 
+bool is_widget(const pdf_object& annotation) { return annotation.has_name("Subtype", "Widget"); }
+
 bool is_kid_widget(const pdf_object& widget, const pdf_object* parent) {
     return !widget.has("T") && parent && parent->is_dictionary();
 }
@@ -269,7 +270,7 @@ std::vector<pdf_object> fields_of_pages(reader_state& state) {
             auto top = reference_of(item);
             if (!top) continue;
             pdf_object own;
-            if (!object_once(state, top->number, own).has_name("Subtype", "Widget")) continue;
+            if (!is_widget(object_once(state, top->number, own))) continue;
             top = field_root(state, *top);
             if (taken.insert(top->number).second)
                 fields.push_back(pdf_object::reference_to(top->number, top->generation));

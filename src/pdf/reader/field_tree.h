@@ -141,6 +141,12 @@ void make_widget_of(pdf_object& widget, const pdf_object& parent);
 // becomes a field of two widgets.
 bool is_kid_widget(const pdf_object& widget, const pdf_object* parent);
 
+// Whether an annotation is a widget: its /Subtype is the name Widget as
+// written. qpdf, poppler and MuPDF take a /widget for an annotation of no
+// kind they know (no field of the form, nothing drawn from the value), so
+// every copy path and every reader of the form asks this one rule.
+bool is_widget(const pdf_object& annotation);
+
 // The fields the pages' widgets belong to, each the root of its widget, in
 // page order and each once: the fields of a form whose /Fields is no array
 // (a dictionary, a null, a reference to a number), as every reader finds

@@ -1,12 +1,11 @@
 #include "pdf/reader/name_tree.h"
 
 #include <string>
-#include <unordered_set>
 
-#include "base/limits.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/text_string.h"
+#include "pdf/reader/tree_walk.h"
 
 namespace orvane::pdf {
 
@@ -28,37 +27,22 @@ const pdf_object& direct_value(reader_state& state, const pdf_object* value, bas
 std::vector<name_tree_leaf> name_tree_leaves(reader_state& state, const pdf_object& root, std::int64_t owner,
                                              base::user_port& user) {
     std::vector<name_tree_leaf> leaves;
-    std::unordered_set<std::int64_t> visited;
-    struct pending {
-        const pdf_object* value;
-        int depth;
-        std::int64_t owner;
+    // A node of its own is read through the cache: its leaf is read again
+    // for its names.
+    const auto open = [&](const pdf_object& item) -> const pdf_object* {
+        if (const auto ref = reference_of(item)) {
+            if (get_object(state, ref->number, user).empty()) return nullptr;
+            return &cached_object(state, ref->number);
+        }
+        return item.source().empty() ? nullptr : &item;
     };
-    std::vector<pending> stack{{&root, 0, owner}};
-    while (!stack.empty()) {
-        pending node = stack.back();
-        stack.pop_back();
-        // A node of its own is read through the cache: its leaf is read
-        // again for its names.
-        const pdf_object* value = node.value;
-        if (const auto ref = reference_of(*value)) {
-            if (!visited.insert(ref->number).second) continue;
-            if (get_object(state, ref->number, user).empty()) continue;
-            value = &cached_object(state, ref->number);
-            node.owner = ref->number;
-        } else if (value->source().empty()) {
-            continue;
-        }
-        const pdf_object& kids = direct_value(state, value->get("Kids"), user);
-        const std::vector<pdf_object>& items = kids.items();
-        if (items.empty()) {
-            leaves.push_back({node.owner, value});
-            continue;
-        }
-        if (node.depth >= base::limits::max_tree_depth) continue;
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            stack.push_back({&*it, node.depth + 1, node.owner});
-    }
+    const auto kids = [&](const pdf_object& node) -> const pdf_object& {
+        return direct_value(state, node.get("Kids"), user);
+    };
+    walk_tree(root, owner, open, kids,
+              [&](const pdf_object& node, std::int64_t holder, const std::vector<pdf_object>& items) {
+                  if (items.empty()) leaves.push_back({holder, &node});
+              });
     return leaves;
 }
 

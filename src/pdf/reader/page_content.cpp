@@ -67,9 +67,7 @@ bool is_page_tree_node(reader_state& state, std::int64_t number, base::user_port
     const std::string_view text = get_object(state, number, user);
     const auto cached = state.parsed_objects.find(number);
     if (cached != state.parsed_objects.end()) return is_pages_type(cached->second);
-    if (text.size() < short_text && text.find("Pages") == std::string_view::npos &&
-        text.find('#') == std::string_view::npos)
-        return false;
+    if (text.size() < short_text && !may_hold_name(text, "Pages")) return false;
     pdf_object own;
     return is_pages_type(object_once(state, number, text, own));
 }

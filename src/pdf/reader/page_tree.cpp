@@ -187,14 +187,18 @@ void own_annotations(reader_state& state, std::int64_t first, std::int64_t listi
     listing_widgets made_for;
     bool widgets_made = false;
     pdf_object annots = pdf_object::array(made_blanks::between, list.items().size());
+    // Those written in place in /Annots: the listing's copy of the page
+    // holds copies of them already, which point at the first listing yet.
+    std::vector<std::size_t> in_place;
     for (const pdf_object& item : list.items()) {
         const auto ref = reference_of(item);
+        if (!ref && item.is_dictionary()) in_place.push_back(annots.items().size());
         const pdf_object* value = ref ? &cached_object(state, ref->number) : nullptr;
         if (!value || !value->is_dictionary()) {
             annots.push_back(item);
             continue;
         }
-        if (value->has_name_in_any_case("Subtype", "Widget")) {
+        if (is_widget(*value)) {
             // Copied: the widget's own object may be handed out anew.
             const pdf_object widget = *value;
             const std::int64_t made = own_widget(state, listing, *ref, widget, made_for);
@@ -208,12 +212,17 @@ void own_annotations(reader_state& state, std::int64_t first, std::int64_t listi
         copies.emplace_back(number, *value);
         annots.push_back(pdf_object::reference_to(number));
     }
-    if (copies.empty() && !widgets_made) return;
+    if (copies.empty() && !widgets_made && in_place.empty()) return;
     for (auto& [number, value] : copies) {
         own.point_within(listing, value);
         if (value.has("P")) value.set("P", pdf_object::reference_to(listing));
         hand_out(state, number, value);
         state.lists_read_names.insert(number);
+    }
+    for (const std::size_t k : in_place) {
+        pdf_object& value = *annots.edit_item(k);
+        own.point_within(listing, value);
+        if (value.has("P")) value.set("P", pdf_object::reference_to(listing));
     }
     page.set("Annots", std::move(annots));
     state.lists_read_names.insert(listing);
@@ -257,6 +266,7 @@ reference listed_again(reader_state& state, std::int64_t node_number, std::size_
         pdf_object page = cached_object(state, page_number);
         if (node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
         own_annotations(state, page_number, listing, page);
+        state.listed_pages.emplace(listing, page_number);
         return page;
     });
 }

@@ -33,6 +33,7 @@ void clear_index(reader_state& state) {
     state.direct_kids.clear();
     state.read_names = 0;
     state.lists_read_names.clear();
+    state.listed_pages.clear();
     state.xref_rebuilt = false;
     state.lacking_object = 0;
     state.source_cut = false;

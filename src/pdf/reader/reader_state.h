@@ -294,6 +294,9 @@ struct reader_state {
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> direct_kids;
     std::int64_t read_names = 0;
     std::unordered_set<std::int64_t> lists_read_names;
+    // Each listing of a page after its first, by its own number: the
+    // number of the page it shows.
+    std::unordered_map<std::int64_t, std::int64_t> listed_pages;
     // The index was rebuilt from a scan of the object headers, as the
     // cross-reference data could not be followed.
     bool xref_rebuilt = false;

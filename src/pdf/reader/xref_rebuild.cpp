@@ -30,7 +30,7 @@ std::string_view head_of(std::string_view text) { return text.substr(0, value_he
 // that may spell them, is parsed to tell: the scan parses no other.
 bool is_type(reader_state& state, std::int64_t number, std::string_view type) {
     const std::string_view head = head_of(find_object(state, number));
-    if (head.find(type) == std::string_view::npos && head.find('#') == std::string_view::npos) return false;
+    if (!may_hold_name(head, type)) return false;
     const pdf_object* value = cached_object(state, number).get("Type");
     return value && value->is_name(type);
 }

@@ -66,6 +66,46 @@ TEST(link_copy, objects_other_than_links_pass_unchanged) {
     for (int n : others) EXPECT_EQ(f.copied(n), f.text(n)) << n;
 }
 
+// The destinations of every object a copy carries follow their pages; an
+// object whose text holds none is passed over unread, and one that holds
+// one, in place or at depth, is read and follows its page.
+TEST(link_copy, every_object_repointed_is_read_only_where_it_may_hold_a_destination) {
+    link_fixture f;
+    f.ready();
+    const page_mapping mapping = page_mapping::one_to_one(f.read.state.pages, new_pages);
+    const std::string page = ref(f.page(1));
+    struct row {
+        std::string body;
+        bool read, changed;
+    };
+    const std::vector<row> rows = {
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", false, false},
+        {"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", false, false},
+        {"<< /Length 5 >>\nstream\n0 0 m\nendstream", false, false},
+        {"<< /Kids [3 0 R] /Dest (name) >>", false, false},
+        // A page and a widget of a long form: references before names,
+        // numbers in arrays, but no array that opens with a page.
+        {"<< /Type /Page /Parent 2 0 R /Contents 6 0 R /Annots [7 0 R 8 0 R] >>", false, false},
+        {"<< /Type /Annot /Subtype /Widget /Rect [40.000000 780.000000 290.000000 800.000000] /P " + page +
+             " /AP << /N 9 0 R >> >>",
+         false, false},
+        {"[" + page + "/Fit]", true, true},
+        {"<< /Dest [\r" + page + "\r/FitH 700] >>", true, true},
+        {"[" + page + " /Fit]", true, true},
+        {"<< /S /GoTo /D [" + page + "\n/XYZ 0 0 0] >>", true, true},
+        {"<< /Names [(a) << /D [" + page + " /Fit] >>] >>", true, true},
+        {"<< /A 9 0 R % a note\n/Rect [0 0 1 1] >>", true, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.body);
+        const std::string text = "90 0 obj\n" + r.body + "\nendobj\n";
+        carried_object object(text);
+        EXPECT_EQ(repoint_destinations(object, mapping), r.changed);
+        EXPECT_EQ(object.read_yet(), r.read);
+        if (r.changed) EXPECT_NE(object.write().find("58 0 R"), std::string::npos) << object.write();
+    }
+}
+
 TEST(link_copy, destination_pointed_at_the_new_page_and_written_after_the_key) {
     link_fixture f;
     const int l =
