@@ -126,13 +126,19 @@ void stopped_window_runs_test::a_window_run_stopped_while_it_writes_leaves_only_
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("stop");
     QTest::addColumn<bool>("named");
-    for (const bool named : {false, true})
-        for (const char* word : {"rotate", "combine"})
-            for (const int stop : {SIGINT, SIGTERM})
-                QTest::newRow((std::string(word) + (stop == SIGINT ? " SIGINT" : " SIGTERM") +
-                               (named ? " named" : " unnamed"))
-                                  .c_str())
-                    << QString(word) << stop << named;
+    // Each word meets each signal and each way of naming the part file
+    // once; the headless runner's test takes every combination.
+    struct row {
+        const char* word;
+        int stop;
+        bool named;
+    };
+    for (const row& r : {row{"rotate", SIGINT, false}, row{"rotate", SIGTERM, true},
+                         row{"combine", SIGTERM, false}, row{"combine", SIGINT, true}})
+        QTest::newRow((std::string(r.word) + (r.stop == SIGINT ? " SIGINT" : " SIGTERM") +
+                       (r.named ? " named" : " unnamed"))
+                          .c_str())
+            << QString(r.word) << r.stop << r.named;
 }
 
 void stopped_window_runs_test::a_window_run_stopped_while_it_writes_leaves_only_its_inputs() {
