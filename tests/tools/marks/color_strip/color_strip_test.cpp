@@ -477,8 +477,8 @@ TEST(color_strip_engine, bookmarks_follow_their_pages_or_go_when_ignored) {
     }
 }
 
-// The count is of the list, the file refused among them.
-TEST(color_strip_engine, failed_files_are_dropped_and_the_count_is_of_every_file_listed) {
+// The count is of the files written, the file refused told apart.
+TEST(color_strip_engine, failed_files_are_dropped_and_the_count_is_of_the_files_written) {
     test::temp_folder dir;
     test::write_bytes(dir / "a.pdf", numbered_pdf(1, 6));
     test::write_bytes(dir / "b.pdf", "not a pdf");
@@ -492,7 +492,8 @@ TEST(color_strip_engine, failed_files_are_dropped_and_the_count_is_of_every_file
     test::recording_opener opener;
     EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 2);
     EXPECT_EQ(state.files, (std::vector<fs::path>{dir / "a_color.pdf", dir / "c_color.pdf"}));
-    EXPECT_EQ(user.messages.back(), "Colour registration marks added to 3 files.");
+    EXPECT_EQ(user.messages.back(),
+              "Colour registration marks added to 2 files.\r1 of the 3 files was not written.");
     EXPECT_FALSE(fs::exists(dir / "b_color.pdf"));
     EXPECT_EQ(tool.engine->settings().rows[0].x, "25.40");
     EXPECT_EQ(tool.engine->settings().rows[0].y, "-20.00");

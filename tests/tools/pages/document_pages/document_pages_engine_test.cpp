@@ -305,18 +305,21 @@ TEST_F(pages_fixture, a_refusal_in_a_run_over_several_files_names_the_file) {
     };
     const row rows[] = {
         {page_operation::even, "", "job_Even.pdf", "Insufficient number of pages in one.pdf.",
-         "Insufficient number of pages.", "2 files created."},
+         "Insufficient number of pages.", "job_Even.pdf file created.\r1 of the 2 files was not written."},
         {page_operation::calendar, "", "job_Calendar.pdf", "Insufficient number of pages in one.pdf.",
-         "Insufficient number of pages.", "2 files created."},
+         "Insufficient number of pages.",
+         "job_Calendar.pdf file created.\r1 of the 2 files was not written."},
         {page_operation::remove, "1", "job_Deleted.pdf", "Page list \"1\" deletes every page of one.pdf.",
-         "Page list \"1\" deletes every page of this file.", "2 files created."},
+         "Page list \"1\" deletes every page of this file.",
+         "job_Deleted.pdf file created.\r1 of the 2 files was not written."},
         {page_operation::select, "5", "job_Selected.pdf",
          "Page list \"5\": one.pdf has no page 5 (it has 1 page).",
-         "Page list \"5\": this file has no page 5 (it has 1 page).", "2 files created."},
+         "Page list \"5\": this file has no page 5 (it has 1 page).",
+         "job_Selected.pdf file created.\r1 of the 2 files was not written."},
         {page_operation::split, "S2", "job_1.pdf",
          "Split text \"S2\": the 1 page of one.pdf cannot be parted into that many files of equal length.",
          "Split text \"S2\": the 1 page of this file cannot be parted into that many files of equal length.",
-         "2 PDFs split into files."},
+         "job.pdf split into 2 files: job_1.pdf, job_2.pdf.\r1 of the 2 files was not written."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.several);
@@ -577,14 +580,15 @@ TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
     EXPECT_EQ(user.messages,
               std::vector<std::string>{"job.pdf separated into B&W and Color pages: job_Color.pdf."});
 
-    // Several files: the summary counts the files of the list, the one
-    // refused among them.
+    // Several files: the summary counts the files written, the one refused
+    // told apart.
     test::write_bytes(folder / "grey.pdf", colour_pdf(2, 1));
     test::write_bytes(folder / "text.pdf", "not a PDF");
     user.messages.clear();
     run({in, folder / "text.pdf", folder / "grey.pdf"});
     ASSERT_FALSE(user.messages.empty());
-    EXPECT_EQ(user.messages.back(), "3 PDFs separated into B&W and Color pages.");
+    EXPECT_EQ(user.messages.back(),
+              "2 PDFs separated into B&W and Color pages.\r1 of the 3 files was not written.");
     EXPECT_NE(std::find(user.messages.begin(), user.messages.end(),
                         "Unable to separate B&W and Color pages in text.pdf"),
               user.messages.end());
