@@ -16,10 +16,12 @@
 #include "geometry/number_text.h"
 #include "ui/caption_fit.h"
 #include "ui/yes_no.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 
 cmyk_values::cmyk_values(const std::string& cmyk, QWidget* parent) : QDialog(parent) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setWindowTitle(QStringLiteral("CMYK Color Values"));

@@ -6,10 +6,12 @@
 
 #include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 
 user_message_dialog::user_message_dialog(QWidget* parent) : QDialog(parent) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setWindowTitle(QStringLiteral("User Message"));

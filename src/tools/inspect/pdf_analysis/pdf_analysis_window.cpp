@@ -467,11 +467,14 @@ void pdf_analysis_window::pages() {
 void pdf_analysis_window::decode() {
     const inspect::decode_outcome r = inspect::decode_object(reader_, current_);
     if (!r.decoded) {
+        // The Length shown is of what this Decode gave: nothing.
+        decode_length_->clear();
         user_.message(r.message);
         return;
     }
     show_bytes(r.bytes);
-    decode_length_->setText(QString::number(content_->toPlainText().size()));
+    // The bytes decoded: the view shows a CR LF as one line end.
+    decode_length_->setText(QString::number(r.bytes.size()));
 }
 
 void pdf_analysis_window::ascii85_encode() { show_bytes(pdf::ascii85_encode(content_bytes())); }
