@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 
 namespace orvane::ui {
@@ -41,7 +43,18 @@ std::vector<place> places_in(const QWidget* panel) {
     for (QObject* o : panel->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isWindow()) continue;
-        if (is_control(w) ? takes_tab(w) : holds_tab_stop(w)) out.push_back({w, w->geometry()});
+        if (!(is_control(w) ? takes_tab(w) : holds_tab_stop(w))) continue;
+        // A tab panel's bar and its pages stand where they are drawn, each a
+        // place of the panel's parent: the bar is read in the row it shares
+        // with what stands beside it, the page below it in turn.
+        if (qobject_cast<const QTabWidget*>(w)) {
+            for (place inner : places_in(w)) {
+                inner.box.translate(w->pos());
+                out.push_back(inner);
+            }
+            continue;
+        }
+        out.push_back({w, w->geometry()});
     }
     return out;
 }
@@ -55,9 +68,13 @@ bool holds_tab_stop(const QWidget* panel) {
     return false;
 }
 
+// Rows nearer than this stand in one band: a column of fields laid a few
+// pixels apart beside a column of boxes is read down, field by field.
+constexpr int row_spacing = 8;
+
 // Cuts `items` where nothing spans a gap along one axis: by their tops and
-// bottoms (bands) or by their lefts and rights (columns). One group when no
-// gap is found.
+// bottoms (bands, a gap of at least a row's spacing) or by their lefts and
+// rights (columns). One group when no gap is found.
 std::vector<std::vector<place>> cut(std::vector<place> items, bool bands) {
     const auto start = [bands](const place& p) { return bands ? p.box.top() : p.box.left(); };
     const auto end = [bands](const place& p) {
@@ -68,7 +85,7 @@ std::vector<std::vector<place>> cut(std::vector<place> items, bool bands) {
     std::vector<std::vector<place>> groups;
     int reach = 0;
     for (const place& p : items) {
-        if (groups.empty() || start(p) >= reach) {
+        if (groups.empty() || start(p) >= reach + (bands ? row_spacing : 0)) {
             groups.emplace_back();
             reach = end(p);
         }
@@ -120,7 +137,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Show) order_tabs_by_layout(window_);
+        if (watched == window_ && event->type() == QEvent::Show) {
+            order_tabs_by_layout(window_);
+            // Again once the controls a window shows as it opens stand
+            // where they are drawn.
+            QTimer::singleShot(0, window_, [w = window_] { order_tabs_by_layout(w); });
+        }
         return false;
     }
 
@@ -128,11 +150,58 @@ private:
     QWidget* window_;
 };
 
+// Whether the control shown at `a` is to be reached before the one at `b`
+// whatever the panels say: above it in a column they share, or on its left
+// in a row they share (a control standing over a panel, a wide one that
+// bridges two blocks).
+bool comes_before(const QRect& a, const QRect& b) {
+    const bool same_column = b.left() < a.left() + a.width() && a.left() < b.left() + b.width();
+    const bool same_row = b.top() < a.top() + a.height() && a.top() < b.top() + b.height();
+    return (same_column && a.top() + a.height() <= b.top()) || (same_row && a.left() + a.width() <= b.left());
+}
+
+// The panels' reading, kept wherever it sets no shown control after one
+// that it stands above or beside on the left: the first in that reading of
+// those that have no such control left to come.
+std::vector<QWidget*> kept_in_view(const std::vector<QWidget*>& read_order, QWidget* window) {
+    const std::size_t n = read_order.size();
+    std::vector<QRect> box(n);
+    std::vector<bool> shown(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        shown[k] = read_order[k]->isVisibleTo(window);
+        box[k] = {read_order[k]->mapTo(window, QPoint(0, 0)), read_order[k]->size()};
+    }
+    std::vector<int> waiting(n, 0);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b)
+            if (a != b && shown[a] && shown[b] && comes_before(box[a], box[b])) ++waiting[b];
+    std::vector<bool> taken(n, false);
+    std::vector<QWidget*> order;
+    while (order.size() < n) {
+        std::size_t next = n;
+        for (std::size_t k = 0; k < n && next == n; ++k)
+            if (!taken[k] && waiting[k] == 0) next = k;
+        // Boxes that overlap every way can wait on each other: the reading
+        // decides.
+        for (std::size_t k = 0; k < n && next == n; ++k)
+            if (!taken[k]) next = k;
+        taken[next] = true;
+        order.push_back(read_order[next]);
+        for (std::size_t b = 0; b < n; ++b)
+            if (!taken[b] && shown[next] && shown[b] && comes_before(box[next], box[b])) --waiting[b];
+    }
+    return order;
+}
+
 }  // namespace
 
 void order_tabs_by_layout(QWidget* window) {
-    std::vector<QWidget*> order;
-    read(places_in(window), order);
+    std::vector<QWidget*> read_order;
+    read(places_in(window), read_order);
+    const std::vector<QWidget*> order = kept_in_view(read_order, window);
+    // The chain is a ring through the window: the first control read
+    // follows the window itself, so the ring begins where the layout does.
+    if (!order.empty()) QWidget::setTabOrder(window, order.front());
     for (std::size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
 }
 

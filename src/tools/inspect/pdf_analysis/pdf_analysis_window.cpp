@@ -28,6 +28,7 @@
 #include "ui/caption_fit.h"
 #include "ui/page_places.h"
 #include "ui/tool_windows.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 
@@ -49,6 +50,7 @@ QString mac_roman_text(std::string_view bytes) { return display_text(pdf::mac_ro
 
 pdf_analysis_window::pdf_analysis_window(QWidget* parent, app_state& state, hooks with)
     : QDialog(parent), app_(state), hooks_(std::move(with)), user_(this) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!hooks_.choose_file) hooks_.choose_file = [this] { return QFileDialog::getOpenFileName(this); };
