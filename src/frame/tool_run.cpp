@@ -121,6 +121,20 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     std::string last_mess;
     bool summarized = false;
     std::optional<fs::path> first_unwritten;
+    // A script's step leaves each file's caption as the run set it; the run
+    // itself, written, refused or ended early, ends at the tool's caption,
+    // so a window kept open while a script is recorded never shows a stage
+    // of a run that is over.
+    struct caption_at_end {
+        base::user_port& user;
+        const std::string& caption;
+        bool due;
+        ~caption_at_end() {
+            if (!due) return;
+            user.set_caption(caption);
+            user.repaint();
+        }
+    } at_end{user, tool.caption, scripting && !tool.script_reset_caption && !inputs.empty()};
 
     // The run ends at entry `at`: it and the entries not reached stay in the
     // list as they were.

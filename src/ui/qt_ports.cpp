@@ -77,8 +77,7 @@ void qt_user_port::message(std::string_view text) { show_message(parent_, displa
 bool qt_user_port::question(std::string_view text) { return ask_yes_no(parent_, display_text(text)); }
 
 void qt_user_port::set_caption(std::string_view text) {
-    last_caption_ = to_qt(text);
-    if (action_button_) action_button_->setText(last_caption_);
+    if (action_button_) action_button_->setText(to_qt(text));
 }
 
 void qt_user_port::set_file_name(std::string_view text) {

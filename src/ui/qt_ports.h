@@ -62,12 +62,7 @@ public:
     void repaint() override;
     std::optional<std::filesystem::path> choose_save_file(const std::filesystem::path& proposed) override;
 
-    // The caption a run set last (empty when it set none since `forget_caption`).
-    const QString& last_caption() const { return last_caption_; }
-    void forget_caption() { last_caption_.clear(); }
-
 private:
-    QString last_caption_;
     QPointer<QWidget> parent_;
     QPointer<QAbstractButton> action_button_;
     QPointer<QWidget> file_name_field_;

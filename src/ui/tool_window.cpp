@@ -271,12 +271,12 @@ void tool_window::action_clicked() {
     switch (tool_.intake) {
         case file_intake::drop_and_dialog: break;
         case file_intake::own_list:
-        case file_intake::run_at_once: run_from_button(); return;
+        case file_intake::run_at_once: do_action(); return;
         case file_intake::drop_only:
         case file_intake::none: return;
     }
     if (state_.wait) {
-        run_from_button();
+        do_action();
         return;
     }
     const auto chosen =
@@ -287,23 +287,7 @@ void tool_window::action_clicked() {
 
 void tool_window::take_files(const std::vector<std::filesystem::path>& files) {
     state_.files = files;
-    run_from_button();
-}
-
-void tool_window::run_from_button() {
-    QString idle = action_button_->text();
-    if (idle == QStringLiteral("RESUME")) {
-        tool_description described = tool_;
-        engine_->describe(described);
-        idle = to_qt(described.caption);
-    }
-    user_.forget_caption();
     do_action();
-    // Written or refused, the run leaves no caption of its progress behind:
-    // the button says again what it said before, unless the window has
-    // named a caption of its own since.
-    if (!user_.last_caption().isEmpty() && action_button_->text() == user_.last_caption())
-        action_button_->setText(idle);
 }
 
 void tool_window::do_action() {

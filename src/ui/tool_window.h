@@ -129,9 +129,6 @@ public:
     virtual void do_action();
 
 protected:
-    // A run started from the action button (a click, a drop, the file
-    // dialog): do_action, then the button's idle caption back.
-    void run_from_button();
     // The tool moves its form's values into its engine's settings before a
     // run, and shows the engine's settings after a replayed script set them.
     virtual void form_to_engine() {}

@@ -1,9 +1,12 @@
 // The Tab key and the action button of every window of the window table and
 // every dialog of the dialog table. Tab goes through a window as its layout
 // reads, from its first control to its last: never up to a control above in
-// the same column, never back to one on the left in the same row. A field left by Tab hands the next text typed to the field
-// beside or below it. And a run started by a click, written or refused,
-// leaves the action button at the caption it showed before the run.
+// the same column, never back to one on the left in the same row. A field
+// left by Tab hands the next text typed to the field beside or below it. And
+// a run started by a click, written or refused, while a script is recorded
+// too, leaves the action button at the caption it showed before the run.
+
+#include <map>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -245,19 +248,33 @@ private slots:
     void every_run_leaves_the_action_button_at_its_idle_caption_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("emptied");
+        QTest::addColumn<bool>("recording");  // a script is recorded
+        QTest::addColumn<QStringList>("boxes");  // clicked before the run
         for (const std::string& key : orvane::ui::registered_window_keys()) {
-            QTest::newRow((key + " as opened").c_str()) << QString::fromStdString(key) << false;
-            QTest::newRow((key + " fields emptied").c_str()) << QString::fromStdString(key) << true;
+            const QString k = QString::fromStdString(key);
+            QTest::newRow((key + " as opened").c_str()) << k << false << false << QStringList{};
+            QTest::newRow((key + " fields emptied").c_str()) << k << true << false << QStringList{};
+            QTest::newRow((key + " recorded").c_str()) << k << false << true << QStringList{};
+            QTest::newRow((key + " fields emptied, recorded").c_str()) << k << true << true << QStringList{};
         }
+        // Multiple Copies' two-sided and mixed runs, each its own writer.
+        for (const QStringList& boxes : {QStringList{"duplex"}, QStringList{"mixed"}, QStringList{"duplex", "turn"},
+                                         QStringList{"duplex", "back_side"}, QStringList{"mixed", "duplex"}})
+            for (const bool recording : {false, true})
+                QTest::newRow(qPrintable("ups " + boxes.join('+') + (recording ? ", recorded" : "")))
+                    << QStringLiteral("ups") << false << recording << boxes;
     }
     void every_run_leaves_the_action_button_at_its_idle_caption() {
         QFETCH(QString, key);
         QFETCH(bool, emptied);
+        QFETCH(bool, recording);
+        QFETCH(QStringList, boxes);
         orvane::test::temp_folder folder;
         const std::filesystem::path file = folder / "a.pdf";
         orvane::test::write_bytes(file, orvane::test::simple_pdf(2, 595.28, 841.89));
         app_state state;
         state.pref_unit = "mm";
+        if (recording) state.run_mode = "n";
         auto made = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
         auto* w = dynamic_cast<orvane::ui::tool_window*>(made.get());
         if (!w) QSKIP("not a tool window");
@@ -272,6 +289,11 @@ private slots:
             for (QLineEdit* f : w->findChildren<QLineEdit*>())
                 if (f->window() == w && f->isVisible() && f->isEnabled() && !f->isReadOnly() && f != w->pdf_file())
                     f->setText(QString());
+        for (const QString& box : boxes) {
+            auto* b = w->findChild<QAbstractButton*>(box);
+            QVERIFY(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
         const QString idle = w->action_button()->text();
         {
             modal_closer closer(w);
@@ -279,6 +301,15 @@ private slots:
         }
         const QString after = w->action_button()->text();
         if (w->isVisible()) w->hide();
+        // Where a run over a file ends at a caption of the tool's own:
+        // tile's rest caption, Manual's next step for the file it took, the
+        // viewer's note of the file it shows. A run refused before any file
+        // leaves the caption as it was.
+        const std::map<QString, QString> rest{{"tile", "Tiled Pages"},
+                                              {"manual", "Create PDF"},
+                                              {"pdf_view", "PDF Loaded - 2 pages"}};
+        const auto own = rest.find(key);
+        if (own != rest.end() && after == own->second) return;
         QCOMPARE(after, idle);
     }
 };

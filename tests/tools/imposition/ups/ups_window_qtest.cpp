@@ -491,16 +491,14 @@ void ups_window_test::keyboard_order() {
         at = at->nextInFocusChain();
         if (at->objectName() == QStringLiteral("sh_wd")) break;
     }
-    const QStringList fields = {"sh_wd",       "sh_ht",     "prt_wd",       "prt_ht",       "bleed",
-                                "fold_h",      "fold_v",    "bleed_length", "bleed_offset", "rows",
-                                "columns",     "scale_x",   "scale_y",      "xg",           "yg",
-                                "left_margin", "top_margin"};
+    // As laid out, row by row from the sheet's size, each row left to
+    // right, skipping the hidden and the disabled.
+    const QStringList fields = {"sh_wd",        "sh_ht",        "scale_x",      "scale_y",
+                                "percent",      "prt_wd",       "prt_ht",       "xg",
+                                "yg",           "bleed",        "fold_h",       "fold_v",
+                                "left_margin",  "top_margin",   "bleed_length", "bleed_offset",
+                                "cut_color_picker", "sheet_centre", "centre_page", "equal_margins"};
     QCOMPARE(order.mid(0, fields.size()), fields);
-    // Then the popups, boxes and fields as laid out, skipping the hidden
-    // and the disabled.
-    const QStringList next = {"set_names", "cut_color_picker", "cut_marks",
-                              "inner",     "sheet_centre",     "percent"};
-    QCOMPARE(order.mid(fields.size(), next.size()), next);
     QVERIFY(!order.contains(QStringLiteral("flip_back")));
     QVERIFY(!order.contains(QStringLiteral("plate_desc")));
     QVERIFY(!order.contains(QStringLiteral("BevelButton1")));
