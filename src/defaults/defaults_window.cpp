@@ -19,8 +19,8 @@
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
-#include "ui/up_down_arrows.h"
 #include "ui/tab_order.h"
+#include "ui/up_down_arrows.h"
 
 namespace orvane::ui {
 

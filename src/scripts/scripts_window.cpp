@@ -22,9 +22,9 @@
 #include "ui/help_window.h"
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
+#include "ui/tab_order.h"
 #include "ui/text_input_dialog.h"
 #include "ui/window_step_host.h"
-#include "ui/tab_order.h"
 
 namespace orvane::ui {
 

@@ -15,8 +15,8 @@
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "ui/caption_fit.h"
-#include "ui/yes_no.h"
 #include "ui/tab_order.h"
+#include "ui/yes_no.h"
 
 namespace orvane::ui {
 

@@ -10,8 +10,8 @@
 #include "base/input_text.h"
 #include "ui/caption_fit.h"
 #include "ui/push_button.h"
-#include "ui/text_input_dialog.h"
 #include "ui/tab_order.h"
+#include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
 

@@ -89,8 +89,8 @@ press_pair page_group_blending_in(const std::string& space) {
         "1 0 0 rg 100 480 200 200 re f 0 1 0 rg 200 580 200 200 re f";
     const std::string group = "<< /S /Transparency /CS /" + space;
     pdf_builder twin;
-    const int form = twin.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources " + states +
-                                         " /Group " + group + " /I true >>",
+    const int form = twin.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources " +
+                                         states + " /Group " + group + " /I true >>",
                                      blended);
     twin.add_page(a4("/Fm0 Do", "/Resources << /XObject << /Fm0 " + std::to_string(form) + " 0 R >> >>"));
     return {"a page group blending in " + space + " with no /I",

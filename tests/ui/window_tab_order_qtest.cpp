@@ -140,7 +140,8 @@ private slots:
         right->setGeometry(200, 10, 80, 22);
         below->setGeometry(10, 60, 80, 22);
         last->setGeometry(10, 120, 80, 22);
-        for (auto* e : {top, below, right, last}) e->setObjectName(QStringLiteral("f%1").arg(e->x() + e->y()));
+        for (auto* e : {top, below, right, last})
+            e->setObjectName(QStringLiteral("f%1").arg(e->x() + e->y()));
         window.show();
         settle(&window);
         // Made as top, below, right, last: below to right climbs, but to
@@ -177,8 +178,8 @@ private slots:
             << "resize" << QString() << QStringList{"topm", "leftm", "rightm", "bottomm"}
             << QStringList{"10", "10", "10", "10"} << 652.0 << 898.58;
         QTest::newRow("resize Set Size: Width, Tab, Height")
-            << "resize" << "set_size" << QStringList{"leftm", "rightm"} << QStringList{"148", "210"} << 419.53
-            << 595.28;
+            << "resize"
+            << "set_size" << QStringList{"leftm", "rightm"} << QStringList{"148", "210"} << 419.53 << 595.28;
     }
     void a_field_left_by_tab_hands_the_next_text_to_the_next_field() {
         QFETCH(QString, key);
@@ -248,7 +249,7 @@ private slots:
     void every_run_leaves_the_action_button_at_its_idle_caption_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("emptied");
-        QTest::addColumn<bool>("recording");  // a script is recorded
+        QTest::addColumn<bool>("recording");     // a script is recorded
         QTest::addColumn<QStringList>("boxes");  // clicked before the run
         for (const std::string& key : orvane::ui::registered_window_keys()) {
             const QString k = QString::fromStdString(key);
@@ -258,8 +259,9 @@ private slots:
             QTest::newRow((key + " fields emptied, recorded").c_str()) << k << true << true << QStringList{};
         }
         // Multiple Copies' two-sided and mixed runs, each its own writer.
-        for (const QStringList& boxes : {QStringList{"duplex"}, QStringList{"mixed"}, QStringList{"duplex", "turn"},
-                                         QStringList{"duplex", "back_side"}, QStringList{"mixed", "duplex"}})
+        for (const QStringList& boxes :
+             {QStringList{"duplex"}, QStringList{"mixed"}, QStringList{"duplex", "turn"},
+              QStringList{"duplex", "back_side"}, QStringList{"mixed", "duplex"}})
             for (const bool recording : {false, true})
                 QTest::newRow(qPrintable("ups " + boxes.join('+') + (recording ? ", recorded" : "")))
                     << QStringLiteral("ups") << false << recording << boxes;
@@ -278,7 +280,8 @@ private slots:
         auto made = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
         auto* w = dynamic_cast<orvane::ui::tool_window*>(made.get());
         if (!w) QSKIP("not a tool window");
-        if (!w->action_button()->isVisible() && !w->action_button()->isVisibleTo(w)) QSKIP("no action button");
+        if (!w->action_button()->isVisible() && !w->action_button()->isVisibleTo(w))
+            QSKIP("no action button");
         w->set_file_chooser([&](QWidget*, const QString&, const QString&) {
             return std::vector<std::filesystem::path>{file};
         });
@@ -287,7 +290,8 @@ private slots:
         if (!w->action_button()->isVisible() || !w->action_button()->isEnabled()) QSKIP("no action button");
         if (emptied)
             for (QLineEdit* f : w->findChildren<QLineEdit*>())
-                if (f->window() == w && f->isVisible() && f->isEnabled() && !f->isReadOnly() && f != w->pdf_file())
+                if (f->window() == w && f->isVisible() && f->isEnabled() && !f->isReadOnly() &&
+                    f != w->pdf_file())
                     f->setText(QString());
         for (const QString& box : boxes) {
             auto* b = w->findChild<QAbstractButton*>(box);
@@ -305,9 +309,8 @@ private slots:
         // tile's rest caption, Manual's next step for the file it took, the
         // viewer's note of the file it shows. A run refused before any file
         // leaves the caption as it was.
-        const std::map<QString, QString> rest{{"tile", "Tiled Pages"},
-                                              {"manual", "Create PDF"},
-                                              {"pdf_view", "PDF Loaded - 2 pages"}};
+        const std::map<QString, QString> rest{
+            {"tile", "Tiled Pages"}, {"manual", "Create PDF"}, {"pdf_view", "PDF Loaded - 2 pages"}};
         const auto own = rest.find(key);
         if (own != rest.end() && after == own->second) return;
         QCOMPARE(after, idle);

@@ -384,7 +384,8 @@ TEST(analysis_decode, the_length_is_the_streams_own) {
         pdf::blank(none);
         const auto got = decode_object(none, object);
         EXPECT_EQ(got.decoded, r.decoded) << r.dict;
-        EXPECT_EQ(r.decoded ? got.bytes : got.message, r.decoded ? ops : "Cannot decode this /FlateDecode stream.")
+        EXPECT_EQ(r.decoded ? got.bytes : got.message,
+                  r.decoded ? ops : "Cannot decode this /FlateDecode stream.")
             << r.dict;
     }
 }

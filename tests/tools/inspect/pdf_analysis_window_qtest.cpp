@@ -123,7 +123,7 @@ private slots:
         h.window->drop_files({h.put("e.pdf", b.build())});
         const auto decode = [&](int object) {
             h.set("object_no", QString::number(object));
-            QTest::mouseClick(h.get<QPushButton>("PushButton7"), Qt::LeftButton);  // Get Obj
+            QTest::mouseClick(h.get<QPushButton>("PushButton7"), Qt::LeftButton);   // Get Obj
             QTest::mouseClick(h.get<QPushButton>("PushButton23"), Qt::LeftButton);  // Decode
         };
         decode(crlf);

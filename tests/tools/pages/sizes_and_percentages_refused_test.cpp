@@ -63,7 +63,8 @@ TEST(typed_ranges, a_percentage_past_its_range_and_a_side_of_zero_are_refused_on
         scripts::run_step_on_all(tools, c.word, c.line, inputs, user);
         std::vector<std::string> written;
         for (const auto& e : fs::directory_iterator(dir.path()))
-            if (e.path() != inputs[0] && e.path() != inputs[1]) written.push_back(e.path().filename().string());
+            if (e.path() != inputs[0] && e.path() != inputs[1])
+                written.push_back(e.path().filename().string());
         if (*c.said) {
             EXPECT_EQ(user.messages, std::vector<std::string>{c.said});
             EXPECT_EQ(written, std::vector<std::string>{});

@@ -27,8 +27,8 @@
 #include "ui/cancel_key.h"
 #include "ui/caption_fit.h"
 #include "ui/page_places.h"
-#include "ui/tool_windows.h"
 #include "ui/tab_order.h"
+#include "ui/tool_windows.h"
 
 namespace orvane::ui {
 

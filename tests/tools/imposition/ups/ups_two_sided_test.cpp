@@ -258,8 +258,8 @@ TEST(ups_two_sided, a_refused_back_names_its_cell_as_its_front_stands) {
     test::temp_folder dir;
     int k = 0;
     for (const job* j : {&laid_turned, &laid_upright})
-        for (const char* line : {"duplex~1", "duplex~1|auto_rotate~0", "duplex~1|mixed~1", "turn~1",
-                                 "duplex~1|turn~1"}) {
+        for (const char* line :
+             {"duplex~1", "duplex~1|auto_rotate~0", "duplex~1|mixed~1", "turn~1", "duplex~1|turn~1"}) {
             SCOPED_TRACE(std::string(j->what) + " " + line);
             const mode_case m{mode::duplex, line, false, test::sheet_turn::side};
             const fs::path folder = dir / std::to_string(k++);

@@ -494,11 +494,11 @@ void ups_window_test::keyboard_order() {
     }
     // As laid out, row by row from the sheet's size, each row left to
     // right, skipping the hidden and the disabled.
-    const QStringList fields = {"sh_wd",        "sh_ht",        "scale_x",      "scale_y",
-                                "percent",      "prt_wd",       "prt_ht",       "xg",
-                                "yg",           "bleed",        "fold_h",       "fold_v",
-                                "left_margin",  "top_margin",   "bleed_length", "bleed_offset",
-                                "cut_color_picker", "sheet_centre", "centre_page", "equal_margins"};
+    const QStringList fields = {
+        "sh_wd",       "sh_ht",        "scale_x",      "scale_y",      "percent",          "prt_wd",
+        "prt_ht",      "xg",           "yg",           "bleed",        "fold_h",           "fold_v",
+        "left_margin", "top_margin",   "bleed_length", "bleed_offset", "cut_color_picker", "sheet_centre",
+        "centre_page", "equal_margins"};
     QCOMPARE(order.mid(0, fields.size()), fields);
     QVERIFY(!order.contains(QStringLiteral("flip_back")));
     QVERIFY(!order.contains(QStringLiteral("plate_desc")));
@@ -1016,7 +1016,8 @@ void ups_window_test::a_refused_back_names_its_cell_as_its_front_stands() {
         app_state state;
         state.pref_unit = "mm";
         ups_window w(nullptr, state);
-        w.set_file_chooser([&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
+        w.set_file_chooser(
+            [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
