@@ -19,6 +19,7 @@
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
+#include "ui/tab_order.h"
 #include "ui/up_down_arrows.h"
 
 namespace orvane::ui {
@@ -93,6 +94,7 @@ void fill_list(QTreeWidget* list, const std::vector<std::string>& names, int sel
 
 defaults_window::defaults_window(app_state& state, QWidget* parent, base::user_port* user)
     : QDialog(parent), state_(state), user_(user) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!user_) {

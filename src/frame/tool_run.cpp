@@ -127,6 +127,21 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     std::string last_mess;
     int summarized = 0;  // files written that the summary counts
     std::optional<fs::path> first_unwritten;
+    // A script's step leaves each file's caption as the run set it; a run
+    // recorded, written, refused or ended early, ends at the tool's caption,
+    // so the window kept open while a script is recorded never shows a stage
+    // of a run that is over. A replayed step's window closes after it.
+    struct caption_at_end {
+        base::user_port& user;
+        const std::string& caption;
+        bool due;
+        ~caption_at_end() {
+            if (!due) return;
+            user.set_caption(caption);
+            user.repaint();
+        }
+    } at_end{user, tool.caption,
+             base::same_text(state.run_mode, "n") && !tool.script_reset_caption && !inputs.empty()};
 
     // The run ends at entry `at`: it and the entries not reached stay in the
     // list as they were.

@@ -12,8 +12,11 @@ namespace {
 
 bool is_max_or_min_text(std::string_view t) { return base::same_text(t, "max") || base::same_text(t, "min"); }
 
-std::string refusal_text(std::string_view field, std::string_view t, length_fault fault) {
+std::string refusal_text(std::string_view field, std::string_view t, length_fault fault,
+                         const length_allowance& a = {}) {
     if (fault == length_fault::empty) return std::string(field) + " is empty.";
+    if (fault == length_fault::above_most)
+        return field_and_typed(field, t) + " is more than " + fixed_number(a.most, 0) + ".";
     const char* what = fault == length_fault::not_a_number ? " is not a number."
                        : fault == length_fault::not_whole  ? " is not a whole number."
                        : fault == length_fault::below_zero ? " is less than 0."
@@ -73,7 +76,7 @@ length_reading read_length(std::string_view field, std::string_view typed, unit 
     const std::string_view t = base::trim_blanks(typed);
     auto refuse = [&](length_fault f) {
         r.fault = f;
-        r.refusal = refusal_text(field, t, f);
+        r.refusal = refusal_text(field, t, f, a);
         return r;
     };
     if (t.empty() || (a.max_min && is_max_or_min_text(t))) {
@@ -85,6 +88,7 @@ length_reading read_length(std::string_view field, std::string_view typed, unit 
     if (!v) return refuse(length_fault::not_a_number);
     if (!(*v > 0 || (*v == 0 && a.zero) || a.negative))
         return refuse(a.zero ? length_fault::below_zero : length_fault::not_above_zero);
+    if (a.most > 0 && *v > a.most) return refuse(length_fault::above_most);
     r.value = to_points(*v, u);
     return r;
 }

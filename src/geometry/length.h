@@ -17,25 +17,30 @@ namespace orvane::geometry {
 // field means: an empty gutter or margin is none (a blank margin centres),
 // a gutter of 0 is fine, an offset may be negative, the resize margins take
 // "max" and "min". The default allows only a length above zero (a sheet).
+// `most` bounds what a plain number may be, as typed (a percentage's 100);
+// 0 bounds nothing.
 struct length_allowance {
     bool empty = false;
     bool zero = false;
     bool negative = false;
     bool max_min = false;
+    double most = 0;
 };
 inline constexpr length_allowance above_zero{};
 inline constexpr length_allowance zero_or_more{true, true, false, false};
 inline constexpr length_allowance any_length{true, true, true, false};
-// Any number, but never an empty field: a percentage, which its writer
-// holds to 0..100, or an angle that has no default.
+// Any number, but never an empty field: an angle that has no default.
 inline constexpr length_allowance any_number{false, true, true, false};
-// A text size in points whose row says what an empty field means (the
-// writer's own size, no description): above zero or empty, never 0, at
-// which the text prints nothing.
+// A percentage from 0 to 100, never an empty field.
+inline constexpr length_allowance percentage{false, true, false, false, 100};
+// A size whose row says what an empty field means (a text size: the
+// writer's own size, no description; a page side: the other side's scale):
+// above zero or empty, never 0, at which the text prints nothing and a
+// page would have no side.
 inline constexpr length_allowance size_or_empty{true, false, false, false};
 
 // What is wrong with a length field's text for a field allowing `a`.
-enum class length_fault { none, empty, not_a_number, not_above_zero, below_zero, not_whole };
+enum class length_fault { none, empty, not_a_number, not_above_zero, below_zero, not_whole, above_most };
 
 struct length_reading {
     // The length in points, exact (a plain number or a count as itself);

@@ -22,6 +22,7 @@
 #include "ui/help_window.h"
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
+#include "ui/tab_order.h"
 #include "ui/text_input_dialog.h"
 #include "ui/window_step_host.h"
 
@@ -120,6 +121,7 @@ void file_drop_list::dropEvent(QDropEvent* event) {
 scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_step_host* host,
                                fs::path desktop)
     : QDialog(parent), state_(state), user_(this) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!host) {

@@ -15,11 +15,13 @@
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "ui/caption_fit.h"
+#include "ui/tab_order.h"
 #include "ui/yes_no.h"
 
 namespace orvane::ui {
 
 cmyk_values::cmyk_values(const std::string& cmyk, QWidget* parent) : QDialog(parent) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setWindowTitle(QStringLiteral("CMYK Color Values"));

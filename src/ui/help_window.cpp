@@ -6,11 +6,13 @@
 #include "frame/help_texts.h"
 #include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 
 help_window::help_window(QWidget* parent, const app_state& state, std::string_view help_key)
     : QDialog(parent) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     const help_entry* entry = find_help(help_key);

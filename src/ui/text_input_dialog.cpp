@@ -14,6 +14,7 @@
 #include "ui/caption_fit.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 
@@ -27,6 +28,7 @@ QString choose_pdf(QWidget* parent) {
 }  // namespace
 
 get_input::get_input(const QString& text, QWidget* parent) : QDialog(parent), chooser_(choose_pdf) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setWindowTitle(QStringLiteral("Text Input"));

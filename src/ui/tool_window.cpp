@@ -26,6 +26,7 @@
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/reporting_line_edit.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 
@@ -74,6 +75,7 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
       engine_(std::move(engine)),
       user_(this),
       choose_(choose_pdf_files) {
+    keep_tabs_in_layout_order(this);
     setWindowTitle(to_qt(tool_.title));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);

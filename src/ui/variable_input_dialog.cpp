@@ -10,6 +10,7 @@
 #include "base/input_text.h"
 #include "ui/caption_fit.h"
 #include "ui/push_button.h"
+#include "ui/tab_order.h"
 #include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
@@ -23,6 +24,7 @@ constexpr int value_column = 1;
 
 get_variables::get_variables(const QString& title, const QString& template_text, QWidget* parent)
     : QDialog(parent), template_(template_text.toStdString()) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setWindowTitle(title);

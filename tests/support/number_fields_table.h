@@ -86,8 +86,10 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     {"jpeg_pdf", "rows", "Rows", holds::count, allowed, allowed},
     {"jpeg_pdf", "columns", "Columns", holds::count, allowed, allowed},
     {"opa_marks", "batch_no", "Batch Start", holds::count, allowed, allowed, allowed},
-    {"opacity", "stroke_opacity_value", "Stroke Opacity %", holds::number, false, allowed, allowed},
-    {"opacity", "fill_opacity_value", "Fill Opacity %", holds::number, false, allowed, allowed},
+    // A percentage from 0 (nothing shows) to 100; one past 100 is refused
+    // by the walks of the typed refusals, beside these.
+    {"opacity", "stroke_opacity_value", "Stroke Opacity %", holds::number, false, allowed, false},
+    {"opacity", "fill_opacity_value", "Fill Opacity %", holds::number, false, allowed, false},
     // The sections of an interleave without "Last Page": none interleave
     // no page.
     {"page", "inter_pages", "Sections", holds::count, false, false, false, {}, "even_odd~0,0,0,0,1,0,0,0,0|"},

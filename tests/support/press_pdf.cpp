@@ -82,6 +82,23 @@ press_pair rgb_blending_page() {
             {{250, 630}, {250, 250}}};
 }
 
+press_pair page_group_blending_in(const std::string& space) {
+    const std::string states = "<< /ExtGState << /Mul << /BM /Multiply >> >> >>";
+    const std::string blended =
+        "1 0 0 0 k 100 100 200 200 re f /Mul gs 0 0 0 1 k 200 200 200 200 re f\n"
+        "1 0 0 rg 100 480 200 200 re f 0 1 0 rg 200 580 200 200 re f";
+    const std::string group = "<< /S /Transparency /CS /" + space;
+    pdf_builder twin;
+    const int form = twin.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources " +
+                                         states + " /Group " + group + " /I true >>",
+                                     blended);
+    twin.add_page(a4("/Fm0 Do", "/Resources << /XObject << /Fm0 " + std::to_string(form) + " 0 R >> >>"));
+    return {"a page group blending in " + space + " with no /I",
+            one_page(blended, "/Resources " + states + " /Group " + group + " >>"),
+            twin.build(),
+            {{250, 250}, {250, 630}, {150, 150}}};
+}
+
 press_pair hidden_layer_stamps() {
     return {"stamps in layers that do not print",
             layered_stamps(true),

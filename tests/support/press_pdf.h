@@ -25,6 +25,13 @@ struct press_pair {
 // and below them a red and a cyan one under /BM /Multiply (black).
 press_pair rgb_blending_page();
 
+// A page whose transparency group blends in `space` ("DeviceCMYK",
+// "DeviceGray") with no /I: on its page the group is isolated whatever /I
+// says, and its colour space is the page's blending space. Squares in CMYK
+// and in RGB overlap under /BM /Multiply. The twin draws the same content
+// as a form whose group is isolated in that space, on a page of no group.
+press_pair page_group_blending_in(const std::string& space);
+
 // A page with four stamps in layers: one in a layer off in the default
 // configuration, one in a membership (/OCMD) that resolves off, one in a
 // layer whose print (and view) usage is off, and a yellow one in a layer

@@ -115,8 +115,8 @@ TEST(LengthValues, LengthsThatMakeNoSenseAreRefusedByName) {
              refusal_case{"ups", "bleed_offset~-5", "Cut Mark offset \"-5\" is less than 0."},
              refusal_case{"single_copy", "bleed_offset~-5", "Cut Mark offset \"-5\" is less than 0."},
              refusal_case{"signature", "bleed_offset~-5", "Cut Mark offset \"-5\" is less than 0."},
-             refusal_case{"scale", "values~1|s_width~-5", "Page Width \"-5\" is less than 0."},
-             refusal_case{"scale", "values~1|s_height~-5", "Page Height \"-5\" is less than 0."},
+             refusal_case{"scale", "values~1|s_width~-5", "Page Width \"-5\" is not more than 0."},
+             refusal_case{"scale", "values~1|s_height~-5", "Page Height \"-5\" is not more than 0."},
          })
         expect_refused(c, 8);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -147,6 +148,32 @@ private slots:
             << "12345678901234567890" << 2
             << QStringList{QStringLiteral("Overlap \"12345678901234567890\" is longer than a PDF page can be "
                                           "(at most 381000000 mm a side).")};
+        // A percentage past its range, as typed: "-1" printed nothing,
+        // "150" and a long number all.
+        QTest::newRow("an opacity under 0")
+            << "opacity"
+            << "fill_opacity_value"
+            << "-1" << 1 << QStringList{QStringLiteral("Fill Opacity % \"-1\" is less than 0.")};
+        QTest::newRow("an opacity over 100, two files")
+            << "opacity"
+            << "stroke_opacity_value"
+            << "150" << 2 << QStringList{QStringLiteral("Stroke Opacity % \"150\" is more than 100.")};
+        QTest::newRow("an opacity of twenty digits")
+            << "opacity"
+            << "fill_opacity_value"
+            << "12345678901234567890" << 1
+            << QStringList{QStringLiteral("Fill Opacity % \"12345678901234567890\" is more than 100.")};
+        // A side of 0 makes no page of any file: once, by the field.
+        QTest::newRow("a scale width of 0, two files")
+            << "scale"
+            << "s_width"
+            << "0" << 2 << QStringList{QStringLiteral("Page Width \"0\" is not more than 0.")};
+        // The field, a margin's beside Set Size, writes a number it is left
+        // with to two decimals, so the text it holds is "0.00".
+        QTest::newRow("a resize width of 0 under Set Size, two files")
+            << "resize|set_size"
+            << "leftm"
+            << "0" << 2 << QStringList{QStringLiteral("Width \"0.00\" is not more than 0.")};
         QTest::newRow("split into parts thinner than a point, two files")
             << "split"
             << "split_into"
@@ -172,11 +199,18 @@ private slots:
         }
         app_state state;
         state.pref_unit = "mm";
-        auto made = orvane::ui::make_registered_window(window.toStdString(), nullptr, state);
+        // "window|box": the box is clicked before the field is typed in.
+        const QStringList opened = window.split(u'|');
+        auto made = orvane::ui::make_registered_window(opened.front().toStdString(), nullptr, state);
         auto* w = dynamic_cast<orvane::ui::tool_window*>(made.get());
         QVERIFY(w);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (const QString& box : opened.mid(1)) {
+            auto* b = w->findChild<QAbstractButton*>(box);
+            QVERIFY(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
         auto* edit = w->findChild<QLineEdit*>(field);
         QVERIFY(edit);
         QVERIFY(edit->isVisible() && edit->isEnabled());

@@ -299,8 +299,21 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     if (inherited) page.resources = page_resources(state, view, user);
     // Never inherited: a page's group is its own.
     const pdf_object& own = cached_object(state, n);
-    if (const pdf_object* group = resolved_entry(state, own, "Group"); group && group->is_dictionary())
+    if (const pdf_object* group = resolved_entry(state, own, "Group"); group && group->is_dictionary()) {
         page.group = *own.get("Group");
+        // On its page the group is isolated whatever its /I says, and its
+        // /CS is the page's blending space; a form's group is isolated only
+        // with /I true, and one that is not blends in the space of what it
+        // is drawn on, its /CS ignored. The form's group says isolated, so
+        // the page blends as it did on its own.
+        pdf_object carried = *group;
+        // Read from the copy: a reference followed may move what the cache holds.
+        const pdf_object* isolated = resolved_entry(state, carried, "I");
+        if (!isolated || !isolated->boolean()) {
+            carried.set("I", pdf_object::boolean_of(true));
+            page.group = std::move(carried);
+        }
+    }
     // The form's turn takes the content into the displayed box; a reader told
     // not to exchange a turned page's box has left it unturned.
     const int turn = page.rotation;

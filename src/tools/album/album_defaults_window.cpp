@@ -22,6 +22,7 @@
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 
@@ -71,6 +72,7 @@ std::optional<std::filesystem::path> platform_file(QWidget* parent, bool save) {
 album_defaults_window::album_defaults_window(app_state& state, album_format_editor::closed_fn on_closed,
                                              QWidget* parent, base::user_port* user)
     : QDialog(parent), state_(state), user_(user), chooser_(platform_file) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!user_) {

@@ -9,6 +9,7 @@
 #include "tools/album/album_dialogs.h"
 #include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 
@@ -20,6 +21,7 @@ constexpr int page_top = 45;
 
 album_desc_dialog::album_desc_dialog(app_state& state, QWidget* parent, base::user_port* user)
     : QDialog(parent), state_(state), user_(user) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!user_) {

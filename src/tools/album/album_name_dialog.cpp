@@ -10,11 +10,13 @@
 #include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
 #include "ui/select_on_focus.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 
 album_name_dialog::album_name_dialog(app_state& state, const std::string& window_name, QWidget* parent)
     : QDialog(parent), state_(state) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setObjectName(QStringLiteral("get_album_name"));

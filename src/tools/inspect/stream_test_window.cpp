@@ -18,6 +18,7 @@
 #include "ui/cancel_key.h"
 #include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 namespace {
@@ -44,6 +45,7 @@ stream_test_window::stream_test_window(std::filesystem::path desktop, QWidget* p
 
 stream_test_window::stream_test_window(std::filesystem::path desktop, hooks with, QWidget* parent)
     : QDialog(parent), desktop_(std::move(desktop)), hooks_(std::move(with)) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!hooks_.message) hooks_.message = [this](const QString& text) { show_message(this, text); };

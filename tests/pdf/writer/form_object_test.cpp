@@ -357,11 +357,15 @@ TEST(FormObject, RotationSourceOption) {
 
 // The form that carries a page carries its transparency group: in place
 // (a comment in it left behind, as the form is written on one line), by
-// reference (the same reference), on a page with fields drawn into its
-// form; a page without one, or whose /Group names no dictionary, gets none.
+// reference, on a page with fields drawn into its form; a page without one,
+// or whose /Group names no dictionary, gets none. A group the page left
+// unisolated (no /I) is isolated on the form, as it was on the page: a
+// copy of it, the page's own object left as it is; one isolated already
+// keeps its reference.
 TEST(FormObject, ThePageTransparencyGroupReachesItsForm) {
     fixture f;
     const int shared = f.builder.add_object("<< /S /Transparency /CS /DeviceCMYK >>");
+    const int isolated = f.builder.add_object("<< /S /Transparency /CS /DeviceGray /I true >>");
     const int stamp =
         f.builder.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 g 0 0 10 10 re f");
     const int annotation =
@@ -373,10 +377,13 @@ TEST(FormObject, ThePageTransparencyGroupReachesItsForm) {
     const std::vector<row> rows{
         {"in place", "/Group << /S /Transparency % blends in RGB\n /CS /DeviceRGB /I true >>",
          "<< /S /Transparency /CS /DeviceRGB /I true >>"},
-        {"by reference", "/Group " + std::to_string(shared) + " 0 R", std::to_string(shared) + " 0 R"},
+        {"by reference", "/Group " + std::to_string(shared) + " 0 R",
+         "<</I true /S /Transparency /CS /DeviceCMYK >>"},
+        {"isolated, by reference", "/Group " + std::to_string(isolated) + " 0 R",
+         std::to_string(isolated) + " 0 R"},
         {"with a stamp drawn in",
          "/Group << /S /Transparency >> /Annots [" + std::to_string(annotation) + " 0 R]",
-         "<< /S /Transparency >>"},
+         "<</I true /S /Transparency >>"},
         {"none", "", ""},
         {"no dictionary", "/Group 99 0 R", ""},
     };
@@ -401,7 +408,8 @@ TEST(FormObject, ThePageTransparencyGroupReachesItsForm) {
             continue;
         }
         ASSERT_NE(group, nullptr);
-        EXPECT_EQ(pdf_object::parse_owned(group->write()).write(), pdf_object::parse(rows[k].group).write());
+        EXPECT_EQ(pdf_object::parse_owned(group->write()).write(),
+                  pdf_object::parse_owned(rows[k].group).write());
         EXPECT_EQ(form.dictionary.write().find('%'), std::string::npos);
     }
 }

@@ -311,14 +311,14 @@ TEST(analysis_decode, flate_other_filters_and_damage) {
          "/DCTDecode encoded file. Cannot be decoded."},
         {"a chain of damaged data",
          "4 0 obj\n<< /Filter [/ASCII85Decode /FlateDecode] >>\nstream\nabc\nendstream\nendobj", false,
-         "Cannot decode this stream."},
+         "Cannot decode this /ASCII85Decode /FlateDecode stream."},
         {"a predictor no decoder takes",
          "4 0 obj\n<< /Filter /FlateDecode /DecodeParms << /Predictor 3 >> >>\nstream\n" + packed +
              "\nendstream\nendobj",
          false, "/FlateDecode with /Predictor 3 encoded file. Cannot be decoded."},
         {"damaged", "4 0 obj\n<< /Filter /FlateDecode >>\nstream\nnot zlib\nendstream\nendobj", false,
-         "Cannot decode this stream."},
-        {"no stream", "<< /Filter /FlateDecode >>", false, "Cannot decode this stream."},
+         "Cannot decode this /FlateDecode stream."},
+        {"no stream", "<< /Filter /FlateDecode >>", false, "Cannot decode this /FlateDecode stream."},
         {"nothing", "", false, "This is not an encoded object."},
     };
     pdf::reader_state none;
@@ -384,7 +384,8 @@ TEST(analysis_decode, the_length_is_the_streams_own) {
         pdf::blank(none);
         const auto got = decode_object(none, object);
         EXPECT_EQ(got.decoded, r.decoded) << r.dict;
-        EXPECT_EQ(r.decoded ? got.bytes : got.message, r.decoded ? ops : "Cannot decode this stream.")
+        EXPECT_EQ(r.decoded ? got.bytes : got.message,
+                  r.decoded ? ops : "Cannot decode this /FlateDecode stream.")
             << r.dict;
     }
 }

@@ -108,6 +108,33 @@ private slots:
         QCOMPARE(h.information_opened, 1);
     }
 
+    // The Length is of the bytes decoded, however the view shows their line
+    // ends; a stream that does not decode names its filter and leaves no
+    // Length of the stream before.
+    void decode_gives_the_length_decoded_and_names_the_filter_it_fails() {
+        harness h;
+        test::message_boxes boxes;
+        const std::string lines = "q\r\n1 0 0 RG\r\n0 0 m\r\n50 50 l\r\nS\r\nQ\r\n";
+        test::pdf_builder b;
+        const int crlf = b.add_stream("/Filter /FlateDecode", orvane::pdf::deflate(lines));
+        const int damaged = b.add_stream("/Filter /FlateDecode", "not zlib data at all");
+        b.add_page(test::page_spec{});
+        h.window->show();
+        h.window->drop_files({h.put("e.pdf", b.build())});
+        const auto decode = [&](int object) {
+            h.set("object_no", QString::number(object));
+            QTest::mouseClick(h.get<QPushButton>("PushButton7"), Qt::LeftButton);   // Get Obj
+            QTest::mouseClick(h.get<QPushButton>("PushButton23"), Qt::LeftButton);  // Decode
+        };
+        decode(crlf);
+        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(h.text("decode_length"), QString::number(lines.size()));
+        QVERIFY(h.content().size() < static_cast<qsizetype>(lines.size()));
+        decode(damaged);
+        QTRY_COMPARE(boxes.texts, QStringList{"Cannot decode this /FlateDecode stream."});
+        QCOMPARE(h.text("decode_length"), QString());
+    }
+
     void byte_view_lists_and_decode() {
         harness h;
         test::message_boxes boxes;

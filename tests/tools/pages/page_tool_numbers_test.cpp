@@ -156,13 +156,15 @@ const std::vector<number_case>& cases() {
         {"page", sections + "0", 1, "Sections \"0\" is not more than 0.", ""},
         {"page", sections, 1, "Sections is empty.", ""},
         {"page", sections + "4.0", 1, "", sections + "4"},
-        // OPACITY: a percentage of any sign, never empty.
+        // OPACITY: a percentage from 0 to 100, never empty.
         {"opacity", fill + "2,5", 1, "Fill Opacity % \"2,5\" is not a number.", ""},
         {"opacity", fill + "50abc", 1, "Fill Opacity % \"50abc\" is not a number.", ""},
         {"opacity", fill + "1e999", 1, "Fill Opacity % \"1e999\" is not a number.", ""},
         {"opacity", fill, 1, "Fill Opacity % is empty.", ""},
         {"opacity", fill + "0.8", 1, "", fill + "0.80"},
-        {"opacity", fill + "-5", 1, "", fill + "0"},
+        {"opacity", fill + "-5", 1, "Fill Opacity % \"-5\" is less than 0.", ""},
+        {"opacity", fill + "150", 1, "Fill Opacity % \"150\" is more than 100.", ""},
+        {"opacity", fill + "100", 1, "", fill + "100"},
         {"opacity", fill + "50.5", 1, "", fill + "50.50"},
     };
     return all;

@@ -531,8 +531,10 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
         }
         if (unfit != 0) {
             const geometry::rect& box = boxes[static_cast<std::size_t>(unfit - 1)];
-            plan.message =
-                cell_refusal(unfit, box.width(), box.height(), r.layout.cell_w, r.layout.cell_h, u);
+            // The cell as its front stands, however the sheet laid it.
+            const halves_layout& l = r.layout;
+            plan.message = cell_refusal(unfit, box.width(), box.height(), l.turned ? l.cell_h : l.cell_w,
+                                        l.turned ? l.cell_w : l.cell_h, u);
             plan.sheets.clear();
             return plan;
         }

@@ -456,6 +456,13 @@ std::string ups_copy_draw(const ups_layout& l, std::int64_t form, const ups_back
     return (fit && !fit->plain ? fit->text : l.scale_str) + "/P" + std::to_string(form) + " Do";
 }
 
+std::string ups_back_cell_refusal(std::int64_t page, const geometry::rect& back_box, const ups_layout& front,
+                                  geometry::unit u) {
+    const double wd = front.auto_rotated ? front.cell_ht : front.cell_wd;
+    const double ht = front.auto_rotated ? front.cell_wd : front.cell_ht;
+    return cell_refusal(page, back_box.width(), back_box.height(), wd, ht, u);
+}
+
 std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geometry::rect& back_box,
                                             geometry::unit u, int back_turn) {
     const double fx = front.scalex * front.fit_scale, fy = front.scaley * front.fit_scale;

@@ -72,6 +72,12 @@ struct ups_back_fit {
 // Nothing where the back fits its front's copy in neither way.
 std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geometry::rect& back_box,
                                             geometry::unit u, int back_turn = 0);
+// The refusal of back page `page` (from 1) of `back_box`, which fits its
+// front's cell in neither way, naming the cell as its front stands: a
+// front that Auto Rotate laid turned has its cell's sides named the other
+// way round ("in its cell of 210 x 297 mm" for an A4 portrait front).
+std::string ups_back_cell_refusal(std::int64_t page, const geometry::rect& back_box, const ups_layout& front,
+                                  geometry::unit u);
 // What draws `form` in a cell's frame: the copy's factors, or a back's fit.
 std::string ups_copy_draw(const ups_layout& l, std::int64_t form, const ups_back_fit* fit = nullptr);
 

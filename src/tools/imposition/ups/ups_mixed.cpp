@@ -622,8 +622,7 @@ mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
                 ups_back_fit_of(r.layout.page, boxes[k], u, k < options.turns.size() ? options.turns[k] : 0);
             if (!fit) {
                 plan.message =
-                    cell_refusal(static_cast<std::int64_t>(k) + 1, boxes[k].width(), boxes[k].height(),
-                                 r.layout.page.cell_wd, r.layout.page.cell_ht, u);
+                    ups_back_cell_refusal(static_cast<std::int64_t>(k) + 1, boxes[k], r.layout.page, u);
                 return plan;
             }
         } else {

@@ -153,8 +153,7 @@ step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geo
         if (on_front) {
             fit = ups_back_fit_of(r.layout, boxes[k], u, k < turns.size() ? turns[k] : 0);
             if (!fit) {
-                plan.message = cell_refusal(index + 1, boxes[k].width(), boxes[k].height(), r.layout.cell_wd,
-                                            r.layout.cell_ht, u);
+                plan.message = ups_back_cell_refusal(index + 1, boxes[k], r.layout, u);
                 return plan;
             }
         }

@@ -223,13 +223,14 @@ decode_outcome decode_object(pdf::reader_state& state, std::string_view current_
     // one end of line, and the /Length where "endstream" follows it.
     const std::string_view data =
         stream.is_dictionary() ? pdf::get_stream_data(state, current_object, stream) : std::string_view{};
-    if (data.empty()) {
-        r.message = "Cannot decode this stream.";
-        return r;
-    }
-    pdf::opened_stream inflated = pdf::open_stream(state, stream, data);
-    if (!inflated.ok) {
-        r.message = "Cannot decode this stream.";
+    pdf::opened_stream inflated;
+    if (!data.empty()) inflated = pdf::open_stream(state, stream, data);
+    if (data.empty() || !inflated.ok) {
+        // Named by its filters, as a refused filter is: a chain's data may
+        // fail at any of them.
+        std::string named;
+        for (const std::string& f : coding.filters) named += "/" + f + " ";
+        r.message = "Cannot decode this " + named + "stream.";
         return r;
     }
     r.decoded = true;

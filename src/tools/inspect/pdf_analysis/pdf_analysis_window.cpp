@@ -27,6 +27,7 @@
 #include "ui/cancel_key.h"
 #include "ui/caption_fit.h"
 #include "ui/page_places.h"
+#include "ui/tab_order.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::ui {
@@ -49,6 +50,7 @@ QString mac_roman_text(std::string_view bytes) { return display_text(pdf::mac_ro
 
 pdf_analysis_window::pdf_analysis_window(QWidget* parent, app_state& state, hooks with)
     : QDialog(parent), app_(state), hooks_(std::move(with)), user_(this) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!hooks_.choose_file) hooks_.choose_file = [this] { return QFileDialog::getOpenFileName(this); };
@@ -467,11 +469,14 @@ void pdf_analysis_window::pages() {
 void pdf_analysis_window::decode() {
     const inspect::decode_outcome r = inspect::decode_object(reader_, current_);
     if (!r.decoded) {
+        // The Length shown is of what this Decode gave: nothing.
+        decode_length_->clear();
         user_.message(r.message);
         return;
     }
     show_bytes(r.bytes);
-    decode_length_->setText(QString::number(content_->toPlainText().size()));
+    // The bytes decoded: the view shows a CR LF as one line end.
+    decode_length_->setText(QString::number(r.bytes.size()));
 }
 
 void pdf_analysis_window::ascii85_encode() { show_bytes(pdf::ascii85_encode(content_bytes())); }

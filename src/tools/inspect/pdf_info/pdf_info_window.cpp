@@ -24,6 +24,7 @@
 #include "ui/help_window.h"
 #include "ui/page_places.h"
 #include "ui/product_logo.h"
+#include "ui/tab_order.h"
 
 namespace orvane::ui {
 
@@ -48,6 +49,7 @@ void set_caption_colour(QPushButton* button, const QString& colour) {
 
 pdf_info_window::pdf_info_window(QWidget* parent, app_state& state, hooks with)
     : QDialog(parent), app_(state), hooks_(std::move(with)), user_(this) {
+    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!hooks_.choose_file) {

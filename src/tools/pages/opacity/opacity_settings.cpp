@@ -7,6 +7,7 @@
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
@@ -19,7 +20,9 @@ int opacity_slider(const geometry::held_number& percent) {
 void set_opacity_text(opacity_settings& s, opacity_row row, std::string_view text) {
     geometry::held_number& typed = row == opacity_row::stroke ? s.stroke : s.fill;
     typed = std::string(text);
-    if (s.same_value)
+    // A text the run refuses stays in its own field alone, so the refusal
+    // names the field it was typed in and quotes it as typed.
+    if (s.same_value && geometry::read_plain_number("", text, geometry::percentage).refusal.empty())
         (row == opacity_row::stroke ? s.fill : s.stroke) = std::to_string(opacity_slider(typed));
 }
 
@@ -45,12 +48,12 @@ const scripts::settings_table<opacity_settings, scripts::no_form>& opacity_setti
                   [](S& s, const std::string& v) {
                       if (v != s.stroke.text()) set_opacity_text(s, opacity_row::stroke, v);
                   })
-            .numbered("Stroke Opacity %", geometry::any_number),
+            .numbered("Stroke Opacity %", geometry::percentage),
         t::number("fill_opacity_value", &S::fill,
                   [](S& s, const std::string& v) {
                       if (v != s.fill.text()) set_opacity_text(s, opacity_row::fill, v);
                   })
-            .numbered("Fill Opacity %", geometry::any_number),
+            .numbered("Fill Opacity %", geometry::percentage),
         // Read before the line: the values' rule consults it.
         t::tick("same_value", &S::same_value).applied(scripts::apply_order::first_before),
         // Read after the line, over what choosing the sides gives.

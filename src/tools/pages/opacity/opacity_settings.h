@@ -28,7 +28,8 @@ enum class opacity_row { stroke, fill };
 // A slider's whole-number position for a field's percent (12.9 gives 12;
 // a text that is no number 0).
 int opacity_slider(const geometry::held_number& percent);
-// A field typed: with the rows linked the other row follows its slider.
+// A field typed: with the rows linked the other row follows its slider,
+// where the text reads as a percentage.
 void set_opacity_text(opacity_settings& s, opacity_row row, std::string_view text);
 // A slider moved: its field, and with the rows linked the other field too.
 void set_opacity_slider(opacity_settings& s, opacity_row row, int value);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/colors.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "pdf/carry/bookmarks.h"
 #include "pdf/writer/copy_writer.h"
@@ -46,6 +47,14 @@ resize_engine::resize_engine(app_state& state) : form_step_engine(state, resize_
 std::optional<std::string> resize_engine::check_run() {
     if (auto m = length_refusal()) return m;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    // Under Set Size the two fields are the new page's sides, as the window
+    // captions them: a side of 0 or less, or none, would make every page of
+    // every file one that nothing shows.
+    if (settings_.mode() == resize_mode::typed)
+        for (const auto& [caption, field] :
+             {std::pair{"Width", &settings_.leftm}, std::pair{"Height", &settings_.rightm}})
+            if (auto r = geometry::read_length(caption, field->text(), u); !r.refusal.empty())
+                return r.refusal;
     for (const auto& [caption, field] :
          {std::pair{"Top", &settings_.topm}, std::pair{"Left", &settings_.leftm},
           std::pair{"Right", &settings_.rightm}, std::pair{"Bottom", &settings_.bottomm}})

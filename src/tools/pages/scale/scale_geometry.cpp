@@ -33,8 +33,8 @@ std::string scale_size_refusal(scale_settings& s, geometry::unit u) {
         return table.length_refusal(s, u);
     }
     for (const auto& [key, field] : {std::pair{"s_width", &s.s_width}, std::pair{"s_height", &s.s_height}}) {
-        const auto r =
-            geometry::read_plain_number(table.find(key)->caption, field->text(), geometry::zero_or_more);
+        const auto* row = table.find(key);
+        const auto r = geometry::read_plain_number(row->caption, field->text(), row->allows);
         if (!r.refusal.empty()) return r.refusal;
     }
     return {};

@@ -155,11 +155,14 @@ void gang_window_test::the_form_places() {
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label14"))->text(), QStringLiteral("Description & Size"));
     QCOMPARE(w.turn()->text(), QStringLiteral("Work && Turn"));
     QCOMPARE(w.frontback()->text(), QStringLiteral("Front && Back"));
-    // The focus walks the page in the form's order.
+    // The focus walks the page as it is laid out: along a row, never from
+    // Cut Marks back up to the gutters.
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("left_margin"))->nextInFocusChain(),
              w.findChild<QWidget*>(QStringLiteral("top_margin")));
-    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("cut_mark"))->nextInFocusChain(),
-             w.findChild<QWidget*>(QStringLiteral("xg")));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("xg"))->nextInFocusChain(),
+             w.findChild<QWidget*>(QStringLiteral("yg")));
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("cut_mark"))->nextInFocusChain() !=
+            w.findChild<QWidget*>(QStringLiteral("xg")));
     // The opening leaves the sheet width focused and selected.
     QTRY_COMPARE(w.focusWidget(), static_cast<QWidget*>(w.sh_wd()));
     QTRY_COMPARE(w.sh_wd()->selectedText(), QStringLiteral("320.00"));

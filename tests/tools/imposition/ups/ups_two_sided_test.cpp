@@ -247,6 +247,29 @@ TEST(ups_two_sided, a_back_that_fits_its_front_in_no_way_is_refused_by_page) {
     }
 }
 
+// A front that Auto Rotate (or the turned trial of Work & Turn) lays
+// turned (A4 portrait, four to a 640 x 450 mm sheet only when turned) names
+// its cell as it stands when its back fits it in no way; laid as it stands,
+// the same cell reads the same.
+TEST(ups_two_sided, a_refused_back_names_its_cell_as_its_front_stands) {
+    const std::string input = cards({{210, 297}, {297, 420}}, {0});
+    const job laid_turned{"an A3 behind an A4 laid turned", input, 640, 450, 630, 440, true};
+    const job laid_upright{"an A3 behind an A4 laid upright", input, 450, 640, 440, 630, true};
+    test::temp_folder dir;
+    int k = 0;
+    for (const job* j : {&laid_turned, &laid_upright})
+        for (const char* line :
+             {"duplex~1", "duplex~1|auto_rotate~0", "duplex~1|mixed~1", "turn~1", "duplex~1|turn~1"}) {
+            SCOPED_TRACE(std::string(j->what) + " " + line);
+            const mode_case m{mode::duplex, line, false, test::sheet_turn::side};
+            const fs::path folder = dir / std::to_string(k++);
+            const outcome o = run(*j, m, folder);
+            EXPECT_FALSE(o.written);
+            EXPECT_EQ(o.said, "Cannot impose page 2 of 297 x 420 mm in its cell of 210 x 297 mm.");
+            EXPECT_FALSE(fs::exists(folder / "cards_ups.pdf"));
+        }
+}
+
 // The back-side file backs the file written without "Back Side": its sheet
 // 2 (page 2, the back of card 1) lies on sheet 1's layout of page 1, so
 // printed behind sheet 1 of the front file every copy of the landscape back

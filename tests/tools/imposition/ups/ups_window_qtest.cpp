@@ -137,6 +137,7 @@ private slots:
     void opa_margins_outside_the_print_area_are_refused_as_typed();
     void the_marks_room_note_counts_one_copy_in_the_singular();
     void work_and_turn_lays_out_typed_columns_or_refuses_an_odd_count();
+    void a_refused_back_names_its_cell_as_its_front_stands();
     void two_sided_runs_place_landscape_backs_as_the_window_leaves_auto_rotate();
     void an_a4_job_of_two_producers_runs_as_the_window_opens();
 };
@@ -491,16 +492,14 @@ void ups_window_test::keyboard_order() {
         at = at->nextInFocusChain();
         if (at->objectName() == QStringLiteral("sh_wd")) break;
     }
-    const QStringList fields = {"sh_wd",       "sh_ht",     "prt_wd",       "prt_ht",       "bleed",
-                                "fold_h",      "fold_v",    "bleed_length", "bleed_offset", "rows",
-                                "columns",     "scale_x",   "scale_y",      "xg",           "yg",
-                                "left_margin", "top_margin"};
+    // As laid out, row by row from the sheet's size, each row left to
+    // right, skipping the hidden and the disabled.
+    const QStringList fields = {
+        "sh_wd",       "sh_ht",        "scale_x",      "scale_y",      "percent",          "prt_wd",
+        "prt_ht",      "xg",           "yg",           "bleed",        "fold_h",           "fold_v",
+        "left_margin", "top_margin",   "bleed_length", "bleed_offset", "cut_color_picker", "sheet_centre",
+        "centre_page", "equal_margins"};
     QCOMPARE(order.mid(0, fields.size()), fields);
-    // Then the popups, boxes and fields as laid out, skipping the hidden
-    // and the disabled.
-    const QStringList next = {"set_names", "cut_color_picker", "cut_marks",
-                              "inner",     "sheet_centre",     "percent"};
-    QCOMPARE(order.mid(fields.size(), next.size()), next);
     QVERIFY(!order.contains(QStringLiteral("flip_back")));
     QVERIFY(!order.contains(QStringLiteral("plate_desc")));
     QVERIFY(!order.contains(QStringLiteral("BevelButton1")));
@@ -1003,6 +1002,40 @@ void ups_window_test::work_and_turn_lays_out_typed_columns_or_refuses_an_odd_cou
     QVERIFY_QPDF_CHECK_OK(t / "cards_ups.pdf");
     const auto backed = test::check_backing(t / "cards_ups.pdf", 1, 1, test::sheet_turn::side);
     QVERIFY2(backed.fronts > 0 && backed.backed == backed.fronts, backed.text().c_str());
+}
+
+// An A4 portrait front with an A3 back, on a 640 x 450 mm sheet typed
+// field by field, each left by Tab: Auto Rotate (Duplex) and the turned
+// trial of Work & Turn lay the A4 cells turned, and the refusal names the
+// cell as the front stands, 210 x 297 mm; nothing is written.
+void ups_window_test::a_refused_back_names_its_cell_as_its_front_stands() {
+    for (const char* mode : {"duplex", "turn"}) {
+        test::temp_folder t;
+        const auto in = t / "cards.pdf";
+        test::write_bytes(in, test::sized_cards({{210, 297}, {297, 420}}, true));
+        app_state state;
+        state.pref_unit = "mm";
+        ups_window w(nullptr, state);
+        w.set_file_chooser(
+            [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(box(&w, mode)->isEnabled());
+        if (!box(&w, mode)->isChecked()) QTest::mouseClick(box(&w, mode), Qt::LeftButton);
+        QVERIFY(box(&w, mode)->isChecked());
+        for (const auto& [name, typed] :
+             {std::pair{"sh_wd", "640"}, {"sh_ht", "450"}, {"prt_wd", "630"}, {"prt_ht", "440"}}) {
+            auto* f = w.findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY(f);
+            test::controls::click_and_type(f, QString::fromLatin1(typed));
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+        QCOMPARE(shown, QStringLiteral("Cannot impose page 2 of 297 x 420 mm in its cell of 210 x 297 mm."));
+        QVERIFY(!fs::exists(t / "cards_ups.pdf"));
+        QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    }
 }
 
 // A5 cards whose backs are landscape (pages turned 0/90/0/270) on the

@@ -489,11 +489,14 @@ TEST(resize_engine, refusals_leave_no_file) {
     struct refusal_case {
         const char* name;
         std::string line;
+        std::string said;  // what the message holds
     };
+    // A typed size that no page can take is refused by its field, before
+    // the file is read; a crop by the page it empties.
     const refusal_case cases[] = {
-        {"typed size empty", "set_size~1"},
-        {"typed height 0", "set_size~1|leftm~100|rightm~0"},
-        {"crop wider than the page", "leftm~-150|rightm~-150"},
+        {"typed size empty", "set_size~1", "Width is empty."},
+        {"typed height 0", "set_size~1|leftm~100|rightm~0", "Height \"0\" is not more than 0."},
+        {"crop wider than the page", "leftm~-150|rightm~-150", "would have no width or height"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -503,8 +506,7 @@ TEST(resize_engine, refusals_leave_no_file) {
         EXPECT_FALSE(r.written);
         EXPECT_FALSE(fs::exists(r.out));
         ASSERT_FALSE(r.user.messages.empty());
-        EXPECT_NE(r.user.messages[0].find("would have no width or height"), std::string::npos)
-            << r.user.messages[0];
+        EXPECT_NE(r.user.messages[0].find(c.said), std::string::npos) << r.user.messages[0];
     }
 }
 

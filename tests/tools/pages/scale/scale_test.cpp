@@ -812,13 +812,13 @@ TEST(scale_engine, refusals_leave_no_file) {
     const refusal_case cases[] = {
         {"no size", test::simple_pdf(2), "", "Enter a page width"},
         {"negative height", test::simple_pdf(2), "s_width~100|s_height~-5",
-         "Page Height \"-5\" is less than 0."},
-        {"negative width", test::simple_pdf(2), "s_width~-5", "Page Width \"-5\" is less than 0."},
+         "Page Height \"-5\" is not more than 0."},
+        {"negative width", test::simple_pdf(2), "s_width~-5", "Page Width \"-5\" is not more than 0."},
         // A percentage is a plain number: a unit's name makes it none.
         {"a length under Percentage", test::simple_pdf(2), "Percentage~1|s_width~2cm",
          "Page Width \"2cm\" is not a number."},
         {"a negative percentage", test::simple_pdf(2), "Percentage~1|s_height~-5",
-         "Page Height \"-5\" is less than 0."},
+         "Page Height \"-5\" is not more than 0."},
         {"zero-width page", flat.build(), "s_width~100", "Page 1 of job.pdf has no width or height"},
         {"too many copies", test::simple_pdf(1, 0.01, 842), "s_width~2000|repeat_size~1",
          "Repeat to size would need"},
