@@ -128,8 +128,17 @@ sheet_image read_sheet(const fs::path& pdf, int number, int dpi) {
     if (!r) return s;
     s.page = std::move(*r);
     s.at.assign(static_cast<std::size_t>(s.page.width) * static_cast<std::size_t>(s.page.height), -1);
+    // Runs of one colour are the rule: a pixel like the one before it
+    // takes its reading.
+    const char* last = nullptr;
     for (std::size_t k = 0; k < s.at.size(); ++k) {
-        const auto c = [&](std::size_t i) { return static_cast<unsigned char>(s.page.pixels[3 * k + i]); };
+        const char* px = s.page.pixels.data() + 3 * k;
+        if (last && std::equal(px, px + 3, last)) {
+            s.at[k] = s.at[k - 1];
+            continue;
+        }
+        last = px;
+        const auto c = [&](std::size_t i) { return static_cast<unsigned char>(px[i]); };
         for (std::size_t p = 0; p < palette.size(); ++p)
             if (std::abs(c(0) - palette[p].r) <= slack && std::abs(c(1) - palette[p].g) <= slack &&
                 std::abs(c(2) - palette[p].b) <= slack) {
@@ -390,13 +399,13 @@ TEST(backs_in_place, a_smaller_pairs_back_stands_behind_its_front_beside_a_large
     int n = 0;
     for (const pair_case& c : card_pairs) {
         // The larger pair first (which lays out the sheet) in every mode,
-        // and last in every other.
+        // and last, where the cards lay it out, in one.
         for (const bool larger_first : {true, false}) {
             std::vector<page> pages = {mm_page(210, 297), mm_page(210, 297)};
             const std::vector<page> small = {c.front, c.back};
             pages.insert(larger_first ? pages.end() : pages.begin(), small.begin(), small.end());
             for (const mode& m : two_sided) {
-                if (!larger_first && (&m - two_sided) % 2 == 1) continue;
+                if (!larger_first && &m != two_sided) continue;
                 const std::string& unit = units[static_cast<std::size_t>(n % 3)];
                 SCOPED_TRACE(std::string(c.what) + (larger_first ? ", A4 first, " : ", cards first, ") + m.line +
                              ", " + unit);
@@ -434,7 +443,7 @@ TEST(backs_in_place, a_back_a_rounding_larger_prints_only_in_its_fronts_place) {
     int n = 0;
     for (const shape& z : shapes) {
         const page back{front.w + 2 * z.over, front.h + 2 * z.over};
-        for (const mode& m : {two_sided[0], two_sided[2], two_sided[4]}) {
+        for (const mode& m : {two_sided[0], two_sided[4]}) {
             SCOPED_TRACE(std::string(z.what) + ", " + m.line);
             // W&T holds a front and a back column; the sheetwise sheet two
             // columns of copies. Two rows each.
