@@ -64,8 +64,8 @@ namespace {
 std::optional<rendered_page> pdftoppm_page(const fs::path& file, int page, int dpi, bool smooth) {
     temp_folder t;
     const auto prefix = t / "page";
-    std::vector<std::string> argv = {"pdftoppm", "-r", std::to_string(dpi), "-f", std::to_string(page), "-l",
-                                     std::to_string(page), "-singlefile"};
+    std::vector<std::string> argv = {"pdftoppm",           "-r", std::to_string(dpi),  "-f",
+                                     std::to_string(page), "-l", std::to_string(page), "-singlefile"};
     if (!smooth) argv.insert(argv.end(), {"-aa", "no", "-aaVector", "no"});
     argv.insert(argv.end(), {file.string(), prefix.string()});
     const auto r = run_program(argv);

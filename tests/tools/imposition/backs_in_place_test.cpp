@@ -118,7 +118,8 @@ struct sheet_image {
     std::vector<int> at;  // each pixel's colour, -1 for none (rows top down)
     int of(int x, int y) const {
         if (x < 0 || y < 0 || x >= page.width || y >= page.height) return -1;
-        return at[static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) + static_cast<std::size_t>(x)];
+        return at[static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) +
+                  static_cast<std::size_t>(x)];
     }
 };
 
@@ -178,7 +179,8 @@ std::vector<body_seen> bodies(const sheet_image& s) {
             ++count;
             const int x = static_cast<int>(at % static_cast<std::size_t>(W)),
                       y = static_cast<int>(at / static_cast<std::size_t>(W));
-            b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+            b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y),
+            b.y1 = std::max(b.y1, y);
             for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 if (s.of(x + dx, y + dy) != colour) continue;
                 const std::size_t n = static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(W) +
@@ -188,10 +190,8 @@ std::vector<body_seen> bodies(const sheet_image& s) {
         }
         if (count < 16) continue;  // a stray pixel, no card
         const int mx = (b.x0 + b.x1) / 2, my = (b.y0 + b.y1) / 2;
-        const std::array<std::array<int, 4>, 4> walks = {{{b.x0 - 1, my, -1, 0},
-                                                          {b.x1 + 1, my, 1, 0},
-                                                          {mx, b.y0 - 1, 0, -1},
-                                                          {mx, b.y1 + 1, 0, 1}}};
+        const std::array<std::array<int, 4>, 4> walks = {
+            {{b.x0 - 1, my, -1, 0}, {b.x1 + 1, my, 1, 0}, {mx, b.y0 - 1, 0, -1}, {mx, b.y1 + 1, 0, 1}}};
         for (std::size_t side = 0; side < 4; ++side) {
             int x = walks[side][0], y = walks[side][1];
             const int dx = walks[side][2], dy = walks[side][3];
@@ -293,9 +293,9 @@ std::vector<std::string> check_backs(const sheet_image& fronts, const sheet_imag
                 for (const auto& b : bs_seen)
                     found += " [" + std::to_string(b.x0) + ".." + std::to_string(b.x1) + ", " +
                              std::to_string(b.y0) + ".." + std::to_string(b.y1) + "]";
-                faults.push_back(where + ": no back at x " + std::to_string(m.x0) + ".." + std::to_string(m.x1) +
-                                 ", y " + std::to_string(m.y0) + ".." + std::to_string(m.y1) + "; backs at" +
-                                 found);
+                faults.push_back(where + ": no back at x " + std::to_string(m.x0) + ".." +
+                                 std::to_string(m.x1) + ", y " + std::to_string(m.y0) + ".." +
+                                 std::to_string(m.y1) + "; backs at" + found);
                 continue;
             }
             for (std::size_t side = 0; side < 4; ++side) {
@@ -327,10 +327,8 @@ struct mode {
     turn t;
 };
 const mode two_sided[] = {
-    {"turn~1", true, turn::side},
-    {"turn~1|orientation~1", true, turn::side},
-    {"tumble~1", true, turn::tumble},
-    {"tumble~1|orientation~1", true, turn::tumble},
+    {"turn~1", true, turn::side},     {"turn~1|orientation~1", true, turn::side},
+    {"tumble~1", true, turn::tumble}, {"tumble~1|orientation~1", true, turn::tumble},
     {"duplex~1", false, turn::side},
 };
 
@@ -364,7 +362,8 @@ run_seen run_and_check(const std::vector<page>& pages, double band, const mode& 
     if (check.exit_code != 0 || check.output.find("WARNING") != std::string::npos)
         r.faults.push_back("qpdf --check: " + check.output);
     const int sheets = static_cast<int>(test::pdfinfo_page_sizes(out).size());
-    const std::vector<int> quarters = back_quarters(pages, std::string(m.line).find("orientation~1") != std::string::npos);
+    const std::vector<int> quarters =
+        back_quarters(pages, std::string(m.line).find("orientation~1") != std::string::npos);
     for (int s = 1; s + (m.one_sheet ? 0 : 1) <= sheets; s += m.one_sheet ? 1 : 2) {
         const sheet_image fronts = read_sheet(out, s, dpi);
         const sheet_image backs = m.one_sheet ? fronts : read_sheet(out, s + 1, dpi);
@@ -407,8 +406,8 @@ TEST(backs_in_place, a_smaller_pairs_back_stands_behind_its_front_beside_a_large
             for (const mode& m : two_sided) {
                 if (!larger_first && &m != two_sided) continue;
                 const std::string& unit = units[static_cast<std::size_t>(n % 3)];
-                SCOPED_TRACE(std::string(c.what) + (larger_first ? ", A4 first, " : ", cards first, ") + m.line +
-                             ", " + unit);
+                SCOPED_TRACE(std::string(c.what) + (larger_first ? ", A4 first, " : ", cards first, ") +
+                             m.line + ", " + unit);
                 const run_seen r =
                     run_and_check(pages, band, m, 500, 700, unit, dir / std::to_string(n++), 36, 1);
                 ASSERT_EQ(r.written.size(), 1u) << r.said;
@@ -447,9 +446,9 @@ TEST(backs_in_place, a_back_a_rounding_larger_prints_only_in_its_fronts_place) {
             SCOPED_TRACE(std::string(z.what) + ", " + m.line);
             // W&T holds a front and a back column; the sheetwise sheet two
             // columns of copies. Two rows each.
-            const run_seen r = run_and_check({front, back, front, back}, band, m, 200, 135, "mm",
-                                             dir / std::to_string(n++), dpi, 1,
-                                             static_cast<int>(std::lround(z.over * dpi / 72)));
+            const run_seen r =
+                run_and_check({front, back, front, back}, band, m, 200, 135, "mm", dir / std::to_string(n++),
+                              dpi, 1, static_cast<int>(std::lround(z.over * dpi / 72)));
             if (!z.laid) {
                 EXPECT_EQ(r.said.rfind("Cannot impose page 2 of ", 0), 0u) << r.said;
                 EXPECT_TRUE(r.written.empty()) << r.said;

@@ -90,7 +90,7 @@ std::string cards(const std::vector<page>& pages) {
 struct seen {
     std::string label;
     double cx = 0, cy = 0, ux = 0, uy = 0;
-    std::array<double, 4> box{};   // the page's rectangle on the sheet
+    std::array<double, 4> box{};    // the page's rectangle on the sheet
     std::array<double, 4> shows{};  // the part of it the clip in force lets print
 };
 struct sheets_seen {
@@ -184,8 +184,8 @@ pairing check_heads(const sheets_seen& file, std::size_t front_sheet, std::size_
             const std::array<double, 4> place =
                 t == turn::side ? std::array{w - f.box[2], f.box[1], w - f.box[0], f.box[3]}
                                 : std::array{f.box[0], h - f.box[3], f.box[2], h - f.box[1]};
-            const double past = std::max({place[0] - b.shows[0], place[1] - b.shows[1], b.shows[2] - place[2],
-                                          b.shows[3] - place[3]});
+            const double past = std::max(
+                {place[0] - b.shows[0], place[1] - b.shows[1], b.shows[2] - place[2], b.shows[3] - place[3]});
             if (past > over)
                 r.faults.push_back("B" + std::to_string(card) + " prints " + num(past) +
                                    " pt past the place behind F" + std::to_string(card));
@@ -325,7 +325,8 @@ void check_job(const job& j, const mode& m, const std::map<int, int>& want, cons
         ASSERT_EQ(fault, "") << ::testing::PrintToString(user.messages);
     } else {
         const char* step = m.by == tool::gang ? "gang" : m.by == tool::tile ? "tile" : "ups";
-        const auto r = scripts::run_step_on_each(tools::builtin_tools(), step, line, {folder / "cards.pdf"}, user);
+        const auto r =
+            scripts::run_step_on_each(tools::builtin_tools(), step, line, {folder / "cards.pdf"}, user);
         ASSERT_TRUE(r.error.empty()) << r.error;
     }
     std::string said;
@@ -537,7 +538,8 @@ TEST(two_sided_heads, every_back_stands_in_its_fronts_place_beside_another_page_
         {"A5 and A6", 148, 210, 105, 148},
     };
     // The larger pair's back, then each smaller pair's.
-    const std::vector<std::vector<back_kind>> mixes = {{r90, r90, r270, crossed}, {crossed, r180, same, r270}};
+    const std::vector<std::vector<back_kind>> mixes = {{r90, r90, r270, crossed},
+                                                       {crossed, r180, same, r270}};
     std::vector<job> jobs;
     for (const sizes& z : size_pairs) {
         for (const auto& mix : mixes) {

@@ -9,10 +9,10 @@
 
 #include "base/limits.h"
 #include "base/list_text.h"
-#include "geometry/operators.h"
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "geometry/operators.h"
 #include "geometry/units.h"
 #include "pdf/page/page_writer.h"
 #include "sheet_marks/cell_marks.h"
@@ -136,9 +136,9 @@ void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
     // its side edge shows an anticlockwise quarter as a clockwise one, so
     // the back stands as back_head_turn says through the sheet.
     const int quarters = at.quarter ? back_head_turn(p.turn) / 90 : 0;
-    const gang_up_text up = gang_draw_up(at.left, at.bottom, p.box.width(), p.box.height(), quarters, p.form,
-                                         gang_cut_marks(s, u, p.box.width(), p.box.height()), " Q\r",
-                                         at.place_w, at.place_h);
+    const gang_up_text up =
+        gang_draw_up(at.left, at.bottom, p.box.width(), p.box.height(), quarters, p.form,
+                     gang_cut_marks(s, u, p.box.width(), p.box.height()), " Q\r", at.place_w, at.place_h);
     sheet.ups.push_back({at.drawn, up.x, up.y});
     // The content's origin is the print area's corner (centring_line).
     const pdf::placement origin = pdf::translation(f.dx, f.dy);

@@ -355,13 +355,18 @@ std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_set
         const int behind = quarter_of(k - front.degrees);
         // A back of another size than its front's is clipped to the
         // front's place as laid; one of its size covers that place exactly.
-        const bool across = front.degrees % 180 != 0, own_size = width == front.width && height == front.height;
-        halves_turn stand{width, height, behind, own_size ? 0 : across ? front.height : front.width,
-                          own_size ? 0 : across ? front.width : front.height};
+        halves_turn stand{width, height, behind};
+        if (width != front.width || height != front.height) {
+            const bool across = front.degrees % 180 != 0;
+            stand.place_w = across ? front.height : front.width;
+            stand.place_h = across ? front.width : front.height;
+        }
         switch (back_stand_in(fit_side(front.width, u), fit_side(front.height, u), fit_side(width, u),
                               fit_side(height, u))) {
             case back_stand::upright: return stand;
-            case back_stand::turned: stand.degrees = quarter_of(behind - back_head_turn(stored)); return stand;
+            case back_stand::turned:
+                stand.degrees = quarter_of(behind - back_head_turn(stored));
+                return stand;
             case back_stand::none: break;
         }
         return std::nullopt;
@@ -537,9 +542,9 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
                 const int stored = static_cast<std::size_t>(number - 1) < turns.size()
                                        ? turns[static_cast<std::size_t>(number - 1)]
                                        : 0;
-                const auto stand = ups_halves_turn(r.layout, s, axis, backs_now, box.width(), box.height(), u,
-                                                   front != front_stands.end() ? front->second : halves_turn{},
-                                                   stored);
+                const auto stand =
+                    ups_halves_turn(r.layout, s, axis, backs_now, box.width(), box.height(), u,
+                                    front != front_stands.end() ? front->second : halves_turn{}, stored);
                 if (!stand) {
                     if (unfit == 0 || number < unfit) unfit = number;
                     continue;

@@ -451,8 +451,7 @@ void note_ups_copy(std::vector<pdf::drawn_source>* drawn, std::int64_t form, con
     const bool clipped = fit && !fit->plain;
     const pdf::placement inner = clipped ? fit->matrix : ups_copy_scale(l);
     std::optional<geometry::rect> clip;
-    if (clipped)
-        clip = geometry::rect(0, 0, l.pg_width, l.pg_height).transform({cell.a, cell.b, cell.c, cell.d, cell.e, cell.f});
+    if (clipped) clip = fit->clip.transform({cell.a, cell.b, cell.c, cell.d, cell.e, cell.f});
     if (drawn) drawn->push_back({form, pdf::then(inner, cell), clip});
 }
 
@@ -475,7 +474,9 @@ std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geome
     }
     // A back may pass its front's copy by the overhang: it prints only in
     // the copy's own place, never over the neighbour that abuts it.
-    const std::string clip = geometry::clip_box(0, 0, front.pg_width, front.pg_height);
+    fit.clip = geometry::rect(0, 0, front.pg_width, front.pg_height);
+    const std::string clip =
+        geometry::clip_box(fit.clip.left(), fit.clip.bottom(), fit.clip.width(), fit.clip.height());
     const back_stand stand = back_stand_in(fw, fh, bw, bh);
     if (stand == back_stand::none) return std::nullopt;
     const bool upright = stand == back_stand::upright;
