@@ -29,6 +29,11 @@ std::string rotate_deg(double degrees) {
            " cm ";
 }
 
+std::string clip_box(double x, double y, double w, double h) {
+    return fixed_number(x, move_decimals) + " " + fixed_number(y, move_decimals) + " " +
+           fixed_number(w, move_decimals) + " " + fixed_number(h, move_decimals) + " re W n ";
+}
+
 std::string move(double x, double y) {
     double moved_x = 0, moved_y = 0;
     return move(x, y, moved_x, moved_y);

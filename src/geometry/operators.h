@@ -34,6 +34,10 @@ std::string move(double x, double y);
 // is where the drawing after it lands.
 std::string move(double x, double y, double& moved_x, double& moved_y);
 
+// "x y w h re W n ": the drawing that follows shows only inside the box,
+// numbers in move's form, so a clip meets the move it stands beside.
+std::string clip_box(double x, double y, double w, double h);
+
 // "x1 y1 m x2 y2 l s " from a segment in points, written without rounding.
 std::string linep(double x1, double y1, double x2, double y2);
 

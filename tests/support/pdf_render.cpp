@@ -59,13 +59,28 @@ std::optional<rendered_page> read_ppm(const std::string& bytes, int dpi, std::st
 
 }  // namespace
 
-std::optional<rendered_page> render_page(const fs::path& file, int page, int dpi) {
+namespace {
+
+std::optional<rendered_page> pdftoppm_page(const fs::path& file, int page, int dpi, bool smooth) {
     temp_folder t;
     const auto prefix = t / "page";
-    const auto r = run_program({"pdftoppm", "-r", std::to_string(dpi), "-f", std::to_string(page), "-l",
-                                std::to_string(page), "-singlefile", file.string(), prefix.string()});
+    std::vector<std::string> argv = {"pdftoppm",           "-r", std::to_string(dpi),  "-f",
+                                     std::to_string(page), "-l", std::to_string(page), "-singlefile"};
+    if (!smooth) argv.insert(argv.end(), {"-aa", "no", "-aaVector", "no"});
+    argv.insert(argv.end(), {file.string(), prefix.string()});
+    const auto r = run_program(argv);
     if (r.exit_code != 0) return std::nullopt;
     return read_ppm(read_bytes(prefix.string() + ".ppm"), dpi, r.output);
+}
+
+}  // namespace
+
+std::optional<rendered_page> render_page(const fs::path& file, int page, int dpi) {
+    return pdftoppm_page(file, page, dpi, true);
+}
+
+std::optional<rendered_page> render_page_sharp(const fs::path& file, int page, int dpi) {
+    return pdftoppm_page(file, page, dpi, false);
 }
 
 std::optional<rendered_page> mutool_render_page(const fs::path& file, int page, int dpi) {

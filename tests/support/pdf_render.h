@@ -33,6 +33,9 @@ struct rendered_page {
 // Renders one page (1-based) with `pdftoppm -r dpi`; nullopt when pdftoppm
 // fails or writes something that is no PPM picture.
 std::optional<rendered_page> render_page(const std::filesystem::path& file, int page, int dpi = 72);
+// The same without anti-aliasing, so that a filled area's edge falls on a
+// pixel and every pixel shows one colour of the page.
+std::optional<rendered_page> render_page_sharp(const std::filesystem::path& file, int page, int dpi);
 
 // The same page rendered by MuPDF (`mutool draw` to a PPM picture).
 std::optional<rendered_page> mutool_render_page(const std::filesystem::path& file, int page, int dpi = 72);

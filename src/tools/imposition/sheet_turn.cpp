@@ -38,6 +38,12 @@ bool back_side_fits(double back, double front) {
     return geometry::fits_within(back, front, 2 * back_overhang + geometry::fit_slack);
 }
 
+back_stand back_stand_in(double front_w, double front_h, double back_w, double back_h) {
+    if (back_side_fits(back_w, front_w) && back_side_fits(back_h, front_h)) return back_stand::upright;
+    if (back_side_fits(back_h, front_w) && back_side_fits(back_w, front_h)) return back_stand::turned;
+    return back_stand::none;
+}
+
 std::string cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
                          geometry::unit u) {
     const auto shown = [u](double pts) { return sheets::length_text(geometry::from_points(pts, u)); };

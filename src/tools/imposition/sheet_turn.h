@@ -61,6 +61,15 @@ std::string cell_refusal(std::int64_t page, double width, double height, double 
 // `front` points, the overhang on both ends allowed.
 bool back_side_fits(double back, double front);
 
+// How a back of `back_w` x `back_h` points stands in its front's place of
+// `front_w` x `front_h` (both as laid, the front's place as the front fills
+// it, never the larger cell it may stand in): as it is, turned a quarter
+// (the way back_head_turn gives), or nowhere. The one rule of every
+// two-sided path, so that a back passes its front by at most the overhang
+// whatever else shares the sheet.
+enum class back_stand { upright, turned, none };
+back_stand back_stand_in(double front_w, double front_h, double back_w, double back_h);
+
 // The clockwise quarter turn from its front's head at which a back turned a
 // quarter to fit its front's cell shows its head as the finished piece
 // shows it (seen through the sheet over its turn). A back stored turned a

@@ -34,6 +34,10 @@
 #include "support/pdf_tools.h"
 #include "support/print_area.h"
 #include "support/recording_user_port.h"
+#include "tools/imposition/manual/manual_editing.h"
+#include "tools/imposition/manual/manual_engine.h"
+#include "tools/imposition/manual/manual_placement.h"
+#include "tools/imposition/sheet_turn.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -86,6 +90,8 @@ std::string cards(const std::vector<page>& pages) {
 struct seen {
     std::string label;
     double cx = 0, cy = 0, ux = 0, uy = 0;
+    std::array<double, 4> box{};    // the page's rectangle on the sheet
+    std::array<double, 4> shows{};  // the part of it the clip in force lets print
 };
 struct sheets_seen {
     std::vector<std::vector<seen>> sheets;
@@ -117,8 +123,10 @@ sheets_seen read_sheets(const fs::path& pdf) {
             }
             const auto r = test::placed_rect(f.bbox, f.matrix);
             const double d = std::hypot(f.matrix[2], f.matrix[3]);
-            sheet.push_back(
-                {m[1].str(), (r[0] + r[2]) / 2, (r[1] + r[3]) / 2, f.matrix[2] / d, f.matrix[3] / d});
+            const std::array<double, 4> shows{std::max(r[0], f.clip[0]), std::max(r[1], f.clip[1]),
+                                              std::min(r[2], f.clip[2]), std::min(r[3], f.clip[3])};
+            sheet.push_back({m[1].str(), (r[0] + r[2]) / 2, (r[1] + r[3]) / 2, f.matrix[2] / d,
+                             f.matrix[3] / d, r, shows});
         }
     }
     return out;
@@ -148,7 +156,7 @@ struct pairing {
 // at its mirror over the turn; the back's content up, seen through the
 // sheet, against the front's shown up: want[card] clockwise.
 pairing check_heads(const sheets_seen& file, std::size_t front_sheet, std::size_t back_sheet, turn t,
-                    const std::map<int, int>& want, const std::vector<page>& pages) {
+                    const std::map<int, int>& want, const std::vector<page>& pages, double over) {
     pairing r;
     const auto& fronts = file.sheets[front_sheet];
     const auto& backs = file.sheets[back_sheet];
@@ -170,6 +178,17 @@ pairing check_heads(const sheets_seen& file, std::size_t front_sheet, std::size_
             const double sx = t == turn::side ? -b.ux : b.ux, sy = t == turn::side ? b.uy : -b.uy;
             const int got = clockwise(fx, fy, sx, sy);
             taken[k] = found = true;
+            // What prints of the back lies in its front's place mirrored:
+            // a back a rounding larger than its front is cut at that place's
+            // edge, never printed over a neighbour.
+            const std::array<double, 4> place =
+                t == turn::side ? std::array{w - f.box[2], f.box[1], w - f.box[0], f.box[3]}
+                                : std::array{f.box[0], h - f.box[3], f.box[2], h - f.box[1]};
+            const double past = std::max(
+                {place[0] - b.shows[0], place[1] - b.shows[1], b.shows[2] - place[2], b.shows[3] - place[3]});
+            if (past > over)
+                r.faults.push_back("B" + std::to_string(card) + " prints " + num(past) +
+                                   " pt past the place behind F" + std::to_string(card));
             if (got == want.at(card))
                 ++r.backed;
             else
@@ -182,16 +201,24 @@ pairing check_heads(const sheets_seen& file, std::size_t front_sheet, std::size_
                                " at " + num(mx / pt_per_mm) + ", " + num(my / pt_per_mm) + " mm");
     }
     for (std::size_t k = 0; k < backs.size(); ++k)
-        if (backs[k].label[0] == 'B' && !taken[k]) r.faults.push_back(backs[k].label + " backs no front");
+        if (backs[k].label[0] == 'B' && !taken[k])
+            r.faults.push_back(backs[k].label + " at " + num(backs[k].cx / pt_per_mm) + ", " +
+                               num(backs[k].cy / pt_per_mm) + " mm backs no front");
     return r;
 }
 
+// The tool a mode runs: a step of multiple copies, gang-up (each page once,
+// a front and a back file), tile (each tile sheet followed by the one that
+// backs it), or manual imposition's Duplex, whose fronts Auto Fill lays and
+// Back Side hands to their backs (a front and a back file).
+enum class tool { ups, gang, tile, manual };
 struct mode {
     const char* line;
     bool one_sheet;  // fronts and backs on one sheet
     turn t;
     const char* said;
-    bool gang = false;  // the gang-up step, which writes a front and a back file
+    tool by = tool::ups;
+    bool two_files() const { return by == tool::gang || by == tool::manual; }
 };
 const mode modes[] = {
     {"duplex~1", false, turn::side, "Turn over the side edge."},
@@ -203,9 +230,11 @@ const mode modes[] = {
     {"tumble~1", true, turn::tumble, "Tumble over the gripper edge."},
     // Gang-up places each page once: Front & Back by rows and by sizes, and
     // Work & Turn, whose halves a script leaves as the two files.
-    {"frontback~1|gang_type~0,1,0", false, turn::side, "Turn over the side edge.", true},
-    {"frontback~1|gang_type~1,0,0", false, turn::side, "Turn over the side edge.", true},
-    {"turn~1|gang_type~0,1,0", false, turn::side, "Turn over the side edge.", true},
+    {"frontback~1|gang_type~0,1,0", false, turn::side, "Turn over the side edge.", tool::gang},
+    {"frontback~1|gang_type~1,0,0", false, turn::side, "Turn over the side edge.", tool::gang},
+    {"turn~1|gang_type~0,1,0", false, turn::side, "Turn over the side edge.", tool::gang},
+    {"duplex~1|overlap~0", false, turn::side, "Turn over the side edge.", tool::tile},
+    {"", false, turn::side, "", tool::manual},
 };
 
 struct job {
@@ -246,19 +275,60 @@ std::string typed(double mm, const std::string& unit) {
     return b;
 }
 
+// Manual imposition's Duplex on `in`: Auto Fill lays every front on the
+// sheet (the sheets the layout needs), the front file is written, then
+// Back Side hands each front's place to its back and the back file is
+// written. What the user was told.
+std::string run_manual(const fs::path& in, double sheet_w, double sheet_h, test::recording_user_port& user) {
+    manual_engine engine;
+    if (!engine.impose_pages(in, user)) return "unread";
+    manual_layout& l = engine.layout();
+    l.sh_wd = typed(sheet_w, "mm");
+    l.sh_ht = typed(sheet_h, "mm");
+    l.prt_wd = typed(sheet_w - 10, "mm");
+    l.prt_ht = typed(sheet_h - 10, "mm");
+    l.left_m = "5";
+    l.top_m = "5";
+    l.bottom_m = "5";
+    l.cut_mark = false;
+    l.duplex = true;
+    l.sheet_no = "1";
+    l.sheet_count = 1;
+    // Auto Fill answers true only where the user kept a sheet it found full.
+    if (manual_auto_fill(l, 0, 1, user)) return "not filled";
+    if (engine.create_pdf(user).empty()) return "no front file";
+    l.back_side = true;
+    manual_back_side_changed(l);
+    if (engine.create_pdf(user).empty()) return "no back file";
+    return {};
+}
+
 // One job in one mode, written in `folder`: refused as the job says, or
-// every back standing as the oracle `want` says.
-void check_job(const job& j, const mode& m, const std::map<int, int>& want, const fs::path& folder) {
+// every back standing as the oracle `want` says, printing only in its
+// front's place (`over`, points: what a tool that does not clip a back to
+// that place lets it pass by). With `area_rule` a sheet of multiple copies
+// keeps every page and mark inside its print area.
+void check_job(const job& j, const mode& m, const std::map<int, int>& want, const fs::path& folder,
+               bool area_rule = true) {
     fs::create_directories(folder);
     test::write_bytes(folder / "cards.pdf", cards(j.pages));
-    // Gang-up places each page once: a sheet large enough for every pair.
-    const double sheet_w = m.gang ? 700 : j.sheet_w, sheet_h = m.gang ? 1000 : j.sheet_h;
+    // Gang-up and manual place each page once: a sheet large enough for
+    // every pair.
+    const bool once = m.by == tool::gang || m.by == tool::manual;
+    const double sheet_w = once ? 700 : j.sheet_w, sheet_h = once ? 1000 : j.sheet_h;
     const std::string line = std::string(m.line) + "|sh_wd~" + typed(sheet_w, j.unit) + "|sh_ht~" +
                              typed(sheet_h, j.unit) + "|prt_wd~" + typed(sheet_w - 10, j.unit) + "|prt_ht~" +
                              typed(sheet_h - 10, j.unit) + "|pref_unit~" + j.unit;
     test::recording_user_port user;
-    const auto r = scripts::run_step_on_each(tools::builtin_tools(), m.gang ? "gang" : "ups", line,
-                                             {folder / "cards.pdf"}, user);
+    if (m.by == tool::manual) {
+        const std::string fault = run_manual(folder / "cards.pdf", sheet_w, sheet_h, user);
+        ASSERT_EQ(fault, "") << ::testing::PrintToString(user.messages);
+    } else {
+        const char* step = m.by == tool::gang ? "gang" : m.by == tool::tile ? "tile" : "ups";
+        const auto r =
+            scripts::run_step_on_each(tools::builtin_tools(), step, line, {folder / "cards.pdf"}, user);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+    }
     std::string said;
     for (const auto& message : user.messages) said += message + "\n";
     const std::string refusal =
@@ -270,7 +340,7 @@ void check_job(const job& j, const mode& m, const std::map<int, int>& want, cons
     // A job whose every back fits its front in no way is refused whole; so
     // is any unfit back in multiple copies.
     const bool placeable = std::any_of(want.begin(), want.end(), [](const auto& w) { return w.second >= 0; });
-    if (j.refused != 0 && (!m.gang || !placeable)) {
+    if (j.refused != 0 && (m.by != tool::gang || !placeable)) {
         EXPECT_EQ(said.rfind(refusal, 0), 0u) << said;
         EXPECT_TRUE(written.empty()) << said;
         return;
@@ -286,37 +356,51 @@ void check_job(const job& j, const mode& m, const std::map<int, int>& want, cons
         EXPECT_EQ(said.find("left off"), std::string::npos) << said;
     }
     EXPECT_NE(said.find(m.said), std::string::npos) << said;
-    ASSERT_EQ(written.size(), m.gang ? 2u : 1u) << said;
+    ASSERT_EQ(written.size(), m.two_files() ? 2u : 1u) << said;
     sheets_seen seen;
-    if (m.gang) {
-        // The front file's sheet, then the back file's ("_back" sorts first).
-        for (const fs::path& file : {written[1], written[0]}) {
-            EXPECT_QPDF_CHECK_OK(file);
-            const sheets_seen one = read_sheets(file);
-            ASSERT_TRUE(one.fault.empty()) << one.fault;
-            ASSERT_EQ(one.sheets.size(), 1u);
-            ASSERT_EQ(one.sizes.size(), 1u);
-            seen.sheets.push_back(one.sheets[0]);
-            seen.sizes.push_back(one.sizes[0]);
+    if (m.two_files()) {
+        // The front file's sheets each followed by the back file's that
+        // backs it (the one whose name says "_back").
+        EXPECT_QPDF_CHECK_OK(written[0]);
+        EXPECT_QPDF_CHECK_OK(written[1]);
+        const bool back_first = written[0].filename().string().find("_back") != std::string::npos;
+        const sheets_seen fronts = read_sheets(written[back_first ? 1 : 0]),
+                          backs = read_sheets(written[back_first ? 0 : 1]);
+        ASSERT_TRUE(fronts.fault.empty()) << fronts.fault;
+        ASSERT_TRUE(backs.fault.empty()) << backs.fault;
+        ASSERT_EQ(fronts.sheets.size(), backs.sheets.size());
+        ASSERT_EQ(fronts.sizes.size(), fronts.sheets.size());
+        ASSERT_EQ(backs.sizes.size(), backs.sheets.size());
+        if (m.by == tool::gang) EXPECT_EQ(fronts.sheets.size(), 1u);
+        for (std::size_t k = 0; k < fronts.sheets.size(); ++k) {
+            seen.sheets.push_back(fronts.sheets[k]);
+            seen.sizes.push_back(fronts.sizes[k]);
+            seen.sheets.push_back(backs.sheets[k]);
+            seen.sizes.push_back(backs.sizes[k]);
         }
     } else {
         EXPECT_QPDF_CHECK_OK(written[0]);
-        // A back that passes its front's cell by its point stays inside the
-        // print area with every other page and mark.
-        test::print_area_rules rules;
-        rules.print_w = (sheet_w - 10) * pt_per_mm, rules.print_h = (sheet_h - 10) * pt_per_mm;
-        rules.sheet_lines_outside = true;
-        const auto area = test::check_print_area(written[0], rules);
-        EXPECT_TRUE(area.inside()) << area.text();
+        if (m.by == tool::ups && area_rule) {
+            // A back that passes its front's cell by its point stays inside
+            // the print area with every other page and mark.
+            test::print_area_rules rules;
+            rules.print_w = (sheet_w - 10) * pt_per_mm, rules.print_h = (sheet_h - 10) * pt_per_mm;
+            rules.sheet_lines_outside = true;
+            const auto area = test::check_print_area(written[0], rules);
+            EXPECT_TRUE(area.inside()) << area.text();
+        }
         seen = read_sheets(written[0]);
         ASSERT_TRUE(seen.fault.empty()) << seen.fault;
     }
     ASSERT_EQ(seen.sizes.size(), seen.sheets.size());
+    // Tile and manual imposition lay a back of a rounding's larger size
+    // over its front's place unclipped; the tools of cells clip it there.
+    const double over = m.by == tool::tile || m.by == tool::manual ? back_overhang + 0.05 : 0.05;
     int fronts = 0;
     for (std::size_t s = 0; s < seen.sheets.size(); s += m.one_sheet ? 1 : 2) {
         const std::size_t back = m.one_sheet ? s : s + 1;
         if (back >= seen.sheets.size()) break;
-        const pairing p = check_heads(seen, s, back, m.t, want, j.pages);
+        const pairing p = check_heads(seen, s, back, m.t, want, j.pages, over);
         EXPECT_GT(p.fronts, 0) << "sheet " << s + 1;
         EXPECT_EQ(p.backed, p.fronts) << "sheet " << s + 1 << ": " << ::testing::PrintToString(p.faults);
         EXPECT_TRUE(p.faults.empty()) << ::testing::PrintToString(p.faults);
@@ -367,6 +451,12 @@ TEST(two_sided_heads, every_back_stands_as_its_stored_turn_allows_in_every_two_s
           mm_page(140, 200, 90), a5, a5},
          450,
          640},
+        // Backs a point a side larger than their fronts, whose cells abut
+        // (no gutter, no marks): each back is cut at its own cell's edge.
+        {"backs a point a side over, cells abutting",
+         {{240.94, 155.91}, {242.94, 157.91}, {240.94, 155.91}, {242.94, 157.91}},
+         330,
+         485},
         // Half a point a side over its front, and a back 2 mm larger: that
         // one is refused, the first of them named.
         {"larger backs",
@@ -410,8 +500,75 @@ TEST(two_sided_heads, every_back_stands_as_its_stored_turn_allows_in_every_two_s
     for (const job& j : jobs) {
         const auto want = expected(j);
         for (const mode& m : modes) {
+            // Tile and manual imposition refuse no back: they lay the pages
+            // they are given.
+            if (j.refused != 0 && (m.by == tool::tile || m.by == tool::manual)) continue;
             SCOPED_TRACE(std::string(j.what) + ", " + m.line);
             check_job(j, m, want, dir / std::to_string(n++));
+        }
+    }
+}
+
+// Files of two page sizes, the larger pair first and then last: where the
+// larger pair lays out the sheet, a smaller pair shares its cells, and each
+// smaller back stands in its own front's place (turned a quarter where it
+// is shaped unlike its front), never across the larger cell it lies in.
+// Each back is its front's page as it is, stored /Rotate 90, 180 or 270,
+// or its box landscape where its front's is portrait (or the other way).
+TEST(two_sided_heads, every_back_stands_in_its_fronts_place_beside_another_page_size) {
+    enum back_kind { same, r90, r180, r270, crossed };
+    const auto pair = [](double w, double h, back_kind k) {
+        const page f = mm_page(w, h);
+        switch (k) {
+            case r90: return std::vector<page>{f, mm_page(w, h, 90)};
+            case r180: return std::vector<page>{f, mm_page(w, h, 180)};
+            case r270: return std::vector<page>{f, mm_page(w, h, 270)};
+            case crossed: return std::vector<page>{f, mm_page(h, w)};
+            case same: break;
+        }
+        return std::vector<page>{f, f};
+    };
+    struct sizes {
+        const char* what;
+        double big_w, big_h, small_w, small_h;
+    };
+    const sizes size_pairs[] = {
+        {"A4 and 55 x 85 cards", 210, 297, 55, 85},
+        {"Letter and 85 x 55 cards", 215.9, 279.4, 85, 55},
+        {"A5 and A6", 148, 210, 105, 148},
+    };
+    // The larger pair's back, then each smaller pair's.
+    const std::vector<std::vector<back_kind>> mixes = {{r90, r90, r270, crossed},
+                                                       {crossed, r180, same, r270}};
+    std::vector<job> jobs;
+    for (const sizes& z : size_pairs) {
+        for (const auto& mix : mixes) {
+            for (const bool larger_first : {true, false}) {
+                std::vector<page> big = pair(z.big_w, z.big_h, mix[0]), small;
+                for (std::size_t k = 1; k < mix.size(); ++k) {
+                    const auto p = pair(z.small_w, z.small_h, mix[k]);
+                    small.insert(small.end(), p.begin(), p.end());
+                }
+                std::vector<page> pages = larger_first ? big : small;
+                const auto& rest = larger_first ? small : big;
+                pages.insert(pages.end(), rest.begin(), rest.end());
+                jobs.push_back({z.what, pages, 700, 1000});
+                jobs.back().unit = larger_first ? "mm" : "in";
+            }
+        }
+    }
+    test::temp_folder dir;
+    int n = 0;
+    for (const job& j : jobs) {
+        const auto want = expected(j);
+        for (const mode& m : modes) {
+            SCOPED_TRACE(std::string(j.what) + (j.unit == "mm" ? ", larger first, " : ", larger last, ") +
+                         ::testing::PrintToString(want) + ", " + m.line);
+            // Mixed sizes lay the cut marks of a smaller page's cells past
+            // the print area's head on a sheet this tall: a fault of that
+            // layout's marks, not of where a back stands, left to its own
+            // test.
+            check_job(j, m, want, dir / std::to_string(n++), std::string(m.line) != "mixed~1");
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "geometry/operators.h"
 #include "geometry/units.h"
 #include "pdf/page/page_writer.h"
 #include "sheet_marks/cell_marks.h"
@@ -89,6 +90,7 @@ struct up_at {
     double left = 0, bottom = 0;
     bool quarter = false;
     bool on_sheet = false;
+    double place_w = 0, place_h = 0;  // a back's front's place, along its own sides
 };
 
 up_at up_geometry(const gang_settings& s, const print_frame& f, const std::vector<gang_page>& pages,
@@ -102,6 +104,10 @@ up_at up_geometry(const gang_settings& s, const print_frame& f, const std::vecto
     at.drawn = drawn;
     const gang_page& p = pages[static_cast<std::size_t>(drawn)];
     at.quarter = backing.partner != 0 && gang_fit_back(front, p) == gang_fit::turned;
+    if (backing.partner != 0 && p.box != front.box) {
+        at.place_w = at.quarter ? front.box.height() : front.box.width();
+        at.place_h = at.quarter ? front.box.width() : front.box.height();
+    }
     const double pw = at.quarter ? p.box.height() : p.box.width(),
                  ph = at.quarter ? p.box.width() : p.box.height();
     double left = x, bottom = y, place = x;
@@ -130,11 +136,13 @@ void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
     // its side edge shows an anticlockwise quarter as a clockwise one, so
     // the back stands as back_head_turn says through the sheet.
     const int quarters = at.quarter ? back_head_turn(p.turn) / 90 : 0;
-    const gang_up_text up = gang_draw_up(at.left, at.bottom, p.box.width(), p.box.height(), quarters, p.form,
-                                         gang_cut_marks(s, u, p.box.width(), p.box.height()), " Q\r");
+    const gang_up_text up =
+        gang_draw_up(at.left, at.bottom, p.box.width(), p.box.height(), quarters, p.form,
+                     gang_cut_marks(s, u, p.box.width(), p.box.height()), " Q\r", at.place_w, at.place_h);
     sheet.ups.push_back({at.drawn, up.x, up.y});
     // The content's origin is the print area's corner (centring_line).
-    sheet.drawn.push_back({p.form, pdf::then(up.matrix, pdf::translation(f.dx, f.dy)), std::nullopt});
+    const pdf::placement origin = pdf::translation(f.dx, f.dy);
+    sheet.drawn.push_back({p.form, pdf::then(up.matrix, origin), gang_up_clip(up, origin)});
     sheet.content += up.text;
 }
 
@@ -400,9 +408,11 @@ gang_fit gang_fit_in(double place_width, double place_height, double width, doub
 
 gang_fit gang_fit_back(const gang_page& front, const gang_page& back) {
     if (back.form == 0) return gang_fit::none;
-    const double fw = front.box.width(), fh = front.box.height(), w = back.box.width(), h = back.box.height();
-    if (back_side_fits(w, fw) && back_side_fits(h, fh)) return gang_fit::upright;
-    if (back_side_fits(h, fw) && back_side_fits(w, fh)) return gang_fit::turned;
+    switch (back_stand_in(front.box.width(), front.box.height(), back.box.width(), back.box.height())) {
+        case back_stand::upright: return gang_fit::upright;
+        case back_stand::turned: return gang_fit::turned;
+        case back_stand::none: break;
+    }
     return gang_fit::none;
 }
 
@@ -417,11 +427,12 @@ bool gang_takes_place(const std::vector<gang_page>& pages, std::int64_t index, g
 }
 
 gang_up_text gang_draw_up(double left, double bottom, double width, double height, int quarters,
-                          std::int64_t form, const std::string& marks, std::string_view end) {
+                          std::int64_t form, const std::string& marks, std::string_view end, double place_w,
+                          double place_h) {
     static constexpr std::string_view turns[] = {"", "0 1 -1 0 0 0 cm ", "-1 0 0 -1 0 0 cm ",
                                                  "0 -1 1 0 0 0 cm "};
     const int q = (quarters % 4 + 4) % 4;
-    gang_up_text up{left, bottom, {}, {}};
+    gang_up_text up{left, bottom, {}, {}, std::nullopt};
     if (q == 1) up.x = left + height;
     if (q == 2) {
         up.x = left + width;
@@ -430,10 +441,23 @@ gang_up_text gang_draw_up(double left, double bottom, double width, double heigh
     if (q == 3) up.y = bottom + width;
     static const pdf::placement turned[] = {{}, pdf::turning(-90), pdf::turning(180), pdf::turning(90)};
     up.matrix = pdf::then(turned[q], pdf::translation(up.x, up.y));
+    std::string draw = "/P" + std::to_string(form) + " Do ";
+    if (place_w > 0 && place_h > 0) {
+        const double cx = (width - place_w) / 2, cy = (height - place_h) / 2;
+        draw = "q " + geometry::clip_box(cx, cy, place_w, place_h) + draw + "Q ";
+        const geometry::rect box(cx, cy, cx + place_w, cy + place_h);
+        const pdf::placement& m = up.matrix;
+        up.clip = box.transform({m.a, m.b, m.c, m.d, m.e, m.f});
+    }
     up.text = "q 1 0 0 1 " + geometry::stream_number(up.x, gang_decimals) + " " +
-              geometry::stream_number(up.y, gang_decimals) + " cm " + std::string(turns[q]) + "/P" +
-              std::to_string(form) + " Do " + marks + std::string(end);
+              geometry::stream_number(up.y, gang_decimals) + " cm " + std::string(turns[q]) + draw + marks +
+              std::string(end);
     return up;
+}
+
+std::optional<geometry::rect> gang_up_clip(const gang_up_text& up, const pdf::placement& origin) {
+    if (!up.clip) return std::nullopt;
+    return up.clip->transform({origin.a, origin.b, origin.c, origin.d, origin.e, origin.f});
 }
 
 bool gang_on_sheet(double left, double bottom, double right, double top, double width, double height) {

@@ -205,14 +205,23 @@ bool gang_takes_place(const std::vector<gang_page>& pages, std::int64_t index, g
 // left corner is (left, bottom): "q 1 0 0 1 x y cm ", the turn, "/Pn Do ",
 // the marks and `end`. (x, y) is where the page's own lower left corner
 // lands.
+// A back drawn into its front's place may pass it by the overhang:
+// `place_w` x `place_h` (the place's sides along the page's own width and
+// height; 0 for none) clips the form, centred on the page, and not the
+// marks, so that the back prints only in its place.
 struct gang_up_text {
     double x = 0, y = 0;
     std::string text;
     // The matrix the text draws the form under, from the content's origin.
     pdf::placement matrix;
+    // The clip on the form, from the content's origin.
+    std::optional<geometry::rect> clip;
 };
 gang_up_text gang_draw_up(double left, double bottom, double width, double height, int quarters,
-                          std::int64_t form, const std::string& marks, std::string_view end);
+                          std::int64_t form, const std::string& marks, std::string_view end,
+                          double place_w = 0, double place_h = 0);
+// The clip of an up on the sheet, the content's origin placed by `origin`.
+std::optional<geometry::rect> gang_up_clip(const gang_up_text& up, const pdf::placement& origin);
 
 // Whether a box given by its edges in points lies on a sheet of `width` by
 // `height` points (to a hundredth of a point).

@@ -1,6 +1,7 @@
 #include "tools/imposition/manual/manual_editing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/limits.h"
@@ -9,6 +10,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "tools/imposition/manual/manual_placement.h"
+#include "tools/imposition/sheet_turn.h"
 
 namespace orvane {
 
@@ -130,16 +132,55 @@ std::string manual_new_layout(manual_layout& l, base::user_port& user) {
     return caption;
 }
 
+namespace {
+
+// A back not of its front's size stands in its front's place as every
+// two-sided tool lays it (back_stand_in): centred on it, and turned a
+// quarter the way back_head_turn gives for its stored turn where only so
+// it fits. `front` is the front's row before it hands its cells over, and
+// `boxes` the two pages' boxes as read (none where the layout holds none:
+// then the rows' sides). A back that fits in neither way keeps the front's
+// corner, as placed.
+void stand_behind(const manual_row& front, manual_row& back, int stored, const geometry::rect* boxes) {
+    if (front[col_width] == back[col_width] && front[col_height] == back[col_height]) return;
+    manual_extent f, b;
+    if (!manual_footprint(front, f)) return;
+    const auto pts = [](std::string_view cell) { return geometry::to_points(cell_value(cell), manual_unit); };
+    const back_stand stand =
+        boxes ? back_stand_in(boxes[0].width(), boxes[0].height(), boxes[1].width(), boxes[1].height())
+              : back_stand_in(pts(front[col_width]), pts(front[col_height]), pts(back[col_width]),
+                              pts(back[col_height]));
+    if (stand == back_stand::none) return;
+    if (stand == back_stand::turned) {
+        static constexpr std::array<std::string_view, 4> quarter_text = {"", "90", "180", "270"};
+        const int q = static_cast<int>(std::find(quarter_text.begin(), quarter_text.end(), back[col_r]) -
+                                       quarter_text.begin());
+        if (q >= 4) return;
+        back[col_r] = quarter_text[static_cast<std::size_t>((q + back_head_turn(stored) / 90) % 4)];
+    }
+    back[col_x] = "0";
+    back[col_y] = "0";
+    if (!manual_footprint(back, b)) return;
+    back[col_x] = cell_plain((f.left + f.right - b.left - b.right) / 2);
+    back[col_y] = cell_plain((f.top + f.bottom - b.top - b.bottom) / 2);
+}
+
+}  // namespace
+
 std::string manual_back_side_changed(manual_layout& l) {
     if (!l.back_side) return l.rows.empty() ? std::string() : std::string("Create PDF");
     if (!l.duplex) return "Impose Pages";
     // Each front row hands its placement to the row after it; a last row
     // with no partner keeps its own.
     for (std::size_t i = 0; i + 1 < l.rows.size(); i += 2) {
+        const manual_row front = l.rows[i];
         for (int c : {col_sheet, col_r, col_x, col_y, col_scale}) {
             l.rows[i + 1][static_cast<std::size_t>(c)] = l.rows[i][static_cast<std::size_t>(c)];
             l.rows[i][static_cast<std::size_t>(c)].clear();
         }
+        if (!front[col_sheet].empty())
+            stand_behind(front, l.rows[i + 1], i + 1 < l.turns.size() ? l.turns[i + 1] : 0,
+                         i + 1 < l.boxes.size() ? &l.boxes[i] : nullptr);
     }
     return "Create PDF";
 }

@@ -1,5 +1,7 @@
 #include "tools/imposition/manual/manual_engine.h"
 
+#include <algorithm>
+
 #include "base/file_io.h"
 #include "base/text_compare.h"
 #include "frame/reader_engine.h"
@@ -10,6 +12,7 @@
 #include "pdf/writer/font_writer.h"
 #include "sheet_marks/sheet_text.h"
 #include "tools/imposition/manual/manual_sheets.h"
+#include "tools/imposition/sheet_turn.h"
 
 namespace orvane {
 
@@ -93,6 +96,10 @@ bool manual_engine::take(base::file_bytes bytes, const std::filesystem::path& fi
         auto list = manual_page_rows(reader_.page_dim, layout_.prt_wd.number(manual_unit),
                                      layout_.prt_ht.number(manual_unit));
         layout_.rows = std::move(list.rows);
+        layout_.boxes = reader_.page_dim;
+        layout_.turns = stored_back_turns(
+            reader_, std::min(reader_.pages.size(), reader_.page_dim.size()),
+            [&](std::size_t k) -> const geometry::rect& { return reader_.page_dim[k]; }, user);
         const std::string message = manual_oversize_message(list.oversize);
         if (!message.empty()) user.message(message);
     }

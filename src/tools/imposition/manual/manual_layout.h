@@ -41,6 +41,13 @@ struct manual_layout {
     std::string shift_amt = "1.00";
     std::string times = "1";
 
+    // Each page's stored turn where a back may need it to stand in its
+    // front's place (stored_back_turns); empty where no back does.
+    std::vector<int> turns;
+    // Each page's box as read, in points: a back is matched to its front by
+    // its real sides, not by the hundredths of a millimetre its row shows.
+    std::vector<geometry::rect> boxes;
+
     int sheet_count = 0;
     int current_page = 0;
     int prev_page = 0;

@@ -72,6 +72,23 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     // made leaves an earlier output as it was.
     std::vector<geometry::rect> boxes = reader_.page_dim;
     boxes.resize(reader_.pages.size());
+    // A back that stands in its front's shape only turned a quarter (a
+    // portrait page's back stored /Rotate 90) is tiled so, its form turned
+    // as back_head_turn gives for its stored turn, so that its tiles stand
+    // behind its front's: the grid sees it in its front's shape.
+    std::vector<int> degrees(boxes.size(), 0);
+    if (settings_.duplex) {
+        const std::vector<int> turns = stored_back_turns(
+            reader_, boxes.size(), [&](std::size_t k) -> const geometry::rect& { return boxes[k]; }, user);
+        for (std::size_t k = 1; k < turns.size(); k += 2) {
+            const geometry::rect& front = boxes[k - 1];
+            if (back_stand_in(front.width(), front.height(), boxes[k].width(), boxes[k].height()) !=
+                back_stand::turned)
+                continue;
+            degrees[k] = 360 - back_head_turn(turns[k]);
+            boxes[k] = boxes[k].swapped();
+        }
+    }
     auto plan = plan_tile_pages(boxes, settings_, u, settings_.duplex,
                                 several_inputs() ? pdf_in.filename().string() : std::string());
     if (plan.grids.empty()) {
@@ -126,7 +143,8 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
             for (std::int64_t r = 0; r < grid.rows; ++r) {
                 for (std::int64_t col = 0; col < grid.cols; ++col, ++k) {
                     pdf::new_page tile = tile_page(c.page_tree, contents[k], font, sheet, number);
-                    const std::string content = tile_content(grid, sheet, number, p, r, col, &tile.shows);
+                    const std::string content = tile_content(grid, sheet, number, p, r, col, &tile.shows,
+                                                             degrees[static_cast<std::size_t>(p)]);
                     c.out.add_page(tile_pages[k], std::move(tile));
                     c.out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
                 }

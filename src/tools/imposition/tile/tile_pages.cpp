@@ -4,7 +4,9 @@
 
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
+#include "geometry/operators.h"
 #include "geometry/units.h"
+#include "pdf/page/annotation_placement.h"
 #include "pdf/page/form_page.h"
 
 namespace orvane {
@@ -90,7 +92,8 @@ pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::i
 }
 
 std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64_t form, std::int64_t page,
-                         std::int64_t row, std::int64_t col, std::vector<pdf::drawn_source>* drawn) {
+                         std::int64_t row, std::int64_t col, std::vector<pdf::drawn_source>* drawn,
+                         int degrees) {
     const std::int64_t C = g.cols - 1, R = g.rows - 1;
     // Where the page stands in this tile, exactly: the edges below are
     // reached from these numbers, not from their written text.
@@ -103,8 +106,11 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64
     // The print area's corner, the page's corner in the tile, the shift
     // back to the tile's own corner, clipped to the print area: as the
     // lines below draw it.
+    // A turned form's own box is the grid's page with its sides exchanged.
+    const double at_x = degrees == 270 ? g.page_width : 0, at_y = degrees == 90 ? g.page_height : 0;
+    const pdf::placement turn = degrees == 0 ? pdf::placement{} : pdf::turned_at(degrees, at_x, at_y);
     if (drawn)
-        drawn->push_back({form, pdf::translation(sheet.mx + px - h, sheet.my + py - v),
+        drawn->push_back({form, pdf::then(turn, pdf::translation(sheet.mx + px - h, sheet.my + py - v)),
                           geometry::rect(sheet.mx, sheet.my, sheet.mx + pw, sheet.my + ph)});
     const double ml = sheet.ml;
     const std::string mark = geometry::stream_number(ml, tile_decimals);
@@ -125,7 +131,9 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64
     // The shift back to the tile's corner: none at the first column or row,
     // written "0", never "-0".
     line("1 0 0 1 " + geometry::stream_number(-h, tile_decimals) + " " +
-         geometry::stream_number(-v, tile_decimals) + " cm /P" + std::to_string(form) + " Do Q");
+         geometry::stream_number(-v, tile_decimals) + " cm " +
+         (degrees == 0 ? std::string() : geometry::move(at_x, at_y) + geometry::rotate_deg(degrees)) + "/P" +
+         std::to_string(form) + " Do Q");
     if (col < C) {
         const std::string x = geometry::stream_number(pw - ov, tile_decimals);
         line(x + " 0 m " + x + " " + mark + " l s");

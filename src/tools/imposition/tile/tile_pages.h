@@ -61,7 +61,10 @@ pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::i
 // form is object `form`, every line ending in CR. `drawn` (when given) is
 // told where the tile draws the page: the shift that brings the tile's
 // window of the page into the print area, clipped to it.
+// `degrees` (0, 90 or 270) turns the form clockwise within the page's box,
+// whose sides the grid holds exchanged: a back tiled in its front's shape.
 std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64_t form, std::int64_t page,
-                         std::int64_t row, std::int64_t col, std::vector<pdf::drawn_source>* drawn = nullptr);
+                         std::int64_t row, std::int64_t col, std::vector<pdf::drawn_source>* drawn = nullptr,
+                         int degrees = 0);
 
 }  // namespace orvane

@@ -333,11 +333,9 @@ int quarter_of(int degrees) { return ((degrees % 360) + 360) % 360; }
 // of the first page's size fits its cell exactly.
 double fit_side(double pts, geometry::unit u) { return geometry::to_points(geometry::page_side(pts, u), u); }
 
-bool fits_cell(const halves_layout& l, double width, double height, int degrees, geometry::unit u,
-               bool back = false) {
+bool fits_cell(const halves_layout& l, double width, double height, int degrees, geometry::unit u) {
     const bool across = degrees % 180 != 0;
     const double w = fit_side(across ? height : width, u), h = fit_side(across ? width : height, u);
-    if (back) return back_side_fits(w, l.cell_w) && back_side_fits(h, l.cell_h);
     return geometry::fits_within(w, l.cell_w) && geometry::fits_within(h, l.cell_h);
 }
 
@@ -345,17 +343,32 @@ bool fits_cell(const halves_layout& l, double width, double height, int degrees,
 
 std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_settings& s, halves_axis axis,
                                            bool back, double width, double height, geometry::unit u,
-                                           int front_degrees, int stored) {
+                                           const halves_turn& front, int stored) {
     if (back) {
         // The sheet's turn maps a front drawn at t to a back drawn at the
         // mirror's turn less t, and reverses the back's own quarter: a back
         // whose head shows a quarter clockwise of its front's through the
-        // sheet is drawn a quarter anticlockwise of that.
+        // sheet is drawn a quarter anticlockwise of that. The mirror's turn
+        // is a half turn or none, so a back drawn behind lies across as its
+        // front does, and the boxes as shown compare.
         const int k = back_mirror(s, axis);
-        const int behind = quarter_of(k - front_degrees);
-        if (fits_cell(l, width, height, behind, u, true)) return halves_turn{width, height, behind};
-        const int turned = quarter_of(behind - back_head_turn(stored));
-        if (fits_cell(l, width, height, turned, u, true)) return halves_turn{width, height, turned};
+        const int behind = quarter_of(k - front.degrees);
+        // A back of another size than its front's is clipped to the
+        // front's place as laid; one of its size covers that place exactly.
+        halves_turn stand{width, height, behind};
+        if (width != front.width || height != front.height) {
+            const bool across = front.degrees % 180 != 0;
+            stand.place_w = across ? front.height : front.width;
+            stand.place_h = across ? front.width : front.height;
+        }
+        switch (back_stand_in(fit_side(front.width, u), fit_side(front.height, u), fit_side(width, u),
+                              fit_side(height, u))) {
+            case back_stand::upright: return stand;
+            case back_stand::turned:
+                stand.degrees = quarter_of(behind - back_head_turn(stored));
+                return stand;
+            case back_stand::none: break;
+        }
         return std::nullopt;
     }
     const int laid = ups_halves_cell_degrees(l, s, axis, false);
@@ -398,7 +411,17 @@ std::string ups_halves_placements(const halves_layout& l, const ups_settings& s,
                          y = cell.at.y + (cell_h - (across ? pw : ph)) / 2;
             const double at_x = degrees == 180 ? x + pw : degrees == 270 ? x + ph : x;
             const double at_y = degrees == 90 ? y + pw : degrees == 180 ? y + ph : y;
-            if (drawn) drawn->push_back({n, pdf::turned_at(degrees, at_x, at_y), std::nullopt});
+            // A back may pass its front's place by the overhang: it prints
+            // only in that place, centred on the cell as the front is on
+            // its own, never over a neighbour.
+            std::optional<geometry::rect> clip;
+            if (stand.place_w > 0 && stand.place_h > 0) {
+                const double cx = cell.at.x + (cell_w - stand.place_w) / 2,
+                             cy = cell.at.y + (cell_h - stand.place_h) / 2;
+                clip = geometry::rect(cx, cy, cx + stand.place_w, cy + stand.place_h);
+                t += geometry::clip_box(cx, cy, stand.place_w, stand.place_h);
+            }
+            if (drawn) drawn->push_back({n, pdf::turned_at(degrees, at_x, at_y), clip});
             t += geometry::move(at_x, at_y);
             if (degrees != 0) t += geometry::rotate_deg(degrees);
             t += "/P" + std::to_string(n) + " Do\r";
@@ -504,7 +527,7 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
         // such page named, wherever the walk meets it.
         const auto cells = ups_halves_cells(r.layout, axis);
         sheet.turns.assign(cells.size(), halves_turn{});
-        std::unordered_map<std::int64_t, int> front_degrees;
+        std::unordered_map<std::int64_t, halves_turn> front_stands;
         std::int64_t unfit = 0;
         for (const bool backs_now : {false, true}) {
             std::size_t at = 0;
@@ -515,17 +538,18 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
                 ++at;
                 if (number == 0) continue;
                 const geometry::rect& box = boxes[static_cast<std::size_t>(number - 1)];
-                const auto front = front_degrees.find(number - 1);
+                const auto front = front_stands.find(number - 1);
                 const int stored = static_cast<std::size_t>(number - 1) < turns.size()
                                        ? turns[static_cast<std::size_t>(number - 1)]
                                        : 0;
-                const auto stand = ups_halves_turn(r.layout, s, axis, backs_now, box.width(), box.height(), u,
-                                                   front != front_degrees.end() ? front->second : 0, stored);
+                const auto stand =
+                    ups_halves_turn(r.layout, s, axis, backs_now, box.width(), box.height(), u,
+                                    front != front_stands.end() ? front->second : halves_turn{}, stored);
                 if (!stand) {
                     if (unfit == 0 || number < unfit) unfit = number;
                     continue;
                 }
-                if (!backs_now) front_degrees.emplace(number, stand->degrees);
+                if (!backs_now) front_stands.emplace(number, *stand);
                 sheet.turns[c] = *stand;
             }
         }

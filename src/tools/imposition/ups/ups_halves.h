@@ -107,20 +107,25 @@ int ups_halves_cell_degrees(const halves_layout& l, const ups_settings& s, halve
 struct halves_turn {
     double width = 0, height = 0;
     int degrees = 0;
+    // A back of another size than its front's: its front's place as laid
+    // (points, centred on the cell), which the back is clipped to; 0 for a
+    // front and for a back of its front's size.
+    double place_w = 0, place_h = 0;
 };
 
 // How a page of `width` x `height` points stands in a cell of the layout.
 // A front: as the layout turns the cell, or, where only a quarter turn more
 // makes it fit, upright or a quarter clockwise. A back, behind its front
-// drawn at `front_degrees`: at the mirror of its front's turn, or, where
-// only a quarter turn more makes it fit (by back_overhang a side), turned
-// the way back_head_turn gives for its stored turn `stored`, so that its
-// head stands as it would in every other two-sided mode. "Auto Rotate" has
-// no say: it chooses how a sheet is laid, not whether a back may meet its
-// front. Nothing where it fits neither way.
+// standing as `front` says: at the mirror of its front's turn, or turned
+// the way back_head_turn gives for its stored turn `stored`, as
+// back_stand_in finds it in its front's place (never the larger cell a
+// smaller pair shares with a sheet's first size), so that its head stands
+// as it would in every other two-sided mode. "Auto Rotate" has no say: it
+// chooses how a sheet is laid, not whether a back may meet its front.
+// Nothing where it fits neither way.
 std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_settings& s, halves_axis axis,
                                            bool back, double width, double height, geometry::unit u,
-                                           int front_degrees = 0, int stored = 0);
+                                           const halves_turn& front = {}, int stored = 0);
 
 // The placements of the pages, one group a cell ("q" ... "Q"). `turns`,
 // one a cell in the walk's order, say how each page stands; without them

@@ -448,8 +448,11 @@ pdf::placement ups_copy_scale(const ups_layout& l) {
 
 void note_ups_copy(std::vector<pdf::drawn_source>* drawn, std::int64_t form, const ups_layout& l,
                    const pdf::placement& cell, const ups_back_fit* fit) {
-    const pdf::placement inner = fit && !fit->plain ? fit->matrix : ups_copy_scale(l);
-    if (drawn) drawn->push_back({form, pdf::then(inner, cell), std::nullopt});
+    const bool clipped = fit && !fit->plain;
+    const pdf::placement inner = clipped ? fit->matrix : ups_copy_scale(l);
+    std::optional<geometry::rect> clip;
+    if (clipped) clip = fit->clip.transform({cell.a, cell.b, cell.c, cell.d, cell.e, cell.f});
+    if (drawn) drawn->push_back({form, pdf::then(inner, cell), clip});
 }
 
 std::string ups_copy_draw(const ups_layout& l, std::int64_t form, const ups_back_fit* fit) {
@@ -476,15 +479,21 @@ std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geome
         fit.plain = true;
         return fit;
     }
-    const bool upright = back_side_fits(bw, fw) && back_side_fits(bh, fh);
-    if (!upright && !(back_side_fits(bh, fw) && back_side_fits(bw, fh))) return std::nullopt;
+    // A back may pass its front's copy by the overhang: it prints only in
+    // the copy's own place, never over the neighbour that abuts it.
+    fit.clip = geometry::rect(0, 0, front.pg_width, front.pg_height);
+    const std::string clip =
+        geometry::clip_box(fit.clip.left(), fit.clip.bottom(), fit.clip.width(), fit.clip.height());
+    const back_stand stand = back_stand_in(fw, fh, bw, bh);
+    if (stand == back_stand::none) return std::nullopt;
+    const bool upright = stand == back_stand::upright;
     // The back as drawn, its own sides scaled by the factors of the front's
     // sides it lies along.
     const double w = back_box.width(), h = back_box.height();
     if (upright) {
         const double x = (front.pg_width - w * fx) / 2, y = (front.pg_height - h * fy) / 2;
         fit.matrix = pdf::then(pdf::scaling(fx, fy), pdf::translation(x, y));
-        fit.text = geometry::move(x, y) + (front.scale_str.empty() ? "" : scale_text(fx, fy));
+        fit.text = clip + geometry::move(x, y) + (front.scale_str.empty() ? "" : scale_text(fx, fy));
         return fit;
     }
     const double across = h * fx, up = w * fy;  // the turned back's extent in the front's frame
@@ -495,7 +504,7 @@ std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geome
     const int degrees = 360 - back_head_turn(back_turn);
     const double at_x = degrees == 270 ? x + across : x, at_y = degrees == 270 ? y : y + up;
     fit.matrix = pdf::then(pdf::scaling(fy, fx), pdf::turned_at(degrees, at_x, at_y));
-    fit.text = geometry::move(at_x, at_y) + geometry::rotate_deg(degrees) +
+    fit.text = clip + geometry::move(at_x, at_y) + geometry::rotate_deg(degrees) +
                (front.scale_str.empty() ? "" : scale_text(fy, fx));
     return fit;
 }

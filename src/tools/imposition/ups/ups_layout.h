@@ -68,6 +68,7 @@ struct ups_back_fit {
     bool plain = false;     // the back's box is its front's: drawn as its front is
     pdf::placement matrix;  // the back's form to the front copy's frame
     std::string text;       // the operators that draw it, ending where "/P<n> Do" follows
+    geometry::rect clip;    // the front copy's place in its frame, which the text clips the back to
 };
 // Nothing where the back fits its front's copy in neither way.
 std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geometry::rect& back_box,
