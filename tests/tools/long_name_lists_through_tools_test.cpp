@@ -58,7 +58,10 @@ int view_of(int k) { return k % 4; }
 // an object of its own of names d000000 on, and the name tree one leaf of
 // its own of names t000000 on, each of at least `bytes` (or of `names`
 // names when given). Their destinations come in the shapes producers write
-// in place: arrays of each view, and a dictionary whose /D is the array.
+// in place: arrays of each view, and a dictionary whose /D is the array;
+// the lists end their lines as producers do (CR LF, CR alone) and hold a
+// comment before every 64th name, which a walk a piece at a time steps
+// over.
 std::string long_names_pdf(std::size_t bytes, int names = 0) {
     test::pdf_builder b;
     const int font =
@@ -81,17 +84,18 @@ std::string long_names_pdf(std::size_t bytes, int names = 0) {
             default: return "[" + page + " /FitR 30 80 200 130]";
         }
     };
+    const auto comment = [](int k) { return k % 64 == 0 ? "% names from " + std::to_string(k) + "\r" : ""; };
     // The tree's leaf, whose names are a byte longer each, holds as many.
     std::string dests = "<<";
     const int given = names;
     for (int k = 0; given > 0 ? k < given : dests.size() < bytes; ++k) {
-        dests += "\n/" + name_of('d', k) + " " + destination(k);
+        dests += "\r\n" + comment(k) + "/" + name_of('d', k) + " " + destination(k);
         names = k + 1;
     }
-    dests += "\n>>";
+    dests += "\r\n>>";
     std::string leaf = "[";
-    for (int k = 0; k < names; ++k) leaf += "\n(" + name_of('t', k) + ") " + destination(k);
-    leaf += "\n]";
+    for (int k = 0; k < names; ++k) leaf += "\r" + comment(k) + "(" + name_of('t', k) + ") " + destination(k);
+    leaf += "\r]";
     const int last = names - 1;
     const int dests_object = b.add_object(dests);
     const int leaf_object =
@@ -177,7 +181,8 @@ void expect_as_short_lists(const listed_names& got, const listed_names& plain, i
 // The names of the long lists, as the fixture writes them.
 int names_in(const std::string& file) {
     int count = 0;
-    for (std::size_t at = file.find("\n/d"); at != std::string::npos; at = file.find("\n/d", at + 1)) ++count;
+    for (std::size_t at = file.find("/d0"); at != std::string::npos; at = file.find("/d0", at + 1)) ++count;
+    for (std::size_t at = file.find("/d1"); at != std::string::npos; at = file.find("/d1", at + 1)) ++count;
     return count;
 }
 
@@ -209,12 +214,56 @@ TEST(long_name_lists_through_tools, every_name_of_a_long_list_leads_where_a_shor
                 SCOPED_TRACE(outputs[f].filename().string());
                 const listed_names plain = read_names(plain_out[f]);
                 const listed_names got = read_names(outputs[f]);
+                // The short lists, read whole, lead each name to a page
+                // that shows its target too.
+                expect_as_short_lists(plain, plain, 16);
                 expect_as_short_lists(got, plain, names);
                 if (!got.page.empty()) ++listed;
             }
         });
     // Most steps keep the names.
     EXPECT_GE(listed, 20);
+}
+
+// The bound's edges, through a step that draws each page as a form and one
+// that places pages on sheets: lists just short of it, read whole, and
+// just past it, read a piece at a time, in the file's own objects and in
+// an object stream (qpdf --object-streams=generate), lead every name to
+// its page as the short lists do.
+TEST(long_name_lists_through_tools, lists_either_side_of_the_bound_lead_alike) {
+    constexpr std::size_t bound = base::limits::max_carried_value_bytes;
+    const std::string short_lists = long_names_pdf(0, 16);
+    struct edge {
+        const char* name;
+        std::string file;
+    };
+    const std::string under = long_names_pdf(bound - (24 << 10));
+    const std::string over = long_names_pdf(bound + (4 << 10));
+    // Each list of `under` is read whole, each of `over` in pieces.
+    ASSERT_LT(under.size() / 2, bound);
+    const edge edges[] = {{"under the bound", under},
+                          {"past the bound", over},
+                          {"past the bound, in an object stream", test::to_form(over, test::pdf_form::object_streams)}};
+    const test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    int run = 0;
+    for (const char* word : {"rotate", "ups"}) {
+        SCOPED_TRACE(word);
+        const auto plain_out =
+            test::step_outputs_of_bytes(tools, word, "", short_lists, dir / std::to_string(++run), false);
+        ASSERT_EQ(plain_out.size(), 1u);
+        const listed_names plain = read_names(plain_out[0]);
+        for (const edge& e : edges) {
+            SCOPED_TRACE(e.name);
+            const int names = names_in(e.file == edges[2].file ? over : e.file);
+            const auto outputs =
+                test::step_outputs_of_bytes(tools, word, "", e.file, dir / std::to_string(++run), false);
+            ASSERT_EQ(outputs.size(), 1u);
+            const listed_names got = read_names(outputs[0]);
+            expect_as_short_lists(got, plain, names);
+            EXPECT_EQ(got.page.size(), 2 * static_cast<std::size_t>(names));
+        }
+    }
 }
 
 // Lists of 5 MB, ten times the bound, through steps that draw each page as
