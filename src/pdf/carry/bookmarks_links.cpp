@@ -6,7 +6,6 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 
 #include "base/limits.h"
@@ -268,15 +267,11 @@ private:
             const std::string_view kind = text_.substr(b, e - b);
             other_action = !(kind.size() > 1 && kind[0] == '/' && decoded_name(kind.substr(1)) == "GoTo");
         });
-        // A key given twice is read from its first entry; a name the
-        // output drops goes with every entry that gives it.
-        std::unordered_set<std::string> seen;
         each_entry(begin, end, [&](const std::string& key, std::size_t k, std::size_t b, std::size_t e) {
             if (is_dests && dropped_ && dropped_->in_dests.count(key) != 0) {
                 replace(k, e, "");
                 return;
             }
-            if (!seen.insert(key).second) return;
             if (other_action && (key == "D" || key == "Dest")) return;
             piece(b, e, depth + 1, !is_dests);
         });
