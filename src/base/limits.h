@@ -29,10 +29,12 @@ inline constexpr std::uint64_t object_stream_inflation(std::uint64_t file_size) 
 // Longest value (the text of its dictionary or array) that the carry of
 // bookmarks, links and annotations reads as a value. Parsed, a value costs
 // up to some 75 bytes for each byte of its text (an array of small numbers
-// does), so one near the inflation bound would take gigabytes; no
-// destination, name-tree leaf or annotation an ordinary file holds comes
-// near this. A longer one is copied as it stands, its references mapped,
-// and never parsed.
+// does), so one near the inflation bound would take gigabytes. A longer
+// one is never parsed whole: a list of names (a /Dests dictionary, a
+// name-tree leaf) is read and written a piece at a time, so that its
+// destinations follow their pages as a short list's do; anything else (an
+// annotation, an outline item) is copied as it stands, its references
+// mapped.
 inline constexpr std::size_t max_carried_value_bytes = std::size_t{512} << 10;
 
 // Largest number of pages a page-list text may expand to ("1-999999999").

@@ -67,6 +67,17 @@ public:
     // An object read from a copy of its text that it keeps (a text taken
     // from a buffer a later lookup may replace), as yet unchanged.
     static carried_object copied(std::string text) { return carried_object(std::move(text), own_text{}); }
+    // An object a step wrote anew as a whole text of its own (a long value
+    // carried in pieces): written from that text, its references mapped as
+    // an edited value's are, and its value read no further than asked, so
+    // it costs its text and no parse of it.
+    static carried_object rewritten(std::string text) {
+        carried_object object(std::move(text), own_text{});
+        object.parts_ = parse_object_text(object.text_, repeated_keys::looked_for, -1);
+        object.readable_ = !object.parts_->value.source().empty();
+        object.edited_ = true;
+        return object;
+    }
 
     std::string write() const { return read().write(); }
     // The object as written now; nullopt when no step changed it.

@@ -22,6 +22,7 @@
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/xref_reader.h"
 #include "pdf/reader_test_support.h"
+#include "support/bench_peaks.h"
 #include "support/damaged_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -607,63 +608,6 @@ TEST(damaged_files, a_file_whose_object_streams_reach_past_its_bound_is_refused_
 namespace orvane {
 namespace {
 
-// The headless runner beside the tests in the build.
-std::filesystem::path bench_program() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bench" /
-           "orvane_bench";
-}
-
-// What a run of the headless runner ended with: its exit status, and its
-// peak resident memory in MB (-1 where it could not be run).
-struct bench_run {
-    int status = -1;
-    long megabytes = -1;
-};
-
-// `orvane_bench run WORD LINE job.pdf` in `folder`, started for each of
-// `runs` at once: how each ended, its peak its own count as its parent
-// read it when it ended. The parent is
-// GNU time, a small process: a child of this one would count the test's
-// own memory, which a fork and an exec keep in the count. The sanitizer's
-// quarantine of freed memory, which no build outside the tests holds, is
-// turned off.
-std::vector<bench_run> bench_peaks(
-    const std::vector<std::tuple<std::string, std::string, std::filesystem::path>>& runs) {
-    const std::string program = bench_program().string();
-    const char* given = std::getenv("ASAN_OPTIONS");
-    const std::string options = std::string(given ? given : "") + (given && *given ? ":" : "") +
-                                "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
-    std::vector<pid_t> children;
-    for (const auto& [word, line, folder] : runs) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::chdir(folder.c_str()) != 0) ::_exit(127);
-            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-            std::freopen("/dev/null", "w", stdout);
-            ::execl("/usr/bin/time", "/usr/bin/time", "-f", "%M", "-o", "peak.txt", program.c_str(), "run",
-                    word.c_str(), line.c_str(), "job.pdf", nullptr);
-            ::_exit(127);
-        }
-        children.push_back(child);
-    }
-    std::vector<bench_run> peaks;
-    for (std::size_t k = 0; k < children.size(); ++k) {
-        int status = 0;
-        bench_run run;
-        if (children[k] >= 0 && ::waitpid(children[k], &status, 0) == children[k] && WIFEXITED(status)) {
-            run.status = WEXITSTATUS(status);
-            // GNU time writes a line of its own before the peak when the run failed.
-            const std::string said = test::read_bytes(std::get<2>(runs[k]) / "peak.txt");
-            const std::size_t last = said.find_last_of("\n", said.size() >= 2 ? said.size() - 2 : 0);
-            const std::string kilobytes = last == std::string::npos ? said : said.substr(last + 1);
-            if (!kilobytes.empty() && std::isdigit(static_cast<unsigned char>(kilobytes[0])))
-                run.megabytes = std::atol(kilobytes.c_str()) / 1024;
-        }
-        peaks.push_back(run);
-    }
-    return peaks;
-}
-
 // A file of one page whose object stream holds a 62 MB array of small
 // numbers, just under what the file may inflate to, goes through every
 // step within four times the array plus 64 MB (parsed, the array would
@@ -675,7 +619,7 @@ std::vector<bench_run> bench_peaks(
 // array that is the only object of its stream is read too.
 TEST(damaged_files, one_large_value_costs_a_bounded_multiple_of_its_text_in_every_step) {
     namespace fs = std::filesystem;
-    ASSERT_TRUE(fs::exists(bench_program())) << bench_program();
+    ASSERT_TRUE(fs::exists(test::bench_program())) << test::bench_program();
     constexpr std::uint64_t items = 31'000'000;  // "1 " each: 62 MB
     const std::string large = test::large_array_pdf(items, test::large_array_at::catalog);
     const std::string small = test::large_array_pdf(1, test::large_array_at::catalog);
@@ -693,12 +637,12 @@ TEST(damaged_files, one_large_value_costs_a_bounded_multiple_of_its_text_in_ever
             }
         });
     // A few at a time: each holds some hundreds of MB under the sanitizers.
-    std::vector<bench_run> peaks;
+    std::vector<test::bench_run> peaks;
     for (std::size_t from = 0; from < runs.size(); from += 6) {
         const std::vector<std::tuple<std::string, std::string, fs::path>> some(
             runs.begin() + static_cast<std::ptrdiff_t>(from),
             runs.begin() + static_cast<std::ptrdiff_t>(std::min(from + 6, runs.size())));
-        for (const bench_run& peak : bench_peaks(some)) peaks.push_back(peak);
+        for (const test::bench_run& peak : test::bench_peaks(some)) peaks.push_back(peak);
     }
     for (std::size_t k = 0; k + 1 < runs.size(); k += 2) {
         const std::string& word = std::get<0>(runs[k]);

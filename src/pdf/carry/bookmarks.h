@@ -247,6 +247,15 @@ std::optional<std::string> repoint_destinations(std::string_view text, const pag
 // The same on an object the copy hands its hook, edited where it stands;
 // false when nothing changed.
 bool repoint_destinations(carried_object& object, const page_mapping& mapping);
+// The same on an object whose value is longer than the carry reads whole
+// (carried_object::past_carried_bound): read a piece at a time, each piece
+// edited as the whole value would be, and the object made anew of what it
+// wrote, so that it costs about its text whatever it holds. With `dropped`,
+// the names it lists that the output drops are left out
+// (drop_destination_names; `is_dests`: the object is the /Dests
+// dictionary). False when nothing changed.
+bool repoint_long_destinations(carried_object& object, const page_mapping& mapping,
+                               const dropped_destination_names* dropped = nullptr, bool is_dests = false);
 
 // The carry-over of one source file. It lives beside the tool's reader state
 // while the tool writes that file. A tool's writer, per file:
@@ -308,6 +317,13 @@ public:
     // way: a carrier gets its destination's source page replaced by the
     // new page's reference, any other object new_object's steps.
     void copy_object(std::int64_t n, carried_object& object);
+    // The same for an object whose value is longer than the carry reads
+    // whole: a list of names (a /Dests dictionary, a name-tree leaf) or
+    // any other holder of destinations in place, read and written a piece
+    // at a time (repoint_long_destinations), its names the output drops
+    // left out. An outline item, an annotation or an appearance that long
+    // is copied as it stands.
+    void copy_long_object(std::int64_t n, carried_object& object);
 
     // An appearance that annotations of pages placed in different turns
     // share cannot turn with each of them: it turns with its first page,

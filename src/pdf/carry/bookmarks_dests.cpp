@@ -140,6 +140,19 @@ bool carry_over::drop_names_of(std::int64_t n, carried_object& object) const {
     return true;
 }
 
+void carry_over::copy_long_object(std::int64_t n, carried_object& object) {
+    if (is_carrier(n) || nowhere_.count(n) != 0 || appended_.count(n) != 0 || appearance_pages_.count(n) != 0)
+        return;
+    // An annotation is placed as a value; one this long keeps its bytes.
+    if (const auto subtype = dict_value(object_value(object.text()), "Subtype"); subtype && !subtype->empty())
+        return;
+    const auto dropped = dropped_names_.find(n);
+    const auto dests = reference_of(catalog_object(state_).get("Dests"));
+    const bool is_dests = dests && dests->number == n && catalog_number(state_) != n;
+    repoint_long_destinations(object, mapping_, dropped == dropped_names_.end() ? nullptr : &dropped->second,
+                              is_dests);
+}
+
 const std::string* carry_over::named_array(const pdf_object& name) {
     if (!name.is_name() && !name.is_string()) return nullptr;
     if (!named_read_) {

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "base/limits.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/carry/bookmarks.h"
 #include "pdf/carry/destination_value.h"
+#include "pdf/carry/named_destinations.h"
 #include "pdf/fields/field_appearance.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -17,6 +22,7 @@
 #include "pdf/page/page_text.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/field_tree.h"
+#include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
@@ -73,7 +79,7 @@ bool is_container(const pdf_object& value) { return value.is_array() || value.is
 // widget's /P and /Rect, a long form's /Fields and the /AcroForm that
 // holds it show none, and are passed over so without a value each, and
 // without a copy.
-bool plainly_no_destination(std::string_view text) {
+bool plainly_no_destination_text(std::string_view text) {
     if (text.empty() || text.find('%') != std::string_view::npos) return false;
     const auto blanks = [&](std::size_t at) {
         while (at < text.size() && is_pdf_white_space(static_cast<unsigned char>(text[at]))) ++at;
@@ -100,7 +106,7 @@ bool plainly_no_destination(std::string_view text) {
     return true;
 }
 
-bool plainly_no_destination(const pdf_object& value) { return plainly_no_destination(value.source()); }
+bool plainly_no_destination(const pdf_object& value) { return plainly_no_destination_text(value.source()); }
 
 bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     if (depth > destination_search_depth) return false;
@@ -153,7 +159,185 @@ std::optional<std::string> repointed(object_text_parts parts, std::string_view t
     return parts.write();
 }
 
+// A value longer than the carry reads whole (carried_object::
+// past_carried_bound), written anew a piece at a time, as repoint_pages and
+// drop_destination_names would edit it whole: each item or entry short
+// enough is read as a value and given those steps at the depth it stands,
+// one that is long itself is walked in the same way, and what no step
+// changes is copied as it stands. Nothing is written until a piece changes,
+// so a long value that holds no destination costs one walk over its text.
+class piecewise_repoint {
+public:
+    piecewise_repoint(std::string_view text, const page_mapping& mapping,
+                      const dropped_destination_names* dropped)
+        : text_(text), reader_(text), mapping_(mapping), dropped_(dropped) {}
+
+    // The dictionary or array at [begin, end) of the text, at `depth`
+    // inside the object's value; `is_dests`: its entries are the names of
+    // the /Dests dictionary.
+    void container(std::size_t begin, std::size_t end, int depth, bool is_dests) {
+        if (depth > destination_search_depth || end - begin < 2) return;
+        if (text_[begin] == '[')
+            array(begin, end, depth);
+        else if (text_.substr(begin, 2) == "<<")
+            dictionary(begin, end, depth, is_dests);
+    }
+
+    // The text with every change made; nullopt when none was.
+    std::optional<std::string> result() {
+        if (!changed_) return std::nullopt;
+        out_.append(text_.substr(copied_));
+        return std::move(out_);
+    }
+
+private:
+    static constexpr std::size_t bound = base::limits::max_carried_value_bytes;
+
+    // Each value inside the container at [begin, end) that opens `open`
+    // bytes in, up to its closing delimiter: `at(begin, end)` for each.
+    template <class At>
+    void each_value(std::size_t begin, std::size_t end, std::size_t open, At&& at) {
+        std::size_t pos = begin + open;
+        while (true) {
+            pos = skip_white_space(text_, pos);
+            if (pos >= end || text_[pos] == ']' ||
+                (text_[pos] == '>' && pos + 1 < end && text_[pos + 1] == '>'))
+                return;
+            const std::size_t value = reader_.value_end(pos);
+            if (value <= pos || value > end) return;
+            at(pos, value);
+            pos = value;
+        }
+    }
+    // Each entry of the dictionary at [begin, end): `at(key, key_begin,
+    // value_begin, value_end)`, the key as it reads.
+    template <class At>
+    void each_entry(std::size_t begin, std::size_t end, At&& at) {
+        std::optional<std::pair<std::size_t, std::size_t>> key;
+        each_value(begin, end, 2, [&](std::size_t b, std::size_t e) {
+            if (!key) {
+                // What stands where a key belongs and is none is passed.
+                if (text_[b] == '/') key.emplace(b, e);
+                return;
+            }
+            const auto [k, k_end] = *key;
+            key.reset();
+            at(decoded_name(text_.substr(k + 1, k_end - k - 1)), k, b, e);
+        });
+    }
+
+    static bool is_string_at(std::string_view item) {
+        return !item.empty() && (item[0] == '(' || (item[0] == '<' && item.substr(0, 2) != "<<"));
+    }
+
+    void array(std::size_t begin, std::size_t end, int depth) {
+        // An array of names and their destinations (a tree leaf's /Names)
+        // leaves out the pairs of the names the output drops.
+        bool pairs = dropped_ && !dropped_->in_tree.empty();
+        std::size_t count = 0;
+        if (pairs) {
+            each_value(begin, end, 1, [&](std::size_t b, std::size_t e) {
+                if (is_string_at(text_.substr(b, e - b)) != (count % 2 == 0)) pairs = false;
+                ++count;
+            });
+            pairs = pairs && count > 0 && count % 2 == 0;
+        }
+        std::size_t index = 0;
+        std::optional<std::size_t> name_at;
+        bool dropping = false;
+        each_value(begin, end, 1, [&](std::size_t b, std::size_t e) {
+            const bool name = pairs && index++ % 2 == 0;
+            if (name) {
+                const pdf_object key = pdf_object::parse(text_.substr(b, e - b));
+                dropping = dropped_->in_tree.count(destination_name_key(key)) != 0;
+                name_at = b;
+                return;
+            }
+            if (dropping) {
+                replace(*name_at, e, "");
+                dropping = false;
+                return;
+            }
+            piece(b, e, depth + 1, !pairs);
+        });
+    }
+
+    void dictionary(std::size_t begin, std::size_t end, int depth, bool is_dests) {
+        // The /D of an action other than a go-to names a page of another
+        // file: its /S is read first, wherever it stands.
+        bool other_action = false;
+        bool kind_read = false;
+        each_entry(begin, end, [&](const std::string& key, std::size_t, std::size_t b, std::size_t e) {
+            if (kind_read || key != "S") return;
+            kind_read = true;
+            const std::string_view kind = text_.substr(b, e - b);
+            other_action = !(kind.size() > 1 && kind[0] == '/' && decoded_name(kind.substr(1)) == "GoTo");
+        });
+        each_entry(begin, end, [&](const std::string& key, std::size_t k, std::size_t b, std::size_t e) {
+            if (is_dests && dropped_ && dropped_->in_dests.count(key) != 0) {
+                replace(k, e, "");
+                return;
+            }
+            if (other_action && (key == "D" || key == "Dest")) return;
+            piece(b, e, depth + 1, !is_dests);
+        });
+    }
+
+    // One item or entry's value: read as a value when it is short enough;
+    // `drop`: the names the output drops are looked for in it.
+    void piece(std::size_t begin, std::size_t end, int depth, bool drop) {
+        const std::string_view text = text_.substr(begin, end - begin);
+        if (text.empty() || (text[0] != '[' && text.substr(0, 2) != "<<")) return;
+        if (text.size() > bound) {
+            container(begin, end, depth, false);
+            return;
+        }
+        drop = drop && dropped_;
+        if (!drop && plainly_no_destination_text(text)) return;
+        pdf_object value = pdf_object::parse(text);
+        bool changed = drop && drop_destination_names(value, *dropped_, false, false);
+        if (repoint_pages(value, mapping_, depth)) changed = true;
+        if (changed) replace(begin, end, value.write());
+    }
+
+    // [begin, end) of the text written as `with`.
+    void replace(std::size_t begin, std::size_t end, std::string_view with) {
+        out_.append(text_.substr(copied_, begin - copied_));
+        out_.append(with);
+        copied_ = end;
+        changed_ = true;
+    }
+
+    std::string_view text_;
+    value_reader reader_;
+    const page_mapping& mapping_;
+    const dropped_destination_names* dropped_;
+    std::string out_;
+    std::size_t copied_ = 0;
+    bool changed_ = false;
+};
+
 }  // namespace
+
+bool repoint_long_destinations(carried_object& object, const page_mapping& mapping,
+                               const dropped_destination_names* dropped, bool is_dests) {
+    const std::string_view text = object.text();
+    const auto header = read_object_header(text, 0);
+    if (mapping.empty() || !header) return false;
+    const std::size_t begin = skip_white_space(text, header->body);
+    if (begin >= text.size() || (text[begin] != '[' && text.substr(begin, 2) != "<<")) return false;
+    // A stream's dictionary holds no destination; its data stay untouched.
+    if (text[begin] != '[' && find_stream_data(text)) return false;
+    const std::size_t end = value_end(text, begin);
+    if (end <= begin || end > text.size()) return false;
+    if (!dropped && plainly_no_destination_text(text.substr(begin, end - begin))) return false;
+    piecewise_repoint walk(text, mapping, dropped);
+    walk.container(begin, end, 0, is_dests);
+    std::optional<std::string> written = walk.result();
+    if (!written) return false;
+    object = carried_object::rewritten(std::move(*written));
+    return true;
+}
 
 std::optional<std::string> repoint_destinations(std::string_view text, const page_mapping& mapping) {
     if (mapping.empty() || !read_object_header(text, 0)) return std::nullopt;
@@ -163,7 +347,7 @@ std::optional<std::string> repoint_destinations(std::string_view text, const pag
 bool repoint_destinations(carried_object& object, const page_mapping& mapping) {
     // Asked of every object a copy carries: one whose text plainly holds
     // no destination is left unread, as the copy would leave it.
-    if (mapping.empty() || (!object.edited() && plainly_no_destination(object.text()))) return false;
+    if (mapping.empty() || (!object.edited() && plainly_no_destination_text(object.text()))) return false;
     if (!read_object_header(object.text(), 0) || !object.readable()) return false;
     pdf_object& value = object.value();
     // A stream's dictionary holds no destination; its data stay untouched.

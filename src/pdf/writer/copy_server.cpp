@@ -76,10 +76,15 @@ served_object copy_server::serve(graft_key key) {
     // The form's list mended from the source's before a hook adds the
     // copies it makes, which the source does not hold: as the catalog's.
     mend_acro_form(state, n, object);
-    // A value longer than any the carry edits (a destination, a name-tree
-    // leaf, an annotation) goes as it stands: parsed, it would cost many
-    // times its text.
-    if (options_.copy_object && !object.past_carried_bound()) options_.copy_object(n, object);
+    // A value longer than the carry reads as a value (a long /Dests
+    // dictionary or name-tree leaf) goes to the hook that reads it a piece
+    // at a time: parsed whole, it would cost many times its text.
+    if (options_.copy_object) {
+        if (!object.past_carried_bound())
+            options_.copy_object(n, object);
+        else if (options_.copy_long_object)
+            options_.copy_long_object(n, object);
+    }
     keep_outline_links(state, n, object);
     if (node) repair_tree_node(state, n, *node, object);
     return served(state, 0, n, object);

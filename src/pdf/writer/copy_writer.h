@@ -97,6 +97,13 @@ struct copy_writer_options {
     // (an open action, named destinations). Empty: objects are copied as
     // they stand.
     std::function<void(std::int64_t number, carried_object& object)> copy_object;
+    // The same for an object whose value is longer than the carry reads
+    // whole (carried_object::past_carried_bound; carry_over::
+    // copy_long_object), which copy_object never sees: parsed, such a value
+    // would cost many times its text, so the hook reads it a piece at a
+    // time. Empty: such an object is copied as it stands, its references
+    // mapped.
+    std::function<void(std::int64_t number, carried_object& object)> copy_long_object;
     // Objects added beside the source's (the carry-over's copies of
     // appearances shared by pages placed in different turns, and of
     // annotations): number_added_objects is called before the copy, so that

@@ -167,6 +167,16 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
         object.value().set("PageLabels", std::move(*page_labels));
         object.mark_edited();
     };
+    // A long list of names, or any other long holder of destinations, is
+    // read a piece at a time; the catalog is never one.
+    options.copy_long_object = [seen, &state, &user](std::int64_t n, pdf::carried_object& object) {
+        if (seen->holders.count(n) == 0 && n != seen->open_action && !pdf::may_name_a_view(state, n)) return;
+        if (!seen->mapped) {
+            seen->carry->set_mapping(mapping_of(*seen->places, state, seen->forms, user));
+            seen->mapped = true;
+        }
+        seen->carry->copy_long_object(n, object);
+    };
 }
 
 }  // namespace orvane

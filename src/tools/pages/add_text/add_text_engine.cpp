@@ -87,6 +87,9 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     pdf::copy_writer_options options =
         pdf::stamp_writer_options(pdf::stamp_tool::add_text, bookmarks, n.page_tree);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
+    options.copy_long_object = [&carry](std::int64_t n, pdf::carried_object& object) {
+        carry.copy_long_object(n, object);
+    };
     pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 

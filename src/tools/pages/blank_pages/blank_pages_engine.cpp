@@ -89,6 +89,9 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path& pdf_in,
     options.copy_object = [&mapping](std::int64_t, pdf::carried_object& object) {
         pdf::repoint_destinations(object, mapping);
     };
+    options.copy_long_object = [&mapping](std::int64_t, pdf::carried_object& object) {
+        pdf::repoint_long_destinations(object, mapping);
+    };
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         // The kids are the source pages and the blanks, which are numbered

@@ -94,6 +94,9 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     pdf::carry_over carry(reader_, user);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
+    options.copy_long_object = [&carry](std::int64_t n, pdf::carried_object& object) {
+        carry.copy_long_object(n, object);
+    };
     pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 

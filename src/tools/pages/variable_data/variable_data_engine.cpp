@@ -161,6 +161,9 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     pdf::copy_writer_options options =
         pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks, n.page_tree);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
+    options.copy_long_object = [&carry](std::int64_t n, pdf::carried_object& object) {
+        carry.copy_long_object(n, object);
+    };
     pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
     // Every copy of the page shown keeps that page's label; the labels of
