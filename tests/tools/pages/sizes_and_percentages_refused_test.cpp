@@ -8,6 +8,7 @@
 
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/tool_engines.h"
@@ -21,6 +22,9 @@ struct typed_case {
     const char* word;
     const char* line;
     const char* said;  // empty: both files are written
+    // Of a written opacity, the blue square's fill as poppler and MuPDF
+    // show it at its middle: -1 unchecked.
+    int blue_shown = -1;
 };
 
 std::string a4_pages(int count) {
@@ -40,8 +44,10 @@ TEST(typed_ranges, a_percentage_past_its_range_and_a_side_of_zero_are_refused_on
         {"opacity", "stroke_opacity_value~150|same_value~0", "Stroke Opacity % \"150\" is more than 100."},
         {"opacity", "fill_opacity_value~12345678901234567890|same_value~0",
          "Fill Opacity % \"12345678901234567890\" is more than 100."},
-        {"opacity", "stroke_opacity_value~0|fill_opacity_value~100|same_value~0", ""},
-        {"opacity", "stroke_opacity_value~100|fill_opacity_value~0|same_value~0", ""},
+        // The ends of the range print: a fill of 100 shows the square whole,
+        // one of 0 none of it.
+        {"opacity", "stroke_opacity_value~0|fill_opacity_value~100|same_value~0", "", 1},
+        {"opacity", "stroke_opacity_value~100|fill_opacity_value~0|same_value~0", "", 0},
         {"scale", "values~1|s_width~0", "Page Width \"0\" is not more than 0."},
         {"scale", "values~1|s_width~210|s_height~-3", "Page Height \"-3\" is not more than 0."},
         {"scale", "values~0|Percentage~1|s_height~0", "Page Height \"0\" is not more than 0."},
@@ -71,7 +77,18 @@ TEST(typed_ranges, a_percentage_past_its_range_and_a_side_of_zero_are_refused_on
             continue;
         }
         ASSERT_EQ(written.size(), 2u) << (user.messages.empty() ? "" : user.messages.front());
-        for (const std::string& name : written) EXPECT_QPDF_CHECK_OK(dir / name);
+        for (const std::string& name : written) {
+            EXPECT_QPDF_CHECK_OK(dir / name);
+            if (c.blue_shown < 0) continue;
+            for (const auto& shown :
+                 {test::render_page(dir / name, 2), test::mutool_render_page(dir / name, 2)}) {
+                ASSERT_TRUE(shown);
+                const test::rgb middle = shown->at_point(200, 200);
+                EXPECT_EQ(middle.b > 200 && middle.r < 60 && middle.g < 60, c.blue_shown == 1)
+                    << name << ": " << middle.r << " " << middle.g << " " << middle.b;
+                EXPECT_EQ(middle.r > 240 && middle.g > 240 && middle.b > 240, c.blue_shown == 0) << name;
+            }
+        }
     }
 }
 
