@@ -33,7 +33,10 @@ void clear_index(reader_state& state) {
     state.read_names = 0;
     state.lists_read_names.clear();
     state.xref_rebuilt = false;
+    state.trailer_lost = false;
     state.lacking_object = 0;
+    state.lacking_page = 0;
+    state.lacking_kind.clear();
     state.source_cut = false;
 }
 
