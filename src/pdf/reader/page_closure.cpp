@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
@@ -98,7 +99,18 @@ object_held how_held(reader_state& state, std::int64_t number) {
     const auto row = state.index.find(number);
     if (!row || state.entries[*row].type == 'f' || state.entries[*row].type == 'F')
         return object_held::absent;
-    return find_object(state, number).empty() ? object_held::cut_short : object_held::whole;
+    if (find_object(state, number).empty()) return object_held::cut_short;
+    // An object that begins after the file's last "endobj" was cut by its
+    // end, whatever its first bytes read as: a stream's dictionary whose
+    // "stream" keyword the end cut reads as a whole dictionary. The search
+    // runs back over the file's last object alone.
+    const std::size_t k = *row;
+    if (state.entries[k].type != 'n') return object_held::whole;
+    if (state.last_endobj < 0) {
+        const std::size_t last = std::string_view(state.mb).rfind("endobj");
+        state.last_endobj = last == std::string_view::npos ? 0 : static_cast<std::int64_t>(last);
+    }
+    return state.entries[k].loc > state.last_endobj ? object_held::cut_short : object_held::whole;
 }
 
 bool holds_whole(reader_state& state, std::int64_t number) {

@@ -37,6 +37,7 @@ void clear_index(reader_state& state) {
     state.lacking_object = 0;
     state.lacking_page = 0;
     state.lacking_kind.clear();
+    state.last_endobj = -1;
     state.source_cut = false;
 }
 

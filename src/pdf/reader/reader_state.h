@@ -311,6 +311,10 @@ struct reader_state {
     std::int64_t lacking_object = 0;
     std::size_t lacking_page = 0;
     std::string lacking_kind;
+    // Where the file's last "endobj" stands, found once for the check of a
+    // rebuilt file's reach: an object after it was cut by the file's end.
+    // -1 until looked for.
+    std::int64_t last_endobj = -1;
     // The name of the file read (base::file_bytes::name), for a refusal
     // that names it; empty for bytes made in memory.
     std::string file_name;
