@@ -332,7 +332,8 @@ struct row {
     // no page, and MuPDF alone, which takes the trailer from the streams
     // as the reader does, reads it; its repair takes an object of an
     // object stream over the update's own, so the oracle is what the three
-    // read of the same file with its tables whole (`intact`).
+    // read of the same file with its tables whole (`intact`; for the copy
+    // cut inside what a page draws, the sound file's).
     bool read_by_mupdf_alone = false;
     const row* intact = nullptr;
 };
@@ -375,6 +376,7 @@ std::vector<row> rows_of(const test::produced_file& file) {
             rows[k].read = readings[k - start].get();
     }
     // Each shape's three copies stand together, its tables whole first.
+    rows.back().intact = &rows.front();
     for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
         const auto agreed = rows[k].read.majority();
         if (agreed && *agreed) rows[k].read_by_mupdf_alone = false;
@@ -479,6 +481,10 @@ void check_rows(const test::produced_file& file, bool every_step) {
             ASSERT_TRUE(r.read.mupdf) << "MuPDF reads every uncut row";
         } else if (r.cut_object == 0) {
             ASSERT_TRUE(agreed && *agreed) << "most readers read every uncut row";
+        } else if (agreed && *agreed) {
+            // A copy cut inside what a page draws may be refused: most
+            // readers do not read it as the whole file.
+            EXPECT_NE(**agreed, r.intact->read.majority().value_or(std::nullopt)) << "read whole";
         }
         const bool all = every_step && r.cut_object == 0 &&
                          r.name.find("tables whole") == std::string::npos &&

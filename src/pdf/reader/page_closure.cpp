@@ -1,5 +1,6 @@
 #include "pdf/reader/page_closure.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,6 +22,14 @@ constexpr int max_depth = 32;
 // before it says.
 struct reached_by {
     std::string_view key, holder;
+};
+
+// The same held by the walk's list while it looks objects up: the keys it
+// views stand in cached values, which a lookup may replace.
+struct kept_reach {
+    std::int64_t number;
+    std::string key, holder;
+    reached_by by() const { return {key, holder}; }
 };
 
 template <typename Found>
@@ -119,9 +128,10 @@ bool holds_whole(reader_state& state, std::int64_t number) {
 
 void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_number,
                       std::unordered_set<std::int64_t>& reached, reach_lack& lack) {
-    std::vector<std::pair<std::int64_t, reached_by>> waiting;
+    std::vector<kept_reach> waiting;
     const auto reach = [&](const pdf_object& reference, reached_by by) {
-        if (reached.insert(reference.ref_number()).second) waiting.emplace_back(reference.ref_number(), by);
+        if (reached.insert(reference.ref_number()).second)
+            waiting.push_back({reference.ref_number(), std::string(by.key), std::string(by.holder)});
     };
     // The way up (a page's, a field's /Parent) and an annotation's page
     // lead into the tree: its nodes are no page's need. A widget's way up
@@ -136,8 +146,10 @@ void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
     };
     reach_from(cached_object(state, page));
     while (!waiting.empty()) {
-        const auto [number, by] = waiting.back();
+        const kept_reach next = std::move(waiting.back());
         waiting.pop_back();
+        const std::int64_t number = next.number;
+        const reached_by by = next.by();
         if (number <= 0) continue;
         const object_held held = how_held(state, number);
         if (held == object_held::absent) {
