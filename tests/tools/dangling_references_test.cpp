@@ -352,6 +352,15 @@ std::vector<row> rows_of(const test::produced_file& file) {
     for (const dangling shape : {dangling::none, dangling::unused_resources, dangling::annotation_of_nothing,
                                  dangling::hidden_appearance_of_nothing}) {
         const std::string bytes = with_dangling(file.bytes, shape);
+        {
+            // With its tables whole, the file with its dangling reference is
+            // sound: qpdf reads the reference as null and warns of nothing.
+            const test::temp_folder dir;
+            test::write_bytes(dir / "whole.pdf", bytes);
+            const test::run_result checked = test::qpdf_check(dir / "whole.pdf");
+            EXPECT_EQ(checked.exit_code, 0) << dangling_name(shape) << ":\n" << checked.output;
+            EXPECT_EQ(checked.output.find("WARNING"), std::string::npos) << checked.output;
+        }
         for (const table_state t : {table_state::whole, table_state::spoilt, table_state::wrong_startxref})
             rows.push_back({file.name + ", " + dangling_name(shape) + ", " + table_name(t),
                             with_table(bytes, t),
