@@ -477,6 +477,7 @@ readers_reading read_by_the_other_readers(const std::string& pdf) {
     if (m.exit_code == 0 && std::filesystem::exists(dir / "mupdf.pdf")) {
         by_mupdf = read_bytes(dir / "mupdf.pdf");
         read.mupdf = poppler_reading(by_mupdf);
+        if (read.mupdf) read.mupdf_file = by_mupdf;
     }
     if (const auto agreed = read.majority(); agreed && *agreed)
         read.expected_file = read.qpdf == *agreed ? by_qpdf : read.mupdf == *agreed ? by_mupdf : by_poppler;

@@ -74,6 +74,9 @@ struct readers_reading {
     // among them, else MuPDF's, else poppler's), to run a tool on as the
     // file they read.
     std::string expected_file;
+    // MuPDF's rewrite, empty where MuPDF reads no page: the file as the one
+    // reader that repairs a lost trailer from the objects reads it.
+    std::string mupdf_file;
     // What two of the three agree on: nullopt when no two agree; an
     // empty reading when two of them read no page.
     std::optional<std::optional<file_reading>> majority() const;

@@ -8,9 +8,11 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <string_view>
 #include <zlib.h>
 
 #include "pdf/reader/filters.h"
+#include "pdf/reader/xref_reader.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::test {
@@ -1160,6 +1162,20 @@ std::vector<std::string> poppler_page_texts(const std::string& pdf) {
         texts.push_back(trimmed(read_bytes(dir / "page.txt")));
     }
     return texts;
+}
+
+bool is_incomplete_file_refusal(const std::string& said, const std::string& file_name) {
+    if (said == pdf::incomplete_file_refusal(file_name)) return true;
+    std::string named = "The file ";
+    for (const char c : file_name) {
+        if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) named += '\\';
+        named += c;
+    }
+    if (!file_name.empty()) named += ' ';
+    static const std::string cut =
+        "is damaged: (the [A-Za-z][A-Za-z ]* \\(object [1-9][0-9]*\\) that page [1-9][0-9]* draws|"
+        "page [1-9][0-9]* \\(object [1-9][0-9]*\\)) is cut short\\.";
+    return std::regex_match(said, std::regex(named + cut));
 }
 
 std::vector<std::string> mupdf_page_texts(const std::string& pdf) {

@@ -59,6 +59,13 @@ struct cut_file {
     std::string bytes;
 };
 
+// Whether `said` is the refusal of a rebuilt file that lacks what its
+// pages need, for the file `file_name` ("" where the bytes have none):
+// the plain one, or one that names the object its end cut short and the
+// page that draws it ("... damaged: the image (object 85) that page 2
+// draws is cut short.", "... damaged: page 7 (object 22) is cut short.").
+bool is_incomplete_file_refusal(const std::string& said, const std::string& file_name);
+
 // A filled form of `pages` pages ("P1", "P2" ...), each with a widget under a
 // field of its own, its fields written after all its pages; its copies cut
 // short at points through its pages, their content and their fields, which

@@ -9,6 +9,7 @@
 #include "pdf/reader/xref_reader.h"
 #include "pdf/reader_test_support.h"
 #include "support/cut_copies.h"
+#include "support/damaged_pdf.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
@@ -176,14 +177,14 @@ TEST(cut_revisions, every_cut_and_appended_copy_reads_as_most_readers_read_it) {
             // A refusal only of what no whole revision gives them.
             EXPECT_FALSE(is_a_revision(*row.from, **agreed)) << got.said;
             EXPECT_FALSE(row.copy.keeps_every_object) << got.said;
-            EXPECT_NE(got.said.find(refusal), std::string::npos) << got.said;
+            EXPECT_TRUE(test::is_incomplete_file_refusal(got.said, "job.pdf")) << got.said;
             continue;
         }
         if (wrote) {
             // Only a whole revision: every object of it was found.
             EXPECT_TRUE(is_a_revision(*row.from, *wrote)) << ::testing::PrintToString(*wrote);
         } else {
-            EXPECT_NE(got.said.find(refusal), std::string::npos) << got.said;
+            EXPECT_TRUE(test::is_incomplete_file_refusal(got.said, "job.pdf")) << got.said;
         }
     }
 }
@@ -204,7 +205,6 @@ TEST(cut_revisions, every_step_reads_each_shape_as_most_readers_read_it) {
     for (test::cut_copy& cut : test::cut_copies(truetype.file, true))
         if (cut.name.find("at 50 %") != std::string::npos) shapes.push_back(std::move(cut));
     ASSERT_EQ(shapes.size(), 3U);
-    const std::string refusal = pdf::incomplete_file_refusal("job.pdf");
     for (const test::cut_copy& shape : shapes) {
         SCOPED_TRACE(shape.name);
         const test::readers_reading read = test::read_by_the_other_readers(shape.bytes);
@@ -216,7 +216,7 @@ TEST(cut_revisions, every_step_reads_each_shape_as_most_readers_read_it) {
                     test::run_step_pages(tools, word, line, shape.bytes, test::page_renderer::none);
                 if (!*agreed) {
                     EXPECT_TRUE(got.files.empty());
-                    EXPECT_NE(got.said.find(refusal), std::string::npos) << got.said;
+                    EXPECT_TRUE(test::is_incomplete_file_refusal(got.said, "job.pdf")) << got.said;
                     return;
                 }
                 const test::step_pages expected =

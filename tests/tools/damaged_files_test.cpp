@@ -403,14 +403,14 @@ TEST(damaged_files, an_upload_cut_short_is_refused_by_every_step_by_name) {
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.state.xref_rebuilt);
         ASSERT_EQ(r.port.messages.size(), 1u);
-        EXPECT_EQ(r.port.messages.front(), pdf::incomplete_file_refusal(""));
+        EXPECT_TRUE(test::is_incomplete_file_refusal(r.port.messages.front(), "")) << r.port.messages.front();
         test::for_each_page_step(
             [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
                 const test::step_pages got =
                     test::run_step_pages(tools, word, line, cut.bytes, test::page_renderer::none);
                 // Named once: the library's steps (combine, document pages) give
                 // the reader's refusal as it is, as every other step does.
-                EXPECT_EQ(got.said, pdf::incomplete_file_refusal("job.pdf"));
+                EXPECT_TRUE(test::is_incomplete_file_refusal(got.said, "job.pdf")) << got.said;
                 EXPECT_TRUE(got.files.empty());
             });
     }
@@ -427,7 +427,8 @@ TEST(damaged_files, the_library_layer_refuses_an_upload_cut_short_by_name) {
         pdf::pdf_library_document document;
         const pdf::import_result opened = document.open_import(dir / "upload.pdf");
         EXPECT_FALSE(opened.result.ok);
-        EXPECT_EQ(opened.result.message, pdf::incomplete_file_refusal("upload.pdf"));
+        EXPECT_TRUE(test::is_incomplete_file_refusal(opened.result.message, "upload.pdf"))
+            << opened.result.message;
     }
     for (const test::cut_file& cut : form.table_cut) {
         SCOPED_TRACE(cut.name);

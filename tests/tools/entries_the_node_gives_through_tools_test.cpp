@@ -196,5 +196,144 @@ TEST(entries_the_node_gives_through_tools, every_step_writes_each_page_as_the_no
         });
 }
 
+// Entries that read as no value of their own type, on the page and on the
+// node above it: a chain of references that ends in null ("40 0 obj 41 0
+// R", "41 0 obj null"), a value of another type ("[1 2]", a reference to
+// "42" or to a name). The tree gives every page A4 cut to [10 10 585 832],
+// Helvetica and a turn of 90: given by the node that lists the pages (the
+// bad entries on the pages alone), or by the root above a node that writes
+// a bad entry of each key itself (the pages take the root's through two
+// levels). Each page shows one page's shapes.
+struct chained_page {
+    std::string word;
+    std::string entries;
+};
+const std::vector<chained_page> chained_pages{
+    {"Alpha", "/Resources 40 0 R"},
+    {"Bravo", "/Resources [1 2]"},
+    {"Charlie", "/Resources 43 0 R"},
+    {"Delta", "/MediaBox 40 0 R /CropBox [1 2]"},
+    {"Echo", "/MediaBox 43 0 R /CropBox 40 0 R /Rotate 40 0 R"},
+    {"Foxtrot", "/Rotate [1 2] /CropBox 44 0 R"},
+    {"Golf", "/Rotate 44 0 R /MediaBox (A4)"},
+};
+const std::string chained_crop = "[10 10 585 832]";
+const std::string tree_gives =
+    " /MediaBox " + a4 + " /CropBox " + chained_crop + " /Rotate 90 /Resources << /Font << /F1 31 0 R >> >>";
+
+std::string chained_content(std::size_t k) {
+    const std::string data =
+        "0 0 0 1 k 40 40 " + std::to_string(100 + 50 * k) +
+        " 40 re f 1 0 0 RG 6 w 40 780 m 400 500 l 560 800 l S BT /F1 36 Tf 100 450 Td (" +
+        chained_pages[k].word + ") Tj ET";
+    return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// Pages 10 on, their contents 20 on; 40 leads by 41 to null, 43 is 42, 44
+// a name.
+std::string chained_entries_pdf(int depth) {
+    std::string kids;
+    for (std::size_t k = 0; k < chained_pages.size(); ++k) kids += " " + std::to_string(10 + k) + " 0 R";
+    const std::string count = std::to_string(chained_pages.size());
+    std::map<int, std::string> o{
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count " + count + (depth == 2 ? tree_gives : "") + " >>"},
+        {3,
+         "<< /Type /Pages /Parent 2 0 R /Kids [" + kids + " ] /Count " + count +
+             (depth == 2 ? " /Resources 40 0 R /MediaBox [1 2] /CropBox 43 0 R /Rotate 44 0 R" : tree_gives) +
+             " >>"},
+        {31, font},
+        {40, "41 0 R"},
+        {41, "null"},
+        {43, "42"},
+        {44, "/Ninety"},
+    };
+    for (std::size_t k = 0; k < chained_pages.size(); ++k) {
+        const int n = static_cast<int>(k);
+        o[10 + n] = "<< /Type /Page /Parent 3 0 R " + chained_pages[k].entries + " /Contents " +
+                    std::to_string(20 + n) + " 0 R >>";
+        o[20 + n] = chained_content(k);
+    }
+    return test::classic_pdf(o, 1);
+}
+
+// The same pages with the tree's entries their own, under one node.
+std::string chained_own_pdf() {
+    std::string kids;
+    for (std::size_t k = 0; k < chained_pages.size(); ++k) kids += " " + std::to_string(10 + k) + " 0 R";
+    std::map<int, std::string> o{
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [" + kids + " ] /Count " + std::to_string(chained_pages.size()) + " >>"},
+        {31, font}};
+    for (std::size_t k = 0; k < chained_pages.size(); ++k) {
+        const int n = static_cast<int>(k);
+        o[10 + n] =
+            "<< /Type /Page /Parent 2 0 R" + tree_gives + " /Contents " + std::to_string(20 + n) + " 0 R >>";
+        o[20 + n] = chained_content(k);
+    }
+    return test::classic_pdf(o, 1);
+}
+
+// The oracle: poppler shows every page at both depths A4 cut to the tree's
+// crop, turned 90, with its word in the tree's font, as it shows the pages
+// of their own entries.
+TEST(entries_the_node_gives_through_tools,
+     poppler_shows_an_entry_of_no_value_of_its_type_as_the_tree_gives_it) {
+    const test::temp_folder dir;
+    test::write_bytes(dir / "own.pdf", chained_own_pdf());
+    const shown_file own = shown(dir / "own.pdf");
+    for (const int depth : {1, 2}) {
+        SCOPED_TRACE("the tree's entries " + std::to_string(depth) + " levels up");
+        test::write_bytes(dir / "source.pdf", chained_entries_pdf(depth));
+        const shown_file source = shown(dir / "source.pdf");
+        ASSERT_EQ(source.sizes.size(), chained_pages.size());
+        for (std::size_t p = 0; p < chained_pages.size(); ++p) {
+            SCOPED_TRACE(chained_pages[p].entries);
+            EXPECT_EQ(source.sizes[p].rotate, 90);
+            EXPECT_NEAR(source.sizes[p].width, 575, 0.01);
+            EXPECT_NEAR(source.sizes[p].height, 822, 0.01);
+            EXPECT_EQ(source.texts[p], chained_pages[p].word);
+        }
+        expect_same_shown(source, own);
+    }
+}
+
+// Every step on the file at both depths writes each page as it writes the
+// pages of their own entries: nothing refused, qpdf's check passed, every
+// reference leading to an object the output holds, each page measured,
+// turned and read as there, each word where it stands there.
+TEST(entries_the_node_gives_through_tools,
+     every_step_writes_an_entry_of_no_value_of_its_type_as_the_tree_gives_it) {
+    const test::temp_folder dir;
+    int run = 0;
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages from_own =
+                test::run_step_pages(tools, word, line, chained_own_pdf(), test::page_renderer::none);
+            EXPECT_EQ(from_own.said, "");
+            for (const int depth : {1, 2}) {
+                SCOPED_TRACE("the tree's entries " + std::to_string(depth) + " levels up");
+                const test::step_pages got = test::run_step_pages(
+                    tools, word, line, chained_entries_pdf(depth), test::page_renderer::none);
+                EXPECT_EQ(got.said, "");
+                EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
+                ASSERT_EQ(got.files.size(), from_own.files.size());
+                const fs::path folder = dir / std::to_string(++run);
+                fs::create_directory(folder);
+                for (const auto& [name, bytes] : got.files) {
+                    SCOPED_TRACE(name);
+                    ASSERT_TRUE(from_own.files.count(name));
+                    const fs::path out = folder / name, expected = folder / ("own-" + name);
+                    test::write_bytes(out, bytes);
+                    test::write_bytes(expected, from_own.files.at(name));
+                    const auto doc = test::qpdf_json_pages(out);
+                    ASSERT_TRUE(doc.has_value());
+                    EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
+                    expect_same_shown(shown(out), shown(expected));
+                }
+            }
+        });
+}
+
 }  // namespace
 }  // namespace orvane

@@ -188,16 +188,34 @@ std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object
             held.push_back({key, std::move(*fallen_back)});
             continue;
         }
+        // An entry that reads null is none: the page takes its tree's.
+        const pdf_object* own = view.held(page, key);
+        // So is one of another type ("/Resources [1 2]", a reference to a
+        // number or to a reference): written as it stands, the copy would
+        // carry what it names, which no reader reads and qpdf warns of, so
+        // the page holds what its tree gives, or what a reader takes where
+        // the tree gives none.
+        const pdf_object* written = page.get(key);
+        const bool of_no_type = !own && written && !view.reads_null(*written);
+        if (of_no_type && key == "Resources") {
+            const pdf_object* inherited = view.inherited(key);
+            held.push_back({key, !inherited                  ? pdf_object::parse_owned("<< >>")
+                                 : inherited->is_reference() ? *inherited
+                                                             : joinable_value(*inherited)});
+            continue;
+        }
         // Every reader takes the resources, media box and crop box from a
         // node of a kept tree.
         if (tree == page_tree_fate::kept && key != "Rotate" && !is_box_beside(key)) continue;
-        // An entry that reads null is none: the page takes its tree's.
-        const pdf_object* own = view.held(page, key);
         if (key == "Rotate") {
             // A kept tree's nodes pass their own turns on, made whole as
             // they are copied: the page answers for its own alone.
             const pdf_object* turn = own;
-            if (!turn && tree == page_tree_fate::new_flat) turn = view.inherited(key);
+            if (!turn && (tree == page_tree_fate::new_flat || of_no_type)) turn = view.inherited(key);
+            if (!turn && of_no_type) {
+                held.push_back({key, pdf_object::integer(0)});
+                continue;
+            }
             if (!turn) continue;
             // What is no number turns no reader: it is left as it is.
             const std::optional<double> degrees = view.open(*turn).number();

@@ -1,7 +1,11 @@
 #include "pdf/reader/page_closure.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
@@ -13,15 +17,31 @@ namespace {
 // Resource dictionaries nest a few levels; a deeper value is no resource.
 constexpr int max_depth = 32;
 
+// The key a reference stands under, and the key of the dictionary or
+// array that holds it: what a cut object is for when its own value is cut
+// before it says.
+struct reached_by {
+    std::string_view key, holder;
+};
+
+// The same held by the walk's list while it looks objects up: the keys it
+// views stand in cached values, which a lookup may replace.
+struct kept_reach {
+    std::int64_t number;
+    std::string key, holder;
+    reached_by by() const { return {key, holder}; }
+};
+
 template <typename Found>
-void collect(const pdf_object& value, int depth, Found& found) {
+void collect(const pdf_object& value, int depth, reached_by by, Found& found) {
     if (depth > max_depth) return;
     if (value.is_reference()) {
-        found(value);
+        found(value, by);
         return;
     }
-    for (const dictionary_entry& e : value.entries()) collect(e.value, depth + 1, found);
-    for (const pdf_object& item : value.items()) collect(item, depth + 1, found);
+    for (const dictionary_entry& e : value.entries())
+        collect(e.value, depth + 1, reached_by{e.key, by.key}, found);
+    for (const pdf_object& item : value.items()) collect(item, depth + 1, by, found);
 }
 
 // A page or a node of the tree: what it reaches is a page's own, or the
@@ -31,41 +51,128 @@ bool in_page_tree(const pdf_object& value) {
     return value.has("Kids") || (type && (type->is_name("Page") || type->is_name("Pages")));
 }
 
+// What an object is, as its own value says (the dictionary of a stream
+// whose data is cut stands whole), else by the key that names it; "object"
+// where neither tells.
+std::string kind_of(const pdf_object& value, reached_by by) {
+    const pdf_object* type = value.get("Type");
+    const pdf_object* subtype = value.get("Subtype");
+    const auto is = [](const pdf_object* v, std::string_view name) { return v && v->is_name(name); };
+    if (is(subtype, "Image")) return "image";
+    if (is(subtype, "Form")) return by.holder == "AP" ? "appearance" : "form";
+    if (is(subtype, "Link")) return "link";
+    if (is(subtype, "Widget")) return "widget";
+    if (is(type, "Annot")) return "annotation";
+    if (is(type, "FontDescriptor")) return "font descriptor";
+    if (is(type, "Font")) return "font";
+    if (value.has("Length1") || value.has("Length2") || by.key.starts_with("FontFile")) return "font program";
+    if (by.key == "Contents" || by.holder == "Contents") return "content stream";
+    if (by.holder == "AP") return "appearance";
+    if (by.key == "Annots" || by.holder == "Annots") return "annotation";
+    if (by.key == "Parent") return "field";
+    if (by.holder == "Font" || by.key == "DescendantFonts") return "font";
+    if (by.key == "FontDescriptor") return "font descriptor";
+    if (by.holder == "XObject") return "XObject";
+    if (by.holder == "ExtGState") return "graphics state";
+    if (by.holder == "ColorSpace") return "colour space";
+    if (by.holder == "Pattern") return "pattern";
+    if (by.holder == "Shading") return "shading";
+    if (by.key == "Resources") return "resource dictionary";
+    return "object";
+}
+
+// The value a cut object's text gives before its end: its dictionary, or
+// the part of it read; null where it stands in an object stream. It views
+// the file's bytes.
+pdf_object cut_value(reader_state& state, std::int64_t number) {
+    const auto row = state.index.find(number);
+    if (!row || state.entries[*row].type != 'n') return {};
+    const std::int64_t at = state.entries[*row].loc;
+    const std::string_view mb = state.mb;
+    if (at < 0 || static_cast<std::size_t>(at) >= mb.size()) return {};
+    // What tells an object's kind stands in its first bytes; a font
+    // program's data after them is not read.
+    constexpr std::size_t looked_at = 64 * 1024;
+    const std::string_view text = mb.substr(static_cast<std::size_t>(at), looked_at);
+    return std::move(parse_object_text(text).value);
+}
+
 }  // namespace
 
 void for_each_reference_value(const pdf_object& value, const std::function<void(const pdf_object&)>& found) {
-    collect(value, 0, found);
+    const auto each = [&found](const pdf_object& reference, reached_by) { found(reference); };
+    collect(value, 0, reached_by{}, each);
+}
+
+object_held how_held(reader_state& state, std::int64_t number) {
+    const auto row = state.index.find(number);
+    if (!row || state.entries[*row].type == 'f' || state.entries[*row].type == 'F')
+        return object_held::absent;
+    if (find_object(state, number).empty()) return object_held::cut_short;
+    // An object that begins after the file's last "endobj" was cut by its
+    // end, whatever its first bytes read as: a stream's dictionary whose
+    // "stream" keyword the end cut reads as a whole dictionary. The search
+    // runs back over the file's last object alone.
+    const std::size_t k = *row;
+    if (state.entries[k].type != 'n') return object_held::whole;
+    if (state.last_endobj < 0) {
+        const std::size_t last = std::string_view(state.mb).rfind("endobj");
+        state.last_endobj = last == std::string_view::npos ? 0 : static_cast<std::int64_t>(last);
+    }
+    return state.entries[k].loc > state.last_endobj ? object_held::cut_short : object_held::whole;
 }
 
 bool holds_whole(reader_state& state, std::int64_t number) {
-    const auto row = state.index.find(number);
-    if (!row || state.entries[*row].type == 'f' || state.entries[*row].type == 'F') return false;
-    return !find_object(state, number).empty();
+    return how_held(state, number) == object_held::whole;
 }
 
-std::int64_t lacking_in_reach(reader_state& state, std::int64_t page,
-                              std::unordered_set<std::int64_t>& reached) {
-    std::vector<std::int64_t> waiting;
-    const auto reach = [&](const pdf_object& reference) {
-        if (reached.insert(reference.ref_number()).second) waiting.push_back(reference.ref_number());
+void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_number,
+                      std::unordered_set<std::int64_t>& reached, reach_lack& lack) {
+    std::vector<kept_reach> waiting;
+    const auto reach = [&](const pdf_object& reference, reached_by by) {
+        if (reached.insert(reference.ref_number()).second)
+            waiting.push_back({reference.ref_number(), std::string(by.key), std::string(by.holder)});
     };
     // The way up (a page's, a field's /Parent) and an annotation's page
-    // lead into the tree: its nodes are no page's need.
+    // lead into the tree: its nodes are no page's need. A widget's way up
+    // leads to the fields it shows, which are.
     const auto reach_from = [&](const pdf_object& value) {
         for (const dictionary_entry& e : value.entries())
-            if (!e.is("Parent") && !e.is("P")) collect(e.value, 1, reach);
-        for (const pdf_object& item : value.items()) collect(item, 1, reach);
+            if (!e.is("Parent") && !e.is("P")) collect(e.value, 1, reached_by{e.key, {}}, reach);
+        for (const pdf_object& item : value.items()) collect(item, 1, reached_by{}, reach);
+        if (!value.has_name("Subtype", "Widget")) return;
+        const pdf_object* parent = value.get("Parent");
+        if (parent && parent->is_reference()) reach(*parent, reached_by{"Parent", {}});
     };
     reach_from(cached_object(state, page));
     while (!waiting.empty()) {
-        const std::int64_t number = waiting.back();
+        const kept_reach next = std::move(waiting.back());
         waiting.pop_back();
+        const std::int64_t number = next.number;
+        const reached_by by = next.by();
         if (number <= 0) continue;
-        if (!holds_whole(state, number)) return number;
+        const object_held held = how_held(state, number);
+        if (held == object_held::absent) {
+            if (lack.absent == 0) lack.absent = number;
+            continue;
+        }
+        if (held == object_held::cut_short) {
+            if (lack.cut == 0) {
+                lack.cut = number;
+                lack.cut_page = page_number;
+                lack.cut_kind = kind_of(cut_value(state, number), by);
+            }
+            return;
+        }
         const pdf_object& value = cached_object(state, number);
+        if (by.key == "Parent") {
+            // A field: what it shows above its widget, and its own field.
+            const pdf_object* parent = value.get("Parent");
+            if (parent && parent->is_reference()) reach(*parent, reached_by{"Parent", {}});
+            continue;
+        }
         if (!in_page_tree(value)) reach_from(value);
     }
-    return 0;
 }
 
 }  // namespace orvane::pdf

@@ -2,8 +2,10 @@
 // The references a parsed value holds: what an object reaches, read from
 // its value.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_set>
 
 #include "pdf/object.h"
@@ -20,12 +22,30 @@ void for_each_reference_value(const pdf_object& value, const std::function<void(
 // short is none).
 bool holds_whole(reader_state& state, std::int64_t number);
 
-// The first object that page `page` reaches and the file does not hold
-// whole (its resources, their fonts and font programs, its annotations and
-// their appearances), 0 when there is none; every object reached is looked
-// at once however many pages reach it (`reached` remembers them). The page
-// tree and the pages an annotation leads to are not walked from here.
-std::int64_t lacking_in_reach(reader_state& state, std::int64_t page,
-                              std::unordered_set<std::int64_t>& reached);
+// How a file holds an object: whole; present (the index lists it in use)
+// but its text cut short by the file's end; or not at all (no entry, or a
+// free one), which every reader reads as null.
+enum class object_held { whole, cut_short, absent };
+object_held how_held(reader_state& state, std::int64_t number);
+
+// What the pages of a rebuilt file reach and the file does not hold whole:
+// the first object cut short, with the page (from 1) that reaches it first
+// and what it is ("image", "font program", "annotation" ...); and the first
+// object the file lacks altogether. 0 where there is none.
+struct reach_lack {
+    std::int64_t cut = 0;
+    std::size_t cut_page = 0;
+    std::string cut_kind;
+    std::int64_t absent = 0;
+};
+
+// Walks what page `page` (the `page_number`th) reaches: its contents, its
+// resources, their fonts and font programs, its annotations, their
+// appearances and the fields above its widgets, and notes in `lack` what
+// the file does not hold whole. Every object is looked at once however
+// many pages reach it (`reached` remembers them). The page tree and the
+// pages an annotation leads to are not walked from here.
+void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_number,
+                      std::unordered_set<std::int64_t>& reached, reach_lack& lack);
 
 }  // namespace orvane::pdf

@@ -396,47 +396,6 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
     return kids;
 }
 
-// The first object that page `page` needs and a rebuilt index lacks: its
-// content streams, the annotations it lists and the fields above its
-// widgets (each field looked at once however many widgets name it); 0
-// when none is lacking. Lookups by number only, so a long file costs its
-// pages' own dictionaries.
-std::int64_t lacking_for_page(reader_state& state, std::int64_t page,
-                              std::unordered_set<std::int64_t>& fields) {
-    const pdf_object& dictionary = cached_object(state, page);
-    // A reference, or an array given or named, of references.
-    const auto lacking_in = [&](const pdf_object* value) -> std::int64_t {
-        if (!value) return 0;
-        const pdf_object* items = value;
-        if (value->is_reference()) {
-            if (!holds_whole(state, value->ref_number())) return value->ref_number();
-            items = &cached_object(state, value->ref_number());
-        }
-        if (!items->is_array()) return 0;
-        for (const pdf_object& item : items->items())
-            if (item.is_reference() && !holds_whole(state, item.ref_number())) return item.ref_number();
-        return 0;
-    };
-    if (const std::int64_t lacking = lacking_in(dictionary.get("Contents"))) return lacking;
-    const pdf_object* annots = dictionary.get("Annots");
-    if (const std::int64_t lacking = lacking_in(annots)) return lacking;
-    if (!annots) return 0;
-    const pdf_object& listed = annots->is_reference() ? cached_object(state, annots->ref_number()) : *annots;
-    if (!listed.is_array()) return 0;
-    for (const pdf_object& item : listed.items()) {
-        if (!item.is_reference()) continue;
-        const pdf_object* parent = cached_object(state, item.ref_number()).get("Parent");
-        for (int depth = 0; parent && parent->is_reference() && depth < base::limits::max_tree_depth;
-             ++depth) {
-            const std::int64_t field = parent->ref_number();
-            if (!fields.insert(field).second) break;
-            if (!holds_whole(state, field)) return field;
-            parent = cached_object(state, field).get("Parent");
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::int64_t reference_number(std::string_view text) {
@@ -605,16 +564,35 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     }
     for (const auto& [node, replaced] : relisted)
         if (node > 0) relist_kids(state, node, replaced, user);
-    // A file whose table was rebuilt and that lacks a page it lists, or what
-    // a page needs, was cut short: no other reader opens it, and written
-    // out its last pages would be blank and its fields lead nowhere.
+    // A file whose table was rebuilt was cut short where an object its
+    // pages draw is cut short, or a page it lists is lost: written out, its
+    // pages would be blank or half drawn. An object that is simply absent
+    // reads null, as every reader reads a reference to nothing, unless the
+    // file's end is lost with its trailer: then it went with the end, as
+    // the readers that open such a file at all (MuPDF alone) do not tell.
     if (state.xref_rebuilt) {
-        if (!missing.empty()) state.lacking_object = missing.front().first;
-        std::unordered_set<std::int64_t> fields, reached;
-        for (std::size_t i = 0; i < found.size() && state.lacking_object == 0; ++i)
-            state.lacking_object = lacking_for_page(state, found[i], fields);
-        for (std::size_t i = 0; i < found.size() && state.lacking_object == 0; ++i)
-            state.lacking_object = lacking_in_reach(state, found[i], reached);
+        std::unordered_set<std::int64_t> lost(missing.size());
+        for (const auto& [page, node] : missing) lost.insert(page);
+        std::unordered_set<std::int64_t> reached;
+        reach_lack lack;
+        for (std::size_t i = 0; i < found.size() && lack.cut == 0; ++i) {
+            if (!lost.count(found[i])) {
+                lacking_in_reach(state, found[i], i + 1, reached, lack);
+            } else if (how_held(state, found[i]) == object_held::cut_short) {
+                lack.cut = found[i];
+                lack.cut_page = i + 1;
+                lack.cut_kind = "page";
+            }
+        }
+        if (lack.cut != 0) {
+            state.lacking_object = lack.cut;
+            state.lacking_page = lack.cut_page;
+            state.lacking_kind = lack.cut_kind;
+        } else if (!missing.empty()) {
+            state.lacking_object = missing.front().first;
+        } else if (state.trailer_lost) {
+            state.lacking_object = lack.absent;
+        }
         if (state.lacking_object != 0) {
             state.pages.clear();
             state.page_tree.clear();

@@ -56,9 +56,36 @@ bool unreadable_box(reader_state& state, std::string_view key, const pdf_object&
     return !read_rect(value, open, true);
 }
 
+// An inherited entry is held only as a value of its own type: resources
+// a dictionary, a turn a number, a box four numbers. A reference is followed
+// one step, as poppler follows it, so "9 0 obj 10 0 R" is none of them
+// whatever 10 holds; an entry of another type (/Resources [1 2], a
+// /Resources by reference to "42") is absent to every reader, and the
+// page takes its tree's value.
+bool of_its_type(reader_state& state, std::string_view key, const pdf_object& value) {
+    if (is_box(key)) return !unreadable_box(state, key, value);
+    const bool resources = key == "Resources";
+    if (!resources && key != "Rotate") return true;
+    const pdf_object* target = &value;
+    if (value.is_reference()) {
+        // Resources by reference are told from their first byte, not
+        // parsed for the walk, as reads_null tells them.
+        if (resources && state.parsed_objects.find(value.ref_number()) == state.parsed_objects.end()) {
+            const std::string_view text = find_object(state, value.ref_number());
+            if (const auto header = read_object_header(text, 0)) {
+                const std::size_t at = skip_white_space(text, header->body);
+                if (text.compare(at, 2, "<<") == 0) return true;
+                if (at < text.size() && text[at] == '[') return false;
+            }
+        }
+        target = &cached_object(state, value.ref_number());
+    }
+    return resources ? target->is_dictionary() : target->is_number();
+}
+
 const pdf_object* entry_held(reader_state& state, const pdf_object& node, std::string_view key) {
     const pdf_object* value = node.get(key);
-    return value && !reads_null(state, *value) && !unreadable_box(state, key, *value) ? value : nullptr;
+    return value && !reads_null(state, *value) && of_its_type(state, key, *value) ? value : nullptr;
 }
 
 // The same for the walk up the tree, which tells of an object it names
@@ -68,7 +95,7 @@ const pdf_object* entry_held(reader_state& state, const pdf_object& node, std::s
     // The key is looked up once: every page climbs for each of its attributes.
     const pdf_object* value = node.get(key);
     if (!value) return nullptr;
-    if (!reads_null(state, *value)) return unreadable_box(state, key, *value) ? nullptr : value;
+    if (!reads_null(state, *value)) return of_its_type(state, key, *value) ? value : nullptr;
     if (value->is_reference()) get_object(state, value->ref_number(), user);
     return nullptr;
 }

@@ -68,8 +68,10 @@ public:
 
     // Entry `key` of `page` (the view's own dictionary, or as a tool's
     // edit left it) as a value of its own: nullptr when it is absent, reads
-    // null (reads_null), or is a box no reader can read as four numbers,
-    // each of which is an absent key to every reader.
+    // null (reads_null), or, for an attribute, reads as no value of its own
+    // type (resources no dictionary, a turn no number, a box no four
+    // numbers; a reference followed one step), each of which is an absent
+    // key to every reader.
     const pdf_object* held(const pdf_object& page, std::string_view key) const;
     const pdf_object* held(std::string_view key) const { return held(*page_, key); }
     // Whether `value` reads null: null, or a reference to a number or

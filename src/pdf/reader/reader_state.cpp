@@ -35,7 +35,11 @@ void clear_index(reader_state& state) {
     state.lists_read_names.clear();
     state.listed_pages.clear();
     state.xref_rebuilt = false;
+    state.trailer_lost = false;
     state.lacking_object = 0;
+    state.lacking_page = 0;
+    state.lacking_kind.clear();
+    state.last_endobj = -1;
     state.source_cut = false;
 }
 

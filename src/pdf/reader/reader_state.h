@@ -300,11 +300,24 @@ struct reader_state {
     // The index was rebuilt from a scan of the object headers, as the
     // cross-reference data could not be followed.
     bool xref_rebuilt = false;
-    // The index was rebuilt and yet lacks an object the pages need (a page
-    // the tree lists, its content, an annotation it lists or the field a
-    // widget names), as an upload cut short does: the first such number
-    // the page walk met, 0 when it lacks none. Such a file is refused.
+    // The rebuilt index found no trailer dictionary of the file, nor a
+    // cross-reference stream's, and took the catalog by its type: the
+    // file's end is lost, as an upload cut short loses it.
+    bool trailer_lost = false;
+    // The index was rebuilt and yet lacks an object the pages need, as an
+    // upload cut short does: an object they draw that the file's end cut
+    // short, a page the tree lists, or, where the trailer is lost with the
+    // end, anything they reach; 0 when it lacks none. Such a file is
+    // refused. For a cut object, the page (from 1) that draws it and what
+    // it is ("image", "font program" ...), named by the refusal; 0 and
+    // empty where the file lacks the object altogether.
     std::int64_t lacking_object = 0;
+    std::size_t lacking_page = 0;
+    std::string lacking_kind;
+    // Where the file's last "endobj" stands, found once for the check of a
+    // rebuilt file's reach: an object after it was cut by the file's end.
+    // -1 until looked for.
+    std::int64_t last_endobj = -1;
     // The name of the file read (base::file_bytes::name), for a refusal
     // that names it; empty for bytes made in memory.
     std::string file_name;

@@ -39,6 +39,17 @@ std::string incomplete_file_refusal(std::string_view file_name) {
     return named + " is damaged or incomplete: objects its pages need are missing.";
 }
 
+std::string cut_object_refusal(std::string_view file_name, std::string_view kind, std::int64_t number,
+                               std::size_t page) {
+    const std::string named =
+        file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
+    const std::string object = " (object " + std::to_string(number) + ")";
+    if (kind == "page")
+        return named + " is damaged: page " + std::to_string(page) + object + " is cut short.";
+    return named + " is damaged: the " + std::string(kind) + object + " that page " + std::to_string(page) +
+           " draws is cut short.";
+}
+
 std::string inflation_refusal(std::string_view file_name, std::uint64_t file_size) {
     const std::string named =
         file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);

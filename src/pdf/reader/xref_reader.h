@@ -92,6 +92,14 @@ inline constexpr const char* encrypted_stream_refusal = "This is an encrypted fi
 // the file's name, or empty where the bytes have none.
 std::string incomplete_file_refusal(std::string_view file_name);
 
+// The refusal of a rebuilt file that holds an object its pages draw cut
+// short by its end: the object, what it is (`kind`: "image", "font
+// program" ...; "page" for a page itself) and the page (from 1) that draws
+// it, "The file a.pdf is damaged: the image (object 85) that page 2 draws
+// is cut short."
+std::string cut_object_refusal(std::string_view file_name, std::string_view kind, std::int64_t number,
+                               std::size_t page);
+
 // The refusal of a file whose object streams would inflate past what the
 // file may (base::limits::object_stream_inflation of its size).
 std::string inflation_refusal(std::string_view file_name, std::uint64_t file_size);

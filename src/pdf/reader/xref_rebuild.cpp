@@ -340,6 +340,7 @@ bool rebuild_index(reader_state& state) {
     clear_index(state);
     state.last_obj = 0;
     state.trailer_object.clear();
+    state.trailer_lost = false;
     std::vector<std::int64_t> xref_streams;
     index_scanned_objects(state, headers, xref_streams);
 
@@ -356,6 +357,7 @@ bool rebuild_index(reader_state& state) {
         if (number <= 0 || !is_type(state, number, "Catalog")) continue;
         state.trailer_object =
             "<< /Root " + pdf_object::reference_to(number, state.entries[k].generation).write() + " >>";
+        state.trailer_lost = true;
         return true;
     }
     return false;

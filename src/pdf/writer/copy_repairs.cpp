@@ -1,6 +1,6 @@
 // The repairs a kept object of the source may need as the copy serves it:
 // a drawn appearance given what `Do` needs, the outline's links, the form's
-// field list, a page tree node's turn, kids and count.
+// field list, a page tree node's entries, turn, kids and count.
 #include "pdf/writer/copy_server.h"
 
 namespace orvane::pdf {
@@ -46,7 +46,17 @@ void copy_server::repair_tree_node(reader_state& state, std::int64_t n,
                                    const reader_state::page_tree_node& node, carried_object& object) {
     // A kept page tree node passes its turn on to its pages, leaves
     // out the kids the reader's walk passed over, and counts the
-    // pages written under it, whatever its /Count said.
+    // pages written under it, whatever its /Count said. An entry it
+    // writes of no value of its own type ("/Resources [1 2]", a reference
+    // to a number) is none to every reader, which takes the node's above:
+    // it goes, or the copy would carry what it names.
+    const page_view view(state, n, user_);
+    for (const std::string_view key : page_view::inheritable) {
+        const pdf_object* written = object.value().get(key);
+        if (!written || view.reads_null(*written) || view.held(object.value(), key)) continue;
+        object.value().erase(key);
+        object.mark_edited();
+    }
     make_turn_whole(state, n, object);
     if (drop_kids(state, object.value(), node.passed_kids)) object.mark_edited();
     const std::int64_t count = pages_under(node);
