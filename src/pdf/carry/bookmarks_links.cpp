@@ -21,8 +21,8 @@
 #include "pdf/object_text.h"
 #include "pdf/page/page_text.h"
 #include "pdf/page/page_writer.h"
-#include "pdf/reader/object_cache.h"
 #include "pdf/reader/name_tree.h"
+#include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"
@@ -195,7 +195,8 @@ private:
         std::size_t pos = begin + open;
         while (true) {
             pos = skip_white_space(text_, pos);
-            if (pos >= end || text_[pos] == ']' || (text_[pos] == '>' && pos + 1 < end && text_[pos + 1] == '>'))
+            if (pos >= end || text_[pos] == ']' ||
+                (text_[pos] == '>' && pos + 1 < end && text_[pos + 1] == '>'))
                 return;
             const std::size_t value = reader_.value_end(pos);
             if (value <= pos || value > end) return;
