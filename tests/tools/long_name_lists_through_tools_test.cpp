@@ -98,8 +98,8 @@ std::string long_names_pdf(std::size_t bytes, int names = 0) {
     leaf += "\r]";
     const int last = names - 1;
     const int dests_object = b.add_object(dests);
-    const int leaf_object =
-        b.add_object("<< /Limits [(" + name_of('t', 0) + ") (" + name_of('t', last) + ")] /Names " + leaf + " >>");
+    const int leaf_object = b.add_object("<< /Limits [(" + name_of('t', 0) + ") (" + name_of('t', last) +
+                                         ")] /Names " + leaf + " >>");
     b.set_catalog_extra("/Dests " + ref(dests_object) + " /Names << /Dests << /Kids [" + ref(leaf_object) +
                         "] >> >>");
     return b.build();
@@ -203,24 +203,24 @@ TEST(long_name_lists_through_tools, every_name_of_a_long_list_leads_where_a_shor
         for (const auto& [name, page] : source.page) EXPECT_EQ(page, target_of(number_of(name))) << name;
     }
     int run = 0, listed = 0;
-    test::for_each_page_step(
-        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            const auto plain_out =
-                test::step_outputs_of_bytes(tools, word, line, short_lists, dir / std::to_string(++run), false);
-            const auto outputs =
-                test::step_outputs_of_bytes(tools, word, line, long_lists, dir / std::to_string(++run), false);
-            ASSERT_EQ(outputs.size(), plain_out.size());
-            for (std::size_t f = 0; f < outputs.size(); ++f) {
-                SCOPED_TRACE(outputs[f].filename().string());
-                const listed_names plain = read_names(plain_out[f]);
-                const listed_names got = read_names(outputs[f]);
-                // The short lists, read whole, lead each name to a page
-                // that shows its target too.
-                expect_as_short_lists(plain, plain, 16);
-                expect_as_short_lists(got, plain, names);
-                if (!got.page.empty()) ++listed;
-            }
-        });
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        const auto plain_out =
+            test::step_outputs_of_bytes(tools, word, line, short_lists, dir / std::to_string(++run), false);
+        const auto outputs =
+            test::step_outputs_of_bytes(tools, word, line, long_lists, dir / std::to_string(++run), false);
+        ASSERT_EQ(outputs.size(), plain_out.size());
+        for (std::size_t f = 0; f < outputs.size(); ++f) {
+            SCOPED_TRACE(outputs[f].filename().string());
+            const listed_names plain = read_names(plain_out[f]);
+            const listed_names got = read_names(outputs[f]);
+            // The short lists, read whole, lead each name to a page
+            // that shows its target too.
+            expect_as_short_lists(plain, plain, 16);
+            expect_as_short_lists(got, plain, names);
+            if (!got.page.empty()) ++listed;
+        }
+    });
     // Most steps keep the names.
     EXPECT_GE(listed, 20);
 }
@@ -241,9 +241,10 @@ TEST(long_name_lists_through_tools, lists_either_side_of_the_bound_lead_alike) {
     const std::string over = long_names_pdf(bound + (4 << 10));
     // Each list of `under` is read whole, each of `over` in pieces.
     ASSERT_LT(under.size() / 2, bound);
-    const edge edges[] = {{"under the bound", under},
-                          {"past the bound", over},
-                          {"past the bound, in an object stream", test::to_form(over, test::pdf_form::object_streams)}};
+    const edge edges[] = {
+        {"under the bound", under},
+        {"past the bound", over},
+        {"past the bound, in an object stream", test::to_form(over, test::pdf_form::object_streams)}};
     const test::temp_folder dir;
     const auto tools = tools::builtin_tools();
     int run = 0;
@@ -300,7 +301,8 @@ TEST(long_name_lists_through_tools, lists_ten_times_the_bound_lead_to_their_page
     const auto output_in = [](const fs::path& folder) {
         std::vector<fs::path> outputs;
         for (const auto& e : fs::directory_iterator(folder))
-            if (e.path().filename() != "job.pdf" && e.path().extension() == ".pdf") outputs.push_back(e.path());
+            if (e.path().filename() != "job.pdf" && e.path().extension() == ".pdf")
+                outputs.push_back(e.path());
         return outputs;
     };
     for (std::size_t k = 0; k + 1 < runs.size(); k += 2) {

@@ -92,7 +92,9 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
     options.ignore_bookmarks = ignore_bookmarks;
     pdf::carry_over* c = carry.get();
     options.copy_object = [c](std::int64_t n, pdf::carried_object& object) { c->copy_object(n, object); };
-    options.copy_long_object = [c](std::int64_t n, pdf::carried_object& object) { c->copy_long_object(n, object); };
+    options.copy_long_object = [c](std::int64_t n, pdf::carried_object& object) {
+        c->copy_long_object(n, object);
+    };
     pdf::add_appearance_copies(*c, options);
     return carry;
 }
