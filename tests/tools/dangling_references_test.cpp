@@ -24,8 +24,8 @@
 #include <regex>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
+#include "pdf/reader/filters.h"
 #include "pdf/reader/xref_reader.h"
 #include "support/cut_copies.h"
 #include "support/damaged_pdf.h"
@@ -519,14 +519,6 @@ void check_rows(const test::produced_file& file, bool every_step) {
 // that every page names, Flate-compressed contents whose stream /Length
 // is padded with blanks, dictionaries over several lines, and an /Info of
 // its own with the /ID beside it in the trailer.
-std::string deflated(const std::string& data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-              static_cast<uLong>(data.size()), 9);
-    out.resize(size);
-    return out;
-}
 
 test::produced_file tex_pages(int pages) {
     static const char* const words[] = {"the",  "print", "shop", "reads", "every", "page", "and",
@@ -559,7 +551,7 @@ test::produced_file tex_pages(int pages) {
             text += ")]TJ";
         }
         text += "\nET\n";
-        const std::string data = deflated(text);
+        const std::string data = pdf::deflate(text);
         const int page = first_page + 2 * p;
         o[page] = "<<\n/Type /Page\n/Contents " + std::to_string(page + 1) +
                   " 0 R\n/Resources 1 0 R\n/MediaBox "

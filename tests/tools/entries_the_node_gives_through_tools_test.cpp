@@ -137,6 +137,28 @@ void expect_same_shown(const shown_file& got, const shown_file& expected) {
     }
 }
 
+// A step's files of the file whose tree gives the entries (`got`) beside
+// those of the file whose pages hold them themselves (`from_own`), written
+// into `folder`: each passes qpdf's check, names no object it lacks and
+// shows what its twin shows.
+void expect_written_as_from_own(const test::step_pages& got, const test::step_pages& from_own,
+                                const fs::path& folder) {
+    EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
+    ASSERT_EQ(got.files.size(), from_own.files.size());
+    fs::create_directory(folder);
+    for (const auto& [name, bytes] : got.files) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(from_own.files.count(name));
+        const fs::path out = folder / name, expected = folder / ("own-" + name);
+        test::write_bytes(out, bytes);
+        test::write_bytes(expected, from_own.files.at(name));
+        const auto doc = test::qpdf_json_pages(out);
+        ASSERT_TRUE(doc.has_value());
+        EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
+        expect_same_shown(shown(out), shown(expected));
+    }
+}
+
 // The oracle: poppler shows every page of each file A4 at the node's turn
 // with its word, as it shows the pages of their own entries.
 TEST(entries_the_node_gives_through_tools, poppler_shows_each_page_as_its_node_gives_it) {
@@ -177,21 +199,7 @@ TEST(entries_the_node_gives_through_tools, every_step_writes_each_page_as_the_no
                 // poppler shows.
                 EXPECT_EQ(from_own.said, "");
                 EXPECT_EQ(got.said, "");
-                EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
-                ASSERT_EQ(got.files.size(), from_own.files.size());
-                const fs::path folder = dir / std::to_string(++run);
-                fs::create_directory(folder);
-                for (const auto& [name, bytes] : got.files) {
-                    SCOPED_TRACE(name);
-                    ASSERT_TRUE(from_own.files.count(name));
-                    const fs::path out = folder / name, expected = folder / ("own-" + name);
-                    test::write_bytes(out, bytes);
-                    test::write_bytes(expected, from_own.files.at(name));
-                    const auto doc = test::qpdf_json_pages(out);
-                    ASSERT_TRUE(doc.has_value());
-                    EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
-                    expect_same_shown(shown(out), shown(expected));
-                }
+                expect_written_as_from_own(got, from_own, dir / std::to_string(++run));
             }
         });
 }
@@ -316,21 +324,7 @@ TEST(entries_the_node_gives_through_tools,
                 const test::step_pages got = test::run_step_pages(
                     tools, word, line, chained_entries_pdf(depth), test::page_renderer::none);
                 EXPECT_EQ(got.said, "");
-                EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
-                ASSERT_EQ(got.files.size(), from_own.files.size());
-                const fs::path folder = dir / std::to_string(++run);
-                fs::create_directory(folder);
-                for (const auto& [name, bytes] : got.files) {
-                    SCOPED_TRACE(name);
-                    ASSERT_TRUE(from_own.files.count(name));
-                    const fs::path out = folder / name, expected = folder / ("own-" + name);
-                    test::write_bytes(out, bytes);
-                    test::write_bytes(expected, from_own.files.at(name));
-                    const auto doc = test::qpdf_json_pages(out);
-                    ASSERT_TRUE(doc.has_value());
-                    EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
-                    expect_same_shown(shown(out), shown(expected));
-                }
+                expect_written_as_from_own(got, from_own, dir / std::to_string(++run));
             }
         });
 }
