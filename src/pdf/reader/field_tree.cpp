@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "pdf/lexer.h"
 #include "pdf/reader/object_cache.h"
@@ -64,13 +65,27 @@ class sound_list {
 public:
     explicit sound_list(reader_state& state) : state_(state) {}
     bool take(std::int64_t number, std::int64_t generation) {
-        return names_field(state_, number, generation) && taken_.insert(number).second &&
-               is_root(state_, number);
+        return names_field(state_, number, generation) && first_time(number) && is_root(state_, number);
     }
 
 private:
+    // Whether `number` is taken now for the first time. A form's fields
+    // nearly all stand below a few million: those are kept as bits (a long
+    // form's list met a rehash of a hash set at every doubling), the rare
+    // number beyond in the set.
+    bool first_time(std::int64_t number) {
+        constexpr std::int64_t bit_numbers = std::int64_t{1} << 24;
+        if (number < 0 || number >= bit_numbers) return taken_far_.insert(number).second;
+        const auto at = static_cast<std::size_t>(number);
+        if (at >= taken_.size()) taken_.resize(std::max(at + 1, taken_.size() * 2), false);
+        if (taken_[at]) return false;
+        taken_[at] = true;
+        return true;
+    }
+
     reader_state& state_;
-    std::unordered_set<std::int64_t> taken_;
+    std::vector<bool> taken_;
+    std::unordered_set<std::int64_t> taken_far_;
 };
 
 // The whole number of at most 18 digits that starts at `p`, before `end`,

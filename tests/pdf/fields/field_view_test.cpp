@@ -2,8 +2,10 @@
 // /Parent chain, each field that widgets share parsed once per file; and
 // the font view: a form font's name, pitch and metrics read once per font
 // object.
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf/fields/field_appearance.h"
@@ -375,6 +377,53 @@ TEST(FieldView, AFieldListListsItsFieldsHoweverItIsSpelt) {
         const pdf_object* form = parts.value.get("AcroForm");
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(lists_fields(state, *form), row.lists);
+    }
+}
+
+// A field numbered past the millions most files hold is told listed twice
+// as one of a low number is (the two are kept apart). The table lists it in
+// a section of its own, as an incremental update appends one.
+TEST(FieldView, AFieldOfAHighNumberListedTwiceIsToldSo) {
+    constexpr long high = 16'777'300;
+    std::string file = "%PDF-1.4\n";
+    std::vector<std::pair<long, std::size_t>> at;
+    const auto object = [&](long number, const std::string& body) {
+        at.emplace_back(number, file.size());
+        file += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    object(3, "<< /FT /Tx /T (a) >>");
+    object(high, "<< /FT /Tx /T (b) >>");
+    const std::size_t xref = file.size();
+    char line[32];
+    const auto entry = [&](std::size_t offset, char kind) {
+        std::snprintf(line, sizeof line, "%010zu %05d %c \n", offset, kind == 'f' ? 65535 : 0, kind);
+        file += line;
+    };
+    file += "xref\n0 4\n";
+    entry(0, 'f');
+    for (std::size_t k = 0; k < 3; ++k) entry(at[k].second, 'n');
+    file += std::to_string(high) + " 1\n";
+    entry(at[3].second, 'n');
+    file += "trailer\n<< /Size " + std::to_string(high + 1) + " /Root 1 0 R >>\nstartxref\n" +
+            std::to_string(xref) + "\n%%EOF\n";
+    test::read_result r;
+    test::read_index(r, file);
+    ASSERT_TRUE(r.ok);
+    const std::string far = std::to_string(high) + " 0 R";
+    const struct {
+        std::string list;
+        bool lists;
+    } rows[] = {
+        {"[3 0 R " + far + "]", true},
+        {"[" + far + " 3 0 R " + far + "]", false},
+        {"[" + far + " 3 0 R 3 0 R]", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.list);
+        const std::string text = "9 0 obj\n<< /Fields " + row.list + " >>\nendobj";
+        EXPECT_EQ(lists_fields(r.state, parse_object_text(std::string_view(text)).value), row.lists);
     }
 }
 
