@@ -569,7 +569,7 @@ private:
     geometry::page_selection selected_links_;  // links_.selected, read once
     // The named destinations get_dests read, which the outline's names
     // lead by.
-    named_destination_list dests_read_;
+    std::shared_ptr<const source_names> dests_read_;
     named_destination_leads named_;  // read_named_pages
     bool named_read_ = false;
     std::unordered_set<std::int64_t> name_holders_;  // read_named_pages

@@ -96,8 +96,8 @@ bool carry_over::leads_nowhere(std::int64_t n, const pdf_object& link) {
 }
 
 void carry_over::read_named_pages() {
-    const named_destination_list names =
-        read_named_destinations(state_, catalog_object(state_), catalog_number(state_), user_);
+    const auto reading = source_named_destinations(state_, user_);
+    const named_destination_list& names = reading->list;
     named_ = {};
     named_.index = names.index;
     const auto read = [&](const std::vector<name_tree_entry>& entries, bool in_tree,
@@ -184,9 +184,8 @@ bool carry_over::open_action_by_name(std::int64_t n, pdf_object& value) {
     if (!in_catalog && !go_to) return false;
     const pdf_object* name = go_to ? action->get("D") : action;
     if (!name || (!name->is_name() && !name->is_string())) return false;
-    const named_destination_list names =
-        read_named_destinations(state_, catalog, catalog_number(state_), user_);
-    const pdf_object* array = explicit_destination(state_, names, name, user_);
+    const pdf_object* array =
+        explicit_destination(state_, source_named_destinations(state_, user_)->list, name, user_);
     if (!array || array->source().empty()) return false;
     pdf_object dest = pdf_object::parse_owned(one_line_value(array->source()));
     if (!in_catalog)
@@ -235,7 +234,8 @@ void carry_over::get_dests(bool progress_bar) {
             user_.repaint();
         }
     };
-    named_destination_list names = read_named_destinations(state_, catalog_object(state_), 0, user_, show);
+    std::shared_ptr<const source_names> read = source_named_destinations(state_, user_, show);
+    const named_destination_list& names = read->list;
     if (progress_bar && !shown) {
         user_.set_progress_maximum(0);
         user_.set_progress_value(0);
@@ -256,7 +256,7 @@ void carry_over::get_dests(bool progress_bar) {
     };
     take(names.tree);
     take(names.dests);
-    dests_read_ = std::move(names);
+    dests_read_ = std::move(read);
 }
 
 void carry_over::take_nowhere(std::int64_t n, const pdf_object& value) {

@@ -262,8 +262,11 @@ pdf_object carry_over::value_once(std::int64_t n) {
 std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(std::int64_t carrier,
                                                                          const pdf_object& dest,
                                                                          bool bare_page) {
+    // Names lead nowhere before get_dests has read them.
+    static const named_destination_list no_names;
     std::int64_t holder = 0;
-    if (const pdf_object* array = explicit_destination(state_, dests_read_, &dest, user_, false, &holder)) {
+    const named_destination_list& names = dests_read_ ? dests_read_->list : no_names;
+    if (const pdf_object* array = explicit_destination(state_, names, &dest, user_, false, &holder)) {
         const auto page = mapping_.page_of(*array);
         if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
         if (array == &dest) return std::make_pair(carrier, page->number);

@@ -15,6 +15,7 @@
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/page_tree_node.h"
 #include "pdf/reader/page_view.h"
 
 namespace orvane::pdf {
@@ -126,7 +127,7 @@ namespace {
 std::optional<pdf_object> turn_made_whole(reader_state& state, const pdf_object& value) {
     const pdf_object* rotate = value.get("Rotate");
     if (!rotate) return std::nullopt;
-    if (!value.has_name("Type", "Page") && !value.has_name("Type", "Pages")) return std::nullopt;
+    if (!value.has_name("Type", "Page") && !is_page_tree_node(value, node_sign::type)) return std::nullopt;
     const pdf_object& turn = rotate->is_reference() ? cached_object(state, rotate->ref_number()) : *rotate;
     if (!turn_written_as_real(turn)) return std::nullopt;
     return whole_turn(turn);

@@ -9,6 +9,7 @@
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_closure.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/page_tree_node.h"
 #include "pdf/reader/page_view.h"
 #include "pdf/reader/xref_reader.h"
 #include "pdf/reader/xref_sections.h"
@@ -45,7 +46,7 @@ std::int64_t tree_root_above(reader_state& state, std::int64_t number) {
     std::int64_t root = number;
     walk_up_parents(state, parent_of(cached_object(state, number)), {number},
                     static_cast<std::size_t>(base::limits::max_tree_depth), nullptr, [&](std::int64_t up) {
-                        if (!cached_object(state, up).has("Kids")) return parent_step::stop;
+                        if (!is_page_tree_node(cached_object(state, up))) return parent_step::stop;
                         root = up;
                         return parent_step::climb;
                     });
@@ -94,7 +95,7 @@ bool analyze(reader_state& state, base::user_port& user) {
     std::int64_t pages_number = reference_in(cached_object(state, root_number), "Pages");
     // A /Pages that names a page of a real tree stands for that tree, as
     // qpdf corrects it: the catalog is handed out pointing at its root.
-    if (pages_number > 0 && !cached_object(state, pages_number).has("Kids")) {
+    if (pages_number > 0 && !is_page_tree_node(cached_object(state, pages_number))) {
         const std::int64_t tree_root = tree_root_above(state, pages_number);
         if (tree_root != pages_number) {
             object_text_parts parts = parse_object_text(state.root_object);

@@ -83,10 +83,10 @@ bool no_page_reading::names_no_page(reader_state& state, const pdf_object* value
     base::silent_user_port quiet;
     // An array or a null asks no name.
     const bool by_name = value && !value->is_array() && !value->is_null();
-    if (by_name && !names_) names_ = read_named_destinations(state, catalog_object(state), 0, quiet);
+    if (by_name && !names_) names_ = source_named_destinations(state, quiet);
     source_page(state, 0);
     static const named_destination_list none;
-    return pdf::names_no_page(state, names_ ? *names_ : none, value, pages_, quiet);
+    return pdf::names_no_page(state, names_ ? names_->list : none, value, pages_, quiet);
 }
 
 bool no_page_reading::source_page(reader_state& state, std::int64_t n) {

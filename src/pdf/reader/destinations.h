@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -69,7 +70,7 @@ public:
     bool source_page(reader_state& state, std::int64_t n);
 
 private:
-    std::optional<named_destination_list> names_;
+    std::shared_ptr<const source_names> names_;
     std::unordered_set<std::int64_t> pages_;
 };
 

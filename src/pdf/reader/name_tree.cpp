@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pdf/object_text.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/text_string.h"
@@ -92,6 +93,7 @@ std::vector<name_tree_entry> name_tree_entries(reader_state& state, const pdf_ob
 named_destination_list read_named_destinations(reader_state& state, const pdf_object& catalog,
                                                std::int64_t catalog_number, base::user_port& user,
                                                const leaf_progress& each_leaf) {
+    ++state.named_destination_readings;
     named_destination_list found;
     if (const pdf_object* names = catalog.get("Names")) {
         const auto names_ref = reference_of(*names);
@@ -110,6 +112,50 @@ named_destination_list read_named_destinations(reader_state& state, const pdf_ob
         }
     }
     return found;
+}
+
+namespace {
+
+// What a reading says, kept to be told to each asker in turn.
+class noting_port final : public base::windowless_user_port {
+public:
+    explicit noting_port(source_names& read) : read_(read) {}
+    void message(std::string_view text) override {
+        read_.messages.emplace_back(read_.leaves, std::string(text));
+    }
+    bool question(std::string_view) override { return false; }
+
+private:
+    source_names& read_;
+};
+
+}  // namespace
+
+std::shared_ptr<const source_names> source_named_destinations(reader_state& state, base::user_port& user,
+                                                              const leaf_progress& each_leaf) {
+    if (!state.source_names_read) {
+        auto read = std::make_shared<source_names>();
+        const pdf_object trailer = parse_object_text(state.trailer_object).value;
+        const pdf_object* root = trailer.get("Root");
+        const std::int64_t catalog_number = root && root->is_reference() ? root->ref_number() : 0;
+        noting_port noting(*read);
+        read->list =
+            read_named_destinations(state, catalog_object(state), catalog_number, noting,
+                                    [&read](std::size_t leaf, std::size_t) { read->leaves = leaf + 1; });
+        state.source_names_read = std::move(read);
+    }
+    const source_names& read = *state.source_names_read;
+    std::size_t told = 0;
+    const auto tell_leaves = [&](std::size_t until) {
+        for (; told < until; ++told)
+            if (each_leaf) each_leaf(told, read.leaves);
+    };
+    for (const auto& [after, message] : read.messages) {
+        tell_leaves(after);
+        user.message(message);
+    }
+    tell_leaves(read.leaves);
+    return state.source_names_read;
 }
 
 }  // namespace orvane::pdf

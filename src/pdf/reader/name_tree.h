@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/ports.h"
@@ -99,5 +101,26 @@ struct named_destination_list {
 named_destination_list read_named_destinations(reader_state& state, const pdf_object& catalog,
                                                std::int64_t catalog_number, base::user_port& user,
                                                const leaf_progress& each_leaf = {});
+
+// A source's named destinations as its catalog lists them, read once a run
+// (source_named_destinations): the list, its holders those of the catalog
+// (the catalog's number for what it holds in place), and what the reading
+// told, so that each asker hears it as if it had read the names itself.
+struct source_names {
+    named_destination_list list;
+    // The messages of the reading (an object it could not read), each after
+    // the leaves it had come to, and the count of leaves.
+    std::vector<std::pair<std::size_t, std::string>> messages;
+    std::size_t leaves = 0;
+};
+
+// The one reading of a source's named destinations that every asker of a
+// copy takes (the carry's names and their pages, the outline and the links
+// that name one, the opening action, the check of what names no page): the
+// tree is walked on the first ask and kept for the run (forgotten with the
+// index). `user` hears the reading's messages and `each_leaf` is told of
+// its leaves in the order the reading met them, on every ask.
+std::shared_ptr<const source_names> source_named_destinations(reader_state& state, base::user_port& user,
+                                                              const leaf_progress& each_leaf = {});
 
 }  // namespace orvane::pdf

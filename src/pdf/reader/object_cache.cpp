@@ -5,6 +5,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_tree_node.h"
 #include "pdf/reader/page_view.h"
 
 namespace orvane::pdf {
@@ -64,7 +65,7 @@ void drop_cached_value(reader_state& state, std::int64_t number) {
 void let_go_of_page(reader_state& state, std::int64_t number) {
     if (state.parsed_objects.size() <= state.options.parsed_values_kept) return;
     const auto found = state.parsed_objects.find(number);
-    if (found == state.parsed_objects.end() || found->second.has("Kids") ||
+    if (found == state.parsed_objects.end() || is_page_tree_node(found->second) ||
         state.node_attributes.count(number))
         return;
     for (const std::string_view kept :

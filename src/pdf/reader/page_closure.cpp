@@ -9,6 +9,7 @@
 #include "pdf/object.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_tree_node.h"
 
 namespace orvane::pdf {
 
@@ -47,8 +48,8 @@ void collect(const pdf_object& value, int depth, reached_by by, Found& found) {
 // A page or a node of the tree: what it reaches is a page's own, or the
 // tree's, and is walked from its page.
 bool in_page_tree(const pdf_object& value) {
-    const pdf_object* type = value.get("Type");
-    return value.has("Kids") || (type && (type->is_name("Page") || type->is_name("Pages")));
+    return is_page_tree_node(value, node_sign::kids) || is_page_tree_node(value, node_sign::type) ||
+           value.has_name("Type", "Page");
 }
 
 // What an object is, as its own value says (the dictionary of a stream

@@ -14,6 +14,7 @@
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/page_tree_node.h"
 #include "pdf/reader/page_view.h"
 #include "pdf/reference_map.h"
 
@@ -51,25 +52,21 @@ void collect_streams(reader_state& state, std::int64_t number, base::user_port& 
 
 constexpr std::size_t short_text = 4096;
 
-bool is_pages_type(const pdf_object& value) {
-    const pdf_object* type = value.get("Type");
-    return type && type->is_name("Pages");
-}
-
-// Whether object `number` is a /Type /Pages node: read from the cache when
+// Whether object `number` is a node of the page tree, told by its /Type as
+// any object a page reaches is (page_tree_node.h): read from the cache when
 // it is there, else parsed and not kept, since a closure meets every object
 // of its pages once and most are never asked again. A short text without
 // the bytes of the name holds no such entry, and most objects are passed on
 // that alone (a long one is mostly stream data, which the parse never reads);
 // the name is looked for without its "/", a byte every object text is full of,
 // and a text with a "#" is read, as a name may be written with escapes.
-bool is_page_tree_node(reader_state& state, std::int64_t number, base::user_port& user) {
+bool is_tree_node(reader_state& state, std::int64_t number, base::user_port& user) {
     const std::string_view text = get_object(state, number, user);
     const auto cached = state.parsed_objects.find(number);
-    if (cached != state.parsed_objects.end()) return is_pages_type(cached->second);
+    if (cached != state.parsed_objects.end()) return is_page_tree_node(cached->second, node_sign::type);
     if (text.size() < short_text && !may_hold_name(text, "Pages")) return false;
     pdf_object own;
-    return is_pages_type(object_once(state, number, text, own));
+    return is_page_tree_node(object_once(state, number, text, own), node_sign::type);
 }
 
 }  // namespace
@@ -117,7 +114,7 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
         scan_reference_bytes(text, [&](const reference_at& at) {
             const std::int64_t n = at.number;
             if (n == start || got.count(n)) return;
-            const bool tree_node = is_page_tree_node(state, n, user);
+            const bool tree_node = is_tree_node(state, n, user);
             got.insert(n);
             state.got_objects.push_back(n);
             // The page tree is not climbed: a /Parent would pull in every page.

@@ -24,6 +24,7 @@
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/page_closure.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/page_tree_node.h"
 #include "pdf/reader/page_view.h"
 #include "pdf/reader/xref_sections.h"
 
@@ -316,9 +317,9 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
                                std::vector<std::size_t>* places = nullptr,
                                std::vector<std::size_t>* passed = nullptr) {
     std::vector<reference> kids;
+    has_kids = is_page_tree_node(node);
+    if (!has_kids) return kids;
     const pdf_object* value = node.get("Kids");
-    has_kids = value != nullptr;
-    if (!value) return kids;
     // A /Kids given in its node is read from its bytes for this walk alone:
     // the node's value in the cache stays unread below its top, not a value
     // per kid of every node for the rest of the run.
@@ -333,7 +334,7 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
         // lost, as a NUL byte reads as white space) lists that one page,
         // which qpdf and poppler show blank. A node named so is no page.
         if (value->is_reference() && value->ref_number() != node_number && array.is_dictionary() &&
-            !array.has("Kids")) {
+            !is_page_tree_node(array)) {
             const reference kid{value->ref_number(), value->ref_generation()};
             // Made blank once, however often its node is walked, and the
             // node handed out with its array, so a tree copied as it stands
@@ -371,8 +372,7 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
     }
     // A node that lacks its /Type is handed out with it, and one with direct
     // kids with references to them, so a tree copied as it stands is sound.
-    const pdf_object* type = node.get("Type");
-    const bool untyped = !type || !type->is_name("Pages");
+    const bool untyped = !is_page_tree_node(node, node_sign::type);
     if ((direct && !value->is_reference()) || untyped) {
         if (node_number > 0 && !state.repaired_at.count(node_number)) {
             object_text_parts parts = parse_object_text(find_object(state, node_number));

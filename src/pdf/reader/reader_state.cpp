@@ -28,6 +28,8 @@ void clear_index(reader_state& state) {
     state.header_offsets.clear();
     state.headers_indexed = false;
     state.form.reset();
+    state.source_names_read.reset();
+    state.named_destination_readings = 0;
     state.repaired_objects.clear();
     state.repaired_at.clear();
     state.direct_kids.clear();
@@ -47,6 +49,7 @@ void forget_parsed_objects(reader_state& state) {
     // Swapped out, so the tables' room goes too.
     std::unordered_map<std::int64_t, std::array<const pdf_object*, 7>>().swap(state.node_attributes);
     std::unordered_map<std::int64_t, pdf_object>().swap(state.parsed_objects);
+    state.source_names_read.reset();
     state.replaced_values.clear();
 }
 

@@ -56,6 +56,7 @@ inline constexpr bool is_read_name(std::int64_t number) {
 class unprintable_characters;
 class pdf_object;
 struct form_defaults;
+struct source_names;
 struct source_font;
 
 // How far `analyze` goes: the page walk alone, or on through every page's
@@ -258,6 +259,13 @@ struct reader_state {
     // of the file, so reading it again for each page or widget would make a
     // long form's run quadratic. Forgotten with the index.
     std::shared_ptr<const form_defaults> form;
+    // The source's named destinations, read on the first ask and kept for
+    // the run (source_named_destinations): every asker of a copy takes this
+    // one reading. Forgotten with the index and the parsed values it views.
+    std::shared_ptr<const source_names> source_names_read;
+    // How often the source's named destinations were read from its catalog
+    // (read_named_destinations), which a run does once.
+    std::size_t named_destination_readings = 0;
 
     // Object streams named by "c" rows, in order of first appearance, and
     // the objects unpacked from them ("N 0 obj" CR body CR "endobj").

@@ -106,8 +106,22 @@ bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
     // A name or a destination dictionary leads to its array as every
     // other destination of the copy does.
     if (!dest->is_array()) {
-        const named_destination_list names = read_named_destinations(state, catalog, 0, user);
-        dest = explicit_destination(state, names, dest, user);
+        // The source's one reading of its names, where the catalog written
+        // lists the names its source does; one the copy changed in place
+        // lists its own.
+        const pdf_object& source = catalog_object(state);
+        const auto lists_as_source = [&](std::string_view key) {
+            const pdf_object* written = catalog.get(key);
+            const pdf_object* listed = source.get(key);
+            if (!written || !listed) return !written && !listed;
+            return written->write() == listed->write();
+        };
+        if (lists_as_source("Names") && lists_as_source("Dests")) {
+            dest = explicit_destination(state, source_named_destinations(state, user)->list, dest, user);
+        } else {
+            const named_destination_list names = read_named_destinations(state, catalog, 0, user);
+            dest = explicit_destination(state, names, dest, user);
+        }
     }
     if (!dest || dest->items().empty()) return false;
     const pdf_object& page = dest->items().front();

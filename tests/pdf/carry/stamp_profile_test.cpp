@@ -2,6 +2,7 @@
 // reading as every tool, the page tree above the tool's own objects, and the
 // outline carried over, left out, or copied as it stands.
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <regex>
@@ -170,10 +171,15 @@ struct stamp_written {
     // and the page the first page's first link leads to (1-based, 0 for none).
     std::size_t pages = 0, tool_pages = 0;
     int link_page = 0;
+    // How often the run read the source's named destinations.
+    std::size_t name_readings = 0;
 };
 
-// Writes the fixture through the profile, the tool's pages drawing the forms.
-stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bookmarks bookmarks) {
+// Writes the fixture through the profile, the tool's pages drawing the
+// forms: new page k that of source page k, or with `shown` that of source
+// page shown[k] (prepare_stamp_carry).
+stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bookmarks bookmarks,
+                            const std::vector<std::int64_t>& shown = {}) {
     test::temp_folder folder;
     test::read_result r;
     r.state.options = stamp_reader_options();
@@ -181,29 +187,32 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     EXPECT_TRUE(r.ok);
     stamp_written w;
     const std::int64_t tree = new_page_tree(r.state, stamp_writer_options(tool, bookmarks).catalog).number;
+    std::vector<std::size_t> drawn;
+    for (std::size_t k = 0; k < (shown.empty() ? r.state.pages.size() : shown.size()); ++k)
+        drawn.push_back(shown.empty() ? k : static_cast<std::size_t>(shown[k]));
     std::vector<reference> new_pages;
-    for (std::size_t k = 0; k < r.state.pages.size(); ++k)
+    for (std::size_t k = 0; k < drawn.size(); ++k)
         new_pages.push_back({tree + 1 + 2 * static_cast<std::int64_t>(k), 0});
     carry_over carry(r.state, r.port);
-    prepare_stamp_carry(carry, bookmarks, r.state, new_pages, r.port);
+    prepare_stamp_carry(carry, bookmarks, r.state, new_pages, r.port, shown);
     copy_writer_options options = stamp_writer_options(tool, bookmarks);
     options.copy_object = stamp_copy_object(carry, bookmarks);
-    const tool_phase phase = [tree](tool_phase_context& c) -> std::optional<std::string> {
+    const tool_phase phase = [tree, &drawn](tool_phase_context& c) -> std::optional<std::string> {
         std::string kids;
-        for (std::size_t k = 0; k < c.state.pages.size(); ++k)
+        for (std::size_t k = 0; k < drawn.size(); ++k)
             kids += ref(tree + 1 + 2 * static_cast<std::int64_t>(k)) + " ";
         test::add_object_text(c.out, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
-                                         std::to_string(c.state.pages.size()) + " /Kids [" + kids +
-                                         "]>>\rendobj");
-        for (std::size_t k = 0; k < c.state.pages.size(); ++k) {
-            const std::int64_t form = c.state.pages[k].number;
+                                         std::to_string(drawn.size()) + " /Kids [" + kids + "]>>\rendobj");
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const std::int64_t form = c.state.pages[drawn[k]].number;
             const std::int64_t page = tree + 1 + 2 * static_cast<std::int64_t>(k);
             const std::string source(get_object(c.state, form, c.user));
             const std::string annots(dict_value(source, "Annots").value_or(""));
             const std::string draw = "q /P Do Q";
+            const geometry::rect& box = c.forms[drawn[k]];
             test::add_object_text(c.out, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + ref(tree) +
-                                             " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width()) +
-                                             " " + geometry::short_number(c.forms[k].height()) +
+                                             " /MediaBox [0 0 " + geometry::short_number(box.width()) + " " +
+                                             geometry::short_number(box.height()) +
                                              "] /Resources <</XObject <</P " + ref(form) + ">>>> /Contents " +
                                              ref(page + 1) + (annots.empty() ? "" : " /Annots " + annots) +
                                              ">>\rendobj");
@@ -218,6 +227,7 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     const copy_result result = write_copy(out, r.state, options, phase, r.port, filter_warning);
     EXPECT_TRUE(result.written) << result.error;
     EXPECT_QPDF_CHECK_OK(out);
+    w.name_readings = r.state.named_destination_readings;
     const auto doc = test::qpdf_json(out);
     EXPECT_TRUE(doc.has_value());
     if (doc) {
@@ -345,4 +355,75 @@ TEST(stamp_profile, catalog_points_at_the_tool_tree) {
         stamp_writer_options(stamp_tool::variable_data, {}, reference{52, 0});
     EXPECT_EQ(new_page_tree(state, reserved.catalog).number, 52);
     EXPECT_EQ(new_object_names(state, reserved).next_number(), 53);
+}
+
+namespace {
+
+// Three pages, and a name tree of `names` names in leaves of a thousand
+// under one root, name k leading to page k % 3 + 1. The outline names
+// n00000 (page 1) and n00002 (page 3), the link on page 1 names n00001
+// (page 2) and the catalog opens at n00005 (page 3): each asks the names.
+std::string long_tree_fixture(int names) {
+    test::pdf_builder b;
+    const int outlines = b.reserve(), one = b.reserve(), last = b.reserve(), link = b.reserve();
+    std::vector<int> pages;
+    for (int i = 0; i < 3; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 400};
+        if (i == 0) p.extra = "/Annots [" + ref(link) + "]";
+        pages.push_back(b.add_page(p));
+    }
+    const auto name = [](int k) {
+        char text[16];
+        std::snprintf(text, sizeof text, "n%05d", k);
+        return std::string(text);
+    };
+    constexpr int per_leaf = 1000;
+    std::string kids;
+    for (int first = 0; first < names; first += per_leaf) {
+        const int end = std::min(names, first + per_leaf);
+        std::string pairs;
+        for (int k = first; k < end; ++k)
+            pairs += "(" + name(k) + ") [" + ref(pages[static_cast<std::size_t>(k % 3)]) + " /Fit]\r\n";
+        kids += ref(b.add_object("<< /Limits [(" + name(first) + ") (" + name(end - 1) + ")]\n/Names [" +
+                                 pairs + "] >>")) +
+                " ";
+    }
+    const int tree = b.add_object("<< /Kids [" + kids + "] >>");
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " + ref(tree) +
+                        " >> % the opening action by name\r/OpenAction (n00005)");
+    b.set_object(outlines, "<< /Type /Outlines /First " + ref(one) + " /Last " + ref(last) + " /Count 2 >>");
+    b.set_object(one,
+                 "<< /Title (One) /Parent " + ref(outlines) + " /Dest (n00000) /Next " + ref(last) + " >>");
+    b.set_object(last,
+                 "<< /Title (Last) /Parent " + ref(outlines) + " /Dest (n00002) /Prev " + ref(one) + " >>");
+    b.set_object(link,
+                 "<< /Type /Annot /Subtype /Link /Rect [10 10 110 30] /Border [0 0 0] /Dest (n00001) >>");
+    return b.build();
+}
+
+}  // namespace
+
+TEST(stamp_profile, a_long_name_tree_is_read_once_a_run) {
+    // Every asker of the names (the outline, the link, the names the copy
+    // keeps, the opening action and the check of what names no page) takes
+    // one reading of the 50,000 names, whether the run keeps every page or
+    // leaves page 3 out (the names of page 3 dropped, the item to it kept
+    // with no destination, which mutool lists without a page).
+    const std::string source = long_tree_fixture(50000);
+    struct run {
+        stamp_bookmarks bookmarks;
+        std::vector<std::int64_t> shown;
+    };
+    for (const run& each : {run{{}, {}}, run{{}, {0, 1}}}) {
+        SCOPED_TRACE(std::to_string(each.shown.size()) + " pages");
+        const stamp_written w = write_stamped(source, stamp_tool::add_text, each.bookmarks, each.shown);
+        EXPECT_EQ(w.name_readings, 1u);
+        EXPECT_EQ(w.pages, each.shown.empty() ? 3u : 2u);
+        EXPECT_EQ(w.link_page, 2) << w.link;
+        // The opening action leads to page 3, which stays or goes with it.
+        EXPECT_EQ(w.catalog.find("/OpenAction") != std::string::npos, each.shown.empty()) << w.catalog;
+        EXPECT_EQ(w.bookmarks, each.shown.empty() ? (std::vector<std::string>{"One 1", "Last 3"})
+                                                  : (std::vector<std::string>{"One 1"}));
+    }
 }
