@@ -53,7 +53,8 @@ public:
     // source's labels re-based on them; nullopt when the source has none.
     std::optional<pdf_object> page_labels(const std::vector<std::int64_t>& shown) const;
     // The same set among the rewritten catalog's entries, for a tool whose
-    // pages are known before the copy.
+    // pages are known before the copy; `shown` empty keeps the source's
+    // tree as it stands (every new page keeps its page's place).
     void set_page_labels(catalog_options& catalog, const std::vector<std::int64_t>& shown) const;
     // The same set on the catalog as the copy hands it, for a tool whose
     // pages are placed in the copy's phase; `shown` empty keeps the

@@ -101,6 +101,10 @@ TEST(carry_plan, labels_follow_the_pages_shown_or_stand_as_the_source_has_them) 
     ASSERT_EQ(options.set_entries.size(), 1u);
     EXPECT_EQ(options.set_entries[0].first, "PageLabels");
     EXPECT_EQ(options.set_entries[0].second.write(), carried_page_labels(r.state, {1, 1, -1, 0})->write());
+    // Pages that keep their places keep the tree the catalog names.
+    catalog_options in_place;
+    plan.set_page_labels(in_place, {});
+    EXPECT_TRUE(in_place.set_entries.empty());
 
     const auto catalog = [&] {
         return carried_object::copied(std::string(get_object(r.state, plan.catalog(), r.port)));

@@ -164,10 +164,12 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     plan.hook(carry, options, pdf::stamp_copy_object(carry, bookmarks));
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
     // Every copy of the page shown keeps that page's label; the labels of
-    // the pages left out go with them.
-    if (run.quantity)
-        plan.set_page_labels(options.catalog, std::vector<std::int64_t>(
-                                                  static_cast<std::size_t>(run.out_count), run.source_index));
+    // the pages left out go with them. Otherwise each page keeps its own
+    // place, and the labels stand as they are.
+    plan.set_page_labels(
+        options.catalog,
+        run.quantity ? std::vector<std::int64_t>(static_cast<std::size_t>(run.out_count), run.source_index)
+                     : std::vector<std::int64_t>());
 
     // An annotation that pages placed differently share takes a copy per
     // placement; the copies come before the images, whose count only the
