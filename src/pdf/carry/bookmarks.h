@@ -263,7 +263,7 @@ bool repoint_long_destinations(carried_object& object, const page_mapping& mappi
 //   if (!ignore_bookmarks) { carry.get_dests(progress_bar); carry.import_bm(); }
 //   carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));  // join: place() per page
 //   carry.set_link_options(...);  // resize: resize_link_shift, scale: scale_link_factors
-//   options.copy_object = [&](std::int64_t n, carried_object& o) { carry.copy_object(n, o); };
+//   carry_plan(state).hook(carry, options);  // the copy's hooks, as the run's plan wires them
 //   write_copy(...);
 // The links are rewritten whether bookmarks are ignored or not.
 class carry_over {

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "pdf/carry/bookmarks.h"
+#include "pdf/carry/carry_plan.h"
 #include "pdf/carry/destination_value.h"
-#include "pdf/carry/page_labels.h"
-#include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/page/page_writer.h"
-#include "pdf/reader/object_cache.h"
-#include "pdf/reader/object_lookup.h"
 #include "pdf/writer/form_object.h"
 
 namespace orvane {
@@ -109,16 +106,14 @@ std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const p
     return shown;
 }
 
-// The carry of a tool that lays out sheets, and the record of where its
-// phase drew each page, which the copy reads once the phase is done.
+// The carry of a tool that lays out sheets, the run's plan of what it
+// carries, and the record of where its phase drew each page, which the copy
+// reads once the phase is done.
 struct sheets_drawn {
     std::shared_ptr<pdf::carry_over> carry;
+    std::optional<pdf::carry_plan> plan;
     std::shared_ptr<pdf::page_places> places = std::make_shared<pdf::page_places>();
     pdf::form_options forms;
-    std::unordered_set<std::int64_t> holders;
-    std::int64_t catalog = 0;
-    // The go-to action of its own the catalog opens with, if any.
-    std::int64_t open_action = 0;
     bool mapped = false;
 };
 
@@ -129,52 +124,26 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
     auto seen = std::make_shared<sheets_drawn>();
     seen->carry = std::make_shared<pdf::carry_over>(state, user);
     seen->forms = options.forms;
-    seen->holders = seen->carry->name_holders();
-    const auto root = pdf::catalog_reference(state);
-    seen->catalog = root ? root->number : 0;
-    if (const auto action = pdf::reference_of(pdf::catalog_object(state).get("OpenAction")))
-        seen->open_action = action->number;
+    seen->plan.emplace(state);
+    seen->plan->take_name_holders(*seen->carry);
     options.places = seen->places;
-    options.copy_object = [seen, &state, &user](std::int64_t n, pdf::carried_object& object) {
-        // The catalog is carried when it holds destinations in place or
-        // leads to some (an open action, a name tree), or carries labels
-        // that follow the pages.
-        bool leads = false, labels = false;
-        if (n == seen->catalog) {
-            const pdf::pdf_object& catalog = object.value();
-            const pdf::pdf_object* names = catalog.get("Names");
-            labels = catalog.has("PageLabels");
-            leads = labels || catalog.has("OpenAction") || catalog.has("Dests") ||
-                    (names && (!names->is_dictionary() || names->has("Dests")));
-        }
-        if (!leads && seen->holders.count(n) == 0 && n != seen->open_action) {
-            // An object the reader found no view's name in holds no
-            // destination; any other is carried when its value (of a
-            // stream, its dictionary) holds one.
-            if (n != seen->catalog && !pdf::may_name_a_view(state, n)) return;
-            if (!pdf::holds_destination(object.value())) return;
-        }
-        if (!seen->mapped) {
-            seen->carry->set_mapping(mapping_of(*seen->places, state, seen->forms, user));
-            seen->mapped = true;
-        }
+    const auto mapped = [seen, &state, &user] {
+        if (seen->mapped) return;
+        seen->carry->set_mapping(mapping_of(*seen->places, state, seen->forms, user));
+        seen->mapped = true;
+    };
+    options.copy_object = [seen, mapped, &state](std::int64_t n, pdf::carried_object& object) {
+        if (!seen->plan->carries(n, object)) return;
+        mapped();
         seen->carry->copy_object(n, object);
-        if (!labels) return;
-        const std::vector<std::int64_t> shown = labelled_pages(*seen->places, state);
-        if (shown.empty()) return;
-        auto page_labels = pdf::carried_page_labels(state, shown);
-        if (!page_labels || !object.value().is_dictionary()) return;
-        object.value().set("PageLabels", std::move(*page_labels));
-        object.mark_edited();
+        if (n == seen->plan->catalog() && seen->plan->has_labels())
+            seen->plan->relabel(object, labelled_pages(*seen->places, state));
     };
     // A long list of names, or any other long holder of destinations, is
     // read a piece at a time; the catalog is never one.
-    options.copy_long_object = [seen, &state, &user](std::int64_t n, pdf::carried_object& object) {
-        if (seen->holders.count(n) == 0 && n != seen->open_action && !pdf::may_name_a_view(state, n)) return;
-        if (!seen->mapped) {
-            seen->carry->set_mapping(mapping_of(*seen->places, state, seen->forms, user));
-            seen->mapped = true;
-        }
+    options.copy_long_object = [seen, mapped](std::int64_t n, pdf::carried_object& object) {
+        if (!seen->plan->carries_long(n)) return;
+        mapped();
         seen->carry->copy_long_object(n, object);
     };
 }

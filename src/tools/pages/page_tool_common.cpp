@@ -9,6 +9,7 @@
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
+#include "pdf/carry/carry_plan.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
@@ -79,8 +80,8 @@ void write_kids_tree(pdf::pdf_output& out, std::int64_t tree, const std::vector<
 }
 
 std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, base::user_port& user,
-                                                      bool ignore_bookmarks, pdf::page_mapping mapping,
-                                                      pdf::link_options links,
+                                                      const pdf::carry_plan& plan, bool ignore_bookmarks,
+                                                      pdf::page_mapping mapping, pdf::link_options links,
                                                       pdf::copy_writer_options& options) {
     auto carry = std::make_unique<pdf::carry_over>(state, user);
     if (!ignore_bookmarks) {
@@ -90,12 +91,7 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
     carry->set_mapping(std::move(mapping));
     carry->set_link_options(std::move(links));
     options.ignore_bookmarks = ignore_bookmarks;
-    pdf::carry_over* c = carry.get();
-    options.copy_object = [c](std::int64_t n, pdf::carried_object& object) { c->copy_object(n, object); };
-    options.copy_long_object = [c](std::int64_t n, pdf::carried_object& object) {
-        c->copy_long_object(n, object);
-    };
-    pdf::add_appearance_copies(*c, options);
+    plan.hook(*carry, options);
     return carry;
 }
 
@@ -200,7 +196,7 @@ std::string_view drawn_pages::content(std::size_t i) const {
 drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& state, base::user_port& user,
                                    pdf::copy_writer_options& options, drawn_pages pages,
                                    drawn_page_maker make_page)
-    : pages_(std::move(pages)), make_page_(std::move(make_page)) {
+    : pages_(std::move(pages)), make_page_(std::move(make_page)), plan_(reader) {
     pages_.shrink_to_fit();
     if (!make_page_) {
         make_page_ = [](std::size_t i, const drawn_pages& drawn) {
@@ -279,8 +275,8 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
                           pdf::in_page_units(visible, pages_.media(i)));
         }
     }
-    carry_ = page_tool_carry_over(reader, user, state.ignore_bookmarks, std::move(mapping), std::move(links),
-                                  options);
+    carry_ = page_tool_carry_over(reader, user, plan_, state.ignore_bookmarks, std::move(mapping),
+                                  std::move(links), options);
     // An annotation that drawings placed differently share takes a copy per
     // placement, numbered after the new pages.
     carry_->number_copies_from(numbers_);

@@ -18,6 +18,7 @@
 #include "geometry/page_limit.h"
 #include "geometry/units.h"
 #include "pdf/carry/bookmarks.h"
+#include "pdf/carry/carry_plan.h"
 #include "pdf/object.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/reader_state.h"
@@ -40,10 +41,11 @@ void write_kids_tree(pdf::pdf_output& out, std::int64_t tree, const std::vector<
 
 // The carry-over of one file: the outline and named destinations read
 // unless bookmarks are ignored, the new pages mapped and the link options
-// set, and the writer's copy hooked to it. It must outlive write_copy.
+// set, and the writer's copy hooked to it as the run's plan wires it. It
+// must outlive write_copy.
 std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, base::user_port& user,
-                                                      bool ignore_bookmarks, pdf::page_mapping mapping,
-                                                      pdf::link_options links,
+                                                      const pdf::carry_plan& plan, bool ignore_bookmarks,
+                                                      pdf::page_mapping mapping, pdf::link_options links,
                                                       pdf::copy_writer_options& options);
 
 // The /Annots value a new page showing source page `number` carries: the
@@ -169,10 +171,13 @@ public:
     drawn_pages_copy& operator=(const drawn_pages_copy&) = delete;
 
     const pdf::tool_phase& phase() const { return phase_; }
+    // The run's carry plan, which a tool asks for the labels of its pages.
+    const pdf::carry_plan& plan() const { return plan_; }
 
 private:
     drawn_pages pages_;
     drawn_page_maker make_page_;
+    pdf::carry_plan plan_;
     pdf::object_numbers numbers_;
     // The new pages' names, each page's followed by its content's, as
     // object_numbers::reserve_sheets hands them out: from the first alone,

@@ -9,6 +9,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/carry/bookmarks.h"
+#include "pdf/carry/carry_plan.h"
 #include "pdf/carry/stamp_profile.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -83,14 +84,11 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     bookmarks.quantity_mode = s.odd_even == add_text_pages::selected && s.pg_qty.number() > 0;
     pdf::carry_over carry(reader_, user);
+    const pdf::carry_plan plan(reader_);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     pdf::copy_writer_options options =
         pdf::stamp_writer_options(pdf::stamp_tool::add_text, bookmarks, n.page_tree);
-    options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
-    options.copy_long_object = [&carry](std::int64_t n, pdf::carried_object& object) {
-        carry.copy_long_object(n, object);
-    };
-    pdf::add_appearance_copies(carry, options);
+    plan.hook(carry, options, pdf::stamp_copy_object(carry, bookmarks));
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
     // An annotation that pages placed differently share takes a copy per

@@ -5,7 +5,7 @@
 #include "geometry/fitting.h"
 #include "geometry/rect.h"
 #include "pdf/carry/bookmarks.h"
-#include "pdf/carry/page_labels.h"
+#include "pdf/carry/carry_plan.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
@@ -72,11 +72,11 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path& pdf_in,
     const int turn = pdf::page_view(reader_, reader_.pages.front().number, user).turn();
     const geometry::rect box = reader_.page_dim.front();
 
+    const pdf::carry_plan plan(reader_);
     pdf::copy_writer_options options;
     options.catalog = pdf::structure_tree_catalog();
     // The source's pages keep their labels; a blank takes none of theirs.
-    if (auto labels = pdf::carried_page_labels(reader_, order.kids))
-        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    plan.set_page_labels(options.catalog, order.kids);
     options.pages = pdf::page_handling::page_parent_only;
     options.tool_caption = "Writing Blank pages";
     options.ignore_bookmarks = state_.ignore_bookmarks;
@@ -86,12 +86,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path& pdf_in,
     // written as a reference to the page it numbers.
     pdf::page_mapping mapping = pdf::page_mapping::one_to_one(reader_.pages, reader_.pages);
     mapping.take_generations(reader_);
-    options.copy_object = [&mapping](std::int64_t, pdf::carried_object& object) {
-        pdf::repoint_destinations(object, mapping);
-    };
-    options.copy_long_object = [&mapping](std::int64_t, pdf::carried_object& object) {
-        pdf::repoint_long_destinations(object, mapping);
-    };
+    plan.hook(mapping, options);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         // The kids are the source pages and the blanks, which are numbered

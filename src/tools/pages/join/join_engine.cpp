@@ -14,7 +14,7 @@
 #include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "pdf/carry/bookmarks.h"
-#include "pdf/carry/page_labels.h"
+#include "pdf/carry/carry_plan.h"
 #include "pdf/lexer.h"
 #include "pdf/object_text.h"
 #include "pdf/reader/object_lookup.h"
@@ -211,13 +211,12 @@ write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in,
     }
 
     auto options = form_object_options("Writing objects", state_.filters);
-    if (auto labels = pdf::carried_page_labels(reader_, shown))
-        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
     const drawn_pages_copy copy(
         reader_, state_, user, options, std::move(sheets), [&](std::size_t i, const drawn_pages& drawn) {
             return forms_drawing_page({}, {}, drawn.media(i).width(), drawn.media(i).height(),
                                       pdf::named_references("P", named[i]), {});
         });
+    copy.plan().set_page_labels(options.catalog, shown);
     return write_copy(pdf_out, options, copy.phase(), user,
                       [](const std::string& name) { return "Joined " + name + " file created."; });
 }

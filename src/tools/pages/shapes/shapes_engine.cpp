@@ -8,6 +8,7 @@
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "pdf/carry/bookmarks.h"
+#include "pdf/carry/carry_plan.h"
 #include "pdf/carry/stamp_profile.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
@@ -92,12 +93,9 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
         number_shapes(numbers, pdf::new_page_tree(reader_, options.catalog), source_pages, s.gradient.size());
     const std::vector<pdf::reference>& new_pages = n.pages.pages;
     pdf::carry_over carry(reader_, user);
+    const pdf::carry_plan plan(reader_);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
-    options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
-    options.copy_long_object = [&carry](std::int64_t n, pdf::carried_object& object) {
-        carry.copy_long_object(n, object);
-    };
-    pdf::add_appearance_copies(carry, options);
+    plan.hook(carry, options, pdf::stamp_copy_object(carry, bookmarks));
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
     // An annotation that pages placed differently share takes a copy per

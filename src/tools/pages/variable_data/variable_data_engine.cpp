@@ -15,7 +15,7 @@
 #include "images/image_objects.h"
 #include "images/jpeg_header.h"
 #include "pdf/carry/bookmarks.h"
-#include "pdf/carry/page_labels.h"
+#include "pdf/carry/carry_plan.h"
 #include "pdf/carry/stamp_profile.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -150,6 +150,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     bookmarks.quantity_mode = run.quantity;
     pdf::carry_over carry(reader_, user);
+    const pdf::carry_plan plan(reader_);
     // In quantity mode every output page shows one source page: a
     // destination to it opens its first copy, a link on a copy leads to
     // that copy, and destinations and fields of the other pages, which the
@@ -160,20 +161,15 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user, shown);
     pdf::copy_writer_options options =
         pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks, n.page_tree);
-    options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
-    options.copy_long_object = [&carry](std::int64_t n, pdf::carried_object& object) {
-        carry.copy_long_object(n, object);
-    };
-    pdf::add_appearance_copies(carry, options);
+    plan.hook(carry, options, pdf::stamp_copy_object(carry, bookmarks));
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
     // Every copy of the page shown keeps that page's label; the labels of
-    // the pages left out go with them.
-    if (run.quantity) {
-        if (auto labels = pdf::carried_page_labels(
-                reader_,
-                std::vector<std::int64_t>(static_cast<std::size_t>(run.out_count), run.source_index)))
-            options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    }
+    // the pages left out go with them. Otherwise each page keeps its own
+    // place, and the labels stand as they are.
+    plan.set_page_labels(
+        options.catalog,
+        run.quantity ? std::vector<std::int64_t>(static_cast<std::size_t>(run.out_count), run.source_index)
+                     : std::vector<std::int64_t>());
 
     // An annotation that pages placed differently share takes a copy per
     // placement; the copies come before the images, whose count only the

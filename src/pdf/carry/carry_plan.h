@@ -1,0 +1,84 @@
+#pragma once
+// The carry plan of one run: what of the source's catalog a copy carries
+// and re-bases, read once from the source before the copy, and the wiring
+// of the carry into the copy-writer's hooks. A tool asks the plan whether
+// an object goes through the carry and what the output's /PageLabels is;
+// none reads the catalog's keys for that itself.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "pdf/carried_object.h"
+#include "pdf/carry/bookmarks.h"
+#include "pdf/object.h"
+#include "pdf/reader/reader_state.h"
+#include "pdf/writer/copy_writer.h"
+
+namespace orvane::pdf {
+
+class carry_plan {
+public:
+    // Read from the source's catalog: its number, its opening action's
+    // object and which of its entries lead to destinations or carry labels.
+    explicit carry_plan(reader_state& state);
+
+    // The catalog's object number; 0 when the trailer names none.
+    std::int64_t catalog() const { return catalog_; }
+    // The go-to action of its own the catalog opens with; 0 for none.
+    std::int64_t open_action() const { return open_action_; }
+    // Whether the source's catalog carries /PageLabels.
+    bool has_labels() const { return labels_; }
+    // Whether the catalog goes through the carry: it holds destinations in
+    // place or leads to some (an opening action, /Dests, a name tree's
+    // /Dests or a /Names that is no dictionary of its own), or carries
+    // labels that follow the pages.
+    bool catalog_carried() const { return catalog_carried_; }
+
+    // For a carry that sees only what may hold a destination (the sheet
+    // tools): the objects that list named destinations, read once from
+    // the carry before the copy.
+    void take_name_holders(carry_over& carry);
+    // Whether object n goes through such a carry: the catalog when it is
+    // carried, a holder of names, the opening action, or any object the
+    // reader found a view's name in whose value holds a destination.
+    bool carries(std::int64_t n, const carried_object& object) const;
+    // The same for an object read a piece at a time (never the catalog).
+    bool carries_long(std::int64_t n) const;
+
+    // The output's /PageLabels for new pages that show the source pages
+    // `shown` in order (a page index, or -1 for an inserted page): the
+    // source's labels re-based on them; nullopt when the source has none.
+    std::optional<pdf_object> page_labels(const std::vector<std::int64_t>& shown) const;
+    // The same set among the rewritten catalog's entries, for a tool whose
+    // pages are known before the copy; `shown` empty keeps the source's
+    // tree as it stands (every new page keeps its page's place).
+    void set_page_labels(catalog_options& catalog, const std::vector<std::int64_t>& shown) const;
+    // The same set on the catalog as the copy hands it, for a tool whose
+    // pages are placed in the copy's phase; `shown` empty keeps the
+    // source's tree as it stands (every new page reads as the list kept).
+    // False when nothing changed.
+    bool relabel(carried_object& catalog, const std::vector<std::int64_t>& shown) const;
+
+    // The copy-writer's hooks for a carry that sees every object: each
+    // object through `copy_object` (the carry's own unless given), a long
+    // one through the carry's copy_long_object, and the carry's copies of
+    // appearances and annotations added. The carry must outlive write_copy.
+    void hook(carry_over& carry, copy_writer_options& options,
+              std::function<void(std::int64_t, carried_object&)> copy_object = {}) const;
+    // The hooks of a copy that keeps each page its own object: every
+    // destination pointed by `mapping` alone, which must outlive write_copy.
+    void hook(const page_mapping& mapping, copy_writer_options& options) const;
+
+private:
+    reader_state& state_;
+    std::int64_t catalog_ = 0;
+    std::int64_t open_action_ = 0;
+    bool labels_ = false;
+    bool catalog_carried_ = false;
+    std::unordered_set<std::int64_t> holders_;
+};
+
+}  // namespace orvane::pdf
