@@ -167,7 +167,13 @@ void drawn_pages::end_page(const geometry::rect& media) {
         shows_.push_back({d.form, looks_.index_of(l)});
     }
     drawing_.clear();
-    shows_end_.push_back(shows_.size());
+    if (!shows_listed_ && shows_.size() != media_.size()) {
+        // Every page before this one drew one.
+        shows_listed_ = true;
+        shows_end_.reserve(media_.capacity());
+        for (std::size_t k = 1; k < media_.size(); ++k) shows_end_.push_back(k);
+    }
+    if (shows_listed_) shows_end_.push_back(shows_.size());
     content_end_.push_back(content_.size());
 }
 
@@ -182,10 +188,10 @@ void drawn_pages::shrink_to_fit() {
 }
 
 std::vector<pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
-    const std::size_t from = i == 0 ? 0 : shows_end_[i - 1];
+    const std::size_t from = i == 0 ? 0 : shows_end(i - 1), to = shows_end(i);
     std::vector<pdf::drawn_source> drawn;
-    drawn.reserve(shows_end_[i] - from);
-    for (std::size_t k = from; k < shows_end_[i]; ++k) {
+    drawn.reserve(to - from);
+    for (std::size_t k = from; k < to; ++k) {
         const look& l = looks_[shows_[k].look];
         drawn.push_back({shows_[k].form, l.matrix, l.has_clip ? std::optional(l.clip) : std::nullopt});
     }
