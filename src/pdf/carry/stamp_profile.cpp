@@ -43,7 +43,7 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
     // the new page is written in (its own where it is past what readers
     // show in points).
     link_options links;
-    const std::vector<placement> forms = page_form_placements(state, form_options{}, user);
+    const form_placements forms = page_form_placements(state, form_options{}, user);
     for (std::size_t k = 0; k < forms.size(); ++k)
         links.per_page.push_back(
             placed_link(k < state.page_dim.size() ? in_page_units(forms[k], state.page_dim[k]) : forms[k]));

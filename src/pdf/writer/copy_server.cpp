@@ -6,10 +6,9 @@
 
 namespace orvane::pdf {
 
-std::vector<std::int32_t> pages_by_number(const reader_state& state,
-                                          const std::unordered_map<std::int64_t, std::size_t>& page_index) {
+std::vector<std::int32_t> pages_by_number(const reader_state& state) {
     std::int64_t highest = 0;
-    for (const auto& [number, page] : page_index) highest = std::max(highest, number);
+    for (const reference& page : state.pages) highest = std::max(highest, page.number);
     for (const reader_state::page_tree_node& node : state.page_tree) highest = std::max(highest, node.number);
     // Numbers a damaged file gives far beyond its objects stay out of the
     // table, which the numbers of the source bound.
@@ -18,20 +17,19 @@ std::vector<std::int32_t> pages_by_number(const reader_state& state,
     for (std::size_t k = 0; k < state.page_tree.size(); ++k)
         if (const std::int64_t n = state.page_tree[k].number; n <= highest)
             table[static_cast<std::size_t>(n)] = first_tree_node - static_cast<std::int32_t>(k);
-    for (const auto& [number, page] : page_index)
-        if (number > 0 && number <= highest)
-            table[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(page);
+    // A page listed twice is known by its first place.
+    for (std::size_t i = 0; i < state.pages.size(); ++i)
+        if (const std::int64_t n = state.pages[i].number; n > 0 && n <= highest)
+            if (std::int32_t& slot = table[static_cast<std::size_t>(n)]; slot < 0)
+                slot = static_cast<std::int32_t>(i);
     return table;
 }
 
-// The pages the reader named apart from the source's numbers (a page
-// written in /Kids, a page listed again), by name: past the table, which
-// the source's numbers bound.
-std::unordered_map<std::int64_t, std::int32_t> read_named_pages(
-    const std::unordered_map<std::int64_t, std::size_t>& page_index) {
+std::unordered_map<std::int64_t, std::int32_t> read_named_pages(const reader_state& state) {
     std::unordered_map<std::int64_t, std::int32_t> named;
-    for (const auto& [number, page] : page_index)
-        if (is_read_name(number)) named.emplace(number, static_cast<std::int32_t>(page));
+    for (std::size_t i = 0; i < state.pages.size(); ++i)
+        if (const std::int64_t n = state.pages[i].number; is_read_name(n))
+            named.emplace(n, static_cast<std::int32_t>(i));
     return named;
 }
 

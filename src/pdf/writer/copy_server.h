@@ -41,14 +41,15 @@ inline constexpr std::size_t progress_interval = 50;
 // of the tree (state.page_tree) as first_tree_node less that place.
 inline constexpr std::int32_t other_object = -1, first_tree_node = -2;
 
-std::vector<std::int32_t> pages_by_number(const reader_state& state,
-                                          const std::unordered_map<std::int64_t, std::size_t>& page_index);
+// Built from the reader's page list, the first place of a page listed
+// twice: no map of the pages by number is made for it, which a long file
+// would hold beside the table.
+std::vector<std::int32_t> pages_by_number(const reader_state& state);
 
 // The pages the reader named apart from the source's numbers (a page
 // written in /Kids, a page listed again), by name: past the table, which
 // the source's numbers bound.
-std::unordered_map<std::int64_t, std::int32_t> read_named_pages(
-    const std::unordered_map<std::int64_t, std::size_t>& page_index);
+std::unordered_map<std::int64_t, std::int32_t> read_named_pages(const reader_state& state);
 
 // The object number a text starts with (the catalog's, as the reader gives it).
 std::optional<std::int64_t> leading_number(std::string_view text);
@@ -67,15 +68,14 @@ class copy_server final : public graft_server {
 public:
     copy_server(reader_state& state, const copy_writer_options& options, const catalog_options& root_options,
                 const page_attribute_lookup& inherited, base::user_port& user,
-                const std::unordered_map<std::int64_t, std::size_t>& page_index,
                 std::optional<std::int64_t> catalog, std::int64_t page_tree)
         : state_(state),
           options_(options),
           root_options_(root_options),
           inherited_(inherited),
           user_(user),
-          page_of_(pages_by_number(state, page_index)),
-          read_named_pages_(read_named_pages(page_index)),
+          page_of_(pages_by_number(state)),
+          read_named_pages_(read_named_pages(state)),
           catalog_(catalog),
           page_tree_(page_tree),
           sources_{&state} {}

@@ -174,12 +174,6 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     if (!catalog && root) catalog = root->number;
     if (!root && catalog) root = reference{*catalog, 0};
 
-    std::unordered_map<std::int64_t, std::size_t> page_index;
-    page_index.reserve(state.pages.size());
-    for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        page_index.emplace(state.pages[i].number, i);
-    }
-
     page_box_list forms(state.pages.size());
     std::vector<bool> page_written(state.pages.size(), false);
     geometry::rect last_form;
@@ -191,10 +185,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     const bool draws = options.pages == page_handling::form_object && options.forms.draw_annotations;
     catalog_options root_options = options.catalog;
     if (draws) root_options.removed_keys.push_back("AcroForm");
-    copy_server server(state, options, root_options, inherited, user, page_index, catalog, page_tree);
-    // The server keeps its own table of the pages by number: a long file's
-    // map goes before its pages are read.
-    std::unordered_map<std::int64_t, std::size_t>().swap(page_index);
+    copy_server server(state, options, root_options, inherited, user, catalog, page_tree);
     out.judge_names_by(server);
 
     show_caption(options.objects_caption, user);

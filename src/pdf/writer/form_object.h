@@ -9,6 +9,7 @@
 // identity matrix the form shows the page as displayed, of the box's width
 // and height, with its corner at the origin.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "base/repeated_values.h"
 #include "geometry/rect.h"
 #include "pdf/fields/form_annotations.h"
 #include "pdf/object.h"
@@ -148,10 +150,28 @@ form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_inde
 // lower-left corner to the origin and a unit of the page to its points.
 placement form_placement(const form_input& page);
 
+// The form placements of a file's pages, page by page. A long file's pages
+// repeat a few of them (a million pages of one box and turn), so each
+// distinct one is kept once and a page holds its index.
+class form_placements {
+public:
+    void push_back(const placement& p) { at_.push_back(kept_.index_of(p)); }
+    void reserve(std::size_t n) { at_.reserve(n); }
+    std::size_t size() const { return at_.size(); }
+    bool empty() const { return at_.empty(); }
+    const placement& operator[](std::size_t k) const { return kept_[at_[k]]; }
+
+private:
+    struct same_placement {
+        bool operator()(const placement& x, const placement& y) const;
+    };
+    base::repeated_values<placement, same_placement> kept_;
+    std::vector<std::uint32_t> at_;
+};
+
 // form_placement of every page in the reader's list, its box and rotation
 // read as the copy-writer reads them when it converts the page.
-std::vector<placement> page_form_placements(reader_state& state, const form_options& options,
-                                            base::user_port& user);
+form_placements page_form_placements(reader_state& state, const form_options& options, base::user_port& user);
 
 // Whether pages `a` and `b` make the same form: the same content streams
 // drawn through the same resources, box, unit, turn and group, so that

@@ -41,8 +41,8 @@ std::unordered_map<std::int64_t, std::size_t> page_indices(const pdf::reader_sta
 // then the drawing's matrix), or nowhere when no new page shows its page.
 pdf::page_mapping mapping_of(const pdf::page_places& places, pdf::reader_state& state,
                              const pdf::form_options& form_options, base::user_port& user) {
-    const std::vector<pdf::placement> forms =
-        places.empty() ? std::vector<pdf::placement>() : pdf::page_form_placements(state, form_options, user);
+    const pdf::form_placements forms =
+        places.empty() ? pdf::form_placements() : pdf::page_form_placements(state, form_options, user);
     const auto index = page_indices(state);
     // The first page that shows a spot is the first a reader meets, in the
     // page tree's order, whatever order the pages were written in.

@@ -163,7 +163,13 @@ void drawn_pages::end_page(const geometry::rect& media) {
         shows_.push_back({d.form, looks_.index_of(l)});
     }
     drawing_.clear();
-    shows_end_.push_back(shows_.size());
+    if (!shows_listed_ && shows_.size() != media_.size()) {
+        // Every page before this one drew one.
+        shows_listed_ = true;
+        shows_end_.reserve(media_.capacity());
+        for (std::size_t k = 1; k < media_.size(); ++k) shows_end_.push_back(k);
+    }
+    if (shows_listed_) shows_end_.push_back(shows_.size());
     content_end_.push_back(content_.size());
 }
 
@@ -178,10 +184,10 @@ void drawn_pages::shrink_to_fit() {
 }
 
 std::vector<pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
-    const std::size_t from = i == 0 ? 0 : shows_end_[i - 1];
+    const std::size_t from = i == 0 ? 0 : shows_end(i - 1), to = shows_end(i);
     std::vector<pdf::drawn_source> drawn;
-    drawn.reserve(shows_end_[i] - from);
-    for (std::size_t k = from; k < shows_end_[i]; ++k) {
+    drawn.reserve(to - from);
+    for (std::size_t k = from; k < to; ++k) {
         const look& l = looks_[shows_[k].look];
         drawn.push_back({shows_[k].form, l.matrix, l.has_clip ? std::optional(l.clip) : std::nullopt});
     }
@@ -208,7 +214,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         };
     }
     const std::size_t n = reader.pages.size();
-    const std::vector<pdf::placement> forms = pdf::page_form_placements(reader, options.forms, user);
+    const pdf::form_placements forms = pdf::page_form_placements(reader, options.forms, user);
     // A new page mostly draws the source page of its own index; any other
     // is found by its number (a page object the tree lists twice is drawn
     // as its first place: the copy-writer writes its form there).
@@ -221,22 +227,20 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         if (at == page_of.end() || at->second >= forms.size()) return std::nullopt;
         return at->second;
     };
-    // Each drawing's source page and where it draws the page's own space:
-    // the form's turn and shift, then the drawing's matrix.
+    // A drawing's source page and where it draws the page's own space: the
+    // form's turn and shift, then the drawing's matrix. Worked out where it
+    // is needed, never held for every drawing: a long file has a million.
     struct drawing_of {
         std::optional<std::size_t> page;
         pdf::placement matrix;
     };
-    std::vector<drawing_of> drawings;
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        for (const pdf::drawn_source& d : pages_.shows(i)) {
-            const auto k = source(i, d);
-            // In the units the new page is written in, as its annotations
-            // and destinations stand.
-            drawings.push_back({k, k ? pdf::in_page_units(pdf::then(forms[*k], d.matrix), pages_.media(i))
-                                     : pdf::placement{}});
-        }
-    }
+    const auto drawing = [&](std::size_t i, const pdf::drawn_source& d) {
+        const auto k = source(i, d);
+        // In the units the new page is written in, as its annotations and
+        // destinations stand.
+        return drawing_of{
+            k, k ? pdf::in_page_units(pdf::then(forms[*k], d.matrix), pages_.media(i)) : pdf::placement{}};
+    };
 
     // The annotation objects themselves stand where their page is drawn
     // first; every other drawing takes copies of its own.
@@ -244,9 +248,9 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     links.per_page.resize(n);
     // The new page that draws each source page first.
     std::vector<std::size_t> first_page(n, pages_.size());
-    for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
-        for (std::size_t j = 0; j < pages_.shows_count(i); ++j, ++at) {
-            const drawing_of& d = drawings[at];
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        for (const pdf::drawn_source& shown : pages_.shows(i)) {
+            const drawing_of d = drawing(i, shown);
             if (!d.page || first_page[*d.page] < pages_.size()) continue;
             first_page[*d.page] = i;
             links.per_page.set(*d.page, pdf::placed_link(d.matrix));
@@ -261,9 +265,9 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         numbers_.reserve();
     }
     pdf::page_mapping mapping;
-    for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
         for (const pdf::drawn_source& shown : pages_.shows(i)) {
-            const drawing_of& d = drawings[at++];
+            const drawing_of d = drawing(i, shown);
             if (!d.page) continue;
             // A spot the page does not show opens the nearest spot it shows,
             // never the rest of a page it shares (a joined page's half).
@@ -284,13 +288,11 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     annots_end_.assign(pages_.size(), 0);
     own_annots_.resize(pages_.size(), 0);
     std::vector<pdf::pdf_object> items;
-    for (std::size_t i = 0, at = 0; i < pages_.size(); ++i) {
-        const std::size_t count = pages_.shows_count(i);
-        const std::size_t from = at;
-        at += count;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        const std::vector<pdf::drawn_source> shows = pages_.shows(i);
         // A page drawn first here, and only once, keeps its own /Annots
         // value where nothing of it needs a copy.
-        if (const auto k = count == 1 ? drawings[from].page : std::nullopt; k && first_page[*k] == i) {
+        if (const auto k = shows.size() == 1 ? source(i, shows[0]) : std::nullopt; k && first_page[*k] == i) {
             if (const auto placed = carry_->page_annotations(*k, sheet(i))) {
                 keep_annotations(i, placed->items());
             } else {
@@ -300,8 +302,8 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
             continue;
         }
         items.clear();
-        for (std::size_t j = from; j < at; ++j)
-            if (const drawing_of& d = drawings[j]; d.page)
+        for (const pdf::drawn_source& shown : shows)
+            if (const drawing_of d = drawing(i, shown); d.page)
                 carry_->placed_annotations(*d.page, pdf::placed_link(d.matrix), sheet(i), items);
         keep_annotations(i, items);
         if (items.empty()) annots_kind_[i] = annots_kind::none;

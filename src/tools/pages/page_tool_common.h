@@ -117,7 +117,7 @@ public:
     const geometry::rect& media(std::size_t i) const { return medias_[media_[i]]; }
     // What page i draws, in drawing order, and how many it draws.
     std::vector<pdf::drawn_source> shows(std::size_t i) const;
-    std::size_t shows_count(std::size_t i) const { return shows_end_[i] - (i == 0 ? 0 : shows_end_[i - 1]); }
+    std::size_t shows_count(std::size_t i) const { return shows_end(i) - (i == 0 ? 0 : shows_end(i - 1)); }
     std::string_view content(std::size_t i) const;
 
 private:
@@ -141,7 +141,12 @@ private:
     std::vector<pdf::drawn_source> drawing_;  // the page being drawn
     std::vector<std::uint32_t> media_;        // page i's box in medias_
     base::repeated_values<geometry::rect, same_media> medias_;
+    // Where page i's drawings end in shows_, listed from the first page
+    // that draws other than one: until then page i's one is shows_[i], as a
+    // long file's pages mostly draw one.
+    bool shows_listed_ = false;
     std::vector<std::size_t> shows_end_, content_end_;
+    std::size_t shows_end(std::size_t i) const { return shows_listed_ ? shows_end_[i] : i + 1; }
     std::vector<shown> shows_;
     base::repeated_values<look, same_look> looks_;
     std::string content_;
