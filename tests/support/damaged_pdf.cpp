@@ -1110,6 +1110,19 @@ std::vector<damaged_fixture> damaged_fixtures() {
         two_nodes.push_back({9, "<< /Type /Pages /Parent 2 0 R /Count 1 /Kids [4 0 R] >>"});
         add("a page listed by two nodes", classic_file(two_nodes), {"P1", "P2", "P2"});
     }
+    {
+        // A reference is its two numbers and "R" whatever blanks stand
+        // between them, a comment and a line end among them: a step that
+        // writes the page's /Annots on one line must not take the comment
+        // along over the entries after it.
+        std::vector<object> linked = sound;
+        replace(linked, 3, page_body(5, "/Parent 2 0 R ", " /Annots [8 0 % the link\r\n R]"));
+        linked.push_back(
+            {8,
+             "<< /Type /Annot /Subtype /Link /Rect [72 600 92 620] /Border [0 0 0] /A << /S /URI /URI "
+             "(http://example.com) >> >>"});
+        add("an /Annots reference written over two lines round a comment", classic_file(linked));
+    }
     return fixtures;
 }
 

@@ -36,11 +36,8 @@ namespace {
 
 std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
 
-// Three pages with an outline ("One" to page 1, "Last" to page 3 by a named
-// destination) and a link on page 1 to page 3.
-std::string outline_fixture(bool cyclic = false) {
-    test::pdf_builder b;
-    const int outlines = b.reserve(), one = b.reserve(), last = b.reserve(), link = b.reserve();
+// Three pages of 300 x 400 pt, the first holding annotation `link`.
+std::vector<int> three_pages_linked(test::pdf_builder& b, int link) {
     std::vector<int> pages;
     for (int i = 0; i < 3; ++i) {
         test::page_spec p;
@@ -48,6 +45,15 @@ std::string outline_fixture(bool cyclic = false) {
         if (i == 0) p.extra = "/Annots [" + ref(link) + "]";
         pages.push_back(b.add_page(p));
     }
+    return pages;
+}
+
+// Three pages with an outline ("One" to page 1, "Last" to page 3 by a named
+// destination) and a link on page 1 to page 3.
+std::string outline_fixture(bool cyclic = false) {
+    test::pdf_builder b;
+    const int outlines = b.reserve(), one = b.reserve(), last = b.reserve(), link = b.reserve();
+    const std::vector<int> pages = three_pages_linked(b, link);
     const int named = b.add_object("<< /D [" + ref(pages[2]) + " /Fit] >>");
     const int tree = b.add_object("<< /Names [(end) " + ref(named) + "] >>");
     b.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " + ref(tree) +
@@ -366,13 +372,7 @@ namespace {
 std::string long_tree_fixture(int names) {
     test::pdf_builder b;
     const int outlines = b.reserve(), one = b.reserve(), last = b.reserve(), link = b.reserve();
-    std::vector<int> pages;
-    for (int i = 0; i < 3; ++i) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 300, 400};
-        if (i == 0) p.extra = "/Annots [" + ref(link) + "]";
-        pages.push_back(b.add_page(p));
-    }
+    const std::vector<int> pages = three_pages_linked(b, link);
     const auto name = [](int k) {
         char text[16];
         std::snprintf(text, sizeof text, "n%05d", k);
