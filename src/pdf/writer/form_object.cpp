@@ -29,7 +29,11 @@ constexpr char cr = '\r';
 // may not give) nor a string that never closes (which would take the
 // entries after it): such a value is read again from its text without them.
 pdf_object joined_value(const pdf_object& value) {
-    if (value.source().find_first_of("%(") == std::string_view::npos) return value;
+    // A value made of others (resources gathered from the tree) has no
+    // source of its own: what its parts were written as is asked instead.
+    const std::string made = value.source().empty() ? value.write() : std::string();
+    const std::string_view text = value.source().empty() ? std::string_view(made) : value.source();
+    if (text.find_first_of("%(") == std::string_view::npos) return value;
     return pdf_object::parse_owned(without_comments(one_line_value(value.write()), unclosed_string::drop));
 }
 
