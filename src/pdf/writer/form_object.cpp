@@ -32,9 +32,10 @@ pdf_object joined_value(const pdf_object& value) {
     // A value made of others (resources gathered from the tree) has no
     // source of its own: what its parts were written as is asked instead.
     const std::string made = value.source().empty() ? value.write() : std::string();
-    const std::string_view text = value.source().empty() ? std::string_view(made) : value.source();
+    const std::string_view text = made.empty() ? value.source() : std::string_view(made);
     if (text.find_first_of("%(") == std::string_view::npos) return value;
-    return pdf_object::parse_owned(without_comments(one_line_value(value.write()), unclosed_string::drop));
+    return pdf_object::parse_owned(
+        without_comments(one_line_value(made.empty() ? value.write() : made), unclosed_string::drop));
 }
 
 // Writes a kept stream's coding into the form: one filter as a name and

@@ -33,9 +33,9 @@ pdf::pdf_object annotations_read(pdf::reader_state& state, std::int64_t number, 
     // comment would run over the page's entries after it. A reference too
     // may be written over lines with a comment between its numbers.
     const auto joined = [](const pdf::pdf_object& value) {
-        if (!value.is_reference()) return pdf::pdf_object::parse_owned(pdf::one_line_value(value.source()));
-        if (value.source().find_first_of("%\r\n") == std::string_view::npos) return value;
-        return pdf::pdf_object::reference_to(value.ref_number(), value.ref_generation());
+        if (value.is_reference() && value.source().find_first_of("%\r\n") == std::string_view::npos)
+            return value;
+        return pdf::pdf_object::parse_owned(pdf::one_line_value(value.source()));
     };
     if (!annots->is_array()) return joined(*annots);
     // Read from its bytes for this page alone: the page's value in the
