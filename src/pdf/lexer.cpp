@@ -271,7 +271,7 @@ struct comment_pass {
     std::size_t first_kept_stray = std::string::npos;
 };
 
-comment_pass one_pass_without_comments(std::string_view text, unclosed_string unclosed) {
+comment_pass one_pass_without_comments(std::string_view text, unclosed_string unclosed, holds kind) {
     comment_pass pass;
     std::string& out = pass.out;
     if (text.find('%') == std::string_view::npos &&
@@ -319,7 +319,7 @@ comment_pass one_pass_without_comments(std::string_view text, unclosed_string un
             i += 2;
             continue;
         }
-        if (c == 's' &&
+        if (c == 's' && kind == holds::object &&
             (i == 0 || is_pdf_white_space(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '>') &&
             text.substr(i, 6) == "stream" && (i + 6 == n || line_end(text[i + 6]))) {
             out.append(text.substr(i));
@@ -333,7 +333,7 @@ comment_pass one_pass_without_comments(std::string_view text, unclosed_string un
 
 }  // namespace
 
-std::string without_comments(std::string_view text, unclosed_string unclosed) {
+std::string without_comments(std::string_view text, unclosed_string unclosed, holds kind) {
     // A comment dropped after a "(" that opened no string can take with it a
     // "(" that kept the first one open; the first then closes, and what it
     // encloses reads differently, so passes go on until one changes nothing.
@@ -342,13 +342,13 @@ std::string without_comments(std::string_view text, unclosed_string unclosed) {
     // kept one is final, and the next pass starts there. A pass that dropped
     // no comment, or kept no "(", changes nothing more. A pass that drops the
     // strays changes nothing either: every "(" left closes where it did.
-    comment_pass pass = one_pass_without_comments(text, unclosed);
+    comment_pass pass = one_pass_without_comments(text, unclosed, kind);
     std::string done;
     for (int passes = 1; pass.dropped_comment && pass.first_kept_stray != std::string::npos; ++passes) {
         done.append(pass.out, 0, pass.first_kept_stray);
         const auto rest = std::string_view(pass.out).substr(pass.first_kept_stray);
         pass = one_pass_without_comments(
-            rest, passes < base::limits::max_comment_passes ? unclosed : unclosed_string::drop);
+            rest, passes < base::limits::max_comment_passes ? unclosed : unclosed_string::drop, kind);
     }
     if (done.empty()) return std::move(pass.out);
     return done + pass.out;

@@ -167,8 +167,14 @@ std::size_t next_of(std::string_view text, std::size_t pos, std::size_t limit) {
 // read on as it would be without it, so a "%" there starts a comment. The
 // "(" itself stays, or is dropped for a text about to be joined onto one
 // line, where it would take everything after it on that line into a string.
+//
+// A value's text (`holds::value`) has no stream data: a "stream" there is a
+// word like any other (a damaged array run on into an object's data), and a
+// "%" after it starts a comment as anywhere else in the value.
 enum class unclosed_string { keep, drop };
-std::string without_comments(std::string_view text, unclosed_string unclosed = unclosed_string::keep);
+enum class holds { object, value };
+std::string without_comments(std::string_view text, unclosed_string unclosed = unclosed_string::keep,
+                             holds kind = holds::object);
 
 // Where the literal strings of one text end. A string that closes is walked
 // to its ")"; the first "(" that never closes costs one walk over the whole

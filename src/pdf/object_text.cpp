@@ -122,7 +122,7 @@ pdf_object joinable_value(const pdf_object& value) {
 }
 
 std::string one_line_value(std::string_view text) {
-    return single_space(without_comments(text, unclosed_string::drop));
+    return single_space(without_comments(text, unclosed_string::drop, holds::value));
 }
 
 split_stream get_stream(std::string_view object_text) {

@@ -39,9 +39,11 @@ std::int64_t string_search_nodelimit(std::string_view buffer, std::string_view t
 // Trims blanks, TABs, CRs and LFs, turns TAB/CR/LF into blanks and folds runs of blanks.
 std::string single_space(std::string_view text);
 
-// Object text taken from a source, made ready to be joined onto one line with
-// other text: its comments dropped (a comment ends at its line end, which
-// single_space would remove) and then single_space. Every value or
+// A value's text taken from a source, made ready to be joined onto one line
+// with other text: its comments dropped (a comment ends at its line end, which
+// single_space would remove) and then single_space. A value holds no stream
+// data, so a "stream" in a damaged value is read as a word: a comment after
+// it is dropped too. Every value or
 // dictionary a writer joins or edits goes through this. A "(" that opens a
 // string never closed is left out, so the joined line holds no string that
 // runs on past the value.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "pdf/lexer.h"
 #include "pdf/object_text.h"
 
 namespace orvane::pdf {
@@ -78,6 +79,29 @@ TEST(single_space, normalises_white_space) {
 TEST(one_line_value, drops_comments_and_folds_blanks) {
     EXPECT_EQ(one_line_value("[ 8 0 R % orphaned ]\r\n 9 0 R ]"), "[ 8 0 R 9 0 R ]");
     EXPECT_EQ(one_line_value("(100% sure) % note\n/Next"), "(100% sure) /Next");
+}
+
+TEST(one_line_value, a_value_run_on_into_stream_data_keeps_no_comment) {
+    // A damaged array that never closed reads on over the next object's
+    // "stream": in a value that keyword is a word, and the "%" after it
+    // would run over everything joined after the value.
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {"[5 5\n5 >>\nstream\nx+%PDF-1.7\x0b\nendstream\nendobj", "[5 5 5 >> stream x+ endstream endobj"},
+        {"[1 2 stream\r\n%x\r\n3]", "[1 2 stream 3]"},
+        // The near shapes: "stream" inside a name or a string, a "%" in a string.
+        {"[/stream %a\n1]", "[/stream 1]"},
+        {"[(a%b) stream %c\n1]", "[(a%b) stream 1]"},
+    };
+    for (const auto& c : cases) {
+        const std::string joined = one_line_value(c.text);
+        EXPECT_EQ(joined, c.expected) << c.text;
+        EXPECT_EQ(without_comments(joined, unclosed_string::drop), joined) << c.text;
+    }
+    // An object's text keeps its stream data unread, "%" and all.
+    EXPECT_EQ(without_comments("<</Length 3>>\nstream\n1%2\nendstream"),
+              "<</Length 3>>\nstream\n1%2\nendstream");
 }
 
 TEST(get_stream, splits_prefix_data_and_suffix) {

@@ -202,6 +202,34 @@ TEST(damaged_files, the_fuzz_targets_finds_go_through_every_step) {
     }
 }
 
+// A page's /Annots that never closes runs on over the next objects, a
+// "stream" keyword and a comment in its data among them ("%PDF-1.7" there).
+// No step writes that comment into a page joined onto one line, nor the
+// run-on words ("endobj", ">>") that would end the page early: qpdf reads
+// every output without a token it cannot place. The source's other damage
+// (a /Contents item naming no object, a key written twice) is carried as
+// it stands.
+TEST(damaged_files, an_annots_array_run_on_into_stream_data_is_carried_without_its_words) {
+    const std::string bytes = test::read_bytes(std::filesystem::path(ORVANE_FUZZ_CORPUS) /
+                                               "page_writer_fuzz" / "annots-run-on-into-stream-data.pdf");
+    ASSERT_FALSE(bytes.empty());
+    std::size_t written = 0;
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages got =
+                test::run_step_pages(tools, word, line, bytes, test::page_renderer::none);
+            EXPECT_TRUE(!got.files.empty() || !got.said.empty());
+            written += got.files.size();
+            for (const auto& [name, fault] : got.faults) {
+                SCOPED_TRACE(name);
+                for (const char* misread : {"unknown token", "unexpected dictionary close", "expected endobj",
+                                            "unexpected )", "unexpected array close"})
+                    EXPECT_EQ(fault.find(misread), std::string::npos) << fault;
+            }
+        });
+    EXPECT_GT(written, 0u);
+}
+
 // A stream whose "endstream" is missing is written with its data alone, by
 // every step: with a right /Length the data it gives, in a sound file or
 // one whose table is rebuilt (the scan ends the data there, where "endobj"

@@ -21,6 +21,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page/page_text.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/field_tree.h"
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
@@ -496,9 +497,11 @@ const carry_over::annotation_page_table& carry_over::annotation_pages() {
                 continue;
             }
             // An annotation written in place goes on one line, as the
-            // array it joins is written.
+            // array it joins is written; an item that is none stays out.
+            auto carried = carried_annotation_item(item);
+            if (!carried) continue;
             annotation_items_.push_back({0, 0, static_cast<std::int64_t>(annotation_in_place_.size())});
-            annotation_in_place_.push_back(pdf_object::parse_owned(single_space(item.source())));
+            annotation_in_place_.push_back(pdf_object::parse_owned(single_space(carried->source())));
         }
     }
     annotation_starts_[state_.pages.size()] = annotation_items_.size();

@@ -4,7 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/object_text.h"
+
 namespace orvane::pdf {
+
+std::optional<pdf_object> carried_annotation_item(const pdf_object& item) {
+    if (!item.is_reference() && !item.is_dictionary() && !item.is_null()) return std::nullopt;
+    if (item.source().find_first_of("%\r\n") == std::string_view::npos) return item;
+    return pdf_object::parse_owned(one_line_value(item.source()));
+}
 
 std::int64_t annotation_showings::own(std::int64_t showing, std::int64_t source) const {
     const auto on = own_.find(showing);

@@ -8,6 +8,7 @@
 // combine) number the copies; this is where their pointers are set.
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "pdf/object.h"
@@ -26,6 +27,15 @@ void for_each_annotation_pointer(const pdf_object& annotation, Take&& take) {
         take(key, value->ref_number());
     }
 }
+
+// One item of a page's /Annots as a copy writes it among the page's other
+// entries on one line: a reference as it stands (read again from its text
+// where it was written over lines round a comment), an annotation written
+// in place without its comments. nullopt for an item that is no annotation
+// (a number, a name, an array, the words of a damaged array run on over the
+// next objects' bytes): readers skip it, and written out it could end the
+// page's object early ("endobj"), so the copy leaves it out.
+std::optional<pdf_object> carried_annotation_item(const pdf_object& item);
 
 // By showing (the output page's number), the output object that stands
 // for each source annotation the showing lists.

@@ -14,6 +14,7 @@
 #include "pdf/object.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
@@ -30,14 +31,8 @@ pdf::pdf_object annotations_read(pdf::reader_state& state, std::int64_t number, 
     const pdf::pdf_object* annots = page->get("Annots");
     if (!annots) return {};
     // On one line, whatever lines and comments stood in the source: a
-    // comment would run over the page's entries after it. A reference too
-    // may be written over lines with a comment between its numbers.
-    const auto joined = [](const pdf::pdf_object& value) {
-        if (value.is_reference() && value.source().find_first_of("%\r\n") == std::string_view::npos)
-            return value;
-        return pdf::pdf_object::parse_owned(pdf::one_line_value(value.source()));
-    };
-    if (!annots->is_array()) return joined(*annots);
+    // comment would run over the page's entries after it.
+    if (!annots->is_array()) return pdf::carried_annotation_item(*annots).value_or(pdf::pdf_object{});
     // Read from its bytes for this page alone: the page's value in the
     // reader's cache stays unread below its top, not a value per
     // annotation of every page for the rest of the write.
@@ -45,7 +40,8 @@ pdf::pdf_object annotations_read(pdf::reader_state& state, std::int64_t number, 
         annots->source().empty() ? pdf::pdf_object{} : pdf::pdf_object::parse(annots->source());
     const pdf::pdf_object& array = read.is_array() ? read : *annots;
     pdf::pdf_object items = pdf::pdf_object::array(pdf::made_blanks::between, array.items().size());
-    for (const pdf::pdf_object& item : array.items()) items.push_back(joined(item));
+    for (const pdf::pdf_object& item : array.items())
+        if (auto carried = pdf::carried_annotation_item(item)) items.push_back(std::move(*carried));
     return items;
 }
 
