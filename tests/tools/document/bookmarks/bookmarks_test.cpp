@@ -667,7 +667,7 @@ TEST(bookmarks_engine, list_files_save_atomically_and_report_failures) {
     EXPECT_EQ(back.rows, grid.rows);
 }
 
-TEST(carry_over, import_lists_each_items_page_title_and_parent) {
+TEST(outline_carry, import_lists_each_items_page_title_and_parent) {
     pdf::reader_state state;
     state.options = pdf::short_analysis_options();
     state.mb = outlined_pdf();
