@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/ports.h"
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/reader_state.h"
@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.mb.assign(reinterpret_cast<const char*>(data), size);
     blank(state);
     if (!analyze(state, user)) return 0;
-    carry_over carry(state, user);
-    carry.get_dests(true);
-    carry.import_bm();
+    copy_carry carry(state, user);
+    carry.destinations().get_dests(true);
+    carry.outline().import_bm();
     std::vector<reference> new_pages;
     for (std::size_t k = 0; k < state.pages.size(); ++k)
         new_pages.push_back({900000 + static_cast<std::int64_t>(k), 0});

@@ -102,8 +102,8 @@ case "$group" in
             'pdf/page/page_view.cpp<pdf/reader/lexer.h' \
             'pdf/fields/field_view.cpp<pdf/page/page_view.h' \
             'pdf/writer/copy_writer.cpp<pdf/fields/field_view.h' \
-            'pdf/carry/bookmarks.cpp<pdf/writer/copy_writer.h' \
-            'pdf/library/document.cpp<pdf/carry/bookmarks.h'
+            'pdf/carry/copy_carry.cpp<pdf/writer/copy_writer.h' \
+            'pdf/library/document.cpp<pdf/carry/copy_carry.h'
         tree_case reader_includes_writer 'pdf/reader/x.cpp:1: pdf/writer/y.h (' \
             'pdf/reader/x.cpp<pdf/writer/y.h'
         tree_case reader_includes_carry 'pdf/reader/x.cpp:1: pdf/carry/z.h (' \

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader_test_support.h"
 #include "support/pdf_builder.h"
@@ -19,7 +19,7 @@ inline std::string ref(int n) { return std::to_string(n) + " 0 R"; }
 struct carry_fixture {
     pdf_builder builder;
     read_result read;
-    std::unique_ptr<orvane::pdf::carry_over> carry;
+    std::unique_ptr<orvane::pdf::copy_carry> carry;
 
     explicit carry_fixture(int count, const std::vector<std::string>& page_extras = {}) {
         for (int i = 0; i < count; ++i) {
@@ -35,7 +35,7 @@ struct carry_fixture {
     // Reads the built file (or another form of it) and makes the carry-over.
     bool load(const std::string& file) {
         analyze_file(read, file);
-        carry = std::make_unique<orvane::pdf::carry_over>(read.state, read.port);
+        carry = std::make_unique<orvane::pdf::copy_carry>(read.state, read.port);
         return read.ok;
     }
     bool load() { return load(builder.build()); }

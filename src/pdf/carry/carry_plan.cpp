@@ -20,7 +20,7 @@ carry_plan::carry_plan(reader_state& state) : state_(state) {
                        (names && (!names->is_dictionary() || names->has("Dests")));
 }
 
-void carry_plan::take_name_holders(carry_over& carry) { holders_ = carry.name_holders(); }
+void carry_plan::take_name_holders(copy_carry& carry) { holders_ = carry.name_holders(); }
 
 bool carry_plan::carries(std::int64_t n, const carried_object& object) const {
     if (n == catalog_ && catalog_carried_) return true;
@@ -55,9 +55,9 @@ bool carry_plan::relabel(carried_object& catalog, const std::vector<std::int64_t
     return true;
 }
 
-void carry_plan::hook(carry_over& carry, copy_writer_options& options,
+void carry_plan::hook(copy_carry& carry, copy_writer_options& options,
                       std::function<void(std::int64_t, carried_object&)> copy_object) const {
-    carry_over* c = &carry;
+    copy_carry* c = &carry;
     if (copy_object)
         options.copy_object = std::move(copy_object);
     else

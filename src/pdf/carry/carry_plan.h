@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pdf/carried_object.h"
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/object.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/writer/copy_writer.h"
@@ -40,7 +40,7 @@ public:
     // For a carry that sees only what may hold a destination (the sheet
     // tools): the objects that list named destinations, read once from
     // the carry before the copy.
-    void take_name_holders(carry_over& carry);
+    void take_name_holders(copy_carry& carry);
     // Whether object n goes through such a carry: the catalog when it is
     // carried, a holder of names, the opening action, or any object the
     // reader found a view's name in whose value holds a destination.
@@ -66,7 +66,7 @@ public:
     // object through `copy_object` (the carry's own unless given), a long
     // one through the carry's copy_long_object, and the carry's copies of
     // appearances and annotations added. The carry must outlive write_copy.
-    void hook(carry_over& carry, copy_writer_options& options,
+    void hook(copy_carry& carry, copy_writer_options& options,
               std::function<void(std::int64_t, carried_object&)> copy_object = {}) const;
     // The hooks of a copy that keeps each page its own object: every
     // destination pointed by `mapping` alone, which must outlive write_copy.

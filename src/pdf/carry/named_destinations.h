@@ -4,7 +4,7 @@
 // path's names left out of the objects that list them where their page is
 // gone). The names are read once, by the reader's read_named_destinations;
 // where a destination leads is the reader's one rule (reader/destinations),
-// which the copy server asks too. The copy path (carry_over) and the
+// which the copy server asks too. The copy path (copy_carry) and the
 // library (document pages, combine) both come here.
 
 #include <cstddef>

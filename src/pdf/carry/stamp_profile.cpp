@@ -31,12 +31,12 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
     return o;
 }
 
-void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, reader_state& state,
+void prepare_stamp_carry(copy_carry& carry, const stamp_bookmarks& bookmarks, reader_state& state,
                          const std::vector<reference>& new_pages, base::user_port& user,
                          const std::vector<std::int64_t>& shown) {
     if (bookmarks.read_outline()) {
-        carry.get_dests(false);
-        carry.import_bm();
+        carry.destinations().get_dests(false);
+        carry.outline().import_bm();
     }
     // Each page's form is drawn where it stands; its annotations and the
     // destinations to it take the form's own turn and shift, in the units
@@ -80,14 +80,14 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
     carry.set_link_options(std::move(links));
 }
 
-std::function<void(std::int64_t, carried_object&)> stamp_copy_object(carry_over& carry,
+std::function<void(std::int64_t, carried_object&)> stamp_copy_object(copy_carry& carry,
                                                                      const stamp_bookmarks& bookmarks) {
     const bool outline_as_is = bookmarks.read_outline() && !bookmarks.carry_outline();
     return [&carry, outline_as_is](std::int64_t n, carried_object& object) {
         // The outline is left out; what it reaches that something else
         // still reaches (a named destination) follows its page as any
         // other object does.
-        if (outline_as_is && carry.is_carrier(n))
+        if (outline_as_is && carry.outline().is_carrier(n))
             carry.new_object(n, object);
         else
             carry.copy_object(n, object);

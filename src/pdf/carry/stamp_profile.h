@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/ports.h"
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/writer/copy_writer.h"
 
@@ -52,7 +52,7 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
 // move them). With `shown`, new page k shows source page shown[k] instead
 // (copies of one page): a destination opens the first copy of its page, and
 // those of pages no new page shows are dropped.
-void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, reader_state& state,
+void prepare_stamp_carry(copy_carry& carry, const stamp_bookmarks& bookmarks, reader_state& state,
                          const std::vector<reference>& new_pages, base::user_port& user,
                          const std::vector<std::int64_t>& shown = {});
 
@@ -60,7 +60,7 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
 // carry-over, or in quantity mode (whose catalog leaves the outline out)
 // with their destinations followed as any object's are; links always
 // through it.
-std::function<void(std::int64_t, carried_object&)> stamp_copy_object(carry_over& carry,
+std::function<void(std::int64_t, carried_object&)> stamp_copy_object(copy_carry& carry,
                                                                      const stamp_bookmarks& bookmarks);
 
 }  // namespace orvane::pdf

@@ -88,7 +88,7 @@ struct copy_writer_options {
     std::string layout_caption;
     // The main menu's "ignore bookmarks" box, read when the file is written.
     bool ignore_bookmarks = false;
-    // The bookmark and link carry-over (carry_over::copy_object): every
+    // The bookmark and link carry-over (copy_carry::copy_object): every
     // object copied in no other way is handed to it, one at a time as the
     // output reaches it, as a value read when the hook first asks for it,
     // to edit where it stands; an edited value is written by the one
@@ -98,7 +98,7 @@ struct copy_writer_options {
     // they stand.
     std::function<void(std::int64_t number, carried_object& object)> copy_object;
     // The same for an object whose value is longer than the carry reads
-    // whole (carried_object::past_carried_bound; carry_over::
+    // whole (carried_object::past_carried_bound; copy_carry::
     // copy_long_object), which copy_object never sees: parsed, such a value
     // would cost many times its text, so the hook reads it a piece at a
     // time. Empty: such an object is copied as it stands, its references

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "pdf/carry/bookmarks.h"
 #include "pdf/carry/carry_plan.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/object.h"
 #include "pdf/page/page_rewrite.h"
@@ -110,7 +110,7 @@ std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const p
 // carries, and the record of where its phase drew each page, which the copy
 // reads once the phase is done.
 struct sheets_drawn {
-    std::shared_ptr<pdf::carry_over> carry;
+    std::shared_ptr<pdf::copy_carry> carry;
     std::optional<pdf::carry_plan> plan;
     std::shared_ptr<pdf::page_places> places = std::make_shared<pdf::page_places>();
     pdf::form_options forms;
@@ -122,7 +122,7 @@ struct sheets_drawn {
 void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user) {
     auto seen = std::make_shared<sheets_drawn>();
-    seen->carry = std::make_shared<pdf::carry_over>(state, user);
+    seen->carry = std::make_shared<pdf::copy_carry>(state, user);
     seen->forms = options.forms;
     seen->plan.emplace(state);
     seen->plan->take_name_holders(*seen->carry);

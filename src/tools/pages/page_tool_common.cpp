@@ -77,14 +77,14 @@ void write_kids_tree(pdf::pdf_output& out, std::int64_t tree, const std::vector<
     out.add_page_tree({tree, 0}, kids);
 }
 
-std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, base::user_port& user,
-                                                      const pdf::carry_plan& plan, bool ignore_bookmarks,
-                                                      pdf::page_mapping mapping, pdf::link_options links,
-                                                      pdf::copy_writer_options& options) {
-    auto carry = std::make_unique<pdf::carry_over>(state, user);
+std::unique_ptr<pdf::copy_carry> page_tool_carry(pdf::reader_state& state, base::user_port& user,
+                                                 const pdf::carry_plan& plan, bool ignore_bookmarks,
+                                                 pdf::page_mapping mapping, pdf::link_options links,
+                                                 pdf::copy_writer_options& options) {
+    auto carry = std::make_unique<pdf::copy_carry>(state, user);
     if (!ignore_bookmarks) {
-        carry->get_dests(true);
-        carry->import_bm();
+        carry->destinations().get_dests(true);
+        carry->outline().import_bm();
     }
     carry->set_mapping(std::move(mapping));
     carry->set_link_options(std::move(links));
@@ -277,8 +277,8 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
                           pdf::in_page_units(visible, pages_.media(i)));
         }
     }
-    carry_ = page_tool_carry_over(reader, user, plan_, state.ignore_bookmarks, std::move(mapping),
-                                  std::move(links), options);
+    carry_ = page_tool_carry(reader, user, plan_, state.ignore_bookmarks, std::move(mapping),
+                             std::move(links), options);
     // An annotation that drawings placed differently share takes a copy per
     // placement, numbered after the new pages.
     carry_->number_copies_from(numbers_);
@@ -291,7 +291,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         // A page drawn first here, and only once, keeps its own /Annots
         // value where nothing of it needs a copy.
         if (const auto k = shows.size() == 1 ? source(i, shows[0]) : std::nullopt; k && first_page[*k] == i) {
-            if (const auto placed = carry_->page_annotations(*k, sheet(i))) {
+            if (const auto placed = carry_->annotations().page_annotations(*k, sheet(i))) {
                 keep_annotations(i, placed->items());
             } else {
                 annots_end_[i] = annots_.size();
@@ -302,7 +302,8 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         items.clear();
         for (const pdf::drawn_source& shown : shows)
             if (const drawing_of d = drawing(i, shown); d.page)
-                carry_->placed_annotations(*d.page, pdf::placed_link(d.matrix), sheet(i), items);
+                carry_->annotations().placed_annotations(*d.page, pdf::placed_link(d.matrix), sheet(i),
+                                                         items);
         keep_annotations(i, items);
         if (items.empty()) annots_kind_[i] = annots_kind::none;
     }

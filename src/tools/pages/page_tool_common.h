@@ -17,8 +17,8 @@
 #include "base/repeated_values.h"
 #include "geometry/page_limit.h"
 #include "geometry/units.h"
-#include "pdf/carry/bookmarks.h"
 #include "pdf/carry/carry_plan.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/object.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/reader_state.h"
@@ -43,10 +43,10 @@ void write_kids_tree(pdf::pdf_output& out, std::int64_t tree, const std::vector<
 // unless bookmarks are ignored, the new pages mapped and the link options
 // set, and the writer's copy hooked to it as the run's plan wires it. It
 // must outlive write_copy.
-std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, base::user_port& user,
-                                                      const pdf::carry_plan& plan, bool ignore_bookmarks,
-                                                      pdf::page_mapping mapping, pdf::link_options links,
-                                                      pdf::copy_writer_options& options);
+std::unique_ptr<pdf::copy_carry> page_tool_carry(pdf::reader_state& state, base::user_port& user,
+                                                 const pdf::carry_plan& plan, bool ignore_bookmarks,
+                                                 pdf::page_mapping mapping, pdf::link_options links,
+                                                 pdf::copy_writer_options& options);
 
 // The /Annots value a new page showing source page `number` carries: the
 // source page's own (an array with its items on one line, "[12 0 R 13 0
@@ -192,7 +192,7 @@ private:
     pdf::reference sheet_content(std::size_t i) const {
         return {first_sheet_ + 2 * static_cast<std::int64_t>(i) + 1, 0};
     }
-    std::unique_ptr<pdf::carry_over> carry_;
+    std::unique_ptr<pdf::copy_carry> carry_;
     // Per new page: its /Annots items, or none for its one source page's
     // own, carried as it stands. The items of every page stand in one list,
     // a reference as one word, its number above its generation's 16 bits

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/carry_test_support.h"
 #include "pdf/reader/outline_tree.h"
 #include "support/pdf_tools.h"
@@ -45,8 +45,8 @@ struct outline_fixture : carry_fixture {
         builder.set_object(d1, "<< /Title (D1) /Parent " + ref(t2) + " /Dest [null /XYZ 0 0 0] >>");
     }
     void collect() {
-        carry->get_dests(true);
-        carry->import_bm();
+        carry->destinations().get_dests(true);
+        carry->outline().import_bm();
     }
 };
 
@@ -54,11 +54,11 @@ TEST(outline_walk, breadth_first_with_every_kind_of_carrier) {
     outline_fixture f;
     ASSERT_TRUE(f.load());
     f.collect();
-    EXPECT_EQ(f.carry->bmo, (numbers{f.t1, f.t2, f.c1, f.c2, f.d1}));
+    EXPECT_EQ(f.carry->outline().bmo, (numbers{f.t1, f.t2, f.c1, f.c2, f.d1}));
     // T1 carries its own /Dest, T2 through its action object, C1 in its inline
     // action, C2 through the named destination's object; D1 has none.
-    EXPECT_EQ(f.carry->bmd, (numbers{f.t1, f.action, f.c1, f.named}));
-    EXPECT_EQ(f.carry->bmp, (numbers{f.page(0), f.page(1), f.page(3), f.page(2)}));
+    EXPECT_EQ(f.carry->outline().bmd, (numbers{f.t1, f.action, f.c1, f.named}));
+    EXPECT_EQ(f.carry->outline().bmp, (numbers{f.page(0), f.page(1), f.page(3), f.page(2)}));
     EXPECT_TRUE(f.read.port.messages.empty());
 }
 
@@ -93,8 +93,8 @@ TEST(outline_walk, same_results_from_object_streams) {
     outline_fixture f;
     ASSERT_TRUE(f.load(test::to_form(f.builder.build(), test::pdf_form::object_streams)));
     f.collect();
-    EXPECT_EQ(f.carry->bmo.size(), 5u);
-    EXPECT_EQ(f.carry->bmd.size(), 4u);
+    EXPECT_EQ(f.carry->outline().bmo.size(), 5u);
+    EXPECT_EQ(f.carry->outline().bmd.size(), 4u);
     EXPECT_TRUE(f.read.port.messages.empty());
 }
 
@@ -177,9 +177,9 @@ TEST(outline_walk, title_text_does_not_hide_the_real_keys) {
                              ref(f.page(1)) + " /Fit] /Next " + ref(f.items[1]) + " >>");
     f.builder.set_object(f.items[1], "<< /Title (/First 1 0 R) /Dest [" + ref(f.page(2)) + " /Fit] >>");
     ASSERT_TRUE(f.load());
-    f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo, (numbers{f.items[0], f.items[1]}));
-    EXPECT_EQ(f.carry->bmp, (numbers{f.page(1), f.page(2)}));
+    f.carry->outline().import_bm();
+    EXPECT_EQ(f.carry->outline().bmo, (numbers{f.items[0], f.items[1]}));
+    EXPECT_EQ(f.carry->outline().bmp, (numbers{f.page(1), f.page(2)}));
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     const std::string out = f.copied(f.items[0]);
@@ -242,8 +242,8 @@ TEST(outline_walk, a_page_named_in_a_comment_is_not_the_destination) {
     f.builder.set_object(item, "<< /Title (50% done) /Parent " + ref(outlines) + " /Dest [ % once " +
                                    ref(f.page(1)) + "\n" + ref(f.page(1)) + " /Fit] >>");
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(true);
-    f.carry->import_bm();
+    f.carry->destinations().get_dests(true);
+    f.carry->outline().import_bm();
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}}));
     const std::string out = f.copied(item);
@@ -278,9 +278,9 @@ TEST(outline_walk, every_spelling_of_the_page_reference_follows_its_page) {
         f.builder.set_object(item,
                              "<< /Title (see 9 0 R) /Parent " + ref(outlines) + " /Dest " + dest + " >>");
         ASSERT_TRUE(f.load());
-        f.carry->get_dests(true);
-        f.carry->import_bm();
-        ASSERT_EQ(f.carry->bmp, (numbers{f.page(1)}));
+        f.carry->destinations().get_dests(true);
+        f.carry->outline().import_bm();
+        ASSERT_EQ(f.carry->outline().bmp, (numbers{f.page(1)}));
         f.carry->set_mapping(
             page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}}));
         std::string want = f.text(item);
@@ -299,9 +299,9 @@ TEST(outline_walk, cycles_end) {
     f.builder.set_object(f.items[2], "<< /Title (c) /Next " + ref(f.items[0]) + " /First " + ref(f.outlines) +
                                          " /Dest [" + ref(f.page(0)) + " /Fit] >>");
     ASSERT_TRUE(f.load());
-    f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo, (numbers{f.items[0], f.items[1], f.items[2]}));
-    EXPECT_EQ(f.carry->bmd, (numbers{f.items[2]}));
+    f.carry->outline().import_bm();
+    EXPECT_EQ(f.carry->outline().bmo, (numbers{f.items[0], f.items[1], f.items[2]}));
+    EXPECT_EQ(f.carry->outline().bmd, (numbers{f.items[2]}));
 }
 
 TEST(outline_walk, a_self_linked_item_ends) {
@@ -309,8 +309,8 @@ TEST(outline_walk, a_self_linked_item_ends) {
     f.builder.set_object(f.items[0],
                          "<< /Title (a) /Next " + ref(f.items[0]) + " /First " + ref(f.items[0]) + " >>");
     ASSERT_TRUE(f.load());
-    f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo, (numbers{f.items[0]}));
+    f.carry->outline().import_bm();
+    EXPECT_EQ(f.carry->outline().bmo, (numbers{f.items[0]}));
 }
 
 TEST(outline_walk, missing_objects_end_their_chain_with_one_message) {
@@ -318,11 +318,11 @@ TEST(outline_walk, missing_objects_end_their_chain_with_one_message) {
     f.builder.set_object(f.items[0], "<< /Title (a) /A 998 0 R /Next " + ref(f.items[1]) + " >>");
     f.builder.set_object(f.items[1], "<< /Title (b) /Dest [" + ref(f.page(0)) + " /Fit] /Next 999 0 R >>");
     ASSERT_TRUE(f.load());
-    f.carry->import_bm();
+    f.carry->outline().import_bm();
     // A /Next to a number the file lacks names no item: the chain ends
     // there, as every copy writes it (null), with nothing to say.
-    EXPECT_EQ(f.carry->bmo, (numbers{f.items[0], f.items[1]}));
-    EXPECT_EQ(f.carry->bmd, (numbers{f.items[1]}));
+    EXPECT_EQ(f.carry->outline().bmo, (numbers{f.items[0], f.items[1]}));
+    EXPECT_EQ(f.carry->outline().bmd, (numbers{f.items[1]}));
     EXPECT_EQ(f.read.port.messages, (strings{"998 Object not found"}));
 }
 
@@ -343,13 +343,13 @@ TEST(outline_walk, destinations_that_lead_nowhere_record_nothing) {
                                              (i + 1 < bodies.size() ? " /Next " + ref(f.items[i + 1]) : "") +
                                              " >>");
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(false);
-    f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo.size(), 6u);
+    f.carry->destinations().get_dests(false);
+    f.carry->outline().import_bm();
+    EXPECT_EQ(f.carry->outline().bmo.size(), 6u);
     // A bare reference is taken as a page written without its array; it is
     // no source page, so the item is copied unchanged.
-    EXPECT_EQ(f.carry->bmd, (numbers{f.items[4]}));
-    EXPECT_EQ(f.carry->bmp, (numbers{not_array}));
+    EXPECT_EQ(f.carry->outline().bmd, (numbers{f.items[4]}));
+    EXPECT_EQ(f.carry->outline().bmp, (numbers{not_array}));
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     // An unknown name and a reference to no destination name no page of
@@ -375,10 +375,10 @@ TEST(outline_walk, destination_array_objects_are_carriers) {
                          "<< /Title (a) /Dest " + ref(array) + " /Next " + ref(f.items[1]) + " >>");
     f.builder.set_object(f.items[1], "<< /Title (b) /Dest (n1) >>");
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(false);
-    f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmd, (numbers{array, named_array}));
-    EXPECT_EQ(f.carry->bmp, (numbers{f.page(1), f.page(2)}));
+    f.carry->destinations().get_dests(false);
+    f.carry->outline().import_bm();
+    EXPECT_EQ(f.carry->outline().bmd, (numbers{array, named_array}));
+    EXPECT_EQ(f.carry->outline().bmp, (numbers{f.page(1), f.page(2)}));
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     EXPECT_NE(f.copied(array).find("[46 0 R /XYZ 0 792 0]"), std::string::npos);
@@ -392,8 +392,8 @@ TEST(outline_walk, a_shared_action_is_one_carrier) {
     f.builder.set_object(f.items[0], "<< /Title (a) /A " + ref(action) + " /Next " + ref(f.items[1]) + " >>");
     f.builder.set_object(f.items[1], "<< /Title (b) /A " + ref(action) + " >>");
     ASSERT_TRUE(f.load());
-    f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmd, (numbers{action, action}));
+    f.carry->outline().import_bm();
+    EXPECT_EQ(f.carry->outline().bmd, (numbers{action, action}));
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     EXPECT_NE(f.copied(action).find("/D [47 0 R /Fit]"), std::string::npos);
@@ -404,7 +404,7 @@ TEST(outline_walk, the_page_reference_in_a_title_stays) {
     const std::string page = ref(f.page(0));
     f.builder.set_object(f.items[0], "<< /Title (back to " + page + ") /Dest [" + page + " /XYZ 0 792 0] >>");
     ASSERT_TRUE(f.load());
-    f.carry->import_bm();
+    f.carry->outline().import_bm();
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     const std::string out = f.copied(f.items[0]);
@@ -417,9 +417,9 @@ TEST(outline_walk, no_outline_collects_nothing) {
         carry_fixture f(1);
         f.builder.set_catalog_extra(extra);
         ASSERT_TRUE(f.load());
-        f.carry->import_bm();
-        EXPECT_TRUE(f.carry->bmo.empty()) << extra;
-        EXPECT_TRUE(f.carry->bmd.empty()) << extra;
+        f.carry->outline().import_bm();
+        EXPECT_TRUE(f.carry->outline().bmo.empty()) << extra;
+        EXPECT_TRUE(f.carry->outline().bmd.empty()) << extra;
     }
 }
 

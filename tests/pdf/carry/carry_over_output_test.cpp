@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/number_text.h"
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/lexer.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/object_lookup.h"
@@ -140,10 +140,10 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
     test::read_result r;
     test::analyze_file(r, source);
     EXPECT_TRUE(r.ok);
-    carry_over carry(r.state, r.port);
+    copy_carry carry(r.state, r.port);
     if (!ignore_bookmarks) {
-        carry.get_dests(true);
-        carry.import_bm();
+        carry.destinations().get_dests(true);
+        carry.outline().import_bm();
     }
     const std::int64_t tree = names_after_source(r.state).next_number();
     std::vector<reference> new_page_refs;
@@ -372,11 +372,11 @@ TEST(carry_over_output, damaged_files_neither_crash_nor_hang) {
         state.mb = damaged;
         blank(state);
         if (!analyze(state, user)) continue;
-        carry_over carry(state, user);
-        carry.get_dests(true);
-        carry.import_bm();
-        EXPECT_EQ(carry.bmd.size(), carry.bmp.size());
-        EXPECT_EQ(carry.dest_names.size(), carry.dest_objects.size());
+        copy_carry carry(state, user);
+        carry.destinations().get_dests(true);
+        carry.outline().import_bm();
+        EXPECT_EQ(carry.outline().bmd.size(), carry.outline().bmp.size());
+        EXPECT_EQ(carry.destinations().dest_names.size(), carry.destinations().dest_objects.size());
         carry.set_mapping(
             page_mapping::one_to_one(state.pages, std::vector<reference>{{90, 0}, {91, 0}, {92, 0}}));
         link_options links;

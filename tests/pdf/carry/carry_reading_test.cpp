@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/carry_test_support.h"
 
 // How the carry-over reads what it carries: the outline's chains, the kinds
@@ -78,17 +78,17 @@ TEST(carry_reading, an_items_destination_is_read_by_its_kind) {
         }
         f.builder.set_catalog_extra(catalog);
         ASSERT_TRUE(f.load());
-        f.carry->get_dests(false);
-        f.carry->import_bm();
-        ASSERT_EQ(f.carry->bmo, numbers{item});
+        f.carry->destinations().get_dests(false);
+        f.carry->outline().import_bm();
+        ASSERT_EQ(f.carry->outline().bmo, numbers{item});
         if (c.page < 0) {
-            EXPECT_EQ(f.carry->bmo_pages, numbers{0});
-            EXPECT_TRUE(f.carry->bmd.empty());
+            EXPECT_EQ(f.carry->outline().bmo_pages, numbers{0});
+            EXPECT_TRUE(f.carry->outline().bmd.empty());
             continue;
         }
-        EXPECT_EQ(f.carry->bmo_pages, numbers{f.page(c.page)});
-        EXPECT_EQ(f.carry->bmd, numbers{c.held_carries ? held : item});
-        EXPECT_EQ(f.carry->bmp, numbers{f.page(c.page)});
+        EXPECT_EQ(f.carry->outline().bmo_pages, numbers{f.page(c.page)});
+        EXPECT_EQ(f.carry->outline().bmd, numbers{c.held_carries ? held : item});
+        EXPECT_EQ(f.carry->outline().bmp, numbers{f.page(c.page)});
         EXPECT_TRUE(f.read.port.messages.empty());
     }
 }
@@ -109,12 +109,12 @@ TEST(carry_reading, chains_and_references_that_loop_end) {
     f.builder.set_object(y, "<< /D " + ref(x) + " >>");
     f.builder.set_catalog_extra("/Outlines " + ref(outline));
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(false);
-    f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo, (numbers{a, b, c}));
-    EXPECT_EQ(f.carry->bmo_parents, (numbers{-1, -1, 1}));
-    EXPECT_EQ(f.carry->bmo_pages, (numbers{f.page(1), 0, 0}));
-    EXPECT_EQ(f.carry->bmd, numbers{a});
+    f.carry->destinations().get_dests(false);
+    f.carry->outline().import_bm();
+    EXPECT_EQ(f.carry->outline().bmo, (numbers{a, b, c}));
+    EXPECT_EQ(f.carry->outline().bmo_parents, (numbers{-1, -1, 1}));
+    EXPECT_EQ(f.carry->outline().bmo_pages, (numbers{f.page(1), 0, 0}));
+    EXPECT_EQ(f.carry->outline().bmd, numbers{a});
     EXPECT_TRUE(f.read.port.messages.empty());
 }
 
@@ -132,11 +132,11 @@ TEST(carry_reading, a_reference_to_a_name_leads_where_the_name_does) {
                          "<< /Type /Outlines /First " + ref(item) + " /Last " + ref(item) + " /Count 1 >>");
     f.builder.set_catalog_extra("/Outlines " + ref(outline) + " /Names << /Dests " + ref(leaf) + " >>");
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(false);
-    f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo_pages, numbers{f.page(1)});
-    EXPECT_EQ(f.carry->bmd, numbers{dest});
-    EXPECT_EQ(f.carry->bmp, numbers{f.page(1)});
+    f.carry->destinations().get_dests(false);
+    f.carry->outline().import_bm();
+    EXPECT_EQ(f.carry->outline().bmo_pages, numbers{f.page(1)});
+    EXPECT_EQ(f.carry->outline().bmd, numbers{dest});
+    EXPECT_EQ(f.carry->outline().bmp, numbers{f.page(1)});
 }
 
 // An output of the first page alone that drops what leads elsewhere.
@@ -182,7 +182,7 @@ TEST(carry_reading, a_link_by_name_loses_it_with_its_page_alone) {
             const int link = f.builder.add_object("<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest " +
                                                   held + " >>");
             ASSERT_TRUE(f.load());
-            f.carry->get_dests(false);
+            f.carry->destinations().get_dests(false);
             keep_first_page_only(f);
             const std::string copied = f.copied(link);
             if (page == 1)

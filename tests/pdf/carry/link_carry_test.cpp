@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/carry_test_support.h"
 #include "pdf/page/page_writer.h"
 

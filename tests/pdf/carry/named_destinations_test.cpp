@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/carry_test_support.h"
 #include "support/pdf_tools.h"
 
@@ -36,9 +36,9 @@ TEST(named_destinations, leaves_in_tree_order) {
     const int b = f.builder.add_object("<< /Kids [" + ref(c) + " " + ref(d) + "] >>");
     f.set_root(f.builder.add_object("<< /Kids [" + ref(a) + " " + ref(b) + "] >>"));
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(true);
-    EXPECT_EQ(f.carry->dest_names, (strings{"a1", "a2", "c1", "c2", "d1"}));
-    EXPECT_EQ(f.carry->dest_objects, (numbers{d0, d1, d1, d0, d0}));
+    f.carry->destinations().get_dests(true);
+    EXPECT_EQ(f.carry->destinations().dest_names, (strings{"a1", "a2", "c1", "c2", "d1"}));
+    EXPECT_EQ(f.carry->destinations().dest_objects, (numbers{d0, d1, d1, d0, d0}));
     EXPECT_EQ(f.read.port.captions.back(), "Reading Destinations");
     EXPECT_TRUE(f.read.port.messages.empty());
 }
@@ -51,13 +51,13 @@ TEST(named_destinations, names_read_as_the_bytes_they_stand_for) {
                                           ref(f.page(0)) + " /Fit] (after) " + ref(d0) + "] >>");
     f.set_root(f.builder.add_object("<< /Kids [" + ref(leaf) + "] >>"));
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(false);
+    f.carry->destinations().get_dests(false);
     // A destination written in place has no object to rewrite and is left
     // out; the pairs after it stay paired.
-    EXPECT_EQ(f.carry->dest_names,
+    EXPECT_EQ(f.carry->destinations().dest_names,
               (strings{std::string("\xFE\xFF\0A", 4), "two  blanks", "same", "same", "after"}));
-    EXPECT_EQ(f.carry->dest_objects.size(), 5u);
-    EXPECT_EQ(f.carry->dest_objects[4], d0);
+    EXPECT_EQ(f.carry->destinations().dest_objects.size(), 5u);
+    EXPECT_EQ(f.carry->destinations().dest_objects[4], d0);
 }
 
 TEST(named_destinations, a_root_holding_names_is_a_leaf) {
@@ -65,8 +65,8 @@ TEST(named_destinations, a_root_holding_names_is_a_leaf) {
     const int d0 = f.dest(0);
     f.set_root(f.builder.add_object("<< /Names [(only) " + ref(d0) + "] >>"));
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(true);
-    EXPECT_EQ(f.carry->dest_names, (strings{"only"}));
+    f.carry->destinations().get_dests(true);
+    EXPECT_EQ(f.carry->destinations().dest_names, (strings{"only"}));
 }
 
 TEST(named_destinations, names_dictionary_written_in_the_catalog) {
@@ -75,8 +75,8 @@ TEST(named_destinations, names_dictionary_written_in_the_catalog) {
     const int root = f.builder.add_object("<< /Names [(x) " + ref(d0) + "] >>");
     f.builder.set_catalog_extra("/Names << /Dests " + ref(root) + " >>");
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(false);
-    EXPECT_EQ(f.carry->dest_objects, (numbers{d0}));
+    f.carry->destinations().get_dests(false);
+    EXPECT_EQ(f.carry->destinations().dest_objects, (numbers{d0}));
 }
 
 TEST(named_destinations, progress_every_fifty_leaves) {
@@ -89,16 +89,16 @@ TEST(named_destinations, progress_every_fifty_leaves) {
     f.set_root(f.builder.add_object("<< /Kids [" + kids + "] >>"));
     ASSERT_TRUE(f.load());
     f.read.port.progress_values.clear();
-    f.carry->get_dests(true);
-    EXPECT_EQ(f.carry->dest_names.size(), 120u);
+    f.carry->destinations().get_dests(true);
+    EXPECT_EQ(f.carry->destinations().dest_names.size(), 120u);
     EXPECT_EQ(f.read.port.progress_maximum, 119);
     EXPECT_EQ(f.read.port.progress_values, (std::vector<int>{0, 0, 50, 100}));
 
     // The join tool's variant leaves the bar alone.
     f.read.port.progress_values.clear();
     f.read.port.progress_maximum = -7;
-    f.carry->get_dests(false);
-    EXPECT_EQ(f.carry->dest_names.size(), 120u);
+    f.carry->destinations().get_dests(false);
+    EXPECT_EQ(f.carry->destinations().dest_names.size(), 120u);
     EXPECT_TRUE(f.read.port.progress_values.empty());
     EXPECT_EQ(f.read.port.progress_maximum, -7);
     EXPECT_EQ(f.read.port.captions.back(), "Reading Destinations");
@@ -115,8 +115,8 @@ TEST(named_destinations, missing_kids_and_cycles) {
     f.builder.set_object(root, "<< /Kids [" + ref(a) + " 999 0 R " + ref(b) + "] >>");
     f.set_root(root);
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(true);
-    EXPECT_EQ(f.carry->dest_names, (strings{"a"}));
+    f.carry->destinations().get_dests(true);
+    EXPECT_EQ(f.carry->destinations().dest_names, (strings{"a"}));
     EXPECT_EQ(f.read.port.messages, (strings{"999 Object not found"}));
 }
 
@@ -130,11 +130,11 @@ TEST(named_destinations, older_dests_dictionary) {
     f.builder.set_object(outlines, "<< /First " + ref(item) + " /Last " + ref(item) + " >>");
     f.builder.set_catalog_extra("/Dests " + ref(dests) + " /Outlines " + ref(outlines));
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(true);
-    EXPECT_EQ(f.carry->dest_names, (strings{"chap1"}));
-    f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmd, (numbers{d1}));
-    EXPECT_EQ(f.carry->bmp, (numbers{f.page(1)}));
+    f.carry->destinations().get_dests(true);
+    EXPECT_EQ(f.carry->destinations().dest_names, (strings{"chap1"}));
+    f.carry->outline().import_bm();
+    EXPECT_EQ(f.carry->outline().bmd, (numbers{d1}));
+    EXPECT_EQ(f.carry->outline().bmp, (numbers{f.page(1)}));
 }
 
 // An output that shows page 0 alone drops the names of pages 1 and 2 from
@@ -221,7 +221,7 @@ TEST(named_destinations, names_of_dropped_pages_leave_their_lists) {
                 page_mapping::one_to_one({f.read.state.pages[0]}, std::vector<reference>{{90, 0}});
             mapping.drop_unshown();
             f.carry->set_mapping(mapping);
-            ASSERT_TRUE(f.carry->lists_dropped_names(holder));
+            ASSERT_TRUE(f.carry->destinations().lists_dropped_names(holder));
             const std::string copied = f.copied(holder);
             if (streams) {
                 for (const char* gone : {"(n1 >>)", "(/Dests)", "/n1", "/n2"})
@@ -241,9 +241,9 @@ TEST(named_destinations, names_of_dropped_pages_leave_their_lists) {
 TEST(named_destinations, none_in_the_file) {
     carry_fixture f(1);
     ASSERT_TRUE(f.load());
-    f.carry->get_dests(true);
-    EXPECT_TRUE(f.carry->dest_names.empty());
-    EXPECT_TRUE(f.carry->dest_objects.empty());
+    f.carry->destinations().get_dests(true);
+    EXPECT_TRUE(f.carry->destinations().dest_names.empty());
+    EXPECT_TRUE(f.carry->destinations().dest_objects.empty());
     EXPECT_EQ(f.read.port.captions.back(), "Reading Destinations");
     EXPECT_TRUE(f.read.port.messages.empty());
 }

@@ -11,7 +11,7 @@
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/carry/stamp_profile.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/lexer.h"
@@ -199,7 +199,7 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     std::vector<reference> new_pages;
     for (std::size_t k = 0; k < drawn.size(); ++k)
         new_pages.push_back({tree + 1 + 2 * static_cast<std::int64_t>(k), 0});
-    carry_over carry(r.state, r.port);
+    copy_carry carry(r.state, r.port);
     prepare_stamp_carry(carry, bookmarks, r.state, new_pages, r.port, shown);
     copy_writer_options options = stamp_writer_options(tool, bookmarks);
     options.copy_object = stamp_copy_object(carry, bookmarks);

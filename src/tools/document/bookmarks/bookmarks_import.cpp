@@ -7,7 +7,7 @@
 
 #include "base/limits.h"
 #include "base/settings_line.h"
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/lexer.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/text_string.h"
@@ -29,16 +29,17 @@ std::string imported_title(pdf::reader_state& state, std::string_view title_valu
 }
 
 std::size_t import_outline(pdf::reader_state& state, base::user_port& user, bookmark_grid& grid) {
-    pdf::carry_over carry(state, user);
-    carry.get_dests(false);
-    carry.import_bm();
-    const std::size_t count = carry.bmo.size();
+    pdf::copy_carry carry(state, user);
+    pdf::outline_carry& outline = carry.outline();
+    carry.destinations().get_dests(false);
+    outline.import_bm();
+    const std::size_t count = outline.bmo.size();
     if (count == 0) return 0;
 
     std::vector<std::vector<std::size_t>> children(count);
     std::vector<std::size_t> top;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t parent = i < carry.bmo_parents.size() ? carry.bmo_parents[i] : -1;
+        const std::int64_t parent = i < outline.bmo_parents.size() ? outline.bmo_parents[i] : -1;
         if (parent < 0 || static_cast<std::size_t>(parent) >= i) {
             top.push_back(i);
         } else {
@@ -60,13 +61,13 @@ std::size_t import_outline(pdf::reader_state& state, base::user_port& user, book
         const std::int64_t level = std::min(depth, base::limits::max_bookmark_levels);
         while (grid.columns < level + 1) add_grid_level(grid);
         std::vector<std::string> row(static_cast<std::size_t>(grid.columns));
-        if (i < carry.bmo_pages.size()) {
-            if (const auto it = page_number.find(carry.bmo_pages[i]); it != page_number.end()) {
+        if (i < outline.bmo_pages.size()) {
+            if (const auto it = page_number.find(outline.bmo_pages[i]); it != page_number.end()) {
                 row[0] = std::to_string(it->second);
             }
         }
-        if (i < carry.bmo_titles.size())
-            row[static_cast<std::size_t>(level)] = imported_title(state, carry.bmo_titles[i]);
+        if (i < outline.bmo_titles.size())
+            row[static_cast<std::size_t>(level)] = imported_title(state, outline.bmo_titles[i]);
         grid.rows.push_back(std::move(row));
         ++added;
         for (std::size_t k = children[i].size(); k-- > 0;) stack.emplace_back(children[i][k], depth + 1);

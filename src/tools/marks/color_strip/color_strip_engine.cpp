@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/writer/copy_writer.h"

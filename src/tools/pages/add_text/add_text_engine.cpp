@@ -8,8 +8,8 @@
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
-#include "pdf/carry/bookmarks.h"
 #include "pdf/carry/carry_plan.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/carry/stamp_profile.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -83,7 +83,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     pdf::stamp_bookmarks bookmarks;
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     bookmarks.quantity_mode = s.odd_even == add_text_pages::selected && s.pg_qty.number() > 0;
-    pdf::carry_over carry(reader_, user);
+    pdf::copy_carry carry(reader_, user);
     const pdf::carry_plan plan(reader_);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     pdf::copy_writer_options options =
@@ -97,7 +97,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     carry.number_copies_from(numbers);
     std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(output_pages));
     for (std::int64_t k = 0; k < output_pages; ++k)
-        placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
+        placed_annots[static_cast<std::size_t>(k)] = carry.annotations().page_annotations(
             static_cast<std::size_t>(add_text_source_page(s, k)), new_pages[static_cast<std::size_t>(k)]);
 
     const pdf::font_face face = face_of(s.font_name);

@@ -4,8 +4,8 @@
 
 #include "geometry/fitting.h"
 #include "geometry/rect.h"
-#include "pdf/carry/bookmarks.h"
 #include "pdf/carry/carry_plan.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"

@@ -6,7 +6,7 @@
 #include "geometry/colors.h"
 #include "geometry/length.h"
 #include "geometry/number_text.h"
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/form_object.h"
 #include "tools/pages/page_tool_common.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"

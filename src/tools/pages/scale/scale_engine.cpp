@@ -5,7 +5,7 @@
 
 #include "base/limits.h"
 #include "geometry/colors.h"
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/form_object.h"
 #include "tools/pages/page_tool_common.h"

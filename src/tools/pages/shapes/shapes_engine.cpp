@@ -7,8 +7,8 @@
 #include "frame/page_phase.h"
 #include "geometry/length.h"
 #include "geometry/number_text.h"
-#include "pdf/carry/bookmarks.h"
 #include "pdf/carry/carry_plan.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/carry/stamp_profile.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
@@ -92,7 +92,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     const shapes_numbering n =
         number_shapes(numbers, pdf::new_page_tree(reader_, options.catalog), source_pages, s.gradient.size());
     const std::vector<pdf::reference>& new_pages = n.pages.pages;
-    pdf::carry_over carry(reader_, user);
+    pdf::copy_carry carry(reader_, user);
     const pdf::carry_plan plan(reader_);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     plan.hook(carry, options, pdf::stamp_copy_object(carry, bookmarks));
@@ -103,8 +103,8 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     carry.number_copies_from(numbers);
     std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(source_pages));
     for (std::int64_t k = 0; k < source_pages; ++k)
-        placed_annots[static_cast<std::size_t>(k)] =
-            carry.page_annotations(static_cast<std::size_t>(k), new_pages[static_cast<std::size_t>(k)]);
+        placed_annots[static_cast<std::size_t>(k)] = carry.annotations().page_annotations(
+            static_cast<std::size_t>(k), new_pages[static_cast<std::size_t>(k)]);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add_page_tree(c.page_tree, n.pages.pages);

@@ -14,8 +14,8 @@
 #include "geometry/number_text.h"
 #include "images/image_objects.h"
 #include "images/jpeg_header.h"
-#include "pdf/carry/bookmarks.h"
 #include "pdf/carry/carry_plan.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/carry/stamp_profile.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -149,7 +149,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     pdf::stamp_bookmarks bookmarks;
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     bookmarks.quantity_mode = run.quantity;
-    pdf::carry_over carry(reader_, user);
+    pdf::copy_carry carry(reader_, user);
     const pdf::carry_plan plan(reader_);
     // In quantity mode every output page shows one source page: a
     // destination to it opens its first copy, a link on a copy leads to
@@ -177,7 +177,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     carry.number_copies_from(new_numbers);
     std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(run.out_count));
     for (std::int64_t k = 0; k < run.out_count; ++k)
-        placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
+        placed_annots[static_cast<std::size_t>(k)] = carry.annotations().page_annotations(
             static_cast<std::size_t>(source_page_of(run, k)), new_pages[static_cast<std::size_t>(k)]);
     // The images are numbered by the output document after the copies.
     options.names = &new_numbers;

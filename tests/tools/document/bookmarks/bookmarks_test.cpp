@@ -7,7 +7,7 @@
 
 #include "base/limits.h"
 #include "base/text_streams.h"
-#include "pdf/carry/bookmarks.h"
+#include "pdf/carry/copy_carry.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/short_analysis.h"
 #include "scripts/headless_host.h"
@@ -667,21 +667,21 @@ TEST(bookmarks_engine, list_files_save_atomically_and_report_failures) {
     EXPECT_EQ(back.rows, grid.rows);
 }
 
-TEST(carry_over, import_lists_each_items_page_title_and_parent) {
+TEST(outline_carry, import_lists_each_items_page_title_and_parent) {
     pdf::reader_state state;
     state.options = pdf::short_analysis_options();
     state.mb = outlined_pdf();
     test::recording_user_port user;
     ASSERT_TRUE(pdf::analyze(state, user));
-    pdf::carry_over carry(state, user);
-    carry.get_dests(false);
-    carry.import_bm();
-    ASSERT_EQ(carry.bmo.size(), 5u);
-    EXPECT_EQ(carry.bmo_titles,
+    pdf::copy_carry carry(state, user);
+    carry.destinations().get_dests(false);
+    carry.outline().import_bm();
+    ASSERT_EQ(carry.outline().bmo.size(), 5u);
+    EXPECT_EQ(carry.outline().bmo_titles,
               (std::vector<std::string>{"(A)", "(B)", "<FEFF0041003100E9>", "(A2)", "(B1)"}));
-    EXPECT_EQ(carry.bmo_parents, (std::vector<std::int64_t>{-1, -1, 0, 0, 1}));
-    EXPECT_EQ(carry.bmo_pages[1], state.pages[4].number);
-    EXPECT_EQ(carry.bmo_pages[3], state.pages[2].number);
+    EXPECT_EQ(carry.outline().bmo_parents, (std::vector<std::int64_t>{-1, -1, 0, 0, 1}));
+    EXPECT_EQ(carry.outline().bmo_pages[1], state.pages[4].number);
+    EXPECT_EQ(carry.outline().bmo_pages[3], state.pages[2].number);
 }
 
 }  // namespace

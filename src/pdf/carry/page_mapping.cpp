@@ -1,20 +1,17 @@
-// The outline walk (import_bm), the rewrite of destination carriers (carry_bm)
-// and the page mappings.
+// The page mappings: where each source page is shown, and a destination
+// array pointed at the new page that shows its spot.
+
+#include "pdf/carry/page_mapping.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_set>
 
-#include "pdf/carry/bookmarks.h"
 #include "pdf/carry/destination_value.h"
-#include "pdf/carry/named_destinations.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/reader/object_cache.h"
-#include "pdf/reader/object_lookup.h"
-#include "pdf/reader/outline_tree.h"
-#include "pdf/reader/page_reader.h"
+#include "pdf/reader/destinations.h"
+#include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {
 
@@ -39,32 +36,6 @@ page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
         m.place(pages[k].number, new_pages[k].number, placed ? steps[k].matrix : placement{});
     }
     return m;
-}
-
-page_steps::page_steps(std::initializer_list<link_rectangle> steps) {
-    for (const link_rectangle& step : steps) index_.push_back(steps_.index_of(step));
-}
-
-void page_steps::resize(std::size_t pages) {
-    if (pages > index_.size()) {
-        const std::uint32_t none = steps_.index_of(link_rectangle{});
-        index_.resize(pages, none);
-    } else {
-        index_.resize(pages);
-    }
-}
-
-void page_steps::set(std::size_t page, const link_rectangle& step) {
-    if (page >= index_.size()) resize(page + 1);
-    index_[page] = steps_.index_of(step);
-}
-
-bool page_steps::same_step::operator()(const link_rectangle& x, const link_rectangle& y) const {
-    const placement &m = x.matrix, &n = y.matrix;
-    return x.how == y.how && base::same_bits(x.dx, y.dx) && base::same_bits(x.dy, y.dy) &&
-           base::same_bits(x.sx, y.sx) && base::same_bits(x.sy, y.sy) && base::same_bits(m.a, n.a) &&
-           base::same_bits(m.b, n.b) && base::same_bits(m.c, n.c) && base::same_bits(m.d, n.d) &&
-           base::same_bits(m.e, n.e) && base::same_bits(m.f, n.f);
 }
 
 void page_mapping::take_generations(const reader_state& state) {
@@ -245,136 +216,6 @@ bool page_mapping::lost(const pdf_object& array) const {
     const std::span<const std::uint32_t> showings = showings_of(page->number);
     if (showings.empty()) return true;
     return placed(showings) && !showing(array, showings);
-}
-
-std::string_view carry_over::object_text(std::int64_t n) { return get_object(state_, n, user_); }
-
-const pdf_object& carry_over::cached_value(std::int64_t n) {
-    object_text(n);
-    return cached_object(state_, n);
-}
-
-pdf_object carry_over::value_once(std::int64_t n) {
-    object_text(n);
-    return parsed_object(state_, n);
-}
-
-std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(std::int64_t carrier,
-                                                                         const pdf_object& dest,
-                                                                         bool bare_page) {
-    // Names lead nowhere before get_dests has read them.
-    static const named_destination_list no_names;
-    std::int64_t holder = 0;
-    const named_destination_list& names = dests_read_ ? dests_read_->list : no_names;
-    if (const pdf_object* array = explicit_destination(state_, names, &dest, user_, false, &holder)) {
-        const auto page = mapping_.page_of(*array);
-        if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
-        if (array == &dest) return std::make_pair(carrier, page->number);
-        // The object a reference led to is edited where the array is its
-        // own destination (an array, a destination dictionary, a go-to).
-        const bool own = holder > 0 && destination_value(cached_value(holder)) == array;
-        return std::make_pair(own ? holder : 0, page->number);
-    }
-    const auto ref = reference_of(dest);
-    if (!ref || !bare_page || !mapping_.current(ref->number, ref->generation) ||
-        find_object(state_, ref->number).empty())
-        return std::nullopt;
-    const pdf_object& held = cached_object(state_, ref->number);
-    if (held.is_array() || held.is_name() || held.is_string()) return std::nullopt;
-    return std::make_pair(carrier, ref->number);
-}
-
-void carry_over::take_item(std::int64_t n) {
-    const pdf_object& value = cached_value(n);
-    bmo.push_back(n);
-    std::optional<std::pair<std::int64_t, std::int64_t>> found;
-    const pdf_object* dest = destination_value(value);
-    if (dest && !dest->source().empty()) {
-        found = resolve(n, *dest, true);
-    } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
-        // A go-to action of its own holds the destination; an action of
-        // another kind names no page of this file.
-        const pdf_object* held = reported_object(state_, action->ref_number(), user_);
-        const pdf_object* to = held ? destination_value(*held) : nullptr;
-        if (to && !to->source().empty()) found = resolve(action->ref_number(), *to, false);
-    }
-    if (!found || !source_page(found->second)) take_nowhere(n, value);
-    bmo_pages.push_back(found ? found->second : 0);
-    bmo_titles.emplace_back(value.text_of("Title"));
-    if (found && found->first > 0) {
-        carrier_index_.emplace(found->first, bmd.size());
-        bmd.push_back(found->first);
-        bmp.push_back(found->second);
-    }
-}
-
-void carry_over::import_bm() {
-    bmo.clear();
-    bmd.clear();
-    bmp.clear();
-    bmo_pages.clear();
-    bmo_titles.clear();
-    bmo_parents.clear();
-    carrier_index_.clear();
-    nowhere_.clear();
-    // The items the one walk reads, level by level: the top items, then
-    // the kids of each item in the order the items are taken.
-    const outline_tree tree = read_outline_tree(state_);
-    std::vector<std::size_t> order = tree.top;
-    bmo_parents.assign(order.size(), -1);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const outline_tree::item& item = tree.items[order[i]];
-        take_item(item.object.number);
-        for (const std::size_t kid : item.kids) {
-            order.push_back(kid);
-            bmo_parents.push_back(static_cast<std::int64_t>(i));
-        }
-    }
-}
-
-bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
-    const auto it = carrier_index_.find(n);
-    if (it == carrier_index_.end()) return false;
-    const std::int64_t page = bmp[it->second];
-    const auto new_ref = mapping_.find(page);
-    if (!new_ref && !mapping_.drops_unshown()) return false;
-    return object.edit([&](pdf_object& value) {
-        const pdf_object* found = destination_value(value);
-        if (!found || found->source().empty()) return false;
-        if (new_ref) {
-            // The page is the destination's first item, however its
-            // reference is spelt ("3  0 R", "3 0\rR").
-            const auto first = mapping_.page_of(*found);
-            if (!first || first->number != page || !mapping_.current(first->number, first->generation))
-                return false;
-        }
-        pdf_object* dest = destination_of(value);
-        if (!new_ref) {
-            *dest = pdf_object{};
-            return true;
-        }
-        if (mapping_.point(*dest)) return true;
-        if (!mapping_.drops_unshown()) return false;
-        // No new page shows its spot.
-        *dest = pdf_object{};
-        return true;
-    });
-}
-
-void carry_over::copy_object(std::int64_t n, carried_object& object) {
-    // Read once; each step edits the value, and it is written once.
-    // Names that lead to a page the output drops are left out first; what
-    // stays follows its page.
-    drop_names_of(n, object);
-    drop_nowhere(n, object);
-    if (is_carrier(n))
-        carry_bm(n, object);
-    else
-        carry_object(n, object);
-    into_shared_field(n, object);
-    if (appended_.count(n) == 0) return;
-    append_numbers(n, object);
-    object.mark_edited();
 }
 
 }  // namespace orvane::pdf

@@ -1,23 +1,22 @@
-// The carry-over's copies of annotations that several placements show: an
-// annotation object several pages list, or a page placed more than once,
-// gets one annotation per placement. A copied field widget joins its form,
-// so the form still reaches every widget it shows.
+// How a copied field widget joins its form (join_form), so the form still
+// reaches every widget the pages show; the form pruned of the fields whose
+// widgets stand only on pages the output drops; and the /DA a scaled widget
+// takes on itself.
+
+#include "pdf/carry/field_carry.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <unordered_set>
 
 #include "base/limits.h"
 #include "base/text_compare.h"
-#include "pdf/carry/bookmarks.h"
-#include "pdf/carry/destination_value.h"
+#include "pdf/fields/field_appearance.h"
 #include "pdf/fields/field_view.h"
 #include "pdf/lexer.h"
 #include "pdf/name_of_its_own.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
-#include "pdf/reader/annotation_showing.h"
+#include "pdf/page/page_text.h"
 #include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
@@ -27,116 +26,24 @@
 
 namespace orvane::pdf {
 
-namespace {
-
-// Two placements by one step show an annotation at one place. The numbers'
-// bytes tell steps apart exactly as their shortest exact texts would, at
-// none of the cost of writing them for every placed page.
-std::string step_key(const link_rectangle& step) {
-    std::string key(1, static_cast<char>(step.how));
-    const placement& m = step.matrix;
-    for (const double v : {step.dx, step.dy, step.sx, step.sy, m.a, m.b, m.c, m.d, m.e, m.f}) {
-        char bytes[sizeof v];
-        std::memcpy(bytes, &v, sizeof v);
-        key.append(bytes, sizeof v);
-    }
-    return key;
+void field_carry::take_mapping() {
+    if (!mapping_.drops_unshown()) return;
+    prune_form();
 }
 
-}  // namespace
-
-bool carry_over::own_use_taken(std::int64_t annotation) const {
-    if (annotation >= 0 && static_cast<std::uint64_t>(annotation) < own_uses_.size())
-        return own_uses_[static_cast<std::size_t>(annotation)];
-    return far_own_uses_.count(annotation) != 0;
-}
-
-void carry_over::take_own_use(std::int64_t annotation) {
-    // Numbers the file's table covers get a bit each; a reference past it
-    // (a damaged file) must not size the bits by its number.
-    if (own_uses_.empty())
-        own_uses_.resize(static_cast<std::size_t>(std::max<std::int64_t>(state_.last_obj, 0)) + 1);
-    if (annotation >= 0 && static_cast<std::uint64_t>(annotation) < own_uses_.size())
-        own_uses_[static_cast<std::size_t>(annotation)] = true;
-    else
-        far_own_uses_.insert(annotation);
-}
-
-void carry_over::placed_annotations(std::size_t page, const link_rectangle& step, reference new_page,
-                                    std::vector<pdf_object>& items) {
-    std::string key;
-    const std::int64_t owner = new_page.number > 0 ? new_page.number : 0;
-    if (page >= first_owners_.size()) first_owners_.resize(std::max(page + 1, state_.pages.size()), -1);
-    if (first_owners_[page] < 0) first_owners_[page] = owner;
-    const bool page_copy = first_owners_[page] != owner;
-    for (const annotation_item& entry : annotation_items(page)) {
-        const pdf_object item = item_value(entry);
-        const auto ref = reference_of(item);
-        // An annotation written in place in the array is placed by the same
-        // rule as one by reference: its box, points, appearances and
-        // destinations moved as this drawing shows its page. It belongs to
-        // this page alone: the page's first placement leads its links as
-        // the object's own use would, every later one to the copy it
-        // stands on.
-        if (!ref) {
-            if (leads_nowhere(0, item)) continue;
-            carried_object object(std::string_view{}, object_text_parts{{}, item, {}}, false);
-            const link_rectangle* placed = step.how == link_rectangle::kind::none ? nullptr : &step;
-            place_annotation_of(object, placed, static_cast<std::int64_t>(page), page_copy ? owner : 0, true);
-            items.push_back(std::move(object.value()));
-            continue;
-        }
-        if (dead_links_.count(ref->number) != 0) continue;
-        // The object itself serves one placement: the first by the step of
-        // the first page that lists it. Every other placement takes a copy,
-        // so only whether that one is taken needs holding, in a bit per
-        // object number.
-        if (!own_use_taken(ref->number)) {
-            if (key.empty()) key = step_key(step);
-            const auto first = annotation_pages().find(ref->number);
-            const auto own =
-                first == annotation_pages().end() ? std::size_t{0} : static_cast<std::size_t>(first->second);
-            const link_rectangle none;
-            if (step_key(own < links_.per_page.size() ? links_.per_page[own] : none) == key) {
-                take_own_use(ref->number);
-                items.push_back(item);
-                continue;
-            }
-        }
-        // Only a dictionary can be copied; without numbers the object is
-        // shared as it stands. Read once here for the form it joins too.
-        const pdf_object annotation = copy_numbers_ ? value_once(ref->number) : pdf_object{};
-        if (!annotation.is_dictionary()) {
-            items.push_back(item);
-            continue;
-        }
-        const std::int64_t number = copy_numbers_->reserve().number;
-        annotation_copies_.push_back({ref->number, number, step, static_cast<std::int64_t>(page), owner, {}});
-        items.push_back(pdf_object::reference_to(number));
-        // Fields of one name are one field, with one value: a copy of a
-        // page whose widget is a field of its own takes a name of its own,
-        // so each copy is filled on its own; a field that several pages
-        // show stays one field.
-        const field_join joined = join_form(ref->number, annotation, number, page_copy);
-        if (joined == field_join::own_field)
-            annotation_copies_.back().field_name = own_field_name(ref->number);
-        annotation_copies_.back().shares_field = joined == field_join::same_field;
-    }
-}
-
-carry_over::field_join carry_over::join_form(std::int64_t source, const pdf_object& annotation,
-                                             std::int64_t copy, bool page_copy) {
+field_carry::field_join field_carry::join_form(std::int64_t source, const pdf_object& annotation,
+                                               std::int64_t copy, bool page_copy, object_numbers* numbers) {
     if (!is_widget(annotation)) return field_join::none;
     const auto parent = reference_of(annotation.get("Parent"));
     const std::int64_t above = parent ? parent->number : 0;
     const auto& place = form_array(above);
     if (!place) return field_join::none;
     const bool named = annotation.has("T");
-    if (parent && is_kid_widget(annotation, &cached_value(above))) {
+    if (parent && is_kid_widget(annotation, &source_.cached_value(above))) {
         append_to_array(place->holder, place->key, place->within, copy);
         return field_join::widget;
     }
-    if (page_copy || !named || !copy_numbers_) {
+    if (page_copy || !named || !numbers) {
         append_to_array(place->holder, place->key, place->within, copy);
         return field_join::own_field;
     }
@@ -144,7 +51,7 @@ carry_over::field_join carry_over::join_form(std::int64_t source, const pdf_obje
     // stood.
     auto [it, fresh] = shared_fields_.try_emplace(source);
     if (fresh) {
-        it->second.number = copy_numbers_->reserve().number;
+        it->second.number = numbers->reserve().number;
         it->second.parent = above;
         removed_fields_.insert(source);
         append_to_array(place->holder, place->key, place->within, it->second.number);
@@ -166,18 +73,22 @@ void as_widget_of(carried_object& object, std::int64_t field) {
 
 }  // namespace
 
-bool carry_over::into_shared_field(std::int64_t n, carried_object& object) const {
+bool field_carry::into_shared_field(std::int64_t n, carried_object& object) const {
     const auto it = shared_fields_.find(n);
     if (it == shared_fields_.end() || !object.readable()) return false;
     as_widget_of(object, it->second.number);
     return true;
 }
 
-void carry_over::add_shared_fields(std::vector<std::pair<std::int64_t, carried_object>>& out) {
+void field_carry::into_shared_field_of(std::int64_t source, carried_object& object) const {
+    as_widget_of(object, shared_fields_.at(source).number);
+}
+
+void field_carry::add_shared_fields(std::vector<std::pair<std::int64_t, carried_object>>& out) {
     for (const auto& [widget, shared] : shared_fields_) {
         // Made from the widget's own object, whose field keys it takes; the
         // output writes it under its own number.
-        carried_object object = carried_object::copied(std::string(object_text(widget)));
+        carried_object object = carried_object::copied(std::string(source_.object_text(widget)));
         if (!object.readable() || !object.value().is_dictionary()) continue;
         pdf_object field = field_part_of(object.value());
         if (shared.parent != 0) field.set("Parent", pdf_object::reference_to(shared.parent));
@@ -191,13 +102,13 @@ void carry_over::add_shared_fields(std::vector<std::pair<std::int64_t, carried_o
     }
 }
 
-std::string carry_over::own_field_name(std::int64_t source) {
+std::string field_carry::own_field_name(std::int64_t source) {
     const auto name_of = [](const pdf_object& field) -> std::optional<std::string> {
         const pdf_object* t = field.get("T");
         if (!t || !t->is_string()) return std::nullopt;
         return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
     };
-    const pdf_object field = value_once(source);
+    const pdf_object field = source_.value_once(source);
     const auto own = name_of(field);
     if (!own) return {};
     const auto parent = reference_of(field.get("Parent"));
@@ -205,14 +116,14 @@ std::string carry_over::own_field_name(std::int64_t source) {
     auto [names, fresh] = field_names_.try_emplace(above);
     if (fresh) {
         if (const auto& place = form_array(above)) {
-            const pdf_object& holder = cached_value(place->holder);
+            const pdf_object& holder = source_.cached_value(place->holder);
             const pdf_object* in = place->within.empty() ? &holder : holder.get(place->within);
             const pdf_object* fields = in && !place->key.empty() ? in->get(place->key) : in;
             if (fields && fields->is_array()) {
                 for (const pdf_object& item : fields->items()) {
                     const auto ref = reference_of(item);
                     if (!ref) continue;
-                    if (auto name = name_of(cached_value(ref->number)))
+                    if (auto name = name_of(source_.cached_value(ref->number)))
                         names->second.insert(std::move(*name));
                 }
             }
@@ -222,7 +133,7 @@ std::string carry_over::own_field_name(std::int64_t source) {
     return name_of_its_own(*own, [&](const std::string& given) { return taken.insert(given).second; });
 }
 
-const std::optional<carry_over::array_place>& carry_over::form_array(std::int64_t parent) {
+const std::optional<field_carry::array_place>& field_carry::form_array(std::int64_t parent) {
     const auto known = form_arrays_.find(parent);
     if (known != form_arrays_.end()) return known->second;
     std::optional<array_place> place;
@@ -237,10 +148,12 @@ const std::optional<carry_over::array_place>& carry_over::form_array(std::int64_
         else
             place = array_place{holder, key, within};
     };
-    const auto value_of = [this](std::int64_t number) -> const pdf_object& { return cached_value(number); };
+    const auto value_of = [this](std::int64_t number) -> const pdf_object& {
+        return source_.cached_value(number);
+    };
     if (parent != 0) {
         in(parent, value_of(parent), "Kids", "");
-    } else if (const auto root = trailer_root(state_.trailer_object)) {
+    } else if (const auto root = trailer_root(source_.state.trailer_object)) {
         const pdf_object& catalog = value_of(root->number);
         if (const pdf_object* form = catalog.get("AcroForm")) {
             if (const auto form_object = reference_of(*form))
@@ -252,8 +165,8 @@ const std::optional<carry_over::array_place>& carry_over::form_array(std::int64_
     return form_arrays_.emplace(parent, std::move(place)).first->second;
 }
 
-void carry_over::append_to_array(std::int64_t holder, std::string key, std::string within,
-                                 std::optional<std::int64_t> number) {
+void field_carry::append_to_array(std::int64_t holder, std::string key, std::string within,
+                                  std::optional<std::int64_t> number) {
     auto& additions = appended_[holder];
     for (array_addition& a : additions) {
         if (a.key == key && a.within == within) {
@@ -265,12 +178,12 @@ void carry_over::append_to_array(std::int64_t holder, std::string key, std::stri
     if (number) additions.back().numbers.push_back(*number);
 }
 
-void carry_over::prune_form() {
+void field_carry::prune_form() {
     removed_fields_.clear();
-    const auto& on = annotation_pages();
+    const auto& on = listing_.annotation_pages();
     const auto page_shown = [&](std::int64_t page) {
         const auto k = static_cast<std::size_t>(page);
-        return k < state_.pages.size() && mapping_.find(state_.pages[k].number).has_value();
+        return k < source_.state.pages.size() && mapping_.find(source_.state.pages[k].number).has_value();
     };
     // When every page that carries an annotation is shown, no widget leaves
     // and the form is not read: a long form copied whole (duplicated pages)
@@ -290,9 +203,9 @@ void carry_over::prune_form() {
     // the pages that list it), or when no page carries it (as the source
     // has it).
     std::unordered_set<std::int64_t> on_shown;
-    for (std::size_t k = 0; k < state_.pages.size(); ++k) {
+    for (std::size_t k = 0; k < source_.state.pages.size(); ++k) {
         if (!page_shown(static_cast<std::int64_t>(k))) continue;
-        for (const annotation_item& item : annotation_items(k))
+        for (const annotation_listing::annotation_item& item : listing_.annotation_items(k))
             if (item.is_reference()) on_shown.insert(item.number);
     }
     const auto shown = [&](std::int64_t widget) {
@@ -300,17 +213,17 @@ void carry_over::prune_form() {
     };
     // The array a place names: an object of its own, or a dictionary's entry.
     const auto array_at = [&](const array_place& place) -> const pdf_object* {
-        const pdf_object& holder = cached_value(place.holder);
+        const pdf_object& holder = source_.cached_value(place.holder);
         if (place.key.empty()) return &holder;
         const pdf_object* dictionary = place.within.empty() ? &holder : holder.get(place.within);
         return dictionary ? dictionary->get(place.key) : nullptr;
     };
-    field_walk visited(state_);
+    field_walk visited(source_.state);
     // Whether field `n` keeps a widget; its kids that keep none are taken
     // out of its /Kids.
     const auto keeps = [&](std::int64_t n, int depth, const auto& self) -> bool {
         if (!visited.enter(n, depth)) return true;
-        const pdf_object& field = cached_value(n);
+        const pdf_object& field = source_.cached_value(n);
         if (!field.has("Kids")) return !is_widget(field) || shown(n);
         const auto& place = form_array(n);
         const pdf_object* kids = place ? array_at(*place) : nullptr;
@@ -366,7 +279,7 @@ std::optional<pdf_object> appended_array(const pdf_object& array, const std::vec
 
 }  // namespace
 
-void carry_over::append_numbers(std::int64_t n, carried_object& object) const {
+void field_carry::append_numbers(std::int64_t n, carried_object& object) const {
     const auto it = appended_.find(n);
     if (it == appended_.end()) return;
     pdf_object& value = object.value();
@@ -400,55 +313,19 @@ void carry_over::append_numbers(std::int64_t n, carried_object& object) const {
     }
 }
 
-std::optional<pdf_object> carry_over::page_annotations(std::size_t page, reference new_page) {
-    if (links_.per_page.empty() || page >= links_.per_page.size()) return std::nullopt;
-    std::vector<pdf_object> items;
-    placed_annotations(page, links_.per_page[page], new_page, items);
-    // Placing drops an item or puts a copy in its place, never adds one:
-    // the same count of the same references is the page's own value.
-    const std::span<const annotation_item> own = annotation_items(page);
-    const auto same = [this](const pdf_object& a, const annotation_item& b) {
-        if (a.is_reference() != b.is_reference()) return false;
-        if (!a.is_reference())
-            return a.source() == annotation_in_place_[static_cast<std::size_t>(b.in_place)].source();
-        return a.ref_number() == b.number && a.ref_generation() == b.generation;
-    };
-    if (items.size() == own.size() && std::equal(items.begin(), items.end(), own.begin(), same))
-        return std::nullopt;
-    return annotation_array(std::move(items));
-}
-
-pdf_object annotation_array(std::vector<pdf_object> items) {
-    pdf_object value = pdf_object::array(made_blanks::between, items.size());
-    // An annotation written in the array itself stays as it stands.
-    for (pdf_object& item : items) value.push_back(std::move(item));
-    return value;
-}
-
-std::vector<std::pair<std::int64_t, carried_object>> carry_over::annotation_copies() {
-    std::vector<std::pair<std::int64_t, carried_object>> out;
-    // Each showing's copies by the annotation they copy: a copied note's
-    // /Popup, its popup's /Parent and a reply's /IRT lead within the page
-    // that shows them.
-    annotation_showings showings;
-    for (const annotation_copy& copy : annotation_copies_) showings.add(copy.owner, copy.source, copy.number);
-    for (const annotation_copy& copy : annotation_copies_) {
-        // Copied: a later lookup may replace the buffer it is read from.
-        carried_object object = carried_object::copied(std::string(object_text(copy.source)));
-        const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
-        place_annotation_of(object, step, copy.page, copy.owner, true);
-        if (object.value().is_dictionary() && showings.point_within(copy.owner, object.value()))
-            object.mark_edited();
-        if (!copy.field_name.empty() && object.value().is_dictionary()) {
-            object.value().set("T", pdf_object::string_text(pdf_text_string(copy.field_name)));
-            object.mark_edited();
+void field_carry::take_own_da(pdf_object& annotation, const link_rectangle& step) {
+    if (!scales_text(step.matrix)) return;
+    if (annotation.has("DA") || !is_widget(annotation)) return;
+    std::optional<std::string> da = inherited_field_da(source_.state, annotation);
+    if (!da) {
+        if (!form_da_) {
+            const form_defaults& form = read_form_defaults(source_.state);
+            form_da_ = form.da.empty() ? std::string() : "(" + escape_page_text(form.da) + ")";
         }
-        if (copy.shares_field) as_widget_of(object, shared_fields_.at(copy.source).number);
-        if (!read_object_header(object.text(), skip_white_space(object.text(), 0))) continue;
-        out.emplace_back(copy.number, std::move(object));
+        if (form_da_->empty()) return;
+        da = *form_da_;
     }
-    add_shared_fields(out);
-    return out;
+    annotation.set("DA", pdf_object::string_text(std::move(*da)));
 }
 
 }  // namespace orvane::pdf

@@ -1,0 +1,94 @@
+// The carry's parts wired together: each object the writer copies handed
+// to the part that carries what it holds, in one pass over its value.
+
+#include "pdf/carry/copy_carry.h"
+
+#include <utility>
+
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/object_text.h"
+#include "pdf/writer/copy_writer.h"
+
+namespace orvane::pdf {
+
+copy_carry::copy_carry(reader_state& state, base::user_port& user)
+    : source_{state, user},
+      destinations_(source_, mapping_),
+      outline_(source_, mapping_, destinations_),
+      listing_(source_),
+      fields_(source_, mapping_, listing_),
+      appearances_(source_, links_, listing_),
+      annotations_(source_, mapping_, links_, listing_, destinations_, fields_, appearances_) {
+    mapping_.take_generations(state);
+}
+
+void copy_carry::set_mapping(page_mapping mapping) {
+    mapping_ = std::move(mapping);
+    mapping_.take_generations(source_.state);
+    destinations_.take_mapping();
+    fields_.take_mapping();
+    annotations_.take_mapping();
+}
+
+void copy_carry::set_link_options(link_options options) {
+    links_ = std::move(options);
+    annotations_.take_link_options();
+    appearances_.take_link_options();
+}
+
+void copy_carry::number_copies_from(object_numbers& numbers) {
+    annotations_.number_copies_from(numbers);
+    appearances_.number_copies_from(numbers);
+}
+
+void copy_carry::new_object(std::int64_t n, carried_object& object) { carry_object(n, object); }
+
+void copy_carry::copy_object(std::int64_t n, carried_object& object) {
+    // Read once; each step edits the value, and it is written once.
+    // Names that lead to a page the output drops are left out first; what
+    // stays follows its page.
+    destinations_.drop_names_of(n, object);
+    outline_.drop_nowhere(n, object);
+    if (outline_.is_carrier(n))
+        outline_.carry_bm(n, object);
+    else
+        carry_object(n, object);
+    fields_.into_shared_field(n, object);
+    if (!fields_.appends_to(n)) return;
+    fields_.append_numbers(n, object);
+    object.mark_edited();
+}
+
+void copy_carry::copy_long_object(std::int64_t n, carried_object& object) {
+    if (outline_.is_carrier(n) || outline_.is_nowhere(n) || fields_.appends_to(n) || appearances_.turns(n))
+        return;
+    // An annotation is placed as a value; one this long keeps its bytes.
+    if (const auto subtype = dict_value(object_value(object.text()), "Subtype"); subtype && !subtype->empty())
+        return;
+    destinations_.carry_long(n, object);
+}
+
+bool copy_carry::carry_object(std::int64_t n, carried_object& object) {
+    const std::string_view text = object.text();
+    if (!read_object_header(text, 0)) return false;
+    pdf_object& value = object.value();
+    // An appearance of an annotation on a turned or mirrored page turns with it.
+    if (appearances_.turns(n)) return appearances_.turn(n, object);
+    if (!object.readable()) return false;
+    const bool dictionary = value.is_dictionary();
+    if (!value.is_array() && !dictionary) return false;
+    if (value.is_array() || value.text_of("Subtype").empty()) return destinations_.carry_in_place(n, object);
+    return annotations_.carry_annotation(n, object);
+}
+
+void add_appearance_copies(copy_carry& carry, copy_writer_options& options) {
+    options.number_added_objects = [&carry] { carry.appearances().number_appearance_copies(); };
+    options.added_objects = [&carry] {
+        auto objects = carry.appearances().appearance_copies();
+        for (auto& copy : carry.annotations().annotation_copies()) objects.push_back(std::move(copy));
+        return objects;
+    };
+}
+
+}  // namespace orvane::pdf
