@@ -315,8 +315,11 @@ void carry_over::prune_form() {
             return place ? array_at(*place) : nullptr;
         };
         const auto pruned = prune_field<bool>(
-            visited, n, depth, [&](std::int64_t number, pdf_object&) { return &cached_value(number); }, kids_of,
-            [&](std::int64_t number, const pdf_object&) { return shown(number) ? std::optional(true) : std::nullopt; },
+            visited, n, depth, [&](std::int64_t number, pdf_object&) { return &cached_value(number); },
+            kids_of,
+            [&](std::int64_t number, const pdf_object&) {
+                return shown(number) ? std::optional(true) : std::nullopt;
+            },
             [](std::int64_t, const pdf_object&) { return true; },
             [&](std::int64_t number, const pdf_object&, const pdf_object&, const auto& kept,
                 const std::vector<std::int64_t>& gone) -> std::optional<bool> {

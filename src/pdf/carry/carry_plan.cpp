@@ -50,6 +50,17 @@ const pdf_object* carry_plan::opening_action() const {
     return catalog.is_dictionary() ? catalog.get("OpenAction") : nullptr;
 }
 
+const pdf_object* carry_plan::attachments() const {
+    const pdf_object* names = resolved_entry(state_, catalog_object(state_), "Names");
+    return names && names->is_dictionary() ? names->get("EmbeddedFiles") : nullptr;
+}
+
+std::vector<name_tree_entry> carry_plan::attachment_entries(base::user_port& user) const {
+    const pdf_object* tree = attachments();
+    if (!tree) return {};
+    return name_tree_entries(state_, *tree, 0, user);
+}
+
 std::optional<pdf_object> carried_page_labels(const std::vector<const carry_plan*>& plans,
                                               const std::vector<labelled_page>& shown) {
     std::vector<std::optional<std::vector<page_label>>> read;

@@ -5,8 +5,8 @@
 // an object goes through the carry and what the output's /PageLabels is;
 // none reads the catalog's keys for that itself. The library's document
 // pages and combine make one plan for each source and ask it the same:
-// the source's labels, its names (the one reading a run takes) and its
-// opening action.
+// the source's labels, its names (the one reading a run takes), its
+// opening action and its attachments.
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +53,12 @@ public:
     // The catalog's opening action (a destination, or an action) as it
     // lists it; nullptr where it opens with none.
     const pdf_object* opening_action() const;
+    // The catalog's attachments (its /Names /EmbeddedFiles tree) as it
+    // lists them; nullptr where it attaches none.
+    const pdf_object* attachments() const;
+    // Their entries in the order listed, by the one reader of a name tree;
+    // none where the tree cannot be read, as `user` hears.
+    std::vector<name_tree_entry> attachment_entries(base::user_port& user) const;
 
     // For a carry that sees only what may hold a destination (the sheet
     // tools): the objects that list named destinations, read once from

@@ -90,21 +90,17 @@ std::optional<std::size_t> carry_context::shown_at(std::size_t s, std::optional<
 
 namespace {
 
-// The entries of the catalog's name tree `key` (/Names /EmbeddedFiles),
-// by the bytes each string stands for, with the string as written and its
-// value; of a string listed twice, the first.
+// The entries of a source's attachments, as its plan reads them, by the
+// bytes each string stands for, with the string as written and its value;
+// of a string listed twice, the first.
 using catalog_tree_entries = std::map<std::string, std::pair<std::string, const pdf_object*>>;
 
-catalog_tree_entries read_catalog_tree(reader_state& state, std::string_view key) {
+catalog_tree_entries read_attachments(const carry_plan& plan) {
     catalog_tree_entries found;
-    const pdf_object* names = resolved_entry(state, catalog_object(state), "Names");
-    if (!names || !names->is_dictionary()) return found;
-    const pdf_object* tree = names->get(key);
-    if (!tree) return found;
     // A tree that cannot be read lists nothing; the source's own damage is
     // reported where the page is read.
     base::silent_user_port quiet;
-    for (const name_tree_entry& entry : name_tree_entries(state, *tree, 0, quiet))
+    for (const name_tree_entry& entry : plan.attachment_entries(quiet))
         found.emplace(entry.key, std::pair{entry.written, entry.value});
     return found;
 }
@@ -216,17 +212,15 @@ public:
         std::vector<catalog_tree_entries> files(out_.source_count());
         bool later = false;
         for (std::size_t k = 1; k < order.size(); ++k) {
-            files[order[k]] = read_catalog_tree(out_.source(order[k]), "EmbeddedFiles");
+            files[order[k]] = read_attachments(c_.plans[order[k]]);
             later = later || !files[order[k]].empty();
         }
-        reader_state& first = out_.source(c_.first);
-        const pdf_object* names = resolved_entry(first, catalog_object(first), "Names");
-        const pdf_object* own = names && names->is_dictionary() ? names->get("EmbeddedFiles") : nullptr;
+        const pdf_object* own = c_.plans[c_.first].attachments();
         if (!later) {
             if (own) catalog.embedded_files = out_.carried(c_.first, *own);
             return;
         }
-        files[c_.first] = read_catalog_tree(first, "EmbeddedFiles");
+        files[c_.first] = read_attachments(c_.plans[c_.first]);
         std::set<std::string> taken;
         for (const catalog_tree_entries& entries : files)
             for (const auto& entry : entries) taken.insert(entry.first);

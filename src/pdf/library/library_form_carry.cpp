@@ -168,7 +168,9 @@ private:
         const auto fetch = [&](std::int64_t number, pdf_object& own) {
             return &object_once(state, number, own);
         };
-        const auto kids_of = [&](std::int64_t, const pdf_object& node) { return resolved_entry(state, node, "Kids"); };
+        const auto kids_of = [&](std::int64_t, const pdf_object& node) {
+            return resolved_entry(state, node, "Kids");
+        };
         // The kept field's own name: a widget's field made to hold its
         // copies takes the widget's, and a field's kids leave it as it is.
         const auto take_name = [&](std::int64_t number, const pdf_object& node) {

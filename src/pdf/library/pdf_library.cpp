@@ -90,9 +90,9 @@ struct pdf_library_document::state {
     std::shared_ptr<import_source> current;
     bool fixed_id = false;
     bool open = false;
-    std::vector<std::string> notes;  // of the output being written
+    std::vector<std::string> notes;          // of the output being written
     std::vector<std::size_t> name_readings;  // of the output written last, by source
-    int opened = 0;                  // imports opened so far
+    int opened = 0;                          // imports opened so far
 
     void reset_output() {
         open = false;

@@ -163,8 +163,8 @@ struct pruned_field {
 //     number) and the numbers of those gone; it keeps nothing where no kid
 //     stays.
 template <typename Kept, typename Fetch, typename KidsOf, typename Widget, typename Lone, typename Parent>
-pruned_field<Kept> prune_field(field_walk& walk, std::int64_t number, int depth, Fetch&& fetch, KidsOf&& kids_of,
-                               Widget&& widget, Lone&& lone, Parent&& parent) {
+pruned_field<Kept> prune_field(field_walk& walk, std::int64_t number, int depth, Fetch&& fetch,
+                               KidsOf&& kids_of, Widget&& widget, Lone&& lone, Parent&& parent) {
     using fate = typename pruned_field<Kept>::fate;
     pruned_field<Kept> result;
     result.number = number;

@@ -459,11 +459,11 @@ TEST(stamp_profile, a_long_name_tree_is_read_once_a_run) {
         path through;
         std::vector<std::int64_t> shown;
     };
-    for (const run& each :
-         {run{path::stamp, {}}, run{path::stamp, {0, 1}}, run{path::document_pages, {0, 1}}, run{path::combine, {}}}) {
+    for (const run& each : {run{path::stamp, {}}, run{path::stamp, {0, 1}}, run{path::document_pages, {0, 1}},
+                            run{path::combine, {}}}) {
         const bool combined = each.through == path::combine;
-        SCOPED_TRACE(std::to_string(static_cast<int>(each.through)) + ": " + std::to_string(each.shown.size()) +
-                     " pages");
+        SCOPED_TRACE(std::to_string(static_cast<int>(each.through)) + ": " +
+                     std::to_string(each.shown.size()) + " pages");
         const stamp_written w = each.through == path::stamp
                                     ? write_stamped(source, stamp_tool::add_text, {}, each.shown)
                                     : write_through_library(source, combined, each.shown);

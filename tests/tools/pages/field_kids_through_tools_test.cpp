@@ -46,8 +46,12 @@ std::string form_pdf(shape s) {
     test::pdf_builder b;
     const int form = b.reserve(), f = b.reserve(), one = b.reserve(), two = b.reserve();
     const std::string widget = "<< /Type /Annot /Subtype /Widget /Rect [20 20 120 40] ";
-    b.add_page({.media = test::box{0, 0, 200, 200}, .content = "0 0 m 10 10 l S", .extra = "/Annots [" + ref(one) + "]"});
-    b.add_page({.media = test::box{0, 0, 200, 200}, .content = "0 0 m 10 10 l S", .extra = "/Annots [" + ref(two) + "]"});
+    b.add_page({.media = test::box{0, 0, 200, 200},
+                .content = "0 0 m 10 10 l S",
+                .extra = "/Annots [" + ref(one) + "]"});
+    b.add_page({.media = test::box{0, 0, 200, 200},
+                .content = "0 0 m 10 10 l S",
+                .extra = "/Annots [" + ref(two) + "]"});
     std::string fields = ref(f);
     if (s == shape::widget_with_kids) {
         b.set_object(one, widget + "/FT /Tx /T (w) /V (x)\r% a widget that is a field of kids\r/Kids [" +
@@ -126,7 +130,11 @@ TEST(field_kids_through_tools, each_shape_of_kids_reads_alike_through_every_prun
         {shape::sound, {"f", "f"}, "f\n", {{"f"}, {"f"}, "f\n"}, {{"f"}, {"f", "f"}, "f\n"}},
         // "g" stays as its form holds it, of no widget: qpdf lists no field
         // of it and pypdf fails on it, as on the source.
-        {shape::kids_no_array, {"f", "f"}, "fails", {{"f", "g"}, {"f"}, "fails"}, {{"f", "g"}, {"f", "f"}, "fails"}},
+        {shape::kids_no_array,
+         {"f", "f"},
+         "fails",
+         {{"f", "g"}, {"f"}, "fails"},
+         {{"f", "g"}, {"f", "f"}, "fails"}},
         // Page 2's widget keeps "w", whose own widget was on page 1; with
         // both pages, qpdf warns of that widget as it does on the source.
         {shape::widget_with_kids, {"warns"}, "w\n", {{"w"}, {"w"}, "w\n"}, {{"w"}, {"warns"}, "w\n"}},
@@ -146,12 +154,13 @@ TEST(field_kids_through_tools, each_shape_of_kids_reads_alike_through_every_prun
             std::string word, line;
             bool page_two;
         };
-        for (const step& st : {step{"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2", true},
-                               step{"variable_data",
-                                    "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100|"
-                                    "odd_even~0,0,0,1|pg_no~2|pg_qty~1",
-                                    true},
-                               step{"combine", "", false}}) {
+        for (const step& st :
+             {step{"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2", true},
+              step{"variable_data",
+                   "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100|"
+                   "odd_even~0,0,0,1|pg_no~2|pg_qty~1",
+                   true},
+              step{"combine", "", false}}) {
             SCOPED_TRACE(st.word);
             const auto ran = test::run_step_pages(tools, st.word, st.line, bytes, test::page_renderer::none);
             EXPECT_EQ(ran.said, "");
