@@ -36,6 +36,39 @@ bool carry_plan::carries_long(std::int64_t n) const {
     return holders_.count(n) != 0 || n == open_action_ || may_name_a_view(state_, n);
 }
 
+std::optional<std::vector<page_label>> carry_plan::labels() const {
+    if (!labels_) return std::nullopt;
+    return read_page_labels(state_);
+}
+
+std::shared_ptr<const source_names> carry_plan::names(base::user_port& user) const {
+    return source_named_destinations(state_, user);
+}
+
+const pdf_object* carry_plan::opening_action() const {
+    const pdf_object& catalog = catalog_object(state_);
+    return catalog.is_dictionary() ? catalog.get("OpenAction") : nullptr;
+}
+
+const pdf_object* carry_plan::attachments() const {
+    const pdf_object* names = resolved_entry(state_, catalog_object(state_), "Names");
+    return names && names->is_dictionary() ? names->get("EmbeddedFiles") : nullptr;
+}
+
+std::vector<name_tree_entry> carry_plan::attachment_entries(base::user_port& user) const {
+    const pdf_object* tree = attachments();
+    if (!tree) return {};
+    return name_tree_entries(state_, *tree, 0, user);
+}
+
+std::optional<pdf_object> carried_page_labels(const std::vector<const carry_plan*>& plans,
+                                              const std::vector<labelled_page>& shown) {
+    std::vector<std::optional<std::vector<page_label>>> read;
+    read.reserve(plans.size());
+    for (const carry_plan* plan : plans) read.push_back(plan->labels());
+    return carried_page_labels(read, shown);
+}
+
 std::optional<pdf_object> carry_plan::page_labels(const std::vector<std::int64_t>& shown) const {
     if (!labels_) return std::nullopt;
     return carried_page_labels(state_, shown);

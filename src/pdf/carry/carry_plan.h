@@ -3,17 +3,24 @@
 // and re-bases, read once from the source before the copy, and the wiring
 // of the carry into the copy-writer's hooks. A tool asks the plan whether
 // an object goes through the carry and what the output's /PageLabels is;
-// none reads the catalog's keys for that itself.
+// none reads the catalog's keys for that itself. The library's document
+// pages and combine make one plan for each source and ask it the same:
+// the source's labels, its names (the one reading a run takes), its
+// opening action and its attachments.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "base/ports.h"
 #include "pdf/carried_object.h"
 #include "pdf/carry/copy_carry.h"
+#include "pdf/carry/page_labels.h"
 #include "pdf/object.h"
+#include "pdf/reader/name_tree.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/writer/copy_writer.h"
 
@@ -36,6 +43,22 @@ public:
     // /Dests or a /Names that is no dictionary of its own), or carries
     // labels that follow the pages.
     bool catalog_carried() const { return catalog_carried_; }
+
+    // Each source page's label, by page index, where the catalog carries
+    // labels; nullopt where it carries none (or none a reader reads).
+    std::optional<std::vector<page_label>> labels() const;
+    // The source's named destinations: the one reading of them a run
+    // takes (source_named_destinations), `user` hearing what it told.
+    std::shared_ptr<const source_names> names(base::user_port& user) const;
+    // The catalog's opening action (a destination, or an action) as it
+    // lists it; nullptr where it opens with none.
+    const pdf_object* opening_action() const;
+    // The catalog's attachments (its /Names /EmbeddedFiles tree) as it
+    // lists them; nullptr where it attaches none.
+    const pdf_object* attachments() const;
+    // Their entries in the order listed, by the one reader of a name tree;
+    // none where the tree cannot be read, as `user` hears.
+    std::vector<name_tree_entry> attachment_entries(base::user_port& user) const;
 
     // For a carry that sees only what may hold a destination (the sheet
     // tools): the objects that list named destinations, read once from
@@ -80,5 +103,12 @@ private:
     bool catalog_carried_ = false;
     std::unordered_set<std::int64_t> holders_;
 };
+
+// The output's /PageLabels for pages taken from several sources (combine,
+// document pages), each source's labels as its plan gives them: a page of
+// a source without labels shows its page number there; nullopt when no
+// source has labels.
+std::optional<pdf_object> carried_page_labels(const std::vector<const carry_plan*>& plans,
+                                              const std::vector<labelled_page>& shown);
 
 }  // namespace orvane::pdf

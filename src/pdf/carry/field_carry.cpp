@@ -221,26 +221,29 @@ void field_carry::prune_form() {
     field_walk visited(source_.state);
     // Whether field `n` keeps a widget; its kids that keep none are taken
     // out of its /Kids.
-    const auto keeps = [&](std::int64_t n, int depth, const auto& self) -> bool {
-        if (!visited.enter(n, depth)) return true;
-        const pdf_object& field = source_.cached_value(n);
-        if (!field.has("Kids")) return !is_widget(field) || shown(n);
-        const auto& place = form_array(n);
-        const pdf_object* kids = place ? array_at(*place) : nullptr;
-        if (!kids || !kids->is_array()) return true;
-        std::vector<std::int64_t> kid_numbers;
-        for (const pdf_object& kid : kids->items())
-            if (kid.is_reference()) kid_numbers.push_back(kid.ref_number());
-        bool any = kid_numbers.size() < kids->items().size();
-        for (const std::int64_t kid : kid_numbers) {
-            if (self(kid, depth + 1, self)) {
-                any = true;
-                continue;
-            }
-            removed_fields_.insert(kid);
-            append_to_array(place->holder, place->key, place->within, std::nullopt);
-        }
-        return any;
+    const auto keeps = [&](std::int64_t n, int depth, const auto&) -> bool {
+        const auto kids_of = [&](std::int64_t number, const pdf_object& field) -> const pdf_object* {
+            if (!field.has("Kids")) return nullptr;
+            const auto& place = form_array(number);
+            return place ? array_at(*place) : nullptr;
+        };
+        const auto pruned = prune_field<bool>(
+            visited, n, depth, [&](std::int64_t number, pdf_object&) { return &source_.cached_value(number); },
+            kids_of,
+            [&](std::int64_t number, const pdf_object&) {
+                return shown(number) ? std::optional(true) : std::nullopt;
+            },
+            [](std::int64_t, const pdf_object&) { return true; },
+            [&](std::int64_t number, const pdf_object&, const pdf_object&, const auto& kept,
+                const std::vector<std::int64_t>& gone) -> std::optional<bool> {
+                const auto& place = form_array(number);
+                for (const std::int64_t kid : gone) {
+                    removed_fields_.insert(kid);
+                    append_to_array(place->holder, place->key, place->within, std::nullopt);
+                }
+                return kept.empty() ? std::nullopt : std::optional(true);
+            });
+        return pruned.is != pruned_field<bool>::fate::gone;
     };
     const pdf_object* fields = array_at(*top);
     if (!fields || !fields->is_array()) return;

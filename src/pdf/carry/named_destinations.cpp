@@ -27,18 +27,18 @@ pdf_object flat_name_tree(flat_name_entries& entries) {
 }
 
 merged_destinations merge_named_destinations(
-    const std::vector<named_destination_list>& sources,
+    const std::vector<const named_destination_list*>& sources,
     const std::function<std::optional<pdf_object>(std::size_t source, const pdf_object* value)>& made) {
     std::set<std::string> taken;
-    for (const named_destination_list& names : sources) {
-        for (const auto& entry : names.dests) taken.insert(entry.key);
-        for (const auto& entry : names.tree) taken.insert(entry.key);
+    for (const named_destination_list* names : sources) {
+        for (const auto& entry : names->dests) taken.insert(entry.key);
+        for (const auto& entry : names->tree) taken.insert(entry.key);
     }
     merged_destinations merged;
     pdf_object dests = pdf_object::dictionary(made_blanks::between);
     bool any_name = false;
     for (std::size_t s = 0; s < sources.size(); ++s) {
-        const named_destination_list& names = sources[s];
+        const named_destination_list& names = *sources[s];
         // In the order of their keys, each as a reader finds it.
         const std::map<std::string, std::size_t> by_name(names.index.dests.begin(), names.index.dests.end());
         const std::map<std::string, std::size_t> by_string(names.index.tree.begin(), names.index.tree.end());

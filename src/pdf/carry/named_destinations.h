@@ -44,13 +44,14 @@ pdf_object flat_name_tree(flat_name_entries& entries);
 // destination `made` gives (none: the entry is left out). Of a name two
 // sources give, the first source's keeps it and a later one's is written
 // as name_of_its_own gives; a name a source lists twice in one place is
-// written once, as a reader finds it.
+// written once, as a reader finds it. `sources` are each source's one
+// reading of its names (source_named_destinations).
 struct merged_destinations {
     std::optional<pdf_object> dests;
     flat_name_entries strings;
 };
 merged_destinations merge_named_destinations(
-    const std::vector<named_destination_list>& sources,
+    const std::vector<const named_destination_list*>& sources,
     const std::function<std::optional<pdf_object>(std::size_t source, const pdf_object* value)>& made);
 
 // Where each named destination of a source leads, as the copy path keeps it

@@ -151,15 +151,10 @@ std::optional<pdf_object> carried_page_labels(reader_state& state, const std::ve
     return page_labels_tree(labels);
 }
 
-std::optional<pdf_object> carried_page_labels(const std::vector<reader_state*>& sources,
+std::optional<pdf_object> carried_page_labels(const std::vector<std::optional<std::vector<page_label>>>& read,
                                               const std::vector<labelled_page>& shown) {
-    std::vector<std::optional<std::vector<page_label>>> read(sources.size());
-    bool any = false;
-    for (std::size_t s = 0; s < sources.size(); ++s) {
-        read[s] = read_page_labels(*sources[s]);
-        any = any || read[s].has_value();
-    }
-    if (!any) return std::nullopt;
+    if (std::none_of(read.begin(), read.end(), [](const auto& labels) { return labels.has_value(); }))
+        return std::nullopt;
     std::vector<page_label> labels;
     labels.reserve(shown.size());
     for (const labelled_page& at : shown) {

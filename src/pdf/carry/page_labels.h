@@ -70,9 +70,10 @@ struct labelled_page {
 };
 
 // The same for output pages taken from several sources (combine, document
-// pages): a page of a source without labels shows its page number there;
-// nullopt when no source has labels.
-std::optional<pdf_object> carried_page_labels(const std::vector<reader_state*>& sources,
+// pages), each source's labels as read_page_labels gives them (its carry
+// plan asks): a page of a source without labels shows its page number
+// there; nullopt when no source has labels.
+std::optional<pdf_object> carried_page_labels(const std::vector<std::optional<std::vector<page_label>>>& read,
                                               const std::vector<labelled_page>& shown);
 
 }  // namespace orvane::pdf

@@ -45,6 +45,8 @@ carry_context::carry_context(library_output& output, std::vector<std::string_vie
       first_showing(output.source_count()),
       form(output.source_count(), false),
       widgets(output.source_count()) {
+    plans.reserve(out.source_count());
+    for (std::size_t s = 0; s < out.source_count(); ++s) plans.emplace_back(out.source(s));
     for (std::size_t s = 0; s < out.source_count(); ++s) {
         widgets[s].reserve(out.source(s).last_obj);
         const auto& list = out.source(s).pages;
@@ -88,37 +90,32 @@ std::optional<std::size_t> carry_context::shown_at(std::size_t s, std::optional<
 
 namespace {
 
-// The entries of the catalog's name tree `key` (/Names /EmbeddedFiles),
-// by the bytes each string stands for, with the string as written and its
-// value; of a string listed twice, the first.
+// The entries of a source's attachments, as its plan reads them, by the
+// bytes each string stands for, with the string as written and its value;
+// of a string listed twice, the first.
 using catalog_tree_entries = std::map<std::string, std::pair<std::string, const pdf_object*>>;
 
-catalog_tree_entries read_catalog_tree(reader_state& state, std::string_view key) {
+catalog_tree_entries read_attachments(const carry_plan& plan) {
     catalog_tree_entries found;
-    const pdf_object* names = resolved_entry(state, catalog_object(state), "Names");
-    if (!names || !names->is_dictionary()) return found;
-    const pdf_object* tree = names->get(key);
-    if (!tree) return found;
     // A tree that cannot be read lists nothing; the source's own damage is
     // reported where the page is read.
     base::silent_user_port quiet;
-    for (const name_tree_entry& entry : name_tree_entries(state, *tree, 0, quiet))
+    for (const name_tree_entry& entry : plan.attachment_entries(quiet))
         found.emplace(entry.key, std::pair{entry.written, entry.value});
     return found;
-}
-
-// The named destinations of one source, read as the copy path reads them.
-named_destination_list read_named_dests(reader_state& state) {
-    base::silent_user_port quiet;
-    return read_named_destinations(state, catalog_object(state), 0, quiet);
 }
 
 bool is_name_of(const pdf_object* value, std::string_view name) { return value && value->is_name(name); }
 
 class carry {
 public:
-    explicit carry(carry_context& c) : c_(c), out_(c.out), names_(out_.source_count()) {
-        for (std::size_t s = 0; s < out_.source_count(); ++s) names_[s] = read_named_dests(out_.source(s));
+    // Each source's names are the one reading its plan gives, as the copy
+    // path's are.
+    explicit carry(carry_context& c) : c_(c), out_(c.out) {
+        for (std::size_t s = 0; s < out_.source_count(); ++s) {
+            read_.push_back(c_.plans[s].names(quiet_));
+            names_.push_back(&read_.back()->list);
+        }
     }
 
     void annotations() {
@@ -172,7 +169,7 @@ public:
     void destinations(carried_catalog& catalog) {
         merged_destinations merged =
             merge_named_destinations(names_, [this](std::size_t s, const pdf_object* value) {
-                return dest_at(s, explicit_destination(out_.source(s), names_[s], value, quiet_, true));
+                return dest_at(s, explicit_destination(out_.source(s), *names_[s], value, quiet_, true));
             });
         if (merged.dests) catalog.dests = out_.make(std::move(*merged.dests));
         if (!merged.strings.empty()) catalog.names = out_.make(flat_name_tree(merged.strings));
@@ -184,8 +181,7 @@ public:
         if (out_.source_count() == 0) return;
         const std::size_t p = c_.first;
         reader_state& first = out_.source(p);
-        const pdf_object& root = catalog_object(first);
-        const pdf_object* action = root.is_dictionary() ? root.get("OpenAction") : nullptr;
+        const pdf_object* action = c_.plans[p].opening_action();
         if (!action) return;
         const pdf_object& value = resolved(first, *action);
         const bool go_to = value.is_dictionary() && is_name_of(resolved_entry(first, value, "S"), "GoTo");
@@ -216,17 +212,15 @@ public:
         std::vector<catalog_tree_entries> files(out_.source_count());
         bool later = false;
         for (std::size_t k = 1; k < order.size(); ++k) {
-            files[order[k]] = read_catalog_tree(out_.source(order[k]), "EmbeddedFiles");
+            files[order[k]] = read_attachments(c_.plans[order[k]]);
             later = later || !files[order[k]].empty();
         }
-        reader_state& first = out_.source(c_.first);
-        const pdf_object* names = resolved_entry(first, catalog_object(first), "Names");
-        const pdf_object* own = names && names->is_dictionary() ? names->get("EmbeddedFiles") : nullptr;
+        const pdf_object* own = c_.plans[c_.first].attachments();
         if (!later) {
             if (own) catalog.embedded_files = out_.carried(c_.first, *own);
             return;
         }
-        files[c_.first] = read_catalog_tree(first, "EmbeddedFiles");
+        files[c_.first] = read_attachments(c_.plans[c_.first]);
         std::set<std::string> taken;
         for (const catalog_tree_entries& entries : files)
             for (const auto& entry : entries) taken.insert(entry.first);
@@ -292,7 +286,7 @@ private:
     // A destination array of source `s`, or nullptr, by the one
     // destination rule (explicit_destination).
     const pdf_object* explicit_dest(std::size_t s, const pdf_object* dest) {
-        return explicit_destination(out_.source(s), names_[s], dest, quiet_);
+        return explicit_destination(out_.source(s), *names_[s], dest, quiet_);
     }
 
     // The output page that shows a source destination's page: its first
@@ -491,7 +485,8 @@ private:
 
     carry_context& c_;
     library_output& out_;
-    std::vector<named_destination_list> names_;
+    std::vector<std::shared_ptr<const source_names>> read_;
+    std::vector<const named_destination_list*> names_;
     // The sources' damage is reported where their pages are read.
     base::silent_user_port quiet_;
 };

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdf/carry/carry_plan.h"
 #include "pdf/fields/field_view.h"
 #include "pdf/lexer.h"
 #include "pdf/library/library_output.h"
@@ -110,6 +111,10 @@ struct carry_context {
     // from then on), called just before the carry gives it its
     // annotations. Empty: the pages are held already.
     std::function<void(std::size_t k)> make_page;
+    // Per source: its carry plan, made once for the run. What of each
+    // source's catalog the output carries (its labels, its names and
+    // destinations, its opening action) is what its plan says.
+    std::vector<carry_plan> plans;
     // Per source: page object number -> page index (the first).
     std::vector<std::unordered_map<std::int64_t, int>> page_index;
     // Per source: page index -> the output page (index into `pages`) of its first copy.

@@ -33,13 +33,13 @@ namespace orvane::pdf {
 
 std::optional<std::int64_t> carry_page_labels(carry_context& context) {
     library_output& out = context.out;
-    std::vector<reader_state*> sources;
-    sources.reserve(out.source_count());
-    for (std::size_t s = 0; s < out.source_count(); ++s) sources.push_back(&out.source(s));
+    std::vector<const carry_plan*> plans;
+    plans.reserve(context.plans.size());
+    for (const carry_plan& plan : context.plans) plans.push_back(&plan);
     std::vector<labelled_page> shown;
     shown.reserve(context.pages.size());
     for (const carry_page& at : context.pages) shown.push_back({at.source, at.page});
-    auto tree = carried_page_labels(sources, shown);
+    auto tree = carried_page_labels(plans, shown);
     if (!tree) return std::nullopt;
     return out.make(std::move(*tree));
 }

@@ -161,20 +161,26 @@ private:
     std::optional<std::int64_t> prune(std::size_t s, const pdf_object& item, int depth, field_walk& visited,
                                       std::optional<std::string>* name = nullptr) {
         const auto ref = reference_of(item);
-        if (!ref || !visited.enter(ref->number, depth)) return std::nullopt;
+        if (!ref) return std::nullopt;
         reader_state& state = out_.source(s);
-        // Widgets are read once here and not kept: a long form's would
-        // hold the cache for the rest of the run.
-        pdf_object own;
-        const pdf_object& node = object_once(state, ref->number, own);
-        if (!node.is_dictionary()) return std::nullopt;
+        // Fields and widgets are read once here and not kept: a long form's
+        // would hold the cache for the rest of the run.
+        const auto fetch = [&](std::int64_t number, pdf_object& own) {
+            return &object_once(state, number, own);
+        };
+        const auto kids_of = [&](std::int64_t, const pdf_object& node) {
+            return resolved_entry(state, node, "Kids");
+        };
         // The kept field's own name: a widget's field made to hold its
         // copies takes the widget's, and a field's kids leave it as it is.
-        if (name) *name = field_name(node);
-        if (is_widget(node)) {
-            const auto first = c_.widgets[s].first(ref->number);
+        const auto take_name = [&](std::int64_t number, const pdf_object& node) {
+            if (name && number == ref->number) *name = field_name(node);
+        };
+        const auto widget = [&](std::int64_t number, const pdf_object& node) -> std::optional<std::int64_t> {
+            take_name(number, node);
+            const auto first = c_.widgets[s].first(number);
             if (!first) return std::nullopt;
-            const std::vector<std::int64_t>& extra = c_.widgets[s].extra(ref->number);
+            const std::vector<std::int64_t>& extra = c_.widgets[s].extra(number);
             if (extra.empty()) return *first;
             // The parent too is read once and not kept.
             const pdf_object* parent = node.get("Parent");
@@ -183,45 +189,51 @@ private:
                 parent = &object_once(state, parent_ref->number, parent_own);
             if (is_kid_widget(node, parent)) return *first;
             return shared_field(*first, extra);
-        }
-        const pdf_object* kids = resolved_entry(state, node, "Kids");
+        };
         // A field with neither kids nor a widget of its own (an annotation
         // of another kind, or none) stays with its form, as every copy
         // keeps it: its value is the form's, whatever pages stay.
-        if (!node.has("Kids")) return out_.numbered(s, ref->number);
-        if (!kids || !kids->is_array()) return std::nullopt;
-        std::vector<std::int64_t> kept;
-        for (const pdf_object& kid : kids->items()) {
-            const auto copy = prune(s, kid, depth + 1, visited);
-            if (!copy) continue;
-            kept.push_back(*copy);
-            // The copies a page placed again made of a widget of this field.
-            pdf_object kid_own;
-            const auto kid_ref = reference_of(kid);
-            const pdf_object& kid_value = kid_ref ? object_once(state, kid_ref->number, kid_own) : kid;
-            if (kid_ref && is_widget(kid_value) && !kid_value.has("T"))
-                for (const std::int64_t extra : c_.widgets[s].extra(kid_ref->number)) kept.push_back(extra);
-        }
-        if (kept.empty()) return std::nullopt;
-        const std::int64_t v = out_.numbered(s, ref->number);
-        // A field that keeps every kid as its source lists them is left as
-        // it stands, and so is a kid that names it as its parent already.
-        bool same = kept.size() == kids->items().size();
-        for (std::size_t i = 0; same && i < kept.size(); ++i) {
-            const auto kid_ref = reference_of(kids->items()[i]);
-            same = kid_ref && out_.stands_for(kept[i], s, kid_ref->number);
-        }
-        if (!same) {
-            pdf_object* copy = out_.editable(v);
-            if (!copy) return std::nullopt;
-            pdf_object list = pdf_object::array(made_blanks::between);
-            for (const std::int64_t k : kept) list.push_back(out_.ref(k));
-            copy->set("Kids", std::move(list));
-        }
-        for (const std::int64_t k : kept)
-            if (!out_.refers_to(k, "Parent", v))
-                if (pdf_object* kid = out_.editable(k)) kid->set("Parent", out_.ref(v));
-        return v;
+        const auto lone = [&](std::int64_t number, const pdf_object& node) {
+            take_name(number, node);
+            return out_.numbered(s, number);
+        };
+        const auto parent = [&](std::int64_t number, const pdf_object& node, const pdf_object& kids,
+                                const std::vector<std::pair<std::int64_t, std::int64_t>>& kids_kept,
+                                const std::vector<std::int64_t>&) -> std::optional<std::int64_t> {
+            take_name(number, node);
+            if (kids_kept.empty()) return std::nullopt;
+            std::vector<std::int64_t> kept;
+            for (const auto& [kid, copy] : kids_kept) {
+                kept.push_back(copy);
+                // The copies a page placed again made of a widget of this field.
+                pdf_object kid_own;
+                const pdf_object& kid_value = object_once(state, kid, kid_own);
+                if (is_widget(kid_value) && !kid_value.has("T"))
+                    for (const std::int64_t extra : c_.widgets[s].extra(kid)) kept.push_back(extra);
+            }
+            const std::int64_t v = out_.numbered(s, number);
+            // A field that keeps every kid as its source lists them is left as
+            // it stands, and so is a kid that names it as its parent already.
+            bool same = kept.size() == kids.items().size();
+            for (std::size_t i = 0; same && i < kept.size(); ++i) {
+                const auto kid_ref = reference_of(kids.items()[i]);
+                same = kid_ref && out_.stands_for(kept[i], s, kid_ref->number);
+            }
+            if (!same) {
+                pdf_object* copy = out_.editable(v);
+                if (!copy) return std::nullopt;
+                pdf_object list = pdf_object::array(made_blanks::between);
+                for (const std::int64_t k : kept) list.push_back(out_.ref(k));
+                copy->set("Kids", std::move(list));
+            }
+            for (const std::int64_t k : kept)
+                if (!out_.refers_to(k, "Parent", v))
+                    if (pdf_object* kid = out_.editable(k)) kid->set("Parent", out_.ref(v));
+            return v;
+        };
+        const auto pruned =
+            prune_field<std::int64_t>(visited, ref->number, depth, fetch, kids_of, widget, lone, parent);
+        return pruned.kept;
     }
 
     // A field that is its own widget, shown on more than one page: its

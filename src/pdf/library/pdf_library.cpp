@@ -90,8 +90,9 @@ struct pdf_library_document::state {
     std::shared_ptr<import_source> current;
     bool fixed_id = false;
     bool open = false;
-    std::vector<std::string> notes;  // of the output being written
-    int opened = 0;                  // imports opened so far
+    std::vector<std::string> notes;          // of the output being written
+    std::vector<std::size_t> name_readings;  // of the output written last, by source
+    int opened = 0;                          // imports opened so far
 
     void reset_output() {
         open = false;
@@ -376,6 +377,11 @@ library_result pdf_library_document::close_file() {
         }
     }
     if (result) result.notes = std::move(state_->notes);
+    state_->name_readings.clear();
+    std::unordered_set<const import_source*> counted;
+    for (const auto& origin : state_->origins)
+        if (counted.insert(origin.source.get()).second)
+            state_->name_readings.push_back(origin.source->state.named_destination_readings);
     state_->reset_all();
     return result;
 }
@@ -384,6 +390,7 @@ void pdf_library_document::set_import_flags(std::uint32_t) {}
 void pdf_library_document::set_import_flags2(std::uint32_t) {}
 void pdf_library_document::set_use_global_import_files(bool) {}
 void pdf_library_document::set_fixed_id(bool fixed) { state_->fixed_id = fixed; }
+const std::vector<std::size_t>& pdf_library_document::name_readings() const { return state_->name_readings; }
 
 bool is_grey_picture(const page_picture& picture, int tolerance) {
     const auto* p = reinterpret_cast<const unsigned char*>(picture.pixels.data());

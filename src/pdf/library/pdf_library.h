@@ -142,6 +142,11 @@ public:
     // first half.
     void set_fixed_id(bool fixed);
 
+    // How often each import the last close_file placed pages of read its
+    // named destinations, in the order its pages first appear: a write
+    // reads each once, whatever asks for them.
+    const std::vector<std::size_t>& name_readings() const;
+
 private:
     struct state;
     std::unique_ptr<state> state_;

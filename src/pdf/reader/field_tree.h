@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -124,6 +125,85 @@ void for_each_field_below(field_walk& walk, const std::vector<std::int64_t>& top
         for (auto kid = items.rbegin(); kid != items.rend(); ++kid)
             if (kid->is_reference()) stack.emplace_back(kid->ref_number(), depth + 1);
     }
+}
+
+bool is_widget(const pdf_object& annotation);
+
+// What a prune of the form makes of one field or kid: kept (with what the
+// pruner gives for it), gone (it keeps no widget the output shows), or
+// none: no field of the walk (a kid written in place in /Kids, a number
+// that holds no dictionary, a field met already or deeper than the
+// deepest tree kept), which keeps its parent nothing and is not taken
+// out of the source's lists by number.
+template <typename Kept>
+struct pruned_field {
+    enum class fate { kept, gone, none } is = fate::none;
+    std::optional<Kept> kept;
+    std::int64_t number = 0;
+};
+
+// The one walk of a field's kids that every prune of the form takes (the
+// copy path's and the library's), from field `number` at `depth` below the
+// form's /Fields, by the down walk's rule (field_walk). A field with a
+// /Kids array is judged by its kids, a widget among them or not: qpdf
+// walks such a widget's kids and takes it for a field of theirs, and pypdf
+// lists their fields. A kid written in place is no field: qpdf passes over
+// it and pypdf fails on it. A /Kids that is no array holds no kids (qpdf
+// and MuPDF read none), so its field is judged as one without: a widget by
+// `widget`, any other kept as `lone` gives it (its value is the form's,
+// whatever pages stay).
+//   fetch(number, own): the field's value, read into `own` where the
+//     pruner keeps nothing read (nullptr for none);
+//   kids_of(number, field): its /Kids as read (nullptr for none);
+//   widget(number, field) -> std::optional<Kept>: what a widget leaves, or
+//     nothing where no page the output shows carries it;
+//   lone(number, field) -> Kept;
+//   parent(number, field, kids, kept, gone) -> std::optional<Kept>: what a
+//     field of kids leaves, told its kids kept (in order, each with its
+//     number) and the numbers of those gone; it keeps nothing where no kid
+//     stays.
+template <typename Kept, typename Fetch, typename KidsOf, typename Widget, typename Lone, typename Parent>
+pruned_field<Kept> prune_field(field_walk& walk, std::int64_t number, int depth, Fetch&& fetch,
+                               KidsOf&& kids_of, Widget&& widget, Lone&& lone, Parent&& parent) {
+    using fate = typename pruned_field<Kept>::fate;
+    pruned_field<Kept> result;
+    result.number = number;
+    if (!walk.enter(number, depth)) return result;
+    pdf_object own;
+    const pdf_object* field = fetch(number, own);
+    if (!field || !field->is_dictionary()) return result;
+    const pdf_object* kids = kids_of(number, *field);
+    if (!kids || !kids->is_array()) {
+        if (is_widget(*field)) {
+            result.kept = widget(number, *field);
+        } else {
+            result.kept = lone(number, *field);
+        }
+        result.is = result.kept ? fate::kept : fate::gone;
+        return result;
+    }
+    std::vector<std::pair<std::int64_t, Kept>> kept;
+    std::vector<std::int64_t> gone;
+    // The numbers first: a pruner may edit the list as it goes.
+    std::vector<std::int64_t> numbers;
+    for (const pdf_object& kid : kids->items())
+        if (kid.is_reference()) numbers.push_back(kid.ref_number());
+    for (const std::int64_t kid : numbers) {
+        pruned_field<Kept> below =
+            prune_field<Kept>(walk, kid, depth + 1, fetch, kids_of, widget, lone, parent);
+        if (below.is == fate::kept)
+            kept.emplace_back(kid, std::move(*below.kept));
+        else if (below.is == fate::gone)
+            gone.push_back(kid);
+    }
+    if (!kept.empty()) {
+        result.kept = parent(number, *field, *kids, kept, gone);
+    } else {
+        // Still told: its kids gone leave its list too.
+        parent(number, *field, *kids, kept, gone);
+    }
+    result.is = result.kept ? fate::kept : fate::gone;
+    return result;
 }
 
 // The keys that belong to a field and not to its widget: what moves to a

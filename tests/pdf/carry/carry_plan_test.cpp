@@ -1,6 +1,8 @@
 // The run's carry plan: which catalogs go through the carry (those that
 // hold or lead to destinations, or carry labels), never a catalog whose
-// /Names holds other trees alone; and the labels it gives the output,
+// /Names holds other trees alone; what both copy paths ask of it (the
+// labels read, the names of the run's one reading, the opening action, the
+// attachments); and the labels it gives the output,
 // re-based on the new pages or, for sheets that keep every page's place,
 // the source's tree as it stands.
 
@@ -53,23 +55,35 @@ struct catalog_case {
     const char* what;
     std::string before, held, after;
     bool carried, labels, open_action_of_its_own;
+    // What both copy paths ask of the plan: labels read, the names its one
+    // reading gives, an opening action, attachments.
+    bool labels_read;
+    std::size_t names;
+    bool opens, attaches;
 };
 
 TEST(carry_plan, tells_which_catalogs_go_through_the_carry) {
     const std::vector<catalog_case> cases = {
-        {"nothing to carry", "", "", "", false, false, false},
-        {"labels alone", "/PageLabels ", "<< /Nums [0 << /S /r >>] >>", "", true, true, false},
-        {"an opening action in place", "/OpenAction [@P /Fit]", "", "", true, false, false},
-        {"an opening action of its own", "/OpenAction ", "<< /S /GoTo /D [@P /Fit] >>", "", true, false,
-         true},
-        {"an older /Dests", "/Dests ", "<< /a [@P /Fit] >>", "", true, false, false},
-        {"a name tree's /Dests", "/Names << /Dests ", "<< /Names [(a) [@P /Fit]] >>", " >>", true, false,
+        {"nothing to carry", "", "", "", false, false, false, false, 0, false, false},
+        {"labels alone", "/PageLabels ", "<< /Nums [0 << /S /r >>] >>", "", true, true, false, true, 0, false,
          false},
-        {"a /Names of its own", "/Names ", "<< /Dests << /Names [] >> >>", "", true, false, false},
+        // Labels of no dictionary: the catalog goes through the carry, and
+        // no reader finds a label in them.
+        {"labels that are no tree", "/PageLabels ", "5", "", true, true, false, false, 0, false, false},
+        {"an opening action in place", "/OpenAction [@P /Fit]", "", "", true, false, false, false, 0, true,
+         false},
+        {"an opening action of its own", "/OpenAction ", "<< /S /GoTo /D [@P /Fit] >>", "", true, false, true,
+         false, 0, true, false},
+        {"an older /Dests", "/Dests ", "<< /a [@P /Fit] >>", "", true, false, false, false, 1, false, false},
+        {"a name tree's /Dests", "/Names << /Dests ", "<< /Names [(a) [@P /Fit] (b) [@P /Fit]] >>", " >>",
+         true, false, false, false, 2, false, false},
+        {"a /Names of its own", "/Names ", "<< /Dests << /Names [] >> >>", "", true, false, false, false, 0,
+         false, false},
         // The harmless near shape: a /Names in place holding other trees.
         {"a /Names of attached files alone", "/Names << /EmbeddedFiles ", "<< /Names [] >>", " >>", false,
-         false, false},
-        {"viewer settings alone", "/ViewerPreferences ", "<< /FitWindow true >>", "", false, false, false},
+         false, false, false, 0, false, true},
+        {"viewer settings alone", "/ViewerPreferences ", "<< /FitWindow true >>", "", false, false, false,
+         false, 0, false, false},
     };
     for (const catalog_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,7 +96,15 @@ TEST(carry_plan, tells_which_catalogs_go_through_the_carry) {
         EXPECT_EQ(plan.has_labels(), c.labels);
         EXPECT_EQ(plan.open_action(), c.open_action_of_its_own ? f.held : 0);
         EXPECT_NE(plan.catalog(), 0);
-        EXPECT_EQ(plan.page_labels({0, 1}).has_value(), c.labels);
+        EXPECT_EQ(plan.page_labels({0, 1}).has_value(), c.labels_read);
+        EXPECT_EQ(plan.labels().has_value(), c.labels_read);
+        const auto names = plan.names(r.port);
+        EXPECT_EQ(names->list.dests.size() + names->list.tree.size(), c.names);
+        // The one reading: asked again, the plan gives it as it stands.
+        EXPECT_EQ(plan.names(r.port).get(), names.get());
+        EXPECT_EQ(r.state.named_destination_readings, 1u);
+        EXPECT_EQ(plan.opening_action() != nullptr, c.opens);
+        EXPECT_EQ(plan.attachments() != nullptr, c.attaches);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "pdf/carry/stamp_profile.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/lexer.h"
+#include "pdf/library/pdf_library.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/object_lookup.h"
@@ -177,9 +178,13 @@ struct stamp_written {
     // and the page the first page's first link leads to (1-based, 0 for none).
     std::size_t pages = 0, tool_pages = 0;
     int link_page = 0;
-    // How often the run read the source's named destinations.
+    // How often the run read the source's named destinations (the most
+    // of any source's), and the sources it read.
     std::size_t name_readings = 0;
+    std::size_t sources = 1;
 };
+
+void read_written(const std::filesystem::path& out, stamp_written& w);
 
 // Writes the fixture through the profile, the tool's pages drawing the
 // forms: new page k that of source page k, or with `shown` that of source
@@ -232,8 +237,14 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     const auto out = folder / "out.pdf";
     const copy_result result = write_copy(out, r.state, options, phase, r.port, filter_warning);
     EXPECT_TRUE(result.written) << result.error;
-    EXPECT_QPDF_CHECK_OK(out);
     w.name_readings = r.state.named_destination_readings;
+    read_written(out, w);
+    return w;
+}
+
+// What `out` holds, read back by qpdf, mutool and the house reader.
+void read_written(const std::filesystem::path& out, stamp_written& w) {
+    EXPECT_QPDF_CHECK_OK(out);
     const auto doc = test::qpdf_json(out);
     EXPECT_TRUE(doc.has_value());
     if (doc) {
@@ -268,6 +279,36 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
         for (char c : dict_value(w.link, "Rect").value_or(""))
             if (c != ' ') w.link_rect += c;
     }
+}
+
+// The same source written by the library's document pages (new page k
+// that of source page k, or with `shown` of source page shown[k]) or by
+// its combine (`combined`: the source's pages, then a second reading's),
+// each import's readings of its names counted.
+stamp_written write_through_library(const std::string& source, bool combined,
+                                    const std::vector<std::int64_t>& shown) {
+    test::temp_folder folder;
+    const auto in = folder / "in.pdf", out = folder / "out.pdf";
+    test::write_bytes(in, source);
+    stamp_written w;
+    pdf_library_document doc;
+    EXPECT_TRUE(doc.create_new(out));
+    EXPECT_TRUE(doc.open_import(in).result);
+    if (combined) {
+        EXPECT_TRUE(doc.import_file(1));
+        EXPECT_TRUE(doc.open_import(in).result);
+        EXPECT_TRUE(doc.import_file(doc.output_page_count() + 1));
+    } else if (shown.empty()) {
+        EXPECT_TRUE(doc.import_file(1));
+    } else {
+        for (const std::int64_t page : shown) EXPECT_TRUE(doc.import_page(static_cast<int>(page) + 1));
+    }
+    const library_result closed = doc.close_file();
+    EXPECT_TRUE(closed) << closed.message;
+    const std::vector<std::size_t>& readings = doc.name_readings();
+    w.name_readings = readings.empty() ? 0 : *std::max_element(readings.begin(), readings.end());
+    w.sources = readings.size();
+    read_written(out, w);
     return w;
 }
 
@@ -409,21 +450,32 @@ TEST(stamp_profile, a_long_name_tree_is_read_once_a_run) {
     // keeps, the opening action and the check of what names no page) takes
     // one reading of the 50,000 names, whether the run keeps every page or
     // leaves page 3 out (the names of page 3 dropped, the item to it kept
-    // with no destination, which mutool lists without a page).
+    // with no destination, which mutool lists without a page): the copy
+    // path's tools, and the library's document pages and combine, once for
+    // each source.
     const std::string source = long_tree_fixture(50000);
+    enum class path { stamp, document_pages, combine };
     struct run {
-        stamp_bookmarks bookmarks;
+        path through;
         std::vector<std::int64_t> shown;
     };
-    for (const run& each : {run{{}, {}}, run{{}, {0, 1}}}) {
-        SCOPED_TRACE(std::to_string(each.shown.size()) + " pages");
-        const stamp_written w = write_stamped(source, stamp_tool::add_text, each.bookmarks, each.shown);
+    for (const run& each : {run{path::stamp, {}}, run{path::stamp, {0, 1}}, run{path::document_pages, {0, 1}},
+                            run{path::combine, {}}}) {
+        const bool combined = each.through == path::combine;
+        SCOPED_TRACE(std::to_string(static_cast<int>(each.through)) + ": " +
+                     std::to_string(each.shown.size()) + " pages");
+        const stamp_written w = each.through == path::stamp
+                                    ? write_stamped(source, stamp_tool::add_text, {}, each.shown)
+                                    : write_through_library(source, combined, each.shown);
         EXPECT_EQ(w.name_readings, 1u);
-        EXPECT_EQ(w.pages, each.shown.empty() ? 3u : 2u);
+        EXPECT_EQ(w.sources, combined ? 2u : 1u);
+        EXPECT_EQ(w.pages, combined ? 6u : each.shown.empty() ? 3u : 2u);
         EXPECT_EQ(w.link_page, 2) << w.link;
         // The opening action leads to page 3, which stays or goes with it.
         EXPECT_EQ(w.catalog.find("/OpenAction") != std::string::npos, each.shown.empty()) << w.catalog;
-        EXPECT_EQ(w.bookmarks, each.shown.empty() ? (std::vector<std::string>{"One 1", "Last 3"})
-                                                  : (std::vector<std::string>{"One 1"}));
+        std::vector<std::string> bookmarks{"One 1", "Last 3"};
+        if (combined) bookmarks = {"One 1", "Last 3", "One 4", "Last 6"};
+        if (!each.shown.empty()) bookmarks = {"One 1"};
+        EXPECT_EQ(w.bookmarks, bookmarks);
     }
 }
