@@ -228,8 +228,8 @@ void field_carry::prune_form() {
             return place ? array_at(*place) : nullptr;
         };
         const auto pruned = prune_field<bool>(
-            visited, n, depth, [&](std::int64_t number, pdf_object&) { return &source_.cached_value(number); },
-            kids_of,
+            visited, n, depth,
+            [&](std::int64_t number, pdf_object&) { return &source_.cached_value(number); }, kids_of,
             [&](std::int64_t number, const pdf_object&) {
                 return shown(number) ? std::optional(true) : std::nullopt;
             },
