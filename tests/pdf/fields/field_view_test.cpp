@@ -4,6 +4,7 @@
 // object.
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -324,6 +325,45 @@ TEST(FieldView, AFormListsItsFieldsByItsDecodedNames) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(lists_fields(state, parse_object_text(row.text).value), row.lists);
+    }
+}
+
+// A list that names a field below another lists no roots only, however
+// its /Parent is spelt: plainly, escaped ("/Pa#72ent"), over a comment and
+// CR line ends, or in an object stream, where no first lookup learnt the
+// field's names. A field whose bytes spell "/Parent" only inside a string,
+// or whose /Parent reads null, has no field above it as its value reads,
+// and stands at the top of its tree.
+TEST(FieldView, AListOfAFieldBelowAnotherListsNoRootsOnly) {
+    const std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+        {7, "<< /FT /Tx /T (a) >>"},
+        {12, "<< /FT /Tx /T (k) /Parent 13 0 R >>"},
+        {13, "<< /T (p) /Kids [12 0 R 14 0 R 16 0 R] >>"},
+        {14, "<< /FT /Tx /T (e) /Pa#72ent 13 0 R >>"},
+        {15, "<< /FT /Tx /T (s) /TU (/Parent 13 0 R) >>"},
+        {16, "<< /FT /Tx /T (c) % a note\r/Parent\r13 0 R >>"},
+        {17, "<< /FT /Tx /T (n) /Parent null >>"},
+    };
+    const struct {
+        const char* list;
+        bool lists;
+    } rows[] = {
+        {"[7 0 R 13 0 R]", true},  {"[7 0 R 12 0 R]", false}, {"[7 0 R 14 0 R]", false},
+        {"[7 0 R 16 0 R]", false}, {"[7 0 R 15 0 R]", true},  {"[7 0 R 17 0 R]", true},
+    };
+    for (const bool streams : {false, true}) {
+        SCOPED_TRACE(streams ? "object streams" : "classic");
+        const std::string classic = test::classic_pdf(objects, 1);
+        test::read_result r;
+        test::read_index(r, streams ? test::to_form(classic, test::pdf_form::object_streams) : classic);
+        ASSERT_TRUE(r.ok);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.list);
+            const std::string text = std::string("3 0 obj\n<< /Fields ") + row.list + " >>\nendobj";
+            EXPECT_EQ(lists_fields(r.state, parse_object_text(std::string_view(text)).value), row.lists);
+        }
     }
 }
 
