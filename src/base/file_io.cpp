@@ -317,13 +317,13 @@ file_bytes& file_bytes::operator=(std::string bytes) {
 }
 
 void file_bytes::unmap() {
+    if (map_ != nullptr) {
+        free_slot(slot_);
+        ::munmap(map_, copied_ ? copy_length(map_size_) : map_size_);
+    }
     // Closing the file ends its lease.
     leased_ = false;
     copied_ = false;
-    if (map_ != nullptr) {
-        free_slot(slot_);
-        ::munmap(map_, map_size_);
-    }
     if (fd_ >= 0) ::close(fd_);
     map_ = nullptr;
     map_size_ = 0;
@@ -402,6 +402,16 @@ void file_bytes::let_go() const {
     if (map_ != nullptr && !copied_) ::madvise(map_, map_size_, MADV_DONTNEED);
 }
 
+// The memory a copy of `size` bytes takes: from the size of a huge page on,
+// a whole number of them, which the kernel may then give it. Read into
+// pages of 4 KB, a form of a few MB cost the run a fault for each page,
+// more than all the rest of a light step's reading; a huge page is one.
+// At most one huge page less a byte is more than the file's size.
+std::size_t file_bytes::copy_length(std::size_t size) {
+    constexpr std::size_t huge_page = std::size_t{2} << 20;
+    return size < huge_page ? size : (size + huge_page - 1) / huge_page * huge_page;
+}
+
 // A file below the size that is mapped, or one no lease vouches for, is
 // read into the run's own memory: where no lease holds, a writer may change
 // its bytes and put them back between any two digests of it, and a mapping
@@ -410,19 +420,23 @@ void file_bytes::let_go() const {
 // copy at the end. The copy costs the process the file's size in memory
 // for the run.
 std::optional<file_bytes> file_bytes::copied(int fd, std::size_t size, std::string name, bool leased) {
-    void* copy = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const std::size_t length = copy_length(size);
+    void* copy = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (copy == MAP_FAILED) {
         ::close(fd);
         return std::nullopt;
     }
+    // Only a hint: where the kernel gives no huge pages the copy reads as
+    // it would without it.
+    if (length != size) ::madvise(copy, length, MADV_HUGEPAGE);
     const auto digest = file_digest(fd, size, static_cast<char*>(copy));
     if (!digest) {
         // Cut short while it was read.
-        ::munmap(copy, size);
+        ::munmap(copy, length);
         ::close(fd);
         return std::nullopt;
     }
-    ::mprotect(copy, size, PROT_READ);
+    ::mprotect(copy, length, PROT_READ);
     file_bytes bytes;
     bytes.map_ = static_cast<char*>(copy);
     bytes.map_size_ = size;

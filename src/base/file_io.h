@@ -159,6 +159,8 @@ private:
     // nullopt when they cannot all be read. Takes the descriptor, and
     // `leased` says whether it holds a read lease.
     static std::optional<file_bytes> copied(int fd, std::size_t size, std::string name, bool leased);
+    // The memory such a copy of `size` bytes takes.
+    static std::size_t copy_length(std::size_t size);
 
     std::string held_;
     std::string name_;

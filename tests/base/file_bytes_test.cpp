@@ -2,6 +2,7 @@
 // holds them, views that survive a move, an empty or missing file, and a
 // file cut short while mapped, whose lost pages read as zeros and which
 // then reports a change.
+#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -207,6 +208,56 @@ TEST(MapFile, AWriteIsAChangeThoughTheFileKeepsItsSizeAndTime) {
         ASSERT_EQ(after.st_size, before.st_size);
         EXPECT_TRUE(kept->changed());
     }
+}
+
+// The memory a process maps, in bytes (the first figure of /proc/self/statm).
+std::size_t mapped_bytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A copy in memory is kept in whole huge pages from the size of one on: a
+// file either side of that size, and of sizes no huge page divides, reads
+// its every byte, past the last whole 2 MB too, as the file holds it, and
+// no byte past its end; moved, its views stay; dropped, it gives back all
+// the memory it took (a copy that kept its rounding would hold more on each
+// file of a long list).
+TEST(MapFile, ACopyOfAnySizeReadsItsBytesAndGivesItsMemoryBack) {
+    constexpr std::size_t huge_page = std::size_t{2} << 20;
+    test::temp_folder t;
+    for (const std::size_t size : {huge_page - 1, huge_page, huge_page + 1, 5 * huge_page / 2 + 123}) {
+        SCOPED_TRACE(size);
+        std::string data(size, '\0');
+        for (std::size_t k = 0; k < size; ++k) data[k] = static_cast<char>((k * 13 + k / 4099) & 0xff);
+        test::write_bytes(t / "in.pdf", data);
+        auto copy = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(copy);
+        ASSERT_FALSE(copy->follows_file());
+        EXPECT_EQ(copy->size(), size);
+        EXPECT_EQ(copy->view(), data);
+        EXPECT_EQ(copy->digest(), base::file_bytes(std::string(data)).digest());
+        EXPECT_FALSE(copy->changed());
+        const std::string_view tail = copy->view().substr(size - 100);
+        base::file_bytes moved = std::move(*copy);
+        EXPECT_EQ(moved.offset_of(tail), static_cast<std::int64_t>(size - 100));
+        EXPECT_EQ(tail, std::string_view(data).substr(size - 100));
+    }
+    std::string data(5 * huge_page / 2 + 123, 'c');
+    test::write_bytes(t / "in.pdf", data);
+    // Each copy takes three huge pages; one given back only as far as the
+    // file's size would leave about 1 MB a file, 16 MB over the 16 files.
+    const std::size_t before = mapped_bytes();
+    for (int k = 0; k < 16; ++k) {
+        const auto copy = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(copy && !copy->follows_file());
+        EXPECT_EQ((*copy)[data.size() - 1], 'c');
+    }
+    EXPECT_LT(mapped_bytes(), before + huge_page * 4);
 }
 
 // A large file given up before its digest is made (a run refused at once)

@@ -371,8 +371,13 @@ TEST(named_destinations_carried_through_tools, shapes_as_producers_write_them_an
 // page 1), on page 3 to page 3 (an array of its own, spelt over a comment
 // and odd line ends); outline items "number" to page 3, "action" to page 2
 // and "by name" to page 1; and the opening action to page 2. `page_two`:
-// page 2's object number.
-std::string numbered_pdf(int& page_two, bool by_reference = false) {
+// page 2's object number. With `views_escaped` every view's name is spelt
+// with an escape ("/F#69t", "/X#59Z", "/Fit#48"), as it reads to every
+// reader.
+std::string numbered_pdf(int& page_two, bool by_reference = false, bool views_escaped = false) {
+    const std::string fit = views_escaped ? "/F#69t" : "/Fit";
+    const std::string xyz = views_escaped ? "/X#59Z" : "/XYZ";
+    const std::string fit_h = views_escaped ? "/Fit#48" : "/FitH";
     test::pdf_builder b;
     std::vector<int> links;
     for (int k = 0; k < 4; ++k) links.push_back(b.reserve());
@@ -392,16 +397,17 @@ std::string numbered_pdf(int& page_two, bool by_reference = false) {
         return by_reference ? ref(pages[static_cast<std::size_t>(k)]) : std::to_string(k);
     };
     const std::string link = "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect ";
-    b.set_object(links[0], link + "[10 10 60 40] /Dest [" + page(1) + " /Fit] >>");
-    b.set_object(links[1], link + "[10 50 60 80] /A << /S /GoTo /D [" + page(2) + " /XYZ 0 200 0] >> >>");
+    b.set_object(links[0], link + "[10 10 60 40] /Dest [" + page(1) + " " + fit + "] >>");
+    b.set_object(links[1],
+                 link + "[10 50 60 80] /A << /S /GoTo /D [" + page(2) + " " + xyz + " 0 200 0] >> >>");
     b.set_object(links[2], link + "[10 10 60 40] /Dest (goal) >>");
-    const int own = b.add_object("[ " + page(2) + "%page 3\r\n/Fit\r]");
+    const int own = b.add_object("[ " + page(2) + "%page 3\r\n" + fit + "\r]");
     b.set_object(links[3], link + "[10 10 60 40] /Dest " + ref(own) + " >>");
     const int outlines = b.reserve();
     std::vector<int> items;
     for (int k = 0; k < 3; ++k) items.push_back(b.reserve());
-    const std::string entries[] = {"/Title (number) /Dest [" + page(2) + " /Fit]",
-                                   "/Title (action) /A << /S /GoTo /D [" + page(1) + " /FitH 100] >>",
+    const std::string entries[] = {"/Title (number) /Dest [" + page(2) + " " + fit + "]",
+                                   "/Title (action) /A << /S /GoTo /D [" + page(1) + " " + fit_h + " 100] >>",
                                    "/Title (by name) /Dest (goal)"};
     for (int k = 0; k < 3; ++k) {
         std::string item = "<< /Parent " + ref(outlines) + " " + entries[k];
@@ -411,8 +417,9 @@ std::string numbered_pdf(int& page_two, bool by_reference = false) {
     }
     b.set_object(outlines,
                  "<< /Type /Outlines /First " + ref(items[0]) + " /Last " + ref(items[2]) + " /Count 3 >>");
-    b.set_catalog_extra("/Names << /Dests << /Names [(goal) [" + page(0) + " /FitH 150]] >> >> /Outlines " +
-                        ref(outlines) + " /OpenAction << /S /GoTo /D [" + page(1) + " /Fit] >>");
+    b.set_catalog_extra("/Names << /Dests << /Names [(goal) [" + page(0) + " " + fit_h +
+                        " 150]] >> >> /Outlines " + ref(outlines) + " /OpenAction << /S /GoTo /D [" +
+                        page(1) + " " + fit + "] >>");
     return b.build();
 }
 
@@ -420,7 +427,9 @@ std::string numbered_pdf(int& page_two, bool by_reference = false) {
 // leads to the output page that shows the page it numbers, as MuPDF follows
 // the links and the outline, qpdf's objects hold the opening action and
 // pdfinfo lists the name; written plainly, with page 2 at generation 1 (a
-// reference to it must say so) and in object streams. The source itself is
+// reference to it must say so), in object streams, and with every view's
+// name escaped (the copy reads only objects that may name a view for a
+// destination, and must know those names as they read). The source itself is
 // read first, to show that the readers take the numbers as its pages.
 TEST(named_destinations_carried_through_tools, a_page_number_leads_to_its_page_past_the_blanks) {
     const test::temp_folder dir;
@@ -446,6 +455,7 @@ TEST(named_destinations_carried_through_tools, a_page_number_leads_to_its_page_p
         {"classic", plain},
         {"page 2 at generation 1", test::at_generation_one(plain, page_two)},
         {"object streams", test::to_form(plain, test::pdf_form::object_streams)},
+        {"view names escaped", numbered_pdf(page_two, false, true)},
     };
     int run = 0;
     for (const source& src : sources) {

@@ -103,7 +103,14 @@ void carry_plan::hook(copy_carry& carry, copy_writer_options& options,
 
 void carry_plan::hook(const page_mapping& mapping, copy_writer_options& options) const {
     const page_mapping* m = &mapping;
-    options.copy_object = [m](std::int64_t, carried_object& object) { repoint_destinations(object, *m); };
+    reader_state* state = &state_;
+    // An object as the source holds it whose value the reader found no
+    // view's name in holds no destination, and is not read for one: the
+    // reader learnt that when it first found the object.
+    options.copy_object = [m, state, catalog = catalog_](std::int64_t n, carried_object& object) {
+        if (!object.edited() && n != catalog && !may_name_a_view(*state, n)) return;
+        repoint_destinations(object, *m);
+    };
     options.copy_long_object = [m](std::int64_t, carried_object& object) {
         repoint_long_destinations(object, *m);
     };

@@ -185,18 +185,21 @@ std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object
     // one that does not say so is told to those that check.
     if (!page.has_name("Type", "Page")) held.push_back({"Type", pdf_object::name("Page")});
     for (const std::string_view key : page_view::inheritable) {
-        if (auto fallen_back = box_read_as_fallen_back(view, key, page.get(key))) {
+        const pdf_object* written = page.get(key);
+        if (auto fallen_back = box_read_as_fallen_back(view, key, written)) {
             held.push_back({key, std::move(*fallen_back)});
             continue;
         }
-        // An entry that reads null is none: the page takes its tree's.
-        const pdf_object* own = view.held(page, key);
-        // So is one of another type ("/Resources [1 2]", a reference to a
+        // An entry that reads null is none: the page takes its tree's. So
+        // is one of another type ("/Resources [1 2]", a reference to a
         // number or to a reference): written as it stands, the copy would
         // carry what it names, which no reader reads and qpdf warns of, so
         // the page holds what its tree gives, or what a reader takes where
-        // the tree gives none.
-        const pdf_object* written = page.get(key);
+        // the tree gives none. A box the test above passed reads as four
+        // numbers already: it is not read again for its type.
+        const pdf_object* own = !key.ends_with("Box")                   ? view.held(page, key)
+                                : written && !view.reads_null(*written) ? written
+                                                                        : nullptr;
         const bool of_no_type = !own && written && !view.reads_null(*written);
         if (of_no_type && key == "Resources") {
             const pdf_object* inherited = view.inherited(key);

@@ -49,12 +49,12 @@ bool names_field(reader_state& state, std::int64_t number, std::int64_t generati
 }
 
 // Whether field `number` stands at the top of its tree: nothing above it
-// by the walk's rule. Told by its bytes where no /Parent can be spelt in
-// them (no "Parent", no "#" escape), as a long form's fields nearly all
-// are; read where one may be.
+// by the walk's rule. Told without a look at its bytes where the reader,
+// when it first found the field, met no name "Parent" in it (an escaped
+// one read as it reads), as a long form's fields nearly all are; read
+// where one may be.
 bool is_root(reader_state& state, std::int64_t number) {
-    const std::string_view text = find_object(state, number);
-    if (!may_hold_name(text, "Parent")) return true;
+    if (!may_name_a_parent(state, number)) return true;
     const reference self{number, 0};
     return field_root(state, self).number == number;
 }

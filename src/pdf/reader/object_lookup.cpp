@@ -183,6 +183,7 @@ void read_every_value(const pdf_object& v);
 struct names_seen {
     bool all_differ = true;
     bool view = false;
+    bool parent = false;  // a name "Parent" stands in it
 };
 
 // Calls `visit(pos)` for each `Byte` of `text`, in order: sixteen bytes are
@@ -256,6 +257,7 @@ names_seen hop_over_names_of(std::string_view text) {
         }
         const std::string_view name(at, size);
         if (!found.view && may_be_view_name(name)) found.view = true;
+        if (!found.parent && name == "Parent") found.parent = true;
         if constexpr (!Escapes) {
             const bool same = h == last_hash && name == last_name;
             if (last_run == 1 && same) {
@@ -425,7 +427,7 @@ lookup locate(reader_state& state, std::int64_t number) {
             (names.view ? object_fact::names_a_view : 0) |
             (keyword != std::string_view::npos ? object_fact::stream : 0) |
             (keyword != std::string_view::npos && direct_length ? object_fact::direct_length : 0) |
-            (dictionary ? object_fact::dictionary : 0));
+            (dictionary ? object_fact::dictionary : 0) | (names.parent ? object_fact::names_parent : 0));
         if (!names.all_differ)
             if (auto once = each_key_once(read, head, value_at)) repaired = std::move(once);
         if (repaired) {
@@ -516,6 +518,11 @@ std::optional<std::string> with_each_key_once(std::string_view object_text) {
 bool may_name_a_view(reader_state& state, std::int64_t number) {
     return has_fact(state, number, object_fact::names_a_view,
                     [](std::string_view text) { return head_of(text).names().view; });
+}
+
+bool may_name_a_parent(reader_state& state, std::int64_t number) {
+    return has_fact(state, number, object_fact::names_parent,
+                    [](std::string_view text) { return head_of(text).names().parent; });
 }
 
 bool is_stream_object(reader_state& state, std::int64_t number) {

@@ -50,6 +50,11 @@ inline bool may_be_view_name(std::string_view name) { return name == "XYZ" || na
 // the object's first lookup. A true asks for the value to be read.
 bool may_name_a_view(reader_state& state, std::int64_t number);
 
+// Whether the name "Parent" stands in object `number`'s value (its
+// dictionary, of a stream), as may_name_a_view tells a view's: false for an
+// object that cannot hold a /Parent, as a field at the top of its tree.
+bool may_name_a_parent(reader_state& state, std::int64_t number);
+
 // Whether object `number` is a stream (a dictionary followed by "stream"),
 // as its first lookup found when it measured the object: false for an
 // object the reader cannot find.

@@ -148,6 +148,8 @@ inline constexpr std::uint8_t stream = 2;
 inline constexpr std::uint8_t direct_length = 4;
 // Its value is a dictionary: "<<" first after its header.
 inline constexpr std::uint8_t dictionary = 8;
+// The name "Parent" stands in its value (of a stream, its dictionary).
+inline constexpr std::uint8_t names_parent = 16;
 }  // namespace object_fact
 
 // Each page's content streams, by number, in page order: every page's

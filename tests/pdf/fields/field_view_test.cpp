@@ -4,6 +4,7 @@
 // object.
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -324,6 +325,72 @@ TEST(FieldView, AFormListsItsFieldsByItsDecodedNames) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(lists_fields(state, parse_object_text(row.text).value), row.lists);
+    }
+}
+
+// A classic file's catalog and page tree (objects 1 and 2) with the rest of
+// `objects` packed in an object stream, as writers pack a long form's
+// fields, read through a cross-reference stream; each keeps its number.
+std::string packed_pdf(const std::map<int, std::string>& objects) {
+    test::hand_pdf h;
+    std::map<int, std::int64_t> at;
+    std::vector<std::pair<int, std::string>> packed;
+    for (const auto& [n, body] : objects) {
+        if (n <= 2)
+            at[n] = h.add(n, body);
+        else
+            packed.emplace_back(n, body);
+    }
+    const int stream = objects.rbegin()->first + 1, xref = stream + 1;
+    const std::int64_t stream_at = h.add_object_stream(stream, packed, true);
+    const auto xref_at = static_cast<std::int64_t>(h.bytes.size());
+    std::vector<test::xref_row> rows(static_cast<std::size_t>(xref) + 1, {0, 0, 0});
+    rows[0] = {0, 0, 65535};
+    for (const auto& [n, offset] : at) rows[static_cast<std::size_t>(n)] = {1, offset, 0};
+    for (std::size_t k = 0; k < packed.size(); ++k)
+        rows[static_cast<std::size_t>(packed[k].first)] = {2, stream, static_cast<std::int64_t>(k)};
+    rows[static_cast<std::size_t>(stream)] = {1, stream_at, 0};
+    rows[static_cast<std::size_t>(xref)] = {1, xref_at, 0};
+    h.add_xref_stream(xref, rows, "/Size " + std::to_string(xref + 1) + " /Root 1 0 R");
+    h.startxref(xref_at);
+    return h.bytes;
+}
+
+// A list that names a field below another lists no roots only, however
+// its /Parent is spelt: plainly, escaped ("/Pa#72ent"), over a comment and
+// CR line ends, or in an object stream, where no first lookup learnt the
+// field's names. A field whose bytes spell "/Parent" only inside a string,
+// or whose /Parent reads null, has no field above it as its value reads,
+// and stands at the top of its tree.
+TEST(FieldView, AListOfAFieldBelowAnotherListsNoRootsOnly) {
+    const std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+        {7, "<< /FT /Tx /T (a) >>"},
+        {12, "<< /FT /Tx /T (k) /Parent 13 0 R >>"},
+        {13, "<< /T (p) /Kids [12 0 R 14 0 R 16 0 R] >>"},
+        {14, "<< /FT /Tx /T (e) /Pa#72ent 13 0 R >>"},
+        {15, "<< /FT /Tx /T (s) /TU (/Parent 13 0 R) >>"},
+        {16, "<< /FT /Tx /T (c) % a note\r/Parent\r13 0 R >>"},
+        {17, "<< /FT /Tx /T (n) /Parent null >>"},
+    };
+    const struct {
+        const char* list;
+        bool lists;
+    } rows[] = {
+        {"[7 0 R 13 0 R]", true},  {"[7 0 R 12 0 R]", false}, {"[7 0 R 14 0 R]", false},
+        {"[7 0 R 16 0 R]", false}, {"[7 0 R 15 0 R]", true},  {"[7 0 R 17 0 R]", true},
+    };
+    for (const bool streams : {false, true}) {
+        SCOPED_TRACE(streams ? "object streams" : "classic");
+        test::read_result r;
+        test::read_index(r, streams ? packed_pdf(objects) : test::classic_pdf(objects, 1));
+        ASSERT_TRUE(r.ok);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.list);
+            const std::string text = std::string("3 0 obj\n<< /Fields ") + row.list + " >>\nendobj";
+            EXPECT_EQ(lists_fields(r.state, parse_object_text(std::string_view(text)).value), row.lists);
+        }
     }
 }
 
