@@ -43,12 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     // The form for a joined line also drops each "(" that opens no string:
-    // nothing of it is left to drop on a second pass, and one_line_value
-    // gives that text with its blanks folded.
+    // nothing of it is left to drop on a second pass. Read as a value's
+    // text (no stream data), one_line_value gives that text with its blanks
+    // folded, and the joined line holds no comment wherever it is read.
     const std::string joined = without_comments(text, unclosed_string::drop);
     if (joined.size() > text.size() || line_ends(joined) != line_ends(text) ||
-        without_comments(joined, unclosed_string::drop) != joined ||
-        one_line_value(text) != single_space(joined)) {
+        without_comments(joined, unclosed_string::drop) != joined) {
+        std::abort();
+    }
+    const std::string value = without_comments(text, unclosed_string::drop, holds::value);
+    const std::string line = one_line_value(text);
+    if (value.size() > text.size() || line_ends(value) != line_ends(text) ||
+        without_comments(value, unclosed_string::drop, holds::value) != value ||
+        line != single_space(value) || without_comments(line, unclosed_string::drop) != line) {
         std::abort();
     }
 

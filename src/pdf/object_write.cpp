@@ -212,7 +212,7 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
         }
     }
     append_source(own, text_.substr(pos), map);
-    if (rewritten && own.find('%') != std::string::npos) own = without_comments(own);
+    if (rewritten && own.find('%') != std::string::npos) own = without_comments(own, unclosed_string::drop);
     append_piece(out, own);
 }
 
@@ -295,7 +295,7 @@ void pdf_object::write_placed_items(std::string& out, const reference_writer* ma
         rewritten = true;
     }
     own += ']';
-    if (rewritten && own.find('%') != std::string::npos) own = without_comments(own);
+    if (rewritten && own.find('%') != std::string::npos) own = without_comments(own, unclosed_string::drop);
     append_piece(out, own);
 }
 

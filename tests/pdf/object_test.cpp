@@ -705,6 +705,20 @@ TEST(pdf_object, a_sound_text_drops_what_reads_as_no_value) {
     }
 }
 
+// A value the reader mended (a "(" that never closes dropped) is written
+// without its comments; a "(" that opens no string goes with them, as a
+// comment dropped could let it close on a ")" after it, and the text would
+// then read as another value.
+TEST(pdf_object, a_mended_value_without_its_comments_reads_back_as_itself) {
+    for (const char* text :
+         {"<</((/%(\r[)>>", "<</A ((/%(\n[)>>", "[1 ((% c(\r2) 3]", "<</A (x) /B 1 %c\n>>"}) {
+        SCOPED_TRACE(text);
+        const pdf_object read = pdf_object::parse(text);
+        const std::string written = read.write();
+        EXPECT_EQ(pdf_object::parse(written).write(), written);
+    }
+}
+
 TEST(pdf_object, bad_text_reads_without_fault) {
     for (const char* text :
          {"", "<<", "<< /A", "[ [ [", "(never closed", "<< /A (x >>", ">>]", "<</A 1 0>>"}) {
