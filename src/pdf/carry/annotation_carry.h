@@ -3,7 +3,10 @@
 // rectangle step and destinations pointed at the new page (a link that
 // leads nowhere once its page is gone left off), every annotation moved
 // with its page's content and its /P at its new page, and the copies that
-// an annotation several placements show needs, one per placement.
+// an annotation several placements show needs, one per placement. For an
+// output of several sources (the library's document pages and combine):
+// each output page's /Annots (carry_page_annotations, in
+// annotation_carry_sources.cpp).
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +30,8 @@ class appearance_carry;
 class destination_carry;
 class field_carry;
 class object_numbers;
+class sources_destination_carry;
+struct carry_context;
 
 class annotation_carry {
 public:
@@ -170,5 +175,13 @@ private:
 // An /Annots array of `items` (as placed_annotations lists them) on one
 // line: "[12 0 R 40 0 R]".
 pdf_object annotation_array(std::vector<pdf_object> items);
+
+// Gives every output page of several sources its /Annots, each page made
+// (carry_context::make_page) and finished in turn: widgets of a page placed
+// again become widgets of their own, links and buttons lead where
+// `destinations` rebuilds their destinations (a link whose page is gone
+// goes), and each placement's annotations are its own, their /P, /Popup,
+// /Parent and /IRT within its page.
+void carry_page_annotations(carry_context& context, sources_destination_carry& destinations);
 
 }  // namespace orvane::pdf

@@ -3,8 +3,13 @@
 // destinations read once (get_dests), the objects that list them, the names
 // whose page a mapping drops, the opening action by name, and every
 // destination array written in place in a copied object pointed at the new
-// page that shows its page (repoint_destinations).
+// page that shows its page (repoint_destinations). For an output of
+// several sources (the library's document pages and combine): the names
+// merged, the opening action and every link's and bookmark's destination
+// rebuilt for the output (sources_destination_carry, in
+// destination_carry_sources.cpp).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/ports.h"
 #include "pdf/carried_object.h"
 #include "pdf/carry/carry_source.h"
 #include "pdf/carry/named_destinations.h"
@@ -21,8 +27,13 @@
 #include "pdf/object.h"
 #include "pdf/reader/destinations.h"
 #include "pdf/reader/name_tree.h"
+#include "pdf/writer/outline_writer.h"
 
 namespace orvane::pdf {
+
+class library_output;
+struct carried_catalog;
+struct carry_context;
 
 // `text` (an object, header to "endobj") with the page reference of every
 // destination array it holds pointed at the new page that shows that page:
@@ -143,6 +154,64 @@ private:
     // What the reading of destinations that name no page needs, read once
     // the first such destination is met.
     no_page_reading no_page_;
+};
+
+// The names and destinations of several sources as the library's document
+// pages and combine carry them, once every page is placed: the named
+// destinations merged, the kept catalog's opening action, and where each
+// link and bookmark of a source leads in the output (the output page that
+// shows its page: carry_context::shown_at).
+class sources_destination_carry {
+public:
+    // Each source's names are the one reading its plan gives, as the copy
+    // path's are.
+    explicit sources_destination_carry(carry_context& c);
+
+    // Named destinations whose page is in the output, each form where it
+    // stood. Of a name two sources give, the first source's keeps it and
+    // the later one's is kept under a name of its own; the links, bookmarks
+    // and open action that named it lead where it leads.
+    void destinations(carried_catalog& catalog);
+    // The kept catalog's open action: a go-to leads to its destination's
+    // page in the output, and goes with that page; any other action stays.
+    void open_action(carried_catalog& catalog);
+    // Where a link or bookmark of source `s` leads in the output, by the one
+    // holder rule (destination_held) and the one destination rule.
+    outline_lead lead_of(std::size_t s, const pdf_object& item);
+    // Points `item` (a link annotation or an outline item of the output) at
+    // `dest`, in the form it had: a /Dest, or a go-to action of its own.
+    static void set_dest(pdf_object& item, pdf_object dest, bool as_action);
+
+private:
+    // A destination array of source `s`, or nullptr, by the one
+    // destination rule (explicit_destination).
+    const pdf_object* explicit_dest(std::size_t s, const pdf_object* dest);
+
+    // The output page that shows a source destination's page: its first
+    // copy; `gone` when the page is not in the output, `nowhere` when the
+    // destination names no page of the source.
+    struct output_page {
+        outline_lead::kind is = outline_lead::kind::nowhere;
+        std::int64_t object = 0;
+    };
+    output_page target_page(std::size_t s, const pdf_object* array);
+
+    // The destination rebuilt for the output: its page replaced by the output
+    // page, the view kept.
+    std::optional<pdf_object> new_dest(std::size_t s, const pdf_object* dest);
+
+    // Destination array `array` of source `s` rebuilt for the output;
+    // nullopt where its page is not in the output.
+    std::optional<pdf_object> dest_at(std::size_t s, const pdf_object* array);
+
+    std::optional<pdf_object> made_dest(const pdf_object* array, const output_page& page);
+
+    carry_context& c_;
+    library_output& out_;
+    std::vector<std::shared_ptr<const source_names>> read_;
+    std::vector<const named_destination_list*> names_;
+    // The sources' damage is reported where their pages are read.
+    base::silent_user_port quiet_;
 };
 
 }  // namespace orvane::pdf

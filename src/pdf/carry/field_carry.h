@@ -4,6 +4,9 @@
 // /Fields), as a field of its own with a name of its own, or as another
 // widget of a field that several placements share; and, for an output that
 // drops pages, the form without the fields whose widgets stand only there.
+// For an output of several sources (the library's document pages and
+// combine): the form of every source whose widgets stand on its pages
+// (carry_form, in field_carry_sources.cpp).
 
 #include <cstdint>
 #include <map>
@@ -24,6 +27,7 @@
 namespace orvane::pdf {
 
 class object_numbers;
+struct carry_context;
 
 class field_carry {
 public:
@@ -116,5 +120,24 @@ private:
     // The fields prune_form takes out of the arrays that list them.
     std::unordered_set<std::int64_t> removed_fields_;
 };
+
+// The output's form: the fields of the sources whose widgets stand on the
+// output's pages, each keeping only those widgets, with the sources' default
+// resources and appearance. /NeedAppearances stays when every source that
+// has fields asks for it; when only some do, their fields' appearances are
+// drawn by the appearance writer instead and the flag is left off, so a
+// viewer keeps the others' own appearances. A page placed again gets
+// widgets of its own in the same fields. Fields of a later source whose
+// names an earlier one holds are renamed ("name+1"), so filling one does not
+// fill the other. A font name of a later source's /DR that an earlier one
+// gives another font is renamed the same way ("Helv+1") in its resources
+// and in the /DA of its form and fields, so each prints in its own font.
+std::optional<std::int64_t> carry_form(carry_context& context);
+
+// Per source: whether its catalog holds a form with fields (context.form).
+void read_source_forms(carry_context& context);
+
+// The /Fields array of a form; nullptr when it has none.
+const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form);
 
 }  // namespace orvane::pdf

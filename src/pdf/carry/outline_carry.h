@@ -1,7 +1,10 @@
 #pragma once
 // The outline as the copy path carries it: the items read by the one walk
 // (import_bm), the object that holds each item's destination with the page
-// it opens, and that destination pointed at the new page (carry_bm).
+// it opens, and that destination pointed at the new page (carry_bm). For
+// an output of several sources (the library's document pages and combine):
+// every source's outline in one (carry_outline, in
+// outline_carry_sources.cpp).
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +22,8 @@
 namespace orvane::pdf {
 
 class destination_carry;
+class sources_destination_carry;
+struct carry_context;
 
 class outline_carry {
 public:
@@ -81,5 +86,11 @@ private:
     // Outline items whose destination names no page (take_nowhere).
     std::unordered_set<std::int64_t> nowhere_;
 };
+
+// The outline of every source of an output, its items leading where
+// `destinations` rebuilds their destinations; `notes` learns of each source
+// whose outline is nested deeper than the output keeps.
+std::optional<std::int64_t> carry_outline(carry_context& context, sources_destination_carry& destinations,
+                                          std::vector<std::string>& notes);
 
 }  // namespace orvane::pdf

@@ -76,4 +76,11 @@ struct labelled_page {
 std::optional<pdf_object> carried_page_labels(const std::vector<std::optional<std::vector<page_label>>>& read,
                                               const std::vector<labelled_page>& shown);
 
+struct carry_context;
+
+// The output's page labels: each output page keeps the label it had in its
+// source (a page of a source without labels, its page number there). No
+// labels when no source placed has any.
+std::optional<std::int64_t> carry_page_labels(carry_context& context);
+
 }  // namespace orvane::pdf

@@ -1,6 +1,9 @@
-// The catalog entries an output keeps besides its outline, destinations
-// and form (library_form_carry.cpp): every page's label, the extensions,
-// the layers, the output intents and the entries kept as they stand.
+// The catalog entries an output keeps besides its outline, destinations,
+// form and labels (each carried by its own module in pdf/carry): the
+// extensions, the layers, the output intents, the attachments, the entries
+// kept as they stand, and the document information and /ID.
+#include "pdf/library/library_catalog_carry.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,36 +18,20 @@
 #include <vector>
 
 #include "base/limits.h"
+#include "base/ports.h"
 #include "geometry/number_text.h"
-#include "pdf/carry/page_labels.h"
 #include "pdf/fields/field_view.h"
 #include "pdf/lexer.h"
-#include "pdf/library/field_redraw.h"
-#include "pdf/library/library_carry.h"
+#include "pdf/name_of_its_own.h"
 #include "pdf/page/fonts.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/filters.h"
+#include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/stream_coding.h"
 #include "pdf/reader/text_string.h"
-
-namespace orvane::pdf {
-
-std::optional<std::int64_t> carry_page_labels(carry_context& context) {
-    library_output& out = context.out;
-    std::vector<const carry_plan*> plans;
-    plans.reserve(context.plans.size());
-    for (const carry_plan& plan : context.plans) plans.push_back(&plan);
-    std::vector<labelled_page> shown;
-    shown.reserve(context.pages.size());
-    for (const carry_page& at : context.pages) shown.push_back({at.source, at.page});
-    auto tree = carried_page_labels(plans, shown);
-    if (!tree) return std::nullopt;
-    return out.make(std::move(*tree));
-}
-
-}  // namespace orvane::pdf
+#include "pdf/writer/copy_writer.h"
 
 namespace orvane::pdf {
 
@@ -417,6 +404,127 @@ pdf_object output_catalog(const carried_catalog& carried, library_output& out, s
     if (carried.embedded_files) names.set("EmbeddedFiles", *carried.embedded_files);
     if (!names.entries().empty()) catalog.set("Names", std::move(names));
     return catalog;
+}
+
+}  // namespace orvane::pdf
+
+namespace orvane::pdf {
+
+namespace {
+
+// The entries of a source's attachments, as its plan reads them, by the
+// bytes each string stands for, with the string as written and its value;
+// of a string listed twice, the first.
+using catalog_tree_entries = std::map<std::string, std::pair<std::string, const pdf_object*>>;
+
+catalog_tree_entries read_attachments(const carry_plan& plan) {
+    catalog_tree_entries found;
+    // A tree that cannot be read lists nothing; the source's own damage is
+    // reported where the page is read.
+    base::silent_user_port quiet;
+    for (const name_tree_entry& entry : plan.attachment_entries(quiet))
+        found.emplace(entry.key, std::pair{entry.written, entry.value});
+    return found;
+}
+
+class catalog_of_sources {
+public:
+    explicit catalog_of_sources(carry_context& c) : c_(c), out_(c.out) {}
+
+    // The attachments: the kept catalog's as it holds them where no other
+    // source attaches a file; else every source's in one tree, another
+    // source's under a name of its own where the kept catalog or a source
+    // before gives its name, and the other sources' associated files (/AF)
+    // listed after the kept catalog's.
+    void attachments(carried_catalog& catalog) {
+        if (out_.source_count() == 0) return;
+        const std::vector<std::size_t> order = c_.catalog_order();
+        std::vector<catalog_tree_entries> files(out_.source_count());
+        bool later = false;
+        for (std::size_t k = 1; k < order.size(); ++k) {
+            files[order[k]] = read_attachments(c_.plans[order[k]]);
+            later = later || !files[order[k]].empty();
+        }
+        const pdf_object* own = c_.plans[c_.first].attachments();
+        if (!later) {
+            if (own) catalog.embedded_files = out_.carried(c_.first, *own);
+            return;
+        }
+        files[c_.first] = read_attachments(c_.plans[c_.first]);
+        std::set<std::string> taken;
+        for (const catalog_tree_entries& entries : files)
+            for (const auto& entry : entries) taken.insert(entry.first);
+        // A name tree lists its strings in the order of their bytes.
+        flat_name_entries listed;
+        std::set<std::string> given;
+        for (const std::size_t s : order) {
+            for (const auto& [key, entry] : files[s]) {
+                std::string written = entry.first;
+                if (!given.insert(key).second) {
+                    const std::string fresh = name_of_its_own(key, taken);
+                    given.insert(fresh);
+                    written = pdf_object::string_of(fresh).write();
+                }
+                std::string bytes = string_token_bytes(written);
+                listed.emplace(std::move(bytes),
+                               std::pair{std::move(written), out_.carried(s, *entry.second)});
+            }
+        }
+        catalog.embedded_files = out_.ref(out_.make(flat_name_tree(listed)));
+        associated_files(catalog);
+    }
+
+    // The document information and /ID of the source whose catalog is
+    // kept: the writer keeps the first half of an /ID it finds and makes
+    // the second from the content, as a changed file should have it.
+    void information(carried_catalog& catalog) {
+        if (out_.source_count() == 0) return;
+        const std::size_t p = c_.first;
+        reader_state& first = out_.source(p);
+        const object_text_parts trailer = parse_object_text(first.trailer_object);
+        const pdf_object& dict = trailer.value;
+        if (const pdf_object* info = dict.get("Info")) {
+            if (const auto ref = reference_of(info)) {
+                if (cached_object(first, ref->number).is_dictionary())
+                    catalog.info = out_.numbered(p, ref->number);
+            } else if (info->is_dictionary()) {
+                catalog.info = out_.make(out_.carried(p, *info));
+            }
+        }
+        // A broken /ID is not carried: the writer makes both halves.
+        if (const pdf_object* id = dict.get("ID"); id && well_formed_id(*id))
+            catalog.id_first = std::string(id->items()[0].source());
+    }
+
+private:
+    // The files each other source's catalog associates with its document,
+    // after the kept catalog's (catalog.kept /AF).
+    void associated_files(carried_catalog& catalog) {
+        pdf_object list = pdf_object::array(made_blanks::between);
+        bool later = false;
+        for (const std::size_t s : c_.catalog_order()) {
+            const pdf_object& root = catalog_object(out_.source(s));
+            const pdf_object* af = root.is_dictionary() ? root.get("AF") : nullptr;
+            const pdf_object* items = af ? &resolved(out_.source(s), *af) : nullptr;
+            if (!items || !items->is_array()) continue;
+            for (const pdf_object& item : items->items()) list.push_back(out_.carried(s, item));
+            later = later || (s != c_.first && !items->items().empty());
+        }
+        if (later) catalog.kept.set("AF", std::move(list));
+    }
+
+    carry_context& c_;
+    library_output& out_;
+};
+
+}  // namespace
+
+void carry_attachments(carry_context& context, carried_catalog& carried) {
+    catalog_of_sources(context).attachments(carried);
+}
+
+void carry_information(carry_context& context, carried_catalog& carried) {
+    catalog_of_sources(context).information(carried);
 }
 
 }  // namespace orvane::pdf

@@ -12,8 +12,9 @@
 
 #include "base/file_io.h"
 #include "geometry/page_limit.h"
+#include "pdf/carry/library_output.h"
 #include "pdf/library/library_carry.h"
-#include "pdf/library/library_output.h"
+#include "pdf/library/library_catalog_carry.h"
 #include "pdf/library/page_pictures.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/object_cache.h"

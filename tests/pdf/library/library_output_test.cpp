@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdf/library/library_output.h"
+#include "pdf/carry/library_output.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/reader_test_support.h"

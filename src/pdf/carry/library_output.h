@@ -1,6 +1,7 @@
 #pragma once
-// Inside the PDF library layer only: the output document that the page
-// tools' operations build from several read inputs. It is the copy's output
+// The output document of the PDF library layer (document pages and
+// combine), which its operations build from several read inputs and each
+// structure's carry of several sources writes into. It is the copy's output
 // document, opened when the layer starts to write: every object the layer
 // names has the number the file gives it, and there is no numbering of the
 // layer's own. A source object nobody edits stays in its source and is

@@ -1,4 +1,4 @@
-#include "pdf/library/library_output.h"
+#include "pdf/carry/library_output.h"
 
 #include <algorithm>
 

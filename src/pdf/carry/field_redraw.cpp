@@ -1,4 +1,4 @@
-#include "pdf/library/field_redraw.h"
+#include "pdf/carry/field_redraw.h"
 
 #include "base/ports.h"
 #include "pdf/fields/field_appearance.h"

@@ -1,6 +1,6 @@
-// The form of the pages an output places: the fields whose widgets stand
-// on its pages, their default resources and appearance, renamed where two
-// sources give one name (carry_form in library_carry.h).
+// The form of the pages an output of several sources places: the fields
+// whose widgets stand on its pages, their default resources and appearance,
+// renamed where two sources give one name (carry_form in field_carry.h).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "geometry/number_text.h"
+#include "pdf/carry/field_carry.h"
+#include "pdf/carry/field_redraw.h"
 #include "pdf/carry/page_labels.h"
+#include "pdf/carry/sources_carry.h"
 #include "pdf/fields/field_view.h"
 #include "pdf/lexer.h"
-#include "pdf/library/field_redraw.h"
-#include "pdf/library/library_carry.h"
 #include "pdf/name_of_its_own.h"
 #include "pdf/page/fonts.h"
 #include "pdf/page/page_writer.h"
@@ -31,6 +32,13 @@
 #include "pdf/reader/text_string.h"
 
 namespace orvane::pdf {
+
+const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_form) {
+    const pdf_object* fields = acro_form.is_dictionary() ? acro_form.get("Fields") : nullptr;
+    if (!fields) return nullptr;
+    const pdf_object& value = resolved(state, *fields);
+    return value.is_array() ? &value : nullptr;
+}
 
 namespace {
 
@@ -523,5 +531,23 @@ private:
 }  // namespace
 
 std::optional<std::int64_t> carry_form(carry_context& context) { return form_carry(context).run(); }
+
+void read_source_forms(carry_context& context) {
+    for (std::size_t s = 0; s < context.out.source_count(); ++s) {
+        reader_state& state = context.out.source(s);
+        const pdf_object* acro = resolved_entry(state, catalog_object(state), "AcroForm");
+        const pdf_object* fields = acro ? form_field_list(state, *acro) : nullptr;
+        // One item is enough: the cache's form does not parse every
+        // field's reference for it. A form that lists its fields otherwise
+        // than in an array has those its pages' widgets belong to.
+        bool any = acro && acro->is_dictionary() && !fields && !fields_of_pages(state).empty();
+        if (fields) {
+            std::string_view first;
+            any = fields->source().empty() ? !fields->items().empty()
+                                           : first_array_items(fields->source(), &first, 1) > 0;
+        }
+        context.form[s] = any;
+    }
+}
 
 }  // namespace orvane::pdf

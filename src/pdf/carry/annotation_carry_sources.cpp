@@ -1,0 +1,166 @@
+// A page's annotations as the carry of several sources gives them
+// (carry_page_annotations in annotation_carry.h): each output page's
+// /Annots, its widgets, links and buttons, and the annotations of a page
+// placed again, each of its own.
+#include <unordered_set>
+
+#include "pdf/carry/annotation_carry.h"
+#include "pdf/carry/destination_carry.h"
+#include "pdf/carry/sources_carry.h"
+#include "pdf/reader/annotation_showing.h"
+#include "pdf/reader/field_tree.h"
+#include "pdf/reader/object_cache.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+class annotations_of_sources {
+public:
+    annotations_of_sources(carry_context& c, sources_destination_carry& destinations)
+        : c_(c), out_(c.out), destinations_(destinations) {}
+
+    void run() {
+        std::unordered_set<std::int64_t> used, placed;
+        for (std::size_t k = 0; k < c_.pages.size(); ++k) {
+            // A source cut short under the run is refused at the write:
+            // nothing more is read of it.
+            if (out_.source(c_.pages[k].source).source_cut) return;
+            // The page is made here, edited once and written: a long
+            // form's pages made ahead, or held for the rest of the run,
+            // would hold several times the file.
+            if (c_.make_page) c_.make_page(k);
+            page_annotations(k, used, placed);
+            out_.finish(c_.pages[k].object);
+        }
+    }
+
+private:
+    void page_annotations(std::size_t k, std::unordered_set<std::int64_t>& used,
+                          std::unordered_set<std::int64_t>& placed) {
+        const carry_page& at = c_.pages[k];
+        const std::size_t s = at.source;
+        reader_state& state = out_.source(s);
+        // The source page is read once here and not kept.
+        pdf_object page_own;
+        const pdf_object& source_page =
+            object_once(state, state.pages[static_cast<std::size_t>(at.page)].number, page_own);
+        const pdf_object* listed = resolved_entry(state, source_page, "Annots");
+        if (!listed) return;
+        // Read from a copy: the list's items would otherwise stay parsed in
+        // a cached page for the rest of the run.
+        const pdf_object list = *listed;
+        const pdf_object* annots = &list;
+        pdf_object* page = out_.editable(at.object);
+        if (!page) return;
+        if (!annots->is_array()) {
+            page->erase("Annots");
+            return;
+        }
+        pdf_object kept = pdf_object::array(made_blanks::between);
+        // Each annotation this copy of the page lists, by the output's
+        // number of its source object: the output object that stands for it
+        // on this page. A note's /Popup, a popup's /Parent and a reply's
+        // /IRT lead within the copy.
+        annotation_showings own_copy;
+        struct paired {
+            std::size_t item;               // its index in `kept`
+            std::optional<std::int64_t> v;  // its output object; none for one written in place
+        };
+        std::vector<paired> pairs;
+        for (const pdf_object& item : annots->items()) {
+            // Each annotation is read once here and not kept: a long
+            // form's widgets would hold the cache for the rest of the run.
+            const auto ref = reference_of(item);
+            pdf_object own;
+            const pdf_object& annot = ref ? object_once(state, ref->number, own) : item;
+            if (!annot.is_dictionary()) continue;
+            std::optional<std::int64_t> v;
+            if (ref) v = out_.numbered(s, ref->number);
+            const std::optional<std::int64_t> source_v = v;
+            std::optional<pdf_object> direct;
+            if (!v) direct = out_.carried(s, item);
+            const auto target = [&]() -> pdf_object* { return v ? out_.editable(*v) : &*direct; };
+            const bool widget = c_.form[s] && ref && is_widget(annot);
+            if (widget) {
+                widget_places& places = c_.widgets[s];
+                if (!used.insert(*v).second) {
+                    v = out_.make(out_.carried(s, annot));
+                    places.place_extra(ref->number, *v);
+                } else {
+                    places.place_first(ref->number, *v);
+                }
+            }
+            const bool link = is_name_of(annot.get("Subtype"), "Link");
+            outline_lead lead = destinations_.lead_of(s, annot);
+            // A link whose page is not in the output goes with it; one
+            // that names no page of its source stays, opening nothing, as
+            // readers read it there.
+            if (lead.is == outline_lead::kind::gone && link) continue;
+            const bool dest = lead.is != outline_lead::kind::none;
+            std::optional<pdf_object> made = std::move(lead.dest);
+            // A page placed twice shares no annotation object with its
+            // first copy: each copy takes annotations of its own.
+            bool copied = false;
+            if (!widget && v && !placed.insert(*v).second) {
+                v = out_.make(out_.carried(s, annot));
+                copied = true;
+            }
+            if (dest) {
+                if (pdf_object* t = target()) {
+                    if (made) {
+                        sources_destination_carry::set_dest(*t, std::move(*made), !annot.has("Dest"));
+                    } else {
+                        // Another annotation (a button) stays, without the
+                        // jump to a page that is gone or none.
+                        t->erase("Dest");
+                        t->erase("A");
+                    }
+                }
+            }
+            // An annotation that names its page names this copy. One that
+            // names it already stays as its source holds it: asked of the
+            // annotation as read here, unless the output holds it as a
+            // value of its own already.
+            if (widget || annot.has("P")) {
+                const pdf_object* p = annot.get("P");
+                bool names_page = false;
+                if (direct) {
+                    const pdf_object* q = direct->get("P");
+                    names_page = q && q->is_reference() && q->ref_number() == at.object;
+                } else if (v) {
+                    names_page = out_.held(*v) ? out_.refers_to(*v, "P", at.object)
+                                               : p && out_.leads_to(s, *p, at.object);
+                }
+                if (!names_page)
+                    if (pdf_object* t = target()) t->set("P", out_.ref(at.object));
+            }
+            if (source_v && v) own_copy.add(at.object, *source_v, *v);
+            if (copied || direct) {
+                bool points = false;
+                for_each_annotation_pointer(annot, [&](const char*, std::int64_t) { points = true; });
+                if (points) pairs.push_back({kept.items().size(), direct ? std::nullopt : v});
+            }
+            kept.push_back(v ? out_.ref(*v) : std::move(*direct));
+        }
+        for (const paired& pair : pairs)
+            if (pdf_object* t = pair.v ? out_.editable(*pair.v) : kept.edit_item(pair.item))
+                own_copy.point_within(at.object, *t);
+        if (kept.items().empty())
+            page->erase("Annots");
+        else
+            page->set("Annots", std::move(kept));
+    }
+
+    carry_context& c_;
+    library_output& out_;
+    sources_destination_carry& destinations_;
+};
+
+}  // namespace
+
+void carry_page_annotations(carry_context& context, sources_destination_carry& destinations) {
+    annotations_of_sources(context, destinations).run();
+}
+
+}  // namespace orvane::pdf
