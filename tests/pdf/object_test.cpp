@@ -705,17 +705,18 @@ TEST(pdf_object, a_sound_text_drops_what_reads_as_no_value) {
     }
 }
 
-// A value the reader mended (a "(" that never closes dropped) is written
-// without its comments; a "(" that opens no string goes with them, as a
-// comment dropped could let it close on a ")" after it, and the text would
-// then read as another value.
-TEST(pdf_object, a_mended_value_without_its_comments_reads_back_as_itself) {
-    for (const char* text :
-         {"<</((/%(\r[)>>", "<</A ((/%(\n[)>>", "[1 ((% c(\r2) 3]", "<</A (x) /B 1 %c\n>>"}) {
+// A value the reader mended (a "(" that never closes, a value where a key
+// belongs) is written without its comments and without each "(" that opens
+// no string: a comment dropped, or a ")" after the value, could let that
+// "(" close, and the text would read back as another value.
+TEST(pdf_object, a_mended_value_reads_back_as_itself) {
+    for (const char* text : {"<</((/%(\r[)>>", "<</A ((/%(\n[)>>", "[1 ((% c(\r2) 3]", "<</A (x) /B 1 %c\n>>",
+                             "<</<<(>><(>>>)>>/", "<</A <</B (>> <1>>> /C (y)>>"}) {
         SCOPED_TRACE(text);
-        const pdf_object read = pdf_object::parse(text);
-        const std::string written = read.write();
+        const std::string written = pdf_object::parse(text).write();
         EXPECT_EQ(pdf_object::parse(written).write(), written);
+        const std::string object = parse_object_text(text).write();
+        EXPECT_EQ(parse_object_text(object).write(), object);
     }
 }
 
