@@ -294,10 +294,14 @@ comment_pass one_pass_without_comments(std::string_view text, unclosed_string un
         if (c == '(') {
             const std::size_t end = strings.end_of(i);
             if (end == std::string_view::npos) {
-                // Opens no string: read on after it.
+                // Opens no string: read on after it. Dropped, it leaves a
+                // blank, as it kept the bytes on either side apart (">(>"
+                // is two ">", not the end of a dictionary).
                 if (unclosed == unclosed_string::keep) {
                     if (pass.first_kept_stray == std::string::npos) pass.first_kept_stray = out.size();
                     out += c;
+                } else {
+                    out += ' ';
                 }
                 ++i;
                 continue;

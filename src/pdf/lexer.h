@@ -166,7 +166,8 @@ std::size_t next_of(std::string_view text, std::size_t pos, std::size_t limit) {
 // file's "/MediaBox [0 ( % lower left") opens no string: the text after it is
 // read on as it would be without it, so a "%" there starts a comment. The
 // "(" itself stays, or is dropped for a text about to be joined onto one
-// line, where it would take everything after it on that line into a string.
+// line, where it would take everything after it on that line into a string;
+// a blank stands in its place, as the "(" kept the bytes either side apart.
 //
 // A value's text (`holds::value`) has no stream data: a "stream" there is a
 // word like any other (a damaged array run on into an object's data), and a

@@ -274,7 +274,9 @@ TEST(lexer, a_string_that_never_closes_ends_no_value_and_joins_without_its_paren
     EXPECT_EQ(dict_value(node, "MediaBox"), "[0 ( % lower left\n0 0 612 792]");
     EXPECT_EQ(dict_value(node, "Resources"), "<< /ProcSet [/PDF] >>");
     EXPECT_EQ(without_comments(node, unclosed_string::drop),
-              "<< /MediaBox [0  \n0 0 612 792] /Resources << /ProcSet [/PDF] >> >>");
+              "<< /MediaBox [0   \n0 0 612 792] /Resources << /ProcSet [/PDF] >> >>");
+    // A blank stands where the "(" stood: the bytes either side stay apart.
+    EXPECT_EQ(without_comments("<</A 1>(>>", unclosed_string::drop), "<</A 1> >>");
     // A string that closes stays whole in either form.
     EXPECT_EQ(without_comments("(a % b) %c", unclosed_string::drop), "(a % b) ");
     EXPECT_EQ(string_closings("x (a (b) c) d").end_of(2), 11u);
@@ -282,7 +284,7 @@ TEST(lexer, a_string_that_never_closes_ends_no_value_and_joins_without_its_paren
     // Many stray parentheses stay cheap.
     const std::string stray(200000, '(');
     EXPECT_EQ(value_end(stray, 0), 1u);
-    EXPECT_EQ(without_comments(stray + "%x", unclosed_string::drop), "");
+    EXPECT_EQ(without_comments(stray + "%x", unclosed_string::drop), std::string(200000, ' '));
 }
 
 }  // namespace
@@ -291,7 +293,8 @@ TEST(lexer, a_string_that_never_closes_ends_no_value_and_joins_without_its_paren
 TEST(lexer, many_strings_that_never_close_stay_linear) {
     const std::string text = "[" + std::string(300000, '(') + " % c\n1 2] )";
     // Only the last "(" closes, with the ")" at the end.
-    EXPECT_EQ(without_comments(text, unclosed_string::drop), "[( % c\n1 2] )");
+    EXPECT_EQ(without_comments(text, unclosed_string::drop),
+              "[" + std::string(299999, ' ') + "( % c\n1 2] )");
     EXPECT_EQ(value_end(text, 0), text.size());
     // The "(" that closes is still read as one string.
     const std::string closing = std::string(1000, '(') + "(a)";
