@@ -160,4 +160,15 @@ std::string simple_pdf(int pages, double width, double height) {
     return b.build();
 }
 
+std::string same_pages(int count, const box& media, const std::string& content) {
+    pdf_builder b;
+    for (int i = 0; i < count; ++i) {
+        page_spec p;
+        p.media = media;
+        p.content = content;
+        b.add_page(p);
+    }
+    return b.build();
+}
+
 }  // namespace orvane::test

@@ -92,4 +92,7 @@ private:
 // A file of n pages of the given size, each with a little distinct content.
 std::string simple_pdf(int pages, double width = 595, double height = 842);
 
+// A file of `count` pages on `media`, each drawn by the same `content`.
+std::string same_pages(int count, const box& media, const std::string& content = page_spec{}.content);
+
 }  // namespace orvane::test

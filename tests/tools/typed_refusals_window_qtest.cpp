@@ -27,15 +27,7 @@ namespace test = orvane::test;
 namespace {
 
 // `count` A4 pages.
-std::string a4_pages(int count) {
-    test::pdf_builder b;
-    for (int k = 0; k < count; ++k) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 595.28, 841.89};
-        b.add_page(p);
-    }
-    return b.build();
-}
+std::string a4_pages(int count) { return test::same_pages(count, test::box{0, 0, 595.28, 841.89}); }
 
 // Every file of the folder but the inputs.
 std::vector<std::string> written_beside(const fs::path& folder, const std::vector<fs::path>& inputs) {

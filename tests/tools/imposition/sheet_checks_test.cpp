@@ -28,14 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string a4_pages(int count) {
-    test::pdf_builder b;
-    for (int k = 0; k < count; ++k) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 595.28, 841.89};
-        p.content = "0 0 1 rg 20 20 500 800 re f";
-        b.add_page(p);
-    }
-    return b.build();
+    return test::same_pages(count, test::box{0, 0, 595.28, 841.89}, "0 0 1 rg 20 20 500 800 re f");
 }
 
 std::set<std::string> names_in(const fs::path& folder) {

@@ -28,14 +28,7 @@ struct typed_case {
 };
 
 std::string a4_pages(int count) {
-    test::pdf_builder b;
-    for (int k = 0; k < count; ++k) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 595.28, 841.89};
-        p.content = "0 0 1 rg 100 100 200 200 re f";
-        b.add_page(p);
-    }
-    return b.build();
+    return test::same_pages(count, test::box{0, 0, 595.28, 841.89}, "0 0 1 rg 100 100 200 200 re f");
 }
 
 TEST(typed_ranges, a_percentage_past_its_range_and_a_side_of_zero_are_refused_once_by_the_field) {

@@ -143,14 +143,7 @@ TEST(signature_plate, job_description_texts_stay_valid) {
 }
 
 std::string a4_pages(int count) {
-    test::pdf_builder b;
-    for (int i = 0; i < count; ++i) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 595.28, 841.89};
-        p.content = "0 0 1 rg 0 0 595.28 841.89 re f";
-        b.add_page(p);
-    }
-    return b.build();
+    return test::same_pages(count, test::box{0, 0, 595.28, 841.89}, "0 0 1 rg 0 0 595.28 841.89 re f");
 }
 
 TEST(signature_plate, plate_run_writes_every_plate_piece) {

@@ -367,14 +367,8 @@ TEST(split_form, settings_line_and_data_file) {
 }
 
 std::string a4_colour_pdf(int pages) {
-    test::pdf_builder b;
-    for (int i = 0; i < pages; ++i) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 595.276, 841.89};
-        p.content = "1 0 0 rg 0 0 595.276 841.89 re f 0 0 0 rg 0 813.54 28.35 28.35 re f";
-        b.add_page(p);
-    }
-    return b.build();
+    return test::same_pages(pages, test::box{0, 0, 595.276, 841.89},
+                            "1 0 0 rg 0 0 595.276 841.89 re f 0 0 0 rg 0 813.54 28.35 28.35 re f");
 }
 
 struct fixed_clock final : base::clock_port {
