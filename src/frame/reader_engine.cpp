@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "frame/variables.h"
+#include "geometry/fitting.h"
 #include "pdf/reader/page_reader.h"
 
 namespace orvane {
@@ -26,6 +27,10 @@ pdf::reader_options reporting_quiet_walk_reader_options() {
 
 reader_engine::reader_engine(app_state& state, pdf::reader_options options) : state_(state) {
     reader_.options = std::move(options);
+}
+
+bool reader_engine::several_paper_sizes() const {
+    return reader_.diff_size && !geometry::one_paper_size(reader_.page_dim);
 }
 
 bool reader_engine::analyze(std::string mb, base::user_port& user) {

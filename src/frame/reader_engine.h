@@ -51,6 +51,10 @@ public:
     pdf::unprintable_characters* unprintable() override { return &unprintable_; }
 
     const pdf::reader_state& reader() const { return reader_; }
+    // Whether the pages read are of more than one paper size: sizes only a
+    // rounding apart (geometry::one_paper_size) are one. The check of every
+    // tool that lays all of a file's pages at one size.
+    bool several_paper_sizes() const;
     base::input_change input_change_while_read() const override { return reader_.mb.change(); }
 
 protected:

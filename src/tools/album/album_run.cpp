@@ -632,10 +632,11 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     // that failed has said why, and is told as not written.
     const std::size_t n_written = result.written.size();
     if (n_written == 0) return result;
+    const std::string not_written = unwritten_note(static_cast<std::int64_t>(unwritten),
+                                                   static_cast<std::int64_t>(n_written + unwritten));
     if (files.size() == 1 || (!combined && n_written == 1)) {
         user.message(with_summary_note("PDF " + result.written.back().filename().string() + " file created.",
-                                       unwritten_note(static_cast<std::int64_t>(unwritten),
-                                                      static_cast<std::int64_t>(n_written + unwritten))));
+                                       not_written));
     } else if (combined) {
         const auto S = static_cast<std::int64_t>(pdf_pages.size());
         user.message("PDF " + current_out.filename().string() + " created with " +
@@ -644,9 +645,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
                           : std::to_string(S) + " of " + base::counted(total_pages, "page", "pages")) +
                      ".");
     } else {
-        user.message(with_summary_note(std::to_string(n_written) + " PDFs created.",
-                                       unwritten_note(static_cast<std::int64_t>(unwritten),
-                                                      static_cast<std::int64_t>(n_written + unwritten))));
+        user.message(with_summary_note(std::to_string(n_written) + " PDFs created.", not_written));
     }
     if (!unprintable.empty()) user.message(unprintable.notice());
     return result;

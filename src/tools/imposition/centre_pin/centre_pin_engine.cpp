@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "geometry/fitting.h"
 #include "geometry/page_limit.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
@@ -73,7 +72,7 @@ bool centre_pin_engine::check_file(base::user_port& user) {
     stopped_ = false;
     plan_ = {};
     sec_details_.clear();
-    if (reader_.diff_size && !geometry::one_paper_size(reader_.page_dim)) {
+    if (several_paper_sizes()) {
         user.message(centre_pin_different_sizes_text);
         return false;
     }

@@ -90,7 +90,7 @@ struct up_at {
     double left = 0, bottom = 0;
     bool quarter = false;
     bool on_sheet = false;
-    double place_w = 0, place_h = 0;  // a back's front's place, along its own sides
+    gang_back_room room;  // a back's front's place, along its own sides
 };
 
 up_at up_geometry(const gang_settings& s, const print_frame& f, const std::vector<gang_page>& pages,
@@ -104,10 +104,7 @@ up_at up_geometry(const gang_settings& s, const print_frame& f, const std::vecto
     at.drawn = drawn;
     const gang_page& p = pages[static_cast<std::size_t>(drawn)];
     at.quarter = backing.partner != 0 && gang_fit_back(front, p) == gang_fit::turned;
-    if (backing.partner != 0 && p.box != front.box) {
-        at.place_w = at.quarter ? front.box.height() : front.box.width();
-        at.place_h = at.quarter ? front.box.width() : front.box.height();
-    }
+    if (backing.partner != 0) at.room = gang_back_room_of(front, p, at.quarter);
     const double pw = at.quarter ? p.box.height() : p.box.width(),
                  ph = at.quarter ? p.box.width() : p.box.height();
     double left = x, bottom = y, place = x;
@@ -136,9 +133,9 @@ void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
     // its side edge shows an anticlockwise quarter as a clockwise one, so
     // the back stands as back_head_turn says through the sheet.
     const int quarters = at.quarter ? back_head_turn(p.turn) / 90 : 0;
-    const gang_up_text up =
-        gang_draw_up(at.left, at.bottom, p.box.width(), p.box.height(), quarters, p.form,
-                     gang_cut_marks(s, u, p.box.width(), p.box.height()), " Q\r", at.place_w, at.place_h);
+    const gang_up_text up = gang_draw_up(at.left, at.bottom, p.box.width(), p.box.height(), quarters, p.form,
+                                         gang_cut_marks(s, u, p.box.width(), p.box.height()), " Q\r",
+                                         at.room.width, at.room.height);
     sheet.ups.push_back({at.drawn, up.x, up.y});
     // The content's origin is the print area's corner (centring_line).
     const pdf::placement origin = pdf::translation(f.dx, f.dy);
@@ -453,6 +450,12 @@ gang_up_text gang_draw_up(double left, double bottom, double width, double heigh
               geometry::stream_number(up.y, gang_decimals) + " cm " + std::string(turns[q]) + draw + marks +
               std::string(end);
     return up;
+}
+
+gang_back_room gang_back_room_of(const gang_page& front, const gang_page& back, bool quarter) {
+    if (back.box == front.box) return {};
+    const double w = front.box.width(), h = front.box.height();
+    return quarter ? gang_back_room{h, w} : gang_back_room{w, h};
 }
 
 std::optional<geometry::rect> gang_up_clip(const gang_up_text& up, const pdf::placement& origin) {

@@ -220,6 +220,13 @@ struct gang_up_text {
 gang_up_text gang_draw_up(double left, double bottom, double width, double height, int quarters,
                           std::int64_t form, const std::string& marks, std::string_view end,
                           double place_w = 0, double place_h = 0);
+// The place a back is clipped to in gang_draw_up: its front's box, along
+// the back's own sides (exchanged for a back turned a quarter to fit,
+// `quarter`); 0 x 0 for a back of its front's box, which covers it exactly.
+struct gang_back_room {
+    double width = 0, height = 0;
+};
+gang_back_room gang_back_room_of(const gang_page& front, const gang_page& back, bool quarter);
 // The clip of an up on the sheet, the content's origin placed by `origin`.
 std::optional<geometry::rect> gang_up_clip(const gang_up_text& up, const pdf::placement& origin);
 

@@ -502,13 +502,10 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
             // clockwise, as the sheet turned over its side edge shows them.
             const int turn = back ? 3 : 1;
             const int quarters = (turned ? turn : 0) + (quarter ? back_head_turn(p->turn) / 90 : 0);
-            double place_w = 0, place_h = 0;  // a back's front's place, along its own sides
-            if (partner != 0 && p->box != front->box) {
-                place_w = quarter ? front->box.height() : front->box.width();
-                place_h = quarter ? front->box.width() : front->box.height();
-            }
+            const gang_back_room room =
+                partner != 0 ? gang_back_room_of(*front, *p, quarter) : gang_back_room{};
             const gang_up_text up = gang_draw_up(left, bottom, p->box.width(), p->box.height(), quarters,
-                                                 p->form, marks(*p), end, place_w, place_h);
+                                                 p->form, marks(*p), end, room.width, room.height);
             sh.ups.push_back({shown, up.x, up.y});
             // The content's origin is the block's corner.
             const pdf::placement origin = pdf::translation(origin_x, b.bottom);

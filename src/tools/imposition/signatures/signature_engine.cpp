@@ -6,7 +6,6 @@
 #include "base/text_compare.h"
 #include "defaults/sheet_presets.h"
 #include "geometry/field_text.h"
-#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
@@ -103,7 +102,7 @@ bool signature_engine::check_file(base::user_port& user) {
     stopped_ = false;
     tables_.reset();
     sides_.clear();
-    if (reader_.diff_size && !geometry::one_paper_size(reader_.page_dim)) {
+    if (several_paper_sizes()) {
         user.message(std::string(signature_different_sizes_text));
         return false;
     }

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "base/setting_flags.h"
-#include "geometry/fitting.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_reader.h"
@@ -28,7 +27,7 @@ single_copy_engine::single_copy_engine(app_state& state, const base::clock_port&
 }
 
 bool single_copy_engine::check_file(base::user_port& user) {
-    if (!reader_.diff_size || geometry::one_paper_size(reader_.page_dim)) return true;
+    if (!several_paper_sizes()) return true;
     user.message(single_copy_different_sizes_text);
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "geometry/fitting.h"
 #include "geometry/rect.h"
 #include "pdf/carry/carry_plan.h"
 #include "pdf/carry/copy_carry.h"
@@ -45,7 +44,7 @@ tool_description blank_pages_tool_description() {
 blank_pages_engine::blank_pages_engine(app_state& state) : step_engine(state, blank_pages_reader_options()) {}
 
 bool blank_pages_engine::check_file(base::user_port& user) {
-    if (!reader_.diff_size || geometry::one_paper_size(reader_.page_dim)) return true;
+    if (!several_paper_sizes()) return true;
     user.message(blank_pages_different_sizes_text);
     return false;
 }
