@@ -7,6 +7,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_tree_node.h"
@@ -141,7 +142,7 @@ void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
         for (const dictionary_entry& e : value.entries())
             if (!e.is("Parent") && !e.is("P")) collect(e.value, 1, reached_by{e.key, {}}, reach);
         for (const pdf_object& item : value.items()) collect(item, 1, reached_by{}, reach);
-        if (!value.has_name("Subtype", "Widget")) return;
+        if (!is_widget(value)) return;
         const pdf_object* parent = value.get("Parent");
         if (parent && parent->is_reference()) reach(*parent, reached_by{"Parent", {}});
     };

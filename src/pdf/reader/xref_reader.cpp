@@ -27,6 +27,12 @@ bool holds_object(std::string_view mb, std::int64_t offset) {
     return read_object_header(mb, static_cast<std::size_t>(offset)).has_value();
 }
 
+// How a refusal names the file: "The file a.pdf", or "The file" for bytes
+// that have no name.
+std::string file_named(std::string_view file_name) {
+    return file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
+}
+
 }  // namespace
 
 bool classic_section_at(std::string_view mb, std::int64_t offset) {
@@ -34,15 +40,13 @@ bool classic_section_at(std::string_view mb, std::int64_t offset) {
 }
 
 std::string incomplete_file_refusal(std::string_view file_name) {
-    const std::string named =
-        file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
+    const std::string named = file_named(file_name);
     return named + " is damaged or incomplete: objects its pages need are missing.";
 }
 
 std::string cut_object_refusal(std::string_view file_name, std::string_view kind, std::int64_t number,
                                std::size_t page) {
-    const std::string named =
-        file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
+    const std::string named = file_named(file_name);
     const std::string object = " (object " + std::to_string(number) + ")";
     if (kind == "page")
         return named + " is damaged: page " + std::to_string(page) + object + " is cut short.";
@@ -51,8 +55,7 @@ std::string cut_object_refusal(std::string_view file_name, std::string_view kind
 }
 
 std::string inflation_refusal(std::string_view file_name, std::uint64_t file_size) {
-    const std::string named =
-        file_name.empty() ? std::string("The file") : "The file " + std::string(file_name);
+    const std::string named = file_named(file_name);
     return named + " cannot be read: its compressed objects unpack to more than " +
            std::to_string(base::limits::object_stream_inflation(file_size) >> 20) + " MB.";
 }
