@@ -282,9 +282,22 @@ comment_pass one_pass_without_comments(std::string_view text, unclosed_string un
     const std::size_t n = text.size();
     string_closings strings(text);
     out.reserve(n);
+    // Bytes that need no decision are copied a run at a time: only a "%",
+    // a "(", a "<" and, in an object's text, the "s" of a "stream" keyword
+    // stop the copy.
+    const auto stops_the_copy = [kind](char c) {
+        return c == '%' || c == '(' || c == '<' || (c == 's' && kind == holds::object);
+    };
     std::size_t i = 0;
     auto line_end = [](char c) { return c == '\r' || c == '\n'; };
     while (i < n) {
+        std::size_t run = i;
+        while (run < n && !stops_the_copy(text[run])) ++run;
+        if (run > i) {
+            out.append(text.substr(i, run - i));
+            i = run;
+            if (i >= n) break;
+        }
         const char c = text[i];
         if (c == '%') {
             pass.dropped_comment = true;
@@ -323,7 +336,7 @@ comment_pass one_pass_without_comments(std::string_view text, unclosed_string un
             i += 2;
             continue;
         }
-        if (c == 's' && kind == holds::object &&
+        if (c == 's' &&
             (i == 0 || is_pdf_white_space(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '>') &&
             text.substr(i, 6) == "stream" && (i + 6 == n || line_end(text[i + 6]))) {
             out.append(text.substr(i));

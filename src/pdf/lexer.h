@@ -172,6 +172,12 @@ std::size_t next_of(std::string_view text, std::size_t pos, std::size_t limit) {
 // A value's text (`holds::value`) has no stream data: a "stream" there is a
 // word like any other (a damaged array run on into an object's data), and a
 // "%" after it starts a comment as anywhere else in the value.
+// Whether without_comments may change `text`: it holds a "%" or a "(". Two
+// searches for one byte each, not a search of the pair at every byte.
+inline bool may_hold_comment(std::string_view text) {
+    return text.find('%') != std::string_view::npos || text.find('(') != std::string_view::npos;
+}
+
 enum class unclosed_string { keep, drop };
 enum class holds { object, value };
 std::string without_comments(std::string_view text, unclosed_string unclosed = unclosed_string::keep,

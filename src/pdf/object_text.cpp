@@ -117,7 +117,7 @@ std::string single_space(std::string_view text) {
 
 pdf_object joinable_value(const pdf_object& value) {
     const std::string_view source = value.source();
-    if (!source.empty() && source.find_first_of("%(") == std::string_view::npos) return value;
+    if (!source.empty() && !may_hold_comment(source)) return value;
     return pdf_object::parse_owned(one_line_value(value.write()));
 }
 

@@ -212,8 +212,7 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
         }
     }
     append_source(own, text_.substr(pos), map);
-    if (rewritten && own.find_first_of("%(") != std::string::npos)
-        own = without_comments(own, unclosed_string::drop);
+    if (rewritten && may_hold_comment(own)) own = without_comments(own, unclosed_string::drop);
     append_piece(out, own);
 }
 
@@ -296,8 +295,7 @@ void pdf_object::write_placed_items(std::string& out, const reference_writer* ma
         rewritten = true;
     }
     own += ']';
-    if (rewritten && own.find_first_of("%(") != std::string::npos)
-        own = without_comments(own, unclosed_string::drop);
+    if (rewritten && may_hold_comment(own)) own = without_comments(own, unclosed_string::drop);
     append_piece(out, own);
 }
 

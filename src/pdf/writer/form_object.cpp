@@ -33,7 +33,7 @@ pdf_object joined_value(const pdf_object& value) {
     // source of its own: what its parts were written as is asked instead.
     const std::string made = value.source().empty() ? value.write() : std::string();
     const std::string_view text = made.empty() ? value.source() : std::string_view(made);
-    if (text.find_first_of("%(") == std::string_view::npos) return value;
+    if (!may_hold_comment(text)) return value;
     return pdf_object::parse_owned(
         without_comments(one_line_value(made.empty() ? value.write() : made), unclosed_string::drop));
 }
