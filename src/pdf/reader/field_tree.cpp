@@ -11,6 +11,7 @@
 #include "pdf/lexer.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/text_string.h"
 #include "pdf/reference_map.h"
 
 namespace orvane::pdf {
@@ -273,6 +274,12 @@ bool is_widget(const pdf_object& annotation) { return annotation.has_name("Subty
 
 bool is_kid_widget(const pdf_object& widget, const pdf_object* parent) {
     return !widget.has("T") && parent && parent->is_dictionary();
+}
+
+std::optional<std::string> field_name(const pdf_object& field) {
+    const pdf_object* t = field.get("T");
+    if (!t || !t->is_string()) return std::nullopt;
+    return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
 }
 
 std::vector<pdf_object> fields_of_pages(reader_state& state) {

@@ -220,6 +220,10 @@ void make_widget_of(pdf_object& widget, const pdf_object& parent);
 // value; nullptr for none). Any other widget is a field of its own, which
 // becomes a field of two widgets.
 bool is_kid_widget(const pdf_object& widget, const pdf_object* parent);
+// A field's own (partial) name, its /T decoded as a text string; nullopt
+// for a field with none, or whose /T is no string. Every copy that renames
+// a field whose name clashes reads it here.
+std::optional<std::string> field_name(const pdf_object& field);
 
 // Whether an annotation is a widget: its /Subtype is the name Widget as
 // written. qpdf, poppler and MuPDF take a /widget for an annotation of no
