@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pdf/lexer.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/text_string.h"
@@ -286,8 +287,8 @@ std::vector<pdf_object> fields_of_pages(reader_state& state) {
     std::vector<pdf_object> fields;
     std::unordered_set<std::int64_t> taken;
     for (const reference& page : state.pages) {
-        const pdf_object* annots = resolved_entry(state, cached_object(state, page.number), "Annots");
-        if (!annots || !annots->is_array()) continue;
+        const auto annots = page_annotation_array(state, cached_object(state, page.number));
+        if (!annots) continue;
         for (const pdf_object& item : annots->items()) {
             auto top = reference_of(item);
             if (!top) continue;
