@@ -135,44 +135,11 @@ void free_slot(int i) {
     slots[i].used.store(false);
 }
 
-// Four lanes of 64-bit words, each word mixed by a multiply: a few bytes a
-// cycle, so a file's digest costs about what reading it from the cache
-// does. Fed in blocks of a multiple of 32 bytes but for the last.
-class digest_maker {
-public:
-    void add(const char* bytes, std::size_t count) {
-        std::size_t k = 0;
-        for (; k + 32 <= count; k += 32)
-            for (int lane = 0; lane < 4; ++lane) mix(lanes_[lane], word(bytes + k + 8 * lane, 8));
-        for (int lane = 0; k < count; k += 8, ++lane)
-            mix(lanes_[lane], word(bytes + k, std::min<std::size_t>(8, count - k)));
-        size_ += count;
-    }
-    std::uint64_t value() const {
-        std::uint64_t h = size_;
-        for (const std::uint64_t lane : lanes_) mix(h, lane);
-        return h;
-    }
-
-private:
-    static std::uint64_t word(const char* bytes, std::size_t count) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, bytes, count);
-        return w;
-    }
-    static void mix(std::uint64_t& h, std::uint64_t w) {
-        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
-        h ^= h >> 29;
-    }
-    std::uint64_t lanes_[4] = {1, 2, 3, 4};
-    std::uint64_t size_ = 0;
-};
-
 // The digest of the first `size` bytes of an open file, read through a
 // small buffer (the mapping's pages stay as they are), or into `into`, which
 // then holds the bytes the digest was made of; nullopt when they cannot all
 // be read.
-std::optional<std::uint64_t> file_digest(int fd, std::size_t size, char* into = nullptr) {
+std::optional<digest_value> file_digest(int fd, std::size_t size, char* into = nullptr) {
     constexpr std::size_t block = std::size_t{1} << 20;
     std::vector<char> buffer(into == nullptr ? block : 0);
     digest_maker digest;
@@ -181,13 +148,8 @@ std::optional<std::uint64_t> file_digest(int fd, std::size_t size, char* into = 
         const ssize_t got = ::pread(fd, to, std::min(block, size - at), static_cast<off_t>(at));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return std::nullopt;
-        // A short read would shift the lanes: blocks stay whole.
-        std::size_t whole = static_cast<std::size_t>(got);
-        if (at + whole < size) whole -= whole % 32;
-        // Less than a block before the end is the end of a file cut short.
-        if (whole == 0) return std::nullopt;
-        digest.add(to, whole);
-        at += whole;
+        digest.add(std::string_view(to, static_cast<std::size_t>(got)));
+        at += static_cast<std::size_t>(got);
     }
     return digest.value();
 }
@@ -367,7 +329,7 @@ input_change file_bytes::change() const {
     return input_change::opened_for_writing;
 }
 
-std::uint64_t file_bytes::digest() const {
+digest_value file_bytes::digest() const {
     if (!digest_known_ && map_ != nullptr && leased_ && lease_held(fd_)) {
         // A large leased file's digest was not taken when it was mapped: it
         // is read now, the bytes the run read while the lease holds.
@@ -389,12 +351,6 @@ bool file_bytes::lost_at(std::uint64_t offset) const {
     if (map_ == nullptr || copied_) return false;
     struct stat now {};
     return ::fstat(fd_, &now) != 0 || offset >= static_cast<std::uint64_t>(now.st_size);
-}
-
-std::uint64_t bytes_digest(std::string_view bytes) {
-    digest_maker digest;
-    digest.add(bytes.data(), bytes.size());
-    return digest.value();
 }
 
 void file_bytes::let_go() const {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/digest.h"
+
 namespace orvane::base {
 
 // Where the system keeps and finds things. Tests point these at a temporary
@@ -136,7 +138,7 @@ public:
     // A digest of the bytes, cheap to make, the same for the same bytes: of
     // a file read into memory, of its copy; of a mapped file, of its bytes
     // when first asked (the same bytes while changed() says false).
-    std::uint64_t digest() const;
+    digest_value digest() const;
     // Whether a read of the mapping met the end of a file another program
     // cut short: a page of zeros stands where its bytes were.
     bool read_past_end() const;
@@ -168,16 +170,13 @@ private:
     std::size_t map_size_ = 0;
     int fd_ = -1;
     int slot_ = -1;  // the mapping's place in the table the bus-error handler reads
-    mutable std::uint64_t digest_ = 0;
+    mutable digest_value digest_;
     mutable bool digest_known_ = false;  // digest_ holds the bytes the run reads
     // The file holds a read lease, taken before it was read (see changed()).
     bool leased_ = false;
     // map_ holds a copy of the file read into memory, not its pages.
     bool copied_ = false;
 };
-
-// The digest file_bytes::digest gives for `bytes`.
-std::uint64_t bytes_digest(std::string_view bytes);
 
 // The bytes of a regular file, mapped or read into memory as file_bytes
 // says; an empty file and a file that cannot be mapped are read into memory

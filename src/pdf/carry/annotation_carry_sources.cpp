@@ -45,18 +45,15 @@ private:
         pdf_object page_own;
         const pdf_object& source_page =
             object_once(state, state.pages[static_cast<std::size_t>(at.page)].number, page_own);
-        const pdf_object* listed = resolved_entry(state, source_page, "Annots");
-        if (!listed) return;
-        // Read from a copy: the list's items would otherwise stay parsed in
-        // a cached page for the rest of the run.
-        const pdf_object list = *listed;
-        const pdf_object* annots = &list;
+        if (!source_page.has("Annots")) return;
+        const auto list = page_annotation_array(state, source_page);
         pdf_object* page = out_.editable(at.object);
         if (!page) return;
-        if (!annots->is_array()) {
+        if (!list) {
             page->erase("Annots");
             return;
         }
+        const pdf_object* annots = &*list;
         pdf_object kept = pdf_object::array(made_blanks::between);
         // Each annotation this copy of the page lists, by the output's
         // number of its source object: the output object that stands for it

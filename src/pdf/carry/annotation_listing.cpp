@@ -48,17 +48,9 @@ const annotation_listing::annotation_page_table& annotation_listing::annotation_
         const std::int64_t number = source_.state.pages[k].number;
         if (source_.object_text(number).empty()) continue;
         pdf_object own_page;
-        const pdf_object* annots = object_once(source_.state, number, own_page).get("Annots");
-        // An /Annots array kept as an object of its own lists the page's
-        // annotations all the same.
-        if (const auto ref = reference_of(annots)) annots = &cached_object(source_.state, ref->number);
-        if (!annots || !annots->is_array()) continue;
-        // Read from its bytes for this list alone: the page's value in the
-        // cache stays unread below its top, not a value per annotation of
-        // every page for the whole write.
-        const pdf_object read = annots->source().empty() ? pdf_object{} : pdf_object::parse(annots->source());
-        const pdf_object& array = read.is_array() ? read : *annots;
-        for (const pdf_object& item : array.items()) {
+        const auto array = page_annotation_array(source_.state, object_once(source_.state, number, own_page));
+        if (!array) continue;
+        for (const pdf_object& item : array->items()) {
             if (item.is_reference()) {
                 annotation_items_.push_back({item.ref_number(), item.ref_generation(), -1});
                 found.emplace_back(item.ref_number(), static_cast<std::int64_t>(k));

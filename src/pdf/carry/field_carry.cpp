@@ -103,13 +103,8 @@ void field_carry::add_shared_fields(std::vector<std::pair<std::int64_t, carried_
 }
 
 std::string field_carry::own_field_name(std::int64_t source) {
-    const auto name_of = [](const pdf_object& field) -> std::optional<std::string> {
-        const pdf_object* t = field.get("T");
-        if (!t || !t->is_string()) return std::nullopt;
-        return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
-    };
     const pdf_object field = source_.value_once(source);
-    const auto own = name_of(field);
+    const auto own = field_name(field);
     if (!own) return {};
     const auto parent = reference_of(field.get("Parent"));
     const std::int64_t above = parent ? parent->number : 0;
@@ -123,7 +118,7 @@ std::string field_carry::own_field_name(std::int64_t source) {
                 for (const pdf_object& item : fields->items()) {
                     const auto ref = reference_of(item);
                     if (!ref) continue;
-                    if (auto name = name_of(source_.cached_value(ref->number)))
+                    if (auto name = field_name(source_.cached_value(ref->number)))
                         names->second.insert(std::move(*name));
                 }
             }

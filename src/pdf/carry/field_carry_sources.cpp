@@ -42,13 +42,6 @@ const pdf_object* form_field_list(reader_state& state, const pdf_object& acro_fo
 
 namespace {
 
-// A field's name (its /T, decoded); nullopt for a field without one.
-std::optional<std::string> field_name(const pdf_object& field) {
-    const pdf_object* t = field.get("T");
-    if (!t || !t->is_string()) return std::nullopt;
-    return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
-}
-
 class form_carry {
 public:
     explicit form_carry(carry_context& c) : c_(c), out_(c.out) {}

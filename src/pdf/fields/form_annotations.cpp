@@ -10,6 +10,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
@@ -103,13 +104,9 @@ std::optional<std::array<double, 6>> appearance_placement(const geometry::rect& 
 
 std::vector<form_annotation> printable_annotations(reader_state& state, std::int64_t page) {
     std::vector<form_annotation> out;
-    const pdf_object* kept = resolved_entry(state, cached_object(state, page), "Annots");
-    if (!kept) return out;
-    // Read for this call where the page's value has not read it: the page
-    // stays in the cache for the rest of the file, its annotations do not.
-    const pdf_object own = kept->unread() ? *kept : pdf_object();
-    const pdf_object* annots = kept->unread() ? &own : kept;
-    if (annots->items().empty()) return out;
+    const auto list = page_annotation_array(state, cached_object(state, page));
+    if (!list || list->items().empty()) return out;
+    const pdf_object* annots = &*list;
     const form_defaults& form = read_form_defaults(state);
     // Read where an annotation is first found in a layer: most files have none.
     std::optional<printed_layers> layers;

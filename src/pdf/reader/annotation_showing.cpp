@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pdf/object_text.h"
+#include "pdf/reader/object_cache.h"
 
 namespace orvane::pdf {
 
@@ -30,6 +31,14 @@ bool annotation_showings::point_within(std::int64_t showing, pdf_object& annotat
     });
     for (const auto& [key, copy] : moved) annotation.set(key, pdf_object::reference_to(copy));
     return !moved.empty();
+}
+
+std::optional<pdf_object> page_annotation_array(reader_state& state, const pdf_object& page) {
+    const pdf_object* annots = page.get("Annots");
+    if (!annots) return std::nullopt;
+    if (const auto ref = reference_of(annots)) annots = &cached_object(state, ref->number);
+    if (!annots->is_array()) return std::nullopt;
+    return *annots;
 }
 
 }  // namespace orvane::pdf

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "pdf/object.h"
+#include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {
 
@@ -36,6 +37,17 @@ void for_each_annotation_pointer(const pdf_object& annotation, Take&& take) {
 // next objects' bytes): readers skip it, and written out it could end the
 // page's object early ("endobj"), so the copy leaves it out.
 std::optional<pdf_object> carried_annotation_item(const pdf_object& item);
+
+// A page's /Annots as every reader of the page takes it: the array `page`
+// (the page's value) holds, or the one its reference names (an array kept
+// as an object of its own lists the page's annotations all the same), as a
+// value of the caller's own: its items are read into it, so the page's
+// cached value stays unread below its top, not a value per annotation of
+// every page for the rest of the run. Its items stand as written:
+// references, annotations written in place, and whatever else a damaged
+// array holds (carried_annotation_item tells an annotation). nullopt where
+// the page has no /Annots, or one that names no array.
+std::optional<pdf_object> page_annotation_array(reader_state& state, const pdf_object& page);
 
 // By showing (the output page's number), the output object that stands
 // for each source annotation the showing lists.

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "pdf/lexer.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/text_string.h"
 #include "pdf/reference_map.h"
 
 namespace orvane::pdf {
@@ -275,12 +277,18 @@ bool is_kid_widget(const pdf_object& widget, const pdf_object* parent) {
     return !widget.has("T") && parent && parent->is_dictionary();
 }
 
+std::optional<std::string> field_name(const pdf_object& field) {
+    const pdf_object* t = field.get("T");
+    if (!t || !t->is_string()) return std::nullopt;
+    return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
+}
+
 std::vector<pdf_object> fields_of_pages(reader_state& state) {
     std::vector<pdf_object> fields;
     std::unordered_set<std::int64_t> taken;
     for (const reference& page : state.pages) {
-        const pdf_object* annots = resolved_entry(state, cached_object(state, page.number), "Annots");
-        if (!annots || !annots->is_array()) continue;
+        const auto annots = page_annotation_array(state, cached_object(state, page.number));
+        if (!annots) continue;
         for (const pdf_object& item : annots->items()) {
             auto top = reference_of(item);
             if (!top) continue;

@@ -147,11 +147,14 @@ struct pruned_field {
 // form's /Fields, by the down walk's rule (field_walk). A field with a
 // /Kids array is judged by its kids, a widget among them or not: qpdf
 // walks such a widget's kids and takes it for a field of theirs, and pypdf
-// lists their fields. A kid written in place is no field: qpdf passes over
-// it and pypdf fails on it. A /Kids that is no array holds no kids (qpdf
-// and MuPDF read none), so its field is judged as one without: a widget by
-// `widget`, any other kept as `lone` gives it (its value is the form's,
-// whatever pages stay).
+// lists their fields. A kid written in place is no field of the walk: qpdf
+// passes over it, and it stands on no page's /Annots. A /Kids that is no
+// array holds no kids (qpdf and MuPDF read none), and one that holds no
+// reference (empty, or only kids written in place) none the walk can
+// follow, so its field is judged as one without: a widget by `widget`, any
+// other kept as `lone` gives it (its value is the form's, whatever pages
+// stay), as MuPDF and pypdf list it and as a copy that prunes nothing keeps
+// it.
 //   fetch(number, own): the field's value, read into `own` where the
 //     pruner keeps nothing read (nullptr for none);
 //   kids_of(number, field): its /Kids as read (nullptr for none);
@@ -173,7 +176,12 @@ pruned_field<Kept> prune_field(field_walk& walk, std::int64_t number, int depth,
     const pdf_object* field = fetch(number, own);
     if (!field || !field->is_dictionary()) return result;
     const pdf_object* kids = kids_of(number, *field);
-    if (!kids || !kids->is_array()) {
+    // The numbers first: a pruner may edit the list as it goes.
+    std::vector<std::int64_t> numbers;
+    if (kids && kids->is_array())
+        for (const pdf_object& kid : kids->items())
+            if (kid.is_reference()) numbers.push_back(kid.ref_number());
+    if (numbers.empty()) {
         if (is_widget(*field)) {
             result.kept = widget(number, *field);
         } else {
@@ -184,10 +192,6 @@ pruned_field<Kept> prune_field(field_walk& walk, std::int64_t number, int depth,
     }
     std::vector<std::pair<std::int64_t, Kept>> kept;
     std::vector<std::int64_t> gone;
-    // The numbers first: a pruner may edit the list as it goes.
-    std::vector<std::int64_t> numbers;
-    for (const pdf_object& kid : kids->items())
-        if (kid.is_reference()) numbers.push_back(kid.ref_number());
     for (const std::int64_t kid : numbers) {
         pruned_field<Kept> below =
             prune_field<Kept>(walk, kid, depth + 1, fetch, kids_of, widget, lone, parent);
@@ -220,6 +224,10 @@ void make_widget_of(pdf_object& widget, const pdf_object& parent);
 // value; nullptr for none). Any other widget is a field of its own, which
 // becomes a field of two widgets.
 bool is_kid_widget(const pdf_object& widget, const pdf_object* parent);
+// A field's own (partial) name, its /T decoded as a text string; nullopt
+// for a field with none, or whose /T is no string. Every copy that renames
+// a field whose name clashes reads it here.
+std::optional<std::string> field_name(const pdf_object& field);
 
 // Whether an annotation is a widget: its /Subtype is the name Widget as
 // written. qpdf, poppler and MuPDF take a /widget for an annotation of no

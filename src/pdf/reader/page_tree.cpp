@@ -160,8 +160,8 @@ void join_fields(reader_state& state, std::int64_t first, const listing_widgets&
         state.lists_read_names.insert(number);
     }
     if (made_for.first_widgets.empty()) return;
-    const pdf_object* shown = resolved_entry(state, cached_object(state, first), "Annots");
-    if (!shown || !shown->is_array()) return;
+    const auto shown = page_annotation_array(state, cached_object(state, first));
+    if (!shown) return;
     pdf_object relisted = pdf_object::array(made_blanks::between, shown->items().size());
     for (const pdf_object& item : shown->items()) {
         const auto ref = reference_of(item);
@@ -180,9 +180,9 @@ void join_fields(reader_state& state, std::int64_t first, const listing_widgets&
 // note (deleting it on one would delete it on both). A widget becomes a
 // widget of its own in the same field (own_widget).
 void own_annotations(reader_state& state, std::int64_t first, std::int64_t listing, pdf_object& page) {
-    const pdf_object* listed = resolved_entry(state, page, "Annots");
-    if (!listed || !listed->is_array()) return;
-    const pdf_object list = *listed;
+    const auto listed = page_annotation_array(state, page);
+    if (!listed) return;
+    const pdf_object& list = *listed;
     annotation_showings own;
     std::vector<std::pair<std::int64_t, pdf_object>> copies;
     listing_widgets made_for;

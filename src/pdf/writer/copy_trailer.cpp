@@ -32,7 +32,7 @@ std::optional<reference> catalog_reference(const reader_state& state) {
 }
 
 pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bool(std::int64_t)>& written,
-                                const std::function<std::uint64_t()>& source_digest) {
+                                const std::function<base::digest_value()>& source_digest) {
     pdf_object kept = pdf_object::dictionary(made_blanks::between, 2);
     const pdf_object dictionary = parse_object_text(trailer).value;
     // Values read from the trailer's text are written without its comments:
@@ -59,9 +59,7 @@ pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bo
             // unreadable: the output gets one of its own, made from the
             // source's bytes, the same on every run and another for
             // another file of the same trailer.
-            char hex[17];
-            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(source_digest()));
-            const std::string token = std::string("<") + hex + ">";
+            const std::string token = "<" + source_digest().hex() + ">";
             pdf_object made = pdf_object::array(made_blanks::between, 2);
             made.push_back(pdf_object::string_text(token));
             made.push_back(pdf_object::string_text(token));

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "base/atomic_output.h"
+#include "base/digest.h"
 #include "base/ports.h"
 #include "base/repeated_values.h"
 #include "pdf/carried_object.h"
@@ -266,7 +267,7 @@ std::optional<reference> catalog_reference(const reader_state& state);
 // asked only then (a large file's digest may still be in the making).
 pdf_object kept_trailer_entries(std::string_view trailer,
                                 const std::function<bool(std::int64_t number)>& written,
-                                const std::function<std::uint64_t()>& source_digest);
+                                const std::function<base::digest_value()>& source_digest);
 
 // Whether an /ID value can be copied as it stands: an array of two strings,
 // a hexadecimal one holding hexadecimal digits and blanks only.

@@ -260,91 +260,10 @@ void pdf_output::put_copy(std::string_view bytes, const base::file_bytes* file) 
 
 void pdf_output::write_header(const output_version& version) { put(version.header() + cr); }
 
-namespace {
-
-constexpr std::uint64_t prime1 = 0x9e3779b185ebca87ull;
-constexpr std::uint64_t prime2 = 0xc2b2ae3d27d4eb4full;
-constexpr std::uint64_t prime3 = 0x165667b19e3779f9ull;
-constexpr std::uint64_t prime4 = 0x85ebca77c2b2ae63ull;
-constexpr std::uint64_t prime5 = 0x27d4eb2f165667c5ull;
-
-constexpr std::uint64_t rotl(std::uint64_t v, int by) { return std::rotl(v, by); }
-
-std::uint64_t word_at(const unsigned char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-std::uint64_t lane_round(std::uint64_t lane, std::uint64_t word) {
-    return rotl(lane + word * prime2, 31) * prime1;
-}
-
-void take_block(std::array<std::uint64_t, 4>& lanes, const unsigned char* p) {
-    lanes[0] = lane_round(lanes[0], word_at(p));
-    lanes[1] = lane_round(lanes[1], word_at(p + 8));
-    lanes[2] = lane_round(lanes[2], word_at(p + 16));
-    lanes[3] = lane_round(lanes[3], word_at(p + 24));
-}
-
-std::uint64_t avalanche(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= prime2;
-    h ^= h >> 29;
-    h *= prime3;
-    return h ^ (h >> 32);
-}
-
-}  // namespace
-
-void content_digest::add(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t left = bytes.size();
-    total += left;
-    if (pending_size > 0) {
-        const std::size_t taken = std::min(left, pending.size() - pending_size);
-        std::memcpy(pending.data() + pending_size, p, taken);
-        pending_size += taken;
-        p += taken;
-        left -= taken;
-        if (pending_size < pending.size()) return;
-        take_block(lanes, pending.data());
-        pending_size = 0;
-    }
-    for (; left >= 32; p += 32, left -= 32) take_block(lanes, p);
-    std::memcpy(pending.data(), p, left);
-    pending_size = left;
-}
-
-std::string content_digest::hex() const {
-    // Two halves, each of all four lanes, the length and the bytes short of
-    // a block, merged in orders of their own.
-    const auto half = [this](std::uint64_t h, std::size_t first, int turn) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            const std::uint64_t lane = lanes[(first + k) % 4];
-            h = (h ^ lane_round(0, rotl(lane, turn + static_cast<int>(k)))) * prime1 + prime4;
-        }
-        h += total;
-        std::size_t at = 0;
-        for (; at + 8 <= pending_size; at += 8)
-            h = rotl(h ^ lane_round(0, word_at(pending.data() + at)), 27) * prime1 + prime4;
-        for (; at < pending_size; ++at) h = rotl(h ^ (pending[at] * prime5), 11) * prime1;
-        return avalanche(h);
-    };
-    const std::uint64_t first =
-        half(rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18), 0, 0);
-    const std::uint64_t second = half(prime5 ^ first, 2, 5);
-    static const char digits[] = "0123456789abcdef";
-    std::string out = "<";
-    for (const std::uint64_t h : {first, second})
-        for (int shift = 60; shift >= 0; shift -= 4) out += digits[(h >> shift) & 15];
-    return out + ">";
-}
-
 pdf_object pdf_output::made_id(std::string_view first, bool fixed) const {
     // The second half of a run with a fixed /ID.
     constexpr std::string_view fixed_half = "<31415926535897932384626433832795>";
-    const std::string made = fixed ? std::string(fixed_half) : digest_.hex();
+    const std::string made = fixed ? std::string(fixed_half) : "<" + digest_.value().hex() + ">";
     pdf_object id = pdf_object::array(made_blanks::none, 2);
     id.push_back(pdf_object::string_text(first.empty() ? made : std::string(first)));
     id.push_back(pdf_object::string_text(made));

@@ -62,6 +62,7 @@
 #include <vector>
 
 #include "base/atomic_output.h"
+#include "base/digest.h"
 #include "base/limits.h"
 #include "pdf/carried_object.h"
 #include "pdf/lexer.h"
@@ -196,20 +197,6 @@ public:
     // The generation `target` is asked with for a reference a tool wrote:
     // a tool names a source's object by its number alone.
     static constexpr std::int64_t by_number = -1;
-};
-
-// A 128-bit digest of the bytes an output is made of, for its /ID: four
-// lanes that each take a word at a time, so it keeps up with the copy
-// however much it copies. The bytes, not the pieces they are told in,
-// make it; `hex` gives it as a PDF string of 32 hex digits.
-struct content_digest {
-    std::array<std::uint64_t, 4> lanes = {0x60ea27eeadc0b5d6ull, 0xc2b2ae3d27d4eb4full, 0ull,
-                                          0x61c8864e7a143579ull};
-    std::array<unsigned char, 32> pending{};
-    std::size_t pending_size = 0;
-    std::uint64_t total = 0;
-    void add(std::string_view bytes);
-    std::string hex() const;
 };
 
 class pdf_output {
@@ -460,7 +447,7 @@ private:
     void tell(std::string_view bytes) {
         if (digesting_) digest_.add(bytes);
     }
-    content_digest digest_;
+    base::digest_maker digest_;
     bool digesting_ = false;
     // The map: per source, a table by object number (a source's numbers
     // run from 1 with few gaps, and a long form grafts hundreds of

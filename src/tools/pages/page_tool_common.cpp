@@ -28,19 +28,12 @@ namespace {
 pdf::pdf_object annotations_read(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
     const pdf::pdf_object* page = pdf::reported_object(state, number, user);
     if (!page) return {};
-    const pdf::pdf_object* annots = page->get("Annots");
-    if (!annots) return {};
-    // On one line, whatever lines and comments stood in the source: a
+    const auto array = pdf::page_annotation_array(state, *page);
+    if (!array) return {};
+    // Each on one line, whatever lines and comments stood in the source: a
     // comment would run over the page's entries after it.
-    if (!annots->is_array()) return pdf::carried_annotation_item(*annots).value_or(pdf::pdf_object{});
-    // Read from its bytes for this page alone: the page's value in the
-    // reader's cache stays unread below its top, not a value per
-    // annotation of every page for the rest of the write.
-    const pdf::pdf_object read =
-        annots->source().empty() ? pdf::pdf_object{} : pdf::pdf_object::parse(annots->source());
-    const pdf::pdf_object& array = read.is_array() ? read : *annots;
-    pdf::pdf_object items = pdf::pdf_object::array(pdf::made_blanks::between, array.items().size());
-    for (const pdf::pdf_object& item : array.items())
+    pdf::pdf_object items = pdf::pdf_object::array(pdf::made_blanks::between, array->items().size());
+    for (const pdf::pdf_object& item : array->items())
         if (auto carried = pdf::carried_annotation_item(item)) items.push_back(std::move(*carried));
     return items;
 }

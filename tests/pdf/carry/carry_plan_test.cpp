@@ -116,13 +116,15 @@ TEST(carry_plan, labels_follow_the_pages_shown_or_stand_as_the_source_has_them) 
     ASSERT_TRUE(r.ok);
     const carry_plan plan(r.state);
 
-    // A page shown twice, then an inserted one: the labels the one label
-    // module gives, set among the catalog's entries.
+    // The source's pages read "i" and "A-" (a prefix with no numbering, so
+    // its /St counts for nothing). Its second page shown twice, then an
+    // inserted page, then its first: "A-", "A-", "", "i", set among the
+    // catalog's entries.
     catalog_options options;
     plan.set_page_labels(options, {1, 1, -1, 0});
     ASSERT_EQ(options.set_entries.size(), 1u);
     EXPECT_EQ(options.set_entries[0].first, "PageLabels");
-    EXPECT_EQ(options.set_entries[0].second.write(), carried_page_labels(r.state, {1, 1, -1, 0})->write());
+    EXPECT_EQ(options.set_entries[0].second.write(), "<</Nums [0 <</P (A-)>> 2 <<>> 3 <</S /r>>]>>");
     // Pages that keep their places keep the tree the catalog names.
     catalog_options in_place;
     plan.set_page_labels(in_place, {});
@@ -140,7 +142,8 @@ TEST(carry_plan, labels_follow_the_pages_shown_or_stand_as_the_source_has_them) 
     carried_object moved = catalog();
     EXPECT_TRUE(plan.relabel(moved, {1, 0}));
     EXPECT_TRUE(moved.edited());
-    EXPECT_EQ(moved.value().get("PageLabels")->write(), carried_page_labels(r.state, {1, 0})->write());
+    // The two pages swapped: "A-", "i".
+    EXPECT_EQ(moved.value().get("PageLabels")->write(), "<</Nums [0 <</P (A-)>> 1 <</S /r>>]>>");
 }
 
 TEST(carry_plan, a_source_without_labels_gives_none) {

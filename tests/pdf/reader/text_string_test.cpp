@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "pdf/object.h"
+#include "pdf/reader/field_tree.h"
 #include "pdf/reader/text_string.h"
 
 namespace orvane::pdf {
@@ -54,6 +56,22 @@ TEST(text_string, round_trips_typed_titles) {
                                    "\xE6\x97\xA5\xE6\x9C\xAC"}) {
         EXPECT_EQ(decode_text_string(pdf_text_string(text)), text);
     }
+}
+
+// A field's own name is its /T read as a text string, whoever copies the
+// field; a /T of another type, or none, is no name.
+TEST(text_string, a_field_name_is_its_t_read_as_text) {
+    struct name_case {
+        std::string field;
+        std::optional<std::string> name;
+    };
+    const name_case cases[] = {
+        {"<</T (Total)>>", "Total"},       {"<</T (a\\(b\\)\\101)>>", "a(b)A"},
+        {"<</T <FEFF00E9>>>", "\xC3\xA9"}, {"<</T ()>>", ""},
+        {"<</T /Total>>", std::nullopt},   {"<</T 5>>", std::nullopt},
+        {"<</TU (Total)>>", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(field_name(pdf_object::parse_owned(c.field)), c.name) << c.field;
 }
 
 }  // namespace

@@ -152,16 +152,19 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
         {"<</Size 2 /Root 1 0 R>>", "<<>>"},
     };
     // The source's digest, asked only where an /ID is made from it.
-    const auto digest = [](std::uint64_t value) { return [value] { return value; }; };
+    const auto digest = [](std::uint64_t value) {
+        return [value] { return base::digest_value{value, ~value}; };
+    };
     for (const auto& r : rows)
         EXPECT_EQ(kept_trailer_entries(r.trailer, written, digest(1)).write(), r.kept) << r.trailer;
     // An /ID that is no pair of strings is not copied: the output gets one
-    // of its own, a pair of one 8-byte string made from the source's bytes:
+    // of its own, a pair of one 16-byte string made from the source's bytes:
     // the same on every run, another for another file of the same trailer.
     for (const char* broken :
          {"<</Root 1 0 R /ID 5>>", "<</Root 1 0 R /ID [<01ZZ> <2C3D>]>>", "<</Root 1 0 R /ID [<0A1B>]>>"}) {
         const std::string kept = kept_trailer_entries(broken, written, digest(0x0123456789abcdefull)).write();
-        EXPECT_EQ(kept, "<</ID [<0123456789abcdef> <0123456789abcdef>]>>") << broken;
+        EXPECT_EQ(kept, "<</ID [<0123456789abcdeffedcba9876543210> <0123456789abcdeffedcba9876543210>]>>")
+            << broken;
         EXPECT_NE(kept_trailer_entries(broken, written, digest(2)).write(), kept);
     }
 

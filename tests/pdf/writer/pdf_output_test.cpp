@@ -153,6 +153,15 @@ TEST(pdf_output, the_header_line_and_the_made_id_follow_what_was_written) {
     const auto [header, first, made] = write(plain);
     EXPECT_EQ(header, "%PDF-1.7\r");
     EXPECT_EQ(first, made);
+    // The made half is the one digest of the bytes before the table, the
+    // CR after each "endobj" aside.
+    {
+        std::string told = test::read_bytes(dir / "made.pdf");
+        told.resize(told.find("xref\r"));
+        for (std::size_t at = 0; (at = told.find("endobj\r", at)) != std::string::npos;)
+            told.erase(at += 6, 1);
+        EXPECT_EQ(made, "<" + base::bytes_digest(told).hex() + ">");
+    }
     // The same bytes give the same /ID run after run.
     EXPECT_EQ(std::get<2>(write(plain)), made);
     // One byte of a stream, or of the header line, gives another.
@@ -167,37 +176,6 @@ TEST(pdf_output, the_header_line_and_the_made_id_follow_what_was_written) {
         EXPECT_EQ(given_first, "<00AA11BB>");
         EXPECT_EQ(fixed, "<31415926535897932384626433832795>");
     }
-}
-
-// The /ID's digest is of the bytes alone: told whole or in pieces of any
-// size they give one digest, and a byte changed anywhere (in a whole block,
-// in the tail short of one, in the last byte) or a byte more gives another.
-TEST(content_digest, follows_every_byte_and_not_the_pieces) {
-    const auto digest_of = [](std::string_view bytes, std::size_t piece) {
-        content_digest d;
-        for (std::size_t at = 0; at < bytes.size(); at += piece) d.add(bytes.substr(at, piece));
-        return d.hex();
-    };
-    std::string bytes;
-    for (int k = 0; k < 5000; ++k) bytes += static_cast<char>((k * 131 + 7) % 256);
-    std::set<std::string> seen;
-    for (const std::size_t size : {0, 1, 7, 8, 31, 32, 33, 64, 100, 4096, 5000}) {
-        SCOPED_TRACE(size);
-        const std::string_view part = std::string_view(bytes).substr(0, size);
-        const std::string whole = digest_of(part, std::max<std::size_t>(size, 1));
-        EXPECT_TRUE(std::regex_match(whole, std::regex("<[0-9a-f]{32}>"))) << whole;
-        for (const std::size_t piece : {1, 3, 8, 31, 32, 33, 1000})
-            EXPECT_EQ(digest_of(part, piece), whole) << piece;
-        EXPECT_TRUE(seen.insert(whole).second);
-        for (std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
-            if (size == 0) break;
-            std::string changed(part);
-            changed[at] = static_cast<char>(changed[at] ^ 1);
-            EXPECT_NE(digest_of(changed, 32), whole) << at;
-        }
-    }
-    // Sixteen zero bytes are not eight: the length is part of the digest.
-    EXPECT_NE(digest_of(std::string(16, '\0'), 16), digest_of(std::string(8, '\0'), 8));
 }
 
 TEST(pdf_output, a_number_written_twice_fails_the_table) {

@@ -12,6 +12,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
@@ -193,7 +194,7 @@ public:
             // its appearances, which the page's own resources need not name.
             // The reader has parsed every page already: its value is kept.
             const pdf::pdf_object& page = pdf::cached_object(state_, number);
-            if (const pdf::pdf_object* annots = entry(page, "Annots")) {
+            if (const auto annots = pdf::page_annotation_array(state_, page)) {
                 for (const pdf::pdf_object& annot : annots->items()) {
                     pdf::pdf_object own;
                     const pdf::pdf_object& dict =

@@ -1,0 +1,38 @@
+#include "base/digest.h"
+
+#include <new>
+#include <xxhash.h>
+
+namespace orvane::base {
+
+std::string digest_value::hex() const {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(32);
+    for (const std::uint64_t half : {high, low})
+        for (int shift = 60; shift >= 0; shift -= 4) out += digits[(half >> shift) & 15];
+    return out;
+}
+
+void digest_maker::state_free::operator()(XXH3_state_s* state) const { XXH3_freeState(state); }
+
+digest_maker::digest_maker() : state_(XXH3_createState()) {
+    if (!state_) throw std::bad_alloc();
+    XXH3_128bits_reset(state_.get());
+}
+
+void digest_maker::add(std::string_view bytes) {
+    XXH3_128bits_update(state_.get(), bytes.data(), bytes.size());
+}
+
+digest_value digest_maker::value() const {
+    const XXH128_hash_t h = XXH3_128bits_digest(state_.get());
+    return {h.high64, h.low64};
+}
+
+digest_value bytes_digest(std::string_view bytes) {
+    const XXH128_hash_t h = XXH3_128bits(bytes.data(), bytes.size());
+    return {h.high64, h.low64};
+}
+
+}  // namespace orvane::base
