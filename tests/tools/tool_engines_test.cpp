@@ -54,7 +54,7 @@ std::map<std::string, refused_run> refused_runs() {
           {"job_blank.pdf"}}},
         {"bookmarks",
          {"bookmark_box~99\tCover",
-          "Row 1 of the bookmark list opens page 99, but job.pdf has 8 pages.",
+          "Row 1 of the bookmark list opens page \"99\", but job.pdf has 8 pages.",
           "bookmark_box~1\tCover",
           {"job_bookmarks.pdf"}}},
         // Its last check before writing: sheets so thick that the creep
