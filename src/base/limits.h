@@ -132,6 +132,13 @@ inline constexpr double max_page_side_points = 14'400;
 // side cannot be written at its size at all.
 inline constexpr double max_user_unit = 75'000;
 
+// Longest length a field may hold, in points, either way from 0: the
+// longest side a PDF page can be (max_page_side_points units of
+// max_user_unit points, 381 km). A margin, an offset, a mark's or a text's
+// size past it lies on no page; a few digits too many typed into a field
+// read as such a length would draw what no reader shows.
+inline constexpr double max_length_points = max_page_side_points * max_user_unit;
+
 // How much of a list of pages, records or files a message shows before it
 // says how many more there are. A message box grows with its text: a list of
 // every page of a 2,000-page file made it taller than the screen, its OK

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "base/limits.h"
 #include "base/text_compare.h"
+#include "geometry/fitting.h"
 #include "geometry/held_number.h"
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 
 namespace orvane::geometry {
 
@@ -12,11 +15,25 @@ namespace {
 
 bool is_max_or_min_text(std::string_view t) { return base::same_text(t, "max") || base::same_text(t, "min"); }
 
+// What bounds a number beside its row's `most`: a length is no longer than a
+// page can be, in its unit; a plain number no larger than that in points; a
+// count has no bound of the house's.
+enum class house_bound { length, plain, none };
+
 std::string refusal_text(std::string_view field, std::string_view t, length_fault fault,
-                         const length_allowance& a = {}) {
+                         const length_allowance& a = {}, house_bound bound = house_bound::none,
+                         unit u = unit::mm) {
     if (fault == length_fault::empty) return std::string(field) + " is empty.";
     if (fault == length_fault::above_most)
-        return field_and_typed(field, t) + " is more than " + fixed_number(a.most, 0) + ".";
+        return field_and_typed(field, t) + " is more than " + short_number(a.most) + ".";
+    if (fault == length_fault::past_longest) {
+        if (bound == house_bound::length)
+            return field_and_typed(field, t) + " is longer than a PDF page can be (" + format_most_text(u) +
+                   ").";
+        const std::string most = short_number(base::limits::max_length_points);
+        return field_and_typed(field, t) + (t.starts_with('-') ? " is less than -" : " is more than ") +
+               most + ".";
+    }
     const char* what = fault == length_fault::not_a_number ? " is not a number."
                        : fault == length_fault::not_whole  ? " is not a whole number."
                        : fault == length_fault::below_zero ? " is less than 0."
@@ -71,12 +88,15 @@ std::optional<double> length_in(std::string_view typed, unit u) {
     return v;
 }
 
-length_reading read_length(std::string_view field, std::string_view typed, unit u, length_allowance a) {
+namespace {
+
+length_reading read_bounded(std::string_view field, std::string_view typed, unit u, length_allowance a,
+                            house_bound bound) {
     length_reading r;
     const std::string_view t = base::trim_blanks(typed);
     auto refuse = [&](length_fault f) {
         r.fault = f;
-        r.refusal = refusal_text(field, t, f, a);
+        r.refusal = refusal_text(field, t, f, a, bound, u);
         return r;
     };
     if (t.empty() || (a.max_min && is_max_or_min_text(t))) {
@@ -89,11 +109,19 @@ length_reading read_length(std::string_view field, std::string_view typed, unit 
     if (!(*v > 0 || (*v == 0 && a.zero) || a.negative))
         return refuse(a.zero ? length_fault::below_zero : length_fault::not_above_zero);
     if (a.most > 0 && *v > a.most) return refuse(length_fault::above_most);
+    // A length past what a page can be (a size typed with a few digits too
+    // many) would draw marks and pages no reader shows, or none at all.
+    const double points = bound == house_bound::length ? to_points(*v, u) : *v;
+    if (a.most == 0 && bound != house_bound::none &&
+        !fits_within(std::fabs(points), base::limits::max_length_points))
+        return refuse(length_fault::past_longest);
     r.value = to_points(*v, u);
     return r;
 }
 
-length_reading read_plain_number(std::string_view field, std::string_view typed, length_allowance a) {
+// A plain number (no unit's name) under `bound`.
+length_reading read_plain(std::string_view field, std::string_view typed, length_allowance a,
+                          house_bound bound) {
     const std::string_view t = base::trim_blanks(typed);
     if (!t.empty() && unit_of_ending(t) && !(a.max_min && is_max_or_min_text(t))) {
         length_reading r;
@@ -101,11 +129,21 @@ length_reading read_plain_number(std::string_view field, std::string_view typed,
         r.refusal = refusal_text(field, t, r.fault);
         return r;
     }
-    return read_length(field, typed, unit::mm, a);
+    return read_bounded(field, typed, unit::mm, a, bound);
+}
+
+}  // namespace
+
+length_reading read_length(std::string_view field, std::string_view typed, unit u, length_allowance a) {
+    return read_bounded(field, typed, u, a, house_bound::length);
+}
+
+length_reading read_plain_number(std::string_view field, std::string_view typed, length_allowance a) {
+    return read_plain(field, typed, a, house_bound::plain);
 }
 
 length_reading read_whole_number(std::string_view field, std::string_view typed, length_allowance a) {
-    length_reading r = read_plain_number(field, typed, a);
+    length_reading r = read_plain(field, typed, a, house_bound::none);
     const std::string_view t = base::trim_blanks(typed);
     if (r.fault != length_fault::not_a_number && (t.empty() || (a.max_min && is_max_or_min_text(t))))
         return r;

@@ -17,8 +17,11 @@ namespace orvane::geometry {
 // field means: an empty gutter or margin is none (a blank margin centres),
 // a gutter of 0 is fine, an offset may be negative, the resize margins take
 // "max" and "min". The default allows only a length above zero (a sheet).
-// `most` bounds what a plain number may be, as typed (a percentage's 100);
-// 0 bounds nothing.
+// `most` bounds what a number may be, as typed (a percentage's 100, the
+// pages a count may make). Where it is 0 the house's bound holds: a length
+// no longer than a PDF page can be (base::limits::max_length_points) and a
+// plain number (a size in points, an angle) no larger in points either; a
+// count has no bound but its row's.
 struct length_allowance {
     bool empty = false;
     bool zero = false;
@@ -40,7 +43,17 @@ inline constexpr length_allowance percentage{false, true, false, false, 100};
 inline constexpr length_allowance size_or_empty{true, false, false, false};
 
 // What is wrong with a length field's text for a field allowing `a`.
-enum class length_fault { none, empty, not_a_number, not_above_zero, below_zero, not_whole, above_most };
+enum class length_fault {
+    none,
+    empty,
+    not_a_number,
+    not_above_zero,
+    below_zero,
+    not_whole,
+    above_most,
+    // Longer than a PDF page can be, either way from 0.
+    past_longest,
+};
 
 struct length_reading {
     // The length in points, exact (a plain number or a count as itself);
@@ -49,8 +62,10 @@ struct length_reading {
     length_fault fault = length_fault::none;
     // "Gutter X "2,5" is not a number.", "Sheet width is empty.",
     // "Overlap "-5" is less than 0.", "Sheet width "0" is not more than
-    // 0."; a long text is cut to its first 24 characters and "...". Empty
-    // when the text reads.
+    // 0.", "Fill Opacity "150" is more than 100.", "Sheet width
+    // "12345678901234567890" is longer than a PDF page can be (at most
+    // 381000000 mm a side)."; a long text is cut to its first 24
+    // characters and "...". Empty when the text reads.
     std::string refusal;
 };
 

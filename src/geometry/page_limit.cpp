@@ -58,7 +58,7 @@ std::string past_text(past why, const std::string& size, const std::string& most
     return size + ", larger than a PDF page can be (at most " + most + " a side)";
 }
 
-constexpr double format_side = base::limits::max_page_side_points * base::limits::max_user_unit;
+constexpr double format_side = base::limits::max_length_points;
 
 }  // namespace
 

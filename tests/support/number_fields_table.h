@@ -6,7 +6,11 @@
 // only that the row agrees with itself. A field a table adds, or declares
 // otherwise than here, fails the walks until this table says so.
 
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -32,7 +36,14 @@ struct number_field_by_hand {
     // The items a line sets before the field where the tool reads it only
     // in one of its modes (the sections of an interleave).
     std::string_view before = {};
+    // The most it may be, where it means nothing past a most of its own (a
+    // percentage's 100); 0 where a plain number may be as large as a PDF
+    // page is long in points, either way, and a count as large as it likes.
+    double most = 0;
 };
+
+// A percentage from 0 (nothing shows) to 100: never empty, never below 0.
+inline constexpr double percent = 100;
 
 // Counts of pages, copies, rows and folds: 0 and an empty field are none;
 // a start number may stand below 0; a percentage is never left empty. A
@@ -49,8 +60,8 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     {"add_text", "text_size", "Size", holds::number, false, false, false,
      "Size \"0\" prints no text: a text size must be more than 0."},
     {"add_text", "increase_by", "Increase by", holds::number, allowed, allowed},
-    {"add_text", "fill_opacity", "Text Opacity", holds::number, false, allowed, allowed},
-    {"add_text", "stroke_opacity", "Stroke Opacity", holds::number, false, allowed, allowed},
+    {"add_text", "fill_opacity", "Text Opacity", holds::number, false, allowed, false, {}, {}, percent},
+    {"add_text", "stroke_opacity", "Stroke Opacity", holds::number, false, allowed, false, {}, {}, percent},
     {"add_text", "stroke_width", "Width", holds::number, allowed, allowed},
     {"add_text", "pg_qty", "Qty", holds::count, allowed, allowed},
     // A run that adds no blank page is refused: 0 at the beginning is
@@ -72,7 +83,9 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     // The interval is read in the interval mode alone: none, or 0 pages,
     // would put the blanks nowhere.
     {"blank_page", "vpage", "Every", holds::count, false, false, false, {}, "vblanks~1|"},
-    {"blank_pdf", "page_nos", "Pages", holds::count, allowed, allowed},
+    // A file of no pages is no file; one of more pages than a count may
+    // make is a number typed wrong.
+    {"blank_pdf", "page_nos", "Pages", holds::count, false, false, false, {}, {}, 100000},
     {"centre_pin", "sec_pages", "Pages / section", holds::count, allowed, allowed},
     {"centre_pin", "min_pages", "Min. pages in the odd section", holds::count, allowed, allowed},
     {"centre_pin", "odd_sec_no", "Section before last", holds::count, allowed, allowed},
@@ -86,16 +99,32 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     {"jpeg_pdf", "rows", "Rows", holds::count, allowed, allowed},
     {"jpeg_pdf", "columns", "Columns", holds::count, allowed, allowed},
     {"opa_marks", "batch_no", "Batch Start", holds::count, allowed, allowed, allowed},
-    // A percentage from 0 (nothing shows) to 100; one past 100 is refused
-    // by the walks of the typed refusals, beside these.
-    {"opacity", "stroke_opacity_value", "Stroke Opacity %", holds::number, false, allowed, false},
-    {"opacity", "fill_opacity_value", "Fill Opacity %", holds::number, false, allowed, false},
+    {"opacity",
+     "stroke_opacity_value",
+     "Stroke Opacity %",
+     holds::number,
+     false,
+     allowed,
+     false,
+     {},
+     {},
+     percent},
+    {"opacity",
+     "fill_opacity_value",
+     "Fill Opacity %",
+     holds::number,
+     false,
+     allowed,
+     false,
+     {},
+     {},
+     percent},
     // The sections of an interleave without "Last Page": none interleave
     // no page.
     {"page", "inter_pages", "Sections", holds::count, false, false, false, {}, "even_odd~0,0,0,0,1,0,0,0,0|"},
     {"shapes", "r_n", "Repeat", holds::count, allowed, allowed},
-    {"shapes", "stroke_opacity", "Stroke Opacity", holds::number, false, allowed, allowed},
-    {"shapes", "fill_opacity", "Fill Opacity", holds::number, false, allowed, allowed},
+    {"shapes", "stroke_opacity", "Stroke Opacity", holds::number, false, allowed, false, {}, {}, percent},
+    {"shapes", "fill_opacity", "Fill Opacity", holds::number, false, allowed, false, {}, {}, percent},
     {"shapes", "p_t", "Thick", holds::number, allowed, allowed},
     {"signature", "sides", "Sides", holds::count, allowed, allowed},
     {"signature", "rows", "Rows", holds::count, allowed, allowed},
@@ -117,9 +146,18 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     {"ups", "plate_desc_size", "Plate description size", holds::number, allowed},
     {"variable_data", "num_start", "Start", holds::count, allowed, allowed, allowed},
     {"variable_data", "digits", "Min. Digits", holds::count, allowed, allowed},
-    {"variable_data", "fill_opacity", "Text Opacity", holds::number, false, allowed, allowed},
+    {"variable_data", "fill_opacity", "Text Opacity", holds::number, false, allowed, false, {}, {}, percent},
     {"variable_data", "stroke_width", "Width", holds::number, allowed, allowed},
-    {"variable_data", "stroke_opacity", "Stroke Opacity", holds::number, false, allowed, allowed},
+    {"variable_data",
+     "stroke_opacity",
+     "Stroke Opacity",
+     holds::number,
+     false,
+     allowed,
+     false,
+     {},
+     {},
+     percent},
     {"variable_data", "pg_qty", "Qty", holds::count, allowed, allowed},
 };
 
@@ -162,6 +200,17 @@ inline std::string refusal_by_hand(const number_field_by_hand& f, std::string_vi
     if (zero && !f.zero) return typed + " is not more than 0.";
     if (text[0] == '-' && !zero && !f.negative)
         return typed + (f.zero ? " is less than 0." : " is not more than 0.");
+    const double v = std::strtod(std::string(text).c_str(), nullptr);
+    const auto plain = [](double n) {
+        std::ostringstream o;
+        o << std::setprecision(17) << n;
+        return o.str();
+    };
+    if (f.most > 0 && v > f.most) return typed + " is more than " + plain(f.most) + ".";
+    // The longest a PDF page can be: 14,400 units of 75,000 points.
+    constexpr double longest = 14'400.0 * 75'000.0;
+    if (f.most == 0 && f.what == holds::number && std::fabs(v) > longest)
+        return typed + (v < 0 ? " is less than -" : " is more than ") + plain(longest) + ".";
     return {};
 }
 

@@ -136,6 +136,66 @@ TEST(length_walk, every_length_field_runs_exactly_or_is_refused_naming_field_and
     }
 }
 
+// The texts that try a length's range: below 0, 0, two plain lengths and
+// one of 20 digits, a size typed with its digits twice over.
+const std::string twenty_digits = "12345678901234567890";
+const std::vector<std::string> range_texts{"-1", "0", "100", "150", twenty_digits};
+
+// What a length of 20 digits is told in each unit, by hand: the longest
+// side a PDF page can be is 14,400 units of 75,000 points, 15,000,000 in.
+std::string past_longest_by_hand(std::string_view caption, unit u) {
+    const char* most = u == unit::mm ? "381000000 mm" : u == unit::cm ? "38100000 cm" : "15000000 in";
+    return std::string(caption) + " \"" + twenty_digits + "\" is longer than a PDF page can be (at most " +
+           most + " a side).";
+}
+
+// Every length field of every tool's table, with the range's texts: each
+// refused by its caption and the text as typed (the 20 digits by the one
+// bound of every length, written here by hand), or run with no word of
+// the field. The 20 digits in every unit, the rest in millimetres.
+TEST(length_walk, every_length_field_is_refused_past_its_range_by_caption_and_text) {
+    const auto tools = tools::builtin_tools();
+    const auto fields = tools::length_fields();
+    for (const auto& [word, rows] : fields) {
+        for (const tools::length_field& f : rows) {
+            SCOPED_TRACE(word + " " + std::string(f.key));
+            for (const unit u : {unit::mm, unit::cm, unit::in}) {
+                SCOPED_TRACE(geometry::unit_text(u));
+                for (const std::string& text : range_texts) {
+                    if (u != unit::mm && text != twenty_digits) continue;
+                    SCOPED_TRACE("\"" + text + "\"");
+                    const walked w = run_once(tools, word, std::string(f.key) + "~" + text, u);
+                    if (text == twenty_digits) {
+                        expect_refused(w, past_longest_by_hand(f.caption, u));
+                        if (!w.said.empty()) EXPECT_EQ(w.said.front(), past_longest_by_hand(f.caption, u));
+                        continue;
+                    }
+                    const std::string refusal =
+                        sheets::length_refusal(sheets::named_length{f.caption, text, f.allows}, u);
+                    if (!refusal.empty()) {
+                        expect_refused(w, refusal);
+                        continue;
+                    }
+                    // A length within the range is written, or refused by the
+                    // layout it does not fit: by the caption and as typed
+                    // ("Left margin "150" leaves no room for a page on the
+                    // sheet."), or by the page that does not fit its sheet.
+                    if (!w.written.empty()) {
+                        EXPECT_FALSE(names_field(w, f.caption)) << said_text(w);
+                        continue;
+                    }
+                    ASSERT_FALSE(w.said.empty());
+                    const std::string named = std::string(f.caption) + " ";
+                    for (const std::string& m : w.said)
+                        if (m.rfind(named, 0) == 0) {
+                            EXPECT_EQ(m.rfind(named + "\"" + text + "\" ", 0), 0u) << said_text(w);
+                        }
+                }
+            }
+        }
+    }
+}
+
 // The fields a window shows with a unit that no table declares as a length
 // row, each read by its tool's own refusal, and the lists whose cells hold
 // lengths: the same texts through the step, each line `before` + text +
@@ -177,7 +237,10 @@ TEST(length_walk, the_fields_read_apart_from_the_tables_run_exactly_or_are_refus
         for (const unit u : {unit::mm, unit::cm, unit::in}) {
             SCOPED_TRACE(geometry::unit_text(u));
             const unit field_unit = f.in_millimetres ? unit::mm : u;
-            for (const std::string& text : walk_texts) {
+            // And the range's texts, in millimetres.
+            std::vector<std::string> texts = walk_texts;
+            if (u == unit::mm) texts.insert(texts.end(), range_texts.begin(), range_texts.end());
+            for (const std::string& text : texts) {
                 // A comma parts the split's list ("70,5" is two parts there),
                 // and the strip's and the item table's lines write an empty cell as "*".
                 if ((f.word == "split" && text == "70,5") ||
@@ -186,7 +249,9 @@ TEST(length_walk, the_fields_read_apart_from_the_tables_run_exactly_or_are_refus
                 SCOPED_TRACE("\"" + text + "\"");
                 const walked w = run_once(tools, f.word, f.before + text + f.after, u);
                 const std::string refusal =
-                    sheets::length_refusal(sheets::named_length{f.caption, text, f.allows}, field_unit);
+                    text == twenty_digits
+                        ? past_longest_by_hand(f.caption, field_unit)
+                        : sheets::length_refusal(sheets::named_length{f.caption, text, f.allows}, field_unit);
                 if (!refusal.empty()) {
                     expect_refused(w, refusal);
                     continue;
@@ -271,9 +336,14 @@ TEST(number_walk, every_count_angle_and_percentage_reads_whole_or_is_refused_nam
         for (const tools::number_field& f : rows) {
             SCOPED_TRACE(word + " " + std::string(f.key));
             ASSERT_FALSE(f.caption.empty()) << "every number row names its field as the window captions it";
-            for (const std::string& text : number_texts) {
+            const auto& by_hand = *test::number_field_of(word, f.key);
+            // A plain number (a size, a percentage) and a bounded count try
+            // their range as well; a count's bound beyond is its tool's.
+            std::vector<std::string> texts = number_texts;
+            if (by_hand.what == test::holds::number || by_hand.most > 0)
+                texts.insert(texts.end(), {"-1", "100", "150", "9999999", twenty_digits});
+            for (const std::string& text : texts) {
                 SCOPED_TRACE("\"" + text + "\"");
-                const auto& by_hand = *test::number_field_of(word, f.key);
                 const walked w = run_once(
                     tools, word, std::string(by_hand.before) + std::string(f.key) + "~" + text, unit::mm);
                 const std::string refusal = test::refusal_by_hand(by_hand, text);

@@ -54,7 +54,7 @@ std::map<std::string, refused_run> refused_runs() {
           {"job_blank.pdf"}}},
         {"bookmarks",
          {"bookmark_box~99\tCover",
-          "Row 1 of the bookmark list opens page 99, but job.pdf has 8 pages.",
+          "Row 1 of the bookmark list opens page \"99\", but job.pdf has 8 pages.",
           "bookmark_box~1\tCover",
           {"job_bookmarks.pdf"}}},
         // Its last check before writing: sheets so thick that the creep
@@ -127,7 +127,7 @@ std::map<std::string, refused_run> refused_runs() {
           "Selected \"99\": this file has no page 99 (it has 8 pages).",
           data_item,
           {"job_variable.pdf"}}},
-        {"blank_pdf", {"page_nos~0", "The number of pages must be 1 or more.", "", {"Untitled.pdf"}}},
+        {"blank_pdf", {"page_nos~0", "Pages \"0\" is not more than 0.", "", {"Untitled.pdf"}}},
         {"combine", {nothing_read_is_refused, "", "", {"job_Combined.pdf", "job_combined.pdf"}}},
         // Size Wise under a top margin past the sheet: refused by name.
         {"gang",

@@ -5,6 +5,7 @@
 // names it.
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include "support/qt_controls.h"
 #include "support/qt_offscreen.h"
 #include "tools/window_registry.h"
+#include "ui/color_picker.h"
 #include "ui/tool_window.h"
 #include "ui/tool_windows.h"
 
@@ -155,6 +157,52 @@ private slots:
             << "fill_opacity_value"
             << "12345678901234567890" << 1
             << QStringList{QStringLiteral("Fill Opacity % \"12345678901234567890\" is more than 100.")};
+        // The opacities and sizes of the other tools, by the same rule:
+        // "-1" stamped what nobody sees, "150" was written as 100, and a
+        // mark's size of 20 digits drew circles 10^20 points across.
+        const QString twenty = QStringLiteral("12345678901234567890");
+        for (const auto& [window, field, caption] :
+             {std::tuple{"add_text|prefix_text=Hi", "fill_opacity", "Text Opacity"},
+              std::tuple{"add_text|prefix_text=Hi|stroke_color_picker#2", "stroke_opacity", "Stroke Opacity"},
+              std::tuple{"shapes|fill_color_picker#2", "fill_opacity", "Fill Opacity"},
+              std::tuple{"shapes", "stroke_opacity", "Stroke Opacity"},
+              std::tuple{"variable_data", "fill_opacity", "Text Opacity"},
+              std::tuple{"variable_data", "stroke_opacity", "Stroke Opacity"}}) {
+            const QString c = QString::fromLatin1(caption);
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 under 0").arg(window, field)))
+                << window << field << "-1" << 1 << QStringList{c + QStringLiteral(" \"-1\" is less than 0.")};
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 over 100, two files").arg(window, field)))
+                << window << field << "150" << 2
+                << QStringList{c + QStringLiteral(" \"150\" is more than 100.")};
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 of twenty digits").arg(window, field)))
+                << window << field << twenty << 1
+                << QStringList{c + QStringLiteral(" \"%1\" is more than 100.").arg(twenty)};
+        }
+        QTest::newRow("an OPA mark of twenty digits")
+            << "opa_marks"
+            << "opa_dia" << twenty << 1
+            << QStringList{QStringLiteral("OPA Diameter \"%1\" is longer than a PDF page can be (at most "
+                                          "381000000 mm a side).")
+                               .arg(twenty)};
+        QTest::newRow("a text size of twenty digits")
+            << "add_text|prefix_text=Hi"
+            << "text_size" << twenty << 1
+            << QStringList{QStringLiteral("Size \"%1\" is more than 1080000000.").arg(twenty)};
+        QTest::newRow("a shape's thickness of twenty digits")
+            << "shapes"
+            << "p_t" << twenty << 1
+            << QStringList{QStringLiteral("Thick \"%1\" is more than 1080000000.").arg(twenty)};
+        // A blank PDF of no pages, or of more than a count may make, named
+        // by its field and the text as typed.
+        for (const char* pages : {"0", "-5"})
+            QTest::newRow(qPrintable(QStringLiteral("blank PDF pages %1").arg(pages)))
+                << "blank_pdf"
+                << "page_nos" << pages << 1
+                << QStringList{QStringLiteral("Pages \"%1\" is not more than 0.").arg(pages)};
+        QTest::newRow("blank PDF pages past a count")
+            << "blank_pdf"
+            << "page_nos"
+            << "9999999" << 1 << QStringList{QStringLiteral("Pages \"9999999\" is more than 100000.")};
         // A side of 0 makes no page of any file: once, by the field.
         QTest::newRow("a scale width of 0, two files")
             << "scale"
@@ -191,7 +239,9 @@ private slots:
         }
         app_state state;
         state.pref_unit = "mm";
-        // "window|box": the box is clicked before the field is typed in.
+        // "window|box": the box is clicked before the field is typed in;
+        // "window|other=text": the other field is typed into first;
+        // "window|picker#row": the colour popup's row is chosen first.
         const QStringList opened = window.split(u'|');
         auto made = orvane::ui::make_registered_window(opened.front().toStdString(), nullptr, state);
         auto* w = dynamic_cast<orvane::ui::tool_window*>(made.get());
@@ -199,6 +249,21 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         for (const QString& box : opened.mid(1)) {
+            if (const auto at = box.indexOf(u'#'); at > 0) {
+                // A colour chosen as the popup reports a user's choice.
+                auto* picker = w->findChild<orvane::ui::color_picker*>(box.left(at));
+                QVERIFY(picker);
+                picker->select_row(box.mid(at + 1).toInt(), orvane::ui::change_report::if_changed);
+                QCoreApplication::processEvents();
+                continue;
+            }
+            if (const auto is = box.indexOf(u'='); is > 0) {
+                auto* other = w->findChild<QLineEdit*>(box.left(is));
+                QVERIFY(other);
+                test::controls::click_and_type(other, box.mid(is + 1));
+                QTest::keyClick(other, Qt::Key_Tab);
+                continue;
+            }
             auto* b = w->findChild<QAbstractButton*>(box);
             QVERIFY(b);
             QTest::mouseClick(b, Qt::LeftButton);

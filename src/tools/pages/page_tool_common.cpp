@@ -114,13 +114,6 @@ pdf::reader_options page_size_reader_options(double min_start) {
     return o;
 }
 
-std::optional<std::string> length_past_format(std::string_view caption, std::string_view typed, double points,
-                                              geometry::unit u) {
-    if (geometry::format_holds(points, points)) return std::nullopt;
-    return geometry::field_and_typed(caption, typed) + " is longer than a PDF page can be (" +
-           geometry::format_most_text(u) + ").";
-}
-
 bool page_written_at_size(double width, double height, std::size_t k, geometry::unit u, base::user_port& user,
                           std::string_view done) {
     if (geometry::format_holds(width, height)) return true;

@@ -80,15 +80,6 @@ struct sheet_size {
 // smallest starting from `min_start`.
 pdf::reader_options page_size_reader_options(double min_start);
 
-// A length typed longer than the side of any page the format can hold, even
-// in a unit of its own, as a page size or a margin added to a page, gives
-// every file a page that cannot be written: refused before any file by the
-// field's caption and the text as typed (`Page Width "1234567890123456789012"
-// is longer than a PDF page can be (at most 381000000 mm a side).`), never by
-// a size worked out from it.
-std::optional<std::string> length_past_format(std::string_view caption, std::string_view typed, double points,
-                                              geometry::unit u);
-
 // Whether page k, made `width` by `height` points, can be written at its
 // size (geometry::format_holds: past what readers show in points, in a
 // unit of its own); else the user hears "Page k+1 would be <size and

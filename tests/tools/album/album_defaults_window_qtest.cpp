@@ -134,6 +134,13 @@ void album_defaults_window_test::add_refuses_a_length_that_is_no_length_by_name(
         {F::left_margin, "-1", "Left Margin \"-1\" is less than 0."},
         {F::top_margin, "5abc", "Top Margin \"5abc\" is not a number."},
         {F::sh_wd, "", ""},
+        // A length or a size of 20 digits, past the longest a page can be.
+        {F::sh_wd, "12345678901234567890",
+         "Sheet width \"12345678901234567890\" is longer than a PDF page can be (at most 381000000 mm a "
+         "side)."},
+        {F::left_margin, "-12345678901234567890", "Left Margin \"-12345678901234567890\" is less than 0."},
+        {F::font_size, "12345678901234567890",
+         "Desc. Point Size \"12345678901234567890\" is more than 1080000000."},
         // Once saved without a word, and the album printed at 10 pt and
         // took 150 dpi: the numbers are refused as an album run refuses them.
         {F::font_size, "10,5", "Desc. Point Size \"10,5\" is not a number."},

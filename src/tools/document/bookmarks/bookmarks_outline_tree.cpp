@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "pdf/reader/text_string.h"
 
@@ -63,8 +65,12 @@ double page_of(const std::string& cell) { return std::trunc(geometry::read_numbe
 
 std::optional<std::string> check_outline_page_numbers(const bookmark_grid& grid) {
     for (const outline_item& item : outline_items(grid)) {
-        const double page = page_of(grid.rows[item.row][0]);
-        if (!std::isfinite(page) || page < 1) return row_text(item.row) + " has no page number.";
+        const std::string& cell = grid.rows[item.row][0];
+        const double page = page_of(cell);
+        if (std::isfinite(page) && page >= 1) continue;
+        // What was typed is quoted, so the user finds the cell.
+        if (base::trim_blanks(cell).empty()) return row_text(item.row) + " has no page number.";
+        return geometry::field_and_typed(row_text(item.row) + " has no page number:", cell) + ".";
     }
     return std::nullopt;
 }
@@ -75,8 +81,8 @@ std::optional<std::string> check_outline_pages(const bookmark_grid& grid, std::s
     for (const outline_item& item : outline_items(grid)) {
         const std::string& cell = grid.rows[item.row][0];
         if (page_index_of(cell, page_count)) continue;
-        return row_text(item.row) + " opens page " + geometry::short_number(page_of(cell)) + ", but " +
-               file_name + " has " + std::to_string(page_count) + (page_count == 1 ? " page." : " pages.");
+        return geometry::field_and_typed(row_text(item.row) + " opens page", cell) + ", but " + file_name +
+               " has " + std::to_string(page_count) + (page_count == 1 ? " page." : " pages.");
     }
     return std::nullopt;
 }

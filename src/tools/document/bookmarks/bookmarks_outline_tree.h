@@ -41,9 +41,10 @@ std::optional<std::size_t> page_index_of(const std::string& cell, std::size_t pa
 
 // A bookmark must open a page: a row that makes an item and whose page cell
 // does not begin with a page number from 1 refuses the run before any file
-// ("Row 3 of the bookmark list has no page number."), and one past the end
-// of an input refuses that input ("Row 3 of the bookmark list opens page 12,
-// but job.pdf has 8 pages."). Rows count from 1, as the grid shows them.
+// ("Row 3 of the bookmark list has no page number: "abc"."), and one past
+// the end of an input refuses that input ("Row 3 of the bookmark list opens
+// page "12", but job.pdf has 8 pages."), each quoting the cell as typed.
+// Rows count from 1, as the grid shows them.
 std::optional<std::string> check_outline_page_numbers(const bookmark_grid& grid);
 std::optional<std::string> check_outline_pages(const bookmark_grid& grid, std::size_t page_count,
                                                const std::string& file_name);

@@ -429,11 +429,11 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         colour_row("text_color_picker", &S::text_color_picker, &F::set_text_color),
         t::colour("text_col", &S::text_col),
         t::number("fill_opacity", &S::fill_opacity, &F::set_fill_opacity)
-            .numbered("Text Opacity", geometry::any_number),
+            .numbered("Text Opacity", geometry::percentage),
         colour_row("stroke_color_picker", &S::stroke_color_picker, &F::set_stroke_color),
         t::colour("stroke_col", &S::stroke_col),
         t::number("stroke_opacity", &S::stroke_opacity, &F::set_stroke_opacity)
-            .numbered("Stroke Opacity", geometry::any_number),
+            .numbered("Stroke Opacity", geometry::percentage),
         // The outline's width in points, as shapes' Thick.
         t::number("stroke_width", &S::stroke_width).numbered("Width", geometry::zero_or_more),
         // The parts name the members in order; the last ticked member is the

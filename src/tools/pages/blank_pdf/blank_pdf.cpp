@@ -31,7 +31,9 @@ const scripts::settings_table<blank_pdf_settings, scripts::no_form>& blank_pdf_s
     static const scripts::settings_table<blank_pdf_settings, scripts::no_form> rows{{
         t::length("page_width", &S::page_width).captioned("Width"),
         t::length("page_height", &S::page_height).captioned("Height"),
-        t::number("page_nos", &S::page_nos).counted("Pages", geometry::zero_or_more),
+        // A file without pages is no file to hand on.
+        t::number("page_nos", &S::page_nos)
+            .counted("Pages", geometry::length_allowance{.most = double(base::limits::max_user_count)}),
     }};
     return rows;
 }
@@ -84,15 +86,10 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
     const std::int64_t pages = blank_pdf_page_count(s.page_nos);
     // The sides in exact points; a negative side counts by its size.
     const double width = s.page_width.points(u), height = s.page_height.points(u);
-    // A file without pages, or of pages no renderer shows, is no file to hand on.
+    // A file of pages no renderer shows is no file to hand on.
     std::string refusal;
     if (auto m = blank_pdf_settings_table().number_refusal(s); !m.empty())
         refusal = std::move(m);
-    else if (pages < 1)
-        refusal = "The number of pages must be 1 or more.";
-    else if (pages > base::limits::max_user_count)
-        refusal =
-            "The number of pages must not be above " + std::to_string(base::limits::max_user_count) + ".";
     else if (auto m = blank_pdf_settings_table().length_refusal(s, u); !m.empty())
         refusal = std::move(m);
     else if (!geometry::page_has_size(std::fabs(width), std::fabs(height)))

@@ -55,10 +55,6 @@ std::optional<std::string> resize_engine::check_run() {
              {std::pair{"Width", &settings_.leftm}, std::pair{"Height", &settings_.rightm}})
             if (auto r = geometry::read_length(caption, field->text(), u); !r.refusal.empty())
                 return r.refusal;
-    for (const auto& [caption, field] :
-         {std::pair{"Top", &settings_.topm}, std::pair{"Left", &settings_.leftm},
-          std::pair{"Right", &settings_.rightm}, std::pair{"Bottom", &settings_.bottomm}})
-        if (auto m = length_past_format(caption, field->text(), field->points(u), u)) return m;
     return std::nullopt;
 }
 

@@ -43,10 +43,6 @@ scale_form scale_engine::form(std::function<std::string(int row)> color_value) {
 std::optional<std::string> scale_engine::check_run() {
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     if (auto m = scale_size_refusal(settings_, u); !m.empty()) return m;
-    if (settings_.percentage) return std::nullopt;
-    for (const auto& [caption, field] :
-         {std::pair{"Page Width", &settings_.s_width}, std::pair{"Page Height", &settings_.s_height}})
-        if (auto m = length_past_format(caption, field->text(), field->points(u), u)) return m;
     return std::nullopt;
 }
 

@@ -155,10 +155,10 @@ const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table(
             [](F&, S& s, const std::string& v) { s.path_box = unescape_path(v); }),
         popup("stroke_color_picker", &S::stroke_color_picker, shapes_colour_rows, &F::set_stroke_color),
         t::number("stroke_opacity", &S::stroke_opacity, &F::set_stroke_opacity)
-            .numbered("Stroke Opacity", geometry::any_number),
+            .numbered("Stroke Opacity", geometry::percentage),
         popup("fill_color_picker", &S::fill_color_picker, shapes_colour_rows, &F::set_fill_color),
         t::number("fill_opacity", &S::fill_opacity, &F::set_fill_opacity)
-            .numbered("Fill Opacity", geometry::any_number),
+            .numbered("Fill Opacity", geometry::percentage),
         t::colour("stroke_col", &S::stroke_col),
         t::colour("fill_col", &S::fill_col),
         // A line width in points; an empty one sets none.

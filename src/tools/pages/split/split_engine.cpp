@@ -40,14 +40,6 @@ std::optional<std::string> split_engine::check_run() {
     if (auto refused = length_refusal()) return refused;
     if (auto refused = split_parts_refusal(settings_, geometry::unit_from_text(state_.pref_unit)))
         return refused;
-    // An overlap no page can be written with is refused once, before any
-    // file: it would refuse every file alike.
-    if (settings_.horizontal) {
-        const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
-        if (auto refused =
-                length_past_format("Overlap", settings_.olap.as_typed(), settings_.olap.points(u), u))
-            return refused;
-    }
     convert_part_units(settings_, geometry::unit_from_text(state_.pref_unit));
     if (blank_parts(settings_) > 1 && settings_.val_type == split_values::lengths)
         return std::string("Only one blank part allowed.");

@@ -180,16 +180,16 @@ std::optional<std::string> variable_cell_refusal(std::vector<variable_item>& ite
             return r;
         }
         // The colour cell's stroke width in points (an empty one the
-        // default) and, in its comma form, its opacities in percent, held
-        // to 0..100 as the step's own opacities are.
+        // default) and, in its comma form, its opacities in percent, from
+        // 0 to 100 as the step's own opacities are.
         item_colors c;
         load_color(c, row[vcol_color], {});
         const bool keyed = is_keyed_cell(row[vcol_color]);
         const std::string row_name = "Row " + std::to_string(k + 1) + " ";
         for (const auto& [caption, text, allows] :
              {std::tuple{"Stroke Width", &c.swidth, geometry::zero_or_more},
-              std::tuple{"Fill Opacity", &c.fopa, geometry::any_number},
-              std::tuple{"Stroke Opacity", &c.sopa, geometry::any_number}}) {
+              std::tuple{"Fill Opacity", &c.fopa, geometry::percentage},
+              std::tuple{"Stroke Opacity", &c.sopa, geometry::percentage}}) {
             if (keyed && text != &c.swidth) continue;
             if (auto r = geometry::read_plain_number(row_name + caption, *text, allows); !r.refusal.empty())
                 return std::move(r.refusal);
@@ -257,7 +257,7 @@ const scripts::settings_table<variable_data_settings, scripts::no_form>& variabl
         row("font_name", &S::font_name),
         row("text_color_picker", &S::text_color_picker),
         t::colour("text_col", &S::text_col),
-        t::number("fill_opacity", &S::fill_opacity).numbered("Text Opacity", geometry::any_number),
+        t::number("fill_opacity", &S::fill_opacity).numbered("Text Opacity", geometry::percentage),
         row("stroke_color_picker", &S::stroke_color_picker),
         t::colour("stroke_col", &S::stroke_col),
         // An empty width sets none.
@@ -272,7 +272,7 @@ const scripts::settings_table<variable_data_settings, scripts::no_form>& variabl
         }),
         // Written after pg_no so that a replay repeats the run.
         t::tick("of_pages", &S::of_pages),
-        t::number("stroke_opacity", &S::stroke_opacity).numbered("Stroke Opacity", geometry::any_number),
+        t::number("stroke_opacity", &S::stroke_opacity).numbered("Stroke Opacity", geometry::percentage),
         t::tick("first_page", &S::first_page),
         t::number("pg_qty", &S::pg_qty).counted("Qty", geometry::zero_or_more),
         // Not in the step: the loaded data file, which the step does not

@@ -566,13 +566,15 @@ TEST(bookmarks_engine, a_row_that_opens_no_page_refuses_and_writes_nothing) {
         bool reads_the_file;
     };
     const refusal_case cases[] = {
-        {"7", "Row 3 of the bookmark list opens page 7, but book.pdf has 6 pages.", true},
-        {"12 (x)", "Row 3 of the bookmark list opens page 12, but book.pdf has 6 pages.", true},
-        {"abc", "Row 3 of the bookmark list has no page number.", false},
+        // Each quotes the cell as typed.
+        {"7", "Row 3 of the bookmark list opens page \"7\", but book.pdf has 6 pages.", true},
+        {"12 (x)", "Row 3 of the bookmark list opens page \"12 (x)\", but book.pdf has 6 pages.", true},
+        {"abc", "Row 3 of the bookmark list has no page number: \"abc\".", false},
         {"", "Row 3 of the bookmark list has no page number.", false},
-        {"0", "Row 3 of the bookmark list has no page number.", false},
-        {"-2", "Row 3 of the bookmark list has no page number.", false},
-        {"0.5", "Row 3 of the bookmark list has no page number.", false},
+        {" ", "Row 3 of the bookmark list has no page number.", false},
+        {"0", "Row 3 of the bookmark list has no page number: \"0\".", false},
+        {"-2", "Row 3 of the bookmark list has no page number: \"-2\".", false},
+        {"0.5", "Row 3 of the bookmark list has no page number: \"0.5\".", false},
     };
     for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
         for (const refusal_case& c : cases) {
@@ -602,7 +604,7 @@ TEST(bookmarks_engine, a_row_that_opens_no_page_refuses_and_writes_nothing) {
     test::recording_opener opener;
     EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 1);
     EXPECT_NE(std::find(user.messages.begin(), user.messages.end(),
-                        "Row 2 of the bookmark list opens page 5, but two.pdf has 2 pages."),
+                        "Row 2 of the bookmark list opens page \"5\", but two.pdf has 2 pages."),
               user.messages.end());
     EXPECT_QPDF_CHECK_OK(dir / "six_bookmarks.pdf");
     EXPECT_EQ(outline_of(dir / "six_bookmarks.pdf"), "First@1 Fifth@5 ");

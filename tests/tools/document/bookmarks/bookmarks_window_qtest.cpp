@@ -314,7 +314,7 @@ void bookmarks_window_test::a_refused_run_keeps_the_window_and_its_rows() {
 
     // Dropped on the action button, as a user runs the tool.
     const QString shown = message_of([&] { test::controls::drop_file(w->action_button(), t / "two.pdf"); });
-    QCOMPARE(shown, QStringLiteral("Row 3 of the bookmark list opens page 5, but two.pdf has 2 pages."));
+    QCOMPARE(shown, QStringLiteral("Row 3 of the bookmark list opens page \"5\", but two.pdf has 2 pages."));
     QTest::qWait(20);
     QVERIFY(alive);
     QVERIFY(w->isVisible());
@@ -358,7 +358,8 @@ void bookmarks_window_test::a_refused_resume_keeps_the_paused_window_and_its_row
         QTRY_COMPARE(w.action_button()->text(), QStringLiteral("RESUME"));
         add_row(w, QStringLiteral("5"), 1, QStringLiteral("Appendix"));
         const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
-        QCOMPARE(shown, QStringLiteral("Row 2 of the bookmark list opens page 5, but two.pdf has 2 pages."));
+        QCOMPARE(shown,
+                 QStringLiteral("Row 2 of the bookmark list opens page \"5\", but two.pdf has 2 pages."));
         QTest::qWait(20);
         QVERIFY(w.isVisible());
         QCOMPARE(w.bookmark_box()->rowCount(), 2);

@@ -457,7 +457,7 @@ TEST(variable_data_engine, a_size_cell_is_read_whole_and_refused_by_row_and_head
         {image, vcol_angle, "90abc", "Row 2 Angle \"90abc\" is not a number."},
         {barcode, vcol_angle, "12abc", "Row 2 Angle \"12abc\" is not a number."},
         // The colour cell's stroke width (points, 0 or more) and opacities
-        // (percent, any number, never empty).
+        // (percent from 0 to 100, never empty).
         {text_item("x"), vcol_color, "0 0 0 1,None,0.8,100,100", ""},
         {text_item("x"), vcol_color, "0 0 0 1,None,abc,100,100",
          "Row 2 Stroke Width \"abc\" is not a number."},
@@ -466,7 +466,11 @@ TEST(variable_data_engine, a_size_cell_is_read_whole_and_refused_by_row_and_head
         {text_item("x"), vcol_color, "0 0 0 1,None,-5,100,100", "Row 2 Stroke Width \"-5\" is less than 0."},
         {text_item("x"), vcol_color, "0 0 0 1,None,.25,abc,100",
          "Row 2 Fill Opacity \"abc\" is not a number."},
-        {text_item("x"), vcol_color, "0 0 0 1,None,.25,-5,0.8", ""},
+        {text_item("x"), vcol_color, "0 0 0 1,None,.25,0,0.8", ""},
+        {text_item("x"), vcol_color, "0 0 0 1,None,.25,100,100", ""},
+        {text_item("x"), vcol_color, "0 0 0 1,None,.25,-5,0.8", "Row 2 Fill Opacity \"-5\" is less than 0."},
+        {text_item("x"), vcol_color, "0 0 0 1,None,.25,100,150",
+         "Row 2 Stroke Opacity \"150\" is more than 100."},
         {text_item("x"), vcol_color, "0 0 0 1,None,.25,100,1e999",
          "Row 2 Stroke Opacity \"1e999\" is not a number."},
     };
