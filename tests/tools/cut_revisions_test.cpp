@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdio>
 #include <future>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -225,6 +227,141 @@ TEST(cut_revisions, every_step_reads_each_shape_as_most_readers_read_it) {
                 EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
                 EXPECT_EQ(readings_of(got), readings_of(expected));
             });
+    }
+}
+
+namespace {
+
+// Three pages (P1, P2, P3, each an A4 page of Helvetica 24 at 72 720) with
+// their table and trailer at the file's start, as a linearized file keeps
+// its first page's, and the object `last` ("length": page 3's content's
+// /Length, an object of its own; "content": page 3's content stream;
+// "font": page 3's font) written last before an information dictionary.
+// Cut at its end, the file keeps the trailer every reader rebuilds from.
+std::string table_first_file(const std::string& last) {
+    const std::string p3 = "BT /F1 24 Tf 72 720 Td (P3) Tj ET";
+    const auto stream = [](const std::string& text) {
+        return "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream";
+    };
+    const auto page = [](int font, int content) {
+        return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
+               std::to_string(font) + " 0 R >> >> /Contents " + std::to_string(content) + " 0 R >>";
+    };
+    std::vector<std::pair<int, std::string>> o = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Count 3 /Kids [3 0 R 4 0 R 9 0 R] >>"},
+        {3, page(7, 5)},
+        {4, page(7, 6)},
+        {9, page(8, 10)},
+        {5, stream("BT /F1 24 Tf 72 720 Td (P1) Tj ET")},
+        {6, stream("BT /F1 24 Tf 72 720 Td (P2) Tj ET")},
+        {7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}};
+    const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Name /F1 >>";
+    if (last == "length") {
+        o.push_back({8, font});
+        o.push_back({10, "<< /Length 11 0 R >>\nstream\n" + p3 + "\nendstream"});
+        o.push_back({11, std::to_string(p3.size())});
+    } else if (last == "content") {
+        o.push_back({8, font});
+        o.push_back({10, stream(p3)});
+    } else {
+        o.push_back({10, stream(p3)});
+        o.push_back({8, font});
+    }
+    o.push_back({12, "<< /Producer (a table-first writer) >>"});
+    const std::string head = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    const int size = 13;
+    const auto table = [&](const std::map<int, std::size_t>& at) {
+        std::string t = "xref\n0 " + std::to_string(size) + "\n0000000000 65535 f \n";
+        for (int n = 1; n < size; ++n) {
+            char row[24];
+            std::snprintf(row, sizeof row, "%010zu 00000 n \n", at.count(n) ? at.at(n) : std::size_t{0});
+            t += at.count(n) ? std::string(row) : "0000000000 65535 f \n";
+        }
+        return t + "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R >>\n";
+    };
+    const std::size_t first = head.size() + table({}).size();
+    std::map<int, std::size_t> at;
+    std::string body;
+    for (const auto& [n, text] : o) {
+        at[n] = first + body.size();
+        body += std::to_string(n) + " 0 obj\n" + text + "\nendobj\n";
+    }
+    return head + table(at) + body + "startxref\n" + std::to_string(head.size()) + "\n%%EOF\n";
+}
+
+struct keyword_cut {
+    std::string name;
+    std::string bytes;
+};
+
+// Each shape cut at every byte of its last object's "endobj" and, for a
+// stream, of its "endstream", and one byte into the next object's header.
+std::vector<keyword_cut> keyword_cuts() {
+    std::vector<keyword_cut> cuts;
+    for (const std::string last : {"length", "content", "font"}) {
+        const std::string whole = table_first_file(last);
+        const std::size_t next = whole.find("\n12 0 obj") + 1;
+        const std::size_t endobj = whole.rfind("endobj", next);
+        const std::size_t object = whole.rfind(" 0 obj", endobj);
+        const std::size_t endstream = whole.find("endstream", object);
+        for (std::size_t k = 0; k <= 6; ++k)
+            cuts.push_back({last + ", cut " + std::to_string(k) + " bytes into its endobj",
+                            whole.substr(0, endobj + k)});
+        if (endstream < endobj)
+            for (std::size_t k = 0; k <= 9; ++k)
+                cuts.push_back({last + ", cut " + std::to_string(k) + " bytes into its endstream",
+                                whole.substr(0, endstream + k)});
+        cuts.push_back({last + ", cut one byte into the next header", whole.substr(0, next + 1)});
+    }
+    return cuts;
+}
+
+}  // namespace
+
+// A file whose end cuts its last object's closing keyword, the object's
+// value (a stream's data) whole: the majority of qpdf, poppler and MuPDF
+// reads every page and word (qpdf alone reads a stream or font cut so as
+// nothing), and so does the reader; a step that copies every page writes
+// them all, and every step writes for the three cuts the issue found what
+// it writes for the majority's rewrite.
+TEST(cut_revisions, an_object_whole_but_for_its_closing_keyword_is_read) {
+    const auto tools = tools::builtin_tools();
+    const std::vector<keyword_cut> cuts = keyword_cuts();
+    std::cout << "copy | qpdf | poppler | MuPDF | page_labels\n";
+    for (const keyword_cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        const test::readers_reading read = test::read_by_the_other_readers(cut.bytes);
+        const auto agreed = read.majority();
+        ASSERT_TRUE(agreed && *agreed);
+        EXPECT_EQ((*agreed)->words.size(), 3U);
+        const test::step_pages got =
+            test::run_step_pages(tools, "page_labels", "", cut.bytes, test::page_renderer::none);
+        std::cout << cut.name << " | " << shown(read.qpdf) << " | " << shown(read.poppler) << " | "
+                  << shown(read.mupdf) << " | " << (got.files.empty() ? "refused: " + got.said : "written")
+                  << "\n";
+        ASSERT_EQ(got.files.size(), 1U) << got.said;
+        EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
+        EXPECT_EQ(test::poppler_reading(got.files.begin()->second), **agreed);
+    }
+    for (const std::string shape :
+         {"length, cut 3 bytes into its endobj", "content, cut 4 bytes into its endstream",
+          "font, cut 3 bytes into its endobj"}) {
+        SCOPED_TRACE(shape);
+        const auto cut =
+            std::find_if(cuts.begin(), cuts.end(), [&](const keyword_cut& c) { return c.name == shape; });
+        ASSERT_NE(cut, cuts.end());
+        const test::readers_reading read = test::read_by_the_other_readers(cut->bytes);
+        test::for_each_page_step([&](const scripts::tool_registry& step_tools, const std::string& word,
+                                     const std::string& line) {
+            const test::step_pages got =
+                test::run_step_pages(step_tools, word, line, cut->bytes, test::page_renderer::none);
+            const test::step_pages expected =
+                test::run_step_pages(step_tools, word, line, read.expected_file, test::page_renderer::none);
+            EXPECT_EQ(got.said, expected.said);
+            EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
+            EXPECT_EQ(readings_of(got), readings_of(expected));
+        });
     }
 }
 

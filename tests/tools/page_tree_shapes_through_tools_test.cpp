@@ -20,6 +20,8 @@
 
 #include "pdf/hand_pdf.h"
 #include "support/damaged_pdf.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
 #include "support/step_pages.h"
 
 namespace orvane {
@@ -200,6 +202,192 @@ INSTANTIATE_TEST_SUITE_P(shapes, page_tree_in_every_step, ::testing::Range<std::
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                              return name;
                          });
+
+// Three pages under a root that gives them a box of 300 by 500 turned a
+// quarter: P1, then `middle` (a kid reference), then P2.
+objects turned_root_tree(const std::string& middle) {
+    objects o =
+        two_pages("<< /Type /Pages /Count 3 /Kids [3 0 R " + middle +
+                      " 4 0 R] /MediaBox [0 0 300 500] /Rotate 90 /Resources << /Font << /F1 7 0 R >> >> >>",
+                  "2", "2");
+    o[3] = page(5, "2", false);
+    o[4] = page(6, "2", false);
+    return o;
+}
+
+// Each page's size as drawn (turn included), by poppler, by MuPDF, and by
+// poppler of qpdf's rewrite of the pages (which gives each page what it
+// inherits from the nodes that list it); `pages` pages asked of each.
+std::vector<std::vector<std::pair<int, int>>> drawn_sizes(const std::string& bytes, int pages) {
+    const test::temp_folder dir;
+    test::write_bytes(dir / "in.pdf", bytes);
+    test::run_program(
+        {"qpdf", "--empty", "--pages", (dir / "in.pdf").string(), "--", (dir / "q.pdf").string()});
+    std::vector<std::vector<std::pair<int, int>>> readers(3);
+    for (int k = 1; k <= pages; ++k) {
+        const auto size = [](const std::optional<test::rendered_page>& r) {
+            return r ? std::pair{r->width, r->height} : std::pair{0, 0};
+        };
+        readers[0].push_back(size(test::render_page(dir / "in.pdf", k)));
+        readers[1].push_back(size(test::mutool_render_page(dir / "in.pdf", k)));
+        readers[2].push_back(size(test::render_page(dir / "q.pdf", k)));
+    }
+    return readers;
+}
+
+// The root lists P1, `entry` and P2, its /Count `count`; `more` adds
+// objects (object 9, an information dictionary nothing names, keeps a free
+// object 8 inside the table).
+objects tree_with_entry(const std::string& entry, int count, const objects& more = {}) {
+    objects o =
+        two_pages("<< /Type /Pages /Count " + std::to_string(count) + " /Kids [3 0 R " + entry + " 4 0 R] >>",
+                  "2", "2");
+    o[9] = "<< /Producer (a tree writer) >>";
+    for (const auto& [n, body] : more) o[n] = body;
+    return o;
+}
+
+struct entry_row {
+    std::string name;
+    objects file;
+    // What the reader reads, each page's text; a blank of the default box
+    // where a page's text is "".
+    std::vector<std::string> texts;
+    // Where the reader parts from the majority of qpdf, poppler and
+    // MuPDF, why; "" where it reads as they do.
+    std::string departure = {};
+    // Run through every step: one entry of each kind (one that reads as
+    // null, a dictionary, the catalog) counted and not.
+    bool every_step = false;
+};
+
+std::vector<entry_row> entry_rows() {
+    const objects annotation{{8, "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /Contents (a note) >>"}};
+    const objects null_object{{8, "null"}};
+    const objects empty_node{{8, "<< /Type /Pages /Parent 2 0 R /Count 0 /Kids [] >>"}};
+    const std::vector<std::pair<std::string, std::pair<std::string, objects>>> shapes = {
+        {"absent", {"55 0 R", {}}},
+        {"free", {"8 0 R", {}}},
+        {"null", {"8 0 R", null_object}},
+        {"a font", {"7 0 R", {}}},
+        {"an annotation", {"8 0 R", annotation}},
+        {"the catalog", {"1 0 R", {}}}};
+    // Where the entry is counted, qpdf and MuPDF show a blank page in its
+    // place (poppler passes over one that reads as null, and shows a
+    // dictionary as a blank page); where /Count leaves it out, poppler and
+    // MuPDF show two pages: poppler P1 and P2 where the entry reads as null,
+    // both P1 and a blank for a dictionary (the /Count ends the list before
+    // P2), and qpdf three.
+    std::vector<entry_row> rows;
+    for (const auto& [shape, entry] : shapes) {
+        const bool every_step = shape == "absent" || shape == "a font" || shape == "the catalog";
+        rows.push_back(
+            {shape + ", counted", tree_with_entry(entry.first, 3, entry.second), {"P1", "", "P2"}});
+        const bool dictionary = shape == "a font" || shape == "an annotation" || shape == "the catalog";
+        rows.push_back({shape + ", not counted",
+                        tree_with_entry(entry.first, 2, entry.second),
+                        {"P1", "P2"},
+                        dictionary ? "poppler and MuPDF show the entry as page 2 and lose P2 past the /Count"
+                        : shape == "absent" || shape == "free" || shape == "null"
+                            ? "no two agree: poppler P1 P2, MuPDF P1 and a blank, qpdf three pages"
+                            : "",
+                        every_step});
+    }
+    // Under a node of its own whose /Count leaves it out, the root's
+    // counting the two pages: MuPDF, which finds a page by the nodes'
+    // counts, shows P1 and P2 as poppler does.
+    {
+        objects o = two_pages("<< /Type /Pages /Count 2 /Kids [8 0 R 4 0 R] >>", "8", "2");
+        o[8] = "<< /Type /Pages /Parent 2 0 R /Count 1 /Kids [3 0 R 55 0 R] >>";
+        rows.push_back({"absent under a node, not counted", o, {"P1", "P2"}, "", true});
+    }
+    rows.push_back({"an empty node", tree_with_entry("8 0 R", 2, empty_node), {"P1", "P2"}});
+    rows.push_back({"a leaf listed twice", tree_with_entry("3 0 R", 3), {"P1", "P1", "P2"}});
+    return rows;
+}
+
+// A /Kids entry that is no page (absent, free, null, a font, an
+// annotation, the catalog) is a page only where the tree's /Count counts
+// it: then a blank one, as qpdf and MuPDF show it; where /Count leaves it
+// out it is none, and every step writes the two pages P1 and P2, as it
+// writes for the sound file of them. An empty node is no page; a leaf
+// listed twice is two. Each row's readings by the three readers are
+// worked out here: where two of them agree and the row names no
+// departure, the reader reads as they do; every row's page count is the
+// majority's. One entry of each kind runs through every step.
+TEST(page_tree_in_every_step, an_entry_that_is_no_page_is_a_page_only_where_counted) {
+    const std::vector<entry_row> table = entry_rows();
+    for (const entry_row& row : table) {
+        SCOPED_TRACE(row.name);
+        const std::string bytes = test::classic_pdf(row.file, 1);
+        const std::vector<std::vector<std::string>> read = {
+            test::qpdf_page_texts(bytes), test::poppler_page_texts(bytes), test::mupdf_page_texts(bytes)};
+        std::optional<std::vector<std::string>> agreed;
+        std::map<std::size_t, int> counts;
+        for (std::size_t a = 0; a < read.size(); ++a) {
+            ++counts[read[a].size()];
+            for (std::size_t b = a + 1; b < read.size(); ++b)
+                if (read[a] == read[b]) agreed = read[a];
+        }
+        std::size_t most = 0;
+        for (const auto& [pages, readers] : counts)
+            if (readers >= 2) most = pages;
+        EXPECT_EQ(row.texts.size(), most);
+        if (row.departure.empty()) {
+            ASSERT_TRUE(agreed.has_value());
+            EXPECT_EQ(*agreed, row.texts);
+        } else {
+            EXPECT_NE(agreed, std::optional(row.texts)) << row.departure;
+        }
+    }
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            for (const entry_row& row : table) {
+                if (!row.every_step) continue;
+                SCOPED_TRACE(row.name);
+                std::vector<std::size_t> blanks;
+                for (std::size_t k = 0; k < row.texts.size(); ++k)
+                    if (row.texts[k].empty()) blanks.push_back(k);
+                const test::step_pages expected =
+                    test::run_step_pages(tools, word, line, test::sound_text_pdf(row.texts, blanks));
+                const test::step_pages got =
+                    test::run_step_pages(tools, word, line, test::classic_pdf(row.file, 1));
+                // A step that takes pages of one size refuses the blank
+                // page's default box among A4 pages, as it refuses the
+                // sound file.
+                if (!expected.said.empty()) {
+                    EXPECT_EQ(got.said, expected.said);
+                    continue;
+                }
+                test::expect_same_pages(expected, got);
+            }
+        });
+}
+
+// A catalog listed among its own tree's kids is a blank page that takes
+// the tree's box and turn as the pages listed beside it take them: qpdf and
+// poppler draw it 500 by 300, MuPDF (which walks up the catalog's missing
+// /Parent) at the default box upright. Every step writes what it writes
+// for the same tree with a blank page of its own in the catalog's place.
+TEST(page_tree_in_every_step, a_catalog_listed_in_its_tree_inherits_as_a_listed_page) {
+    const std::string listed = test::classic_pdf(turned_root_tree("1 0 R"), 1);
+    objects blank = turned_root_tree("8 0 R");
+    blank[8] = "<< /Type /Page /Parent 2 0 R >>";
+    const std::string sound = test::classic_pdf(blank, 1);
+    const auto read = drawn_sizes(listed, 3);
+    const std::vector<std::pair<int, int>> turned(3, {500, 300});
+    // The majority: poppler and qpdf, as the sound file reads in all three.
+    EXPECT_EQ(read[0], turned);
+    EXPECT_EQ(read[2], turned);
+    EXPECT_NE(read[1], turned);
+    for (const auto& reader : drawn_sizes(sound, 3)) EXPECT_EQ(reader, turned);
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages expected = test::run_step_pages(tools, word, line, sound);
+            ASSERT_EQ(expected.said, "");
+            test::expect_same_pages(expected, test::run_step_pages(tools, word, line, listed));
+        });
+}
 
 }  // namespace
 }  // namespace orvane

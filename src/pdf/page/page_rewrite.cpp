@@ -121,15 +121,15 @@ std::string new_root(reader_state& state, std::int64_t n, const catalog_options&
 
 namespace {
 
-// The whole turn a page tree node's own /Rotate is written as, where it is
-// a real number ("90.0", or a reference to one); nullopt for any other
-// value, or none.
+// The whole turn a page tree node's own /Rotate is written as, where
+// readers read it apart (turn_read_apart: "90.0", "45", or a reference to
+// one); nullopt for any other value, or none.
 std::optional<pdf_object> turn_made_whole(reader_state& state, const pdf_object& value) {
     const pdf_object* rotate = value.get("Rotate");
     if (!rotate) return std::nullopt;
     if (!value.has_name("Type", "Page") && !is_page_tree_node(value, node_sign::type)) return std::nullopt;
     const pdf_object& turn = rotate->is_reference() ? cached_object(state, rotate->ref_number()) : *rotate;
-    if (!turn_written_as_real(turn)) return std::nullopt;
+    if (!turn_read_apart(turn)) return std::nullopt;
     return whole_turn(turn);
 }
 
@@ -225,7 +225,7 @@ std::vector<held_entry> entries_held_own(const page_view& view, const pdf_object
             const std::optional<double> degrees = view.open(*turn).number();
             if (!degrees) continue;
             pdf_object whole = pdf_object::integer(page_turn(degrees));
-            if (own && own->is_number() && !turn_written_as_real(*own) && own->as_int() == whole.as_int())
+            if (own && own->is_number() && !turn_read_apart(*own) && own->as_int() == whole.as_int())
                 continue;
             held.push_back({key, std::move(whole)});
             continue;

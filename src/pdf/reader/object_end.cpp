@@ -225,6 +225,14 @@ bool header_after_data(std::string_view mb, std::size_t after_endstream, std::in
            detail::next_object_header(mb, after_endstream, static_cast<std::size_t>(endobj)).has_value();
 }
 
+// Whether the file ends inside the "endstream" that follows a stream's
+// data, `after` where the keyword begins: the data are whole, and the
+// object ends with them (poppler and MuPDF read it so), its keywords lost.
+bool cut_in_endstream(std::string_view mb, std::size_t after) {
+    return after <= mb.size() && mb.size() - after < 9 &&
+           std::string_view("endstream").starts_with(mb.substr(after));
+}
+
 // The end of a stream object measured by its /Length, found without
 // searching its data (megabytes of image in a mapped file stay unread):
 // the answer object_end_of would give, or nullopt when only its search can
@@ -276,6 +284,10 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     if (data < mb.size() && mb[data] == '\n') ++data;
     if (!length || *length < 0 || static_cast<std::uint64_t>(*length) > mb.size() - data) return std::nullopt;
     const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
+    if (cut_in_endstream(mb, after)) {
+        cut = true;
+        return static_cast<std::int64_t>(after);
+    }
     if (!keyword_at(mb, after, "endstream")) return std::nullopt;
     const std::int64_t end =
         next_endobj_outside_comments(state, after + 9, static_cast<std::int64_t>(after + 9));
@@ -315,9 +327,19 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
                                         : detail::next_object_header(mb, body, mb.size()).value_or(mb.size());
     const std::string_view text = mb.substr(start, text_end - start);
     const auto end_by_value = [&]() -> std::int64_t {
-        const std::size_t own = own_end(text, body - start, closed, cut);
-        // A value that runs on to the end of the file was cut short: no object.
-        if (!closed && start + own == mb.size()) return -1;
+        std::size_t own = own_end(text, body - start, closed, cut);
+        // A value that runs on to the end of the file was cut short: no
+        // object. A number, name or keyword with blanks after it is whole
+        // ("33\n", the "endobj" after it lost), as qpdf and poppler read it.
+        if (!closed && start + own == mb.size()) {
+            const std::size_t value = skip_white_space(text, body - start);
+            const bool name = value < text.size() && text[value] == '/';
+            const std::size_t token_end = regular_run_end(text, name ? value + 1 : value);
+            if (token_end == value || token_end == text.size() ||
+                skip_white_space(text, token_end) != text.size())
+                return -1;
+            own = token_end;
+        }
         return static_cast<std::int64_t>(start + own) + (cut ? 0 : 6);
     };
     // Without the bytes of the keyword no stream can follow the dictionary,
@@ -337,6 +359,10 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
             if (data < mb.size() && mb[data] == '\n') ++data;
             if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= mb.size() - data) {
                 const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
+                if (cut_in_endstream(mb, after)) {
+                    cut = true;
+                    return static_cast<std::int64_t>(after);
+                }
                 if (keyword_at(mb, after, "endstream")) {
                     const std::int64_t end =
                         next_endobj_outside_comments(state, after + 9, static_cast<std::int64_t>(after + 9));

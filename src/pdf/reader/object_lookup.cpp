@@ -401,8 +401,14 @@ lookup locate(reader_state& state, std::int64_t number) {
         // no copy of it runs on into the next object.
         if (!repaired && cut) {
             const std::size_t glued = glued_endobj(text);
-            repaired = std::string(text.substr(0, glued == std::string_view::npos ? text.size() : glued)) +
-                       "\nendobj";
+            const std::string_view kept =
+                text.substr(0, glued == std::string_view::npos ? text.size() : glued);
+            // A stream whose data the file's end left whole, cut in its
+            // "endstream", is closed with both keywords.
+            const bool unended =
+                keyword != std::string_view::npos &&
+                !kept.substr(0, kept.find_last_not_of(" \t\r\n\f") + 1).ends_with("endstream");
+            repaired = std::string(kept) + (unended ? "\nendstream\nendobj" : "\nendobj");
         }
         // The value's names, learnt once: whether a key may stand twice, and
         // whether a view's name does. The header and a stream's keyword were

@@ -40,8 +40,11 @@ std::optional<geometry::rect> read_rect(const pdf_object& value,
     return geometry::rect(v[0], v[1], v[2], v[3]);
 }
 
-bool turn_written_as_real(const pdf_object& rotate) {
-    return rotate.is_number() && rotate.source().find_first_of(".eE") != std::string_view::npos;
+bool turn_read_apart(const pdf_object& rotate) {
+    if (!rotate.is_number()) return false;
+    if (rotate.source().find_first_of(".eE") != std::string_view::npos) return true;
+    const auto degrees = rotate.number();
+    return degrees && std::isfinite(*degrees) && std::fmod(*degrees, 90) != 0;
 }
 
 pdf_object whole_turn(const pdf_object& rotate) { return pdf_object::integer(page_turn(rotate.number())); }
@@ -52,8 +55,8 @@ double user_unit(std::optional<double> value) {
 
 int page_turn(std::optional<double> rotate) {
     if (!rotate || !std::isfinite(*rotate) || std::fabs(*rotate) > 1e9) return 0;
-    const int turn = static_cast<int>(std::trunc(*rotate));
-    return (turn % 360 + 360) % 360;
+    const int turn = (static_cast<int>(std::trunc(*rotate)) % 360 + 360) % 360;
+    return turn % 90 == 0 ? turn : 0;
 }
 
 geometry::rect page_boxes::shown() const {

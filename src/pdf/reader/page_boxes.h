@@ -30,16 +30,21 @@ std::optional<geometry::rect> read_rect(const pdf_object& value,
                                         const std::function<const pdf_object&(const pdf_object&)>& open,
                                         bool past_stray_parens = false);
 
-// A /Rotate number as the turn a viewer shows, 0 to 359: -270 and 450 turn
-// a page as 90 does, -90 as 270, "90.0" as 90, 360 not at all; a value
-// that is not a number (or none) is no turn. The one reading of a page's
-// turn, wherever it is written.
+// A /Rotate number as the turn a viewer shows: 0, 90, 180 or 270. -270
+// and 450 turn a page as 90 does, -90 as 270, "90.0" as 90, 360 not at
+// all; a value that is not a number (or none) is no turn, and so is one
+// whose remainder is no quarter turn ("45", "135"), which the standard
+// does not allow: poppler, which draws the viewer's page pictures, draws
+// such a page upright (MuPDF rounds it to a quarter, qpdf leaves it), so
+// every tool reads it as the picture shows it. The one reading of a
+// page's turn, wherever it is written.
 int page_turn(std::optional<double> rotate);
 
-// A /Rotate value written as a real number ("90.0"), which some readers
-// take no turn from: a page carried as it stands writes whole_turn in its
-// place.
-bool turn_written_as_real(const pdf_object& rotate);
+// A /Rotate value that readers read apart: a real number ("90.0"), which
+// some readers take no turn from, or a number that is no quarter turn
+// ("45"), which MuPDF rounds. A page carried as it stands writes
+// whole_turn in its place, so that every reader shows page_turn's turn.
+bool turn_read_apart(const pdf_object& rotate);
 // The /Rotate value of page_turn's reading of `rotate`, a whole number.
 pdf_object whole_turn(const pdf_object& rotate);
 

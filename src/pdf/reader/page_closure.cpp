@@ -9,6 +9,7 @@
 #include "pdf/object.h"
 #include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_end.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_tree_node.h"
 
@@ -112,16 +113,29 @@ object_held how_held(reader_state& state, std::int64_t number) {
         return object_held::absent;
     if (find_object(state, number).empty()) return object_held::cut_short;
     // An object that begins after the file's last "endobj" was cut by its
-    // end, whatever its first bytes read as: a stream's dictionary whose
-    // "stream" keyword the end cut reads as a whole dictionary. The search
-    // runs back over the file's last object alone.
+    // end where anything of it but its closing keyword is lost, whatever
+    // its first bytes read as: a stream's dictionary whose "stream" keyword
+    // the end cut reads as a whole dictionary. A value followed by no more
+    // than blanks and the first letters of "endobj" (a stream by those of
+    // "endstream", its data whole) is whole, as qpdf, poppler and MuPDF read
+    // it. The search runs back over the file's last object alone.
     const std::size_t k = *row;
     if (state.entries[k].type != 'n') return object_held::whole;
     if (state.last_endobj < 0) {
         const std::size_t last = std::string_view(state.mb).rfind("endobj");
         state.last_endobj = last == std::string_view::npos ? 0 : static_cast<std::int64_t>(last);
     }
-    return state.entries[k].loc > state.last_endobj ? object_held::cut_short : object_held::whole;
+    if (state.entries[k].loc <= state.last_endobj) return object_held::whole;
+    const std::string_view mb = state.mb;
+    std::size_t start = 0, body = 0;
+    bool cut = false;
+    if (!find_header_in(state, state.entries[k].loc, number, start, body)) return object_held::cut_short;
+    const std::int64_t end = object_end_of(state, start, body, true, cut);
+    if (end <= 0 || static_cast<std::size_t>(end) > mb.size()) return object_held::cut_short;
+    const std::string_view rest = mb.substr(skip_white_space(mb, static_cast<std::size_t>(end)));
+    return std::string_view("endobj").starts_with(rest) || std::string_view("endstream").starts_with(rest)
+               ? object_held::whole
+               : object_held::cut_short;
 }
 
 bool holds_whole(reader_state& state, std::int64_t number) {

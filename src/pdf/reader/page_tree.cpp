@@ -254,6 +254,16 @@ pdf_object blank_page_value(std::int64_t parent) {
     return page;
 }
 
+// A page the tree lists that is a dictionary of another kind (the
+// catalog): blank, taking every attribute from the node that lists it, as
+// a listed page takes them and as qpdf and poppler show it.
+pdf_object inheriting_blank_page_value(std::int64_t parent) {
+    pdf_object page = pdf_object::dictionary(made_blanks::between, 2);
+    page.add("Type", pdf_object::name("Page"));
+    if (parent > 0) page.add("Parent", pdf_object::reference_to(parent));
+    return page;
+}
+
 void blank_page(reader_state& state, std::int64_t number, std::int64_t parent) {
     hand_out(state, number, blank_page_value(parent));
 }
@@ -438,7 +448,23 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         std::vector<std::size_t> places;
         std::size_t next = 0;
         std::size_t record = unrecorded;  // the node's place in state.page_tree
+        std::size_t first = 0;            // its first page's place in `found`
     };
+    // An entry of the tree that is no page (it reads as null, or is a
+    // dictionary of another kind: a font, an annotation, the catalog),
+    // listed among the pages until a node above it tells by its /Count
+    // whether its writer counted it: MuPDF and poppler show as many pages
+    // as the root's /Count says, qpdf every entry. Where a node's /Count
+    // is its pages without such entries, they are no pages (as poppler
+    // passes over those that read as null); where it counts them, or no
+    // node's /Count tells, each is a blank page, as qpdf and MuPDF show it.
+    struct doubtful_entry {
+        std::size_t at;      // its place in `found`
+        std::size_t record;  // its node's place in state.page_tree
+        std::int64_t node;   // its node
+        std::size_t place;   // its place in the node's /Kids
+    };
+    std::vector<doubtful_entry> doubtful;
     state.page_tree.clear();
     const auto pass_over = [&state](const frame& at, std::size_t place) {
         if (at.record != unrecorded) state.page_tree[at.record].passed_kids.push_back(place);
@@ -452,7 +478,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     const std::int64_t catalog_number = header_number(state.root_object);
     const pdf_object parsed_root = root_number > 0 ? pdf_object() : parse_object_text(root).value;
     const pdf_object& root_value = root_number > 0 ? cached_object(state, root_number) : parsed_root;
-    path.push_back({root_number, {}, {}, 0});
+    path.push_back({root_number, {}, {}, 0, unrecorded, 0});
     std::vector<std::size_t> passed;
     path.back().kids = kids_of(state, root_number, root_value, user, has_kids, &path.back().places, &passed);
     expanded.insert(root_number);
@@ -463,6 +489,65 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     std::unordered_set<std::int64_t> listed;
     std::map<std::int64_t, std::vector<std::pair<std::size_t, reference>>> relisted;
     std::vector<std::pair<std::int64_t, std::int64_t>> missing;  // page, its node
+    // The doubtful entries under node `at` (its frame), judged by its
+    // /Count once its kids are walked: dropped where it leaves them out,
+    // kept where it counts them, left to the nodes above where it tells
+    // neither.
+    const auto judge = [&](const frame& at) {
+        // In the order of their places in `found`.
+        const auto first =
+            std::lower_bound(doubtful.begin(), doubtful.end(), at.first,
+                             [](const doubtful_entry& d, std::size_t from) { return d.at < from; });
+        if (first == doubtful.end()) return;
+        const pdf_object& value = at.node > 0 ? cached_object(state, at.node) : parsed_root;
+        const pdf_object* count = resolved_entry(state, value, "Count");
+        const std::optional<std::int64_t> counted = count ? count->as_int() : std::nullopt;
+        if (!counted || *counted < 0) return;
+        const std::size_t under = found.size() - at.first;
+        const std::size_t pending = static_cast<std::size_t>(doubtful.end() - first);
+        if (static_cast<std::size_t>(*counted) == under) {
+            doubtful.erase(first, doubtful.end());
+            return;
+        }
+        if (static_cast<std::size_t>(*counted) != under - pending) return;
+        // Only the pages under this node and the nodes walked below it
+        // move: the cost is the node's, however many nodes judge.
+        std::vector<bool> dropped(under, false);
+        std::unordered_set<std::int64_t> dropped_numbers;
+        std::vector<std::size_t> touched;
+        for (auto d = first; d != doubtful.end(); ++d) {
+            dropped[d->at - at.first] = true;
+            dropped_numbers.insert(found[d->at]);
+            if (d->record != unrecorded) {
+                state.page_tree[d->record].passed_kids.push_back(d->place);
+                touched.push_back(d->record);
+            }
+            if (const auto made = relisted.find(d->node); made != relisted.end())
+                std::erase_if(made->second, [&](const auto& r) { return r.first == d->place; });
+        }
+        for (const std::size_t r : touched) {
+            std::vector<std::size_t>& passed_kids = state.page_tree[r].passed_kids;
+            std::sort(passed_kids.begin(), passed_kids.end());
+            passed_kids.erase(std::unique(passed_kids.begin(), passed_kids.end()), passed_kids.end());
+        }
+        std::erase_if(missing, [&](const auto& m) { return dropped_numbers.count(m.first) != 0; });
+        doubtful.erase(first, doubtful.end());
+        // The places of the pages after them, and of the nodes walked
+        // below this one, close up.
+        std::vector<std::size_t> before(under + 1, 0);
+        std::size_t kept = at.first;
+        for (std::size_t i = 0; i < under; ++i) {
+            before[i + 1] = before[i] + (dropped[i] ? 1 : 0);
+            if (!dropped[i]) found[kept++] = found[at.first + i];
+        }
+        found.resize(kept);
+        for (std::size_t r = at.record == unrecorded ? 0 : at.record + 1; r < state.page_tree.size(); ++r) {
+            reader_state::page_tree_node& below = state.page_tree[r];
+            if (below.first_page < at.first) continue;
+            below.first_page -= before[below.first_page - at.first];
+            below.end_page -= before[below.end_page - at.first];
+        }
+    };
     // A catalog whose /Pages is itself a page is a document of that page,
     // as poppler and qpdf read it.
     if (!has_kids && root_number > 0) {
@@ -473,6 +558,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     while (!path.empty() && static_cast<std::int64_t>(found.size()) < base::limits::max_document_pages) {
         frame& top = path.back();
         if (top.next >= top.kids.size()) {
+            judge(top);
             if (top.record != unrecorded) {
                 reader_state::page_tree_node& done = state.page_tree[top.record];
                 done.end_page = found.size();
@@ -483,6 +569,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         }
         const std::size_t place = top.places[top.next];
         const std::int64_t node = top.node;
+        const std::size_t listing_record = top.record;
+        const auto doubt = [&] { doubtful.push_back({found.size(), listing_record, node, place}); };
         const reference kid = top.kids[top.next++];
         if (expanded.count(kid.number)) {
             pass_over(top, place);
@@ -502,14 +590,17 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             // has found a page that can be read.
             if (!freed) {
                 if (!state.source_cut && listed.insert(kid.number).second) {
+                    doubt();
                     found.push_back(kid.number);
                     missing.emplace_back(kid.number, node);
                 }
                 continue;
             }
             blank_page(state, kid.number, node);
+            doubt();
         } else if (!cached_object(state, kid.number).is_dictionary()) {
             blank_page(state, kid.number, node);
+            doubt();
         }
         std::vector<std::size_t> places;
         passed.clear();
@@ -523,13 +614,18 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
                 continue;
             }
         }
-        if (!has_kids && kid.number == catalog_number) {
-            // The catalog listed as a page is a blank page of the default
-            // box, as qpdf and MuPDF show it: one of its own, so the
-            // catalog stays the catalog and no page is written as one.
-            const reference blank =
-                own_listing(state, node, place, [node](std::int64_t) { return blank_page_value(node); });
+        const pdf_object* kid_type = has_kids ? nullptr : cached_object(state, kid.number).get("Type");
+        if (!has_kids &&
+            (kid.number == catalog_number || (kid_type && kid_type->is_name() && !kid_type->is_name("Page") &&
+                                              !kid_type->is_name("Pages")))) {
+            // The catalog, a font or an annotation listed as a page is a
+            // blank page of its node's boxes and turn, as qpdf and poppler
+            // show it: one of its own, so the catalog stays the catalog, a
+            // font a font, and no page is written as one.
+            const reference blank = own_listing(
+                state, node, place, [node](std::int64_t) { return inheriting_blank_page_value(node); });
             relisted[node].emplace_back(place, blank);
+            doubt();
             found.push_back(blank.number);
         } else if (!has_kids) {
             const bool first_listing = listed.insert(kid.number).second;
@@ -549,8 +645,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
                 adopt(state, kid.number, node);
             expanded.insert(kid.number);
             state.page_tree.push_back({kid.number, found.size(), found.size(), std::move(passed)});
-            path.push_back(
-                {kid.number, std::move(grandkids), std::move(places), 0, state.page_tree.size() - 1});
+            path.push_back({kid.number, std::move(grandkids), std::move(places), 0,
+                            state.page_tree.size() - 1, found.size()});
         } else {
             pass_over(path.back(), place);
         }
@@ -563,7 +659,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         std::sort(left.passed_kids.begin(), left.passed_kids.end());
     }
     for (const auto& [node, replaced] : relisted)
-        if (node > 0) relist_kids(state, node, replaced, user);
+        if (node > 0 && !replaced.empty()) relist_kids(state, node, replaced, user);
     // A file whose table was rebuilt was cut short where an object its
     // pages draw is cut short, or a page it lists is lost: written out, its
     // pages would be blank or half drawn. An object that is simply absent

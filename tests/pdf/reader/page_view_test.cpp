@@ -215,8 +215,17 @@ TEST(page_view, pages_under_one_node_share_its_attributes) {
 TEST(page_view, every_way_of_writing_a_quarter_turn_reads_as_90) {
     for (const double rotate : {90.0, -270.0, 450.0, 810.0, -630.0})
         EXPECT_EQ(page_turn(rotate), 90) << rotate;
-    const std::pair<double, int> others[] = {{0, 0}, {360, 0}, {-90, 270}, {-180, 180}, {540, 180}, {45, 45}};
+    // A remainder that is no quarter turn is none: the page stands upright,
+    // as poppler draws it.
+    const std::pair<double, int> others[] = {{0, 0},  {360, 0},   {-90, 270}, {-180, 180}, {540, 180},
+                                             {45, 0}, {135, 0},   {-45, 0},   {315, 0},    {44.9, 0},
+                                             {89, 0}, {90.5, 90}, {405, 0}};
     for (const auto& [rotate, turn] : others) EXPECT_EQ(page_turn(rotate), turn) << rotate;
+    // Written so, a turn is carried as the whole quarter it reads as.
+    for (const char* apart : {"90.0", "45", "-45", "135"})
+        EXPECT_TRUE(turn_read_apart(pdf_object::parse_owned(apart))) << apart;
+    for (const char* alike : {"90", "-90", "450", "0", "/R90", "(45)"})
+        EXPECT_FALSE(turn_read_apart(pdf_object::parse_owned(alike))) << alike;
     EXPECT_EQ(page_turn(std::nullopt), 0);
     EXPECT_EQ(page_turn(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(page_turn(1e300), 0);
