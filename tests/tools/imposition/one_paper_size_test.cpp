@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,20 +234,46 @@ std::string text_of(const rect4& r) {
            std::to_string(r.y1);
 }
 
-void check_near_run(const laying_mode& m, const std::string& line,
-                    const std::vector<std::pair<double, double>>& pts, int pages) {
+// The places of one run on a file of one size, made once a run.
+class one_size_places {
+public:
+    const test::placed_sheets& of(const tool_row& t, std::pair<double, double> size, int pages) {
+        const std::string key = std::string(t.word) + " " + t.line + " " + std::to_string(size.first) + " " +
+                                std::to_string(size.second) + " " + std::to_string(pages);
+        if (const auto it = made_.find(key); it != made_.end()) return it->second;
+        const fs::path folder = dir_ / std::to_string(made_.size());
+        fs::create_directory(folder);
+        const fs::path in = folder / "pages.pdf";
+        test::write_bytes(in, cards_of({size}, pages));
+        const imposed cells = run(t, in);
+        test::placed_sheets places;
+        if (cells.outputs.size() == 1)
+            places = test::placed_cards(cells.outputs[0]);
+        else
+            places.faults.push_back("the one-size file: " + cells.said);
+        return made_.emplace(key, std::move(places)).first->second;
+    }
+
+private:
+    test::temp_folder dir_;
+    std::map<std::string, test::placed_sheets> made_;
+};
+
+// The second producer's pages (the even ones of `pts` in turn) stored
+// turned by `turn`, shown as the first's stand.
+void check_near_run(one_size_places& places, const laying_mode& m, const std::string& line,
+                    const std::vector<std::pair<double, double>>& pts, int pages, int turn = 0) {
     test::temp_folder dir;
-    fs::create_directory(dir / "one");
-    fs::create_directory(dir / "two");
-    const fs::path one = dir / "one" / "pages.pdf", two = dir / "two" / "pages.pdf";
-    test::write_bytes(one, cards_of({pts.front()}, pages));
-    test::write_bytes(two, cards_of(pts, pages));
+    const fs::path two = dir / "pages.pdf";
+    std::vector<int> turns;
+    for (std::size_t k = 0; k < pts.size(); ++k) turns.push_back(pts[k] == pts.front() ? 0 : turn);
+    test::write_bytes(two, cards_of(pts, pages, turns));
     const tool_row t{m.word, line.c_str()};
-    const imposed cells = run(t, one), got = run(t, two);
-    ASSERT_EQ(cells.outputs.size(), 1u) << cells.said;
+    const auto& want = places.of(t, pts.front(), pages);
+    ASSERT_TRUE(want.faults.empty()) << want.faults.front();
+    const imposed got = run(t, two);
     ASSERT_EQ(got.outputs.size(), 1u) << got.said;
     EXPECT_QPDF_CHECK_OK(got.outputs[0]);
-    const auto want = test::placed_cards(cells.outputs[0]);
     const auto file = test::placed_cards(got.outputs[0]);
     ASSERT_TRUE(file.faults.empty()) << file.faults.front();
     // The run of sheets is the one-size file's: as many sheets, each
@@ -316,38 +343,71 @@ void check_near_run(const laying_mode& m, const std::string& line,
     }
 }
 
-TEST(one_paper_size, a_page_near_its_neighbours_size_joins_their_run_and_prints_only_in_its_place) {
-    const laying_mode modes[] = {
-        {"ups", "turn~1|duplex~1", true, backed::same_sheet},
-        {"ups", "turn~1|orientation~1", true, backed::same_sheet},
-        {"ups", "tumble~1", true, backed::same_sheet, test::sheet_turn::tumble},
-        {"ups", "duplex~1", false, backed::next_sheet},
-        {"ups", "duplex~0", false, backed::none},
-        {"ups", "mixed~1|duplex~1", false, backed::next_sheet},
-        {"single_copy", "duplex~0", true, backed::none},
-        {"single_copy", "duplex~1", true, backed::next_sheet},
-        {"signature", "", true, backed::none},
-        {"centre_pin", "", true, backed::none},
-    };
-    const std::pair<double, double> a4{595.28, 841.89};
+const laying_mode ups_modes[] = {
+    {"ups", "turn~1|duplex~1", true, backed::same_sheet},
+    {"ups", "turn~1|orientation~1", true, backed::same_sheet},
+    {"ups", "tumble~1", true, backed::same_sheet, test::sheet_turn::tumble},
+    {"ups", "duplex~1", false, backed::next_sheet},
+    {"ups", "duplex~0", false, backed::none},
+    {"ups", "mixed~1|duplex~1", false, backed::next_sheet},
+};
+const laying_mode other_modes[] = {
+    {"single_copy", "duplex~0", true, backed::none},
+    {"single_copy", "duplex~1", true, backed::next_sheet},
+    {"signature", "", true, backed::none},
+    {"centre_pin", "", true, backed::none},
+};
+const std::pair<double, double> a4{595.28, 841.89};
+
+std::string line_of(const laying_mode& m, const std::string& sheet) {
+    return std::string(m.word) == "ups" ? sheet + (*m.line ? "|" : "") + m.line : m.line;
+}
+
+// Every near shape in both orders, the pages alternating and in pairs.
+void check_near_shapes(const laying_mode& m, const std::string& line) {
+    one_size_places places;
+    for (const near_shape& shape : near_shapes) {
+        const std::pair<double, double> other{a4.first + shape.dw, a4.second + shape.dh};
+        const std::vector<std::vector<std::pair<double, double>>> orders = {
+            {a4, other}, {other, a4}, {a4, a4, other, other}, {other, other, a4, a4}};
+        for (const auto& pts : orders) {
+            SCOPED_TRACE(std::string(m.word) + " \"" + line + "\", " + shape.name + ", first " +
+                         std::to_string(pts.front().first) + " x " + std::to_string(pts.front().second) +
+                         (pts.size() == 4 ? ", in pairs" : ", alternating"));
+            check_near_run(places, m, line, pts, 8);
+        }
+    }
+}
+
+TEST(one_paper_size, multiple_copies_lays_a_page_near_its_neighbours_size_in_their_run_in_its_place) {
+    for (const laying_mode& m : ups_modes) check_near_shapes(m, line_of(m, ups_sheet));
+}
+
+TEST(one_paper_size, multiple_copies_in_inches_lays_a_page_near_its_neighbours_size_in_its_place) {
+    for (const laying_mode& m : ups_modes) check_near_shapes(m, line_of(m, ups_sheet_in));
+}
+
+TEST(one_paper_size, single_copy_and_signatures_lay_a_page_near_its_neighbours_size_in_its_place) {
+    for (const laying_mode& m : other_modes) check_near_shapes(m, line_of(m, ups_sheet));
+}
+
+// The second producer's pages stored turned a quarter, a half and three
+// quarters (their content drawn to stand as the first's do): the same
+// places, in every mode.
+TEST(one_paper_size, a_near_page_stored_turned_lands_in_its_place) {
+    const near_shape turned_shapes[] = {near_shapes[1], near_shapes[2]};
+    std::vector<laying_mode> modes(std::begin(ups_modes), std::end(ups_modes));
+    modes.insert(modes.end(), std::begin(other_modes), std::end(other_modes));
     for (const laying_mode& m : modes) {
-        for (const std::string& sheet : {ups_sheet, ups_sheet_in}) {
-            const bool ups = std::string(m.word) == "ups";
-            const std::string line = ups ? sheet + (*m.line ? "|" : "") + m.line : m.line;
-            for (const near_shape& shape : near_shapes) {
-                const std::pair<double, double> other{a4.first + shape.dw, a4.second + shape.dh};
-                // Both orders, the pages alternating and in pairs.
-                const std::vector<std::vector<std::pair<double, double>>> orders = {
-                    {a4, other}, {other, a4}, {a4, a4, other, other}, {other, other, a4, a4}};
-                for (const auto& pts : orders) {
-                    SCOPED_TRACE(std::string(m.word) + " \"" + line + "\", " + shape.name + ", first " +
-                                 std::to_string(pts.front().first) + " x " +
-                                 std::to_string(pts.front().second) +
-                                 (pts.size() == 4 ? ", in pairs" : ", alternating"));
-                    check_near_run(m, line, pts, 8);
-                }
+        const std::string line = line_of(m, ups_sheet);
+        one_size_places places;
+        for (const near_shape& shape : turned_shapes) {
+            const std::pair<double, double> other{a4.first + shape.dw, a4.second + shape.dh};
+            for (const int turn : {90, 180, 270}) {
+                SCOPED_TRACE(std::string(m.word) + " \"" + line + "\", " + shape.name + ", stored turned " +
+                             std::to_string(turn));
+                check_near_run(places, m, line, {a4, a4, other, other}, 8, turn);
             }
-            if (!ups) break;
         }
     }
 }

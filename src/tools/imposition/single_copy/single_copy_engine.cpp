@@ -92,8 +92,10 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.layout = plan.layout;
         in.unit = u;
         in.plate = plate_;
-        in.pg_width = c.last_form.width();
-        in.pg_height = c.last_form.height();
+        // The cell is the first page's, as the layout reads it; every page
+        // is centred in it.
+        in.pg_width = c.forms[0].width();
+        in.pg_height = c.forms[0].height();
         in.centring = cell_centring(
             reader_.pages, [&](std::size_t k) -> const geometry::rect& { return c.forms[k]; }, in.pg_width,
             in.pg_height);
