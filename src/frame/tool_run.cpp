@@ -1,5 +1,6 @@
 #include "frame/tool_run.h"
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
@@ -126,6 +127,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     std::vector<fs::path> next_files;
     std::string last_mess;
     int summarized = 0;  // files written that the summary counts
+    std::vector<std::string> summary_lines;
     std::optional<fs::path> first_unwritten;
     // A script's step leaves each file's caption as the run set it; a run
     // recorded, written, refused or ended early, ends at the tool's caption,
@@ -234,6 +236,9 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
             if (written.summary) {
                 ++summarized;
                 last_mess = written.mess;
+                if (!written.summary_line.empty() && std::find(summary_lines.begin(), summary_lines.end(),
+                                                               written.summary_line) == summary_lines.end())
+                    summary_lines.push_back(written.summary_line);
             }
         }
 
@@ -260,6 +265,10 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     if (summarized > 0) {
         std::string summary =
             summarized == 1 ? last_mess : tool.plural_prefix + std::to_string(summarized) + tool.plural_text;
+        // Several files' summary names the turns their sheets need, each
+        // once, as one file's sentence does.
+        if (summarized > 1)
+            for (const auto& line : summary_lines) summary = with_summary_note(std::move(summary), line);
         out.summary = with_summary_note(
             with_summary_note(std::move(summary),
                               unwritten_note(static_cast<std::int64_t>(inputs.size()) - out.written,

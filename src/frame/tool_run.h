@@ -88,6 +88,10 @@ struct write_outcome {
     bool keeps_input = false;
     // Whether this file counts towards the summary after the run.
     bool summary = true;
+    // What the sentence ends with that the summary of several files tells
+    // too: the turn a two-sided file's sheets need ("Turn over the side
+    // edge."). Empty for none.
+    std::string summary_line;
 };
 
 // The engine side of a tool window. It owns the tool's reader state.

@@ -96,11 +96,16 @@ TEST(summary_counts, every_step_counts_the_files_it_wrote) {
         }
         EXPECT_TRUE(from_a && from_b);
         const plural p = plural_of(tools, word);
-        const std::string told = p.prefix + "2" + p.text + "\r1 of the 3 files was not written.";
+        // A two-sided step names its sheets' turn between the two.
+        const std::string told = p.prefix + "2" + p.text, unwritten = "\r1 of the 3 files was not written.";
         bool summarized = false;
         for (const std::string& m : r.said) {
             EXPECT_EQ(m.find(p.prefix + "3" + p.text), std::string::npos) << m;
-            summarized = summarized || m.rfind(told, 0) == 0;
+            if (m.rfind(told, 0) != 0) continue;
+            std::string rest = m.substr(told.size());
+            for (const char* turn : {"\rTurn over the side edge.", "\rTumble over the gripper edge."})
+                if (rest.rfind(turn, 0) == 0) rest.erase(0, std::string_view(turn).size());
+            summarized = summarized || rest.rfind(unwritten, 0) == 0;
         }
         // Multiple copies ends its run at a file it cannot write, and tells
         // no summary.
@@ -135,6 +140,50 @@ TEST(summary_counts, one_file_written_of_two_tells_its_own_sentence) {
         EXPECT_EQ(summary.rfind("2 ", 0), std::string::npos);
         for (const std::string& f : run.files) EXPECT_EQ(f.rfind("zw", 0), std::string::npos) << f;
         EXPECT_FALSE(run.files.empty());
+    }
+}
+
+// A two-sided run's sentence ends with the turn its sheets need; a run of
+// several files tells it after their count, as one file's sentence does,
+// and a one-sided run tells none.
+TEST(summary_counts, several_two_sided_files_tell_the_turn_their_sheets_need) {
+    const std::string side = "Turn over the side edge.", tumble = "Tumble over the gripper edge.";
+    const std::string sheet = "sh_wd~457.2|sh_ht~635|prt_wd~444.5|prt_ht~622.3|";
+    struct row {
+        std::string word, line, plural, turn;
+    };
+    const row rows[] = {
+        {"ups", sheet + "turn~1|duplex~1", "3 files imposed.", side},
+        {"ups", sheet + "tumble~1", "3 files imposed.", tumble},
+        {"ups", sheet + "duplex~1", "3 files imposed.", side},
+        {"ups", sheet + "mixed~1|duplex~1", "3 files imposed.", side},
+        {"ups", sheet + "back_side~1", "3 files imposed.", side},
+        {"ups", sheet + "duplex~0", "3 files imposed.", ""},
+        {"single_copy", "duplex~1", "3 files imposed for single copy.", side},
+        {"single_copy", "duplex~0", "3 files imposed for single copy.", ""},
+        {"tile", "duplex~1", "3 files tiled.", side},
+        {"tile", "duplex~0", "3 files tiled.", ""},
+    };
+    const auto tools = tools::builtin_tools();
+    const std::string pages = test::simple_pdf(4);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.word + " \"" + r.line + "\"");
+        // One file's sentence names the turn where the summary must.
+        test::temp_folder one;
+        const counted_run alone = run_over(tools, r.word, r.line, one.path(), {{"a.pdf", pages}});
+        SCOPED_TRACE(joined(alone.said));
+        ASSERT_FALSE(alone.said.empty());
+        const std::string& sentence = alone.said.back();
+        if (r.turn.empty())
+            EXPECT_EQ(sentence.find("\rT"), std::string::npos);
+        else
+            EXPECT_NE(sentence.find("\r" + r.turn), std::string::npos);
+        test::temp_folder dir;
+        const counted_run run = run_over(tools, r.word, r.line, dir.path(),
+                                         {{"a.pdf", pages}, {"b.pdf", pages}, {"c.pdf", pages}});
+        SCOPED_TRACE(joined(run.said));
+        ASSERT_FALSE(run.said.empty());
+        EXPECT_EQ(run.said.back(), r.plural + (r.turn.empty() ? "" : "\r" + r.turn));
     }
 }
 

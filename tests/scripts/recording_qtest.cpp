@@ -39,7 +39,10 @@ public:
     }
     orvane::write_outcome write_pdf(const fs::path&, const fs::path& out, orvane::base::user_port&) override {
         if (!orvane::base::write_file_atomic(out, mb_).ok) return {};
-        return {true, word_ + " " + out.filename().string() + " file created.", {}};
+        orvane::write_outcome written;
+        written.written = true;
+        written.mess = word_ + " " + out.filename().string() + " file created.";
+        return written;
     }
     void load_script(orvane::base::line_reader& script) override {
         loaded_->push_back(script.read_line().value_or(""));

@@ -274,6 +274,8 @@ placed_sheets placed_cards(const std::filesystem::path& pdf) {
             }
             const auto r = placed_rect(f.bbox, f.matrix);
             c.x0 = r[0], c.y0 = r[1], c.x1 = r[2], c.y1 = r[3];
+            c.sx0 = std::max(c.x0, f.clip[0]), c.sy0 = std::max(c.y0, f.clip[1]);
+            c.sx1 = std::min(c.x1, f.clip[2]), c.sy1 = std::min(c.y1, f.clip[3]);
             sheet.push_back(c);
         }
     }

@@ -73,6 +73,8 @@ struct placed_card {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the rectangle the page covers
     double cx = 0, cy = 0;                  // its label's centre
     double ux = 0, uy = 0;                  // the way its head points, of length 1
+    // What of that rectangle prints: the part inside the clip in force.
+    double sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
 };
 struct placed_sheets {
     std::vector<std::vector<placed_card>> sheets;  // each sheet's cards in drawing order

@@ -50,7 +50,10 @@ public:
                                                     written));
             return {};
         }
-        return {true, "Copy " + pdf_out.filename().string() + " file created.", {}};
+        write_outcome out;
+        out.written = true;
+        out.mess = "Copy " + pdf_out.filename().string() + " file created.";
+        return out;
     }
     void blank() override {
         ++blanks;

@@ -1,9 +1,11 @@
 #include "tools/imposition/cell_centring.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "geometry/operators.h"
 #include "tools/imposition/sheet_turn.h"
 
 namespace orvane {
@@ -17,7 +19,7 @@ void cell_centring::note(std::int64_t form, double dx, double dy) {
     // apart by arithmetic noise: no move.
     constexpr double none = 1e-6;
     if (std::fabs(dx) < none && std::fabs(dy) < none) return;
-    offsets_.try_emplace(form, offset{dx, dy});
+    offsets_.try_emplace(form, offset{dx, dy, dx < -none || dy < -none});
 }
 
 pdf::placement cell_centring::shift(std::int64_t form) const {
@@ -30,6 +32,23 @@ std::string cell_centring::shift_text(std::int64_t form) const {
     if (it == offsets_.end()) return {};
     return "1 0 0 1 " + geometry::stream_number(it->second.x) + " " + geometry::stream_number(it->second.y) +
            " cm ";
+}
+
+std::string cell_centring::draw_text(std::int64_t form) const {
+    const std::string draw = "/P" + std::to_string(form) + " Do";
+    const auto it = offsets_.find(form);
+    if (it == offsets_.end()) return draw;
+    const std::string clip = it->second.passes ? geometry::clip_box(0, 0, cell_w_, cell_h_) : std::string();
+    return "q " + clip + shift_text(form) + draw + " Q";
+}
+
+std::optional<geometry::rect> cell_centring::clip(std::int64_t form, const pdf::placement& cell) const {
+    const auto it = offsets_.find(form);
+    if (it == offsets_.end() || !it->second.passes) return std::nullopt;
+    double x0 = 0, y0 = 0, x1 = cell_w_, y1 = cell_h_;
+    pdf::place_point(cell, x0, y0);
+    pdf::place_point(cell, x1, y1);
+    return geometry::rect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
 }
 
 }  // namespace orvane

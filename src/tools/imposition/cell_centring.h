@@ -6,6 +6,7 @@
 // lay each page centred in its cell.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -25,7 +26,8 @@ public:
     // `pages` are the page objects in page order and `box(k)` page k's box
     // as the tool lays it (its form's).
     template <typename Box>
-    cell_centring(std::span<const pdf::reference> pages, Box&& box, double cell_w, double cell_h) {
+    cell_centring(std::span<const pdf::reference> pages, Box&& box, double cell_w, double cell_h)
+        : cell_w_(cell_w), cell_h_(cell_h) {
         for (std::size_t k = 0; k < pages.size(); ++k) {
             const geometry::rect& b = box(k);
             note(pages[k].number, (cell_w - b.width()) / 2, (cell_h - b.height()) / 2);
@@ -37,11 +39,23 @@ public:
     // The same as content text, "1 0 0 1 0.14 -0.055 cm "; empty for none.
     std::string shift_text(std::int64_t form) const;
 
+    // What draws page object `form` in its cell's space, leaving the state
+    // as it found it: "/P7 Do" for a page of the cell's size; a page of
+    // another size centred, and one that passes the cell on a side clipped
+    // to it, so that it prints only in its own place, never over a
+    // neighbour: "q 0 0 595.28 841.89 re W n 1 0 0 1 0.14 -0.055 cm /P7 Do Q".
+    std::string draw_text(std::int64_t form) const;
+    // The clip draw_text sets, on the sheet: the cell placed by `cell` (its
+    // space to the sheet's); nothing for a page inside its cell.
+    std::optional<geometry::rect> clip(std::int64_t form, const pdf::placement& cell) const;
+
 private:
     void note(std::int64_t form, double dx, double dy);
     struct offset {
         double x = 0, y = 0;
+        bool passes = false;  // the page passes its cell on a side
     };
+    double cell_w_ = 0, cell_h_ = 0;
     std::unordered_map<std::int64_t, offset> offsets_;
 };
 

@@ -24,9 +24,14 @@ std::string_view sheet_turn_text(sheet_turn t) {
     return {};
 }
 
+std::string sheet_turn_sentence(sheet_turn t) {
+    if (t == sheet_turn::none) return {};
+    return std::string(sheet_turn_text(t)) + ".";
+}
+
 std::string sheet_turn_line(sheet_turn t) {
     if (t == sheet_turn::none) return {};
-    return "\r" + std::string(sheet_turn_text(t)) + ".";
+    return "\r" + sheet_turn_sentence(t);
 }
 
 std::string described_turn(std::string_view job_desc, sheet_turn t) {

@@ -35,8 +35,10 @@ constexpr double behind(double sheet, double start, double extent) { return shee
 // and the run's message say it; empty for `none`.
 std::string_view sheet_turn_text(sheet_turn t);
 
-// The line a two-sided run's message ends with: "Turn over the side edge."
-// or "Tumble over the gripper edge.", after a CR; empty for `none`.
+// The sentence a two-sided run's message ends with: "Turn over the side
+// edge." or "Tumble over the gripper edge."; empty for `none`.
+std::string sheet_turn_sentence(sheet_turn t);
+// The same after a CR, as it follows a file's sentence.
 std::string sheet_turn_line(sheet_turn t);
 
 // A job description as a two-sided sheet prints it, the turn after two

@@ -6,6 +6,7 @@
 // each message word for word, and on every two-sided run the turn the
 // message names is the one over which the back-up check finds every back
 // behind its front. Small fixtures, shared between rows.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -41,6 +42,8 @@ struct area_row {
     turn t = turn::none;
     pairing pairs = pairing::fronts;
     bool head_to_foot = false;
+    // The placed pages of every sheet stand as a block centred on it.
+    bool centred = false;
 };
 
 const std::string side_line = "\rTurn over the side edge.";
@@ -311,6 +314,50 @@ const std::vector<area_row>& rows() {
         // turned cards (55 wide) fits.
         {"mixed with duplex turned 180", "ups", "mixed~1|duplex~1", 2, 90, 55, 180, 315, 450, 24,
          "cards_ups.pdf file created with 24 cards." + side_line, turn::side, pairing::alternate},
+        // The mixed layout's turned strip is spaced as its own cells, inside
+        // the print area, the whole block centred. A5 on 460 x 640 mm, print
+        // 440 x 620, marks 2 mm a side: 2 columns (296 + 4 of 440; 3 need
+        // 448) by 2 rows (420 + 4 of 620) leave 200 above, where one row of
+        // turned cards 148 high stands, 2 across (420 + 4 of 440): 6 cards.
+        // Center Individual page spreads the grid's 2 columns over the
+        // print width; the strip's 2 are spread as their own.
+        {"mixed with duplex, Center Individual page, A5", "ups",
+         "sh_wd~460|sh_ht~640|prt_wd~440|prt_ht~620|mixed~1|duplex~1|centre_page~1", 2, 148, 210, 0, 440, 620,
+         6, "cards_ups.pdf file created with 6 cards." + side_line, turn::side, pairing::alternate, false,
+         true},
+        {"mixed with duplex, A5", "ups", "sh_wd~460|sh_ht~640|prt_wd~440|prt_ht~620|mixed~1|duplex~1", 2, 148,
+         210, 0, 440, 620, 6, "cards_ups.pdf file created with 6 cards." + side_line, turn::side,
+         pairing::alternate, false, true},
+        {"mixed with duplex, Equal Margins, A5", "ups",
+         "sh_wd~460|sh_ht~640|prt_wd~440|prt_ht~620|mixed~1|duplex~1|equal_margins~1", 2, 148, 210, 0, 440,
+         620, 6, "cards_ups.pdf file created with 6 cards." + side_line, turn::side, pairing::alternate,
+         false, true},
+        {"mixed one-sided, Center Individual page, A5 turned 90", "ups",
+         "sh_wd~460|sh_ht~640|prt_wd~440|prt_ht~620|mixed~1|duplex~0|centre_page~1", 2, 148, 210, 90, 440,
+         620, 6, "cards_ups.pdf file created with 6 cards.", turn::none, pairing::fronts, false, true},
+        {"mixed with duplex, Center Individual page, A5 turned 270", "ups",
+         "sh_wd~460|sh_ht~640|prt_wd~440|prt_ht~620|mixed~1|duplex~1|centre_page~1", 2, 148, 210, 270, 440,
+         620, 6, "cards_ups.pdf file created with 6 cards." + side_line, turn::side, pairing::alternate,
+         false, true},
+        // In inches: A5 is 5.83 x 8.27, marks 0.08 a side: 2 x 2 (11.82 and
+        // 16.7 of 17.32 and 24.41) leave 7.87 above: one turned row of 2
+        // (16.7 of 17.32).
+        {"mixed with duplex, Center Individual page, A5 in inches", "ups",
+         "pref_unit~in|sh_wd~18.11|sh_ht~25.2|prt_wd~17.32|prt_ht~24.41|bleed_length~0.04|bleed_offset~0.04|"
+         "mixed~1|duplex~1|centre_page~1",
+         2, 148, 210, 0, 17.32 * 25.4, 24.41 * 25.4, 6,
+         "cards_ups.pdf file created with 6 cards." + side_line, turn::side, pairing::alternate, false, true},
+        // 90 x 55 on 340 x 460, print 330 x 450: 3 columns (270 + 4) by 8
+        // rows (440 + 4) leave 60 beside them: one column of turned cards 55
+        // wide, 4 high (360 + 4 of 450): 28 cards.
+        {"mixed with duplex, Center Individual page, a strip at the right", "ups",
+         "sh_wd~340|sh_ht~460|prt_wd~330|prt_ht~450|mixed~1|duplex~1|centre_page~1", 2, 90, 55, 0, 330, 450,
+         28, "cards_ups.pdf file created with 28 cards." + side_line, turn::side, pairing::alternate, false,
+         true},
+        {"mixed with duplex, a strip at the right", "ups",
+         "sh_wd~340|sh_ht~460|prt_wd~330|prt_ht~450|mixed~1|duplex~1", 2, 90, 55, 0, 330, 450, 28,
+         "cards_ups.pdf file created with 28 cards." + side_line, turn::side, pairing::alternate, false,
+         true},
         {"multiple copies print area 20 mm in, in cm", "ups",
          "duplex~1|sh_wd~32|sh_ht~47.5|prt_wd~28|prt_ht~43.5|bleed_length~0.1|bleed_offset~0.1|pref_unit~cm",
          2, 90, 55, 0, 280, 435, 21, ups_made(3, 7, side_line), turn::side, pairing::alternate},
@@ -432,6 +479,20 @@ void run_rows(const std::string& tool) {
         EXPECT_TRUE(area.inside()) << area.text();
         if (r.per_sheet > 0 && !area.pages.empty()) {
             EXPECT_EQ(area.pages[0], r.per_sheet) << area.text();
+        }
+        if (r.centred) {
+            const auto sizes = test::pdfinfo_page_sizes(out);
+            ASSERT_EQ(sizes.size(), area.forms.size());
+            for (std::size_t k = 0; k < sizes.size(); ++k) {
+                double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+                for (const auto& f : area.forms[k]) {
+                    const auto b = test::placed_rect(f.bbox, f.matrix);
+                    x0 = std::min(x0, b[0]), y0 = std::min(y0, b[1]);
+                    x1 = std::max(x1, b[2]), y1 = std::max(y1, b[3]);
+                }
+                EXPECT_NEAR((x0 + x1) / 2, sizes[k].width / 2, 0.02) << "sheet " << k + 1;
+                EXPECT_NEAR((y0 + y1) / 2, sizes[k].height / 2, 0.02) << "sheet " << k + 1;
+            }
         }
         if (r.line.find("cut_marks~0") == std::string::npos && !area.marks.empty()) {
             EXPECT_GT(area.marks[0], 0) << area.text();

@@ -235,8 +235,10 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         const auto count = static_cast<std::int64_t>(sides_.size());
 
         signature_sheet_input in = sheet_input(*box);
-        in.pg_width = c.last_form.width();
-        in.pg_height = c.last_form.height();
+        // The cell is the first page's, as the layout reads it; every page
+        // is centred in it.
+        in.pg_width = c.forms[0].width();
+        in.pg_height = c.forms[0].height();
         in.centring = cell_centring(
             reader_.pages, [&](std::size_t k) -> const geometry::rect& { return c.forms[k]; }, in.pg_width,
             in.pg_height);

@@ -342,19 +342,17 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
         const auto i = static_cast<std::size_t>(k);
         const std::int64_t n = i < side.pages.size() ? side.pages[i] : 0;
         const bool turned = i < side.turned.size() && side.turned[i] == 1;
-        if (n != 0 && drawn)
-            drawn->push_back(
-                {n,
-                 pdf::then(
-                     in.centring.shift(n),
-                     pdf::then(turned ? pdf::page_turning(in.pg_width, in.pg_height, 180) : pdf::placement{},
-                               pdf::then(pdf::translation(std::fabs(place.x), std::fabs(place.y)), block))),
-                 std::nullopt});
+        if (n != 0 && drawn) {
+            const pdf::placement cell =
+                pdf::then(turned ? pdf::page_turning(in.pg_width, in.pg_height, 180) : pdf::placement{},
+                          pdf::then(pdf::translation(std::fabs(place.x), std::fabs(place.y)), block));
+            drawn->push_back({n, pdf::then(in.centring.shift(n), cell), in.centring.clip(n, cell)});
+        }
         t += cell_open(place.x, place.y);
         if (n != 0 && set.pageno) t += signature_cell_labels(in, g, place.r, labels.label(n));
         // A page turned in its cell turns about its own box.
         if (turned) t += "q " + geometry::rotate_page(0, 0, in.pg_width, in.pg_height, 180);
-        if (n != 0) t += in.centring.shift_text(n) + "/P" + std::to_string(n) + " Do\r";
+        if (n != 0) t += in.centring.draw_text(n) + "\r";
         if (turned) t += "Q \r";
         t += " Q\r";
         place.advance();

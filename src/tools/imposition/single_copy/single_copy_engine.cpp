@@ -92,8 +92,10 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.layout = plan.layout;
         in.unit = u;
         in.plate = plate_;
-        in.pg_width = c.last_form.width();
-        in.pg_height = c.last_form.height();
+        // The cell is the first page's, as the layout reads it; every page
+        // is centred in it.
+        in.pg_width = c.forms[0].width();
+        in.pg_height = c.forms[0].height();
         in.centring = cell_centring(
             reader_.pages, [&](std::size_t k) -> const geometry::rect& { return c.forms[k]; }, in.pg_width,
             in.pg_height);
@@ -104,10 +106,12 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         write_single_copy_sheets(context, plan.sides, c.out, c.page_tree, font_object);
         return std::nullopt;
     };
-    return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {
+    write_outcome written = write_copy(pdf_out, options, phase, user, [&](const std::string& name) {
         if (marks_note_.empty()) marks_note_ = plan.layout.marks_note;
         return single_copy_created_text(name) + sheet_turn_line(single_copy_turn(settings_));
     });
+    if (written.written) written.summary_line = sheet_turn_sentence(single_copy_turn(settings_));
+    return written;
 }
 
 single_copy_tool make_single_copy_engine(app_state& state) {

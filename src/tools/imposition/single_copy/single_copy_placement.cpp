@@ -62,15 +62,13 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
     if (angle != 0) t += geometry::rotate_page(0, 0, c.pg_width, c.pg_height, angle);
     t += '\r';
     if (n != 0) {
-        if (drawn)
-            drawn->push_back({n,
-                              pdf::then(c.in.centring.shift(n),
-                                        pdf::then(cell_scale(l),
-                                                  pdf::then(pdf::page_turning(c.pg_width, c.pg_height, angle),
-                                                            pdf::translation(at.x, at.y)))),
-                              std::nullopt});
-        const std::string name = std::to_string(n);
-        t += l.scale_str + c.in.centring.shift_text(n) + "/P" + name + " Do Q\r";
+        if (drawn) {
+            const pdf::placement cell = pdf::then(
+                cell_scale(l),
+                pdf::then(pdf::page_turning(c.pg_width, c.pg_height, angle), pdf::translation(at.x, at.y)));
+            drawn->push_back({n, pdf::then(c.in.centring.shift(n), cell), c.in.centring.clip(n, cell)});
+        }
+        t += l.scale_str + c.in.centring.draw_text(n) + " Q\r";
         if (s.page_number) {
             const auto it = c.page_numbers.find(n);
             const std::int64_t sno = it == c.page_numbers.end() ? 0 : it->second;
@@ -134,16 +132,14 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
                 pdf::then(pdf::page_turning(across ? c.pg_height : c.pg_width,
                                             across ? c.pg_width : c.pg_height, orientation),
                           pdf::translation(x, cell.y));
-            drawn->push_back(
-                {n,
-                 pdf::then(c.in.centring.shift(n),
-                           pdf::then(cell_scale(l), pdf::then(pdf::page_turning(w, h, a), frame))),
-                 std::nullopt});
+            const pdf::placement cell =
+                pdf::then(cell_scale(l), pdf::then(pdf::page_turning(w, h, a), frame));
+            drawn->push_back({n, pdf::then(c.in.centring.shift(n), cell), c.in.centring.clip(n, cell)});
         }
         t += geometry::rotate_page(0, 0, w, h, a);
         // The scale stays with the page: the cut marks that follow are drawn
         // in the cell's unscaled frame around the scaled page.
-        const std::string draw = c.in.centring.shift_text(n) + "/P" + std::to_string(n) + " Do";
+        const std::string draw = c.in.centring.draw_text(n);
         t += l.scale_str.empty() ? draw + "\r" : "q" + l.scale_str + draw + " Q\r";
     } else if (!cut.empty()) {
         // An empty cell's marks surround its box the way a page would stand.

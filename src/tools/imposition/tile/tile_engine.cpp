@@ -158,10 +158,13 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     const sheet_turn turn =
         settings_.duplex && reader_.pages.size() >= 2 ? sheet_turn::side : sheet_turn::none;
     const std::size_t page_count = reader_.pages.size();
-    return write_copy(pdf_out, options, phase, user, [turn, blanks, page_count](const std::string& name) {
-        return tile_created_text(name) + sheet_turn_line(turn) +
-               (blanks > 0 ? "\r" + tile_blank_backs_text(page_count) : std::string());
-    });
+    write_outcome written =
+        write_copy(pdf_out, options, phase, user, [turn, blanks, page_count](const std::string& name) {
+            return tile_created_text(name) + sheet_turn_line(turn) +
+                   (blanks > 0 ? "\r" + tile_blank_backs_text(page_count) : std::string());
+        });
+    if (written.written) written.summary_line = sheet_turn_sentence(turn);
+    return written;
 }
 
 tile_tool make_tile_engine(app_state& state) {

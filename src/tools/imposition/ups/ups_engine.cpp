@@ -200,7 +200,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     };
     // The counts of the last sheet stay for the run's sentence once the file
     // is written.
-    return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {
+    write_outcome written = write_copy(pdf_out, options, phase, user, [&](const std::string& name) {
         if (marks_note_.empty()) marks_note_ = std::move(marks_note);
         if (mixed) {
             const auto& last = mixed_sheets.sheets.back().layout;
@@ -226,6 +226,8 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         }
         return ups_grids_text(name, grids) + sheet_turn_line(ups_sheet_turn(file.settings));
     });
+    if (written.written) written.summary_line = sheet_turn_sentence(ups_sheet_turn(file.settings));
+    return written;
 }
 
 ups_tool make_ups_engine(app_state& state) {

@@ -339,6 +339,12 @@ bool fits_cell(const halves_layout& l, double width, double height, int degrees,
     return geometry::fits_within(w, l.cell_w) && geometry::fits_within(h, l.cell_h);
 }
 
+bool near_cell(const halves_layout& l, double width, double height, int degrees, geometry::unit u) {
+    const bool across = degrees % 180 != 0;
+    return back_stand_in(l.cell_w, l.cell_h, fit_side(across ? height : width, u),
+                         fit_side(across ? width : height, u)) == back_stand::upright;
+}
+
 }  // namespace
 
 std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_settings& s, halves_axis axis,
@@ -356,7 +362,11 @@ std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_set
         // A back of another size than its front's is clipped to the
         // front's place as laid; one of its size covers that place exactly.
         halves_turn stand{width, height, behind};
-        if (width != front.width || height != front.height) {
+        if (front.place_w > 0 && front.place_h > 0) {
+            // A front clipped to its cell's place: its back prints there.
+            stand.place_w = front.place_w;
+            stand.place_h = front.place_h;
+        } else if (width != front.width || height != front.height) {
             const bool across = front.degrees % 180 != 0;
             stand.place_w = across ? front.height : front.width;
             stand.place_h = across ? front.width : front.height;
@@ -373,6 +383,16 @@ std::optional<halves_turn> ups_halves_turn(const halves_layout& l, const ups_set
     }
     const int laid = ups_halves_cell_degrees(l, s, axis, false);
     if (fits_cell(l, width, height, laid, u)) return halves_turn{width, height, laid};
+    // A front that passes its cell by no more than the overhang a side is
+    // of the run's one paper size (two producers' roundings of one size):
+    // it joins the run, centred, and prints only in the place a page of the
+    // run's size fills, never over its neighbour.
+    if (near_cell(l, width, height, laid, u)) {
+        halves_turn near{width, height, laid};
+        near.place_w = l.turned ? l.pg_height : l.pg_width;
+        near.place_h = l.turned ? l.pg_width : l.pg_height;
+        return near;
+    }
     // A front stands upright or a quarter clockwise.
     const int turned = laid == 90 ? 0 : 90;
     if (!fits_cell(l, width, height, turned, u)) return std::nullopt;

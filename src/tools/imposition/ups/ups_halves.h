@@ -107,15 +107,18 @@ int ups_halves_cell_degrees(const halves_layout& l, const ups_settings& s, halve
 struct halves_turn {
     double width = 0, height = 0;
     int degrees = 0;
-    // A back of another size than its front's: its front's place as laid
-    // (points, centred on the cell), which the back is clipped to; 0 for a
-    // front and for a back of its front's size.
+    // The place the page prints in, which it is clipped to (points, as
+    // laid, centred on the cell): for a front a rounding larger than its
+    // cell, the cell as the run's size fills it; for a back, its front's
+    // place, or its front's box where the back is of another size. 0 where
+    // the page fills its place exactly or lies inside its cell.
     double place_w = 0, place_h = 0;
 };
 
 // How a page of `width` x `height` points stands in a cell of the layout.
-// A front: as the layout turns the cell, or, where only a quarter turn more
-// makes it fit, upright or a quarter clockwise. A back, behind its front
+// A front: as the layout turns the cell (passing it by at most the
+// overhang a side, clipped to it: one paper size with the run's), or, where
+// only a quarter turn more makes it fit, upright or a quarter clockwise. A back, behind its front
 // standing as `front` says: at the mirror of its front's turn, or turned
 // the way back_head_turn gives for its stored turn `stored`, as
 // back_stand_in finds it in its front's place (never the larger cell a

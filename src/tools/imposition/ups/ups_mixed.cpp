@@ -142,6 +142,16 @@ void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate
     across.beside_cells = l.right_cols, across.beside_cell = l.h();
     up.beside_cells = l.top_rows, up.beside_cell = l.w();
     const auto spacing = ups_spacing_of(s);
+    // Along a strip its cells stand as a block of their own, centred on the
+    // sheet, spread as the grid's cells are where no margin is typed along
+    // it (a typed margin does not place them).
+    const auto along = [&](const ups_axis& a) { return a.margin ? ups_spacing::typed : spacing; };
+    const ups_axis_place top = ups_place_axis(
+        {l.sheet_wd, l.print_wd, l.h(), l.gutter_wd, l.side_space, l.side_space}, l.top_cols, along(across));
+    const ups_axis_place right = ups_place_axis(
+        {l.sheet_ht, l.print_ht, l.w(), l.gutter_ht, l.cut_space, l.top_space}, l.right_rows, along(up));
+    l.top_strip_left = top.offset, l.top_strip_gutter = top.gutter;
+    l.right_strip_bottom = right.offset, l.right_strip_gutter = right.gutter;
     const ups_axis_place x = ups_place_axis(across, l.ocol, spacing), y = ups_place_axis(up, l.orow, spacing);
     l.grid_left = x.offset, l.gutter_wd = x.gutter;
     l.grid_bottom = y.offset, l.gutter_ht = y.gutter;
@@ -427,7 +437,8 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet,
 
     // The strips: the page a quarter turn away, its folds turning with it.
     const auto strip_marks = mark_geometry(f, l, false);
-    auto strip = [&](std::int64_t rows, std::int64_t cols, double start_x, double start_y, bool right) {
+    auto strip = [&](std::int64_t rows, std::int64_t cols, double start_x, double start_y, bool right,
+                     double gx, double gy) {
         for (int pass = 0; pass < 2; ++pass) {
             double y = start_y;
             for (std::int64_t row = 1; row <= rows; ++row) {
@@ -448,23 +459,20 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet,
                                                        s.inner || col == cols};
                         cell_marks(t, f, strip_marks, e);
                     }
-                    x += v.H + v.gx;
+                    x += v.H + gx;
                 }
-                y += v.W + v.gy;
+                y += v.W + gy;
             }
         }
     };
     if (l.right_cells > 0) {
-        const double y0 =
-            (l.sheet_ht - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.gutter_ht) / 2;
         const double x0 = l.grid_left + double(l.ocol) * v.W + double(l.ocol - 1) * v.gx + v.H + v.gx;
-        strip(l.right_rows, l.right_cols, x0, y0, true);
+        strip(l.right_rows, l.right_cols, x0, l.right_strip_bottom, true, v.gx,
+              std::fabs(l.right_strip_gutter));
     }
     if (l.top_cells > 0) {
-        const double x0 =
-            (l.sheet_wd - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.gutter_wd) / 2;
         const double y0 = l.grid_bottom + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
-        strip(l.top_rows, l.top_cols, x0, y0, false);
+        strip(l.top_rows, l.top_cols, l.top_strip_left, y0, false, std::fabs(l.top_strip_gutter), v.gy);
     }
     return t;
 }
@@ -509,9 +517,7 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         y += l.h() + v.gy;
     }
     if (l.right_cells > 0) {
-        const double m =
-            (l.sheet_ht - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.gutter_ht) / 2;
-        y = m + v.W;
+        y = l.right_strip_bottom + v.W;
         for (std::int64_t row = 1; row <= l.right_rows; ++row) {
             double x = behind(l.sheet_wd, l.grid_left, double(l.ocol) * v.W + double(l.ocol) * v.gx + v.H);
             for (std::int64_t col = 1; col <= l.right_cols; ++col) {
@@ -522,14 +528,13 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
                             s.inner || col == l.right_cols, s.inner});
                 x -= v.H + v.gx;
             }
-            y += v.W + v.gy;
+            y += v.W + std::fabs(l.right_strip_gutter);
         }
     }
     if (l.top_cells > 0) {
-        const double m = (l.sheet_wd - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.gutter_wd) / 2;
         y = l.grid_bottom + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         for (std::int64_t row = 1; row <= l.top_rows; ++row) {
-            double x = behind(l.sheet_wd, m, 0);
+            double x = behind(l.sheet_wd, l.top_strip_left, 0);
             for (std::int64_t col = 1; col <= l.top_cols; ++col) {
                 if (!flip_back) {
                     note(pdf::turned_at(90, x - v.H, y + v.W));
@@ -544,7 +549,7 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
                                {s.inner, s.inner || row == l.top_rows, s.inner || col == 1,
                                 s.inner || col == l.top_cols});
                 }
-                x -= v.H + v.gx;
+                x -= v.H + std::fabs(l.top_strip_gutter);
             }
             y += v.W + v.gy;
         }

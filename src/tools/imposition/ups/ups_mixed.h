@@ -38,6 +38,12 @@ struct mixed_layout {
     std::int64_t right_cols = 0, right_rows = 0, top_cols = 0, top_rows = 0;
     std::int64_t right_cells = 0, top_cells = 0;
     double right_strip_wd = 0, top_strip_ht = 0;
+    // Along each strip (the top strip's columns, the right strip's rows):
+    // where its first cell starts and the gap between its cells, spaced as
+    // the strip's own cells by the sheet's spacing (centred with the typed
+    // gutter, or spread over the print area by Center Individual page and
+    // Equal Margins), never by the main grid's spread gutter.
+    double top_strip_left = 0, top_strip_gutter = 0, right_strip_bottom = 0, right_strip_gutter = 0;
     double grid_left = 0, grid_bottom = 0;
     double bleed = 0, bleed_offset = 0, bleed_length = 0;
     double w() const { return page.cell_wd; }

@@ -639,7 +639,8 @@ TEST(ups_engine, run_summaries_and_stops) {
         const auto out = f.run();
         EXPECT_EQ(out.written, 2);
         ASSERT_FALSE(f.user.messages.empty());
-        EXPECT_EQ(f.user.messages.back(), "2 files imposed.\r1 of the 3 files was not written.");
+        EXPECT_EQ(f.user.messages.back(),
+                  "2 files imposed.\rTurn over the side edge.\r1 of the 3 files was not written.");
         EXPECT_QPDF_CHECK_OK(f.dir / "c_ups.pdf");
     }
     {

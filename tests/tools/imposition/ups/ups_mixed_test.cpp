@@ -189,6 +189,11 @@ mixed_sheet inch_sheet(bool back) {
     l.grid_left = 36, l.grid_bottom = 36;
     l.sheet_wd = 864, l.sheet_ht = 576;
     l.right_cols = 1, l.right_rows = 3, l.right_cells = 3;
+    // Along the strips, their cells centred with the gutter: the right
+    // strip's 3 rows of 144 (432 + 36 of 576) from 54 up, the top strip's
+    // cells (2 of 72, once it has them) from 351 across.
+    l.right_strip_bottom = 54, l.right_strip_gutter = 18;
+    l.top_strip_left = 351, l.top_strip_gutter = 18;
     l.bleed = 9, l.bleed_offset = 9, l.bleed_length = 18;
     l.page.trim_wd = 126, l.page.trim_ht = 54;
     return sheet;
