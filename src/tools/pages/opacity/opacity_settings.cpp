@@ -20,10 +20,13 @@ int opacity_slider(const geometry::held_number& percent) {
 void set_opacity_text(opacity_settings& s, opacity_row row, std::string_view text) {
     geometry::held_number& typed = row == opacity_row::stroke ? s.stroke : s.fill;
     typed = std::string(text);
-    // A text the run refuses stays in its own field alone, so the refusal
-    // names the field it was typed in and quotes it as typed.
-    if (s.same_value && geometry::read_plain_number("", text, geometry::percentage).refusal.empty())
-        (row == opacity_row::stroke ? s.fill : s.stroke) = std::to_string(opacity_slider(typed));
+    // The other field takes the whole percent; a text the run refuses it
+    // takes as typed, so the field shows what was typed and the run refuses
+    // it by its caption.
+    if (!s.same_value) return;
+    const bool readable = geometry::read_plain_number("", text, geometry::percentage).refusal.empty();
+    (row == opacity_row::stroke ? s.fill : s.stroke) =
+        readable ? std::to_string(opacity_slider(typed)) : std::string(text);
 }
 
 void set_opacity_slider(opacity_settings& s, opacity_row row, int value) {

@@ -29,7 +29,8 @@ enum class opacity_row { stroke, fill };
 // a text that is no number 0).
 int opacity_slider(const geometry::held_number& percent);
 // A field typed: with the rows linked the other row follows its slider,
-// where the text reads as a percentage.
+// where the text reads as a percentage, and takes the text as typed where
+// it does not.
 void set_opacity_text(opacity_settings& s, opacity_row row, std::string_view text);
 // A slider moved: its field, and with the rows linked the other field too.
 void set_opacity_slider(opacity_settings& s, opacity_row row, int value);
