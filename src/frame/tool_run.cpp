@@ -130,20 +130,26 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     std::vector<std::string> summary_lines;
     std::optional<fs::path> first_unwritten;
     // A script's step leaves each file's caption as the run set it; a run
-    // recorded, written, refused or ended early, ends at the tool's caption,
-    // so the window kept open while a script is recorded never shows a stage
-    // of a run that is over. A replayed step's window closes after it.
+    // recorded, written, refused or ended early, ends at the tool's caption
+    // with its progress bar put away, so the window kept open while a script
+    // is recorded never shows a stage of a run that is over. A replayed
+    // step's window closes after it.
     struct caption_at_end {
         base::user_port& user;
         const std::string& caption;
-        bool due;
+        bool caption_due;
+        bool progress_due;
         ~caption_at_end() {
-            if (!due) return;
-            user.set_caption(caption);
-            user.repaint();
+            if (progress_due) {
+                user.set_progress_value(0);
+                user.set_progress_visible(false);
+            }
+            if (caption_due) user.set_caption(caption);
+            if (caption_due || progress_due) user.repaint();
         }
     } at_end{user, tool.caption,
-             base::same_text(state.run_mode, "n") && !tool.script_reset_caption && !inputs.empty()};
+             base::same_text(state.run_mode, "n") && !tool.script_reset_caption && !inputs.empty(),
+             base::same_text(state.run_mode, "n") && !inputs.empty()};
 
     // The run ends at entry `at`: it and the entries not reached stay in the
     // list as they were.

@@ -1,10 +1,13 @@
 // The Tab key and the action button of every window of the window table and
 // every dialog of the dialog table. Tab goes through a window as its layout
 // reads, from its first control to its last: never up to a control above in
-// the same column, never back to one on the left in the same row. A field
-// left by Tab hands the next text typed to the field beside or below it. And
-// a run started by a click, written or refused, while a script is recorded
-// too, leaves the action button at the caption it showed before the run.
+// the same column, never back to one on the left in the same row; and from
+// each field, typed into, to the control a table written by hand from each
+// window's layout names. A field left by Tab hands the next text typed to
+// the field beside or below it; a message box hands Tab on. And a run
+// started by a click, written or refused, while a script is recorded too,
+// leaves the action button at the caption it showed before the run, with no
+// progress bar inside it.
 
 #include <map>
 
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -23,6 +27,7 @@
 #include "tools/window_registry.h"
 #include "ui/tool_window.h"
 #include "ui/tool_windows.h"
+#include "ui/user_message_dialog.h"
 
 using orvane::app_state;
 
@@ -73,6 +78,287 @@ QStringList tab_order_faults(QWidget* window) {
         if (!f.isEmpty()) faults << f;
     }
     return faults;
+}
+
+// A control as the table names it: its object name, or its class where it
+// has none, and "#k" for the k-th shown one of that name.
+QString id_of(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+QWidget* shown_control(QWidget* window, const QString& named) {
+    const qsizetype hash = named.indexOf('#');
+    const QString name = hash < 0 ? named : named.left(hash);
+    const int index = hash < 0 ? 0 : named.mid(hash + 1).toInt();
+    int seen = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible() || id_of(w) != name) continue;
+        if (seen++ == index) return w;
+    }
+    return nullptr;
+}
+
+// Each field of a window as it opens and the control Tab reaches from it,
+// written from the window's layout: along a row of a caption and its
+// fields (an X to its Y, a width to its height, a start to the field beside
+// it), then the next row; a block beside a list or table, or a column of
+// fields beside a column of boxes laid half a row lower, down before the
+// block to its right.
+struct tab_steps {
+    const char* window;
+    bool dialog;
+    std::vector<std::pair<const char*, const char*>> steps;  // field, reached
+};
+
+const std::vector<tab_steps>& tab_table() {
+    static const std::vector<tab_steps> table{
+        {"add_text",
+         false,
+         {{"prefix_text", "num_start"},
+          {"num_start", "of_pages"},
+          {"digits", "suffix_text"},
+          {"suffix_text", "data_file"},
+          {"d_page", "field"},
+          {"text_size", "increase_by"},
+          {"increase_by", "text_color_picker"},
+          {"fill_opacity", "fill_opacity_slider"},
+          {"p_x", "p_y"},
+          {"p_y", "text_align"},
+          {"rot", "p_lead"},
+          {"p_lead", "p_kern"},
+          {"p_kern", "kern_align"}}},
+        {"blank_page",
+         false,
+         {{"fblanks", "lblanks"},
+          {"lblanks", "ablanks"},
+          {"ablanks", "pg_after"},
+          {"pg_after", "vblanks"},
+          {"vblanks", "vpage"}}},
+        {"blank_pdf", false, {{"page_width", "page_height"}, {"page_height", "page_nos"}}},
+        {"bookmarks", false, {}},
+        {"centre_pin",
+         false,
+         {{"sec_pages", "min_pages"},
+          {"min_pages", "odd_sec_no"},
+          {"desc", "bleed"},
+          {"bleed", "centre_bleed"},
+          {"extra", "thick"},
+          {"thick", "creep_scale"}}},
+        {"color_strip", false, {}},
+        {"combine", false, {{"after", "last_interleave"}, {"replace_page", "last_pdf"}}},
+        {"data_generator",
+         false,
+         {{"start_num", "no_digits"},
+          {"no_digits", "skip"},
+          {"num_prefix", "num_suffix"},
+          {"num_suffix", "num_count"},
+          {"num_count", "random_numbers"},
+          {"field_name", "add_column"},
+          {"per_file", "include_start"},
+          {"cards_page", "Pages_set"},
+          {"Pages_set", "page_wise"},
+          {"pages_per_set", "sets_per_file"},
+          {"sets_per_file", "set_generate"}}},
+        {"defaults",
+         false,
+         {{"set_name", "unit"},
+          {"sh_wd", "sh_ht"},
+          {"sh_ht", "prt_wd"},
+          {"prt_wd", "prt_ht"},
+          {"prt_ht", "bleed"},
+          {"bleed", "bleed_length"},
+          {"bleed_length", "bleed_offset"},
+          {"bleed_offset", "cut_color_picker"}}},
+        {"duplicate", false, {{"pg_no", "delete_others"}, {"times", "page_wise"}}},
+        {"flate",
+         false,
+         {{"filename", "PushButton1"},
+          {"TextField1", "a_list"},
+          {"location", "PushButton5"},
+          {"file_ref", "PushButton2"}}},
+        {"gang",
+         false,
+         {{"xg", "yg"},
+          {"yg", "sh_wd"},
+          {"sh_wd", "sh_ht"},
+          {"sh_ht", "BevelButton1"},
+          {"left_margin", "top_margin"},
+          {"top_margin", "prt_wd"},
+          {"prt_wd", "prt_ht"},
+          {"prt_ht", "bleed"},
+          {"bleed", "bleed_length"},
+          {"bleed_length", "bleed_offset"},
+          {"bleed_offset", "cut_color_picker"},
+          {"job_desc", "job_desc_size"},
+          {"job_desc_size", "front"}}},
+        {"join", false, {{"jpages", "facing"}, {"gutter", "bleed"}, {"bleed", "cut_marks"}}},
+        {"jpeg_pdf",
+         false,
+         {{"sh_wd", "sh_ht"},
+          {"sh_ht", "PushButton4"},
+          {"alb_wd", "alb_ht"},
+          {"alb_ht", "blanks"},
+          {"blanks", "file_list"},
+          {"min_res", "even_start"},
+          {"fit", "check_orientation"},
+          {"desc_margin", "font_size"},
+          {"font_size", "desc"},
+          {"desc", "desc_loc"},
+          {"bind_margin", "PushButton9"},
+          {"left_margin", "top_margin"},
+          {"top_margin", "centre_image"},
+          {"select_pages", "cut_marks"}}},
+        {"manual",
+         false,
+         {{"sheet_no", "del_button"},
+          {"shift_amt", "set_names"},
+          {"sh_wd", "sh_ht"},
+          {"sh_ht", "auto_fill_sheet"},
+          {"prt_wd", "prt_ht"},
+          {"prt_ht", "lside"},
+          {"loc_x", "loc_y"},
+          {"loc_y", "left_m"},
+          {"left_m", "top_m"},
+          {"top_m", "g_x"},
+          {"g_x", "g_y"},
+          {"g_y", "bleed"},
+          {"bleed", "bleed_offset"},
+          {"bleed_offset", "page_details"},
+          {"times", "add_button"}}},
+        {"opa_marks",
+         false,
+         {{"opa_dia", "PushButton17"},
+          {"top_margin", "side_margin"},
+          {"side_margin", "white"},
+          {"white", "opa_color"},
+          {"opa_color", "ex_pages"}}},
+        {"opacity",
+         false,
+         {{"stroke_opacity_value", "stroke_opacity_slider"}, {"fill_opacity_value", "fill_opacity_slider"}}},
+        {"page", false, {}},
+        {"page_labels", false, {}},
+        {"pagebox",
+         false,
+         {{"topm", "leftm"}, {"leftm", "rightm"}, {"rightm", "bottomm"}, {"bottomm", "sides_2"}}},
+        {"pdf_analyzer", false, {}},
+        {"pdf_info", false, {{"content", "get_pages_button"}}},
+        {"pdf_view",
+         false,
+         {{"zoom", "px_0"},
+          {"px_0", "py_0"},
+          {"py_0", "anchor"},
+          {"px_3", "py_3"},
+          {"py_3", "clear_button"}}},
+        {"resize",
+         false,
+         {{"topm", "leftm"}, {"leftm", "rightm"}, {"rightm", "bottomm"}, {"bottomm", "fill_color_picker"}}},
+        {"rotate", false, {{"rot", "sides_4"}}},
+        {"scale", false, {{"s_width", "s_height"}, {"s_height", "exact_size"}}},
+        {"script", false, {{"QLineEdit", "QPushButton"}}},
+        {"shapes",
+         false,
+         {{"p_x1", "p_y1"},
+          {"p_y1", "r_n"},
+          {"r_n", "r_x"},
+          {"r_x", "r_y"},
+          {"p_x2", "p_y2"},
+          {"p_y2", "PushButton3"},
+          {"stroke_opacity", "stroke_opacity_slider"},
+          {"p_t", "dash"}}},
+        {"signature", false, {{"job_desc", "cut_marks"}}},
+        {"single_copy",
+         false,
+         {{"sh_wd", "sh_ht"},
+          {"sh_ht", "prt_wd"},
+          {"prt_wd", "prt_ht"},
+          {"prt_ht", "bleed"},
+          {"bleed", "fold_h"},
+          {"fold_h", "fold_v"},
+          {"fold_v", "bleed_length"},
+          {"bleed_length", "bleed_offset"},
+          {"bleed_offset", "cut_color_picker"},
+          {"rows", "columns"},
+          {"columns", "centre_page"},
+          {"scale_x", "scale_y"},
+          {"scale_y", "percent"},
+          {"xg", "yg"},
+          {"yg", "left_margin"},
+          {"left_margin", "top_margin"},
+          {"top_margin", "job_desc"},
+          {"job_desc", "job_desc_size"},
+          {"s_margin", "t_margin"},
+          {"t_margin", "w_margin"}}},
+        {"split",
+         false,
+         {{"olap", "ignore_blanks"}, {"margin", "font_size"}, {"font_size", "desc"}, {"desc", "split_into"}}},
+        {"ss_perfect", false, {}},
+        {"tile",
+         false,
+         {{"sh_wd", "sh_ht"},
+          {"sh_ht", "BevelButton1"},
+          {"prt_wd", "prt_ht"},
+          {"prt_ht", "overlap"},
+          {"overlap", "duplex"}}},
+        {"ups",
+         false,
+         {{"rows", "columns"},
+          {"columns", "sh_wd"},
+          {"sh_wd", "sh_ht"},
+          {"sh_ht", "scale_x"},
+          {"scale_x", "scale_y"},
+          {"scale_y", "percent"},
+          {"prt_wd", "prt_ht"},
+          {"prt_ht", "xg"},
+          {"xg", "yg"},
+          {"yg", "bleed"},
+          {"bleed", "fold_h"},
+          {"fold_h", "fold_v"},
+          {"fold_v", "left_margin"},
+          {"left_margin", "top_margin"},
+          {"top_margin", "bleed_length"},
+          {"bleed_length", "bleed_offset"},
+          {"job_desc", "job_desc_size"},
+          {"s_margin", "t_margin"},
+          {"t_margin", "w_margin"},
+          {"w_margin", "head"}}},
+        {"variable_data",
+         false,
+         {{"num_start", "digits"},
+          {"digits", "of_pages"},
+          {"prefix_text", "suffix_text"},
+          {"suffix_text", "mtext_align"},
+          {"stroke_width", "font_name"},
+          {"fill_opacity", "PushButton7"},
+          {"stroke_opacity", "gradient_box"}}},
+        {"album_defaults",
+         true,
+         {{"desc", "set_name"},
+          {"sh_wd", "sh_ht"},
+          {"sh_ht", "alb_wd"},
+          {"alb_wd", "alb_ht"},
+          {"alb_ht", "hor_ver"},
+          {"bind_margin", "extend_image"},
+          {"extend_image", "font_size"},
+          {"font_size", "in_binding"},
+          {"left_margin", "top_margin"},
+          {"top_margin", "centre_image"},
+          {"min_res", "cut_marks"}}},
+        {"album_desc",
+         true,
+         {{"TextArea1", "TextArea2"}, {"TextArea2", "TextArea3"}, {"TextArea3", "brackets"}}},
+        {"album_name", true, {{"album_name", "PushButton2"}}},
+        {"cmyk_values",
+         true,
+         {{"QLineEdit#0", "QSlider"},
+          {"QLineEdit#1", "QSlider"},
+          {"QLineEdit#2", "QSlider"},
+          {"QLineEdit#3", "QSlider"}}},
+        {"help", true, {{"QPlainTextEdit", "QPlainTextEdit"}}},
+        {"input", true, {{"QPlainTextEdit", "QCheckBox"}}},
+        {"user_message", true, {{"QTextEdit", "QPushButton"}}},
+        {"variables", true, {{"QPlainTextEdit", "QTableWidget"}}},
+    };
+    return table;
 }
 
 void settle(QWidget* window) {
@@ -304,7 +590,10 @@ private slots:
             QTest::mouseClick(w->action_button(), Qt::LeftButton);
         }
         const QString after = w->action_button()->text();
+        // Nor is a run's progress bar left in the button, empty or full.
+        const bool progress_left = w->isVisible() && w->progress()->isVisible();
         if (w->isVisible()) w->hide();
+        QVERIFY2(!progress_left, "the progress bar stays in the action button");
         // Where a run over a file ends at a caption of the tool's own:
         // tile's rest caption, Manual's next step for the file it took, the
         // viewer's note of the file it shows. A run refused before any file
@@ -314,6 +603,85 @@ private slots:
         const auto own = rest.find(key);
         if (own != rest.end() && after == own->second) return;
         QCOMPARE(after, idle);
+    }
+
+    // Every window and dialog of the tables is in the hand-written table.
+    void the_tab_table_holds_every_window_and_dialog() {
+        QStringList missing;
+        const auto listed = [](const std::string& key, bool dialog) {
+            for (const tab_steps& t : tab_table())
+                if (t.window == key && t.dialog == dialog) return true;
+            return false;
+        };
+        for (const std::string& key : orvane::ui::registered_window_keys())
+            if (!listed(key, false)) missing << QString::fromStdString(key);
+        for (const std::string& name : orvane::ui::registered_dialog_names())
+            if (!listed(name, true)) missing << QString::fromStdString("dialog " + name);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
+    }
+
+    // Typed into, each field hands Tab to the control the table names: the
+    // window as it opens, real focus changes.
+    void each_field_hands_tab_to_the_one_beside_it_data() {
+        QTest::addColumn<int>("row");
+        for (std::size_t k = 0; k < tab_table().size(); ++k) {
+            const tab_steps& t = tab_table()[k];
+            QTest::newRow((std::string(t.dialog ? "dialog " : "") + t.window).c_str()) << static_cast<int>(k);
+        }
+    }
+    void each_field_hands_tab_to_the_one_beside_it() {
+        QFETCH(int, row);
+        const tab_steps& t = tab_table()[static_cast<std::size_t>(row)];
+        app_state state;
+        state.pref_unit = "mm";
+        auto window = t.dialog ? orvane::ui::make_registered_dialog(t.window, nullptr, state)
+                               : orvane::ui::make_registered_window(t.window, nullptr, state);
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        settle(window.get());
+        QStringList wrong;
+        for (const auto& [from, to] : t.steps) {
+            QWidget* field = shown_control(window.get(), QString::fromLatin1(from));
+            if (!field) {
+                wrong << QStringLiteral("no %1").arg(from);
+                continue;
+            }
+            field->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            if (QApplication::focusWidget() != field) {
+                wrong << QStringLiteral("%1 takes no focus").arg(from);
+                continue;
+            }
+            QTest::keyClicks(field, QStringLiteral("1"));
+            QApplication::processEvents();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            QWidget* reached = QApplication::focusWidget();
+            if (!reached || id_of(reached) != QString::fromLatin1(to))
+                wrong << QStringLiteral("%1, Tab: %2, not %3")
+                             .arg(from, reached ? name_of(reached) : QStringLiteral("nothing"),
+                                  QString::fromLatin1(to));
+        }
+        window->hide();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n"))));
+    }
+
+    // The message of the User Message dialog: Tab, Space leaves it for OK
+    // and presses OK, the message kept as typed.
+    void the_user_message_leaves_its_message_box_by_tab() {
+        orvane::ui::user_message_dialog dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* box = dialog.findChild<QTextEdit*>();
+        QVERIFY(box);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QStringLiteral("Check the sheet"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog.findChild<QPushButton*>());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.typed(), std::string("Check the sheet"));
     }
 };
 

@@ -250,20 +250,50 @@ std::optional<std::string> document_pages_engine::check_run() {
 // The library reads the input itself, at the operation.
 bool document_pages_engine::analyze(std::string, base::user_port&) { return true; }
 
+namespace {
+
+// The window's port, noting whether a message was shown through it.
+class noting_port final : public base::user_port {
+public:
+    explicit noting_port(base::user_port& inner) : inner_(inner) {}
+    void message(std::string_view text) override {
+        said = true;
+        inner_.message(text);
+    }
+    bool question(std::string_view text) override { return inner_.question(text); }
+    void set_caption(std::string_view text) override { inner_.set_caption(text); }
+    void set_file_name(std::string_view text) override { inner_.set_file_name(text); }
+    void set_progress_maximum(int maximum) override { inner_.set_progress_maximum(maximum); }
+    void set_progress_value(int value) override { inner_.set_progress_value(value); }
+    void set_progress_visible(bool visible) override { inner_.set_progress_visible(visible); }
+    void repaint() override { inner_.repaint(); }
+    std::optional<fs::path> choose_save_file(const fs::path& proposed) override {
+        return inner_.choose_save_file(proposed);
+    }
+    bool said = false;
+
+private:
+    base::user_port& inner_;
+};
+
+}  // namespace
+
 write_outcome document_pages_engine::write_pdf(const fs::path& pdf_in, const fs::path&,
-                                               base::user_port& user) {
+                                               base::user_port& window_user) {
     write_outcome out;
     refused_ = false;
     input_changed_ = false;
+    noting_port user(window_user);
     switch (settings_.operation()) {
         case page_operation::split: out = split(pdf_in, user); break;
         case page_operation::separate: out = separate(pdf_in, user); break;
         default: out = select(pdf_in, user); break;
     }
-    // One refusal, one message: the refusal says what the failure would, and
-    // a source changed under the run has been named by the library.
-    if (!out.written && !refused_ && !input_changed_)
-        user.message(document_pages_failure(settings_.operation()) + pdf_in.filename().string());
+    // One refusal, one message: the refusal says what the failure would, a
+    // file the library cannot open or write has been named by its message,
+    // and a source changed under the run has been named by the library.
+    if (!out.written && !refused_ && !input_changed_ && !user.said)
+        window_user.message(document_pages_failure(settings_.operation()) + pdf_in.filename().string());
     return out;
 }
 

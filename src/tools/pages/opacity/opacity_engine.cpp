@@ -26,6 +26,18 @@ tool_description opacity_tool_description() {
 
 opacity_engine::opacity_engine(app_state& state) : step_engine(state, rotate_reader_options()) {}
 
+std::optional<std::string> opacity_engine::check_run() {
+    // The rows linked, both hold the text typed in the fill's field: the
+    // fill's refusal names it.
+    if (settings_.same_value && typed_in_ == opacity_row::fill &&
+        settings_.stroke.text() == settings_.fill.text()) {
+        opacity_settings fill_alone = settings_;
+        fill_alone.stroke = "0";
+        if (auto refused = scripts::number_refusal_of(opacity_settings_table(), fill_alone)) return refused;
+    }
+    return scripts::number_refusal_of(opacity_settings_table(), settings_);
+}
+
 write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                         base::user_port& user) {
     const auto count = static_cast<std::int64_t>(reader_.pages.size());

@@ -23,12 +23,17 @@ class opacity_engine final
 public:
     explicit opacity_engine(app_state& state);
 
-    std::optional<std::string> check_run() override {
-        return scripts::number_refusal_of(opacity_settings_table(), settings_);
-    }
+    std::optional<std::string> check_run() override;
+
+    // The field last typed in: with the rows linked both hold a text the
+    // run refuses, and the refusal names the field it was typed in.
+    void note_typed(opacity_row row) { typed_in_ = row; }
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
+
+private:
+    opacity_row typed_in_ = opacity_row::stroke;
 };
 
 using opacity_tool = engine_tool<opacity_engine>;

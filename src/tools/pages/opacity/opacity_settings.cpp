@@ -17,13 +17,18 @@ int opacity_slider(const geometry::held_number& percent) {
     return static_cast<int>(std::clamp(v, -1e9, 1e9));
 }
 
-void set_opacity_text(opacity_settings& s, opacity_row row, std::string_view text) {
+void set_opacity_text(opacity_settings& s, opacity_row row, std::string_view text, opacity_typing typing) {
     geometry::held_number& typed = row == opacity_row::stroke ? s.stroke : s.fill;
     typed = std::string(text);
-    // A text the run refuses stays in its own field alone, so the refusal
-    // names the field it was typed in and quotes it as typed.
-    if (s.same_value && geometry::read_plain_number("", text, geometry::percentage).refusal.empty())
+    if (!s.same_value) return;
+    // The other field takes the whole percent. A text the run refuses stays
+    // in a step line's field alone, so the refusal names the field it was
+    // set in; typed in the window, the other field shows it as typed too
+    // and the window's engine names the field it was typed in.
+    if (geometry::read_plain_number("", text, geometry::percentage).refusal.empty())
         (row == opacity_row::stroke ? s.fill : s.stroke) = std::to_string(opacity_slider(typed));
+    else if (typing == opacity_typing::in_window)
+        (row == opacity_row::stroke ? s.fill : s.stroke) = std::string(text);
 }
 
 void set_opacity_slider(opacity_settings& s, opacity_row row, int value) {

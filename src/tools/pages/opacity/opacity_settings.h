@@ -28,9 +28,13 @@ enum class opacity_row { stroke, fill };
 // A slider's whole-number position for a field's percent (12.9 gives 12;
 // a text that is no number 0).
 int opacity_slider(const geometry::held_number& percent);
+// Where a field's text comes from: a step line, or typing in the window.
+enum class opacity_typing { in_line, in_window };
 // A field typed: with the rows linked the other row follows its slider,
-// where the text reads as a percentage.
-void set_opacity_text(opacity_settings& s, opacity_row row, std::string_view text);
+// where the text reads as a percentage; typed in the window it takes a
+// text that does not as typed.
+void set_opacity_text(opacity_settings& s, opacity_row row, std::string_view text,
+                      opacity_typing typing = opacity_typing::in_line);
 // A slider moved: its field, and with the rows linked the other field too.
 void set_opacity_slider(opacity_settings& s, opacity_row row, int value);
 // The page choice fills the page list: "Odd", "Even", "All", or an empty

@@ -39,7 +39,8 @@ opacity_window::opacity_window(QWidget* parent, app_state& state)
         place(sliders_[r], slider_names[r], 350, y, 250, 22);
         const opacity_row row = r == 0 ? opacity_row::stroke : opacity_row::fill;
         connect(values_[r], &QLineEdit::textEdited, this, [this, row](const QString& t) {
-            set_opacity_text(opacity().settings(), row, t.toStdString());
+            opacity().note_typed(row);
+            set_opacity_text(opacity().settings(), row, t.toStdString(), opacity_typing::in_window);
             show_settings();
         });
         connect(sliders_[r], &QSlider::valueChanged, this, [this, row](int v) {

@@ -274,20 +274,37 @@ TEST_F(pages_fixture, include_back_takes_the_other_side_of_each_listed_page) {
 
 // A file the operation refuses says why in one message, naming the file
 // of the several run; a file the library cannot read says what it met,
-// then which file it could not work on.
+// naming the file, in one message too.
 TEST_F(pages_fixture, refused_files_say_why_once_and_write_nothing) {
     test::write_bytes(folder / "seven.pdf", colour_pdf(7, 0));
     test::write_bytes(folder / "broken.pdf", "%PDF-1.4\nnothing else\n");
     choose(page_operation::calendar);
     run({folder / "seven.pdf", folder / "broken.pdf"});
-    ASSERT_EQ(user.messages.size(), 3u);
+    ASSERT_EQ(user.messages.size(), 2u);
     EXPECT_EQ(user.messages[0], "Insufficient number of pages in seven.pdf.");
     EXPECT_NE(user.messages[1].find("broken.pdf"), std::string::npos) << user.messages[1];
-    EXPECT_EQ(user.messages[2], "Unable to re-order pages in calendar format in broken.pdf");
     EXPECT_FALSE(fs::exists(folder / "seven_Calendar.pdf"));
     EXPECT_FALSE(fs::exists(folder / "broken_Calendar.pdf"));
     // Normal work keeps the failed inputs in the list.
     EXPECT_EQ(state.files, (std::vector<fs::path>{folder / "seven.pdf", folder / "broken.pdf"}));
+}
+
+// One unreadable file, one message box, whichever operation reads it.
+TEST_F(pages_fixture, an_unreadable_file_is_told_once_by_every_operation) {
+    test::write_bytes(folder / "broken.pdf", "%PDF-1.4\nnothing else\n");
+    for (const page_operation op :
+         {page_operation::even, page_operation::odd, page_operation::reverse, page_operation::interleave,
+          page_operation::calendar, page_operation::split, page_operation::separate}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        choose(op);
+        if (op == page_operation::split) settings().ex_pages = "4";
+        user.messages.clear();
+        run({folder / "broken.pdf"});
+        ASSERT_EQ(user.messages.size(), 1u) << user.messages.back();
+        EXPECT_NE(user.messages[0].find("broken.pdf"), std::string::npos) << user.messages[0];
+        for (const auto& e : fs::directory_iterator(folder.path()))
+            EXPECT_EQ(e.path().filename().string().find("broken_"), std::string::npos) << e.path();
+    }
 }
 
 // Of a run over several files, each refusal names the file it is about,
@@ -497,9 +514,8 @@ TEST_F(pages_fixture, encrypted_inputs_are_refused_and_earlier_outputs_stay) {
             if (op == page_operation::split) settings().ex_pages = "4";
             user.messages.clear();
             run({locked});
-            ASSERT_EQ(user.messages.size(), 2u);
-            EXPECT_EQ(user.messages[0], input.refusal);
-            EXPECT_EQ(user.messages[1], document_pages_failure(op) + "locked.pdf");
+            // One message, as every other tool tells it.
+            EXPECT_EQ(user.messages, std::vector<std::string>{input.refusal});
             EXPECT_EQ(test::read_bytes(f / "locked_Reverse.pdf"), earlier);
             std::vector<std::string> left;
             for (const auto& e : fs::directory_iterator(f.path()))
@@ -589,9 +605,9 @@ TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back(),
               "2 PDFs separated into B&W and Color pages.\r1 of the 3 files was not written.");
-    EXPECT_NE(std::find(user.messages.begin(), user.messages.end(),
-                        "Unable to separate B&W and Color pages in text.pdf"),
-              user.messages.end());
+    // The file not read is told once, by what the library met in it.
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_NE(user.messages[0].find("text.pdf"), std::string::npos) << user.messages[0];
 }
 
 // A headless step of Split into Files or of the separation writes its files

@@ -39,6 +39,8 @@ private slots:
     void initTestCase() { orvane::tools::register_windows(); }
     void opening_defaults_and_linked_rows();
     void a_recorded_run_replays_to_the_same_bytes();
+    void same_opacity_shows_a_refused_text_as_typed_data();
+    void same_opacity_shows_a_refused_text_as_typed();
 };
 
 void opacity_window_test::opening_defaults_and_linked_rows() {
@@ -99,6 +101,59 @@ void opacity_window_test::a_recorded_run_replays_to_the_same_bytes() {
     run.replay();
     QCOMPARE(test::read_bytes(t / "replayed" / "in_opacity.pdf"),
              test::read_bytes(t / "recorded" / "in_opacity.pdf"));
+}
+
+// With Same Opacity ticked, the other field shows the whole percent of a
+// readable text and a text the run refuses as typed; the run refuses it by
+// the caption of the field it was typed in and writes nothing.
+void opacity_window_test::same_opacity_shows_a_refused_text_as_typed_data() {
+    QTest::addColumn<QString>("typed_in");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("other_shows");
+    QTest::addColumn<QString>("said");
+    const QString written = QStringLiteral("in_opacity.pdf file with opacity created.");
+    for (const char* in : {"stroke_opacity_value", "fill_opacity_value"}) {
+        const QString f = QString::fromLatin1(in);
+        const QString caption = f.startsWith("fill") ? QStringLiteral("Fill") : QStringLiteral("Stroke");
+        const QString twenty = QStringLiteral("12345678901234567890");
+        QTest::newRow(qPrintable(f + " 150"))
+            << f << QStringLiteral("150") << QStringLiteral("150")
+            << caption + QStringLiteral(" Opacity % \"150\" is more than 100.");
+        QTest::newRow(qPrintable(f + " -1")) << f << QStringLiteral("-1") << QStringLiteral("-1")
+                                             << caption + QStringLiteral(" Opacity % \"-1\" is less than 0.");
+        QTest::newRow(qPrintable(f + " 20 digits"))
+            << f << twenty << twenty
+            << caption + QStringLiteral(" Opacity % \"") + twenty + "\" is more than 100.";
+        QTest::newRow(qPrintable(f + " 100")) << f << "100"
+                                              << "100" << written;
+        QTest::newRow(qPrintable(f + " 0")) << f << "0"
+                                            << "0" << written;
+        QTest::newRow(qPrintable(f + " 50.5")) << f << "50.5"
+                                               << "50" << written;
+    }
+}
+void opacity_window_test::same_opacity_shows_a_refused_text_as_typed() {
+    QFETCH(QString, typed_in);
+    QFETCH(QString, typed);
+    QFETCH(QString, other_shows);
+    QFETCH(QString, said);
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", test::simple_pdf(1));
+    app_state state;
+    opacity_window w(nullptr, state);
+    w.show();
+    QVERIFY(w.findChild<QCheckBox*>("same_value")->isChecked());
+    QLineEdit* in = field(&w, qPrintable(typed_in));
+    QLineEdit* other =
+        field(&w, typed_in == "fill_opacity_value" ? "stroke_opacity_value" : "fill_opacity_value");
+    in->setFocus();
+    in->selectAll();
+    QTest::keyClicks(in, typed);
+    QCOMPARE(in->text(), typed);
+    QCOMPARE(other->text(), other_shows);
+    state.files = {t / "in.pdf"};
+    QCOMPARE(message_of([&] { w.do_action(); }), said);
+    QCOMPARE(fs::exists(t / "in_opacity.pdf"), said.endsWith("created."));
 }
 
 QTEST_MAIN(opacity_window_test)
