@@ -11,7 +11,9 @@ std::string ref(int n) { return std::to_string(n) + " 0 R"; }
 
 }  // namespace
 
-std::string parts_pdf() {
+std::string parts_pdf() { return to_form(parts_pdf_classic(), pdf_form::object_streams); }
+
+std::string parts_pdf_classic() {
     pdf_builder b;
     const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     const int layer = b.add_object("<< /Type /OCG /Name (Notes) >>");
@@ -68,7 +70,7 @@ std::string parts_pdf() {
                         "] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv " + ref(font) + " >> >> >>");
     b.set_trailer_extra("/Info " + ref(info) +
                         " /ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>]");
-    return to_form(b.build(), pdf_form::object_streams);
+    return b.build();
 }
 
 std::string glued_length_pdf() {

@@ -15,6 +15,9 @@ namespace orvane::test {
 // default configuration that page 2 draws a square in, page labels, /Info
 // and /ID; its objects in object streams (qpdf --object-streams=generate).
 std::string parts_pdf();
+// The same file as the test builder writes it: each object on its own, a
+// classic cross-reference table.
+std::string parts_pdf_classic();
 
 // Two pages drawing one image whose /Length is an object written
 // "N 0 obj 1endobj" (a number glued to the keyword), in a classic file.

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "pdf/reader/filters.h"
+
 namespace orvane::test {
 
 namespace fs = std::filesystem;
@@ -293,6 +295,25 @@ std::vector<std::string> words_off_their_pages(const fs::path& pdf) {
         }
     }
     return off;
+}
+
+std::string unpacked(const std::string& pdf) {
+    constexpr std::string_view head = "<</Type /ObjStm ", length_key = "/Length ",
+                               data_mark = ">>\rstream\r\n";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = pdf.find(head); at != std::string::npos; at = pdf.find(head, from)) {
+        const std::size_t length = pdf.find(length_key, at);
+        const std::size_t data = pdf.find(data_mark, at);
+        if (length == std::string::npos || data == std::string::npos || length > data) break;
+        const std::size_t size = std::stoull(pdf.substr(length + length_key.size()));
+        const std::size_t start = data + data_mark.size();
+        out.append(pdf, from, start - from);
+        out += pdf::inflate(std::string_view(pdf).substr(start, size)).bytes;
+        from = start + size;
+    }
+    out.append(pdf, from, std::string::npos);
+    return out;
 }
 
 std::optional<std::string> pypdf_fields(const std::filesystem::path& file) {

@@ -117,6 +117,12 @@ file_words words_of(const std::filesystem::path& pdf);
 // word lies on its page.
 std::vector<std::string> words_off_their_pages(const std::filesystem::path& pdf);
 
+// `pdf` with each object stream the output document packs
+// ("<</Type /ObjStm ... /Length L>>" CR "stream" CR LF) inflated where it
+// stands, so that what an output packs reads as text where a test looks
+// for it; a file that packs nothing is returned as it is.
+std::string unpacked(const std::string& pdf);
+
 // The fields pypdf lists of `file`, one full name a line, in name order;
 // nullopt where pypdf is not installed.
 std::optional<std::string> pypdf_fields(const std::filesystem::path& file);

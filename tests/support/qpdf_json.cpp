@@ -250,11 +250,34 @@ std::vector<std::string> unresolved_references(const json_value& doc) {
     return out;
 }
 
-std::vector<std::string> unreached_objects(const json_value& doc) {
+std::vector<std::string> unreached_objects(const json_value& doc, const std::filesystem::path& file) {
     const json_value& sections = doc["qpdf"];
     if (sections.type != json_value::kind::array || sections.items.size() < 2) return {"no objects"};
     const json_value& objects = sections.items[1];
     std::set<std::string> seen;
+    // The table's own: the object streams its rows name, and the object
+    // its last "startxref" leads to.
+    const std::string bytes = read_bytes(file);
+    const std::size_t startxref = bytes.rfind("startxref");
+    const std::size_t digits =
+        startxref == std::string::npos ? std::string::npos : bytes.find_first_of("0123456789", startxref);
+    const std::string table_at =
+        digits == std::string::npos ? "" : std::to_string(std::stoull(bytes.substr(digits)));
+    const std::string rows = run_program({"qpdf", "--show-xref", file.string()}).output;
+    for (std::size_t line = 0; line < rows.size();) {
+        std::size_t end = rows.find('\n', line);
+        if (end == std::string::npos) end = rows.size();
+        const std::string row = rows.substr(line, end - line);
+        line = end + 1;
+        const std::size_t slash = row.find('/');
+        if (slash == std::string::npos) continue;
+        if (const std::size_t stream = row.find("stream = "); stream != std::string::npos)
+            seen.insert(row.substr(stream + 9, row.find(',', stream) - stream - 9) + " 0 R");
+        else if (!table_at.empty() && row.size() > table_at.size() + 9 &&
+                 row.compare(row.size() - table_at.size() - 9, std::string::npos, "offset = " + table_at) ==
+                     0)
+            seen.insert(row.substr(0, slash) + " " + row.substr(slash + 1, row.find(':') - slash - 1) + " R");
+    }
     std::vector<const json_value*> pending{&objects["trailer"]};
     while (!pending.empty()) {
         const json_value* v = pending.back();

@@ -54,10 +54,12 @@ std::vector<std::string> destination_targets(const json_value& doc);
 // each one resolves.
 std::vector<std::string> unresolved_references(const json_value& doc);
 
-// The objects qpdf lists ("12 0 R") that no walk from the trailer reaches,
-// through every value and every stream's dictionary: written and read by
-// nothing.
-std::vector<std::string> unreached_objects(const json_value& doc);
+// The objects qpdf lists ("12 0 R") of `file` that no walk from the
+// trailer reaches, through every value and every stream's dictionary:
+// written and read by nothing. The file's table itself, where it is a
+// cross-reference stream, and the object streams its table names as
+// holding its objects are the table's, not unreached.
+std::vector<std::string> unreached_objects(const json_value& doc, const std::filesystem::path& file);
 
 // The streams ("12 0 R") whose dictionary gives /Length as a reference.
 std::vector<std::string> indirect_stream_lengths(const json_value& doc);

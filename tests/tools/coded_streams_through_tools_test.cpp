@@ -197,8 +197,10 @@ TEST(coded_streams, a_long_string_last_in_its_object_stream_is_read_whole) {
         const test::step_pages got = test::run_step_pages(tools, word, line, file, test::page_renderer::none);
         ASSERT_FALSE(got.files.empty()) << got.said;
         EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
-        for (const auto& [name, bytes] : got.files) {
+        for (const auto& [name, written_bytes] : got.files) {
             SCOPED_TRACE(name);
+            // What the output packs, as text.
+            const std::string bytes = test::unpacked(written_bytes);
             if (bytes.find("Subject begins") == std::string::npos) continue;
             EXPECT_NE(bytes.find(long_text), std::string::npos) << "the subject is cut";
             ++written;

@@ -31,17 +31,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A spoiled table: how it was spoiled, the file so, and whether qpdf
+// repairs such a file (it rebuilds no cross-reference stream, not even of
+// its own rewrite: it finds no trailer to go by, and neither does poppler).
+struct spoiled_table {
+    std::string spoil, bytes;
+    bool qpdf_repairs = true;
+};
+
+// A file closed by a cross-reference stream, spoiled as a transfer spoils
+// it: its "startxref" leading to the header of its first object in place
+// of its table, and the table's compressed rows turned to zeros. Empty
+// where the file has no such table.
+std::vector<spoiled_table> spoiled_table_streams(const std::string& bytes) {
+    const std::size_t startxref = bytes.rfind("startxref");
+    if (startxref == std::string::npos) return {};
+    const std::size_t digits = bytes.find_first_of("0123456789", startxref);
+    const std::size_t digits_end = bytes.find_first_not_of("0123456789", digits);
+    const std::size_t table = std::stoull(bytes.substr(digits, digits_end - digits));
+    const std::size_t data = bytes.find("stream\r\n", table);
+    const std::size_t data_end = bytes.find("\rendstream", table);
+    if (bytes.find("/XRef", table) > data || data_end == std::string::npos) return {};
+    std::string led = bytes;
+    // As many digits as before, so that nothing after moves.
+    std::string first = std::to_string(bytes.find_last_of("\r\n", bytes.find(" 0 obj")) + 1);
+    first.insert(0, digits_end - digits > first.size() ? digits_end - digits - first.size() : 0, '0');
+    led.replace(digits, digits_end - digits, first);
+    std::string zeroed = bytes;
+    std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(data + 8),
+              zeroed.begin() + static_cast<std::ptrdiff_t>(data_end), '\0');
+    return {{"startxref led astray", std::move(led), false}, {"table zeroed", std::move(zeroed), false}};
+}
+
 // The file's last cross-reference table as a mail or a transfer spoils it,
 // each spoil one that qpdf and MuPDF repair for a sound file by a scan of
 // its objects: every row in use given the offset of the next one (each
 // points at another object's header), and the table cut to its first half
-// of rows, its trailer kept. Empty where the file has no classic table.
-std::vector<std::pair<std::string, std::string>> spoiled_tables(const std::string& bytes) {
+// of rows, its trailer kept. A table written as a stream is spoiled as
+// spoiled_table_streams does. Empty where the file has no table.
+std::vector<spoiled_table> spoiled_tables(const std::string& bytes) {
     const std::size_t startxref = bytes.rfind("startxref");
     const std::size_t xref =
         startxref == std::string::npos ? std::string::npos : bytes.rfind("xref", startxref);
     const std::size_t trailer = xref == std::string::npos ? std::string::npos : bytes.find("trailer", xref);
-    if (trailer == std::string::npos) return {};
+    if (trailer == std::string::npos) return spoiled_table_streams(bytes);
     std::vector<std::size_t> rows;  // where each in-use row's offset stands
     for (std::size_t at = bytes.find(" n", xref); at < trailer; at = bytes.find(" n", at + 1))
         if (at >= xref + 16 && bytes[at - 6] == ' ') rows.push_back(at - 16);
@@ -60,13 +93,14 @@ void expect_reached(const fs::path& out) {
     EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
     const auto doc = test::qpdf_json(out);
     ASSERT_TRUE(doc.has_value());
-    EXPECT_EQ(test::unreached_objects(*doc), std::vector<std::string>{});
+    EXPECT_EQ(test::unreached_objects(*doc, out), std::vector<std::string>{});
 }
 
 // The output with its table spoiled each way, drawn page by page by MuPDF
 // as it repairs it, and by poppler from the copy qpdf makes as it repairs
-// it, as each draws the output itself: a scan of its objects finds no
-// object of another file under one of its numbers.
+// it (where qpdf repairs such a file), as each draws the output itself: a
+// scan of its objects finds no object of another file under one of its
+// numbers.
 ::testing::AssertionResult repaired_as_written(const fs::path& out) {
     const std::size_t pages = test::pdfinfo_page_sizes(out).size();
     if (pages == 0) return ::testing::AssertionFailure() << "no pages";
@@ -82,18 +116,21 @@ void expect_reached(const fs::path& out) {
         mupdf_written.push_back(mupdf->pixels);
         poppler_written.push_back(poppler->pixels);
     }
-    for (const auto& [spoil, bytes] : spoils) {
+    for (const auto& [spoil, bytes, qpdf_repairs] : spoils) {
         test::write_bytes(spoiled, bytes);
-        const auto qpdf = test::run_program({"qpdf", spoiled.string(), repaired.string()});
-        if (qpdf.exit_code != 0 && qpdf.exit_code != 3)
-            return ::testing::AssertionFailure() << spoil << ": qpdf cannot repair it: " << qpdf.output;
-        if (test::pdfinfo_page_sizes(repaired).size() != pages)
-            return ::testing::AssertionFailure() << spoil << ": qpdf repairs it to another page count";
+        if (qpdf_repairs) {
+            const auto qpdf = test::run_program({"qpdf", spoiled.string(), repaired.string()});
+            if (qpdf.exit_code != 0 && qpdf.exit_code != 3)
+                return ::testing::AssertionFailure() << spoil << ": qpdf cannot repair it: " << qpdf.output;
+            if (test::pdfinfo_page_sizes(repaired).size() != pages)
+                return ::testing::AssertionFailure() << spoil << ": qpdf repairs it to another page count";
+        }
         for (std::size_t k = 1; k <= pages; ++k) {
             const int page = static_cast<int>(k);
             const auto mupdf = test::mutool_render_page(spoiled, page, 12);
             if (!mupdf || mupdf->pixels != mupdf_written[k - 1])
                 return ::testing::AssertionFailure() << spoil << ": MuPDF draws page " << k << " otherwise";
+            if (!qpdf_repairs) continue;
             const auto poppler = test::render_page(repaired, page, 12);
             if (!poppler || poppler->pixels != poppler_written[k - 1])
                 return ::testing::AssertionFailure()

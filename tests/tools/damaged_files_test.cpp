@@ -695,7 +695,8 @@ TEST(damaged_files, one_large_value_costs_a_bounded_multiple_of_its_text_in_ever
         EXPECT_EQ(peaks[k].status, peaks[k + 1].status);
         EXPECT_EQ(outputs.size(), outputs_in(std::get<2>(runs[k + 1])).size());
         for (const fs::path& out : outputs) {
-            EXPECT_GT(fs::file_size(out), 2 * items);
+            // The array comes through, packed where the output packs it.
+            EXPECT_GT(test::unpacked(test::read_bytes(out)).size(), 2 * items);
             const std::string text = test::run_program({"pdftotext", "-q", out.string(), "-"}).output;
             EXPECT_NE(text.find("P1"), std::string::npos) << out.filename();
         }

@@ -21,6 +21,11 @@ library_output::library_output(std::vector<reader_state*> sources, const std::fi
     out_ = std::make_unique<pdf_output>(*file_);
     server_ = sources_server(sources_, *this);
     dropped_.resize(sources_.size());
+    // A job of modern files is written as they are: one whose objects any
+    // input held in object streams packs its own.
+    if (std::any_of(sources_.begin(), sources_.end(),
+                    [](const reader_state* s) { return holds_object_streams(*s); }))
+        out_->pack_objects();
     // The made half of the /ID is a digest of every byte, the header's too.
     out_->digest_written();
     out_->write_header(version);

@@ -446,6 +446,10 @@ inline bool names_current_object(const reader_state& state, std::int64_t number,
     return at && names_current_row(state.entries[*at], generation);
 }
 
+// Whether the file held objects in object streams: a copy of it packs
+// its own (pdf_output::pack_objects), as modern files are written.
+inline bool holds_object_streams(const reader_state& state) { return !state.cobjects.empty(); }
+
 // Page k's /UserUnit as page_unit holds it; 1 for a page it does not list.
 inline double page_unit_of(const reader_state& state, std::size_t k) {
     return k < state.page_unit.size() ? state.page_unit[k] : 1;

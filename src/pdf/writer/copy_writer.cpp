@@ -167,6 +167,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
     output_version version;
     version.add_input(state.mb.view(), catalog_object(state));
+    if (holds_object_streams(state)) out.pack_objects();
     out.write_header(version);
 
     std::optional<reference> root = trailer_root(state.trailer_object);

@@ -78,18 +78,8 @@ bool placed_by_number(std::vector<pdf_output::entry>& entries) {
 std::optional<std::string> closing(std::vector<pdf_output::entry> entries, reference root, xref_layout layout,
                                    std::int64_t xref_offset, const std::function<void(std::string_view)>& put,
                                    const pdf_object& kept) {
-    if (!placed_by_number(entries))
-        std::sort(entries.begin(), entries.end(),
-                  [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].number <= 0 || (i > 0 && entries[i].number == entries[i - 1].number)) {
-            return "Object " + std::to_string(entries[i].number) + " was written twice.";
-        }
-    }
+    if (auto message = order_table_entries(entries)) return message;
     const std::int64_t highest = entries.empty() ? 0 : entries.back().number;
-    if (highest > base::limits::max_output_object_number) {
-        return "Object number " + std::to_string(highest) + " is too large for the output file.";
-    }
     const std::int64_t size = highest + 1;
 
     std::string chunk;
@@ -178,7 +168,24 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, refer
 
 }  // namespace
 
+std::optional<std::string> order_table_entries(std::vector<pdf_output::entry>& entries) {
+    if (!placed_by_number(entries))
+        std::sort(entries.begin(), entries.end(),
+                  [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].number <= 0 || (i > 0 && entries[i].number == entries[i - 1].number)) {
+            return "Object " + std::to_string(entries[i].number) + " was written twice.";
+        }
+    }
+    const std::int64_t highest = entries.empty() ? 0 : entries.back().number;
+    if (highest > base::limits::max_output_object_number) {
+        return "Object number " + std::to_string(highest) + " is too large for the output file.";
+    }
+    return std::nullopt;
+}
+
 void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
+    last_entry_ = entries_.size();
     entries_.push_back({number, generation, file_.position()});
     if (number >= 0 && number <= base::limits::max_output_object_number) {
         const auto at = static_cast<std::size_t>(number);
@@ -243,6 +250,7 @@ void pdf_output::put(std::string_view bytes) {
 
 void pdf_output::put_closed(std::string& object) {
     tell(object);
+    if (packing_ && pack(object)) return;
     object += cr;
     file_.write(object);
 }
@@ -258,7 +266,16 @@ void pdf_output::put_copy(std::string_view bytes, const base::file_bytes* file) 
     put(bytes);
 }
 
-void pdf_output::write_header(const output_version& version) { put(version.header() + cr); }
+void pdf_output::write_header(const output_version& version) {
+    if (!packing_) {
+        put(version.header() + cr);
+        return;
+    }
+    // Object streams and cross-reference streams came with 1.5.
+    output_version packed = version;
+    packed.add("1.5");
+    put(packed.header() + cr);
+}
 
 pdf_object pdf_output::made_id(std::string_view first, bool fixed) const {
     // The second half of a run with a fixed /ID.
@@ -328,6 +345,11 @@ void pdf_output::add_text(reference at, std::string_view body) {
     constexpr std::string_view closing = "\rendobj\r";
     const std::size_t head_end = value_head_end(body);
     append_made_bytes(body.substr(0, head_end));
+    if (head_end == body.size()) {
+        text_ += closing.substr(0, closing.size() - 1);
+        put_closed(text_);
+        return;
+    }
     put(text_);
     put(body.substr(head_end));
     put(closing.substr(0, closing.size() - 1));
@@ -464,7 +486,9 @@ void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
         for (const reference& kid : kids) numbered(kid);
     const reference tree = numbered(at);
     register_number(tree.number, 0);
+    // A packed tree goes into its object stream whole.
     constexpr std::size_t piece = 64 * 1024;
+    const std::size_t held = packing_ ? SIZE_MAX : piece;
     std::string text;
     text.reserve(std::min(piece, kids.size() * 12) + 96);
     append_page_tree_head(text, tree, count.value_or(static_cast<std::int64_t>(kids.size())));
@@ -472,14 +496,13 @@ void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
         if (k) text += ' ';
         const reference kid = numbered(kids[k]);
         pdf_object::reference_to(kid.number, kid.generation).write_to(text);
-        if (text.size() >= piece) {
+        if (text.size() >= held) {
             put(text);
             text.clear();
         }
     }
     text += "]>>\rendobj";
-    put(text);
-    file_.write(std::string_view(&cr, 1));
+    put_closed(text);
 }
 
 void pdf_output::add_catalog(reference at, reference pages) {
@@ -620,6 +643,11 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
         (sound ? *sound : *served.value).write_to(text_, mapped_references(map_for(served)));
         if (!served.after.empty()) {
             const std::string_view after = after_value(served.after);
+            if (packing_ && keyword_at(after, skip_white_space(after, 0), "endobj")) {
+                text_ += "\rendobj";
+                put_closed(text_);
+                return;
+            }
             if (is_pdf_regular(static_cast<unsigned char>(text_.back())) &&
                 is_pdf_regular(static_cast<unsigned char>(after.front())))
                 text_ += ' ';
@@ -733,6 +761,11 @@ void pdf_output::write_grafts(graft_server& server) {
 }
 
 std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
+    if (packing_) write_packed();
+    const auto closing = [&](reference at, const pdf_object& entries) {
+        if (packing_) return write_stream_closing(file_, std::move(entries_), at, entries);
+        return write_closing(file_, std::move(entries_), at, layout, entries);
+    };
     if (naming_) {
         // The trailer names objects as every other object does.
         pdf_object numbered_kept = kept;
@@ -743,10 +776,10 @@ std::optional<std::string> pdf_output::close(reference root, xref_layout layout,
                 numbered_kept.set(e.key, pdf_object::reference_to(to.number, to.generation));
             }
         }
-        return write_closing(file_, std::move(entries_), numbered(root), layout, numbered_kept);
+        return closing(numbered(root), numbered_kept);
     }
     // The table is the last thing written: the entries go to it.
-    return write_closing(file_, std::move(entries_), root, layout, kept);
+    return closing(root, kept);
 }
 
 void append_page_tree_head(std::string& text, reference at, std::int64_t count) {

@@ -13,6 +13,15 @@
 // (with an /ID of the output's own making where one is asked, `made_id`),
 // "startxref" and "%%EOF".
 //
+// The copy of an input that held its objects in object streams packs its
+// own (`pack_objects`): every object that is no stream goes, as it is
+// finished, into an object stream of the output's own, a batch of them at
+// a time, written when the batch is full, so memory stays that of one
+// batch; streams are written as they come. `close` then writes the table
+// as a compressed cross-reference stream whose dictionary holds the
+// trailer's entries. A source's own object streams are never reached, so
+// never written: what is packed is what the output writes.
+//
 // Objects taken from a source go through the document's graft map, the
 // one road every copy takes: `graft` names a source's object by its number
 // there and gets the output's reference back, numbered on first sight from
@@ -47,6 +56,15 @@
 //              LF: readers accept CR LF or LF there, never CR alone)
 //   page tree: "N 0 obj" CR "<</Type /Pages /Count C /Kids [" CR
 //              "K1 0 R K2 0 R ..." "]>>" CR "endobj" CR
+//   packed:    "N 0 obj" CR "<</Type /ObjStm /N n /First F /Filter
+//              /FlateDecode /Length L>>" CR "stream" CR LF data CR
+//              "endstream" CR "endobj" CR, the data inflating to "n1 o1
+//              n2 o2 ..." LF and each object's value followed by LF
+//   table:     "N 0 obj" CR "<</Type /XRef /Size S /Root R ... /W [1 w2
+//              w3] /Index [0 S] /Filter /FlateDecode /DecodeParms
+//              <</Columns C /Predictor 12>> /Length L>>" CR "stream" CR LF
+//              rows CR "endstream" CR "endobj" CR "startxref" CR offset CR
+//              "%%EOF", the rows PNG-up predicted
 
 #include <algorithm>
 #include <array>
@@ -337,6 +355,15 @@ public:
     // asked before the header, so the same inputs give the same /ID run
     // after run and other bytes another.
     void digest_written() { digesting_ = true; }
+    // From now on (asked before the header, which then names at least
+    // 1.5), every object that is no stream and has generation 0 is packed
+    // into object streams, and `close` writes a cross-reference stream:
+    // for the copy of an input that held its objects in object streams.
+    // Each object stream takes its number from the output's own counter,
+    // so an output that packs numbers every object itself (through the
+    // graft map, or by names).
+    void pack_objects() { packing_ = true; }
+    bool packs_objects() const { return packing_; }
     // The /ID of the output's own making, for the trailer's entries: its
     // second half the digest of what was written ("<...>", 32 hex digits),
     // or, `fixed`, one fixed text, so runs compare byte for byte; its first
@@ -357,17 +384,34 @@ public:
     // with /Size, /Root `root` and the entries of `kept` after them (a
     // dictionary, such as kept_trailer_entries gives; null: none),
     // "startxref" and "%%EOF". A message when two objects share a number or
-    // the numbers run past limits::max_output_object_number.
+    // the numbers run past limits::max_output_object_number. An output that
+    // packs its objects writes its last object stream, then the table as a
+    // cross-reference stream whose dictionary holds those entries (`layout`
+    // is a classic table's).
     std::optional<std::string> close(reference root, xref_layout layout = xref_layout::complete,
                                      const pdf_object& kept = pdf_object());
 
     // One a written object, a long file's million among them: its
     // generation as the table writes it (0 to 65535) and its offset share
-    // a word.
+    // a word. An object packed into an object stream has no generation of
+    // its own (packed_mark in its place) and its offset holds the stream's
+    // number and its place in it.
     struct entry {
         entry() = default;
         entry(std::int64_t n, std::int64_t g, std::int64_t at)
             : number(n), generation(std::clamp<std::int64_t>(g, 0, 65535)), offset(at) {}
+        static constexpr std::int64_t packed_mark = -1;
+        static constexpr int place_bits = 16;
+        static entry packed(std::int64_t n, std::int64_t stream, std::int64_t place) {
+            entry e;
+            e.number = n;
+            e.generation = packed_mark;
+            e.offset = (stream << place_bits) | place;
+            return e;
+        }
+        bool is_packed() const { return generation == packed_mark; }
+        std::int64_t stream() const { return offset >> place_bits; }
+        std::int64_t place() const { return offset & ((std::int64_t{1} << place_bits) - 1); }
         std::int64_t number = 0;
         std::int64_t generation : 17 = 0;
         std::int64_t offset : 47 = 0;
@@ -402,8 +446,17 @@ private:
     // Writes `bytes` of an object, told to the digest.
     void put(std::string_view bytes);
     // Writes a whole object that ends in "endobj" and the CR after it, in
-    // one write: `object` takes the CR, which the digest is not told.
+    // one write: `object` takes the CR, which the digest is not told. In an
+    // output that packs its objects, the object (its header "N 0 obj"
+    // first, as every object text here begins) goes into the object stream
+    // being filled instead, the digest told the same bytes.
     void put_closed(std::string& object);
+    // The packing: the object text `object` ("N 0 obj" ... "endobj") of
+    // the object registered last, taken into the batch; false, leaving it
+    // to be written, where it cannot be packed.
+    bool pack(const std::string& object);
+    // Writes the batch as one object stream, and empties it.
+    void write_packed();
     void put_copy(std::string_view bytes, const base::file_bytes* file);
     // The one writer of a served object, under `number`.
     void write_served(std::int64_t number, const served_object& served, graft_server& server);
@@ -481,6 +534,16 @@ private:
     graft_server* names_server_ = nullptr;
     // The text of the object being written, kept for its room.
     std::string text_;
+    // The output packs its objects, and the batch of the object stream
+    // being filled: its number (0 while empty), each object's number and
+    // where its value begins in `packed_values_`, and the values, each
+    // followed by LF. `last_entry_` is the place in `entries_` of the
+    // object registered last, which a packed object's entry takes.
+    bool packing_ = false;
+    std::int64_t packed_stream_ = 0;
+    std::vector<std::pair<std::int64_t, std::size_t>> packed_;
+    std::string packed_values_;
+    std::size_t last_entry_ = 0;
     // The new objects written where they are reached, by name.
     struct waiting_object {
         enum class form { value, stream, text } how = form::value;
@@ -510,5 +573,15 @@ std::string page_tree_object(reference at, std::span<const reference> kids,
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
                                          reference root, xref_layout layout = xref_layout::complete,
                                          const pdf_object& kept = pdf_object());
+// The entries in the order of their numbers; a message when two share a
+// number, one is not positive, or the numbers run past
+// limits::max_output_object_number.
+std::optional<std::string> order_table_entries(std::vector<pdf_output::entry>& entries);
+// The same as a cross-reference stream, numbered after the highest object
+// written, its dictionary holding /Size, /Root `root` and `kept`: the
+// closing of an output whose objects are packed in object streams.
+std::optional<std::string> write_stream_closing(base::atomic_output& file,
+                                                std::vector<pdf_output::entry> entries, reference root,
+                                                const pdf_object& kept = pdf_object());
 
 }  // namespace orvane::pdf

@@ -24,6 +24,7 @@ using test::pdf_form;
 
 struct written {
     bool ok = false;
+    // The output's bytes, the object streams it packs inflated in place.
     std::string bytes;
     std::vector<std::string> messages;
 };
@@ -46,7 +47,7 @@ written copy_file(const std::string& source, const std::filesystem::path& out, p
     written w;
     w.ok = result.written;
     w.messages = r.read.port.messages;
-    if (w.ok) w.bytes = memory ? *memory : test::read_bytes(out);
+    if (w.ok) w.bytes = test::unpacked(memory ? *memory : test::read_bytes(out));
     return w;
 }
 
@@ -246,7 +247,16 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
                 EXPECT_TRUE(w.messages.empty()) << out << ": " << w.messages.front();
                 EXPECT_QPDF_CHECK_OK(out);
                 EXPECT_EQ(w.bytes.find("/Linearized"), std::string::npos) << out;
-                EXPECT_EQ(w.bytes.find("/XRef"), std::string::npos) << out;
+                // No cross-reference stream of the source is copied: the one
+                // an output of a source with object streams holds is its own
+                // table, its last object.
+                const bool packs = form == pdf_form::xref_stream || form == pdf_form::object_streams;
+                const std::size_t table = w.bytes.find("/XRef");
+                EXPECT_EQ(table == std::string::npos, !packs) << out;
+                if (packs) {
+                    EXPECT_EQ(w.bytes.find("/XRef", table + 1), std::string::npos) << out;
+                    EXPECT_EQ(w.bytes.rfind(" 0 obj\r", table), w.bytes.rfind(" 0 obj\r")) << out;
+                }
                 const auto got = test::pdfinfo_page_sizes(out);
                 ASSERT_EQ(got.size(), expected.size()) << out;
                 for (std::size_t i = 0; i < got.size(); ++i) {
@@ -575,7 +585,10 @@ TEST(CopyWriterObjects, AnObjectOfAnotherGenerationIsCopiedAndUnreadableObjectsL
     EXPECT_EQ(w.bytes.find("(generation two)"), w.bytes.rfind("(generation two)"));
 }
 
-TEST(CopyWriterObjects, CopiedObjectsKeepTheirBytesAndObjectStreamObjectsBecomePlain) {
+// An object of a source's object stream keeps its bytes in the copy, where
+// it stands in an object stream of the output's own: none of the source's
+// streams, and no cross-reference stream but the output's table.
+TEST(CopyWriterObjects, CopiedObjectsKeepTheirBytesAndObjectStreamObjectsGoIntoTheOutputsOwn) {
     test::pdf_builder b;
     b.add_page({});
     const int note_object = b.add_object("<</Note (object stream member)>>");
@@ -584,13 +597,15 @@ TEST(CopyWriterObjects, CopiedObjectsKeepTheirBytesAndObjectStreamObjectsBecomeP
     test::temp_folder dir;
     const written w = copy_file(source, dir / "os.pdf", page_handling::copy);
     ASSERT_TRUE(w.ok);
-    // qpdf renumbers; find the note by its content and check it is a plain object.
-    const std::size_t note = w.bytes.find("(object stream member)");
+    // qpdf renumbers; find the note by its content: it stands in the
+    // output's one object stream.
+    const std::size_t note = w.bytes.find("/Note (object stream member)");
     ASSERT_NE(note, std::string::npos);
-    const std::size_t header = w.bytes.rfind(" 0 obj\r", note);
-    ASSERT_NE(header, std::string::npos);
-    EXPECT_EQ(w.bytes.substr(header, note - header).find("endobj"), std::string::npos);
-    EXPECT_EQ(w.bytes.find("/Type /XRef"), std::string::npos);
+    const std::size_t stream = w.bytes.rfind("<</Type /ObjStm ", note);
+    ASSERT_NE(stream, std::string::npos);
+    EXPECT_EQ(w.bytes.substr(stream, note - stream).find("endstream"), std::string::npos);
+    EXPECT_EQ(w.bytes.find("/Type /ObjStm"), w.bytes.rfind("/Type /ObjStm"));
+    EXPECT_EQ(w.bytes.find("/Type /XRef"), w.bytes.rfind("/Type /XRef"));
     EXPECT_EQ(w.bytes.find("/Type/XRef"), std::string::npos);
     EXPECT_QPDF_CHECK_OK(dir / "os.pdf");
 }
@@ -628,7 +643,8 @@ TEST(CopyWriterObjects, OnlyAnObjectsOwnDictionaryMarksItAsTheSourcesLayout) {
             return n;
         };
         EXPECT_EQ(count("/Linearized"), 2u) << out;
-        EXPECT_EQ(count("/XRef"), 2u) << out;
+        // Beside the kept ones, an output that packs holds its own table.
+        EXPECT_EQ(count("/XRef"), form == pdf_form::classic ? 2u : 3u) << out;
         EXPECT_QPDF_CHECK_OK(out);
     }
 }

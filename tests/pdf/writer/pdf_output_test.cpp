@@ -178,6 +178,125 @@ TEST(pdf_output, the_header_line_and_the_made_id_follow_what_was_written) {
     }
 }
 
+// An output that packs its objects writes every object that is no stream
+// into object streams of its own, a batch at a time, and closes with a
+// cross-reference stream that holds the trailer's entries; streams, and an
+// object of another generation, stand on their own. qpdf, MuPDF and pypdf
+// read it whole: a value ended by a comment leaves the next value whole,
+// and the header names 1.5 for an output of 1.4 inputs.
+TEST(pdf_output, an_output_that_packs_writes_object_streams_and_a_table_stream) {
+    test::temp_folder dir;
+    const auto path = dir / "packed.pdf";
+    constexpr int pages = 450;
+    std::vector<reference> kids, contents;
+    reference old_one, noted, after_note;
+    {
+        base::atomic_output file(path);
+        pdf_output out(file);
+        out.pack_objects();
+        out.digest_written();
+        out.write_header(output_version());
+        const reference catalog = out.reserve(), tree = out.reserve();
+        noted = out.reserve();
+        after_note = out.reserve();
+        old_one = out.reserve();
+        for (int k = 0; k < pages; ++k) {
+            kids.push_back(out.reserve());
+            contents.push_back(out.reserve());
+        }
+        pdf_object root = pdf_object::dictionary(made_blanks::between);
+        root.add("Type", pdf_object::name("Catalog"));
+        root.add("Pages", pdf_object::reference_to(tree.number, 0));
+        root.add("Note", pdf_object::reference_to(noted.number, 0));
+        root.add("After", pdf_object::reference_to(after_note.number, 0));
+        root.add("Old", pdf_object::reference_to(old_one.number, 1));
+        out.add(catalog, root);
+        out.add_page_tree(tree, kids);
+        out.add_text(noted, "<</Said (noted)>> % a comment to the line's end");
+        out.add_text(after_note, "<</Said (after)>>");
+        out.register_object(old_one.number, 1);
+        out.write_raw(std::to_string(old_one.number) + " 1 obj\r<</Said (old)>>\rendobj\r");
+        for (int k = 0; k < pages; ++k) {
+            new_page p;
+            p.parent = tree.number;
+            p.media = geometry::rect(0, 0, 200, 100);
+            p.contents = {contents[static_cast<std::size_t>(k)].number};
+            out.add_page(kids[static_cast<std::size_t>(k)], std::move(p));
+            out.add_stream(contents[static_cast<std::size_t>(k)], {}, "0 0 1 rg 0 0 200 100 re f");
+        }
+        pdf_object kept = pdf_object::dictionary(made_blanks::between);
+        kept.add("ID", out.made_id("", false));
+        EXPECT_FALSE(out.close(catalog, xref_layout::complete, kept).has_value());
+        ASSERT_TRUE(file.commit().ok);
+    }
+    EXPECT_QPDF_CHECK_OK(path);
+    const std::string bytes = test::read_bytes(path);
+    EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.5\r");
+    EXPECT_EQ(bytes.find("\rxref\r"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(
+        bytes, std::regex("/Type /XRef /Size \\d+ /Root 1 0 R /ID \\[<[0-9a-f]{32}> ?"
+                          "<[0-9a-f]{32}>\\] /W \\[1 \\d \\d\\] /Index \\[0 \\d+\\] "
+                          "/Filter /FlateDecode /DecodeParms <</Columns \\d /Predictor 12>>")))
+        << bytes.substr(bytes.rfind("/Type /XRef"), 300);
+
+    // Where qpdf finds each object.
+    const std::string rows = test::run_program({"qpdf", "--show-xref", path.string()}).output;
+    std::map<std::int64_t, std::string> where;
+    std::map<std::int64_t, int> in_stream;
+    const std::regex row("(\\d+)/(\\d+): (uncompressed|compressed)(; stream = (\\d+))?");
+    for (auto it = std::sregex_iterator(rows.begin(), rows.end(), row); it != std::sregex_iterator(); ++it) {
+        where[std::stoll((*it)[1])] = (*it)[3];
+        if ((*it)[5].matched) ++in_stream[std::stoll((*it)[5])];
+    }
+    EXPECT_EQ(where[1], "compressed");
+    EXPECT_EQ(where[2], "compressed");
+    EXPECT_EQ(where[noted.number], "compressed");
+    EXPECT_EQ(where[after_note.number], "compressed");
+    EXPECT_EQ(where[old_one.number], "uncompressed");
+    for (int k = 0; k < pages; ++k) {
+        EXPECT_EQ(where[kids[static_cast<std::size_t>(k)].number], "compressed");
+        EXPECT_EQ(where[contents[static_cast<std::size_t>(k)].number], "uncompressed");
+    }
+    // The catalog, the tree, two notes and the pages, 200 a stream at most.
+    EXPECT_EQ(in_stream.size(), 3u);
+    for (const auto& [stream, held] : in_stream) {
+        EXPECT_LE(held, 200) << stream;
+        EXPECT_EQ(where[stream], "uncompressed");
+    }
+
+    EXPECT_EQ(test::pdfinfo_page_sizes(path).size(), static_cast<std::size_t>(pages));
+    const auto mupdf = test::run_program({"mutool", "show", path.string(), "trailer/Root/Note",
+                                          "trailer/Root/After", "trailer/Root/Old", "pages"});
+    EXPECT_EQ(mupdf.exit_code, 0) << mupdf.output;
+    for (const char* said : {"(noted)", "(after)", "(old)"})
+        EXPECT_NE(mupdf.output.find(said), std::string::npos);
+    EXPECT_EQ(mupdf.output.find("warning"), std::string::npos) << mupdf.output;
+    if (const auto python = test::pypdf_python()) {
+        const auto read = test::run_program(
+            {*python, "-c",
+             "import sys, pypdf\n"
+             "r = pypdf.PdfReader(sys.argv[1], strict=True)\n"
+             "root = r.trailer['/Root']\n"
+             "print(len(r.pages), root['/Note']['/Said'], root['/After']['/Said'], root['/Old']['/Said'])\n",
+             path.string()});
+        EXPECT_EQ(read.output, std::to_string(pages) + " noted after old\n");
+    }
+}
+
+// An output that does not pack keeps the classic table and writes no
+// object stream.
+TEST(pdf_output, an_output_that_does_not_pack_keeps_the_classic_table) {
+    const std::string bytes = test::output_bytes([](pdf_output& out) {
+        out.write_header(output_version());
+        const reference catalog = add_one_page_file(out, "0 0 1 rg 0 0 200 100 re f");
+        EXPECT_FALSE(out.close(catalog).has_value());
+    });
+    EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\r");
+    EXPECT_NE(bytes.find("\rxref\r0 5\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("/ObjStm"), std::string::npos);
+    EXPECT_EQ(bytes.find("/XRef"), std::string::npos);
+}
+
 TEST(pdf_output, a_number_written_twice_fails_the_table) {
     test::temp_folder dir;
     base::atomic_output file(dir / "twice.pdf");

@@ -401,7 +401,7 @@ TEST(viewer_document, the_catalog_names_only_what_the_copy_holds) {
             // Every reference leads to an object the file holds, and the file
             // holds nothing the trailer does not reach.
             EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
-            EXPECT_EQ(test::unreached_objects(*doc), std::vector<std::string>{});
+            EXPECT_EQ(test::unreached_objects(*doc, file), std::vector<std::string>{});
             const test::json_value& catalog =
                 test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
             EXPECT_EQ(test::qpdf_resolved(*doc, catalog["/Outlines"])["/Type"].text, "/Outlines");

@@ -178,7 +178,7 @@ TEST_F(BlankPagesRun, WhitePagesStandWhereTheOrderPutsThem) {
             EXPECT_EQ(c.g, s ? rgb[s - 1][1] : 255) << k;
             EXPECT_EQ(c.b, s ? rgb[s - 1][2] : 255) << k;
         }
-        EXPECT_NE(test::read_bytes(out).find("/PageLabels"), std::string::npos);
+        EXPECT_NE(test::unpacked(test::read_bytes(out)).find("/PageLabels"), std::string::npos);
     }
 }
 

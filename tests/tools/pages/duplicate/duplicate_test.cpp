@@ -187,7 +187,7 @@ TEST_F(DuplicateRun, OutputsShowTheirPagesInOrderWithInheritedFonts) {
         EXPECT_NE(text.output.find("Page3"), std::string::npos);
         EXPECT_EQ(text.output.find("Page1"), std::string::npos);
         // Pages 1 and 4 and their streams are left out.
-        const std::string bytes = test::read_bytes(out_path);
+        const std::string bytes = test::unpacked(test::read_bytes(out_path));
         EXPECT_NE(bytes.find("/Count 4 "), std::string::npos);
     }
 }

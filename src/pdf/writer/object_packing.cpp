@@ -1,0 +1,205 @@
+// The output document's object streams and its cross-reference stream: how
+// an output that packs its objects (pdf_output::pack_objects) writes them.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/limits.h"
+#include "pdf/lexer.h"
+#include "pdf/reader/filters.h"
+#include "pdf/writer/pdf_output.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+// A batch is written once it holds this many objects, or this many bytes
+// of values: enough for the compression to find what objects of one kind
+// share, few enough that a reader's lookup inflates little, and memory
+// stays that of one batch however long the file.
+constexpr std::size_t batch_objects = 200;
+constexpr std::size_t batch_bytes = 1 << 20;
+
+void append_number(std::string& out, std::int64_t value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+bool is_blank(char c) { return is_pdf_white_space(static_cast<unsigned char>(c)); }
+
+// The bytes a number takes written big-endian, at least one.
+int width_of(std::uint64_t value) {
+    int width = 1;
+    while (width < 8 && (value >> (8 * width)) != 0) ++width;
+    return width;
+}
+
+}  // namespace
+
+bool pdf_output::pack(const std::string& object) {
+    if (last_entry_ >= entries_.size()) return false;
+    const entry& registered = entries_[last_entry_];
+    // An object of another generation cannot stand in an object stream.
+    if (registered.generation != 0 || registered.number <= 0) return false;
+    // Past the header, which every object text here begins with, and up to
+    // the "endobj" that ends it.
+    const std::size_t header = object.find(" 0 obj");
+    if (header == std::string::npos) return false;
+    std::size_t from = header + 6;
+    std::size_t end = object.size();
+    while (end > from && is_blank(object[end - 1])) --end;
+    constexpr std::string_view keyword = "endobj";
+    if (end < from + keyword.size() ||
+        std::string_view(object).substr(end - keyword.size(), keyword.size()) != keyword)
+        return false;
+    end -= keyword.size();
+    while (from < end && is_blank(object[from])) ++from;
+    while (end > from && is_blank(object[end - 1])) --end;
+
+    if (packed_.empty()) packed_stream_ = next_graft_number();
+    entries_[last_entry_] =
+        entry::packed(registered.number, packed_stream_, static_cast<std::int64_t>(packed_.size()));
+    packed_.emplace_back(registered.number, packed_values_.size());
+    // A value ends at its LF, a comment at its end with it.
+    if (from == end)
+        packed_values_ += "null";
+    else
+        packed_values_.append(object, from, end - from);
+    packed_values_ += '\n';
+    if (packed_.size() >= batch_objects || packed_values_.size() >= batch_bytes) write_packed();
+    return true;
+}
+
+void pdf_output::write_packed() {
+    if (packed_.empty()) return;
+    std::string head;
+    head.reserve(packed_.size() * 16);
+    for (const auto& [number, at] : packed_) {
+        append_number(head, number);
+        head += ' ';
+        append_number(head, static_cast<std::int64_t>(at));
+        head += ' ';
+    }
+    head.back() = '\n';
+    const std::size_t first = head.size();
+    // The values stay where they are, the numbers put before them: a batch
+    // may hold one value of many megabytes.
+    packed_values_.insert(0, head);
+    const std::string packed = deflate(packed_values_);
+
+    register_number(packed_stream_, 0);
+    head.clear();
+    char header[40];
+    char* end = std::to_chars(header, header + sizeof header, packed_stream_).ptr;
+    head.append(header, end);
+    head += " 0 obj\r<</Type /ObjStm /N ";
+    append_number(head, static_cast<std::int64_t>(packed_.size()));
+    head += " /First ";
+    append_number(head, static_cast<std::int64_t>(first));
+    head += " /Filter /FlateDecode /Length ";
+    append_number(head, static_cast<std::int64_t>(packed.size()));
+    head += ">>\rstream\r\n";
+    file_.write(head);
+    file_.write(packed);
+    file_.write("\rendstream\rendobj\r");
+
+    packed_.clear();
+    packed_values_.clear();
+    packed_stream_ = 0;
+}
+
+std::optional<std::string> write_stream_closing(base::atomic_output& file,
+                                                std::vector<pdf_output::entry> entries, reference root,
+                                                const pdf_object& kept) {
+    if (auto message = order_table_entries(entries)) return message;
+    const std::int64_t highest = entries.empty() ? 0 : entries.back().number;
+    // The table is an object too, the last.
+    const std::int64_t own = highest + 1;
+    if (own > base::limits::max_output_object_number)
+        return "Object number " + std::to_string(own) + " is too large for the output file.";
+    const std::int64_t size = own + 1;
+    const std::int64_t at = file.position();
+
+    // Type, then an offset or the object stream's number, then a
+    // generation or the place in the stream, each as wide as its widest.
+    std::uint64_t second = static_cast<std::uint64_t>(at), third = 0;
+    for (const pdf_output::entry& e : entries) {
+        if (e.is_packed()) {
+            second = std::max(second, static_cast<std::uint64_t>(e.stream()));
+            third = std::max(third, static_cast<std::uint64_t>(e.place()));
+        } else {
+            second = std::max(second, static_cast<std::uint64_t>(e.offset));
+            third = std::max(third, static_cast<std::uint64_t>(e.generation));
+        }
+    }
+    const int w2 = width_of(second), w3 = width_of(third);
+    const auto columns = static_cast<std::size_t>(1 + w2 + w3);
+    // Each row PNG-up predicted: its tag, then each byte less the byte
+    // above it, which for a table of offsets that grow and objects packed
+    // in turn leaves mostly zeros to compress.
+    std::string rows;
+    rows.reserve(static_cast<std::size_t>(size) * (columns + 1));
+    std::string above(columns, '\0'), row(columns, '\0');
+    const auto add_row = [&](int type, std::uint64_t field2, std::uint64_t field3) {
+        row[0] = static_cast<char>(type);
+        for (int k = 0; k < w2; ++k)
+            row[static_cast<std::size_t>(1 + k)] = static_cast<char>(field2 >> (8 * (w2 - 1 - k)));
+        for (int k = 0; k < w3; ++k)
+            row[static_cast<std::size_t>(1 + w2 + k)] = static_cast<char>(field3 >> (8 * (w3 - 1 - k)));
+        rows += '\x02';
+        for (std::size_t k = 0; k < columns; ++k) rows += static_cast<char>(row[k] - above[k]);
+        std::swap(row, above);
+    };
+    add_row(0, 0, 0);
+    std::size_t c = 0;
+    for (std::int64_t k = 1; k <= highest; ++k) {
+        if (c < entries.size() && entries[c].number == k) {
+            const pdf_output::entry& e = entries[c++];
+            if (e.is_packed())
+                add_row(2, static_cast<std::uint64_t>(e.stream()), static_cast<std::uint64_t>(e.place()));
+            else
+                add_row(1, static_cast<std::uint64_t>(e.offset), static_cast<std::uint64_t>(e.generation));
+        } else {
+            add_row(0, 0, 0);
+        }
+    }
+    add_row(1, static_cast<std::uint64_t>(at), 0);
+    const std::string packed = deflate(rows);
+
+    const std::vector<dictionary_entry>& kept_entries = kept.entries();
+    pdf_object table = pdf_object::dictionary(made_blanks::between, 10 + kept_entries.size());
+    table.add("Type", pdf_object::name("XRef"));
+    table.add("Size", pdf_object::integer(size));
+    table.add("Root", pdf_object::reference_to(root.number, root.generation));
+    for (const dictionary_entry& e : kept_entries) table.add(e.key, e.value);
+    pdf_object widths = pdf_object::array(made_blanks::between, 3);
+    for (const int w : {1, w2, w3}) widths.push_back(pdf_object::integer(w));
+    table.add("W", std::move(widths));
+    pdf_object index = pdf_object::array(made_blanks::between, 2);
+    index.push_back(pdf_object::integer(0));
+    index.push_back(pdf_object::integer(size));
+    table.add("Index", std::move(index));
+    table.add("Filter", pdf_object::name("FlateDecode"));
+    pdf_object parms = pdf_object::dictionary(made_blanks::between, 2);
+    parms.add("Columns", pdf_object::integer(static_cast<std::int64_t>(columns)));
+    parms.add("Predictor", pdf_object::integer(12));
+    table.add("DecodeParms", std::move(parms));
+    table.add("Length", pdf_object::integer(static_cast<std::int64_t>(packed.size())));
+
+    std::string text;
+    append_number(text, own);
+    text += " 0 obj\r";
+    table.write_to(text);
+    text += "\rstream\r\n";
+    file.write(text);
+    file.write(packed);
+    text = "\rendstream\rendobj\rstartxref\r";
+    append_number(text, at);
+    text += "\r%%EOF";
+    file.write(text);
+    return std::nullopt;
+}
+
+}  // namespace orvane::pdf
