@@ -178,28 +178,11 @@ private:
     std::uint64_t size_ = 0;
 };
 
-// Writes `count` bytes at `at` of the open file `fd`; false where they
-// cannot all be written.
-bool write_at(int fd, const char* bytes, std::size_t count, std::size_t at) {
-    while (count > 0) {
-        const ssize_t put = ::pwrite(fd, bytes, count, static_cast<off_t>(at));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes += put;
-        at += static_cast<std::size_t>(put);
-        count -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 // The digest of the first `size` bytes of an open file, read through a
 // small buffer (the mapping's pages stay as they are), or into `into`, which
 // then holds the bytes the digest was made of; nullopt when they cannot all
-// be read. Where `copy` is an open file, each block read is written to it
-// too, at its place, as cp would write it; nullopt, with `unwritten` set,
-// where that fails.
-std::optional<std::uint64_t> file_digest(int fd, std::size_t size, char* into = nullptr, int copy = -1,
-                                         bool* unwritten = nullptr) {
+// be read.
+std::optional<std::uint64_t> file_digest(int fd, std::size_t size, char* into = nullptr) {
     constexpr std::size_t block = std::size_t{1} << 20;
     std::vector<char> buffer(into == nullptr ? block : 0);
     digest_maker digest;
@@ -214,10 +197,6 @@ std::optional<std::uint64_t> file_digest(int fd, std::size_t size, char* into = 
         // Less than a block before the end is the end of a file cut short.
         if (whole == 0) return std::nullopt;
         digest.add(to, whole);
-        if (copy >= 0 && !write_at(copy, to, whole, at)) {
-            if (unwritten != nullptr) *unwritten = true;
-            return std::nullopt;
-        }
         at += whole;
     }
     return digest.value();
@@ -303,7 +282,6 @@ file_bytes::file_bytes(file_bytes&& other) noexcept
       map_(other.map_),
       map_size_(other.map_size_),
       fd_(other.fd_),
-      copy_fd_(other.copy_fd_),
       slot_(other.slot_),
       digest_(other.digest_),
       digest_known_(other.digest_known_),
@@ -315,7 +293,6 @@ file_bytes::file_bytes(file_bytes&& other) noexcept
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
-    other.copy_fd_ = -1;
     other.slot_ = -1;
     other.held_.clear();
 }
@@ -328,7 +305,6 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     map_ = other.map_;
     map_size_ = other.map_size_;
     fd_ = other.fd_;
-    copy_fd_ = other.copy_fd_;
     slot_ = other.slot_;
     digest_ = other.digest_;
     digest_known_ = other.digest_known_;
@@ -341,7 +317,6 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
-    other.copy_fd_ = -1;
     other.slot_ = -1;
     other.held_.clear();
     return *this;
@@ -357,10 +332,8 @@ file_bytes& file_bytes::operator=(std::string bytes) {
 void file_bytes::unmap() {
     if (map_ != nullptr) {
         free_slot(slot_);
-        ::munmap(map_, copied_ && copy_fd_ < 0 ? copy_length(map_size_) : map_size_);
+        ::munmap(map_, copied_ ? copy_length(map_size_) : map_size_);
     }
-    if (copy_fd_ >= 0) ::close(copy_fd_);
-    copy_fd_ = -1;
     // Closing the file ends its lease.
     leased_ = false;
     copied_ = false;
@@ -455,9 +428,8 @@ std::uint64_t bytes_digest(std::string_view bytes) {
 }
 
 void file_bytes::let_go() const {
-    // A copy's pages in memory are no file's: taken back, they would read
-    // as zeros. A copy in a file of its own reads them again from there.
-    if (map_ != nullptr && (!copied_ || copy_fd_ >= 0)) ::madvise(map_, map_size_, MADV_DONTNEED);
+    // A copy's pages are no file's: taken back, they would read as zeros.
+    if (map_ != nullptr && !copied_) ::madvise(map_, map_size_, MADV_DONTNEED);
 }
 
 // The memory a copy of `size` bytes takes: from the size of a huge page on,
@@ -476,18 +448,8 @@ std::size_t file_bytes::copy_length(std::size_t size) {
 // would show the run the bytes in between. The reading is its digest; the
 // file is kept open, with its lease if it has one, to be set against the
 // copy at the end. The copy costs the process the file's size in memory
-// for the run; a large one no lease vouches for goes to a file of the run's
-// own instead (copied_to_file), where one can be had.
+// for the run.
 std::optional<file_bytes> file_bytes::copied(int fd, std::size_t size, std::string name, bool leased) {
-    if (!leased && size >= mapped_from) {
-        bool unwritten = false;
-        if (auto spilled = copied_to_file(fd, size, name, unwritten)) return spilled;
-        // Cut short while it was read: no copy can be had.
-        if (!unwritten) {
-            ::close(fd);
-            return std::nullopt;
-        }
-    }
     const std::size_t length = copy_length(size);
     void* copy = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (copy == MAP_FAILED) {
@@ -511,45 +473,6 @@ std::optional<file_bytes> file_bytes::copied(int fd, std::size_t size, std::stri
     bytes.fd_ = fd;
     bytes.name_ = std::move(name);
     bytes.leased_ = leased;
-    bytes.copied_ = true;
-    bytes.digest_ = *digest;
-    bytes.digest_known_ = true;
-    return bytes;
-}
-
-// A large file no lease vouches for is copied, as cp copies it, into a
-// file of the run's own that has no name (in the system's temporary
-// folder), and the copy is mapped: no other program can open a file without
-// a name, so its bytes cannot change under the run, and its pages are the
-// system's to take back as a long run lets go of them, as a leased file's
-// are, where a copy in memory would hold the whole file for the run (a
-// 1 GB input of another user's cost its run a gigabyte, and a combine of
-// many such inputs all of them at once). The reading is the digest, as
-// for a copy in memory. nullopt where no such file can be had or written
-// (`unwritten` set: the copy goes to memory), or where the input was cut
-// short while it was read; the input's descriptor is left open.
-std::optional<file_bytes> file_bytes::copied_to_file(int fd, std::size_t size, const std::string& name,
-                                                     bool& unwritten) {
-    unwritten = true;
-    std::error_code ec;
-    const fs::path folder = fs::temp_directory_path(ec);
-    if (ec) return std::nullopt;
-    const int copy = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (copy < 0) return std::nullopt;
-    unwritten = false;
-    const auto digest = file_digest(fd, size, nullptr, copy, &unwritten);
-    void* map = digest ? ::mmap(nullptr, size, PROT_READ, MAP_SHARED, copy, 0) : MAP_FAILED;
-    if (map == MAP_FAILED) {
-        if (digest) unwritten = true;
-        ::close(copy);
-        return std::nullopt;
-    }
-    file_bytes bytes;
-    bytes.map_ = static_cast<char*>(map);
-    bytes.map_size_ = size;
-    bytes.fd_ = fd;
-    bytes.copy_fd_ = copy;
-    bytes.name_ = name;
     bytes.copied_ = true;
     bytes.digest_ = *digest;
     bytes.digest_known_ = true;

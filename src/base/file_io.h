@@ -76,10 +76,9 @@ std::optional<std::string> read_file(const std::filesystem::path& file);
 
 // An input file's bytes, read-only. A large regular file that holds a read
 // lease (see changed()) is mapped, not read: no copy is made, no buffer is
-// zero-filled, and pages a run never touches are never read. A smaller one
-// is read whole into memory before the run reads a byte of it, so that what
-// the run reads cannot change under it; a large one that holds no lease is
-// copied so into an unnamed file of the run's own, which is mapped.
+// zero-filled, and pages a run never touches are never read. A smaller one,
+// and one that holds no lease, is read whole into memory before the run
+// reads a byte of it, so that what the run reads cannot change under it.
 // Bytes handed over as a string (tests, generated input) are held as they
 // are. The file itself is never written.
 //
@@ -112,10 +111,9 @@ public:
     }
     std::size_t find(std::string_view text, std::size_t from = 0) const { return view().find(text, from); }
 
-    // The open file behind a mapping, for copying ranges of it file to file:
-    // of a copy in a file of the run's own, that file; -1 for bytes held in
-    // memory, a file's copy among them.
-    int descriptor() const { return copied_ ? copy_fd_ : fd_; }
+    // The open file behind a mapping, for copying ranges of it file to file;
+    // -1 for bytes held in memory, a file's copy among them.
+    int descriptor() const { return copied_ ? -1 : fd_; }
     // Whether the bytes are the file's own pages, which show what another
     // program writes into it while the run reads them; a copy does not.
     bool follows_file() const { return map_ != nullptr && !copied_; }
@@ -174,18 +172,12 @@ private:
     static std::optional<file_bytes> copied(int fd, std::size_t size, std::string name, bool leased);
     // The memory such a copy of `size` bytes takes.
     static std::size_t copy_length(std::size_t size);
-    // The bytes of the open file `fd`, copied into an unnamed file of the
-    // run's own and mapped from there (see the definition).
-    static std::optional<file_bytes> copied_to_file(int fd, std::size_t size, const std::string& name,
-                                                    bool& unwritten);
 
     std::string held_;
     std::string name_;
     char* map_ = nullptr;
     std::size_t map_size_ = 0;
     int fd_ = -1;
-    // The unnamed file a copy is held in, where it is not held in memory.
-    int copy_fd_ = -1;
     int slot_ = -1;  // the mapping's place in the table the bus-error handler reads
     mutable std::uint64_t digest_ = 0;
     mutable bool digest_known_ = false;  // digest_ holds the bytes the run reads

@@ -112,23 +112,9 @@ TEST(MapFile, AFileReadIntoMemoryKeepsItsBytesWhenCutShortAndReportsTheChange) {
     EXPECT_TRUE(read->changed());
 }
 
-// The memory of this process that stands in its pages now, in bytes (the
-// second figure of /proc/self/statm).
-std::size_t resident_bytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    unsigned long pages = 0, resident = 0;
-    if (statm != nullptr) {
-        if (std::fscanf(statm, "%lu %lu", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
 // A file no lease can be had on (held open for writing by another program)
-// is copied before the run reads it, small or large (a large one into an
-// unnamed file of the run's own, not the input, whose pages the run may let
-// go of): a write into the file leaves the bytes the run reads as they
-// were, and is a change.
+// is read into memory, small or large: a write into the file leaves the
+// bytes the run reads as they were, and is a change.
 TEST(MapFile, AFileNoLeaseCanBeHadOnIsReadIntoMemory) {
     for (const std::size_t size : {std::size_t{100000}, mapped_from}) {
         SCOPED_TRACE(size);
@@ -139,25 +125,7 @@ TEST(MapFile, AFileNoLeaseCanBeHadOnIsReadIntoMemory) {
         const auto read = base::map_file(t / "in.pdf");
         ASSERT_TRUE(read);
         EXPECT_FALSE(read->follows_file());
-        EXPECT_EQ(read->descriptor() >= 0, size >= mapped_from);
-        if (read->descriptor() >= 0) {
-            struct stat input {};
-            struct stat copy {};
-            ASSERT_EQ(::fstat(writer, &input), 0);
-            ASSERT_EQ(::fstat(read->descriptor(), &copy), 0);
-            EXPECT_NE(input.st_ino, copy.st_ino);
-            EXPECT_EQ(copy.st_nlink, 0u);
-            EXPECT_EQ(static_cast<std::size_t>(copy.st_size), size);
-            // Its pages read, then let go of: the run holds them no longer,
-            // and reads them again as they were.
-            std::size_t sum = 0;
-            for (std::size_t at = 0; at < size; at += 4096) sum += static_cast<unsigned char>((*read)[at]);
-            EXPECT_EQ(sum, size / 4096 * 'x');
-            const std::size_t held = resident_bytes();
-            read->let_go();
-            EXPECT_LT(resident_bytes() + size / 2, held);
-            EXPECT_EQ(read->view(), std::string(size, 'x'));
-        }
+        EXPECT_EQ(read->descriptor(), -1);
         EXPECT_FALSE(read->changed());
         ASSERT_EQ(::pwrite(writer, "y", 1, 5000), 1);
         EXPECT_EQ((*read)[5000], 'x');
