@@ -18,25 +18,12 @@
 #include <vector>
 
 #include "base/file_io.h"
-#include "base/ports.h"
+#include "combine_run.h"
 #include "generated_pdf.h"
-#include "tools/pages/combine/combine_engine.h"
 
 namespace {
 
 constexpr int name_width = 36;
-
-// The combine tool's join mode over `inputs`; its output is the first
-// input's name with "_Combined.pdf".
-bench::child_run combine(const std::vector<std::filesystem::path>& inputs) {
-    return bench::run_in_child([&] {
-        orvane::combine_settings settings;
-        orvane::combine_file_list list;
-        list.add_chosen(inputs, false);
-        orvane::base::silent_user_port user;
-        return orvane::run_combine(settings, list, user).ok ? 0 : 1;
-    });
-}
 
 bench::child_run qpdf_join(const std::vector<std::filesystem::path>& inputs,
                            const std::filesystem::path& out) {
@@ -59,7 +46,7 @@ void pair(const std::filesystem::path& folder, const std::string& name, const st
     orvane::base::write_file_atomic(a, bytes);
     orvane::base::write_file_atomic(b, bytes);
     std::printf("\n%s with itself, %.1f MB each\n", name.c_str(), bench::megabytes(a));
-    const auto ours = combine({a, b});
+    const auto ours = bench::combine_in_child({a, b});
     const auto joined = folder / (name + "_a_Combined.pdf");
     bench::report("combine " + name + " with itself", ours, joined, name_width);
     check(joined);
@@ -88,7 +75,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%d files of %d pages, %.1f MB each\n", files, pages, bench::megabytes(inputs.front()));
 
-    const auto ours = combine(inputs);
+    const auto ours = bench::combine_in_child(inputs);
     const auto joined = folder / "in000_Combined.pdf";
     bench::report("combine join", ours, joined, name_width);
     check(joined);

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -161,28 +162,114 @@ bool lock_whole(int fd) {
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// The process number in a part file name after ".NAME.<kind>", or -1 where
-// the rest is not "PID_N".
-long part_process(std::string_view rest) {
-    const std::size_t bar = rest.find('_');
-    if (bar == 0 || bar == std::string_view::npos || bar + 1 == rest.size() || bar > 10) return -1;
-    long pid = 0;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (i == bar) continue;
-        if (rest[i] < '0' || rest[i] > '9') return -1;
-        if (i < bar) pid = pid * 10 + (rest[i] - '0');
+// What follows ".NAME.<kind>" in a part file's name: "PID_N_MARK", or
+// "PID_N" as runs before the mark wrote it.
+struct part_tail {
+    long pid = -1;
+    std::string_view count;
+    std::string_view mark;  // empty in a name of the older form
+};
+
+bool all_digits(std::string_view text, bool hex) {
+    for (const char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit && !(hex && c >= 'a' && c <= 'f')) return false;
     }
-    return pid;
+    return !text.empty();
 }
 
-// The process that wrote the part file `name` of an output to `target_name`,
-// or -1 where `name` is no such part file.
-long part_writer(std::string_view name, std::string_view target_name) {
-    const std::string_view marker = ".part";
-    if (name.size() <= 1 + target_name.size() + marker.size() || name[0] != '.') return -1;
-    if (name.substr(1, target_name.size()) != target_name) return -1;
-    if (name.substr(1 + target_name.size(), marker.size()) != marker) return -1;
-    return part_process(name.substr(1 + target_name.size() + marker.size()));
+constexpr std::size_t mark_digits = 16;
+
+std::optional<part_tail> part_tail_of(std::string_view rest) {
+    const std::size_t bar = rest.find('_');
+    if (bar == 0 || bar == std::string_view::npos || bar > 10) return std::nullopt;
+    part_tail tail;
+    const std::string_view pid = rest.substr(0, bar);
+    rest.remove_prefix(bar + 1);
+    const std::size_t second = rest.find('_');
+    tail.count = rest.substr(0, second);
+    if (second != std::string_view::npos) {
+        tail.mark = rest.substr(second + 1);
+        if (tail.mark.size() != mark_digits || !all_digits(tail.mark, true)) return std::nullopt;
+    }
+    if (!all_digits(pid, false) || !all_digits(tail.count, false)) return std::nullopt;
+    tail.pid = 0;
+    for (const char c : pid) tail.pid = tail.pid * 10 + (c - '0');
+    return tail;
+}
+
+std::string hex_digits(std::uint64_t value) {
+    std::string text(mark_digits, '0');
+    for (std::size_t i = mark_digits; i-- > 0; value >>= 4) text[i] = "0123456789abcdef"[value & 15];
+    return text;
+}
+
+// The first line of a file of the kernel's, or of a link it shows; empty
+// where there is none.
+std::string kernel_says(const char* path, bool link) {
+    char text[256] = {};
+    ssize_t got = -1;
+    if (link) {
+        got = ::readlink(path, text, sizeof text - 1);
+    } else if (const int fd = ::open(path, O_RDONLY | O_CLOEXEC); fd >= 0) {
+        got = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+    }
+    std::string said(text, got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (const std::size_t end = said.find('\n'); end != std::string::npos) said.resize(end);
+    return said;
+}
+
+// The mark a part file's name bears, which tells this program's own part
+// files from a file of the user's named like one, and from one a run on
+// another machine or in another container (another process-number space)
+// writes into the same shared folder, where its process number says
+// nothing here: a digest of the kernel's boot, the process-number space,
+// the writer's number and its count. Only a name that bears the mark a
+// process of this program here would have given it is taken for one of
+// ours.
+std::string part_mark(long pid, std::string_view count) {
+    static const std::string where =
+        kernel_says("/proc/sys/kernel/random/boot_id", false) + "\n" + kernel_says("/proc/self/ns/pid", true);
+    return hex_digits(
+        bytes_digest("Orvane part file\n" + where + "\n" + std::to_string(pid) + "_" + std::string(count)).low);
+}
+
+// The longest tail a part file's name can have after its target's name:
+// ".part", a process number and a count of ten digits each, the mark, and
+// the dots and bars between.
+constexpr std::size_t longest_tail = 1 + 5 + 10 + 1 + 10 + 1 + mark_digits;
+
+// The target's name as its part files bear it: whole where the longest
+// part file name fits the names the folder takes; else its first bytes, cut
+// at the start of a character, and a digest of the whole, which sets it
+// apart from other names cut alike. A name the file system takes (up to
+// 255 bytes on most) then has a part file the file system takes too.
+std::string hidden_stem(const std::filesystem::path& target) {
+    const std::string name = target.filename().string();
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (most <= 0 || most > NAME_MAX) most = NAME_MAX;
+    const auto room = static_cast<std::size_t>(most);
+    if (1 + name.size() + longest_tail <= room) return name;
+    const std::size_t digest_room = 1 + mark_digits;
+    std::size_t keep = room > 1 + longest_tail + digest_room + 1 ? room - 1 - longest_tail - digest_room : 1;
+    keep = std::min(keep, name.size());
+    while (keep > 1 && (static_cast<unsigned char>(name[keep]) & 0xc0) == 0x80) --keep;
+    return name.substr(0, keep) + "~" + hex_digits(bytes_digest(name).low);
+}
+
+// The process that wrote the part file `name` of an output whose part
+// files bear `stem`, where `name` is such a part file and bears the mark of
+// this program's own; -1 otherwise.
+long part_writer(std::string_view name, std::string_view stem) {
+    const std::string_view kind = ".part";
+    if (name.size() <= 1 + stem.size() + kind.size() || name[0] != '.') return -1;
+    if (name.substr(1, stem.size()) != stem) return -1;
+    if (name.substr(1 + stem.size(), kind.size()) != kind) return -1;
+    const auto tail = part_tail_of(name.substr(1 + stem.size() + kind.size()));
+    if (!tail || tail->mark.empty() || tail->mark != part_mark(tail->pid, tail->count)) return -1;
+    return tail->pid;
 }
 
 }  // namespace
@@ -191,17 +278,23 @@ bool is_part_file_name(std::string_view name) {
     if (name.size() < 2 || name[0] != '.') return false;
     for (const std::string_view kind : {std::string_view(".part"), std::string_view(".copy")}) {
         const std::size_t at = name.rfind(kind);
-        if (at != std::string_view::npos && at > 1 && part_process(name.substr(at + kind.size())) >= 0)
+        if (at != std::string_view::npos && at > 1 && part_tail_of(name.substr(at + kind.size())))
             return true;
     }
     return false;
 }
 
+std::string part_file_name(const std::filesystem::path& target, std::string_view kind, long pid,
+                           unsigned count) {
+    const std::string n = std::to_string(count);
+    return "." + hidden_stem(target) + "." + std::string(kind) + std::to_string(pid) + "_" + n + "_" +
+           part_mark(pid, n);
+}
+
 std::filesystem::path part_file_path(const std::filesystem::path& target, std::string_view kind) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    return folder / ("." + target.filename().string() + "." + std::string(kind) + std::to_string(::getpid()) +
-                     "_" + std::to_string(counter++));
+    return folder / part_file_name(target, kind, ::getpid(), counter++);
 }
 
 bool removed_on_stop::make(const std::filesystem::path& path, const std::function<bool()>& make_file) {
@@ -248,12 +341,12 @@ void removed_on_stop::release() {
 
 void remove_dead_parts(const std::filesystem::path& target) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string target_name = target.filename().string();
+    const std::string stem = hidden_stem(target);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
     const int folder_fd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        const long pid = part_writer(entry->d_name, target_name);
+        const long pid = part_writer(entry->d_name, stem);
         if (pid <= 0 || pid == ::getpid()) continue;
         // A process of that number may be the writer, or one that took its
         // number since: either way the file stays.
@@ -271,6 +364,13 @@ void remove_dead_parts(const std::filesystem::path& target) {
 
 atomic_output::atomic_output(const std::filesystem::path& target, unsigned mode) : target_(target) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    // A name the folder cannot take is refused before a byte is written:
+    // an unnamed file would take every write and fail only at its naming.
+    if (const io_status fits = name_fits(target); !fits.ok) {
+        error_ = fits.error_code;
+        done_ = true;
+        return;
+    }
     remove_dead_parts(target);
     if (can_name_unnamed()) {
         fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));

@@ -50,9 +50,19 @@ bool kernel_copies_range(std::int64_t type, bool same_file_system, std::int64_t 
                          std::int64_t output_offset, std::int64_t block);
 
 // Whether `name` is that of a temporary file an output or a copy writes
-// beside its target (".NAME.partPID_N", ".NAME.copyPID_N"): never a file of
-// the user's, and never to be taken for an input or an output.
+// beside its target (".NAME.partPID_N_MARK", ".NAME.copyPID_N_MARK", or
+// without the mark as earlier runs named them): never to be taken for an
+// input or an output.
 bool is_part_file_name(std::string_view name);
+
+// The name of the temporary file beside `target` that the writer of `kind`
+// ("part", "copy") in process `pid` gives its `count`th: the target's name
+// (cut short and set apart by a digest where the whole would make a name
+// longer than the folder takes), the kind, the process and the count, and
+// a mark that only a process of this program, on this machine and in its
+// process-number space, gives it.
+std::string part_file_name(const std::filesystem::path& target, std::string_view kind, long pid,
+                           unsigned count);
 
 // The temporary file beside `target` for a writer of `kind` ("part",
 // "copy"), named for this process; each call gives a new name.
@@ -83,8 +93,11 @@ private:
 };
 
 // Removes the part files of outputs to `target` that a run which is gone
-// left: never one whose process still lives here, one that is locked (a
-// run on another machine is writing it) or one of another user.
+// left: only a file whose name bears the mark of this program's own (never
+// a file of the user's named like one, nor one a run on another machine or
+// in another container writes, whose process number means nothing here),
+// and never one whose process still lives here, one that is locked, one of
+// another user or one with another name linked to it.
 void remove_dead_parts(const std::filesystem::path& target);
 
 class atomic_output {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,15 @@ fs::path user_desktop_folder() {
 }
 
 folders default_folders() { return folders{user_data_folder() / "Orvane PDF", user_desktop_folder()}; }
+
+io_status name_fits(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (most <= 0) most = NAME_MAX;
+    if (file.filename().native().size() > static_cast<std::size_t>(most) || file.native().size() >= PATH_MAX)
+        return {false, ENAMETOOLONG};
+    return {};
+}
 
 std::optional<std::string> read_file(const fs::path& file) {
     // A folder or a device opens as a stream but reports a nonsense size.
@@ -163,6 +173,9 @@ constexpr std::uint64_t mapped_from = std::uint64_t{32} << 20;
 // The file systems whose kernel knows every program that opens a file for
 // writing: a network or user-space file system hears nothing of a write
 // made on another machine or behind its server, and there the bytes decide.
+// So does a file system stacked on folders of another (an overlay, a
+// container's own files): a write to the file in the folder beneath, by
+// its own path, breaks no lease taken through the stack.
 bool tells_of_writes(int fd) {
     struct statfs fs {};
     if (::fstatfs(fd, &fs) != 0) return false;
@@ -171,9 +184,7 @@ bool tells_of_writes(int fd) {
         case XFS_SUPER_MAGIC:
         case BTRFS_SUPER_MAGIC:
         case TMPFS_MAGIC:
-        case F2FS_SUPER_MAGIC:
-        case OVERLAYFS_SUPER_MAGIC:  // a container's own files
-            return true;
+        case F2FS_SUPER_MAGIC: return true;
         default: return false;
     }
 }
@@ -237,7 +248,8 @@ file_bytes::file_bytes(file_bytes&& other) noexcept
       digest_(other.digest_),
       digest_known_(other.digest_known_),
       leased_(other.leased_),
-      copied_(other.copied_) {
+      copied_(other.copied_),
+      known_change_(other.known_change_) {
     other.leased_ = false;
     other.copied_ = false;
     other.map_ = nullptr;
@@ -260,6 +272,7 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     digest_known_ = other.digest_known_;
     leased_ = other.leased_;
     copied_ = other.copied_;
+    known_change_ = other.known_change_;
     other.leased_ = false;
     other.copied_ = false;
     other.digest_known_ = false;
@@ -293,6 +306,7 @@ void file_bytes::unmap() {
     slot_ = -1;
     held_.clear();
     digest_known_ = false;
+    known_change_ = input_change::none;
 }
 
 std::optional<std::int64_t> file_bytes::offset_of(std::string_view bytes) const {
@@ -305,8 +319,23 @@ std::optional<std::int64_t> file_bytes::offset_of(std::string_view bytes) const 
     return static_cast<std::int64_t>(at - begin);
 }
 
+namespace {
+std::atomic<std::uint64_t> rereads{0};
+}  // namespace
+
+std::uint64_t input_rereads() { return rereads.load(); }
+
 input_change file_bytes::change() const {
     if (map_ == nullptr) return input_change::none;
+    // A change once found is the run's answer from then on: the file was
+    // changed while the run read it, whatever it holds now, and it is
+    // never read again to be told so.
+    if (known_change_ != input_change::none) return known_change_;
+    known_change_ = change_now();
+    return known_change_;
+}
+
+input_change file_bytes::change_now() const {
     if (slot_ >= 0 && slots[slot_].hit.load()) return input_change::changed;
     struct stat now {};
     if (::fstat(fd_, &now) != 0 || static_cast<std::uint64_t>(now.st_size) != map_size_)
@@ -320,6 +349,7 @@ input_change file_bytes::change() const {
     // one made while the copy was read and put back since, which left the
     // copy unlike the file at any time after it.
     if (copied_) {
+        rereads.fetch_add(1);
         const auto bytes_now = file_digest(fd_, map_size_);
         return !bytes_now || *bytes_now != digest_ ? input_change::changed : input_change::none;
     }

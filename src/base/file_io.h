@@ -66,6 +66,13 @@ std::string input_changed_message(std::string_view input_name, std::string_view 
 std::string output_error_message(std::string_view what, const std::filesystem::path& file,
                                  const io_status& status);
 
+// Whether the folder of `file` takes a file of its name: ENAMETOOLONG where
+// the name is longer than its file system takes (255 bytes on most) or the
+// path longer than the system takes. Every output asks it when it begins,
+// and a run before it reads its input: a name no file can bear is refused
+// before any work is done for it.
+io_status name_fits(const std::filesystem::path& file);
+
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::string> read_file(const std::filesystem::path& file);
 
@@ -131,7 +138,9 @@ public:
     // on a network or user-space file system), a file read into memory is
     // read again and set against its copy; of a large mapped file no digest
     // was set aside and the run is refused for the open. The file's time
-    // decides nothing.
+    // decides nothing. A change once found stays the answer: the file is
+    // not read again to tell it, and one put back since was still changed
+    // while the run read it.
     bool changed() const { return change() != input_change::none; }
     // What changed() found, for the message that tells the user.
     input_change change() const;
@@ -157,6 +166,8 @@ public:
 private:
     // Closes the mapping and its file, or drops the bytes held.
     void unmap();
+    // What change() finds, asked of the file now.
+    input_change change_now() const;
     // The bytes of the open file `fd` of `size` bytes, read into memory;
     // nullopt when they cannot all be read. Takes the descriptor, and
     // `leased` says whether it holds a read lease.
@@ -176,7 +187,14 @@ private:
     bool leased_ = false;
     // map_ holds a copy of the file read into memory, not its pages.
     bool copied_ = false;
+    // The change found when change() was last asked, kept once found.
+    mutable input_change known_change_ = input_change::none;
 };
+
+// How many times, over the process's life, an input's file was read again
+// to be set against the copy the run read it as: at most once for each
+// question a writer asks of an input, and never once a change is known.
+std::uint64_t input_rereads();
 
 // The bytes of a regular file, mapped or read into memory as file_bytes
 // says; an empty file and a file that cannot be mapped are read into memory

@@ -70,10 +70,18 @@ std::string unwritten_note(std::int64_t unwritten, std::int64_t files) {
            (unwritten == 1 ? " files was not written." : " files were not written.");
 }
 
+std::optional<std::string> unwritable_output_name(const fs::path& output) {
+    if (output.empty()) return std::nullopt;
+    const base::io_status fits = base::name_fits(output);
+    if (fits.ok) return std::nullopt;
+    return base::io_error_message("Unable to write " + output.filename().string(), fits);
+}
+
 std::optional<std::string> output_over_input(const fs::path& input, const fs::path& output,
                                              const std::vector<fs::path>& read,
                                              const std::vector<fs::path>& unread) {
     if (output.empty()) return std::nullopt;
+    if (auto unwritable = unwritable_output_name(output)) return unwritable;
     // The same file however its path is written (a link, another spelling
     // of the folder); an output not written yet is no input.
     const auto names = [&](const std::vector<fs::path>& files) {
@@ -177,8 +185,13 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         engine.set_run_inputs({inputs.begin(), inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1},
                               {inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1, inputs.end()});
         engine.begin_file(pdf_in);
-        auto mb = base::map_file(pdf_in);
-        if (!mb) {
+        // An output whose name no file can bear is refused before its
+        // input is read: the refusal would otherwise come after all the work.
+        const std::string planned = engine.output_suffix(tool);
+        if (auto unwritable =
+                planned.empty() ? std::nullopt : unwritable_output_name(output_name(pdf_in, planned))) {
+            user.message(*unwritable);
+        } else if (auto mb = base::map_file(pdf_in); !mb) {
             user.message("Unable to open " + pdf_in.filename().string());
         } else if (engine.analyze_file(std::move(*mb), user)) {
             read = true;

@@ -203,15 +203,21 @@ struct engine_tool {
 // (letter case ignored; the whole name when it has none) and the suffix.
 std::filesystem::path output_name(const std::filesystem::path& pdf_in, std::string_view suffix);
 
+// "Unable to write NAME" with the system's code, where the folder of
+// `output` cannot take a file of its name (output_over_input asks it
+// first); nothing otherwise.
+std::optional<std::string> unwritable_output_name(const std::filesystem::path& output);
+
 // The refusal of `input`'s output `output` where it is the same file as one
 // of the inputs of the same run, which it would replace: "The output of
 // a.pdf is not written: a_rotated.pdf is a file this run has yet to read."
 // where it is one of `unread`, still to be read, and "... a_Combined.pdf is
 // one of this run's files." where it is one of `read` (read already, the
 // input itself, or listed and never read). Nothing where it is none of
-// them. The run, and every tool that names its own outputs (the document
-// pages, combine, gang), ask this before they write, so every input is
-// left as it was.
+// them, and unwritable_output_name's refusal where the name is one no file
+// can bear. The run, and every tool that names its own outputs (the
+// document pages, combine, gang), ask this before they write, so every
+// input is left as it was.
 std::optional<std::string> output_over_input(const std::filesystem::path& input,
                                              const std::filesystem::path& output,
                                              const std::vector<std::filesystem::path>& read,

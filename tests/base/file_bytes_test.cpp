@@ -2,10 +2,13 @@
 // holds them, views that survive a move, an empty or missing file, and a
 // file cut short while mapped, whose lost pages read as zeros and which
 // then reports a change.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,7 +114,7 @@ TEST(MapFile, AFileReadIntoMemoryKeepsItsBytesWhenCutShortAndReportsTheChange) {
 
 // A file no lease can be had on (held open for writing by another program)
 // is read into memory, small or large: a write into the file leaves the
-// bytes the run reads as they were, and is a change until it is put back.
+// bytes the run reads as they were, and is a change.
 TEST(MapFile, AFileNoLeaseCanBeHadOnIsReadIntoMemory) {
     for (const std::size_t size : {std::size_t{100000}, mapped_from}) {
         SCOPED_TRACE(size);
@@ -127,11 +130,42 @@ TEST(MapFile, AFileNoLeaseCanBeHadOnIsReadIntoMemory) {
         ASSERT_EQ(::pwrite(writer, "y", 1, 5000), 1);
         EXPECT_EQ((*read)[5000], 'x');
         EXPECT_EQ(read->change(), base::input_change::changed);
+        // Put back, it was still changed while the run read it.
         ASSERT_EQ(::pwrite(writer, "x", 1, 5000), 1);
-        EXPECT_FALSE(read->changed());
+        EXPECT_TRUE(read->changed());
         EXPECT_EQ(read->digest(), base::file_bytes(std::string(size, 'x')).digest());
         ::close(writer);
+        // Put back before anything asked, it is the file the run read.
+        const int again = ::open((t / "in.pdf").c_str(), O_WRONLY);
+        ASSERT_GE(again, 0);
+        const auto reread = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(reread && !reread->follows_file());
+        ASSERT_EQ(::pwrite(again, "y", 1, 5000), 1);
+        ASSERT_EQ(::pwrite(again, "x", 1, 5000), 1);
+        EXPECT_FALSE(reread->changed());
+        ::close(again);
     }
+}
+
+// An input read into memory with no lease to vouch for it is read again
+// each time a writer asks whether it changed, until a change is found;
+// from then on the answer stands without a read (a combine of thousands
+// of pages asked once for each page, the whole file read again each time).
+TEST(MapFile, AChangeOnceFoundIsNotReadAgain) {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", std::string(std::size_t{3} << 20, 'x'));
+    const int writer = ::open((t / "in.pdf").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    const auto read = base::map_file(t / "in.pdf");
+    ASSERT_TRUE(read && !read->follows_file());
+    const std::uint64_t before = base::input_rereads();
+    EXPECT_FALSE(read->changed());
+    EXPECT_FALSE(read->changed());
+    EXPECT_EQ(base::input_rereads() - before, 2u);
+    ASSERT_EQ(::pwrite(writer, "y", 1, 70000), 1);
+    for (int k = 0; k < 1000; ++k) ASSERT_EQ(read->change(), base::input_change::changed);
+    EXPECT_EQ(base::input_rereads() - before, 3u);
+    ::close(writer);
 }
 
 // A large leased file opened for writing and left as it was cannot be told
@@ -285,6 +319,55 @@ TEST(MapFile, ALargeFilesDigestNeedNotBeWaitedFor) {
     ASSERT_TRUE(mapped);
     std::filesystem::resize_file(t / "in.pdf", bytes.size() / 2);
     EXPECT_TRUE(mapped->changed());
+}
+
+// An overlay mounted over a lower and an upper folder, as a container's
+// own files are; unmounted before its folders go.
+struct overlay_mount {
+    std::filesystem::path lower, upper, merged;
+    std::string failed;  // why none could be made here
+    explicit overlay_mount(const std::filesystem::path& root)
+        : lower(root / "lower"), upper(root / "upper"), merged(root / "merged") {
+        for (const auto& folder : {lower, upper, merged, root / "work"})
+            std::filesystem::create_directory(folder);
+        const std::string options = "lowerdir=" + lower.string() + ",upperdir=" + upper.string() +
+                                    ",workdir=" + (root / "work").string();
+        if (::mount("overlay", merged.c_str(), "overlay", 0, options.c_str()) != 0)
+            failed = std::strerror(errno);
+    }
+    ~overlay_mount() {
+        if (failed.empty()) ::umount2(merged.c_str(), MNT_DETACH);
+    }
+    overlay_mount(const overlay_mount&) = delete;
+    overlay_mount& operator=(const overlay_mount&) = delete;
+};
+
+// An overlay hears nothing of a write to the file in its lower or upper
+// folder, made by that folder's own path: no lease taken through it can
+// vouch for the file. It is read into memory, large or small, and the
+// write is a change; the bytes the run reads stay as they were read.
+TEST(MapFile, AFileOnAnOverlayIsReadIntoMemoryAndAWriteBeneathIsAChange) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may mount an overlay";
+    for (const std::size_t size : {std::size_t{100000}, mapped_from}) {
+        for (const bool in_upper : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (in_upper ? " upper" : " lower"));
+            test::temp_folder t;
+            const overlay_mount overlay(t.path());
+            if (!overlay.failed.empty()) GTEST_SKIP() << "no overlay can be mounted here: " << overlay.failed;
+            const std::filesystem::path beneath = (in_upper ? overlay.upper : overlay.lower) / "in.pdf";
+            test::write_bytes(beneath, std::string(size, 'x'));
+            const auto read = base::map_file(overlay.merged / "in.pdf");
+            ASSERT_TRUE(read);
+            EXPECT_FALSE(read->follows_file());
+            EXPECT_FALSE(read->changed());
+            const int writer = ::open(beneath.c_str(), O_WRONLY);
+            ASSERT_GE(writer, 0);
+            ASSERT_EQ(::pwrite(writer, "y", 1, 5000), 1);
+            ::close(writer);
+            EXPECT_EQ((*read)[5000], 'x');
+            EXPECT_EQ(read->change(), base::input_change::changed);
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // stopping signal removes them and then takes its course; one a dead run
 // left is cleared by the next output to its target, and never one a live
 // run is writing; no folder listing holds them.
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,11 @@ TEST(part_files, are_told_by_their_name) {
         bool part;
     };
     const row rows[] = {
-        {".w_rotated.pdf.part11188_0", true},
+        {".w_rotated.pdf.part11188_0", true},  // as runs before the mark named them
+        {".w_rotated.pdf.part11188_0_0123456789abcdef", true},
+        {".w_rotated.pdf.part11188_0_0123456789abcde", false},   // a mark a digit short
+        {".w_rotated.pdf.part11188_0_0123456789ABCDEF", false},  // not a mark this program writes
+        {".w_rotated.pdf.part11188_0_0123456789abcdef_", false},
         {".a.pdf.copy7_12", true},
         {".a.part.pdf.part7_1", true},         // the target's own name holds ".part"
         {"w_rotated.pdf.part11188_0", false},  // not hidden: a file of the user's
@@ -66,22 +71,34 @@ pid_t ended_process() {
 TEST(part_files, of_dead_runs_go_at_the_next_output_and_no_others) {
     test::temp_folder t;
     const std::string dead = std::to_string(ended_process());
-    const std::string mine = std::to_string(::getpid());
-    const std::string dead_locked = ".out.pdf.part" + dead + "_2";
     struct row {
         std::string name;
         bool removed;
     };
+    const fs::path out = t / "out.pdf";
+    const auto marked = [&](const char* kind, long pid, unsigned n, const fs::path& target) {
+        return base::part_file_name(target, kind, pid, n);
+    };
+    const long dead_pid = std::stol(dead);
+    const std::string dead_locked = marked("part", dead_pid, 2, out);
+    // The name a run of the same process number on another machine, or in
+    // another container, gives its part file: the same but for the mark.
+    std::string elsewhere = marked("part", dead_pid, 3, out);
+    elsewhere.back() = elsewhere.back() == '0' ? '1' : '0';
     const std::vector<row> rows = {
-        {".out.pdf.part" + dead + "_0", true},
-        {".out.pdf.part" + dead + "_1", true},
-        {dead_locked, false},                      // a run elsewhere still writes it
-        {".out.pdf.part1_0", false},               // a live process of that number (init)
-        {".out.pdf.part" + mine + "_900", false},  // this process's own
-        {".other.pdf.part" + dead + "_0", false},  // another target's
-        {".out.pdf.copy" + dead + "_0", false},    // a copy's, not an output's
-        {".out.pdf.part" + dead + "_0x", false},   // not a part file's name
-        {"out.pdf.part" + dead + "_0", false},     // a file of the user's
+        {marked("part", dead_pid, 0, out), true},
+        {marked("part", dead_pid, 1, out), true},
+        {dead_locked, false},                                   // a run elsewhere still writes it
+        {marked("part", 1, 0, out), false},                     // a live process of that number (init)
+        {marked("part", ::getpid(), 900, out), false},          // this process's own
+        {marked("part", dead_pid, 0, t / "other.pdf"), false},  // another target's
+        {marked("copy", dead_pid, 0, out), false},              // a copy's, not an output's
+        {marked("part", dead_pid, 0, out) + "x", false},        // not a part file's name
+        {marked("part", dead_pid, 0, out).substr(1), false},    // a file of the user's
+        // A file of the user's named as part files were named before they
+        // bore a mark: nothing tells it from a file the user keeps.
+        {".out.pdf.part" + dead + "_0", false},
+        {elsewhere, false},
     };
     for (const row& r : rows) test::write_bytes(t / r.name, "partial");
     const int held = ::open((t / dead_locked).c_str(), O_WRONLY | O_CLOEXEC);
@@ -91,12 +108,61 @@ TEST(part_files, of_dead_runs_go_at_the_next_output_and_no_others) {
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
 
-    base::atomic_output out(t / "out.pdf");
-    out.write("whole");
-    ASSERT_TRUE(out.commit().ok);
+    base::atomic_output output(out);
+    output.write("whole");
+    ASSERT_TRUE(output.commit().ok);
     ::close(held);
     for (const row& r : rows) EXPECT_EQ(fs::exists(t / r.name), !r.removed) << r.name;
     EXPECT_EQ(test::read_bytes(t / "out.pdf"), "whole");
+}
+
+// A name of up to 255 bytes, which the file system takes, is written:
+// its part file bears a name cut short and set apart by a digest, which
+// the file system takes too, and which the next output to it knows as its
+// own when the run that wrote it is gone; a longer name is refused before
+// a byte is written.
+TEST(part_files, of_every_name_the_file_system_takes_are_names_it_takes) {
+    test::temp_folder t;
+    const pid_t dead = ended_process();
+    // Two-byte letters, so that a cut may fall inside one.
+    const std::string accented = "\xc3\xa9";
+    for (const std::size_t length : {240u, 241u, 250u, 254u, 255u}) {
+        SCOPED_TRACE(length);
+        for (const bool letters : {false, true}) {
+            std::string name;
+            while (name.size() + 4 < length) name += letters && name.size() + 6 <= length ? accented : "n";
+            name += ".pdf";
+            ASSERT_EQ(name.size(), length);
+            const fs::path target = t / name;
+            const std::string part = base::part_file_name(target, "part", dead, 0);
+            EXPECT_LE(part.size(), 255u) << part;
+            EXPECT_TRUE(base::is_part_file_name(part));
+            // A name is never cut inside a letter.
+            if (const std::size_t cut = part.rfind('~'); letters && cut != std::string::npos)
+                EXPECT_NE(part[cut - 1], '\xc3') << part;
+            test::write_bytes(t / part, "partial");
+            // Another long name of the same first bytes does not take it for its own.
+            std::string sibling = name;
+            sibling[sibling.size() - 5] = 'm';
+            EXPECT_NE(base::part_file_name(t / sibling, "part", dead, 0), part);
+            EXPECT_TRUE(base::part_file_path(target, "part").filename().string().size() <= 255u);
+
+            base::atomic_output output(target);
+            ASSERT_TRUE(output.ok()) << output.status().error_code;
+            output.write("whole");
+            ASSERT_TRUE(output.commit().ok);
+            EXPECT_EQ(test::read_bytes(target), "whole");
+            EXPECT_FALSE(fs::exists(t / part));
+            fs::remove(target);
+        }
+    }
+    const fs::path too_long = t / (std::string(252, 'n') + ".pdf");
+    base::atomic_output refused(too_long);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.status().error_code, ENAMETOOLONG);
+    EXPECT_EQ(base::name_fits(too_long).error_code, ENAMETOOLONG);
+    EXPECT_TRUE(base::name_fits(t / (std::string(251, 'n') + ".pdf")).ok);
+    EXPECT_TRUE(fs::is_empty(t.path()));
 }
 
 // A death test's child runs the test's body again from its start, in a

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/file_io.h"
 #include "generated_pdf.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/reader/object_cache.h"
@@ -267,6 +268,50 @@ TEST(changed_inputs, a_source_rewritten_in_place_while_it_is_read_is_refused) {
         EXPECT_TRUE(names_the_change(o.messages)) << (o.messages.empty() ? "" : o.messages.front());
         EXPECT_TRUE(o.outputs.empty());
     }
+}
+
+// A combine of two inputs neither of which can be leased (one written
+// while it is read, the other held open for writing by another program)
+// reads both into memory; the one written is refused by name at the end of
+// the run, each input read again at most once for each question asked of
+// it, never once for each page the output took of it (thousands of reads
+// of the whole file, seconds past the end of the run).
+TEST(changed_inputs, combine_names_the_changed_input_having_read_each_again_at_most_twice) {
+    test::temp_folder dir;
+    const std::string bytes = bench::generate_pdf(1500);
+    const fs::path job = dir / "job.pdf";
+    const fs::path held = dir / "other.pdf";
+    test::write_bytes(job, bytes);
+    test::write_bytes(held, bytes);
+    const int holding = ::open(held.c_str(), O_WRONLY);
+    ASSERT_GE(holding, 0);
+    std::chrono::steady_clock::time_point changed;
+    test::hooked_user_port user([&] {
+        // One byte written, the size kept.
+        const int fd = ::open(job.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "Q", 1, 1), 1);
+        ::close(fd);
+        changed = std::chrono::steady_clock::now();
+    });
+    user.recorded.answers = std::deque<bool>(8, true);
+    const std::uint64_t before = base::input_rereads();
+    const auto run = scripts::run_step_on_all(tools::builtin_tools(), "combine", "", {job, held}, user);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count();
+    ::close(holding);
+    std::string said;
+    for (const std::string& m : user.recorded.messages) said += "[" + m + "]";
+    EXPECT_TRUE(run.reports.empty() || !run.reports.front().ok) << said;
+    ASSERT_EQ(user.recorded.messages.size(), 1u) << said;
+    EXPECT_EQ(
+        user.recorded.messages.front(),
+        "The input file job.pdf was changed by another program while it was read; job_Combined.pdf was not "
+        "written.");
+    EXPECT_LE(base::input_rereads() - before, 4u);
+    EXPECT_EQ(static_cast<int>(std::distance(fs::directory_iterator(dir.path()), {})), 2);
+    // A bound for a machine busy with other builds: the reads of the whole
+    // file once for each page took minutes under the sanitizers.
+    EXPECT_LT(seconds, 20.0);
 }
 
 }  // namespace

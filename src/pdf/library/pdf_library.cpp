@@ -370,8 +370,11 @@ library_result pdf_library_document::close_file() {
         try {
             if (auto message = state_->write(target)) {
                 result = library_result::failure(*message);
+                // Each source once, however many of its pages the output took.
+                std::unordered_set<const import_source*> asked;
                 for (const auto& origin : state_->origins)
-                    if (origin.source->state.mb.changed()) result.input_changed = true;
+                    if (asked.insert(origin.source.get()).second && origin.source->state.mb.changed())
+                        result.input_changed = true;
             }
         } catch (const std::exception& e) {
             result = library_result::failure("Unable to write " + name + ": " + e.what());
