@@ -232,7 +232,8 @@ std::string part_mark(long pid, std::string_view count) {
     static const std::string where =
         kernel_says("/proc/sys/kernel/random/boot_id", false) + "\n" + kernel_says("/proc/self/ns/pid", true);
     return hex_digits(
-        bytes_digest("Orvane part file\n" + where + "\n" + std::to_string(pid) + "_" + std::string(count)).low);
+        bytes_digest("Orvane part file\n" + where + "\n" + std::to_string(pid) + "_" + std::string(count))
+            .low);
 }
 
 // The longest tail a part file's name can have after its target's name:
