@@ -12,6 +12,7 @@
 // - a page that does not say it is one is written saying so;
 // - an outline nested deeper than a copy keeps is cut with a word.
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -411,6 +412,42 @@ TEST(damage_not_copied_through_tools, every_page_written_says_it_is_a_page) {
                       test::poppler_page_texts(test::read_bytes(sound_outputs[f])));
         }
     });
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// ---------------------------------------------------------------------
+// A mended value.
+
+// An annotation whose /Contents opens a "(" that never closes, before "<",
+// ">" and "<)": every step that keeps it writes it as one value that qpdf
+// reads without a word, its other entries kept.
+TEST(damage_not_copied_through_tools, a_mended_annotation_is_written_as_it_reads) {
+    const std::string source =
+        three_pages({"/Type /Page /Annots [40 0 R]", "/Type /Page", "/Type /Page"}, tree_gives, "",
+                    {{40,
+                      "<< /Type /Annot /Subtype /Text /Rect [100 100 150 150] /T (Ann) /Contents (a<(b>/<) "
+                      "/NM (n1) >>"}});
+    const test::temp_folder dir;
+    int run = 0;
+    std::set<std::string> keeping;
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            for (const fs::path& out :
+                 test::step_outputs_of_bytes(tools, word, line, source, dir / std::to_string(++run), false)) {
+                SCOPED_TRACE(out.filename().string());
+                EXPECT_QPDF_CHECK_OK(out);
+                const std::string bytes = test::read_bytes(out);
+                if (bytes.find("/Subtype /Text") == std::string::npos) continue;
+                keeping.insert(word);
+                EXPECT_NE(bytes.find("/T (Ann)"), std::string::npos);
+            }
+        });
+    for (const char* word : {"rotate", "page", "scale"}) EXPECT_EQ(keeping.count(word), 1u) << word;
 }
 
 }  // namespace
