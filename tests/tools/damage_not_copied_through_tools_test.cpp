@@ -450,5 +450,52 @@ TEST(damage_not_copied_through_tools, a_mended_annotation_is_written_as_it_reads
     for (const char* word : {"rotate", "page", "scale"}) EXPECT_EQ(keeping.count(word), 1u) << word;
 }
 
+// ---------------------------------------------------------------------
+// Objects the file lacks.
+
+// Eight pages that all take their resources from the tree's object 3 and
+// draw object 6 after their own content; the table lists both at an offset
+// past the file's end. Every step that reads the pages' resources or
+// content names each once, however many pages look it up.
+TEST(damage_not_copied_through_tools, an_object_the_file_lacks_is_named_once_a_run) {
+    std::map<int, std::string> o{
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2,
+         "<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R 16 0 R 17 0 R] /Count 8 "
+         "/MediaBox [0 0 612 612] /Resources 3 0 R >>"},
+        {4, font}};
+    for (int k = 0; k < 8; ++k) {
+        o[10 + k] = "<< /Type /Page /Parent 2 0 R /Contents [" + std::to_string(20 + k) + " 0 R 6 0 R] >>";
+        o[20 + k] = content_of(static_cast<std::size_t>(k % 3));
+    }
+    std::string source = test::classic_pdf(o, 1);
+    // The free rows of 3 and 6 made rows in use, at an offset no object has.
+    const std::size_t table = source.rfind("\nxref\n") + 1;
+    for (const int number : {3, 6}) {
+        const std::size_t row = source.find('\n', table + 5) + 1 + 20 * static_cast<std::size_t>(number);
+        source.replace(row, 18, "0000999999 00000 n");
+    }
+    const test::temp_folder dir;
+    std::set<std::string> naming;
+    int run = 0;
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const fs::path folder = dir / std::to_string(++run);
+            fs::create_directories(folder);
+            const fs::path in = folder / "job.pdf";
+            test::write_bytes(in, source);
+            test::recording_user_port user;
+            user.answers = std::deque<bool>(8, true);
+            scripts::run_step_on_each(tools, word, line, {in}, user);
+            for (const char* said : {"3 Object not found", "6 Object not found"}) {
+                const auto times = std::count(user.messages.begin(), user.messages.end(), said);
+                EXPECT_LE(times, 1) << said << ": " << ::testing::PrintToString(user.messages);
+                if (times > 0) naming.insert(word);
+            }
+        });
+    // The steps that draw every page meet both.
+    for (const char* word : {"scale", "rotate"}) EXPECT_EQ(naming.count(word), 1u) << word;
+}
+
 }  // namespace
 }  // namespace orvane
