@@ -216,42 +216,51 @@ std::string mupdf_complaints(const fs::path& file) {
     return test::mutool_complaints(shown.output) + test::mutool_complaints(test::mutool_draw(file).output);
 }
 
-// Every step that keeps the outline writes it sound as the /First and
-// /Next chains read it (One.a's /Next leads back to One, where the walk
-// ends); the steps that keep every page keep every item.
-TEST(damage_not_copied_through_tools, every_outline_pointer_is_written_from_the_walk) {
-    const std::string source = damaged_outline_pdf();
-    const std::vector<std::string> all_titles{"One", "One.a", "Two", "Three"};
+// Each output every page step writes of `source`, qpdf's check passed,
+// handed to `check` with its step's word.
+void for_each_step_output(const std::string& source,
+                          const std::function<void(const std::string& word, const fs::path& out)>& check) {
     const test::temp_folder dir;
     int run = 0;
-    std::set<std::string> keeping;
     test::for_each_page_step(
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
             for (const fs::path& out :
                  test::step_outputs_of_bytes(tools, word, line, source, dir / std::to_string(++run), false)) {
                 SCOPED_TRACE(out.filename().string());
                 EXPECT_QPDF_CHECK_OK(out);
-                const auto doc = test::qpdf_json_pages(out);
-                ASSERT_TRUE(doc.has_value());
-                std::vector<std::string> titles;
-                EXPECT_EQ(outline_faults(*doc, titles), std::vector<std::string>{});
-                EXPECT_EQ(mupdf_complaints(out), "");
-                // The bookmarks tool writes an outline of its own.
-                if (titles.empty() || word == "bookmarks") continue;
-                keeping.insert(word);
-                // Those of the items whose pages the output keeps, in order.
-                EXPECT_TRUE(std::includes(all_titles.begin(), all_titles.end(), titles.begin(), titles.end(),
-                                          [&](const std::string& a, const std::string& b) {
-                                              const auto at = [&](const std::string& t) {
-                                                  return std::find(all_titles.begin(), all_titles.end(), t) -
-                                                         all_titles.begin();
-                                              };
-                                              return at(a) < at(b);
-                                          }))
-                    << ::testing::PrintToString(titles);
-                if (word != "page") EXPECT_EQ(titles, all_titles);
+                check(word, out);
             }
         });
+}
+
+// Every step that keeps the outline writes it sound as the /First and
+// /Next chains read it (One.a's /Next leads back to One, where the walk
+// ends); the steps that keep every page keep every item.
+TEST(damage_not_copied_through_tools, every_outline_pointer_is_written_from_the_walk) {
+    const std::string source = damaged_outline_pdf();
+    const std::vector<std::string> all_titles{"One", "One.a", "Two", "Three"};
+    std::set<std::string> keeping;
+    for_each_step_output(source, [&](const std::string& word, const fs::path& out) {
+        const auto doc = test::qpdf_json_pages(out);
+        ASSERT_TRUE(doc.has_value());
+        std::vector<std::string> titles;
+        EXPECT_EQ(outline_faults(*doc, titles), std::vector<std::string>{});
+        EXPECT_EQ(mupdf_complaints(out), "");
+        // The bookmarks tool writes an outline of its own.
+        if (titles.empty() || word == "bookmarks") return;
+        keeping.insert(word);
+        // Those of the items whose pages the output keeps, in order.
+        EXPECT_TRUE(std::includes(all_titles.begin(), all_titles.end(), titles.begin(), titles.end(),
+                                  [&](const std::string& a, const std::string& b) {
+                                      const auto at = [&](const std::string& t) {
+                                          return std::find(all_titles.begin(), all_titles.end(), t) -
+                                                 all_titles.begin();
+                                      };
+                                      return at(a) < at(b);
+                                  }))
+            << ::testing::PrintToString(titles);
+        if (word != "page") EXPECT_EQ(titles, all_titles);
+    });
     for (const char* word : {"blank_page", "opacity", "page_labels", "pagebox", "rotate", "page", "combine"})
         EXPECT_EQ(keeping.count(word), 1u) << word << " keeps the outline";
 }
@@ -432,21 +441,13 @@ TEST(damage_not_copied_through_tools, a_mended_annotation_is_written_as_it_reads
                     {{40,
                       "<< /Type /Annot /Subtype /Text /Rect [100 100 150 150] /T (Ann) /Contents (a<(b>/<) "
                       "/NM (n1) >>"}});
-    const test::temp_folder dir;
-    int run = 0;
     std::set<std::string> keeping;
-    test::for_each_page_step(
-        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            for (const fs::path& out :
-                 test::step_outputs_of_bytes(tools, word, line, source, dir / std::to_string(++run), false)) {
-                SCOPED_TRACE(out.filename().string());
-                EXPECT_QPDF_CHECK_OK(out);
-                const std::string bytes = test::read_bytes(out);
-                if (bytes.find("/Subtype /Text") == std::string::npos) continue;
-                keeping.insert(word);
-                EXPECT_NE(bytes.find("/T (Ann)"), std::string::npos);
-            }
-        });
+    for_each_step_output(source, [&](const std::string& word, const fs::path& out) {
+        const std::string bytes = test::read_bytes(out);
+        if (bytes.find("/Subtype /Text") == std::string::npos) return;
+        keeping.insert(word);
+        EXPECT_NE(bytes.find("/T (Ann)"), std::string::npos);
+    });
     for (const char* word : {"rotate", "page", "scale"}) EXPECT_EQ(keeping.count(word), 1u) << word;
 }
 
