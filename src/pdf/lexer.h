@@ -89,6 +89,18 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t digits) {
     return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFull;
 }
 
+// Whether the bytes between a hexadecimal string's "<" and ">" are digits
+// and white space alone: another byte ("<) /N (1)>") makes the token bad
+// for qpdf, and poppler and MuPDF read past it, so no value reads alike.
+inline bool holds_hex_digits_only(std::string_view inside) {
+    for (const char c : inside) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool digit = (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'f');
+        if (!digit && !is_pdf_white_space(b)) return false;
+    }
+    return true;
+}
+
 // A name's bytes as a reader compares them: each "#" and two hexadecimal
 // digits after it read as the byte they give ("#52otate" is "Rotate"); a
 // "#" without them stays as it is.

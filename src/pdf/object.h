@@ -228,6 +228,8 @@ private:
     void expand_nested() const;
     void write_mapped(std::string& out, const reference_writer* map) const;
     void write_placed_items(std::string& out, const reference_writer* map) const;
+    void written_as_it_reads(std::string& own, bool left_out, bool comments_dropped,
+                             const reference_writer* map) const;
     static pdf_object made_scalar(object_kind kind, std::string_view text, std::int64_t integer,
                                   std::int64_t generation);
     // What a value is, apart from its text and what it holds.

@@ -67,6 +67,19 @@ struct pdf_object_parts {
     // value made of what it holds that reads as one (sound_value).
     static bool unsound(const pdf_object& v);
     static pdf_object sound(const pdf_object& v);
+    // An entry or item that reads as no value: a stray token, a "<" that
+    // never closes, or a key the dictionary ends after.
+    static bool reads_as_no_value(const pdf_object& v);
+    // Whether `written`, the bytes the writer spliced for the edited source
+    // container `v` (its references written as `map` names them), reads
+    // back as `v`: every entry or item `v` writes, and nothing else, each
+    // writing as it does in `v` (without its comments where the splice
+    // dropped them), the text writing as itself.
+    static bool reads_back_as(std::string_view written, const pdf_object& v, bool comments_dropped,
+                              const reference_writer* map);
+    // `v` written anew from what it holds that reads as a value, for a
+    // splice that would read back as another value.
+    static void write_from_values(const pdf_object& v, std::string& out, const reference_writer* map);
 
     // Whether two entries share a key: a dictionary of a few keys is told
     // apart by their lengths and first and last letters, and compared pair by

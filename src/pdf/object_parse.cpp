@@ -515,18 +515,18 @@ bool container_text_unsound(std::string_view text) {
     return !reference_scan::read_sound_value(text, start, no_reference);
 }
 
-// An entry or item that reads as no value: a stray token, or a key the
-// dictionary ends after.
-bool reads_as_no_value(const pdf_object& v) {
+}  // namespace
+
+bool pdf_object_parts::reads_as_no_value(const pdf_object& v) {
     if (v.is_string()) {
         // A "<" that never closes reads as a string running to the end.
         const std::string_view token = v.source();
-        return token.size() < 2 || (token.front() == '<' && token.back() != '>');
+        return token.size() < 2 ||
+               (token.front() == '<' &&
+                (token.back() != '>' || !holds_hex_digits_only(token.substr(1, token.size() - 2))));
     }
     return v.kind() == object_kind::other || (v.is_null() && v.source().empty());
 }
-
-}  // namespace
 
 bool holds_unsound_value(std::string_view text, std::optional<std::size_t> body) {
     if (!body) {

@@ -94,6 +94,17 @@ void write_entry(std::string& out, const dictionary_entry& e, const reference_wr
         e.value.write_to(out);
 }
 
+// `text` without its comments and with every "(" that opens no string
+// dropped, as a text about to be joined or spliced must be; true when that
+// changed it, so that what was left out must be checked for.
+bool drop_comments(std::string& text) {
+    if (!may_hold_comment(text)) return false;
+    std::string cleaned = without_comments(text, unclosed_string::drop);
+    if (cleaned == text) return false;
+    text = std::move(cleaned);
+    return true;
+}
+
 }  // namespace
 
 void pdf_object::write_to(std::string& out) const { write_mapped(out, nullptr); }
@@ -138,13 +149,19 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
         if (c.blanks == made_blanks::after_each) out += ' ';
     };
     if (kind_ == object_kind::array && !c.items_placed) {
-        out += '[';
+        // Items written one after another: one that reads as none (a "("
+        // that opens no string) could join those around it into another.
+        std::string own = "[";
+        bool holds_none = false;
         for (std::size_t k = 0; k < items_.size(); ++k) {
-            blank_before(k);
-            items_[k].write_mapped(out, map);
-            blank_after();
+            if (c.blanks == made_blanks::between && k > 0) own += ' ';
+            items_[k].write_mapped(own, map);
+            if (c.blanks == made_blanks::after_each) own += ' ';
+            holds_none = holds_none || items_[k].kind_ == object_kind::other;
         }
-        out += ']';
+        own += ']';
+        written_as_it_reads(own, holds_none, false, map);
+        append_piece(out, own);
         return;
     }
     if (kind_ == object_kind::array) {
@@ -188,6 +205,7 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
     for (const erased_span& e : erased_) spans.push_back({e.begin, e.end, nullptr});
     std::sort(spans.begin(), spans.end(), [](const span& a, const span& b) { return a.begin < b.begin; });
     std::size_t pos = 2;
+    bool left_out = false;
     for (const span& s : spans) {
         append_source(own, text_.substr(pos, s.begin - pos), map);
         // An entry whose value reads as none (a "(" that never closes) goes
@@ -197,6 +215,7 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
             keep_apart_after_erased(own, text_, s.end);
             pos = s.end;
             rewritten = true;
+            left_out = true;
         } else if (s.entry->changed && s.entry->value_at > s.begin) {
             // Edited where it stands: the bytes from its key to its value stay.
             append_piece(own, text_.substr(s.begin, s.entry->value_at - s.begin));
@@ -212,8 +231,20 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
         }
     }
     append_source(own, text_.substr(pos), map);
-    if (rewritten && may_hold_comment(own)) own = without_comments(own, unclosed_string::drop);
+    const bool comments_dropped = rewritten && drop_comments(own);
+    written_as_it_reads(own, left_out || comments_dropped, comments_dropped, map);
     append_piece(out, own);
+}
+
+// What a splice left out (an erased value, a comment, a "(" that opens no
+// string) can change how the bytes on either side of it read: a "(" before
+// an erased hex string closes on a ")" after it, and the text reads as
+// another value. Such a text is written anew from the values it holds.
+void pdf_object::written_as_it_reads(std::string& own, bool left_out, bool comments_dropped,
+                                     const reference_writer* map) const {
+    if (!left_out || pdf_object_parts::reads_back_as(own, *this, comments_dropped, map)) return;
+    own.clear();
+    pdf_object_parts::write_from_values(*this, own, map);
 }
 
 // A made scalar straight from where it is kept; anything else by the writer.
@@ -295,14 +326,78 @@ void pdf_object::write_placed_items(std::string& out, const reference_writer* ma
         rewritten = true;
     }
     own += ']';
-    if (rewritten && may_hold_comment(own)) own = without_comments(own, unclosed_string::drop);
+    bool left_out = !c.erased.empty();
+    const bool comments_dropped = rewritten && drop_comments(own);
+    written_as_it_reads(own, left_out || comments_dropped, comments_dropped, map);
     append_piece(out, own);
+}
+
+bool pdf_object_parts::reads_back_as(std::string_view written, const pdf_object& v, bool comments_dropped,
+                                     const reference_writer* map) {
+    // Read as the value it was written for: one value, whole, that the
+    // parse neither mended nor cut, and that every reader reads as one.
+    const pdf_object again = pdf_object::parse(written);
+    if (again.kind_ != v.kind_ || again.edited_ || again.text_.size() != written.size() ||
+        holds_unsound_value(written, 0))
+        return false;
+    // What each writes, by key for a dictionary (the splice writes new
+    // entries first), in order for an array. A value that reads as none is
+    // one the splice leaves out.
+    using written_value = std::pair<std::string_view, std::string>;
+    std::vector<written_value> meant, read;
+    // A value is meant as it reads without the comments the text lost.
+    const auto write_meant = [&](const pdf_object& value, std::string& text) {
+        value.write_mapped(text, map);
+        if (comments_dropped) drop_comments(text);
+    };
+    const pdf_object::container& c = v.held();
+    if (v.kind_ == object_kind::array) {
+        for (const pdf_object& item : c.items) {
+            if (item.kind_ == object_kind::other) continue;
+            write_meant(item, meant.emplace_back().second);
+        }
+        for (const pdf_object& item : again.items()) {
+            if (item.kind_ == object_kind::other) return false;
+            read.emplace_back(std::string_view{}, item.write());
+        }
+        return meant == read;
+    }
+    for (const dictionary_entry& e : c.entries) {
+        if (e.value.kind_ == object_kind::other) continue;
+        write_meant(e.value, meant.emplace_back(e.key, std::string{}).second);
+    }
+    for (const dictionary_entry& e : again.entries()) {
+        if (e.value.kind_ == object_kind::other) return false;
+        read.emplace_back(e.key, e.value.write());
+    }
+    std::sort(meant.begin(), meant.end());
+    std::sort(read.begin(), read.end());
+    return meant == read;
+}
+
+void pdf_object_parts::write_from_values(const pdf_object& v, std::string& out, const reference_writer* map) {
+    const pdf_object::container& c = v.held();
+    if (v.kind_ == object_kind::array) {
+        pdf_object made = pdf_object::array(made_blanks::between, c.items.size());
+        for (const pdf_object& item : c.items)
+            if (!reads_as_no_value(item)) made.push_back(sound(item));
+        write_made(made, out, map);
+        return;
+    }
+    pdf_object made = pdf_object::dictionary(made_blanks::between, c.entries.size());
+    for (const dictionary_entry& e : c.entries)
+        if (!reads_as_no_value(e.value)) made.add(e.key, sound(e.value));
+    write_made(made, out, map);
 }
 
 std::string object_text_parts::write() const {
     std::string out(before);
     value.write_to(out);
     std::string_view rest = after;
+    // A value that ran over its object's "endobj" (a dictionary that never
+    // closed) and was written anew from its values closes; the object ends
+    // with an "endobj" of its own.
+    if (rest.empty() && !out.ends_with("endobj") && read_object_header(before, 0)) rest = "\rendobj";
     // The writer keeps values apart from what follows them as from what
     // goes before.
     if (!out.empty() && !rest.empty() && is_regular(static_cast<unsigned char>(out.back())) &&

@@ -389,7 +389,8 @@ inline constexpr auto token_kinds = [] {
 // The value (a dictionary or an array) at `start`, read token by token as
 // the parser's grammar reads it, building nothing: where it ends, or
 // nullopt at the first of what no reader can read as a value (a value where
-// a key belongs, a key without one, a "(" or "<" that never closes, a stray
+// a key belongs, a key without one, a "(" or "<" that never closes, a "<"
+// string holding more than hexadecimal digits and white space, a stray
 // delimiter or keyword, a dictionary or array that never closes, nesting
 // past the parser's depth). Each reference ("n g R", two tokens of digits
 // alone and the keyword "R", white space or comments between them) goes to
@@ -525,7 +526,9 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
             if (!value()) return std::nullopt;
             const void* close = std::memchr(s + j + 1, '>', n - j - 1);
             if (close == nullptr) return std::nullopt;
-            j = static_cast<std::size_t>(static_cast<const char*>(close) - s) + 1;
+            const auto end = static_cast<std::size_t>(static_cast<const char*>(close) - s);
+            if (!holds_hex_digits_only(text.substr(j + 1, end - j - 1))) return std::nullopt;
+            j = end + 1;
         } else if (c == '[') {
             if (!value()) return std::nullopt;
             dictionary[static_cast<std::size_t>(depth++)] = false;

@@ -2,6 +2,7 @@
 // and what the writer gives back.
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -687,6 +688,12 @@ TEST(pdf_object, a_sound_text_drops_what_reads_as_no_value) {
         {"1 0 obj\n<</A 1>> junk\nendobj", "1 0 obj\n<</A 1>>\nendobj"},
         {"1 0 obj\n<</Length 3 (x)>>\nstream\nabc\nendstream\nendobj",
          "1 0 obj\n<</Length 3>>\nstream\nabc\nendstream\nendobj"},
+        // A "<" string of more than hexadecimal digits and white space reads
+        // alike in no two readers.
+        {"1 0 obj\n<</A <4x1> /B <41 42>>>\nendobj", "1 0 obj\n<</B <41 42>>>\nendobj"},
+        {"1 0 obj\n<</A [<4a 1F\r\n0>] /B <>>>\nendobj", nullptr},
+        {"9 0 obj\r<</Type /Annot /Contents (a<(b>/<) /NM (n1)>>\rendobj",
+         "9 0 obj\r<</Type /Annot>>\rendobj"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -717,6 +724,62 @@ TEST(pdf_object, a_mended_value_reads_back_as_itself) {
         EXPECT_EQ(pdf_object::parse(written).write(), written);
         const std::string object = parse_object_text(text).write();
         EXPECT_EQ(parse_object_text(object).write(), object);
+    }
+}
+
+// What the splice of a mended value leaves out (a hex string that reads as
+// none, a "(" that opens no string) can let the bytes on either side read
+// as one: a "(" before an erased "<(>" closing on a ")" after it. A value
+// written as it was read reads back as itself; an edited one is written so
+// that every reader reads it as one value, holding each value the edited
+// one holds, and nothing else.
+TEST(pdf_object, a_mended_value_reads_back_as_its_values) {
+    struct row {
+        const char* text;
+        std::vector<std::string> keys;  // what reads as a value after the edit (its /Rect)
+        std::size_t items = 0;          // the same for an array, after the edit's last item
+    };
+    const std::vector<row> rows = {
+        {"<<(/<(>/<)///", {"Rect"}},
+        // An annotation's /Contents whose "(" never closes, before "<", ">" and "<)".
+        {"<</Type /Annot /Subtype /Text /Contents (a<(b>/<) /NM (n1)>>", {"Type", "Subtype", "Rect"}},
+        {"<</A (x <(> /B (y)>>", {"Rect", "B"}},
+        {"<</A 1 /B (x <(>) /C 2>>", {"A", "C", "Rect"}},
+        // The near shapes: a string that closes, a hex string that does.
+        {"<</A (a<(b>/<)) /NM (n1)>>", {"A", "NM", "Rect"}},
+        {"<</A <41> /B (b)>>", {"A", "B", "Rect"}},
+        {"[(<(>) 1]", {}, 2},
+        {"[( <(> 1 )]", {}, 2},
+        {"[(a) <41> 1]", {}, 4},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        for (const bool edited : {false, true}) {
+            pdf_object v = pdf_object::parse(r.text);
+            if (edited && v.is_dictionary()) v.set("Rect", pdf_object::of("[0 0 10 10]"));
+            if (edited && v.is_array()) v.push_back(pdf_object::integer(2));
+            const std::string written = v.write();
+            SCOPED_TRACE(written);
+            const pdf_object again = pdf_object::parse(written);
+            EXPECT_EQ(again.write(), written);
+            if (!edited) continue;
+            EXPECT_FALSE(holds_unsound_value(written));
+            if (v.is_array()) {
+                EXPECT_EQ(again.items().size(), r.items);
+                for (const pdf_object& item : again.items()) EXPECT_NE(item.kind(), object_kind::other);
+                EXPECT_EQ(again.items().back().write(), "2");
+                continue;
+            }
+            std::set<std::string> keys;
+            for (const dictionary_entry& e : again.entries()) {
+                EXPECT_NE(e.value.kind(), object_kind::other) << e.key;
+                keys.insert(e.key);
+                const pdf_object* meant = v.get(e.key);
+                ASSERT_NE(meant, nullptr) << e.key;
+                EXPECT_EQ(e.value.write(), meant->write()) << e.key;
+            }
+            EXPECT_EQ(keys, std::set<std::string>(r.keys.begin(), r.keys.end()));
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 // - a page that does not say it is one is written saying so;
 // - an outline nested deeper than a copy keeps is cut with a word.
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -215,42 +216,51 @@ std::string mupdf_complaints(const fs::path& file) {
     return test::mutool_complaints(shown.output) + test::mutool_complaints(test::mutool_draw(file).output);
 }
 
-// Every step that keeps the outline writes it sound as the /First and
-// /Next chains read it (One.a's /Next leads back to One, where the walk
-// ends); the steps that keep every page keep every item.
-TEST(damage_not_copied_through_tools, every_outline_pointer_is_written_from_the_walk) {
-    const std::string source = damaged_outline_pdf();
-    const std::vector<std::string> all_titles{"One", "One.a", "Two", "Three"};
+// Each output every page step writes of `source`, qpdf's check passed,
+// handed to `check` with its step's word.
+void for_each_step_output(const std::string& source,
+                          const std::function<void(const std::string& word, const fs::path& out)>& check) {
     const test::temp_folder dir;
     int run = 0;
-    std::set<std::string> keeping;
     test::for_each_page_step(
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
             for (const fs::path& out :
                  test::step_outputs_of_bytes(tools, word, line, source, dir / std::to_string(++run), false)) {
                 SCOPED_TRACE(out.filename().string());
                 EXPECT_QPDF_CHECK_OK(out);
-                const auto doc = test::qpdf_json_pages(out);
-                ASSERT_TRUE(doc.has_value());
-                std::vector<std::string> titles;
-                EXPECT_EQ(outline_faults(*doc, titles), std::vector<std::string>{});
-                EXPECT_EQ(mupdf_complaints(out), "");
-                // The bookmarks tool writes an outline of its own.
-                if (titles.empty() || word == "bookmarks") continue;
-                keeping.insert(word);
-                // Those of the items whose pages the output keeps, in order.
-                EXPECT_TRUE(std::includes(all_titles.begin(), all_titles.end(), titles.begin(), titles.end(),
-                                          [&](const std::string& a, const std::string& b) {
-                                              const auto at = [&](const std::string& t) {
-                                                  return std::find(all_titles.begin(), all_titles.end(), t) -
-                                                         all_titles.begin();
-                                              };
-                                              return at(a) < at(b);
-                                          }))
-                    << ::testing::PrintToString(titles);
-                if (word != "page") EXPECT_EQ(titles, all_titles);
+                check(word, out);
             }
         });
+}
+
+// Every step that keeps the outline writes it sound as the /First and
+// /Next chains read it (One.a's /Next leads back to One, where the walk
+// ends); the steps that keep every page keep every item.
+TEST(damage_not_copied_through_tools, every_outline_pointer_is_written_from_the_walk) {
+    const std::string source = damaged_outline_pdf();
+    const std::vector<std::string> all_titles{"One", "One.a", "Two", "Three"};
+    std::set<std::string> keeping;
+    for_each_step_output(source, [&](const std::string& word, const fs::path& out) {
+        const auto doc = test::qpdf_json_pages(out);
+        ASSERT_TRUE(doc.has_value());
+        std::vector<std::string> titles;
+        EXPECT_EQ(outline_faults(*doc, titles), std::vector<std::string>{});
+        EXPECT_EQ(mupdf_complaints(out), "");
+        // The bookmarks tool writes an outline of its own.
+        if (titles.empty() || word == "bookmarks") return;
+        keeping.insert(word);
+        // Those of the items whose pages the output keeps, in order.
+        EXPECT_TRUE(std::includes(all_titles.begin(), all_titles.end(), titles.begin(), titles.end(),
+                                  [&](const std::string& a, const std::string& b) {
+                                      const auto at = [&](const std::string& t) {
+                                          return std::find(all_titles.begin(), all_titles.end(), t) -
+                                                 all_titles.begin();
+                                      };
+                                      return at(a) < at(b);
+                                  }))
+            << ::testing::PrintToString(titles);
+        if (word != "page") EXPECT_EQ(titles, all_titles);
+    });
     for (const char* word : {"blank_page", "opacity", "page_labels", "pagebox", "rotate", "page", "combine"})
         EXPECT_EQ(keeping.count(word), 1u) << word << " keeps the outline";
 }
@@ -411,6 +421,81 @@ TEST(damage_not_copied_through_tools, every_page_written_says_it_is_a_page) {
                       test::poppler_page_texts(test::read_bytes(sound_outputs[f])));
         }
     });
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// ---------------------------------------------------------------------
+// A mended value.
+
+// An annotation whose /Contents opens a "(" that never closes, before "<",
+// ">" and "<)": every step that keeps it writes it as one value that qpdf
+// reads without a word, its other entries kept.
+TEST(damage_not_copied_through_tools, a_mended_annotation_is_written_as_it_reads) {
+    const std::string source =
+        three_pages({"/Type /Page /Annots [40 0 R]", "/Type /Page", "/Type /Page"}, tree_gives, "",
+                    {{40,
+                      "<< /Type /Annot /Subtype /Text /Rect [100 100 150 150] /T (Ann) /Contents (a<(b>/<) "
+                      "/NM (n1) >>"}});
+    std::set<std::string> keeping;
+    for_each_step_output(source, [&](const std::string& word, const fs::path& out) {
+        const std::string bytes = test::read_bytes(out);
+        if (bytes.find("/Subtype /Text") == std::string::npos) return;
+        keeping.insert(word);
+        EXPECT_NE(bytes.find("/T (Ann)"), std::string::npos);
+    });
+    for (const char* word : {"rotate", "page", "scale"}) EXPECT_EQ(keeping.count(word), 1u) << word;
+}
+
+// ---------------------------------------------------------------------
+// Objects the file lacks.
+
+// Eight pages that all take their resources from the tree's object 3 and
+// draw object 6 after their own content; the table lists both at an offset
+// past the file's end. Every step that reads the pages' resources or
+// content names each once, however many pages look it up.
+TEST(damage_not_copied_through_tools, an_object_the_file_lacks_is_named_once_a_run) {
+    std::map<int, std::string> o{
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2,
+         "<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R 16 0 R 17 0 R] /Count 8 "
+         "/MediaBox [0 0 612 612] /Resources 3 0 R >>"},
+        {4, font}};
+    for (int k = 0; k < 8; ++k) {
+        o[10 + k] = "<< /Type /Page /Parent 2 0 R /Contents [" + std::to_string(20 + k) + " 0 R 6 0 R] >>";
+        o[20 + k] = content_of(static_cast<std::size_t>(k % 3));
+    }
+    std::string source = test::classic_pdf(o, 1);
+    // The free rows of 3 and 6 made rows in use, at an offset no object has.
+    const std::size_t table = source.rfind("\nxref\n") + 1;
+    for (const int number : {3, 6}) {
+        const std::size_t row = source.find('\n', table + 5) + 1 + 20 * static_cast<std::size_t>(number);
+        source.replace(row, 18, "0000999999 00000 n");
+    }
+    const test::temp_folder dir;
+    std::set<std::string> naming;
+    int run = 0;
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const fs::path folder = dir / std::to_string(++run);
+            fs::create_directories(folder);
+            const fs::path in = folder / "job.pdf";
+            test::write_bytes(in, source);
+            test::recording_user_port user;
+            user.answers = std::deque<bool>(8, true);
+            scripts::run_step_on_each(tools, word, line, {in}, user);
+            for (const char* said : {"3 Object not found", "6 Object not found"}) {
+                const auto times = std::count(user.messages.begin(), user.messages.end(), said);
+                EXPECT_LE(times, 1) << said << ": " << ::testing::PrintToString(user.messages);
+                if (times > 0) naming.insert(word);
+            }
+        });
+    // The steps that draw every page meet both.
+    for (const char* word : {"scale", "rotate"}) EXPECT_EQ(naming.count(word), 1u) << word;
 }
 
 }  // namespace

@@ -625,7 +625,7 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
     // A catalog entry naming an object the file lacks (an /Outlines, a
     // /Metadata) is common and harmless; the tools that filter say so.
     if (state.options.filter_missing_by_catalog && catalog_names(state, number)) return {};
-    user.message(std::to_string(number) + " Object not found");
+    if (state.missing_told.insert(number).second) user.message(std::to_string(number) + " Object not found");
     return {};
 }
 

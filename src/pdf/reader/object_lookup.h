@@ -16,7 +16,8 @@ namespace orvane::pdf {
 // last byte of its "endobj", as a view into state.mb or into the unpacked
 // object-stream store (valid until the next blank). Empty for object 0 and
 // for any object it cannot give; then, unless the options filter it, the
-// user sees "N Object not found" or "Object N. This object is free.".
+// user sees "N Object not found" (once for the file) or "Object N. This
+// object is free.".
 std::string_view get_object(reader_state& state, std::int64_t number, base::user_port& user);
 
 // The same lookup without any message, for the reader's own use (an

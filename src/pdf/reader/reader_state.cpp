@@ -43,6 +43,7 @@ void clear_index(reader_state& state) {
     state.lacking_kind.clear();
     state.last_endobj = -1;
     state.source_cut = false;
+    state.missing_told.clear();
 }
 
 void forget_parsed_objects(reader_state& state) {

@@ -334,6 +334,9 @@ struct reader_state {
     // A lookup met an object past the end of the mapped file, which another
     // program cut short during the run (base::file_bytes::lost_at).
     bool source_cut = false;
+    // The objects a lookup could not find and said so: each is named once
+    // for the file, however many pages and steps look it up.
+    std::unordered_set<std::int64_t> missing_told;
     // The newest trailer's /Encrypt is a dictionary, given there or as a
     // reference to an object the file holds.
     bool encrypted = false;

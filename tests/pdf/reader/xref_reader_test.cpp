@@ -549,16 +549,20 @@ TEST(get_object, messages_and_empty_results) {
     EXPECT_EQ(r.port.messages, std::vector<std::string>{"77 Object not found"});
     // A missing object that the catalog names is passed over quietly...
     r.port.messages.clear();
-    r.state.root_object = "1 0 obj << /Outlines 77 0 R >> endobj";
-    EXPECT_EQ(get_object(r.state, 77, r.port), "");
+    r.state.root_object = "1 0 obj << /Outlines 77 0 R /Dests 78 0 R >> endobj";
+    EXPECT_EQ(get_object(r.state, 78, r.port), "");
     EXPECT_TRUE(r.port.messages.empty());
     // ...by a plain text test: 7 is covered by "77 0 R" too.
     EXPECT_EQ(get_object(r.state, 7 * 100 + 7, r.port), "");
     EXPECT_EQ(r.port.messages, std::vector<std::string>{"707 Object not found"});
     r.port.messages.clear();
     r.state.options.filter_missing_by_catalog = false;
+    EXPECT_EQ(get_object(r.state, 78, r.port), "");
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"78 Object not found"});
+    // Each is named once for the file, however often it is looked up.
     EXPECT_EQ(get_object(r.state, 77, r.port), "");
-    EXPECT_EQ(r.port.messages, std::vector<std::string>{"77 Object not found"});
+    EXPECT_EQ(get_object(r.state, 78, r.port), "");
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"78 Object not found"});
     // The object 0 row of a stream is free; 0 itself never reports.
     r.port.messages.clear();
     EXPECT_EQ(get_object(r.state, 0, r.port), "");

@@ -181,7 +181,10 @@ namespace {
 // first meets it.
 class resource_walk {
 public:
-    resource_walk(pdf::reader_state& state, base::user_port& user) : state_(state), user_(user) {}
+    // Each press lists afresh: what it misses is named again, once.
+    resource_walk(pdf::reader_state& state, base::user_port& user) : state_(state), user_(user) {
+        state_.missing_told.clear();
+    }
 
     void walk_pages() {
         for (std::size_t i = 0; i < state_.pages.size(); ++i) {

@@ -115,8 +115,8 @@ TEST(OpacityResources, StatesOfADictionaryInItsOwnObject) {
 
 // Resources that pages share through their tree, and the form and state
 // they name, are planned once; a page or form whose resources object is
-// missing is reported where its resources are read (for the forms it uses,
-// and again for its states), and adds nothing.
+// missing is reported once for the file (page 5's 99 when the analysis read
+// its resources), and adds nothing.
 TEST(OpacityResources, SharedResourcesArePlannedOnceAndMissingOnesReported) {
     const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 10 10]";
     const std::string file = test::classic_pdf(
@@ -142,8 +142,7 @@ TEST(OpacityResources, SharedResourcesArePlannedOnceAndMissingOnesReported) {
     EXPECT_EQ(f.plan.gstates, (std::vector<std::int64_t>{10}));
     EXPECT_EQ(f.plan.copies.at(10), 20);
     EXPECT_EQ(f.plan.form_copies.at(11), 21);
-    EXPECT_EQ(f.user.messages, (std::vector<std::string>{"98 Object not found", "99 Object not found",
-                                                         "99 Object not found"}));
+    EXPECT_EQ(f.user.messages, std::vector<std::string>{"98 Object not found"});
 }
 
 // A form with a transparency group of its own is composited as a whole at
