@@ -98,13 +98,13 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     // With Duplex a last page that no page backs gives each of its tiles a
     // blank back, so that no tile is printed behind another.
     const std::size_t blanks = tile_blank_backs(plan.grids, settings_.duplex);
-    // Two objects per tile of every page and one per blank back: a file
-    // that would run past the table's limit stops here rather than after
-    // writing most of it.
+    // Two objects per tile of every page, one per blank back and one
+    // resource dictionary per page: a file that would run past the table's
+    // limit stops here rather than after writing most of it.
     double tiles = 0;
     for (const tile_grid& g : plan.grids) tiles += static_cast<double>(g.tile_count);
-    const double objects =
-        static_cast<double>(reader_.last_obj) + 4 + 2.0 * tiles + static_cast<double>(blanks);
+    const double objects = static_cast<double>(reader_.last_obj) + 4 + 2.0 * tiles +
+                           static_cast<double>(blanks) + static_cast<double>(boxes.size());
     if (objects > static_cast<double>(base::limits::max_output_object_number)) {
         user.message("The tiled file would need more than " +
                      std::to_string(base::limits::max_output_object_number) +
@@ -155,11 +155,14 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         for (std::int64_t p = 0; p < pages; ++p) {
             const std::int64_t number = c.state.pages[static_cast<std::size_t>(p)].number;
             const tile_grid& grid = grids_[static_cast<std::size_t>(p)];
+            // The tiles of one page name the same font and form: one
+            // resource dictionary serves them all.
+            const pdf::reference resources = c.out.add(tile_resources(font, number));
             for (std::int64_t r = 0; r < grid.rows; ++r) {
                 for (std::int64_t col = 0; col < grid.cols; ++col, ++k) {
                     const pdf::reference at = tile_page_at(k);
                     const pdf::reference content{at.number + 1, 0};
-                    pdf::new_page tile = tile_page(c.page_tree, content, font, sheet, number);
+                    pdf::new_page tile = tile_page(c.page_tree, content, font, sheet, number, resources);
                     const std::string text = tile_content(grid, sheet, number, p, r, col, &tile.shows,
                                                           degrees[static_cast<std::size_t>(p)]);
                     c.out.add_page(at, std::move(tile));
