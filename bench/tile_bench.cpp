@@ -2,12 +2,20 @@
 // would run it, in a child process so that its peak memory is its own; beside
 // it, qpdf copying the same pages into a new file.
 //
-//   tile_bench [pages]
+//   tile_bench [pages] [a4_pages] [long_pages]
 //
 // The file has `pages` A2 pages (500 by default), each with its own content
 // stream under an inherited box; the step tiles them onto 320 × 475 mm
 // sheets with a 300 × 450 mm print area and a 10 mm overlap (four tiles a
 // page, Auto Rotate off; with it on, three).
+//
+// Then a file of `a4_pages` A4 pages (2,000 by default) tiled 3 × 5 (85 ×
+// 80 mm sheets, a 75 × 70 mm print area, a 5 mm overlap), beside `mutool
+// poster -x 3 -y 5` cutting the same 15 tiles a page: the bytes a tile
+// costs. Last, where `long_pages` is given (100000, a 1 GB output), the
+// same tiling of that many A4 pages: the peak, which the tiles written do
+// not grow.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +66,37 @@ int main(int argc, char** argv) {
            name_width);
     const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the tile output: exit %d\n", check.status);
+    std::filesystem::remove(out);
+    std::filesystem::remove(qout);
+
+    // Fifteen tiles a page: three across an A4 page, five up it.
+    const std::string a4_line =
+        "set_names~-1|sh_wd~85|sh_ht~80|prt_wd~75|prt_ht~70|overlap~5|duplex~0|auto_rotate~0|tile_no~1";
+    const auto a4_run = [&](int count, bool with_mutool) {
+        const auto a4 = folder / "a4.pdf";
+        if (!orvane::base::write_file_atomic(a4, bench::generate_pdf(count)).ok) return;
+        const double tiles = 15.0 * count;
+        std::printf("%d A4 pages, %.1f MB, %.0f tiles\n", count, bench::megabytes(a4), tiles);
+        const auto tiled = folder / "a4_tiled.pdf";
+        const auto r = bench::run_in_child([&] { return run_step(a4_line, a4); });
+        report("read + tile (15 tiles a page)", r, tiled, name_width);
+        std::printf("  %.0f bytes a tile, %.1f MiB peak\n", bench::megabytes(tiled) * (1 << 20) / tiles,
+                    static_cast<double>(r.peak_kb) / 1024);
+        if (with_mutool) {
+            const auto poster = folder / "a4_poster.pdf";
+            const auto m =
+                bench::run({"mutool", "poster", "-x", "3", "-y", "5", a4.string(), poster.string()});
+            report("mutool poster -x 3 -y 5", m, poster, name_width);
+            std::printf("  %.0f bytes a tile\n", bench::megabytes(poster) * (1 << 20) / tiles);
+            std::filesystem::remove(poster);
+            const auto checked = bench::run({"qpdf", "--check", tiled.string()});
+            std::printf("qpdf --check of the 15-tile output: exit %d\n", checked.status);
+        }
+        std::filesystem::remove(tiled);
+        std::filesystem::remove(a4);
+    };
+    a4_run(argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000, true);
+    if (argc > 3) a4_run(std::max(1, std::atoi(argv[3])), false);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -94,6 +94,9 @@ public:
     };
     // New page `sheet` (its media box `media`) draws `shows`.
     void note(std::int64_t sheet, const geometry::rect& media, const std::vector<drawn_source>& shows);
+    // Room for `count` more places, for a writer that knows how many pages
+    // it draws: a long file's record then grows once.
+    void expect(std::size_t count) { places_.reserve(places_.size() + count); }
     // The page tree lists `kids` in order (a flat tree of the new pages).
     void note_tree(std::vector<std::int64_t> kids) { order_ = std::move(kids); }
     // The places noted, in the order they were.

@@ -98,13 +98,13 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     // With Duplex a last page that no page backs gives each of its tiles a
     // blank back, so that no tile is printed behind another.
     const std::size_t blanks = tile_blank_backs(plan.grids, settings_.duplex);
-    // Two objects per tile of every page and one per blank back: a file
-    // that would run past the table's limit stops here rather than after
-    // writing most of it.
+    // Two objects per tile of every page, one per blank back and one
+    // resource dictionary per page: a file that would run past the table's
+    // limit stops here rather than after writing most of it.
     double tiles = 0;
     for (const tile_grid& g : plan.grids) tiles += static_cast<double>(g.tile_count);
-    const double objects =
-        static_cast<double>(reader_.last_obj) + 4 + 2.0 * tiles + static_cast<double>(blanks);
+    const double objects = static_cast<double>(reader_.last_obj) + 4 + 2.0 * tiles +
+                           static_cast<double>(blanks) + static_cast<double>(boxes.size());
     if (objects > static_cast<double>(base::limits::max_output_object_number)) {
         user.message("The tiled file would need more than " +
                      std::to_string(base::limits::max_output_object_number) +
@@ -120,19 +120,34 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     // font takes the output document's next numbers after it.
     pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Tile objects.");
     carry_sheet_destinations(options, reader_, user);
+    // Each tile shows its page once.
+    if (options.places) options.places->expect(static_cast<std::size_t>(tiles));
 
     const tile_sheet sheet = tile_sheet_values(settings_, u);
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font = pdf::write_font(c.out, pdf::regular_mark_font()).number;
         const auto pages = static_cast<std::int64_t>(c.state.pages.size());
-        const auto [tile_pages, contents] = c.out.reserve_sheets(static_cast<std::size_t>(tiles));
+        // Each tile's page and its content stream take two numbers in turn,
+        // counted from the first: nothing is kept for a tile once written.
+        const auto tile_count = static_cast<std::size_t>(tiles);
+        const std::int64_t first = c.out.reserve().number;
+        for (std::size_t k = 1; k < 2 * tile_count; ++k) c.out.reserve();
+        const auto tile_page_at = [first](std::size_t k) {
+            return pdf::reference{first + 2 * static_cast<std::int64_t>(k), 0};
+        };
         std::vector<pdf::reference> blank_pages(blanks);
         for (pdf::reference& b : blank_pages) b = c.out.reserve();
-        std::vector<pdf::reference> kids;
-        kids.reserve(tile_pages.size() + blanks);
-        for (const std::size_t k : tile_kids(grids_, settings_.duplex))
-            kids.push_back(k < tile_pages.size() ? tile_pages[k] : blank_pages[k - tile_pages.size()]);
-        c.out.add_page_tree(c.page_tree, kids);
+        // Room in the table for every object still to come, so that a long
+        // file's table grows once.
+        c.out.expect_objects(c.out.entries().size() + 2 * tile_count + blanks +
+                             static_cast<std::size_t>(pages) + c.state.entries.size() + 64);
+        {
+            std::vector<pdf::reference> kids;
+            kids.reserve(tile_count + blanks);
+            for (const std::size_t k : tile_kids(grids_, settings_.duplex))
+                kids.push_back(k < tile_count ? tile_page_at(k) : blank_pages[k - tile_count]);
+            c.out.add_page_tree(c.page_tree, kids);
+        }
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
                                                             : static_cast<int>(c.state.entries.size() - 1));
@@ -140,13 +155,18 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         for (std::int64_t p = 0; p < pages; ++p) {
             const std::int64_t number = c.state.pages[static_cast<std::size_t>(p)].number;
             const tile_grid& grid = grids_[static_cast<std::size_t>(p)];
+            // The tiles of one page name the same font and form: one
+            // resource dictionary serves them all.
+            const pdf::reference resources = c.out.add(tile_resources(font, number));
             for (std::int64_t r = 0; r < grid.rows; ++r) {
                 for (std::int64_t col = 0; col < grid.cols; ++col, ++k) {
-                    pdf::new_page tile = tile_page(c.page_tree, contents[k], font, sheet, number);
-                    const std::string content = tile_content(grid, sheet, number, p, r, col, &tile.shows,
-                                                             degrees[static_cast<std::size_t>(p)]);
-                    c.out.add_page(tile_pages[k], std::move(tile));
-                    c.out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
+                    const pdf::reference at = tile_page_at(k);
+                    const pdf::reference content{at.number + 1, 0};
+                    pdf::new_page tile = tile_page(c.page_tree, content, font, sheet, number, resources);
+                    const std::string text = tile_content(grid, sheet, number, p, r, col, &tile.shows,
+                                                          degrees[static_cast<std::size_t>(p)]);
+                    c.out.add_page(at, std::move(tile));
+                    c.out.add_stream(content, {}, text, pdf::stream_line_end::in_bytes);
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "tools/imposition/tile/tile_pages.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/field_text.h"
@@ -79,8 +80,13 @@ pdf::new_page tile_blank_page(pdf::reference page_tree, const tile_sheet& sheet)
     return page;
 }
 
+pdf::pdf_object tile_resources(std::int64_t font, std::int64_t form) {
+    const std::int64_t forms[] = {std::max<std::int64_t>(form, 0)};
+    return pdf::page_resources(font, pdf::named_references("P", forms));
+}
+
 pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::int64_t font,
-                        const tile_sheet& sheet, std::int64_t form) {
+                        const tile_sheet& sheet, std::int64_t form, pdf::reference resources) {
     pdf::form_page_input in;
     in.parent = page_tree.number;
     in.width = sheet.sw;
@@ -88,7 +94,9 @@ pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::i
     in.form = form;
     in.contents = content.number;
     in.tpage_font = font;
-    return pdf::form_page(in);
+    pdf::new_page page = pdf::form_page(in);
+    if (resources.number != 0) page.resources = pdf::pdf_object::reference_to(resources.number);
+    return page;
 }
 
 std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64_t form, std::int64_t page,

@@ -52,10 +52,17 @@ std::string tile_blank_backs_text(std::size_t page_count);
 // nothing.
 pdf::new_page tile_blank_page(pdf::reference page_tree, const tile_sheet& sheet);
 
+// The resources of a tile of the page whose form is object `form`: the
+// mark font `font` and the form, "<</Font <</Tpage F 0 R>> /XObject <</Pn
+// n 0 R >>>>".
+pdf::pdf_object tile_resources(std::int64_t font, std::int64_t form);
+
 // The tile page under `page_tree`, drawn by `content`; `form` is the source
-// page's object number, which its form object has too.
+// page's object number, which its form object has too. Its resources are
+// tile_resources' in place, or the object `resources` where one is given
+// (the one dictionary every tile of a page shares).
 pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::int64_t font,
-                        const tile_sheet& sheet, std::int64_t form);
+                        const tile_sheet& sheet, std::int64_t form, pdf::reference resources = {});
 
 // The content of tile (row, col) of source page `page` (0-based), whose
 // form is object `form`, every line ending in CR. `drawn` (when given) is

@@ -617,6 +617,62 @@ TEST_F(TileRun, ARotatedFirstPageIsPlannedAsShownAndBadGridsWriteNothing) {
     EXPECT_EQ(test::read_bytes(dir / "turned_tiled.pdf"), "earlier output");
 }
 
+// A long file tiled fifteen to a page: the tiles of one page share one
+// resource dictionary, each page its own, and a tile costs its page, its
+// stream and its place in the table, not a copy of its resources.
+TEST_F(TileRun, TheTilesOfAPageShareItsResourcesAndCostTheirOwnBytesAlone) {
+    state.pref_unit = "mm";
+    test::pdf_builder b;
+    constexpr int pages = 100, per_page = 15;
+    for (int k = 0; k < pages; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 595, 842};
+        p.content = "0 0 0 1 k 10 10 " + std::to_string(10 + k) + " 20 re f";
+        b.add_page(p);
+    }
+    const auto in = dir / "long.pdf";
+    test::write_bytes(in, b.build());
+    tile_engine e(state);
+    apply_tile_line(e.settings(), "sh_wd~85|sh_ht~80|prt_wd~75|prt_ht~70|overlap~5|auto_rotate~0|tile_no~1",
+                    {}, unit::mm);
+    const auto out = run(e, in);
+    ASSERT_TRUE(out.written) << (user.messages.empty() ? "" : user.messages.back());
+    EXPECT_QPDF_CHECK_OK(out.output);
+    EXPECT_EQ(test::numbering_faults(out.output), std::vector<std::string>{});
+    const auto doc = test::qpdf_json_pages(out.output);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ((*doc)["pages"].items.size(), static_cast<std::size_t>(pages * per_page));
+    std::string last;
+    for (int p = 0; p < pages; p += 19) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const auto resources_of = [&](int tile) {
+            const auto& page = (*doc)["pages"].items[static_cast<std::size_t>(p * per_page + tile)];
+            return test::qpdf_object(*doc, page["object"].text)["/Resources"].text;
+        };
+        const std::string shared = resources_of(0);
+        EXPECT_TRUE(shared.ends_with(" 0 R")) << shared;
+        for (int t = 1; t < per_page; ++t) EXPECT_EQ(resources_of(t), shared) << t;
+        EXPECT_NE(shared, last);
+        last = shared;
+        const auto forms = test::page_resources(*doc, p * per_page + 1, "/XObject");
+        ASSERT_EQ(forms.size(), 1u);
+        EXPECT_EQ(test::page_resources(*doc, p * per_page + per_page, "/XObject"), forms);
+    }
+    // A tile costs its page object, which names its resources by reference,
+    // and its stream, which draws the clip, the form, the marks and the
+    // label: under 605 bytes, where a page that spelt its resources out
+    // took more.
+    const std::string file = test::read_bytes(out.output);
+    std::size_t bytes = 0;
+    for (const auto& page : (*doc)["pages"].items) {
+        const std::string& ref = page["object"].text;
+        const auto& contents = test::qpdf_object(*doc, ref)["/Contents"];
+        ASSERT_EQ(contents.items.size(), 1u) << ref;
+        bytes += test::raw_object(file, ref).size() + test::raw_object(file, contents.items[0].text).size();
+    }
+    EXPECT_LT(static_cast<double>(bytes) / (pages * per_page), 605) << bytes;
+}
+
 // Of several files a page too small for the overlap names its file, as a
 // run of one names the page alone; the file before it is written, and the
 // run's summary follows the refusal.
