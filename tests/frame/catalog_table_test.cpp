@@ -130,9 +130,6 @@ struct step_case {
     const char* word;
     const char* line;
     output_kind kind;
-    // The library's outline is carried whatever the main menu's Ignore
-    // Bookmarks box says.
-    bool library = false;
 };
 
 TEST(CatalogTable, EveryKindOfOutputKeepsWhatTheTableSays) {
@@ -149,9 +146,9 @@ TEST(CatalogTable, EveryKindOfOutputKeepsWhatTheTableSays) {
         {"join", "", output_kind::pages_remapped},
         {"add_text", "", output_kind::pages_remapped},
         {"blank_page", "vblanks~1|vpage~1", output_kind::pages_remapped},
-        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2,1,3-4", output_kind::pages_remapped, true},
-        {"page", "even_odd~0,0,0,1,0,0,0,0,0", output_kind::pages_remapped, true},
-        {"combine", "", output_kind::pages_remapped, true},
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2,1,3-4", output_kind::pages_remapped},
+        {"page", "even_odd~0,0,0,1,0,0,0,0,0", output_kind::pages_remapped},
+        {"combine", "", output_kind::pages_remapped},
         {"single_copy", "", output_kind::pages_imposed},
         {"ups", "", output_kind::pages_imposed},
         {"tile", "", output_kind::pages_imposed},
@@ -208,8 +205,7 @@ TEST(CatalogTable, EveryKindOfOutputKeepsWhatTheTableSays) {
             }
             const auto out = run.reports[0].output;
             EXPECT_QPDF_CHECK_OK(out);
-            EXPECT_EQ(listed(catalog_keys(out)), listed(expected_keys(c.kind, ignore && !c.library)))
-                << label;
+            EXPECT_EQ(listed(catalog_keys(out)), listed(expected_keys(c.kind, ignore))) << label;
         }
     }
 }

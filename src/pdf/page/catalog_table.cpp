@@ -45,6 +45,11 @@ catalog_fate catalog_key_fate(std::string_view key, output_kind kind) {
     return kept;
 }
 
+bool catalog_key_carried(std::string_view key, output_kind kind, bool ignore_bookmarks) {
+    const catalog_fate fate = catalog_key_fate(key, kind);
+    return fate != dropped && !(fate == outline_rule && ignore_bookmarks);
+}
+
 catalog_fate name_tree_fate(std::string_view key) {
     return key == "Dests" || key == "EmbeddedFiles" ? rebuilt : kept;
 }

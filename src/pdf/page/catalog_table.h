@@ -45,6 +45,11 @@ std::span<const catalog_key_row> catalog_table();
 // The fate of `key` (read decoded) in an output of `kind`.
 catalog_fate catalog_key_fate(std::string_view key, output_kind kind);
 
+// Whether an output of `kind` holds `key` of the source's catalog, as the
+// source has it or rebuilt: every fate but dropped, and the outline while
+// the user has not chosen to leave bookmarks out.
+bool catalog_key_carried(std::string_view key, output_kind kind, bool ignore_bookmarks);
+
 // The fate of a name tree of the catalog's /Names (read decoded): the
 // destinations and the attachments are rebuilt by their carry, every other
 // tree (scripts, templates, ...) kept as the source holds it.

@@ -73,11 +73,8 @@ bool edit_root(pdf_object& catalog, reference page_tree, const catalog_options& 
         catalog.erase(key);
         changed = true;
     };
-    for (const catalog_key_row& row : catalog_table()) {
-        const catalog_fate fate = catalog_key_fate(row.key, options.kind);
-        if (fate == catalog_fate::dropped || (fate == catalog_fate::outline_rule && ignore_bookmarks))
-            remove(row.key);
-    }
+    for (const catalog_key_row& row : catalog_table())
+        if (!catalog_key_carried(row.key, options.kind, ignore_bookmarks)) remove(row.key);
     if (options.form_drawn) remove("AcroForm");
     for (const auto& [key, value] : options.rebuilt_entries()) catalog.set(key, value);
     return changed || !options.rebuilt_entries().empty();
