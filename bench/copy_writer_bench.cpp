@@ -67,8 +67,8 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
     const auto t1 = std::chrono::steady_clock::now();
     pdf::copy_writer_options options;
     options.pages = pages;
-    options.catalog =
-        pages == pdf::page_handling::form_object ? pdf::imposition_catalog() : pdf::document_pages_catalog();
+    options.catalog.kind = pages == pdf::page_handling::form_object ? pdf::output_kind::pages_imposed
+                                                                    : pdf::output_kind::pages_remapped;
     const std::int64_t tree = pdf::new_page_tree(state, options.catalog).number;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         std::vector<pdf::reference> kids;

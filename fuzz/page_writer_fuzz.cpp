@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (const auto root = read_object_header(state.root_object, skip_white_space(state.root_object, 0))) {
-        new_root(state, root->number, imposition_catalog(), true, user);
+        new_root(state, root->number, catalog_options{}, true, user);
     }
     return 0;
 }

@@ -293,8 +293,9 @@ TEST(damage_not_copied_through_tools, an_outline_nested_too_deep_is_cut_with_a_w
         user.answers = {true, true, true};
         const auto settings = test::writing_settings();
         const auto given = settings.find(word);
-        const auto ran =
-            scripts::run_step_on_each(tools, word, given == settings.end() ? "" : given->second, {in}, user);
+        // The main menu's Ignore Bookmarks box unticked: the outline is carried.
+        const auto ran = scripts::run_step_on_each(tools, word, given == settings.end() ? "" : given->second,
+                                                   {in}, user, scripts::last_engine::freed, {false});
         ASSERT_EQ(ran.reports.size(), 1u);
         ASSERT_TRUE(ran.reports[0].ok) << ran.reports[0].text;
         const fs::path out = ran.reports[0].output;

@@ -289,8 +289,10 @@ TEST(carried_outline, combine_keeps_each_files_outline_after_the_one_before) {
             test::write_bytes(folder / "a.pdf", forms[f]);
             test::write_bytes(folder / "b.pdf", forms[(f + 1) % forms.size()]);
             test::recording_user_port user;
-            const auto ran = scripts::run_step_on_each(tools, "combine", c.line,
-                                                       {folder / "a.pdf", folder / "b.pdf"}, user);
+            // The main menu's Ignore Bookmarks box unticked: the outline is carried.
+            const auto ran =
+                scripts::run_step_on_each(tools, "combine", c.line, {folder / "a.pdf", folder / "b.pdf"},
+                                          user, scripts::last_engine::freed, {false});
             ASSERT_EQ(ran.reports.size(), 1u);
             ASSERT_TRUE(ran.reports[0].ok);
             expect_outline(folder / c.output, whole_qpdf(c.first) + whole_qpdf(c.second),

@@ -76,7 +76,7 @@ std::optional<pdf_object> carry_plan::page_labels(const std::vector<std::int64_t
 
 void carry_plan::set_page_labels(catalog_options& catalog, const std::vector<std::int64_t>& shown) const {
     if (shown.empty()) return;
-    if (auto labels = page_labels(shown)) catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    if (auto labels = page_labels(shown)) catalog.rebuild_entry("PageLabels", std::move(*labels));
 }
 
 bool carry_plan::relabel(carried_object& catalog, const std::vector<std::int64_t>& shown) const {

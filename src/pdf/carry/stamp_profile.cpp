@@ -19,7 +19,7 @@ reader_options stamp_reader_options() {
 copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks& bookmarks,
                                          std::optional<reference> page_tree) {
     copy_writer_options o;
-    o.catalog = bookmark_keeping_catalog();
+    o.catalog.kind = output_kind::pages_remapped;
     o.catalog.page_tree = page_tree;
     o.pages = page_handling::form_object;
     o.tool_caption = tool == stamp_tool::add_text ? "Adding Text Objects" : "Writing Pages object";

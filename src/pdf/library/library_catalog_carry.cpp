@@ -5,7 +5,6 @@
 #include "pdf/library/library_catalog_carry.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "pdf/fields/field_view.h"
 #include "pdf/lexer.h"
 #include "pdf/name_of_its_own.h"
+#include "pdf/page/catalog_table.h"
 #include "pdf/page/fonts.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/filters.h"
@@ -247,22 +247,11 @@ namespace orvane::pdf {
 
 namespace {
 
-// The catalog entries the output makes of its own, from the pages placed
-// of every source. A structure tree and article threads lead into pages
-// the output may not hold, and nothing rebuilds them: they go, as the
-// copying tools leave the structure tree out.
-constexpr std::array<std::string_view, 12> rebuilt_catalog_keys{
-    "Type",       "Pages",        "Outlines",   "Dests",      "Names",          "AcroForm",
-    "PageLabels", "OCProperties", "Extensions", "OpenAction", "StructTreeRoot", "Threads"};
-
-// The name trees of /Names the output rebuilds.
-constexpr std::array<std::string_view, 2> rebuilt_name_trees{"Dests", "EmbeddedFiles"};
-
-// Whether an entry's key is one of `keys` (keys read decoded: a catalog's
-// "/T#79pe" is the /Type the output writes of its own).
-template <std::size_t N>
-bool reads_as_one_of(const dictionary_entry& entry, const std::array<std::string_view, N>& keys) {
-    return std::any_of(keys.begin(), keys.end(), [&](std::string_view key) { return entry.key == key; });
+// The output's catalog is made of its own from the pages placed of every
+// source, which it shows re-mapped: an entry the catalog table does not keep
+// for such an output is rebuilt by its module or left out.
+bool kept_as_it_stands(const dictionary_entry& entry) {
+    return catalog_key_fate(entry.key, output_kind::pages_remapped) == catalog_fate::kept;
 }
 
 // The output condition a file's catalog names: the identifier of its
@@ -366,14 +355,14 @@ void carry_kept_entries(carry_context& context, carried_catalog& carried) {
     const pdf_object& root = catalog_object(first);
     if (root.is_dictionary()) {
         for (const dictionary_entry& entry : root.entries()) {
-            if (reads_as_one_of(entry, rebuilt_catalog_keys)) continue;
+            if (!kept_as_it_stands(entry)) continue;
             carried.kept.set(entry.key, out.carried(p, entry.value));
         }
         // The other name trees (scripts, templates, ...) stay as the file
         // holds them.
         if (const pdf_object* names = resolved_entry(first, root, "Names"); names && names->is_dictionary())
             for (const dictionary_entry& entry : names->entries())
-                if (!reads_as_one_of(entry, rebuilt_name_trees))
+                if (name_tree_fate(entry.key) == catalog_fate::kept)
                     carried.kept_names.set(entry.key, out.carried(p, entry.value));
     }
     const auto name = [&](std::size_t s) {

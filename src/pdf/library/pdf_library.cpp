@@ -90,6 +90,7 @@ struct pdf_library_document::state {
     std::vector<std::shared_ptr<import_source>> imports;  // by handle - 1; null once closed
     std::shared_ptr<import_source> current;
     bool fixed_id = false;
+    bool ignore_bookmarks = false;
     bool open = false;
     std::vector<std::string> notes;          // of the output being written
     std::vector<std::size_t> name_readings;  // of the output written last, by source
@@ -201,6 +202,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     carried_catalog carried = [&] {
         carry_context context(out, bytes, pages, std::move(names), kept);
         context.make_page = make_page;
+        context.ignore_bookmarks = ignore_bookmarks;
         return carry_document_structure(context);
     }();
     if (page_without_size) return page_without_size;
@@ -394,6 +396,7 @@ void pdf_library_document::set_import_flags(std::uint32_t) {}
 void pdf_library_document::set_import_flags2(std::uint32_t) {}
 void pdf_library_document::set_use_global_import_files(bool) {}
 void pdf_library_document::set_fixed_id(bool fixed) { state_->fixed_id = fixed; }
+void pdf_library_document::set_ignore_bookmarks(bool ignore) { state_->ignore_bookmarks = ignore; }
 const std::vector<std::size_t>& pdf_library_document::name_readings() const { return state_->name_readings; }
 
 bool is_grey_picture(const page_picture& picture, int tolerance) {

@@ -41,38 +41,16 @@ page_attribute_lookup reader_attributes(reader_state& state, base::user_port& us
     };
 }
 
-catalog_options document_pages_catalog() {
-    return {{"Outlines", "StructTreeRoot", "PageLabels", "Names", "Dests"}, false};
-}
-
-catalog_options imposition_catalog() { return {{"Outlines", "StructTreeRoot"}, false}; }
-
-catalog_options bookmark_keeping_catalog() { return {{"Outlines", "StructTreeRoot"}, true}; }
-
-catalog_options entry_setting_catalog(std::string key, pdf_object value) {
-    catalog_options o;
-    o.removed_keys.clear();
-    o.keep_pages = true;
-    o.set_entries.emplace_back(std::move(key), std::move(value));
-    return o;
-}
-
-catalog_options structure_tree_catalog() {
-    catalog_options o;
-    o.removed_keys = {"StructTreeRoot"};
-    return o;
-}
-
-catalog_options pages_kept_catalog() {
-    catalog_options o = structure_tree_catalog();
-    o.keep_pages = true;
-    return o;
-}
-
-catalog_options unchanged_catalog() {
-    catalog_options o = pages_kept_catalog();
-    o.removed_keys.clear();
-    return o;
+bool catalog_options::rebuild_entry(std::string key, pdf_object value) {
+    const catalog_fate fate = catalog_key_fate(key, kind);
+    if (fate != catalog_fate::rebuilt && fate != catalog_fate::outline_rule) return false;
+    for (auto& [held, old] : rebuilt_)
+        if (held == key) {
+            old = std::move(value);
+            return true;
+        }
+    rebuilt_.emplace_back(std::move(key), std::move(value));
+    return true;
 }
 
 reference new_page_tree(const reader_state&, const catalog_options& options) {
@@ -86,18 +64,20 @@ namespace {
 bool edit_root(pdf_object& catalog, reference page_tree, const catalog_options& options,
                bool ignore_bookmarks) {
     bool changed = false;
-    if (!options.keep_pages) {
+    if (!options.keeps_pages()) {
         catalog.set("Pages", pdf_object::reference_to(page_tree.number, page_tree.generation));
         changed = true;
     }
-    for (const std::string& key : options.removed_keys) {
-        if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
-        if (!catalog.has(key)) continue;
+    const auto remove = [&](std::string_view key) {
+        if (!catalog.has(key)) return;
         catalog.erase(key);
         changed = true;
-    }
-    for (const auto& [key, value] : options.set_entries) catalog.set(key, value);
-    return changed || !options.set_entries.empty();
+    };
+    for (const catalog_key_row& row : catalog_table())
+        if (!catalog_key_carried(row.key, options.kind, ignore_bookmarks)) remove(row.key);
+    if (options.form_drawn) remove("AcroForm");
+    for (const auto& [key, value] : options.rebuilt_entries()) catalog.set(key, value);
+    return changed || !options.rebuilt_entries().empty();
 }
 
 }  // namespace

@@ -16,44 +16,43 @@
 #include "base/ports.h"
 #include "pdf/carried_object.h"
 #include "pdf/object.h"
+#include "pdf/page/catalog_table.h"
 #include "pdf/reader/page_view.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {
 
-// What a tool fixes for its rewritten catalog.
+// What a tool fixes for its rewritten catalog: the kind of output it makes,
+// by which the catalog table says what of the source's catalog stays.
 struct catalog_options {
-    // Entries removed, in this order.
-    std::vector<std::string> removed_keys = {"Outlines", "StructTreeRoot"};
-    // When set, "Outlines" in removed_keys is removed only while the user
-    // has chosen to leave bookmarks out (ignore_bookmarks).
-    bool outlines_condition = false;
+    output_kind kind = output_kind::pages_imposed;
     // An /OpenAction whose destination names a source page that the output
     // keeps as no page (a page turned into a form object, or left out) is
     // removed: viewers refuse to open at an object that is no page. Any
     // other open action stays.
     bool drop_stale_open_action = true;
-    // The output keeps the source's own page tree: /Pages stays as it is.
-    bool keep_pages = false;
-    // Entries set after the removals, each replacing the key's old value (a
-    // dictionary or a reference) or added after the dictionary's "<<".
-    std::vector<std::pair<std::string, pdf_object>> set_entries{};
+    // The pages are drawn with their fields' values and no widget: the
+    // field carry leaves the form out, as it would list fields no page
+    // shows.
+    bool form_drawn = false;
     // The new page tree, when the tool took its number (object_numbers)
     // before the copy; otherwise it takes the first name a tool hands out
     // (new_page_tree).
     std::optional<reference> page_tree{};
-};
 
-// The catalog profiles of the tools, by the keys they drop.
-catalog_options document_pages_catalog();    // Outlines StructTreeRoot PageLabels Names Dests
-catalog_options imposition_catalog();        // Outlines, StructTreeRoot
-catalog_options bookmark_keeping_catalog();  // Outlines only when ignored
-// The source's page tree kept, nothing removed, one entry set (page labels
-// set /PageLabels, bookmarks /Outlines).
-catalog_options entry_setting_catalog(std::string key, pdf_object value);
-catalog_options structure_tree_catalog();  // StructTreeRoot alone
-catalog_options pages_kept_catalog();      // /Pages kept, StructTreeRoot removed (page boxes)
-catalog_options unchanged_catalog();       // /Pages kept, nothing removed (opacity)
+    // The output keeps the source's own page tree: /Pages stays as it is.
+    bool keeps_pages() const { return catalog_key_fate("Pages", kind) == catalog_fate::kept; }
+    // The entry this tool rebuilds from its own settings (/PageLabels,
+    // /Outlines), set after the table's removals, replacing the key's old
+    // value (a dictionary or a reference) or added after the dictionary's
+    // "<<". Only a key the table has rebuilt for the tool's kind of output
+    // is taken; whether it was.
+    bool rebuild_entry(std::string key, pdf_object value);
+    const std::vector<std::pair<std::string, pdf_object>>& rebuilt_entries() const { return rebuilt_; }
+
+private:
+    std::vector<std::pair<std::string, pdf_object>> rebuilt_{};
+};
 
 // An inherited page attribute as the reader's page-tree walk gives it: the
 // page's own value, else the nearest ancestor's; a reference resolved to the

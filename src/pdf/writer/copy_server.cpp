@@ -115,7 +115,7 @@ std::optional<graft_key> copy_server::target(std::uint32_t source, std::int64_t 
                     return graft_key{0,
                                      state_.pages[static_cast<std::size_t>(form_shared_with_[*page])].number};
             }
-        } else if (is_tree_node(number) && !options_.catalog.keep_pages) {
+        } else if (is_tree_node(number) && !options_.catalog.keeps_pages()) {
             // A node of the old page tree, where the output has a tree of
             // its own, is no object of it.
             return std::nullopt;

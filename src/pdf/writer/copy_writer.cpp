@@ -134,7 +134,7 @@ object_numbers names_after_source(const reader_state&) { return object_numbers(f
 
 object_numbers new_object_names(const reader_state& state, const copy_writer_options& options) {
     // A file that keeps the source's page tree has none of its own to number.
-    if (options.catalog.keep_pages) return names_after_source(state);
+    if (options.catalog.keeps_pages()) return names_after_source(state);
     return object_numbers(new_page_tree(state, options.catalog).number + 1);
 }
 
@@ -185,7 +185,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     // ask viewers to draw them), so it is left out.
     const bool draws = options.pages == page_handling::form_object && options.forms.draw_annotations;
     catalog_options root_options = options.catalog;
-    if (draws) root_options.removed_keys.push_back("AcroForm");
+    root_options.form_drawn = root_options.form_drawn || draws;
     copy_server server(state, options, root_options, inherited, user, catalog, page_tree);
     out.judge_names_by(server);
 

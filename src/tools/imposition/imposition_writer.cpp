@@ -18,7 +18,7 @@ namespace orvane {
 
 pdf::copy_writer_options imposition_writer_options(const app_state& state, std::string caption) {
     pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog();
+    options.catalog.kind = pdf::output_kind::pages_imposed;
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = std::move(caption);
     options.ignore_bookmarks = state.ignore_bookmarks;

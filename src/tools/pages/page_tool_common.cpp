@@ -50,7 +50,7 @@ pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t numbe
 
 pdf::copy_writer_options form_object_options(std::string caption, const std::vector<std::string>& filters) {
     pdf::copy_writer_options options;
-    options.catalog = pdf::bookmark_keeping_catalog();
+    options.catalog.kind = pdf::output_kind::pages_remapped;
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = std::move(caption);
     if (!filters.empty()) options.forms.filters = filters;

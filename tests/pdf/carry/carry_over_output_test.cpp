@@ -155,7 +155,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
     carry.set_link_options(links);
 
     copy_writer_options options;
-    options.catalog = bookmark_keeping_catalog();
+    options.catalog.kind = output_kind::pages_remapped;
     options.ignore_bookmarks = ignore_bookmarks;
     options.copy_object = [&carry](std::int64_t n, carried_object& object) { carry.copy_object(n, object); };
     bool filter_warning = false;

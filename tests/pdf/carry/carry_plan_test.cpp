@@ -122,13 +122,13 @@ TEST(carry_plan, labels_follow_the_pages_shown_or_stand_as_the_source_has_them) 
     // catalog's entries.
     catalog_options options;
     plan.set_page_labels(options, {1, 1, -1, 0});
-    ASSERT_EQ(options.set_entries.size(), 1u);
-    EXPECT_EQ(options.set_entries[0].first, "PageLabels");
-    EXPECT_EQ(options.set_entries[0].second.write(), "<</Nums [0 <</P (A-)>> 2 <<>> 3 <</S /r>>]>>");
+    ASSERT_EQ(options.rebuilt_entries().size(), 1u);
+    EXPECT_EQ(options.rebuilt_entries()[0].first, "PageLabels");
+    EXPECT_EQ(options.rebuilt_entries()[0].second.write(), "<</Nums [0 <</P (A-)>> 2 <<>> 3 <</S /r>>]>>");
     // Pages that keep their places keep the tree the catalog names.
     catalog_options in_place;
     plan.set_page_labels(in_place, {});
-    EXPECT_TRUE(in_place.set_entries.empty());
+    EXPECT_TRUE(in_place.rebuilt_entries().empty());
 
     const auto catalog = [&] {
         return carried_object::copied(std::string(get_object(r.state, plan.catalog(), r.port)));
@@ -154,7 +154,7 @@ TEST(carry_plan, a_source_without_labels_gives_none) {
     const carry_plan plan(r.state);
     catalog_options options;
     plan.set_page_labels(options, {0, -1, 1});
-    EXPECT_TRUE(options.set_entries.empty());
+    EXPECT_TRUE(options.rebuilt_entries().empty());
     carried_object catalog = carried_object::copied(std::string(get_object(r.state, plan.catalog(), r.port)));
     EXPECT_FALSE(plan.relabel(catalog, {1, 0}));
     EXPECT_FALSE(catalog.value().has("PageLabels"));

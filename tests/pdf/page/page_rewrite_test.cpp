@@ -42,46 +42,79 @@ struct read_source {
 const std::string one_page_tree = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
 const std::string one_page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>";
 
-TEST(NewRoot, ProfilesByTool) {
+TEST(NewRoot, TheCatalogTableByKindOfOutput) {
     read_source s({{1,
                     "<</Type/Catalog/Pages 2 0 R/Outlines 5 0 R/StructTreeRoot 6 0 R/PageLabels 7 0 R"
-                    "/Names <</Dests 8 0 R>>/Dests 9 0 R>>"},
+                    "/Names <</Dests 8 0 R>>/Dests 9 0 R/Threads [10 0 R]>>"},
                    {2, one_page_tree},
                    {3, one_page},
                    {5, "<< /Type /Outlines /Count 0 >>"},
                    {6, "<< /Type /StructTreeRoot >>"},
                    {7, "<< /Nums [0 << /S /D >>] >>"},
                    {8, "<< /Names [] >>"},
-                   {9, "<< >>"}});
+                   {9, "<< >>"},
+                   {10, "<< /Type /Thread >>"}});
     ASSERT_TRUE(s.r.ok);
     struct row {
         const char* name;
-        catalog_options options;
+        output_kind kind;
         bool ignore_bookmarks;
         std::string expected;
     };
+    const std::string rest = "/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R";
     const std::vector<row> rows = {
-        {"document pages", document_pages_catalog(), false,
-         "1 0 obj\n<</Type/Catalog/Pages 41 0 R>>\nendobj"},
-        {"single copy", imposition_catalog(), false,
-         "1 0 obj\n<</Type/Catalog/Pages 41 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 "
-         "R>>\nendobj"},
-        {"join, bookmarks kept", bookmark_keeping_catalog(), false,
-         "1 0 obj\n<</Type/Catalog/Pages 41 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 "
-         "R>>/Dests 9 0 R>>\nendobj"},
-        {"join, bookmarks ignored", bookmark_keeping_catalog(), true,
-         "1 0 obj\n<</Type/Catalog/Pages 41 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 "
-         "R>>\nendobj"},
-        {"structure tree only", structure_tree_catalog(), true,
-         "1 0 obj\n<</Type/Catalog/Pages 41 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 "
-         "R>>/Dests 9 0 R>>\nendobj"},
+        {"pages kept", output_kind::pages_kept, true,
+         "1 0 obj\n<</Type/Catalog/Pages 2 0 R/Outlines 5 0 R/StructTreeRoot 6 0 R" + rest +
+             "/Threads [10 0 R]>>\nendobj"},
+        {"pages re-mapped, bookmarks kept", output_kind::pages_remapped, false,
+         "1 0 obj\n<</Type/Catalog/Pages 41 0 R/Outlines 5 0 R" + rest + ">>\nendobj"},
+        {"pages re-mapped, bookmarks ignored", output_kind::pages_remapped, true,
+         "1 0 obj\n<</Type/Catalog/Pages 41 0 R" + rest + ">>\nendobj"},
+        {"pages imposed", output_kind::pages_imposed, false,
+         "1 0 obj\n<</Type/Catalog/Pages 41 0 R" + rest + ">>\nendobj"},
+        {"the viewer's working copy", output_kind::as_it_stands, true,
+         "1 0 obj\n<</Type/Catalog/Pages 41 0 R/Outlines 5 0 R/StructTreeRoot 6 0 R" + rest +
+             "/Threads [10 0 R]>>\nendobj"},
     };
-    for (const auto& r : rows) EXPECT_EQ(s.root(1, r.options, r.ignore_bookmarks), r.expected) << r.name;
+    for (const auto& r : rows) {
+        catalog_options options;
+        options.kind = r.kind;
+        EXPECT_EQ(s.root(1, options, r.ignore_bookmarks), r.expected) << r.name;
+    }
     // Without a reserved tree the catalog names the first name a copy gives
     // its own objects, which no number of the source's can be.
-    EXPECT_EQ(new_root(s.r.state, 1, structure_tree_catalog(), true, s.r.port),
-              "1 0 obj\n<</Type/Catalog/Pages " + std::to_string(first_tool_name) +
-                  " 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R>>\nendobj");
+    catalog_options remapped;
+    remapped.kind = output_kind::pages_remapped;
+    EXPECT_EQ(new_root(s.r.state, 1, remapped, false, s.r.port),
+              "1 0 obj\n<</Type/Catalog/Pages " + std::to_string(first_tool_name) + " 0 R/Outlines 5 0 R" +
+                  rest + ">>\nendobj");
+}
+
+// An entry a tool rebuilds from its own settings replaces the source's, or
+// is added; a key the table does not have rebuilt for the tool's kind of
+// output is not taken, and fields drawn into the pages leave the form out.
+TEST(NewRoot, RebuiltEntriesAndTheDrawnForm) {
+    read_source s({{1, "<</Type/Catalog/Pages 2 0 R/PageLabels 7 0 R/AcroForm <</Fields []>>/Lang (en)>>"},
+                   {2, one_page_tree},
+                   {3, one_page},
+                   {7, "<< /Nums [0 << /S /D >>] >>"}});
+    ASSERT_TRUE(s.r.ok);
+    catalog_options kept;
+    kept.kind = output_kind::pages_kept;
+    EXPECT_TRUE(kept.rebuild_entry("PageLabels", pdf_object::parse_owned("<</Nums [0 <</S /r>>]>>")));
+    EXPECT_TRUE(kept.rebuild_entry("Outlines", pdf_object::reference_to(3)));
+    EXPECT_TRUE(kept.rebuild_entry("Outlines", pdf_object::reference_to(7)));
+    EXPECT_FALSE(kept.rebuild_entry("Lang", pdf_object::string_of("de")));
+    EXPECT_FALSE(kept.rebuild_entry("StructTreeRoot", pdf_object::reference_to(3)));
+    ASSERT_EQ(kept.rebuilt_entries().size(), 2u);
+    EXPECT_EQ(s.root(1, kept, true),
+              "1 0 obj\n<</Outlines 7 0 R/Type/Catalog/Pages 2 0 R/PageLabels<</Nums [0 <</S /r>>]>>"
+              "/AcroForm <</Fields []>>/Lang (en)>>\nendobj");
+    catalog_options imposed;
+    EXPECT_FALSE(imposed.rebuild_entry("Outlines", pdf_object::reference_to(3)));
+    imposed.form_drawn = true;
+    EXPECT_EQ(s.root(1, imposed, false),
+              "1 0 obj\n<</Type/Catalog/Pages 41 0 R/PageLabels 7 0 R/Lang (en)>>\nendobj");
 }
 
 // The worked example keeps its spacing: the blanks around each value it
@@ -93,10 +126,10 @@ TEST(NewRoot, EditedEntriesLeaveTheirBlanksAndTheRestStays) {
         const char* expected;
     };
     const row rows[] = {
-        {"<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>", document_pages_catalog(),
+        {"<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>", catalog_options{},
          "1 0 obj\n<</Type /Catalog /Pages 41 0 R  /PageMode /UseOutlines>>\nendobj"},
-        {"<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 2 0 R /StructTreeRoot 6 0 R\r>>",
-         imposition_catalog(), "1 0 obj\n<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 41 0 R \r>>\nendobj"},
+        {"<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 2 0 R /StructTreeRoot 6 0 R\r>>", catalog_options{},
+         "1 0 obj\n<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 41 0 R \r>>\nendobj"},
     };
     for (const row& r : rows) {
         read_source s({{1, r.catalog},
@@ -252,7 +285,7 @@ TEST(NewRootAndObject, CommentsAwayFromTheEditsAreDropped) {
                    {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 10 10] >>"},
                    {3, "<< /Type /Page /Parent 2 0 R\n/T (x) % a note\n/MediaBox [0 0 10 10] >>"}});
     ASSERT_TRUE(s.r.ok);
-    EXPECT_EQ(s.root(1, imposition_catalog(), false),
+    EXPECT_EQ(s.root(1, catalog_options{}, false),
               "1 0 obj\n<< /Type /Catalog /Pages 41 0 R\n/PageMode /UseNone \n/Lang (en) >>\nendobj");
     EXPECT_EQ(s.page(0, 14, page_object_form::parent_only),
               "3 0 obj\n<< /Type /Page /Parent 14 0 R\n/T (x) \n/MediaBox [0 0 10 10] >>\nendobj");
@@ -276,8 +309,7 @@ TEST(NewRootAndObject, KeysInCommentsAreNoEntriesAndTurnsBecomeWhole) {
         {7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
     });
     ASSERT_TRUE(s.r.ok);
-    EXPECT_EQ(s.root(1, imposition_catalog(), true),
-              "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R\n >>\nendobj");
+    EXPECT_EQ(s.root(1, catalog_options{}, true), "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R\n >>\nendobj");
     EXPECT_EQ(
         s.page(0, 14, page_object_form::parent_only),
         "3 0 obj\n<</MediaBox [0 0 200 100]/Resources << /Font << /F1 7 0 R >> >> /Type /Page \n/Parent 14 0 "

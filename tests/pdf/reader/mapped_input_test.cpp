@@ -69,7 +69,7 @@ outcome impose(base::file_bytes bytes, const std::filesystem::path& out,
     if (between) between();
     copy_writer_options options;
     options.pages = page_handling::form_object;
-    options.catalog = imposition_catalog();
+    options.catalog.kind = output_kind::pages_imposed;
     options.held_in_memory = memory;
     bool warned = false;
     const copy_result result =

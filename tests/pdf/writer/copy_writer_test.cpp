@@ -36,7 +36,7 @@ written copy_file(const std::string& source, const std::filesystem::path& out, p
     EXPECT_TRUE(r.read.ok);
     copy_writer_options options;
     options.pages = pages;
-    options.catalog = imposition_catalog();
+    options.catalog.kind = output_kind::pages_imposed;
     options.held_in_memory = memory;
     const std::int64_t tree = names_after_source(r.read.state).next_number() - 1 + offset;
     if (offset != 1) options.catalog.page_tree = reference{tree, 0};
@@ -102,7 +102,7 @@ TEST(CopyWriterLayout, ObjectsAreNumberedFromOneWithoutGapsAndSizeIsCountPlusOne
     ASSERT_TRUE(r.read.ok);
     copy_writer_options options;
     options.pages = page_handling::page_parent_only;
-    options.catalog = imposition_catalog();
+    options.catalog.kind = output_kind::pages_imposed;
     const std::int64_t tree =
         names_after_source(r.read.state).next_number() + 3;  // three names left without objects
     options.catalog.page_tree = reference{tree, 0};
@@ -510,7 +510,7 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
             ASSERT_TRUE(r.read.ok);
             copy_writer_options options;
             options.pages = h.pages;
-            options.catalog = imposition_catalog();
+            options.catalog.kind = output_kind::pages_imposed;
             if (!h.keep_second) options.keep_page = [](std::size_t page) { return page == 0; };
             const std::int64_t tree = names_after_source(r.read.state).next_number();
             const tool_phase phase =

@@ -162,7 +162,7 @@ TEST(MarkFontWriter, SingleCopySheetsShareTheOneWrittenFontAndPdffontsSeesIt) {
     ASSERT_TRUE(r.read.ok);
     ASSERT_EQ(r.read.state.last_obj, 20);
     copy_writer_options options;
-    options.catalog = imposition_catalog();
+    options.catalog.kind = output_kind::pages_imposed;
     options.tool_caption = "Writing Single Copy objects.";
     const mark_font font = bold_mark_font();
     const tool_phase phase = [&](tool_phase_context& c) -> std::optional<std::string> {

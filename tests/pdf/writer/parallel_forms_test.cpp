@@ -94,7 +94,7 @@ run copy_forms(const std::string& file, const std::filesystem::path& out, bool p
     EXPECT_TRUE(r.read.ok);
     copy_writer_options options;
     options.pages = page_handling::form_object;
-    options.catalog = imposition_catalog();
+    options.catalog.kind = output_kind::pages_imposed;
     options.parallel_forms = parallel;
     bool warned = false;
     const copy_result result =
@@ -197,7 +197,7 @@ run copy_filled(const std::string& file, const std::filesystem::path& out, bool 
     EXPECT_TRUE(r.read.ok);
     copy_writer_options options;
     options.pages = page_handling::form_object;
-    options.catalog = imposition_catalog();
+    options.catalog.kind = output_kind::pages_imposed;
     options.parallel_forms = parallel;
     bool warned = false;
     const copy_result result =

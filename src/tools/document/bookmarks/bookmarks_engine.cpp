@@ -50,7 +50,7 @@ write_outcome bookmarks_engine::write_pdf(const std::filesystem::path& pdf_in,
         return outcome;
     }
     pdf::copy_writer_options options;
-    options.catalog = pdf::entry_setting_catalog("Outlines", {});
+    options.catalog.kind = pdf::output_kind::pages_kept;
     // The outline's numbers come first: the catalog names its root.
     pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
     options.names = &numbers;
@@ -60,7 +60,7 @@ write_outcome bookmarks_engine::write_pdf(const std::filesystem::path& pdf_in,
             check_outline_grid(grid_).value_or("The bookmark list has no title in the first level."));
         return outcome;
     }
-    options.catalog.set_entries.back().second = pdf::pdf_object::reference_to(outline.front().number);
+    options.catalog.rebuild_entry("Outlines", pdf::pdf_object::reference_to(outline.front().number));
     options.pages = pdf::page_handling::copy;
     options.tool_caption = "Writing Bookmarks";
     const pdf::tool_phase phase = [&outline](pdf::tool_phase_context& c) -> std::optional<std::string> {

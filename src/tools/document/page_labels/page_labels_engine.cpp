@@ -35,7 +35,8 @@ write_outcome page_labels_engine::write_pdf(const std::filesystem::path& pdf_in,
         return {};
     }
     pdf::copy_writer_options options;
-    options.catalog = pdf::entry_setting_catalog("PageLabels", page_labels_value(settings_.rows));
+    options.catalog.kind = pdf::output_kind::pages_kept;
+    options.catalog.rebuild_entry("PageLabels", page_labels_value(settings_.rows));
     options.pages = pdf::page_handling::copy;
     return write_copy(pdf_out, options, {}, user,
                       [](const std::string& name) { return "Page labels added to " + name; });

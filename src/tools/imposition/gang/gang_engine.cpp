@@ -533,7 +533,7 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     }
 
     pdf::copy_writer_options copy;
-    copy.catalog = pdf::imposition_catalog();
+    copy.catalog.kind = pdf::output_kind::pages_imposed;
     copy.pages = pdf::page_handling::form_object;
     copy.layout_caption = "Generating Gang Up details.";
     copy.tool_caption = "Creating Ups";

@@ -143,7 +143,7 @@ std::filesystem::path manual_engine::create_pdf(base::user_port& user) {
     for (const auto& ref : reader_.pages) page_numbers.push_back(ref.number);
 
     pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog();
+    options.catalog.kind = pdf::output_kind::pages_imposed;
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = "Creating Ups";
     const manual_layout& l = layout_;

@@ -21,7 +21,7 @@ pdf::copy_writer_options working_copy_options(std::optional<std::size_t> page) {
     pdf::copy_writer_options o;
     // The viewer shows the document as it stands: its catalog keeps every
     // entry, and the copy holds what they reach.
-    o.catalog.removed_keys.clear();
+    o.catalog.kind = pdf::output_kind::as_it_stands;
     o.pages = pdf::page_handling::page_parent_only;
     o.parallel_forms = false;
     o.objects_caption = "Loading PDF";

@@ -44,7 +44,7 @@ void color_strip_engine::write_script(base::line_writer& script) {
 write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
     pdf::copy_writer_options options;
-    options.catalog = pdf::bookmark_keeping_catalog();
+    options.catalog.kind = pdf::output_kind::pages_remapped;
     // Each source page's new page and its content, named by the carried
     // links before the copy: the output document goes on after them.
     pdf::object_numbers numbers = pdf::new_object_names(reader_, options);

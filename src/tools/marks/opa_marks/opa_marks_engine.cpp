@@ -93,7 +93,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
 
     const bool scodix = is_scodix(s);
     pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog();
+    options.catalog.kind = pdf::output_kind::pages_imposed;
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = "Adding Registration Marks";
     options.forms.filters = opa_filters(state_.filters);

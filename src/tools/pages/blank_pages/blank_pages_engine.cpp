@@ -73,7 +73,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path& pdf_in,
 
     const pdf::carry_plan plan(reader_);
     pdf::copy_writer_options options;
-    options.catalog = pdf::structure_tree_catalog();
+    options.catalog.kind = pdf::output_kind::pages_remapped;
     // The source's pages keep their labels; a blank takes none of theirs.
     plan.set_page_labels(options.catalog, order.kids);
     options.pages = pdf::page_handling::page_parent_only;

@@ -49,7 +49,7 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
     plan.selected = geometry::page_selection(fenced).pages(count);
 
     pdf::copy_writer_options options;
-    options.catalog = pdf::unchanged_catalog();
+    options.catalog.kind = pdf::output_kind::pages_kept;
     // The pages rewritten in the copy name the tool's state, its stream and
     // the scaled copies of states and forms: their numbers are taken first.
     pdf::object_numbers numbers = pdf::new_object_names(reader_, options);

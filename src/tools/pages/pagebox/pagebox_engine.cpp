@@ -65,7 +65,7 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
     }
 
     pdf::copy_writer_options options;
-    options.catalog = pdf::pages_kept_catalog();
+    options.catalog.kind = pdf::output_kind::pages_kept;
     options.pages = pdf::page_handling::copy;
     options.ignore_bookmarks = state_.ignore_bookmarks;
     options.rewrite_page = [this, &rewritten, u](std::size_t p, std::int64_t number,

@@ -73,7 +73,11 @@ struct pages_fixture : ::testing::Test {
     test::recording_opener opener;
     document_pages_tool tool = make_document_pages_engine(state);
 
-    void SetUp() override { test::write_bytes(in, colour_pdf(8, 8)); }
+    void SetUp() override {
+        test::write_bytes(in, colour_pdf(8, 8));
+        // The main menu's Ignore Bookmarks box unticked: the outline is carried.
+        state.ignore_bookmarks = false;
+    }
     document_pages_settings& settings() { return tool.engine->settings(); }
     void choose(page_operation op) { choose_operation(settings(), static_cast<int>(op)); }
     run_outcome run(std::vector<fs::path> files) {

@@ -10,6 +10,7 @@
 #include "pdf/lexer.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/pagebox/pagebox_engine.h"
 #include "tools/pages/pagebox/pagebox_settings.h"
@@ -205,8 +206,12 @@ TEST(PageboxRun, ChosenPagesGetTheirBoxes) {
     EXPECT_NE(info.find("Page 1 TrimBox: 14.17 28.35 597.83 763.65"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 2 TrimBox: 0.00 0.00 612.00 792.00"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 4 TrimBox: 14.17 28.35 597.83 763.65"), std::string::npos) << info;
-    const std::string bytes = test::read_bytes(out);
-    EXPECT_EQ(bytes.find("StructTreeRoot"), std::string::npos);
+    // Every page stays the page it was: the structure tree, which leads
+    // into them, stays with the catalog.
+    const auto doc = test::qpdf_json_pages(out);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(
+        test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]).has("/StructTreeRoot"));
 
     // A margin wider than the page stops the file before anything is written.
     std::filesystem::remove(out);
