@@ -130,6 +130,9 @@ struct step_case {
     const char* word;
     const char* line;
     output_kind kind;
+    // Carries the outline whatever Ignore Bookmarks says (blank pages move
+    // no page of the source).
+    bool keeps_outline = false;
 };
 
 TEST(CatalogTable, EveryKindOfOutputKeepsWhatTheTableSays) {
@@ -145,7 +148,7 @@ TEST(CatalogTable, EveryKindOfOutputKeepsWhatTheTableSays) {
         {"rotate", "", output_kind::pages_remapped},
         {"join", "", output_kind::pages_remapped},
         {"add_text", "", output_kind::pages_remapped},
-        {"blank_page", "vblanks~1|vpage~1", output_kind::pages_remapped},
+        {"blank_page", "vblanks~1|vpage~1", output_kind::pages_remapped, true},
         {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2,1,3-4", output_kind::pages_remapped},
         {"page", "even_odd~0,0,0,1,0,0,0,0,0", output_kind::pages_remapped},
         {"combine", "", output_kind::pages_remapped},
@@ -205,7 +208,8 @@ TEST(CatalogTable, EveryKindOfOutputKeepsWhatTheTableSays) {
             }
             const auto out = run.reports[0].output;
             EXPECT_QPDF_CHECK_OK(out);
-            EXPECT_EQ(listed(catalog_keys(out)), listed(expected_keys(c.kind, ignore))) << label;
+            EXPECT_EQ(listed(catalog_keys(out)), listed(expected_keys(c.kind, ignore && !c.keeps_outline)))
+                << label;
         }
     }
 }

@@ -78,7 +78,9 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path& pdf_in,
     plan.set_page_labels(options.catalog, order.kids);
     options.pages = pdf::page_handling::page_parent_only;
     options.tool_caption = "Writing Blank pages";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
+    // Blanks put between the pages move none of them: the outline leads
+    // where it led and is carried whatever the main menu's box says.
+    options.ignore_bookmarks = false;
     // Each page stays its own object under the new tree, so a destination
     // that names it by reference leads there as it stands; one that gives
     // its page as a number would count the blanks put in before it, and is
