@@ -1186,8 +1186,12 @@ bool is_incomplete_file_refusal(const std::string& said, const std::string& file
     }
     if (!file_name.empty()) named += ' ';
     static const std::string cut =
-        "is damaged: (the [A-Za-z][A-Za-z ]* \\(object [1-9][0-9]*\\) that page [1-9][0-9]* draws|"
-        "page [1-9][0-9]* \\(object [1-9][0-9]*\\)) is cut short\\.";
+        "is damaged: (the [A-Za-z][A-Za-z ]* \\(object [1-9][0-9]*\\) (that page [1-9][0-9]* draws|"
+        "on page [1-9][0-9]*)|page [1-9][0-9]* \\(object [1-9][0-9]*\\)|the length \\(object [1-9][0-9]*\\) "
+        "of "
+        "the [A-Za-z ]+ \\(object [1-9][0-9]*\\) that page [1-9][0-9]* draws|the page-tree node \\(object "
+        "[1-9][0-9]*\\) that holds page [1-9][0-9]*) is cut short\\.|is damaged: pages [1-9][0-9]* to "
+        "[1-9][0-9]* \\(object [1-9][0-9]*\\) are cut short\\.";
     return std::regex_match(said, std::regex(named + cut));
 }
 

@@ -416,9 +416,13 @@ std::map<std::string, std::optional<test::file_reading>> readings_of(const test:
 }
 
 std::string cut_refusal_pattern(long long object, std::size_t page) {
-    return "The file job\\.pdf is damaged: (the [A-Za-z ]+ \\(object " + std::to_string(object) +
-           "\\) that page " + std::to_string(page) + " draws|page " + std::to_string(page) + " \\(object " +
-           std::to_string(object) + "\\)) is cut short\\.";
+    const std::string named = " \\(object " + std::to_string(object) + "\\)";
+    const std::string at = std::to_string(page);
+    return "The file job\\.pdf is damaged: ((the [A-Za-z ]+" + named + " (that page " + at +
+           " draws|on page " + at + ")|page " + at + named + "|the length" + named +
+           " of the [A-Za-z ]+ \\(object [1-9][0-9]*\\) that page " + at + " draws|the page-tree node" +
+           named + " that holds page " + at + ") is cut short|pages " + at + " to [1-9][0-9]*" + named +
+           " are cut short)\\.";
 }
 
 // What step `word` does with the row: where most readers read the file,

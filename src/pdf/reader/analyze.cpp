@@ -129,10 +129,13 @@ bool analyze(reader_state& state, base::user_port& user) {
     caption(state, user, state.options.details_caption);
     get_pages(state, state.pages_object, user);
     if (state.lacking_object != 0)
-        return refuse(user, state.lacking_page != 0
-                                ? cut_object_refusal(state.file_name, state.lacking_kind,
-                                                     state.lacking_object, state.lacking_page)
-                                : incomplete_file_refusal(state.file_name));
+        return refuse(user,
+                      state.lacking_page != 0
+                          ? cut_object_refusal(state.file_name,
+                                               cut_object{state.lacking_kind, state.lacking_object,
+                                                          state.lacking_page, state.lacking_last_page,
+                                                          state.lacking_stream_kind, state.lacking_stream})
+                          : incomplete_file_refusal(state.file_name));
     if (state.pages.empty() && !state.options.accept_no_pages) return refuse(user);
     // A page no unit could write at its size (a side of 10^20 points, or
     // thinner than a unit can measure beside its length) is refused as it

@@ -1,7 +1,9 @@
 #include "pdf/reader/page_closure.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,9 @@ std::string kind_of(const pdf_object& value, reached_by by) {
     if (is(subtype, "Link")) return "link";
     if (is(subtype, "Widget")) return "widget";
     if (is(type, "Annot")) return "annotation";
+    // A field above the widgets it shows: a name or a type of field, and
+    // no annotation's subtype.
+    if (!subtype && (value.has("FT") || value.has("T"))) return "field";
     if (is(type, "FontDescriptor")) return "font descriptor";
     if (is(type, "Font")) return "font";
     if (value.has("Length1") || value.has("Length2") || by.key.starts_with("FontFile")) return "font program";
@@ -81,6 +86,7 @@ std::string kind_of(const pdf_object& value, reached_by by) {
     if (by.holder == "Pattern") return "pattern";
     if (by.holder == "Shading") return "shading";
     if (by.key == "Resources") return "resource dictionary";
+    if (by.key == "Length") return "length";
     return "object";
 }
 
@@ -138,6 +144,15 @@ object_held how_held(reader_state& state, std::int64_t number) {
                : object_held::cut_short;
 }
 
+std::optional<std::int64_t> cut_node_count(reader_state& state, std::int64_t number) {
+    const pdf_object value = cut_value(state, number);
+    if (!is_page_tree_node(value, node_sign::kids) && !is_page_tree_node(value, node_sign::type))
+        return std::nullopt;
+    const pdf_object* count = value.get("Count");
+    const std::int64_t pages = count ? count->as_int().value_or(0) : 0;
+    return pages > 0 ? pages : 0;
+}
+
 bool holds_whole(reader_state& state, std::int64_t number) {
     return how_held(state, number) == object_held::whole;
 }
@@ -145,9 +160,16 @@ bool holds_whole(reader_state& state, std::int64_t number) {
 void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_number,
                       std::unordered_set<std::int64_t>& reached, reach_lack& lack) {
     std::vector<kept_reach> waiting;
+    // A stream's length is named by its stream: the stream each length
+    // object was reached from, and what each stream with a length of its
+    // own is.
+    std::int64_t from = page;
+    std::unordered_map<std::int64_t, std::int64_t> reached_from;
+    std::unordered_map<std::int64_t, std::string> kind_read;
     const auto reach = [&](const pdf_object& reference, reached_by by) {
-        if (reached.insert(reference.ref_number()).second)
-            waiting.push_back({reference.ref_number(), std::string(by.key), std::string(by.holder)});
+        if (!reached.insert(reference.ref_number()).second) return;
+        waiting.push_back({reference.ref_number(), std::string(by.key), std::string(by.holder)});
+        if (by.key == "Length") reached_from[reference.ref_number()] = from;
     };
     // The way up (a page's, a field's /Parent) and an annotation's page
     // lead into the tree: its nodes are no page's need. A widget's way up
@@ -177,10 +199,22 @@ void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
                 lack.cut = number;
                 lack.cut_page = page_number;
                 lack.cut_kind = kind_of(cut_value(state, number), by);
+                const auto stream = reached_from.find(number);
+                const auto stream_kind =
+                    stream == reached_from.end() ? kind_read.end() : kind_read.find(stream->second);
+                if (lack.cut_kind == "length" && stream_kind != kind_read.end()) {
+                    lack.cut_stream = stream->second;
+                    lack.cut_stream_kind = stream_kind->second;
+                } else if (lack.cut_kind == "length") {
+                    lack.cut_kind = "object";
+                }
             }
             return;
         }
         const pdf_object& value = cached_object(state, number);
+        from = number;
+        const pdf_object* length = value.get("Length");
+        if (length && length->is_reference()) kind_read[number] = kind_of(value, by);
         if (by.key == "Parent") {
             // A field: what it shows above its widget, and its own field.
             const pdf_object* parent = value.get("Parent");

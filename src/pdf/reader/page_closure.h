@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -37,7 +38,17 @@ struct reach_lack {
     std::size_t cut_page = 0;
     std::string cut_kind;
     std::int64_t absent = 0;
+    // For a stream's length cut ("length"): the stream it measures, and
+    // what that is.
+    std::int64_t cut_stream = 0;
+    std::string cut_stream_kind;
 };
+
+// The count of pages a tree entry the file's end cut short holds, where
+// what is left of it reads as a node of the tree (its /Kids or its type
+// begun); nullopt where it reads as no node. 0 where its /Count is cut
+// away.
+std::optional<std::int64_t> cut_node_count(reader_state& state, std::int64_t number);
 
 // Walks what page `page` (the `page_number`th) reaches: its contents, its
 // resources, their fonts and font programs, its annotations, their

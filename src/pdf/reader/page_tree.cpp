@@ -678,12 +678,20 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
                 lack.cut = found[i];
                 lack.cut_page = i + 1;
                 lack.cut_kind = "page";
+                // A node of the tree cut short stands where its pages would:
+                // named by them, as far as its count still says.
+                if (const auto count = cut_node_count(state, found[i])) {
+                    lack.cut_kind = "node";
+                    if (*count > 0) state.lacking_last_page = i + static_cast<std::size_t>(*count);
+                }
             }
         }
         if (lack.cut != 0) {
             state.lacking_object = lack.cut;
             state.lacking_page = lack.cut_page;
             state.lacking_kind = lack.cut_kind;
+            state.lacking_stream = lack.cut_stream;
+            state.lacking_stream_kind = lack.cut_stream_kind;
         } else if (!missing.empty()) {
             state.lacking_object = missing.front().first;
         } else if (state.trailer_lost) {

@@ -41,6 +41,9 @@ void clear_index(reader_state& state) {
     state.lacking_object = 0;
     state.lacking_page = 0;
     state.lacking_kind.clear();
+    state.lacking_last_page = 0;
+    state.lacking_stream = 0;
+    state.lacking_stream_kind.clear();
     state.last_endobj = -1;
     state.source_cut = false;
     state.missing_told.clear();

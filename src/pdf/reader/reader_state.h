@@ -320,10 +320,16 @@ struct reader_state {
     // end, anything they reach; 0 when it lacks none. Such a file is
     // refused. For a cut object, the page (from 1) that draws it and what
     // it is ("image", "font program" ...), named by the refusal; 0 and
-    // empty where the file lacks the object altogether.
+    // empty where the file lacks the object altogether. A node of the tree
+    // ("node") holds pages lacking_page to lacking_last_page (0 where its
+    // count is cut away); a stream's length ("length") is that of the
+    // stream lacking_stream, a lacking_stream_kind.
     std::int64_t lacking_object = 0;
     std::size_t lacking_page = 0;
     std::string lacking_kind;
+    std::size_t lacking_last_page = 0;
+    std::int64_t lacking_stream = 0;
+    std::string lacking_stream_kind;
     // Where the file's last "endobj" stands, found once for the check of a
     // rebuilt file's reach: an object after it was cut by the file's end.
     // -1 until looked for.

@@ -46,12 +46,25 @@ std::string incomplete_file_refusal(std::string_view file_name) {
 
 std::string cut_object_refusal(std::string_view file_name, std::string_view kind, std::int64_t number,
                                std::size_t page) {
-    const std::string named = file_named(file_name);
-    const std::string object = " (object " + std::to_string(number) + ")";
-    if (kind == "page")
-        return named + " is damaged: page " + std::to_string(page) + object + " is cut short.";
-    return named + " is damaged: the " + std::string(kind) + object + " that page " + std::to_string(page) +
-           " draws is cut short.";
+    return cut_object_refusal(file_name, cut_object{kind, number, page, 0, {}, 0});
+}
+
+std::string cut_object_refusal(std::string_view file_name, const cut_object& cut) {
+    const std::string damaged = file_named(file_name) + " is damaged: ";
+    const std::string object = " (object " + std::to_string(cut.number) + ")";
+    const std::string page = std::to_string(cut.page);
+    if (cut.kind == "page") return damaged + "page " + page + object + " is cut short.";
+    if (cut.kind == "node" && cut.last_page > cut.page)
+        return damaged + "pages " + page + " to " + std::to_string(cut.last_page) + object +
+               " are cut short.";
+    if (cut.kind == "node")
+        return damaged + "the page-tree node" + object + " that holds page " + page + " is cut short.";
+    if (cut.kind == "link" || cut.kind == "field")
+        return damaged + "the " + std::string(cut.kind) + object + " on page " + page + " is cut short.";
+    if (cut.kind == "length" && cut.stream != 0)
+        return damaged + "the length" + object + " of the " + std::string(cut.stream_kind) + " (object " +
+               std::to_string(cut.stream) + ") that page " + page + " draws is cut short.";
+    return damaged + "the " + std::string(cut.kind) + object + " that page " + page + " draws is cut short.";
 }
 
 std::string inflation_refusal(std::string_view file_name, std::uint64_t file_size) {

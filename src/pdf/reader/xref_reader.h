@@ -100,6 +100,24 @@ std::string incomplete_file_refusal(std::string_view file_name);
 std::string cut_object_refusal(std::string_view file_name, std::string_view kind, std::int64_t number,
                                std::size_t page);
 
+// The same of an object named by what it is rather than by the page that
+// draws it: a node of the page tree by the pages it holds, `page` to
+// `last_page` ("pages 41 to 50 (object 283) are cut short."; "the
+// page-tree node (object 283) that holds page 41" where its count is cut
+// away); a link and a field by the page they stand on ("the link (object
+// 29) on page 99 is cut short."); a stream's length by its stream, a
+// `stream_kind` ("the length (object 9) of the content stream (object 7)
+// that page 2 draws is cut short."). Any other kind reads as above.
+struct cut_object {
+    std::string_view kind;
+    std::int64_t number = 0;
+    std::size_t page = 0;
+    std::size_t last_page = 0;
+    std::string_view stream_kind;
+    std::int64_t stream = 0;
+};
+std::string cut_object_refusal(std::string_view file_name, const cut_object& cut);
+
 // The refusal of a file whose object streams would inflate past what the
 // file may (base::limits::object_stream_inflation of its size).
 std::string inflation_refusal(std::string_view file_name, std::uint64_t file_size);

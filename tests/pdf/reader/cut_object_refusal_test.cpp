@@ -101,7 +101,7 @@ std::vector<cut_case> cut_cases() {
                    {{8,
                      "<< /Subtype /Link /Type /Annot /Rect [72 300 272 320] /Border [0 0 0] /A << /S /URI "
                      "/URI (http://example.com/a/long/way/to/the/page/that/this/link/opens) >> >>"}}),
-         "The file is damaged: the link (object 8) that page 2 draws is cut short."},
+         "The file is damaged: the link (object 8) on page 2 is cut short."},
         {"a widget on page 2, cut inside its dictionary",
          two_pages(font + " /Annots [8 0 R]", word,
                    {{8,
@@ -169,6 +169,18 @@ TEST(cut_object_refusal, the_refusal_names_the_file_the_object_and_its_page) {
               "The file is damaged: the font program (object 9) that page 1 draws is cut short.");
     EXPECT_EQ(cut_object_refusal("a.pdf", "page", 22, 7),
               "The file a.pdf is damaged: page 7 (object 22) is cut short.");
+    // What an object is names it where a page's drawing would not.
+    EXPECT_EQ(cut_object_refusal("a.pdf", cut_object{"node", 283, 41, 50, {}, 0}),
+              "The file a.pdf is damaged: pages 41 to 50 (object 283) are cut short.");
+    EXPECT_EQ(cut_object_refusal("a.pdf", cut_object{"node", 283, 41, 0, {}, 0}),
+              "The file a.pdf is damaged: the page-tree node (object 283) that holds page 41 is cut short.");
+    EXPECT_EQ(cut_object_refusal("a.pdf", cut_object{"link", 29, 99, 0, {}, 0}),
+              "The file a.pdf is damaged: the link (object 29) on page 99 is cut short.");
+    EXPECT_EQ(cut_object_refusal("a.pdf", cut_object{"field", 30, 4, 0, {}, 0}),
+              "The file a.pdf is damaged: the field (object 30) on page 4 is cut short.");
+    EXPECT_EQ(cut_object_refusal("a.pdf", cut_object{"length", 9, 2, 0, "content stream", 7}),
+              "The file a.pdf is damaged: the length (object 9) of the content stream (object 7) that page 2 "
+              "draws is cut short.");
 }
 
 }  // namespace
