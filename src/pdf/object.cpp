@@ -356,12 +356,24 @@ pdf_object* pdf_object::edit_item(std::size_t index) {
     return &body_->items[index];
 }
 
+namespace {
+
+// The entries a lookup by key has passed on this thread (keys_passed_by_lookups).
+thread_local std::uint64_t keys_passed = 0;
+
+}  // namespace
+
 pdf_object* pdf_object::edit(std::string_view key) {
     if (kind_ != object_kind::dictionary) return nullptr;
     expand();
     if (!body_) return nullptr;
-    for (std::size_t k = 0; k < body_->entries.size(); ++k)
-        if (body_->entries[k].is(key)) return edit_entry(k);
+    const std::size_t count = body_->entries.size();
+    for (std::size_t k = 0; k < count; ++k)
+        if (body_->entries[k].is(key)) {
+            keys_passed += k + 1;
+            return edit_entry(k);
+        }
+    keys_passed += count;
     return nullptr;
 }
 
@@ -385,13 +397,20 @@ const pdf_object* pdf_object::get(std::string_view key) const& {
     // Keys are short and most differ in length or first byte: those are
     // told apart before the library compares the rest.
     const std::size_t size = key.size();
+    std::size_t passed = 0;
     for (const dictionary_entry& e : body_->entries) {
+        ++passed;
         if (e.key.size() == size &&
-            (size == 0 || (e.key[0] == key[0] && std::memcmp(e.key.data(), key.data(), size) == 0)))
+            (size == 0 || (e.key[0] == key[0] && std::memcmp(e.key.data(), key.data(), size) == 0))) {
+            keys_passed += passed;
             return &e.value;
+        }
     }
+    keys_passed += passed;
     return nullptr;
 }
+
+std::uint64_t pdf_object::keys_passed_by_lookups() { return keys_passed; }
 
 void pdf_object::add(std::string_view key, pdf_object value) {
     if (kind_ != object_kind::dictionary) return;

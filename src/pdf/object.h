@@ -207,6 +207,10 @@ public:
     // The same for the entry at `index` in the order they stand (a key
     // written twice included); nullptr past the end.
     pdf_object* edit_entry(std::size_t index);
+    // How many entries the lookups by key (`get`, `edit`) have passed on
+    // this thread so far: a reading that looks each key of a dictionary up
+    // in it passes a number that grows with the square of its entries.
+    static std::uint64_t keys_passed_by_lookups();
 
     // The value as PDF bytes, by the rules above.
     std::string write() const;

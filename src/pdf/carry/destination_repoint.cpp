@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "base/limits.h"
@@ -108,14 +110,19 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     if (!value.is_dictionary()) return false;
     const pdf_object* kind = value.get("S");
     const bool other_action = kind && !kind->is_name("GoTo");
-    for (const dictionary_entry& e : value.entries()) {
+    // A key given twice is read from its first entry: the keys met so far
+    // are kept, so that a /Dests dictionary of many names is not searched
+    // once for each of them.
+    std::unordered_set<std::string_view> met;
+    const std::size_t count = value.entries().size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const dictionary_entry& e = value.entries()[k];
+        if (!met.insert(e.key).second) continue;
         if (other_action && (e.key == "D" || e.key == "Dest")) continue;
-        // A key given twice is read from its first entry.
-        if (!is_container(e.value) || plainly_no_destination(e.value) || value.get(e.key) != &e.value)
-            continue;
+        if (!is_container(e.value) || plainly_no_destination(e.value)) continue;
         pdf_object entry = e.value;
         if (repoint_pages(entry, mapping, depth + 1)) {
-            *value.edit(e.key) = std::move(entry);
+            *value.edit_entry(k) = std::move(entry);
             changed = true;
         }
     }

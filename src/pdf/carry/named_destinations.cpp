@@ -1,5 +1,7 @@
 #include "pdf/carry/named_destinations.h"
 
+#include <unordered_set>
+
 #include "pdf/carry/destination_value.h"
 #include "pdf/name_of_its_own.h"
 
@@ -36,6 +38,7 @@ merged_destinations merge_named_destinations(
     }
     merged_destinations merged;
     pdf_object dests = pdf_object::dictionary(made_blanks::between);
+    std::unordered_set<std::string> written_names;
     bool any_name = false;
     for (std::size_t s = 0; s < sources.size(); ++s) {
         const named_destination_list& names = *sources[s];
@@ -45,7 +48,11 @@ merged_destinations merge_named_destinations(
         for (const auto& [key, at] : by_name) {
             auto value = made(s, names.dests[at].value);
             if (!value) continue;
-            dests.add(dests.has(key) ? name_of_its_own(key, taken) : key, std::move(*value));
+            // The names written so far are kept beside the dictionary, which
+            // would otherwise be searched once for each name.
+            std::string written = written_names.count(key) ? name_of_its_own(key, taken) : key;
+            dests.add(written, std::move(*value));
+            written_names.insert(std::move(written));
             any_name = true;
         }
         for (const auto& [key, at] : by_string) {

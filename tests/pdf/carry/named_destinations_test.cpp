@@ -238,6 +238,50 @@ TEST(named_destinations, names_of_dropped_pages_leave_their_lists) {
     }
 }
 
+// Each reading of a /Dests dictionary costs the same a name however many
+// names it holds: the copy that points every destination at its new page,
+// and the merge of two files' names (each name of the second written
+// again under a name of its own). The work counted is the entries the
+// lookups by key pass, which grows with the square of the names when each
+// name is looked up in the dictionary that holds it.
+TEST(named_destinations, a_dests_dictionary_is_read_in_time_linear_in_its_names) {
+    struct work {
+        std::uint64_t copy = 0, merge = 0;
+    };
+    const auto measure = [](int count) {
+        carry_fixture f(1);
+        std::string dests;
+        for (int k = 0; k < count; ++k)
+            dests += "/n" + std::to_string(k) + " [" + ref(f.page(0)) + " /XYZ 0 792 0]\n";
+        f.builder.set_catalog_extra("/Dests << " + dests + ">>");
+        const std::string file = f.builder.build();
+        EXPECT_TRUE(f.load(file));
+        f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {{57, 0}}));
+        work w;
+        std::uint64_t before = pdf_object::keys_passed_by_lookups();
+        const std::string copied = f.copied(f.builder.catalog_number());
+        w.copy = pdf_object::keys_passed_by_lookups() - before;
+        EXPECT_NE(copied.find("/n" + std::to_string(count - 1) + " [57 0 R /XYZ"), std::string::npos);
+        EXPECT_EQ(copied.find(ref(f.page(0)) + " /XYZ"), std::string::npos);
+
+        const named_destination_list names = read_named_destinations(
+            f.read.state, catalog_object(f.read.state), f.builder.catalog_number(), f.read.port);
+        EXPECT_EQ(names.dests.size(), static_cast<std::size_t>(count));
+        before = pdf_object::keys_passed_by_lookups();
+        const merged_destinations merged = merge_named_destinations(
+            {&names, &names}, [](std::size_t, const pdf_object* value) { return std::optional(*value); });
+        w.merge = pdf_object::keys_passed_by_lookups() - before;
+        EXPECT_EQ(merged.dests ? merged.dests->entries().size() : 0, static_cast<std::size_t>(2 * count));
+        return w;
+    };
+    const work small = measure(500);
+    const work large = measure(2000);
+    // Four times the names: four times the work, with room for a few
+    // lookups that do not grow with the names.
+    EXPECT_LE(large.copy, 4 * small.copy + 64) << small.copy << " " << large.copy;
+    EXPECT_LE(large.merge, 4 * small.merge + 64) << small.merge << " " << large.merge;
+}
+
 TEST(named_destinations, none_in_the_file) {
     carry_fixture f(1);
     ASSERT_TRUE(f.load());
