@@ -48,9 +48,7 @@ built_file write_objects(const std::map<int, std::string>& objects) {
     return f;
 }
 
-std::string ref(int n) {
-    return std::to_string(n) + " 0 R";
-}
+std::string ref(int n) { return std::to_string(n) + " 0 R"; }
 
 std::string stream(const std::string& data, const std::string& length) {
     return "<< /Length " + length + " >>\nstream\n" + data + "\nendstream";
@@ -81,9 +79,7 @@ std::map<int, std::string> thirteen_pages(int second, const std::string& page2, 
     return o;
 }
 
-std::string page_text(int page) {
-    return "BT /F1 24 Tf 72 720 Td (Page " + std::to_string(page) + ") Tj ET";
-}
+std::string page_text(int page) { return "BT /F1 24 Tf 72 720 Td (Page " + std::to_string(page) + ") Tj ET"; }
 
 // What qpdf reads of the whole file.
 struct whole_reading {
@@ -122,16 +118,15 @@ std::vector<naming_case> naming_cases() {
     const std::string cut = ref(cut_number);
     std::vector<naming_case> cases;
     // A node of ten pages cut inside its /Kids, its /Count read.
-    cases.push_back({"a node of ten pages", write_objects(thirteen_pages(cut_number, "", 5)),
-                     [](const whole_reading& w) {
-                         const std::string node = ref(cut_number);
-                         const json_value& kids = qpdf_object(w.doc, node)["/Kids"];
-                         const std::size_t first = w.page_of(kids.items.front().text);
-                         const std::size_t last = first + kids.items.size() - 1;
-                         return "The file job.pdf is damaged: pages " + std::to_string(first) + " to " +
-                                std::to_string(last) + " (object " + std::to_string(cut_number) +
-                                ") are cut short.";
-                     }});
+    cases.push_back(
+        {"a node of ten pages", write_objects(thirteen_pages(cut_number, "", 5)), [](const whole_reading& w) {
+             const std::string node = ref(cut_number);
+             const json_value& kids = qpdf_object(w.doc, node)["/Kids"];
+             const std::size_t first = w.page_of(kids.items.front().text);
+             const std::size_t last = first + kids.items.size() - 1;
+             return "The file job.pdf is damaged: pages " + std::to_string(first) + " to " +
+                    std::to_string(last) + " (object " + std::to_string(cut_number) + ") are cut short.";
+         }});
     // The same node with its /Count after its /Kids: cut, it no longer
     // says how many pages it holds.
     {
@@ -181,8 +176,8 @@ std::vector<naming_case> naming_cases() {
         std::string& node = o[3];
         node.replace(node.find("11 0 R"), 6, cut);
         cases.push_back({"a page", write_objects(o), [](const whole_reading& w) {
-                             return damaged("page " + std::to_string(w.page_of(ref(cut_number))) + " (object " +
-                                            std::to_string(cut_number) + ")");
+                             return damaged("page " + std::to_string(w.page_of(ref(cut_number))) +
+                                            " (object " + std::to_string(cut_number) + ")");
                          }});
     }
     {
@@ -190,10 +185,9 @@ std::vector<naming_case> naming_cases() {
         const std::string data = page_text(2) + std::string(300, ' ');
         o[cut_number] = stream(data, std::to_string(data.size()));
         cases.push_back({"a content stream", write_objects(o), [](const whole_reading& w) {
-                             return damaged("the content stream (object " + std::to_string(cut_number) +
-                                            ") that page " +
-                                            std::to_string(w.page_naming("/Contents", ref(cut_number))) +
-                                            " draws");
+                             return damaged(
+                                 "the content stream (object " + std::to_string(cut_number) + ") that page " +
+                                 std::to_string(w.page_naming("/Contents", ref(cut_number))) + " draws");
                          }});
     }
     return cases;
@@ -221,8 +215,8 @@ TEST(cut_object_naming, a_cut_object_is_named_by_what_it_is) {
         for (const std::string word : {"rotate", "ups", "page", "page_labels"}) {
             SCOPED_TRACE(word);
             const auto given = settings.find(word);
-            const step_pages run =
-                run_step_pages(tools, word, given == settings.end() ? "" : given->second, cut, page_renderer::none);
+            const step_pages run = run_step_pages(tools, word, given == settings.end() ? "" : given->second,
+                                                  cut, page_renderer::none);
             EXPECT_EQ(run.said, said);
             EXPECT_TRUE(run.files.empty());
         }
