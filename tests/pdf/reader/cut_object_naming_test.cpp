@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pdf/reader_test_support.h"
+#include "support/numbered_objects.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/step_pages.h"
@@ -26,26 +27,10 @@ struct built_file {
 };
 
 built_file write_objects(const std::map<int, std::string>& objects) {
-    built_file f;
-    f.bytes = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    std::map<int, std::size_t> at;
-    for (const auto& [n, body] : objects) {
-        at[n] = f.bytes.size();
-        f.bytes += std::to_string(n) + " 0 obj\n";
-        f.cut_at = f.bytes.size() + body.size() / 2;
-        f.bytes += body + "\nendobj\n";
-    }
-    const int size = objects.rbegin()->first + 1;
-    const std::size_t table = f.bytes.size();
-    f.bytes += "xref\n0 " + std::to_string(size) + "\n0000000000 65535 f \n";
-    for (int n = 1; n < size; ++n) {
-        char row[24];
-        std::snprintf(row, sizeof row, "%010zu 00000 n \n", at.count(n) ? at[n] : 0);
-        f.bytes += at.count(n) ? std::string(row) : "0000000000 65535 f \n";
-    }
-    f.bytes += "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R >>\nstartxref\n" +
-               std::to_string(table) + "\n%%EOF\n";
-    return f;
+    numbered_file whole = numbered_objects(objects);
+    const auto& [last, body] = *objects.rbegin();
+    const std::size_t value_at = whole.at[last] + (std::to_string(last) + " 0 obj\n").size();
+    return {std::move(whole.bytes), value_at + body.size() / 2};
 }
 
 std::string ref(int n) { return std::to_string(n) + " 0 R"; }

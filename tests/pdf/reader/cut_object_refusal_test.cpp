@@ -7,6 +7,7 @@
 
 #include "pdf/reader/xref_reader.h"
 #include "pdf/reader_test_support.h"
+#include "support/numbered_objects.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::pdf {
@@ -38,23 +39,10 @@ shaped_file two_pages(const std::string& page2, const std::string& content2,
     o[6] = stream("BT /F1 24 Tf 72 720 Td (P1) Tj ET");
     o[7] = stream(content2);
     for (const auto& [n, body] : extra) o[n] = body;
+    test::numbered_file whole = test::numbered_objects(o);
     shaped_file f;
-    f.bytes = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    std::map<int, std::size_t> at;
-    for (const auto& [n, body] : o) {
-        at[n] = f.last_object = f.bytes.size();
-        f.bytes += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
-    }
-    const int size = o.rbegin()->first + 1;
-    const std::size_t table = f.bytes.size();
-    f.bytes += "xref\n0 " + std::to_string(size) + "\n0000000000 65535 f \n";
-    for (int n = 1; n < size; ++n) {
-        char row[24];
-        std::snprintf(row, sizeof row, "%010zu 00000 n \n", at.count(n) ? at[n] : 0);
-        f.bytes += at.count(n) ? std::string(row) : "0000000000 65535 f \n";
-    }
-    f.bytes += "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R >>\nstartxref\n" +
-               std::to_string(table) + "\n%%EOF\n";
+    f.last_object = whole.at.rbegin()->second;
+    f.bytes = std::move(whole.bytes);
     return f;
 }
 
