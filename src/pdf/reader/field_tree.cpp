@@ -196,8 +196,7 @@ bool only_fields(reader_state& state, const pdf_object& list) {
 // nowhere else in them (a key read twice keeps its last; no "#" spells it
 // another way). Nullopt leaves it open: a form whose /Fields lists
 // thousands of widgets is then read for it, and most forms are told here.
-std::optional<std::string_view> fields_by_bytes(const pdf_object& acro_form) {
-    const std::string_view text = acro_form.source();
+std::optional<std::string_view> fields_by_bytes(std::string_view text) {
     if (!text.starts_with("<<")) return std::nullopt;
     constexpr std::string_view key = "/Fields";
     const std::size_t at = skip_white_space(text, 2);
@@ -247,9 +246,14 @@ void for_each_top_field(reader_state& state, const pdf_object& acro_form,
 
 bool lists_fields(reader_state& state, const pdf_object& acro_form) {
     if (!acro_form.is_dictionary()) return false;
-    if (const auto list = fields_by_bytes(acro_form)) return only_fields(state, *list);
+    if (const auto list = fields_by_bytes(acro_form.source())) return only_fields(state, *list);
     const pdf_object* fields = acro_form.get("Fields");
     return fields && only_fields(state, resolved(state, *fields));
+}
+
+bool lists_fields_by_bytes(reader_state& state, std::string_view acro_form) {
+    const auto list = fields_by_bytes(acro_form);
+    return list && only_fields(state, *list);
 }
 
 const std::set<std::string, std::less<>>& field_keys() {

@@ -254,5 +254,9 @@ void for_each_top_field(reader_state& state, const pdf_object& acro_form,
 // /Fields, or the object that names, is an array of references to field
 // dictionaries the file holds, each a root and each once, and nothing else.
 bool lists_fields(reader_state& state, const pdf_object& acro_form);
+// The same told from a form dictionary's text alone, as lists_fields reads
+// its bytes first: false where only its value can tell (the list is not its
+// first key, or is written elsewhere).
+bool lists_fields_by_bytes(reader_state& state, std::string_view acro_form);
 
 }  // namespace orvane::pdf

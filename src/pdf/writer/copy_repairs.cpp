@@ -39,7 +39,11 @@ bool copy_server::drop_nowhere_destination(reader_state& state, carried_object& 
 }
 
 void copy_server::mend_acro_form(reader_state& state, std::int64_t n, carried_object& object) {
-    if (n == form_object_ && mend_form_fields(state, object.value())) object.mark_edited();
+    if (n != form_object_) return;
+    // A form whose bytes list its fields so is left unread: a long form's
+    // list, parsed, holds a value for every field.
+    if (!object.read_yet() && lists_fields_by_bytes(state, object_value(object.text()))) return;
+    if (mend_form_fields(state, object.value())) object.mark_edited();
 }
 
 void copy_server::repair_tree_node(reader_state& state, std::int64_t n,
