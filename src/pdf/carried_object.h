@@ -5,6 +5,8 @@
 // comments, as the writer writes every object an edit changed), so an
 // object the steps leave alone keeps its bytes.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,12 @@
 #include "pdf/object.h"
 
 namespace orvane::pdf {
+
+// How many bytes of carried objects' texts were read as values since the
+// program began: a count of work for the tests that guard what a copy
+// parses, never a clock. Added to by a load and a store, not a locked add:
+// a copy's threads may lose a count, which a test on one thread never does.
+inline std::atomic<std::uint64_t> carried_bytes_read{0};
 
 class carried_object {
 public:
@@ -107,6 +115,8 @@ private:
     // from then on, whatever the steps do to it.
     object_text_parts& read() const {
         if (!parts_) {
+            carried_bytes_read.store(carried_bytes_read.load(std::memory_order_relaxed) + text_.size(),
+                                     std::memory_order_relaxed);
             parts_ = parse_object_text(text_);
             readable_ = !parts_->value.source().empty();
         }

@@ -386,6 +386,26 @@ inline constexpr auto token_kinds = [] {
     return kinds;
 }();
 
+// Where the run of regular bytes from `j` ends, before `n`: eight bytes at
+// a time while eight remain, each looked up without a test of the bound.
+[[gnu::always_inline]] inline std::size_t regular_end(const char* s, std::size_t j, std::size_t n) {
+    for (; j + 8 <= n; j += 8)
+        for (std::size_t k = 0; k < 8; ++k)
+            if (token_kinds[static_cast<unsigned char>(s[j + k])] > other) return j + k;
+    while (j < n && token_kinds[static_cast<unsigned char>(s[j])] <= other) ++j;
+    return j;
+}
+
+// Where the run of digits from `j` ends, before `n`, read as regular_end
+// reads its run.
+[[gnu::always_inline]] inline std::size_t digits_end(const char* s, std::size_t j, std::size_t n) {
+    for (; j + 8 <= n; j += 8)
+        for (std::size_t k = 0; k < 8; ++k)
+            if (static_cast<unsigned char>(s[j + k] - '0') >= 10) return j + k;
+    while (j < n && static_cast<unsigned char>(s[j] - '0') < 10) ++j;
+    return j;
+}
+
 // The value (a dictionary or an array) at `start`, read token by token as
 // the parser's grammar reads it, building nothing: where it ends, or
 // nullopt at the first of what no reader can read as a value (a value where
@@ -454,10 +474,20 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
             const std::size_t at = j;
             // Digits first, and no more test for their run: nearly every
             // token of a copied object is a number or a reference's part.
-            while (j < n && token_kinds[static_cast<unsigned char>(s[j])] == digit) ++j;
+            j = digits_end(s, j, n);
             const bool digits_alone = j == n || token_kinds[static_cast<unsigned char>(s[j])] != other;
-            if (!digits_alone)
-                for (++j; j < n && token_kinds[static_cast<unsigned char>(s[j])] <= other;) ++j;
+            // A real as nearly every one is written, digits, a point and
+            // digits, is known a number as it is passed.
+            bool real = false;
+            if (!digits_alone && j > at && s[j] == '.') {
+                std::size_t k = j + 1;
+                k = digits_end(s, k, n);
+                if (k == n || token_kinds[static_cast<unsigned char>(s[k])] > other) {
+                    real = true;
+                    j = k;
+                }
+            }
+            if (!digits_alone && !real) j = regular_end(s, j + 1, n);
             if (digits_alone) {
                 if (digit_tokens == 2) {
                     if (!second_alone()) return std::nullopt;
@@ -489,8 +519,8 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
             if (digit_tokens == 2 && !second_alone()) return std::nullopt;
             digit_tokens = 0;
             const std::string_view token(s + at, j - at);
-            if (!value() ||
-                !(is_number_token(s + at, s + j) || token == "true" || token == "false" || token == "null"))
+            if (!value() || !(real || is_number_token(s + at, s + j) || token == "true" || token == "false" ||
+                              token == "null"))
                 return std::nullopt;
             continue;
         }
@@ -503,7 +533,7 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
             } else if (!value()) {
                 return std::nullopt;
             }
-            for (++j; j < n && token_kinds[static_cast<unsigned char>(s[j])] <= other;) ++j;
+            j = regular_end(s, j + 1, n);
         } else if (c == '(') {
             if (!value()) return std::nullopt;
             // A string with no parenthesis or escape inside, as nearly
