@@ -201,6 +201,16 @@ TEST(reference_bytes, one_reading_tells_a_sound_value_as_the_grammar_does) {
         {"<</A [1 0 R 2 0 R] /B true /C null /D -.5 /E 4.>>", false},
         {"<</A +>>", true},
         {"<</A 1.2.3>>", true},
+        // Reals as writers write them, and runs of regular bytes longer
+        // than the eight the walk looks at together.
+        {"<</Rect [40.000000 780.5 .25 7.]>>", false},
+        {"<</A 1.5e3>>", true},
+        {"<</A 12.50x>>", true},
+        {"<</A 0.5R>>", true},
+        {"<</A 12345678.123456789 /B 123456789012 0 R>>", false},
+        {"<</ABCDEFGH /ABCDEFGHIJKLMNOPQ /ABCDEFG /H>>", false},
+        {"<</ABCDEFGH /ABCDEFGHIJKLMNOPQ /ABCDEFG>>", true},
+        {"<</A 123456789x>>", true},
         {"<</A {1}>>", true},
         {"<</A /B /C 1 0 R>>", false},
         {"[<</A 1>> <41> (x) /N]", false},
