@@ -249,7 +249,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     }();
     if (page_without_size) return page_without_size;
 
-    pdf_object kids = pdf_object::array(made_blanks::between);
+    pdf_object kids = pdf_object::array(made_blanks::between, pages.size());
     for (const auto& page : pages) kids.push_back(out.ref(page.object));
     pdf_object* tree_value = out.editable(tree);
     tree_value->set("Type", pdf_object::name("Pages"));
