@@ -110,6 +110,32 @@ private:
     std::unordered_set<std::int64_t> others_;
 };
 
+// The output's one page-tree node over `pages`, in the bytes its value
+// writes ("<</Type /Pages /Kids [2 0 R 3 0 R] /Count 2>>"): held as its
+// text, which the value reads when it is asked for, as a value of a
+// million references would take several times the file.
+pdf_object page_tree_node(const std::vector<carry_page>& pages) {
+    std::string text;
+    text.reserve(pages.size() * 12 + 64);
+    text += "<<";
+    pdf_object::name("Type").write_to(text);
+    text += ' ';
+    pdf_object::name("Pages").write_to(text);
+    text += ' ';
+    pdf_object::name("Kids").write_to(text);
+    text += " [";
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        if (k) text += ' ';
+        pdf_object::reference_to(pages[k].object).write_to(text);
+    }
+    text += "] ";
+    pdf_object::name("Count").write_to(text);
+    text += ' ';
+    pdf_object::integer(static_cast<std::int64_t>(pages.size())).write_to(text);
+    text += ">>";
+    return pdf_object::of(std::move(text));
+}
+
 }  // namespace
 
 struct pdf_library_document::state {
@@ -213,8 +239,9 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     std::optional<std::string> page_without_size;
     // Copies must look like their source pages, so what each page inherits
     // from the page tree becomes its own.
+    const std::vector<carry_page>* placed_pages = &pages;
     const auto make_page = [&](std::size_t k) {
-        const carry_page& at = pages[k];
+        const carry_page& at = (*placed_pages)[k];
         reader_state& state = *states[at.source];
         // Parsed from its text after the header, for this page alone: the
         // cache, which the object's whole text reads through, would keep
@@ -238,23 +265,23 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         out.hold(at.object, std::move(page));
     };
 
-    // The carry's own tables go before the write.
+    // The carry's own tables go before the write; it holds the pages
+    // placed while it runs.
     carried_catalog carried = [&] {
-        carry_context context(out, bytes, pages, std::move(names), kept);
+        carry_context context(out, bytes, std::move(pages), std::move(names), kept);
+        placed_pages = &context.pages;
         context.make_page = make_page;
         context.ignore_bookmarks = ignore_bookmarks;
         carried_catalog made = carry_document_structure(context);
         hashed_page_entries = context.hashed_page_entries();
+        pages = std::move(context.pages);
+        placed_pages = &pages;
         return made;
     }();
     if (page_without_size) return page_without_size;
 
-    pdf_object kids = pdf_object::array(made_blanks::between, pages.size());
-    for (const auto& page : pages) kids.push_back(out.ref(page.object));
-    pdf_object* tree_value = out.editable(tree);
-    tree_value->set("Type", pdf_object::name("Pages"));
-    tree_value->set("Kids", std::move(kids));
-    tree_value->set("Count", pdf_object::integer(static_cast<std::int64_t>(pages.size())));
+    out.hold(tree, page_tree_node(pages));
+    pages = {};
 
     const std::int64_t root = out.make(output_catalog(carried, out, tree));
     notes = std::move(carried.notes);
