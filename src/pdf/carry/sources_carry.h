@@ -29,9 +29,10 @@
 namespace orvane::pdf {
 
 // One output page: page `page` (from 0) of source `source`, written under
-// the output's number `object` (held by the output as a value).
+// the output's number `object` (held by the output as a value). A million
+// pages take 16 bytes each.
 struct carry_page {
-    std::size_t source = 0;
+    std::uint32_t source = 0;
     int page = 0;
     std::int64_t object = 0;
 };

@@ -218,7 +218,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         } else {
             v = out.make(pdf_object());
         }
-        pages.push_back({s, origin.index, v});
+        pages.push_back({static_cast<std::uint32_t>(s), origin.index, v});
     }
     // What leads to a source's page tree, its catalog or a page that is not
     // placed reads null.
@@ -281,7 +281,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     if (page_without_size) return page_without_size;
 
     out.hold(tree, page_tree_node(pages));
-    pages = {};
+    std::vector<carry_page>().swap(pages);
 
     const std::int64_t root = out.make(output_catalog(carried, out, tree));
     notes = std::move(carried.notes);

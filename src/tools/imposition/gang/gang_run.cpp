@@ -96,16 +96,28 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         user.set_caption("Reading PDF");
         pdf::reader_state reader;
         reader.options = gang_reader_options();
-        auto bytes = base::read_file(in);
+        // Mapped, as every tool reads its input: a long file's bytes are
+        // let go of as the reader passes them, never held whole.
+        auto bytes = base::map_file(in);
         if (!bytes) {
             outcome.text = "Unable to read " + in.filename().string();
             user.message(outcome.text);
             run.files.push_back(std::move(outcome));
             continue;
         }
-        reader.mb = base::file_bytes(std::move(*bytes), in.filename().string());
+        reader.mb = std::move(*bytes);
         pdf::blank(reader);
         if (!pdf::analyze(reader, user)) {
+            run.files.push_back(std::move(outcome));
+            continue;
+        }
+        // A file another program changed while it was read is named so,
+        // and nothing is written of it.
+        if (const base::input_change change = reader.mb.change(); change != base::input_change::none) {
+            outcome.text = base::input_changed_message(
+                in.filename().string(), gang_output_path(in, settings, gang_side::front).filename().string(),
+                change);
+            user.message(outcome.text);
             run.files.push_back(std::move(outcome));
             continue;
         }
