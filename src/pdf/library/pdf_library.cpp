@@ -324,8 +324,11 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
         }
         if (file->state.pages.empty()) return {library_result::failure(name + " has no pages."), 0};
         // The analysis read the whole file; what is read of it later comes
-        // back from the file as it is needed.
+        // back from the file as it is needed, and so do the values it
+        // parsed (every page of a long file), which the write reads once
+        // each of its own: imports opened after this one are read first.
         file->state.mb.let_go();
+        forget_parsed_objects(file->state);
     } catch (const std::exception& e) {
         return {library_result::failure(name + " is not a readable PDF file: " + e.what()), 0};
     }
