@@ -151,13 +151,16 @@ struct pdf_library_document::state {
     bool open = false;
     std::vector<std::string> notes;          // of the output being written
     std::vector<std::size_t> name_readings;  // of the output written last, by source
-    int opened = 0;                          // imports opened so far
-    std::size_t hashed_page_entries = 0;     // of the output written last
+    std::vector<std::uint32_t>
+        placed_files;                     // the files of the output, in the order their pages first appear
+    int opened = 0;                       // imports opened so far
+    std::size_t hashed_page_entries = 0;  // of the output written last
 
     void reset_output() {
         open = false;
         output_path.reset();
         origins.clear();
+        placed_files.clear();
     }
     void reset_all() {
         reset_output();
@@ -174,11 +177,10 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     std::vector<import_source*> sources;
     constexpr std::size_t unused = static_cast<std::size_t>(-1);
     std::vector<std::size_t> index(files.size(), unused);  // by file
-    for (const auto& origin : origins)
-        if (index[origin.file] == unused) {
-            index[origin.file] = sources.size();
-            sources.push_back(files[origin.file].get());
-        }
+    for (const std::uint32_t f : placed_files) {
+        index[f] = sources.size();
+        sources.push_back(files[f].get());
+    }
     std::vector<reader_state*> states;
     std::vector<std::string_view> bytes;
     std::vector<std::string> names;
@@ -220,6 +222,8 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         }
         pages.push_back({static_cast<std::uint32_t>(s), origin.index, v});
     }
+    // The output pages are the carry's from here on.
+    std::vector<page_origin>().swap(origins);
     // What leads to a source's page tree, its catalog or a page that is not
     // placed reads null.
     for (std::size_t s = 0; s < sources.size(); ++s) {
@@ -444,16 +448,18 @@ library_result pdf_library_document::close_file() {
     if (state_->origins.empty()) {
         result = library_result::failure(name + " was not written: it would have no pages.");
     } else {
+        std::vector<bool> placed(state_->files.size(), false);
+        for (const auto& origin : state_->origins)
+            if (!placed[origin.file]) {
+                placed[origin.file] = true;
+                state_->placed_files.push_back(origin.file);
+            }
         try {
             if (auto message = state_->write(target)) {
                 result = library_result::failure(*message);
                 // Each source once, however many of its pages the output took.
-                std::vector<bool> asked(state_->files.size(), false);
-                for (const auto& origin : state_->origins)
-                    if (!asked[origin.file]) {
-                        asked[origin.file] = true;
-                        if (state_->files[origin.file]->state.mb.changed()) result.input_changed = true;
-                    }
+                for (const std::uint32_t f : state_->placed_files)
+                    if (state_->files[f]->state.mb.changed()) result.input_changed = true;
             }
         } catch (const std::exception& e) {
             result = library_result::failure("Unable to write " + name + ": " + e.what());
@@ -462,12 +468,8 @@ library_result pdf_library_document::close_file() {
     if (result) result.notes = std::move(state_->notes);
     state_->name_readings.clear();
     if (!result) state_->hashed_page_entries = 0;
-    std::vector<bool> counted(state_->files.size(), false);
-    for (const auto& origin : state_->origins)
-        if (!counted[origin.file]) {
-            counted[origin.file] = true;
-            state_->name_readings.push_back(state_->files[origin.file]->state.named_destination_readings);
-        }
+    for (const std::uint32_t f : state_->placed_files)
+        state_->name_readings.push_back(state_->files[f]->state.named_destination_readings);
     state_->reset_all();
     return result;
 }
