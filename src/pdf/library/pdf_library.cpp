@@ -151,8 +151,8 @@ struct pdf_library_document::state {
     bool open = false;
     std::vector<std::string> notes;          // of the output being written
     std::vector<std::size_t> name_readings;  // of the output written last, by source
-    std::vector<std::uint32_t>
-        placed_files;                     // the files of the output, in the order their pages first appear
+    // The files the output's pages come from, in the order their pages first appear.
+    std::vector<std::uint32_t> placed_files;
     int opened = 0;                       // imports opened so far
     std::size_t hashed_page_entries = 0;  // of the output written last
 
