@@ -549,6 +549,9 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
             gang_furniture(laid, u, result.details, pass.block, options.plate, fields) + result.sheet.content;
     }
 
+    // The sheet is laid out: what it drew of each page is in its record.
+    std::vector<gang_page>().swap(pages);
+
     pdf::copy_writer_options copy;
     copy.catalog.kind = pdf::output_kind::pages_imposed;
     copy.pages = pdf::page_handling::form_object;

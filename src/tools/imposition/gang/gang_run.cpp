@@ -121,6 +121,10 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
             run.files.push_back(std::move(outcome));
             continue;
         }
+        // The layout reads the boxes the analysis measured; the few pages
+        // the sheet draws are read again as it is written, and the values
+        // parsed of every page of a long file go.
+        pdf::forget_parsed_objects(reader);
         if (settings.two_sided() && reader.pages.size() % 2 == 1) {
             // The run stops here; what earlier files wrote stays the list.
             user.message(gang_odd_pages_text(in.filename().string()));
