@@ -541,7 +541,7 @@ void read_source_forms(carry_context& context) {
         }
         context.form[s] = any;
         // Room for a widget of every number: a long form's are placed one by one.
-        if (any) context.widgets[s].reserve(state.last_obj);
+        if (any) context.widgets[s].reserve(flat_numbers_to(state));
     }
 }
 

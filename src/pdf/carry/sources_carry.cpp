@@ -12,7 +12,7 @@ std::vector<std::size_t> carry_context::catalog_order() const {
 source_page_places::source_page_places(const reader_state& source, std::size_t s,
                                        const std::vector<carry_page>& placed) {
     const auto& list = source.pages;
-    const std::int64_t last = std::max<std::int64_t>(source.last_obj, 0);
+    const std::int64_t last = flat_numbers_to(source);
     by_number_.assign(static_cast<std::size_t>(last) + 1, 0);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::int64_t number = list[i].number;

@@ -93,6 +93,14 @@ private:
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> extra_;
 };
 
+// The highest object number a table of `source` by object number holds
+// flat: its last, where its numbers are not spread far past as many as it
+// holds objects (a damaged or hostile file naming one object 2,000,000,000).
+inline std::int64_t flat_numbers_to(const reader_state& source) {
+    const auto filled = static_cast<std::int64_t>(source.entries.size()) * 4 + 4096;
+    return std::max<std::int64_t>(std::min(source.last_obj, filled), 0);
+}
+
 // Where one source's pages stand in the output: each page object's index
 // (its first listing) and each page's first copy, flat by object number
 // and by page index, as a million pages take a few bytes each. What only a

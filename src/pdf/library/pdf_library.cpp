@@ -83,9 +83,9 @@ struct page_origin {
     int index = 0;           // from 0
 };
 
-// The page objects of one source placed so far, flat by object number: a
-// million pages take a bit each. A number past the file's (one the reader
-// gave a page listed again) is kept apart.
+// The page objects of one source placed so far, flat by object number up
+// to `last` (flat_numbers_to): a million pages take a bit each. A number
+// past it (one the reader gave a page listed again) is kept apart.
 class placed_numbers {
 public:
     explicit placed_numbers(std::int64_t last)
@@ -204,7 +204,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     std::vector<carry_page> pages;
     std::vector<placed_numbers> placed;
     placed.reserve(sources.size());
-    for (const reader_state* state : states) placed.emplace_back(state->last_obj);
+    for (const reader_state* state : states) placed.emplace_back(flat_numbers_to(*state));
     pages.reserve(origins.size());
     for (const auto& origin : origins) {
         const std::size_t s = index[origin.file];
