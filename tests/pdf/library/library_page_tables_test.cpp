@@ -123,5 +123,39 @@ TEST(library_page_tables, only_a_page_listed_twice_is_looked_up_by_a_hashed_tabl
     EXPECT_EQ(links[static_cast<std::size_t>(page_count - 2)], (resolved_link{page_count - 1, page_count}));
 }
 
+// A file whose pages are numbered far past the few objects it holds (its
+// table lost, rebuilt from a scan): the tables by number keep such numbers
+// apart rather than run to them, and every link still finds its page.
+TEST(library_page_tables, pages_numbered_far_past_the_objects_are_kept_apart) {
+    const int first = 40'000'000, second = 40'000'010;
+    const auto page = [](int number, int next) {
+        return std::to_string(number) +
+               " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [" +
+               std::to_string(number + 1) + " 0 R] >>\nendobj\n" + std::to_string(number + 1) +
+               " 0 obj\n<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Border [0 0 0] /Dest [" +
+               std::to_string(next) + " 0 R /Fit] >>\nendobj\n";
+    };
+    // No cross-reference table: the reader finds the objects by their headers.
+    const std::string file =
+        "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+        "2 0 obj\n<< /Type /Pages /Kids [" +
+        std::to_string(first) + " 0 R " + std::to_string(second) + " 0 R] /Count 2 >>\nendobj\n" +
+        page(first, second) + page(second, first) + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    test::temp_folder folder;
+    const fs::path in = folder / "in.pdf", out = folder / "out.pdf";
+    test::write_bytes(in, file);
+    pdf_library_document doc;
+    ASSERT_TRUE(doc.create_new(out));
+    ASSERT_TRUE(doc.open_import(in).result);
+    ASSERT_EQ(doc.page_count(), 2);
+    ASSERT_TRUE(doc.import_page(2));
+    ASSERT_TRUE(doc.import_page(1));
+    const auto closed = doc.close_file();
+    ASSERT_TRUE(closed) << closed.message;
+    EXPECT_EQ(doc.hashed_page_entries(), 2u);
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_EQ(test::mutool_links(out), (std::vector<resolved_link>{{1, 2}, {2, 1}}));
+}
+
 }  // namespace
 }  // namespace orvane::pdf
