@@ -202,12 +202,6 @@ TEST(changed_inputs, every_step_says_only_that_a_source_cut_short_was_changed) {
             word == "join" ? &two_to_a_page : nullptr);
         std::string said;
         for (const std::string& m : o.messages) said += "[" + m + "]";
-        // Gang-up reads its source whole before it lays the pages out: a
-        // change after that changes nothing it writes.
-        if (word == "gang") {
-            EXPECT_FALSE(names_the_change(o.messages)) << said;
-            return;
-        }
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.messages.size(), 1u) << said;
         EXPECT_TRUE(names_the_change(o.messages)) << said;

@@ -64,8 +64,7 @@ sources_destination_carry::output_page sources_destination_carry::target_page(st
     const destination_target target = target_of(*array, out_.source(s).pages.size());
     std::optional<int> index;
     if (target.page) {
-        const auto it = c_.page_index[s].find(target.page->number);
-        if (it != c_.page_index[s].end()) index = it->second;
+        index = c_.page_places[s].index_of(target.page->number);
     } else if (target.index) {
         index = static_cast<int>(*target.index);
     }

@@ -540,6 +540,8 @@ void read_source_forms(carry_context& context) {
                                            : first_array_items(fields->source(), &first, 1) > 0;
         }
         context.form[s] = any;
+        // Room for a widget of every number: a long form's are placed one by one.
+        if (any) context.widgets[s].reserve(flat_numbers_to(state));
     }
 }
 

@@ -9,6 +9,80 @@ std::vector<std::size_t> carry_context::catalog_order() const {
     return order;
 }
 
+source_page_places::source_page_places(const reader_state& source, std::size_t s,
+                                       const std::vector<carry_page>& placed) {
+    const auto& list = source.pages;
+    const std::int64_t last = flat_numbers_to(source);
+    by_number_.assign(static_cast<std::size_t>(last) + 1, 0);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::int64_t number = list[i].number;
+        bool fresh = true;
+        if (number >= 0 && number <= last) {
+            std::uint32_t& at = by_number_[static_cast<std::size_t>(number)];
+            fresh = at == 0;
+            if (fresh) at = static_cast<std::uint32_t>(i) + 1;
+        } else {
+            fresh = others_.emplace(number, static_cast<int>(i)).second;
+        }
+        // One object listed twice: its showings go by listing too.
+        if (!fresh) listed_again_ = true;
+    }
+    if (!source.listed_pages.empty()) listed_again_ = true;
+    first_copy_.assign(list.size(), none);
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const carry_page& at = placed[k];
+        if (at.source != s || at.page < 0 || static_cast<std::size_t>(at.page) >= list.size()) continue;
+        std::uint32_t& copy = first_copy_[static_cast<std::size_t>(at.page)];
+        if (copy == none) copy = static_cast<std::uint32_t>(k);
+    }
+    if (!listed_again_) return;
+    // A page the tree lists again leads to its first showing that stays,
+    // though the first of its listings is gone.
+    std::unordered_map<std::int64_t, int> listing;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (placed[k].source != s) continue;
+        const int i = placed[k].page;
+        if (i < 0 || static_cast<std::size_t>(i) >= list.size()) continue;
+        std::int64_t number = list[static_cast<std::size_t>(i)].number;
+        const auto& listed = source.listed_pages;
+        if (const auto shown = listed.find(number); shown != listed.end()) number = shown->second;
+        const auto [at, fresh] = listing.emplace(number, i);
+        if (!fresh && at->second <= i) continue;
+        at->second = i;
+        showing_[number] = first_copy_[static_cast<std::size_t>(i)];
+    }
+}
+
+std::optional<int> source_page_places::index_of(std::int64_t number) const {
+    if (number >= 0 && static_cast<std::uint64_t>(number) < by_number_.size()) {
+        const std::uint32_t at = by_number_[static_cast<std::size_t>(number)];
+        if (at == 0) return std::nullopt;
+        return static_cast<int>(at - 1);
+    }
+    const auto it = others_.find(number);
+    if (it == others_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::size_t> source_page_places::first_copy(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= first_copy_.size()) return std::nullopt;
+    const std::uint32_t copy = first_copy_[static_cast<std::size_t>(index)];
+    if (copy == none) return std::nullopt;
+    return copy;
+}
+
+std::optional<std::size_t> source_page_places::first_showing(std::int64_t number) const {
+    if (listed_again_) {
+        const auto it = showing_.find(number);
+        if (it == showing_.end()) return std::nullopt;
+        return it->second;
+    }
+    // Each page object is listed once: it shows where its page's first copy stands.
+    const auto index = index_of(number);
+    if (!index) return std::nullopt;
+    return first_copy(*index);
+}
+
 carry_context::carry_context(library_output& output, std::vector<std::string_view> files,
                              std::vector<carry_page> placed, std::vector<std::string> file_names,
                              std::size_t kept_catalog)
@@ -17,42 +91,24 @@ carry_context::carry_context(library_output& output, std::vector<std::string_vie
       names(std::move(file_names)),
       first(kept_catalog),
       pages(std::move(placed)),
-      page_index(output.source_count()),
-      first_copy(output.source_count()),
-      first_showing(output.source_count()),
       form(output.source_count(), false),
       widgets(output.source_count()) {
     plans.reserve(out.source_count());
     for (std::size_t s = 0; s < out.source_count(); ++s) plans.emplace_back(out.source(s));
-    for (std::size_t s = 0; s < out.source_count(); ++s) {
-        widgets[s].reserve(out.source(s).last_obj);
-        const auto& list = out.source(s).pages;
-        for (std::size_t i = 0; i < list.size(); ++i)
-            page_index[s].emplace(list[i].number, static_cast<int>(i));
-    }
-    for (std::size_t k = 0; k < pages.size(); ++k) first_copy[pages[k].source].emplace(pages[k].page, k);
-    // A page the tree lists again leads to its first showing that stays,
-    // though the first of its listings is gone.
-    std::vector<std::unordered_map<std::int64_t, int>> listing(out.source_count());
-    for (std::size_t k = 0; k < pages.size(); ++k) {
-        const std::size_t s = pages[k].source;
-        const int i = pages[k].page;
-        const auto& list = out.source(s).pages;
-        if (i < 0 || static_cast<std::size_t>(i) >= list.size()) continue;
-        std::int64_t number = list[static_cast<std::size_t>(i)].number;
-        const auto& listed = out.source(s).listed_pages;
-        if (const auto shown = listed.find(number); shown != listed.end()) number = shown->second;
-        const auto [at, fresh] = listing[s].emplace(number, i);
-        if (!fresh && at->second <= i) continue;
-        at->second = i;
-        first_showing[s][number] = first_copy[s].at(i);
-    }
+    page_places.reserve(out.source_count());
+    for (std::size_t s = 0; s < out.source_count(); ++s) page_places.emplace_back(out.source(s), s, pages);
+}
+
+std::size_t carry_context::hashed_page_entries() const {
+    std::size_t n = 0;
+    for (const source_page_places& places : page_places) n += places.hashed_entries();
+    return n;
 }
 
 std::optional<std::size_t> carry_context::shown_at(std::size_t s, std::optional<std::int64_t> page,
                                                    std::optional<int> index) const {
     if (index) {
-        if (const auto copy = first_copy[s].find(*index); copy != first_copy[s].end()) return copy->second;
+        if (const auto copy = page_places[s].first_copy(*index)) return copy;
         const auto& list = out.source(s).pages;
         if (*index < 0 || static_cast<std::size_t>(*index) >= list.size()) return std::nullopt;
         page = list[static_cast<std::size_t>(*index)].number;
@@ -60,9 +116,7 @@ std::optional<std::size_t> carry_context::shown_at(std::size_t s, std::optional<
     if (!page) return std::nullopt;
     const auto& listed = out.source(s).listed_pages;
     if (const auto shown = listed.find(*page); shown != listed.end()) page = shown->second;
-    const auto shown = first_showing[s].find(*page);
-    if (shown == first_showing[s].end()) return std::nullopt;
-    return shown->second;
+    return page_places[s].first_showing(*page);
 }
 
 }  // namespace orvane::pdf

@@ -29,9 +29,10 @@
 namespace orvane::pdf {
 
 // One output page: page `page` (from 0) of source `source`, written under
-// the output's number `object` (held by the output as a value).
+// the output's number `object` (held by the output as a value). A million
+// pages take 16 bytes each.
 struct carry_page {
-    std::size_t source = 0;
+    std::uint32_t source = 0;
     int page = 0;
     std::int64_t object = 0;
 };
@@ -92,6 +93,46 @@ private:
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> extra_;
 };
 
+// The highest object number a table of `source` by object number holds
+// flat: its last, where its numbers are not spread far past as many as it
+// holds objects (a damaged or hostile file naming one object 2,000,000,000).
+inline std::int64_t flat_numbers_to(const reader_state& source) {
+    const auto filled = static_cast<std::int64_t>(source.entries.size()) * 4 + 4096;
+    return std::max<std::int64_t>(std::min(source.last_obj, filled), 0);
+}
+
+// Where one source's pages stand in the output: each page object's index
+// (its first listing) and each page's first copy, flat by object number
+// and by page index, as a million pages take a few bytes each. What only a
+// page the tree lists again needs (its later listings lead to the first
+// showing the output keeps) is built only for a source that has one.
+class source_page_places {
+public:
+    source_page_places() = default;
+    // `placed` holds the output pages; those of source `s` are noted.
+    source_page_places(const reader_state& source, std::size_t s, const std::vector<carry_page>& placed);
+
+    // The page index of page object `number` (its first listing).
+    std::optional<int> index_of(std::int64_t number) const;
+    // The output page of page `index`'s first copy.
+    std::optional<std::size_t> first_copy(int index) const;
+    // The output page of the first kept showing of page object `number`
+    // (the first copy of the first of its listings the output keeps; a
+    // later listing, an object of its own, counts as the page it shows).
+    std::optional<std::size_t> first_showing(std::int64_t number) const;
+    // How many entries these tables hold in hash tables: none but for a
+    // page the tree lists again or a number past the file's.
+    std::size_t hashed_entries() const { return others_.size() + showing_.size(); }
+
+private:
+    static constexpr std::uint32_t none = 0xffffffffu;
+    std::vector<std::uint32_t> by_number_;                   // page index + 1; 0: no page
+    std::unordered_map<std::int64_t, int> others_;           // numbers the reader gave apart
+    std::vector<std::uint32_t> first_copy_;                  // by page index; `none`: not placed
+    bool listed_again_ = false;                              // showings are by listing
+    std::unordered_map<std::int64_t, std::size_t> showing_;  // built only then
+};
+
 struct carry_context {
     carry_context(library_output& output, std::vector<std::string_view> files, std::vector<carry_page> placed,
                   std::vector<std::string> file_names = {}, std::size_t kept_catalog = 0);
@@ -119,14 +160,10 @@ struct carry_context {
     // source's catalog the output carries (its labels, its names and
     // destinations, its opening action) is what its plan says.
     std::vector<carry_plan> plans;
-    // Per source: page object number -> page index (the first).
-    std::vector<std::unordered_map<std::int64_t, int>> page_index;
-    // Per source: page index -> the output page (index into `pages`) of its first copy.
-    std::vector<std::unordered_map<int, std::size_t>> first_copy;
-    // Per source: page object number -> the output page of its first kept
-    // showing (the first copy of the first of its listings the output keeps;
-    // a later listing, an object of its own, counts as the page it shows).
-    std::vector<std::unordered_map<std::int64_t, std::size_t>> first_showing;
+    // Per source: where its pages stand in the output (indices into `pages`).
+    std::vector<source_page_places> page_places;
+    // How many entries the per-page tables hold in hash tables, over every source.
+    std::size_t hashed_page_entries() const;
     // The output page that shows source `s`'s page of object number `page`,
     // or (without `page`) its listing `index`, by the rule above.
     std::optional<std::size_t> shown_at(std::size_t s, std::optional<std::int64_t> page,

@@ -67,7 +67,8 @@ reader_options library_reader_options() {
 // the bytes it was opened with; poppler renders from them.
 struct import_source {
     std::string name;
-    int opened = 0;  // its place in the order of opening, from 1
+    int opened = 0;          // its place in the order of opening, from 1
+    std::uint32_t file = 0;  // its place among the output's files (handle - 1)
     reader_state state;
     std::unique_ptr<picture_document> rendered;  // made at the first render
     bool render_failed = false;
@@ -76,11 +77,64 @@ struct import_source {
 namespace {
 
 // Where an output page came from; the output is built from these when it
-// is written.
+// is written. A million pages take 8 bytes each.
 struct page_origin {
-    std::shared_ptr<import_source> source;
-    int index = 0;  // from 0
+    std::uint32_t file = 0;  // the import's handle - 1
+    int index = 0;           // from 0
 };
+
+// The page objects of one source placed so far, flat by object number up
+// to `last` (flat_numbers_to): a million pages take a bit each. A number
+// past it (one the reader gave a page listed again) is kept apart.
+class placed_numbers {
+public:
+    explicit placed_numbers(std::int64_t last)
+        : flat_(static_cast<std::size_t>(std::max<std::int64_t>(last, 0)) + 1) {}
+    // True the first time `number` is placed.
+    bool insert(std::int64_t number) {
+        if (number >= 0 && static_cast<std::uint64_t>(number) < flat_.size()) {
+            if (flat_[static_cast<std::size_t>(number)]) return false;
+            flat_[static_cast<std::size_t>(number)] = true;
+            return true;
+        }
+        return others_.insert(number).second;
+    }
+    bool holds(std::int64_t number) const {
+        if (number >= 0 && static_cast<std::uint64_t>(number) < flat_.size())
+            return flat_[static_cast<std::size_t>(number)];
+        return others_.count(number) != 0;
+    }
+
+private:
+    std::vector<bool> flat_;
+    std::unordered_set<std::int64_t> others_;
+};
+
+// The output's one page-tree node over `pages`, in the bytes its value
+// writes ("<</Type /Pages /Kids [2 0 R 3 0 R] /Count 2>>"): held as its
+// text, which the value reads when it is asked for, as a value of a
+// million references would take several times the file.
+pdf_object page_tree_node(const std::vector<carry_page>& pages) {
+    std::string text;
+    text.reserve(pages.size() * 12 + 64);
+    text += "<<";
+    pdf_object::name("Type").write_to(text);
+    text += ' ';
+    pdf_object::name("Pages").write_to(text);
+    text += ' ';
+    pdf_object::name("Kids").write_to(text);
+    text += " [";
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        if (k) text += ' ';
+        pdf_object::reference_to(pages[k].object).write_to(text);
+    }
+    text += "] ";
+    pdf_object::name("Count").write_to(text);
+    text += ' ';
+    pdf_object::integer(static_cast<std::int64_t>(pages.size())).write_to(text);
+    text += ">>";
+    return pdf_object::of(std::move(text));
+}
 
 }  // namespace
 
@@ -88,22 +142,30 @@ struct pdf_library_document::state {
     std::optional<std::filesystem::path> output_path;
     std::vector<page_origin> origins;                     // one per output page, in order
     std::vector<std::shared_ptr<import_source>> imports;  // by handle - 1; null once closed
+    // Every import by handle - 1, closed ones too: output pages still come
+    // from them.
+    std::vector<std::shared_ptr<import_source>> files;
     std::shared_ptr<import_source> current;
     bool fixed_id = false;
     bool ignore_bookmarks = false;
     bool open = false;
     std::vector<std::string> notes;          // of the output being written
     std::vector<std::size_t> name_readings;  // of the output written last, by source
-    int opened = 0;                          // imports opened so far
+    // The files the output's pages come from, in the order their pages first appear.
+    std::vector<std::uint32_t> placed_files;
+    int opened = 0;                       // imports opened so far
+    std::size_t hashed_page_entries = 0;  // of the output written last
 
     void reset_output() {
         open = false;
         output_path.reset();
         origins.clear();
+        placed_files.clear();
     }
     void reset_all() {
         reset_output();
         imports.clear();
+        files.clear();
         current.reset();
     }
 
@@ -113,9 +175,12 @@ struct pdf_library_document::state {
 std::optional<std::string> pdf_library_document::state::write(const std::filesystem::path& target) {
     // The sources in the order their pages first appear.
     std::vector<import_source*> sources;
-    std::unordered_map<const import_source*, std::size_t> index;
-    for (const auto& origin : origins)
-        if (index.emplace(origin.source.get(), sources.size()).second) sources.push_back(origin.source.get());
+    constexpr std::size_t unused = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> index(files.size(), unused);  // by file
+    for (const std::uint32_t f : placed_files) {
+        index[f] = sources.size();
+        sources.push_back(files[f].get());
+    }
     std::vector<reader_state*> states;
     std::vector<std::string_view> bytes;
     std::vector<std::string> names;
@@ -137,23 +202,28 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
 
     const std::int64_t tree = out.make(pdf_object::dictionary(made_blanks::between));
     std::vector<carry_page> pages;
-    std::vector<std::unordered_set<std::int64_t>> placed(sources.size());
+    std::vector<placed_numbers> placed;
+    placed.reserve(sources.size());
+    for (const reader_state* state : states) placed.emplace_back(flat_numbers_to(*state));
+    pages.reserve(origins.size());
     for (const auto& origin : origins) {
-        const std::size_t s = index.at(origin.source.get());
-        reader_state& state = origin.source->state;
+        const std::size_t s = index[origin.file];
+        reader_state& state = *states[s];
         const std::int64_t number = state.pages[static_cast<std::size_t>(origin.index)].number;
         // A page placed a second time becomes a page object of its own,
         // sharing content and resources: one object cannot stand twice in a
         // page tree. Each is made when the carry comes to it (make_page).
         std::int64_t v = 0;
-        if (placed[s].insert(number).second) {
+        if (placed[s].insert(number)) {
             v = out.numbered(s, number);
             out.hold(v, pdf_object());
         } else {
             v = out.make(pdf_object());
         }
-        pages.push_back({s, origin.index, v});
+        pages.push_back({static_cast<std::uint32_t>(s), origin.index, v});
     }
+    // The output pages are the carry's from here on.
+    std::vector<page_origin>().swap(origins);
     // What leads to a source's page tree, its catalog or a page that is not
     // placed reads null.
     for (std::size_t s = 0; s < sources.size(); ++s) {
@@ -162,7 +232,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         const object_text_parts trailer = parse_object_text(state.trailer_object);
         if (const auto root = reference_of(trailer.value.get("Root"))) out.drop(s, root->number);
         for (const reference& page : state.pages)
-            if (!placed[s].count(page.number)) out.drop(s, page.number);
+            if (!placed[s].holds(page.number)) out.drop(s, page.number);
     }
     // The sources' pages, parsed by the analysis, are not read from the
     // cache again: the carry reads each once.
@@ -173,8 +243,9 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     std::optional<std::string> page_without_size;
     // Copies must look like their source pages, so what each page inherits
     // from the page tree becomes its own.
+    const std::vector<carry_page>* placed_pages = &pages;
     const auto make_page = [&](std::size_t k) {
-        const carry_page& at = pages[k];
+        const carry_page& at = (*placed_pages)[k];
         reader_state& state = *states[at.source];
         // Parsed from its text after the header, for this page alone: the
         // cache, which the object's whole text reads through, would keep
@@ -198,21 +269,23 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         out.hold(at.object, std::move(page));
     };
 
-    // The carry's own tables go before the write.
+    // The carry's own tables go before the write; it holds the pages
+    // placed while it runs.
     carried_catalog carried = [&] {
-        carry_context context(out, bytes, pages, std::move(names), kept);
+        carry_context context(out, bytes, std::move(pages), std::move(names), kept);
+        placed_pages = &context.pages;
         context.make_page = make_page;
         context.ignore_bookmarks = ignore_bookmarks;
-        return carry_document_structure(context);
+        carried_catalog made = carry_document_structure(context);
+        hashed_page_entries = context.hashed_page_entries();
+        pages = std::move(context.pages);
+        placed_pages = &pages;
+        return made;
     }();
     if (page_without_size) return page_without_size;
 
-    pdf_object kids = pdf_object::array(made_blanks::between);
-    for (const auto& page : pages) kids.push_back(out.ref(page.object));
-    pdf_object* tree_value = out.editable(tree);
-    tree_value->set("Type", pdf_object::name("Pages"));
-    tree_value->set("Kids", std::move(kids));
-    tree_value->set("Count", pdf_object::integer(static_cast<std::int64_t>(pages.size())));
+    out.hold(tree, page_tree_node(pages));
+    std::vector<carry_page>().swap(pages);
 
     const std::int64_t root = out.make(output_catalog(carried, out, tree));
     notes = std::move(carried.notes);
@@ -255,13 +328,18 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
         }
         if (file->state.pages.empty()) return {library_result::failure(name + " has no pages."), 0};
         // The analysis read the whole file; what is read of it later comes
-        // back from the file as it is needed.
+        // back from the file as it is needed, and so do the values it
+        // parsed (every page of a long file), which the write reads once
+        // each of its own: imports opened after this one are read first.
         file->state.mb.let_go();
+        forget_parsed_objects(file->state);
     } catch (const std::exception& e) {
         return {library_result::failure(name + " is not a readable PDF file: " + e.what()), 0};
     }
     file->opened = ++state_->opened;
+    file->file = static_cast<std::uint32_t>(state_->files.size());
     state_->imports.push_back(file);
+    state_->files.push_back(file);
     state_->current = file;
     return {library_result::success(), static_cast<int>(state_->imports.size())};
 }
@@ -296,7 +374,7 @@ library_result pdf_library_document::import_page(int page, double scale_x, doubl
         return library_result::failure("Pages are imported at their own size only.");
     if (page < 1 || page > page_count())
         return library_result::failure("Page " + std::to_string(page) + " is out of range.");
-    state_->origins.push_back({state_->current, page - 1});
+    state_->origins.push_back({state_->current->file, page - 1});
     return library_result::success();
 }
 
@@ -309,7 +387,8 @@ library_result pdf_library_document::import_file(int first_output_page, double s
     if (first_output_page < 1 || first_output_page > count + 1)
         return library_result::failure("Page " + std::to_string(first_output_page) + " is out of range.");
     std::vector<page_origin> added;
-    for (int i = 0; i < page_count(); ++i) added.push_back({state_->current, i});
+    const std::uint32_t file = state_->current->file;
+    for (int i = 0; i < page_count(); ++i) added.push_back({file, i});
     state_->origins.insert(state_->origins.begin() + (first_output_page - 1), added.begin(), added.end());
     return library_result::success();
 }
@@ -347,7 +426,7 @@ picture_result pdf_library_document::render_page(int page) {
     if (page < 1 || page > output_page_count())
         return {library_result::failure("Page " + std::to_string(page) + " is out of range."), {}};
     const auto& origin = state_->origins[page - 1];
-    auto& file = *origin.source;
+    auto& file = *state_->files[origin.file];
     if (!file.rendered && !file.render_failed) {
         file.rendered = picture_document::open(file.state.mb.view());
         if (!file.rendered) file.render_failed = true;
@@ -369,14 +448,18 @@ library_result pdf_library_document::close_file() {
     if (state_->origins.empty()) {
         result = library_result::failure(name + " was not written: it would have no pages.");
     } else {
+        std::vector<bool> placed(state_->files.size(), false);
+        for (const auto& origin : state_->origins)
+            if (!placed[origin.file]) {
+                placed[origin.file] = true;
+                state_->placed_files.push_back(origin.file);
+            }
         try {
             if (auto message = state_->write(target)) {
                 result = library_result::failure(*message);
                 // Each source once, however many of its pages the output took.
-                std::unordered_set<const import_source*> asked;
-                for (const auto& origin : state_->origins)
-                    if (asked.insert(origin.source.get()).second && origin.source->state.mb.changed())
-                        result.input_changed = true;
+                for (const std::uint32_t f : state_->placed_files)
+                    if (state_->files[f]->state.mb.changed()) result.input_changed = true;
             }
         } catch (const std::exception& e) {
             result = library_result::failure("Unable to write " + name + ": " + e.what());
@@ -384,10 +467,9 @@ library_result pdf_library_document::close_file() {
     }
     if (result) result.notes = std::move(state_->notes);
     state_->name_readings.clear();
-    std::unordered_set<const import_source*> counted;
-    for (const auto& origin : state_->origins)
-        if (counted.insert(origin.source.get()).second)
-            state_->name_readings.push_back(origin.source->state.named_destination_readings);
+    if (!result) state_->hashed_page_entries = 0;
+    for (const std::uint32_t f : state_->placed_files)
+        state_->name_readings.push_back(state_->files[f]->state.named_destination_readings);
     state_->reset_all();
     return result;
 }
@@ -398,6 +480,7 @@ void pdf_library_document::set_use_global_import_files(bool) {}
 void pdf_library_document::set_fixed_id(bool fixed) { state_->fixed_id = fixed; }
 void pdf_library_document::set_ignore_bookmarks(bool ignore) { state_->ignore_bookmarks = ignore; }
 const std::vector<std::size_t>& pdf_library_document::name_readings() const { return state_->name_readings; }
+std::size_t pdf_library_document::hashed_page_entries() const { return state_->hashed_page_entries; }
 
 bool is_grey_picture(const page_picture& picture, int tolerance) {
     const auto* p = reinterpret_cast<const unsigned char*>(picture.pixels.data());

@@ -151,6 +151,12 @@ public:
     // reads each once, whatever asks for them.
     const std::vector<std::size_t>& name_readings() const;
 
+    // How many entries the per-page tables of the last close_file's carry
+    // held in hash tables (page to output page, object number to page):
+    // none unless a page is listed twice in its tree, as every other is
+    // found by its index.
+    std::size_t hashed_page_entries() const;
+
 private:
     struct state;
     std::unique_ptr<state> state_;

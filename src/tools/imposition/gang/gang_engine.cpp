@@ -240,15 +240,15 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
 // of cells turned it, nor where the cell, of other sides, would count
 // otherwise: those are laid out again. Size Wise groups, orders and blocks
 // by every page: never the same unseen.
-bool same_rows_and_columns(const gang_settings& settings, const std::vector<gang_page>& job, gang_side side,
-                           const gang_details& laid) {
+bool same_rows_and_columns(const gang_settings& settings, const std::vector<gang_page>& job,
+                           const std::vector<char>& leaving, gang_side side, const gang_details& laid) {
     if (settings.type == gang_type::size_wise || laid.switched != laid.switched_by_cells) return false;
     const gang_side shaped = settings.two_sided() ? gang_side::front : side;
     double w = 0, h = 0;
     bool first = true;
     for (const std::int64_t i : gang_considered_pages(settings, job.size(), shaped)) {
         const gang_page& p = job[static_cast<std::size_t>(i)];
-        if (p.form == 0) continue;
+        if (p.form == 0 || leaving[static_cast<std::size_t>(i)]) continue;
         w = first ? p.box.width() : std::min(w, p.box.width());
         h = first ? p.box.height() : std::min(h, p.box.height());
         first = false;
@@ -358,9 +358,16 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     gang_backing backing;
     backing.paired = settings.two_sided();
     backing.partner = partner;
-    std::vector<gang_page> job = pages;
+    // The job is the pages until a page is dropped from it: a long file is
+    // copied only where the copy differs.
+    std::vector<gang_page> own_job;
+    const std::vector<gang_page>* job = &pages;
+    const auto take_job = [&](std::vector<gang_page>&& fewer) {
+        own_job = std::move(fewer);
+        job = &own_job;
+    };
     std::vector<char> dropped(pages.size(), 0);
-    gang_pass_layout pass = lay_out_once(settings, u, job, side, plate);
+    gang_pass_layout pass = lay_out_once(settings, u, *job, side, plate);
     if (pass.least_named) {
         // A margin is refused naming its least. Where no page fits at any
         // margin (the centred block has the room of the least), naming one
@@ -384,16 +391,16 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     // pages are dropped and the rest laid out again, so a page that alone
     // fits the empty sheet is never left off.
     if (pass.details.error.empty() && placed(pass) == 0) {
-        std::vector<gang_page> fewer = placeable_alone(settings, u, job, plate);
+        std::vector<gang_page> fewer = placeable_alone(settings, u, *job, plate);
         const bool any =
             std::any_of(fewer.begin(), fewer.end(), [](const gang_page& p) { return p.form != 0; });
-        if (any && !std::equal(fewer.begin(), fewer.end(), job.begin(),
+        if (any && !std::equal(fewer.begin(), fewer.end(), job->begin(),
                                [](const gang_page& a, const gang_page& b) { return a.form == b.form; })) {
             gang_pass_layout again = lay_out_once(settings, u, fewer, side, plate);
             if (again.details.error.empty() && placed(again) > 0) {
-                for (std::size_t k = 0; k < job.size(); ++k)
-                    if (job[k].form != 0 && fewer[k].form == 0) dropped[k] = 1;
-                job = std::move(fewer);
+                for (std::size_t k = 0; k < job->size(); ++k)
+                    if ((*job)[k].form != 0 && fewer[k].form == 0) dropped[k] = 1;
+                take_job(std::move(fewer));
                 pass = std::move(again);
             }
         }
@@ -405,32 +412,42 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     for (int round = 0; round < most_rounds && pass.details.error.empty() && !pass.sheet.left_off.empty() &&
                         placed(pass) > 0;
          ++round) {
-        std::vector<gang_page> fewer = job;
+        // The pages this round leaves out, marked before the job is copied:
+        // the copy is made only where the sheet without them is laid out.
+        std::vector<char> leaving(job->size(), 0);
         bool any = false;
         for (const std::int64_t shown : pass.sheet.left_off) {
             const std::int64_t front = shown - partner;
             for (const std::int64_t k : {front, settings.two_sided() ? front + 1 : front}) {
-                if (k < 0 || static_cast<std::size_t>(k) >= fewer.size()) continue;
-                if (fewer[static_cast<std::size_t>(k)].form != 0) any = true;
-                fewer[static_cast<std::size_t>(k)].form = 0;
+                if (k < 0 || static_cast<std::size_t>(k) >= leaving.size()) continue;
+                if ((*job)[static_cast<std::size_t>(k)].form != 0 && !leaving[static_cast<std::size_t>(k)])
+                    any = true;
+                leaving[static_cast<std::size_t>(k)] = 1;
             }
         }
-        if (!any || same_rows_and_columns(settings, fewer, side, pass.details)) break;
+        if (!any || same_rows_and_columns(settings, *job, leaving, side, pass.details)) break;
+        std::vector<gang_page> fewer = *job;
+        for (std::size_t k = 0; k < leaving.size(); ++k)
+            if (leaving[k]) fewer[k].form = 0;
         gang_pass_layout again = lay_out_once(settings, u, fewer, side, plate);
         // The sheet without them may be shaped worse for the pages it kept
         // (a larger size-wise cell, whose grid a page placed on a shelf
         // before no longer finds): a page placed is never lost so, and the
         // sheet stays as it was.
         if (!again.details.error.empty() || placed(again) == 0 ||
-            gang_placed_area(pass.sheet, job, backing) >
+            gang_placed_area(pass.sheet, *job, backing) >
                 gang_placed_area(again.sheet, fewer, backing) * (1 + 1e-9))
             break;
-        for (std::size_t k = 0; k < job.size(); ++k)
-            if (job[k].form != 0 && fewer[k].form == 0) dropped[k] = 1;
-        job = std::move(fewer);
+        for (std::size_t k = 0; k < job->size(); ++k)
+            if ((*job)[k].form != 0 && fewer[k].form == 0) dropped[k] = 1;
+        take_job(std::move(fewer));
         pass = std::move(again);
     }
-    offer_dropped_again(settings, u, pages, side, plate, backing, job, dropped, pass);
+    if (std::any_of(dropped.begin(), dropped.end(), [](char d) { return d != 0; })) {
+        // Only a page dropped is offered again, and offering one edits the job.
+        if (job != &own_job) own_job = *job;
+        offer_dropped_again(settings, u, pages, side, plate, backing, own_job, dropped, pass);
+    }
     // The pages dropped on the way are left off this side's sheet too.
     std::vector<char> named(pages.size() + 1, 0);
     for (const std::int64_t shown : pass.sheet.left_off)
@@ -531,6 +548,9 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
         result.sheet.content =
             gang_furniture(laid, u, result.details, pass.block, options.plate, fields) + result.sheet.content;
     }
+
+    // The sheet is laid out: what it drew of each page is in its record.
+    std::vector<gang_page>().swap(pages);
 
     pdf::copy_writer_options copy;
     copy.catalog.kind = pdf::output_kind::pages_imposed;

@@ -198,6 +198,12 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         return pages[static_cast<std::size_t>(i)].form != 0;
     });
     std::string key, area_key;
+    const bool size_wise = settings.type == gang_type::size_wise;
+    if (size_wise) {
+        areas.reserve(considered.size());
+        d.page_area_str.reserve(considered.size());
+    }
+    d.pages_no.reserve(considered.size());
     double a = 0, keyed_w = 0, keyed_h = 0;
     bool keyed_once = false;
     for (const std::int64_t i : considered) {
@@ -219,8 +225,11 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
             keyed_w = p.box.width(), keyed_h = p.box.height(), keyed_once = true;
         }
         d.pages_no.push_back(i);
-        areas.push_back(a);
-        d.page_area_str.push_back(area_key + "x" + index_key(i));
+        // Only Size Wise orders the pages by their areas.
+        if (size_wise) {
+            areas.push_back(a);
+            d.page_area_str.push_back(area_key + "x" + index_key(i));
+        }
         // A page that takes no place shapes no cell: it is only named.
         if (p.form == 0 && any_form) continue;
         if (first || p.box.width() < min_w) min_w = p.box.width();

@@ -45,7 +45,7 @@ struct gang_details {
     std::vector<std::string> page_size;         // size key per size group
     std::vector<std::int64_t> page_size_count;  // pages per group
     std::vector<std::string> page_area;         // area key per group
-    std::vector<std::string> page_area_str;     // page area key per considered page
+    std::vector<std::string> page_area_str;     // page area key per considered page (Size Wise only)
     std::vector<std::int64_t> pages_no;         // placement order (page indices)
     double cell_width = 0, cell_height = 0;
     std::int64_t cell_hor = 0, cell_ver = 0;

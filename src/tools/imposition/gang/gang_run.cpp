@@ -96,19 +96,35 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         user.set_caption("Reading PDF");
         pdf::reader_state reader;
         reader.options = gang_reader_options();
-        auto bytes = base::read_file(in);
+        // Mapped, as every tool reads its input: a long file's bytes are
+        // let go of as the reader passes them, never held whole.
+        auto bytes = base::map_file(in);
         if (!bytes) {
             outcome.text = "Unable to read " + in.filename().string();
             user.message(outcome.text);
             run.files.push_back(std::move(outcome));
             continue;
         }
-        reader.mb = base::file_bytes(std::move(*bytes), in.filename().string());
+        reader.mb = std::move(*bytes);
         pdf::blank(reader);
         if (!pdf::analyze(reader, user)) {
             run.files.push_back(std::move(outcome));
             continue;
         }
+        // A file another program changed while it was read is named so,
+        // and nothing is written of it.
+        if (const base::input_change change = reader.mb.change(); change != base::input_change::none) {
+            outcome.text = base::input_changed_message(
+                in.filename().string(), gang_output_path(in, settings, gang_side::front).filename().string(),
+                change);
+            user.message(outcome.text);
+            run.files.push_back(std::move(outcome));
+            continue;
+        }
+        // The layout reads the boxes the analysis measured; the few pages
+        // the sheet draws are read again as it is written, and the values
+        // parsed of every page of a long file go.
+        pdf::forget_parsed_objects(reader);
         if (settings.two_sided() && reader.pages.size() % 2 == 1) {
             // The run stops here; what earlier files wrote stays the list.
             user.message(gang_odd_pages_text(in.filename().string()));

@@ -122,7 +122,6 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         turns = stored_back_turns(
             reader_, boxes.size(), [&](std::size_t k) -> const geometry::rect& { return boxes[k]; }, user);
     step_repeat_plan step_sheets;
-    const auto& layouts = step_sheets.layouts;
     std::string marks_note;
     halves_plan halves_sheets;
     mixed_plan mixed_sheets;
@@ -171,7 +170,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
             return outcome;
         }
         marks_note = std::move(step_sheets.marks_note);
-        sheet_count = static_cast<std::int64_t>(step_sheets.layouts.size());
+        sheet_count = static_cast<std::int64_t>(step_sheets.sheets());
     }
 
     pdf::copy_writer_options options = imposition_writer_options(state_, "Creating Ups");
@@ -209,7 +208,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
             const auto& last = halves_sheets.sheets.back().layout;
             counts_ = {last.ocol, last.orow, last.cells(), 'P'};
         } else {
-            const auto& last = layouts.back();
+            const auto& last = step_sheets.layout(step_sheets.sheets() - 1);
             counts_ = {last.ocol, last.orow, last.total(), 'P'};
         }
         if (mixed)
@@ -221,8 +220,11 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
             for (const auto& sheet : halves_sheets.sheets)
                 grids.push_back({sheet.layout.ocol, sheet.layout.orow});
         } else {
-            grids.reserve(layouts.size());
-            for (const auto& l : layouts) grids.push_back({l.ocol, l.orow});
+            grids.reserve(step_sheets.sheets());
+            for (std::size_t k = 0; k < step_sheets.sheets(); ++k) {
+                const auto& l = step_sheets.layout(k);
+                grids.push_back({l.ocol, l.orow});
+            }
         }
         return ups_grids_text(name, grids) + sheet_turn_line(ups_sheet_turn(file.settings));
     });

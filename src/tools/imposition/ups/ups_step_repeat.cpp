@@ -1,6 +1,7 @@
 #include "tools/imposition/ups/ups_step_repeat.h"
 
 #include <array>
+#include <optional>
 
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -136,30 +137,58 @@ step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geo
                                       geometry::unit u, const sheets::plate& plate,
                                       std::span<const int> turns) {
     step_repeat_plan plan;
-    plan.layouts.reserve(boxes.size());
-    plan.fits.reserve(boxes.size());
+    plan.sheet_layouts.reserve(boxes.size());
+    // The layout last made for a front and for a back sheet, by the box it
+    // was made for: a layout is a function of its box and side alone.
+    struct made_layout {
+        geometry::rect box;
+        std::uint32_t at = 0;
+    };
+    std::optional<made_layout> last[2];
+    // The fit last made, by its layout, box and turn.
+    struct made_fit {
+        std::uint32_t layout = 0;
+        geometry::rect box;
+        int turn = 0;
+        std::uint32_t at = 0;
+    };
+    std::optional<made_fit> last_fit;
     for (std::size_t k = 0; k < boxes.size(); ++k) {
         const auto index = static_cast<std::int64_t>(k);
         // A back lies on its front's layout, mirrored, so that each copy
         // prints behind a copy of its front whatever shape the back is.
         const bool on_front = ups_backs_sheet_before(s, index);
-        auto r = ups_sheet_layout(s, boxes[on_front ? k - 1 : k], u, plate, ups_back_sheet(s, index));
-        plan.untick_back_side = plan.untick_back_side || r.untick_back_side;
-        if (!r.ok) {
-            plan.message = std::move(r.message);
-            return plan;
-        }
-        std::optional<ups_back_fit> fit;
-        if (on_front) {
-            fit = ups_back_fit_of(r.layout, boxes[k], u, k < turns.size() ? turns[k] : 0);
-            if (!fit) {
-                plan.message = ups_back_cell_refusal(index + 1, boxes[k], r.layout, u);
+        const geometry::rect& laid = boxes[on_front ? k - 1 : k];
+        const bool back = ups_back_sheet(s, index);
+        std::optional<made_layout>& made = last[back ? 1 : 0];
+        if (!made || made->box != laid) {
+            auto r = ups_sheet_layout(s, laid, u, plate, back);
+            plan.untick_back_side = plan.untick_back_side || r.untick_back_side;
+            if (!r.ok) {
+                plan.message = std::move(r.message);
                 return plan;
             }
+            if (plan.marks_note.empty()) plan.marks_note = std::move(r.marks_note);
+            plan.layouts.push_back(std::move(r.layout));
+            made = made_layout{laid, static_cast<std::uint32_t>(plan.layouts.size() - 1)};
         }
-        if (plan.marks_note.empty()) plan.marks_note = std::move(r.marks_note);
-        plan.layouts.push_back(std::move(r.layout));
-        plan.fits.push_back(std::move(fit));
+        const std::uint32_t layout = made->at;
+        if (on_front) {
+            const int turn = k < turns.size() ? turns[k] : 0;
+            if (!last_fit || last_fit->layout != layout || last_fit->box != boxes[k] ||
+                last_fit->turn != turn) {
+                auto fit = ups_back_fit_of(plan.layouts[layout], boxes[k], u, turn);
+                if (!fit) {
+                    plan.message = ups_back_cell_refusal(index + 1, boxes[k], plan.layouts[layout], u);
+                    return plan;
+                }
+                plan.fits.push_back(std::move(*fit));
+                last_fit = made_fit{layout, boxes[k], turn, static_cast<std::uint32_t>(plan.fits.size() - 1)};
+            }
+            if (plan.sheet_fits.empty()) plan.sheet_fits.assign(boxes.size(), step_repeat_plan::no_fit);
+            plan.sheet_fits[k] = last_fit->at;
+        }
+        plan.sheet_layouts.push_back(layout);
     }
     plan.ok = true;
     return plan;
@@ -168,13 +197,12 @@ step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geo
 void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int64_t> forms,
                               const step_repeat_plan& plan, pdf::pdf_output& out, pdf::reference page_tree,
                               std::int64_t font_object) {
-    const auto& layouts = plan.layouts;
-    const auto [pages, contents] = out.reserve_sheets(layouts.size());
+    const std::size_t sheets = plan.sheets();
+    const auto [pages, contents] = out.reserve_sheets(sheets);
     out.add_page_tree(page_tree, pages);
-    for (std::size_t k = 0; k < layouts.size(); ++k) {
-        const ups_back_fit* fit = k < plan.fits.size() && plan.fits[k] ? &*plan.fits[k] : nullptr;
-        const ups_sheet sheet{static_cast<std::int64_t>(k), k < forms.size() ? forms[k] : 0, &layouts[k],
-                              fit};
+    for (std::size_t k = 0; k < sheets; ++k) {
+        const ups_sheet sheet{static_cast<std::int64_t>(k), k < forms.size() ? forms[k] : 0, &plan.layout(k),
+                              plan.fit(k)};
         pdf::new_page page = ups_sheet_page(f, sheet, page_tree, contents[k], font_object);
         const std::string content = ups_step_repeat_content(f, sheet, &page.shows);
         out.add_page(pages[k], std::move(page));

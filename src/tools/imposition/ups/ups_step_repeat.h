@@ -78,22 +78,36 @@ inline bool ups_backs_sheet_before(const ups_settings& s, std::int64_t index) {
 }
 
 // Every sheet's layout, each back on its front's (a back that fits its
-// front's cell in no way stops the file, named by page): one layout and
-// one fit a page. `turns` holds each page's stored turn (none: every page
-// upright), which decides the way a back turned to fit its front stands.
+// front's cell in no way stops the file, named by page). `turns` holds each
+// page's stored turn (none: every page upright), which decides the way a
+// back turned to fit its front stands. Sheets of pages of one size share
+// one layout (and backs of one size one fit): a million sheets hold an
+// index each.
 struct step_repeat_plan {
     bool ok = false;
     std::string message, marks_note;
     bool untick_back_side = false;
+    // The layouts and fits the sheets take, each once.
     std::vector<ups_layout> layouts;
-    std::vector<std::optional<ups_back_fit>> fits;
+    std::vector<ups_back_fit> fits;
+    // Per sheet: its layout, and its fit (`no_fit` for a front; empty when
+    // no sheet backs another).
+    static constexpr std::uint32_t no_fit = 0xffffffffu;
+    std::vector<std::uint32_t> sheet_layouts, sheet_fits;
+
+    std::size_t sheets() const { return sheet_layouts.size(); }
+    const ups_layout& layout(std::size_t sheet) const { return layouts[sheet_layouts[sheet]]; }
+    const ups_back_fit* fit(std::size_t sheet) const {
+        if (sheet >= sheet_fits.size() || sheet_fits[sheet] == no_fit) return nullptr;
+        return &fits[sheet_fits[sheet]];
+    }
 };
 step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geometry::rect> boxes,
                                       geometry::unit u, const sheets::plate& plate,
                                       std::span<const int> turns = {});
 
 // Writes the page tree at `page_tree` over every sheet, then every sheet in
-// order: its page, then its content stream. The plan has one entry per page.
+// order: its page, then its content stream. The plan has one sheet per page.
 void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int64_t> forms,
                               const step_repeat_plan& plan, pdf::pdf_output& out, pdf::reference page_tree,
                               std::int64_t font_object);

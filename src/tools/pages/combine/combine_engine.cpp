@@ -67,7 +67,8 @@ public:
         return counts;
     }
 
-    bool write(const fs::path& output, const combine_plan& plan) {
+    // The plan goes once its pages are imported: the library holds them.
+    bool write(const fs::path& output, combine_plan plan) {
         if (!say(doc_.create_new(output))) return false;
         user_.set_progress_value(0);
         user_.set_progress_maximum(static_cast<int>(plan.size()));
@@ -82,6 +83,7 @@ public:
             user_.set_progress_value(static_cast<int>(i + 1));
             user_.repaint();
         }
+        combine_plan().swap(plan);
         const pdf::library_result closed = doc_.close_file();
         input_changed_ = input_changed_ || closed.input_changed;
         const bool written = say(closed);
@@ -217,7 +219,7 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
                 return r;
             }
         }
-        if (!plan || !writer.write(r.output, *plan)) {
+        if (!plan || !writer.write(r.output, std::move(*plan))) {
             r.input_changed = writer.input_changed();
             return r;
         }
@@ -286,7 +288,7 @@ combine_outcome run_own_profile(const combine_settings& s, combine_file_list& li
     const fs::path output = output_name(paths.front(), "_combined.pdf");
     if (auto over = output_over_input(paths.front(), output, paths, {})) return say(std::move(*over));
     for (std::size_t i = 0; i < inputs.size(); ++i) list.mark(i);
-    if (!writer.write(output, *plan)) return out;
+    if (!writer.write(output, std::move(*plan))) return out;
     out.ok = true;
     out.output = output;
     out.outputs.push_back(output);

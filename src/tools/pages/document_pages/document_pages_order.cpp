@@ -50,14 +50,25 @@ std::vector<std::int64_t> listed_pages(std::string_view list, bool back, std::in
     std::vector<std::int64_t> pages;
     const std::string expanded = geometry::get_page_list(list, n);
     if (expanded.empty()) return pages;
-    std::vector<std::string> entries;
-    for (auto entry : base::split_text(expanded, ',')) entries.emplace_back(entry);
-    if (back) entries = with_back_pages(entries);
-    for (const auto& entry : entries) {
+    const auto add = [&](std::string_view entry) {
         const std::int64_t p = whole_number(entry);
         if (p >= 1 && p <= n) pages.push_back(p);
+    };
+    if (back) {
+        std::vector<std::string> entries;
+        for (auto entry : base::split_text(expanded, ',')) entries.emplace_back(entry);
+        for (const auto& entry : with_back_pages(entries)) add(entry);
+        return pages;
     }
-    return pages;
+    // Read entry by entry from the expanded text: "1-1000000" is a million
+    // of them.
+    std::string_view rest = expanded;
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        add(rest.substr(0, comma));
+        if (comma == std::string_view::npos) return pages;
+        rest.remove_prefix(comma + 1);
+    }
 }
 
 void add_range(std::vector<std::int64_t>& pages, std::int64_t first, std::int64_t last, std::int64_t n) {
