@@ -24,6 +24,7 @@
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "geometry/rect.h"
+#include "geometry/rect_table.h"
 #include "geometry/units.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -153,18 +154,19 @@ inline constexpr std::uint8_t names_parent = 16;
 }  // namespace object_fact
 
 // Each page's content streams, by number, in page order: every page's
-// numbers in one list and where each page's end, so that a file of a
-// million pages holds sixteen bytes a page, where a list of its own for
+// numbers in one list and, from the first page that has other than one
+// stream on, where each page's end, so that a file of a million pages of
+// one stream each holds eight bytes a page, where a list of its own for
 // each page took about sixty.
 class page_content_lists {
 public:
     // How many pages are listed.
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return pages_; }
+    bool empty() const { return pages_ == 0; }
     // Page `page`'s content streams.
     std::span<const std::int64_t> operator[](std::size_t page) const {
-        const std::size_t begin = page == 0 ? 0 : ends_[page - 1];
-        return std::span<const std::int64_t>(numbers_).subspan(begin, ends_[page] - begin);
+        const std::size_t begin = page == 0 ? 0 : end_of(page - 1);
+        return std::span<const std::int64_t>(numbers_).subspan(begin, end_of(page) - begin);
     }
     std::span<const std::int64_t> back() const { return (*this)[size() - 1]; }
     // Every page's content streams, page after page.
@@ -172,21 +174,27 @@ public:
     // Lists the next page's.
     void push_back(std::span<const std::int64_t> numbers) {
         numbers_.insert(numbers_.end(), numbers.begin(), numbers.end());
-        ends_.push_back(numbers_.size());
+        ++pages_;
+        if (ends_.empty() && numbers.size() != 1) {
+            // Every page before this one had one.
+            ends_.reserve(numbers_.capacity());
+            for (std::size_t k = 1; k < pages_; ++k) ends_.push_back(k);
+        }
+        if (!ends_.empty() || numbers.size() != 1) ends_.push_back(numbers_.size());
     }
     // Room for `pages` pages of about one stream each.
-    void reserve(std::size_t pages) {
-        ends_.reserve(pages);
-        numbers_.reserve(pages);
-    }
+    void reserve(std::size_t pages) { numbers_.reserve(pages); }
     void clear() {
         std::vector<std::int64_t>().swap(numbers_);
         std::vector<std::size_t>().swap(ends_);
+        pages_ = 0;
     }
 
 private:
+    std::size_t end_of(std::size_t page) const { return ends_.empty() ? page + 1 : ends_[page]; }
     std::vector<std::int64_t> numbers_;
     std::vector<std::size_t> ends_;
+    std::size_t pages_ = 0;
 };
 
 // One row of the cross-reference index.
@@ -368,8 +376,9 @@ struct reader_state {
     };
     std::vector<page_tree_node> page_tree;
     // The page's box as the tools use it (page_box of page_boxes.h), put in
-    // order, turned for a quarter turn when the options swap.
-    std::vector<geometry::rect> page_dim;
+    // order, turned for a quarter turn when the options swap: the few boxes
+    // of a long file's pages each held once.
+    geometry::rect_table page_dim;
     // Beside it, each page's /UserUnit (page_boxes::unit): page_dim is in
     // points, the page's own space in units of this many points.
     std::vector<double> page_unit;
@@ -407,6 +416,11 @@ struct reader_state {
     // a walk that holds one across the edit reads it as it was, never
     // freed memory.
     std::vector<std::unordered_map<std::int64_t, pdf_object>::node_type> replaced_values;
+    // The cache has held more values than the options keep
+    // (parsed_values_kept): from then on every page a walk is done with is
+    // let go of, the first ones too, so a file of a million pages keeps no
+    // page's value between its steps.
+    bool letting_go_of_pages = false;
     // What each page-tree node passes on to its pages (page_view.h): its
     // own attributes or its nearest ancestor's, by number, so that a page
     // climbs one step however deep its tree or long its nodes.

@@ -295,6 +295,11 @@ public:
     // their own holding `count` pages in all.
     void add_page_tree(reference at, std::span<const reference> kids,
                        std::optional<std::int64_t> count = std::nullopt);
+    // The same with kid k given by `kid_at`, for a tree of a million kids
+    // that need not be listed first.
+    void add_page_tree(reference at, std::size_t kid_count,
+                       const std::function<reference(std::size_t k)>& kid_at,
+                       std::optional<std::int64_t> count = std::nullopt);
     // The catalog of a file made from nothing: "<</Type /Catalog /Pages P>>".
     void add_catalog(reference at, reference pages);
 
