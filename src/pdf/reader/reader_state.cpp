@@ -8,7 +8,8 @@ void clear_index(reader_state& state) {
     state.entries.clear();
     state.index.clear();
     state.object_start.clear();
-    state.object_end.clear();
+    state.object_length.clear();
+    state.object_long_ends.clear();
     state.object_facts.clear();
     state.cobjects.clear();
     state.cob_nos.clear();

@@ -235,12 +235,15 @@ struct reader_state {
     // holds it (the newest section); `index` maps it there.
     std::vector<xref_entry> entries;
     object_index index;
-    // Cache parallel to `entries`: where each object's header and "endobj"
-    // were found (0 until the first lookup).
+    // Cache parallel to `entries`: where each object's header was found
+    // and how far on its "endobj" ends (0 until the first lookup), four
+    // bytes a row for a long file's million; a text of 4 GB or more holds
+    // the most and its end beside, in object_long_ends by row.
     std::vector<std::int64_t> object_start;
-    std::vector<std::int64_t> object_end;
+    std::vector<std::uint32_t> object_length;
+    std::unordered_map<std::size_t, std::int64_t> object_long_ends;
     // Parallel too, from the same first lookup: what it learnt of the
-    // object (`object_fact` bits), read only where `object_end` is set.
+    // object (`object_fact` bits), read only where `object_length` is set.
     std::vector<std::uint8_t> object_facts;
     // Every delimited "endobj" of the file, listed once a few objects have
     // run past the search window (each of those searched on to its own).
@@ -454,6 +457,24 @@ void clear_index(reader_state& state);
 inline bool live_row(const reader_state& state, std::size_t k) {
     const xref_entry& entry = state.entries[k];
     return entry.type != 'f' && entry.number > 0 && state.index.holds_at(entry.number, k);
+}
+
+// Where row k's object, looked up, ends in the file (object_length).
+inline std::int64_t object_end_at(const reader_state& state, std::size_t k) {
+    const std::uint32_t length = state.object_length[k];
+    if (length == UINT32_MAX) return state.object_long_ends.at(k);
+    return state.object_start[k] + length;
+}
+// Notes that row k's object runs from `start` to `end`.
+inline void note_object_end(reader_state& state, std::size_t k, std::int64_t start, std::int64_t end) {
+    state.object_start[k] = start;
+    const std::int64_t length = end - start;
+    if (length > 0 && length < std::int64_t{UINT32_MAX}) {
+        state.object_length[k] = static_cast<std::uint32_t>(length);
+        return;
+    }
+    state.object_length[k] = UINT32_MAX;
+    state.object_long_ends[k] = end;
 }
 
 // The one rule of what a reference names: "N G R" names the object the
