@@ -27,6 +27,8 @@ public:
     }
 
     std::size_t size() const { return at_.size(); }
+    // How many distinct rectangles are held.
+    std::size_t distinct() const { return values_.size(); }
     bool empty() const { return at_.empty(); }
     const rect& operator[](std::size_t k) const { return values_[at_[k]]; }
     const rect& at(std::size_t k) const { return values_[at_.at(k)]; }

@@ -23,6 +23,7 @@
 
 #include "base/file_io.h"
 #include "base/limits.h"
+#include "base/repeated_values.h"
 #include "geometry/rect.h"
 #include "geometry/rect_table.h"
 #include "geometry/units.h"
@@ -171,6 +172,8 @@ public:
     std::span<const std::int64_t> back() const { return (*this)[size() - 1]; }
     // Every page's content streams, page after page.
     const std::vector<std::int64_t>& all() const { return numbers_; }
+    // How many pages' ends are listed: none while every page has one.
+    std::size_t listed_ends() const { return ends_.size(); }
     // Lists the next page's.
     void push_back(std::span<const std::int64_t> numbers) {
         numbers_.insert(numbers_.end(), numbers.begin(), numbers.end());
@@ -195,6 +198,59 @@ private:
     std::vector<std::int64_t> numbers_;
     std::vector<std::size_t> ends_;
     std::size_t pages_ = 0;
+};
+
+// A page's trim, bleed and art boxes, those it has.
+struct finish_boxes {
+    std::optional<geometry::rect> trim, bleed, art;
+};
+
+// The finish boxes of the pages that have any, by page index: from the
+// first such page on, a page holds the index of its boxes among the few
+// distinct ones of the file (0 for none), so a long file whose every page
+// has a trim box holds four bytes a page, not a hashed node.
+class finish_box_table {
+public:
+    bool empty() const { return values_.empty(); }
+    // How far pages are listed: past it, no page has any.
+    std::size_t size() const { return at_.size(); }
+    // Page k's boxes; nullptr for a page that has none.
+    const finish_boxes* find(std::size_t k) const {
+        return k < at_.size() && at_[k] != 0 ? &values_[at_[k] - 1] : nullptr;
+    }
+    // Page k has `boxes`.
+    void emplace(std::size_t k, const finish_boxes& boxes) {
+        if (k >= at_.size()) at_.resize(k + 1, 0);
+        at_[k] = index_of(boxes);
+    }
+    void clear() {
+        std::vector<std::uint32_t>().swap(at_);
+        std::vector<finish_boxes>().swap(values_);
+    }
+    // How many distinct sets of boxes are held.
+    std::size_t distinct() const { return values_.size(); }
+
+private:
+    static bool same(const std::optional<geometry::rect>& x, const std::optional<geometry::rect>& y) {
+        if (x.has_value() != y.has_value()) return false;
+        return !x || (base::same_bits(x->left(), y->left()) && base::same_bits(x->bottom(), y->bottom()) &&
+                      base::same_bits(x->right(), y->right()) && base::same_bits(x->top(), y->top()));
+    }
+    // One more than the place of `boxes` among the last few held, or of
+    // them held now.
+    std::uint32_t index_of(const finish_boxes& boxes) {
+        constexpr std::size_t recent = 64;
+        const std::size_t from = values_.size() > recent ? values_.size() - recent : 0;
+        for (std::size_t k = values_.size(); k > from; --k) {
+            const finish_boxes& v = values_[k - 1];
+            if (same(v.trim, boxes.trim) && same(v.bleed, boxes.bleed) && same(v.art, boxes.art))
+                return static_cast<std::uint32_t>(k);
+        }
+        values_.push_back(boxes);
+        return static_cast<std::uint32_t>(values_.size());
+    }
+    std::vector<std::uint32_t> at_;
+    std::vector<finish_boxes> values_;
 };
 
 // One row of the cross-reference index.
@@ -388,10 +444,8 @@ struct reader_state {
     // The trim, bleed and art boxes (in the page's units) of the pages that
     // have any, by page index, read with the page's box: with check_pages
     // off, the first page's alone.
-    struct finish_boxes {
-        std::optional<geometry::rect> trim, bleed, art;
-    };
-    std::unordered_map<std::size_t, finish_boxes> page_finish;
+    using finish_boxes = pdf::finish_boxes;
+    finish_box_table page_finish;
     bool diff_size = false;
     // With page_rotations: the turn of the page object's own /Rotate, 0 to
     // 359 as a viewer shows it (0 when it has none; an inherited rotation is

@@ -350,6 +350,8 @@ public:
     // order they were numbered: a long form's hundreds of thousands are
     // walked where they stand, not listed again.
     void each_pending_graft(const std::function<void(const graft_key&)>& each) const;
+    // How many objects wait in the queue of grafts, written or not.
+    std::size_t queued_grafts() const { return graft_queue_.size(); }
 
     // The header line, first in the file: "%PDF-1.7" CR, the highest
     // version `version` gathered from the inputs. Told to the digest, as

@@ -229,6 +229,13 @@ std::vector<pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
     return drawn;
 }
 
+std::size_t drawn_pages::content_bytes_held() const {
+    std::size_t bytes =
+        content_.capacity() + pattern_of_.capacity() + content_end_.capacity() * sizeof(std::size_t);
+    for (const pattern& p : patterns_) bytes += p.text.capacity();
+    return bytes;
+}
+
 std::string drawn_pages::content(std::size_t i) const {
     if (patterned_) return patterned_content(i);
     const std::size_t from = i == 0 ? 0 : content_end_[i - 1];

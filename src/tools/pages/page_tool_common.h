@@ -110,6 +110,8 @@ public:
     std::vector<pdf::drawn_source> shows(std::size_t i) const;
     std::size_t shows_count(std::size_t i) const { return shows_end(i) - (i == 0 ? 0 : shows_end(i - 1)); }
     std::string content(std::size_t i) const;
+    // The bytes the contents are held in, patterns and spelt-out texts.
+    std::size_t content_bytes_held() const;
 
 private:
     // A drawing as it is held: its form, and the matrix and clip it is
