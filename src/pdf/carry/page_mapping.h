@@ -97,13 +97,10 @@ private:
     // One showing, in the order they were noted; `look` unplaced for a page
     // shown with no placement (one_to_one without steps).
     static constexpr std::uint32_t unplaced = UINT32_MAX;
-    // Packed: twenty bytes, not twenty-four, for each of a long file's
-    // million showings.
-    struct __attribute__((packed)) kept {
+    struct kept {
         std::int64_t page = 0, new_page = 0;
         std::uint32_t look = unplaced;
     };
-    static_assert(sizeof(kept) == 20);
     // The showings of source page `page`, as indices into kept_, in the
     // order they were noted.
     std::span<const std::uint32_t> showings_of(std::int64_t page) const;
