@@ -60,7 +60,7 @@ bool same_paper_side(double a, double b) {
            fits_within(b, a, 2 * paper_side_overhang + fit_slack);
 }
 
-bool one_paper_size(const std::vector<rect>& boxes) {
+bool one_paper_size(const rect_table& boxes) {
     if (boxes.empty()) return false;
     const rect& first = boxes.front();
     for (const rect& box : boxes)

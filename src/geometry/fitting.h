@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/rect.h"
+#include "geometry/rect_table.h"
 #include "geometry/units.h"
 
 namespace orvane::geometry {
@@ -41,7 +42,7 @@ inline bool fits_within(double length, double room, double slack = fit_slack) {
 // the pages stand (a page turned a quarter is another shape); false for no
 // box. The one check of every tool that lays all of a file's pages at one
 // size.
-bool one_paper_size(const std::vector<rect>& boxes);
+bool one_paper_size(const rect_table& boxes);
 
 // The most cells of `cell` with `gutter` between neighbours that fit `room`
 // beside `reserved`: the largest k, no more than lie side by side in the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/rect.h"
+#include "geometry/rect_table.h"
 
 namespace orvane::test {
 
@@ -27,7 +28,7 @@ inline std::vector<geometry::rect> boxes_of(const std::vector<std::string>& text
     return out;
 }
 
-inline std::vector<std::string> box_texts(const std::vector<geometry::rect>& boxes) {
+inline std::vector<std::string> box_texts(const geometry::rect_table& boxes) {
     std::vector<std::string> out;
     for (const geometry::rect& b : boxes) out.push_back(b.text());
     return out;

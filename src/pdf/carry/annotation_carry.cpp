@@ -368,6 +368,9 @@ void annotation_carry::take_own_use(std::int64_t annotation) {
 
 void annotation_carry::placed_annotations(std::size_t page, const link_rectangle& step, reference new_page,
                                           std::vector<pdf_object>& items) {
+    // A page that lists none has nothing to place, and takes no room in
+    // the table of first owners: most of a long file's pages list none.
+    if (listing_.annotation_items(page).empty()) return;
     std::string key;
     const std::int64_t owner = new_page.number > 0 ? new_page.number : 0;
     if (page >= first_owners_.size())

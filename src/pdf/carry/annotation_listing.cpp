@@ -65,6 +65,8 @@ const annotation_listing::annotation_page_table& annotation_listing::annotation_
         }
     }
     annotation_starts_[source_.state.pages.size()] = annotation_items_.size();
+    // A file whose pages list none holds no start for each.
+    if (annotation_items_.empty()) std::vector<std::size_t>().swap(annotation_starts_);
     // The first page that lists an annotation keeps it.
     annotation_pages_->assign(std::move(found));
     annotation_items_.shrink_to_fit();

@@ -64,7 +64,8 @@ private:
     const carry_source& source_;
     std::optional<annotation_page_table> annotation_pages_;
     // The items of every page's /Annots, page after page, filled with
-    // annotation_pages_; page k's start at annotation_starts_[k].
+    // annotation_pages_; page k's start at annotation_starts_[k] (none
+    // listed where no page lists any).
     std::vector<annotation_item> annotation_items_;
     std::vector<std::size_t> annotation_starts_;
     std::vector<pdf_object> annotation_in_place_;

@@ -1,5 +1,6 @@
 #include "pdf/reader/object_cache.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -32,7 +33,10 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number) {
     if (found != state.parsed_objects.end()) return found->second;
     // Room for every object of the index at once: growing the table object
     // by object would rehash it again and again on a long form.
-    if (state.parsed_objects.empty()) state.parsed_objects.reserve(state.index.size());
+    // A file of more objects than the cache keeps lets go of its pages, so
+    // the table is made no larger than that at first.
+    if (state.parsed_objects.empty())
+        state.parsed_objects.reserve(std::min(state.index.size(), state.options.parsed_values_kept));
     const std::string_view text = find_object(state, number);
     // Moved in, not copied: a copy would walk the whole value again.
     pdf_object& value = state.parsed_objects[number];
@@ -63,7 +67,10 @@ void drop_cached_value(reader_state& state, std::int64_t number) {
 }
 
 void let_go_of_page(reader_state& state, std::int64_t number) {
-    if (state.parsed_objects.size() <= state.options.parsed_values_kept) return;
+    if (!state.letting_go_of_pages) {
+        if (state.parsed_objects.size() <= state.options.parsed_values_kept) return;
+        state.letting_go_of_pages = true;
+    }
     const auto found = state.parsed_objects.find(number);
     if (found == state.parsed_objects.end() || is_page_tree_node(found->second) ||
         state.node_attributes.count(number))

@@ -20,7 +20,7 @@ namespace orvane::pdf {
 const pdf_object& cached_object(reader_state& state, std::int64_t number);
 
 // Lets go of page `number`'s parsed value, for a walk over the pages that
-// is done with it, once the cache holds more than the reader's
+// is done with it, once the cache has held more than the reader's
 // parsed_values_kept values: a long file's every page kept parsed would
 // hold far more than the file itself, where a page is read again only when
 // a later step comes to it. A tree node, whose value the pages' inherited

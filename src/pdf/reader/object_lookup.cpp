@@ -375,11 +375,11 @@ lookup locate(reader_state& state, std::int64_t number) {
         return true;
     };
     if (state.mb.read_past_end() && lost()) return {};
-    if (state.object_end.size() < state.entries.size()) {
+    if (state.object_length.size() < state.entries.size()) {
         state.object_start.resize(state.entries.size(), 0);
-        state.object_end.resize(state.entries.size(), 0);
+        state.object_length.resize(state.entries.size(), 0);
     }
-    if (state.object_end[k] == 0) {
+    if (state.object_length[k] == 0) {
         std::size_t start = 0, body = 0;
         // Only a read that met the end of a cut file asks where the end is
         // now: a header a little off its offset costs no call to the system.
@@ -391,8 +391,7 @@ lookup locate(reader_state& state, std::int64_t number) {
         const std::int64_t end =
             object_end_of(state, start, body, true, cut, &wrong_length, &keyword, &direct_length);
         if (end < 0) return {};
-        state.object_start[k] = static_cast<std::int64_t>(start);
-        state.object_end[k] = end;
+        note_object_end(state, k, static_cast<std::int64_t>(start), end);
         const std::string_view text =
             std::string_view(state.mb).substr(start, static_cast<std::size_t>(end) - start);
         std::optional<std::string> repaired;
@@ -443,7 +442,7 @@ lookup locate(reader_state& state, std::int64_t number) {
         }
     }
     const auto s = static_cast<std::size_t>(state.object_start[k]);
-    const auto e = static_cast<std::size_t>(state.object_end[k]);
+    const auto e = static_cast<std::size_t>(object_end_at(state, k));
     if (state.options.let_go_every != 0 && state.mb.size() > state.options.let_go_every) {
         // A lookup touches the pages of the file its object stands on, the
         // one it shares with the last lookup's end counted once (a walk
@@ -493,8 +492,8 @@ bool has_fact(reader_state& state, std::int64_t number, std::optional<std::size_
               Read read) {
     // Whether the facts of `row` are the object's, learnt by its first lookup.
     const auto learnt_at = [&](std::size_t row) {
-        return row < state.object_end.size() && row < state.object_facts.size() &&
-               state.object_end[row] != 0 && state.entries[row].type == 'n' &&
+        return row < state.object_length.size() && row < state.object_facts.size() &&
+               state.object_length[row] != 0 && state.entries[row].type == 'n' &&
                (state.repaired_at.empty() || state.repaired_at.count(number) == 0);
     };
     if (found && learnt_at(*found)) return (state.object_facts[*found] & fact) != 0;

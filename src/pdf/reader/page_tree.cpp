@@ -21,6 +21,7 @@
 #include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/object_number_set.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/page_closure.h"
 #include "pdf/reader/page_reader.h"
@@ -486,7 +487,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         state.page_tree.push_back({root_number, 0, 0, std::move(passed)});
         path.back().record = 0;
     }
-    std::unordered_set<std::int64_t> listed;
+    // The pages listed so far, a bit a number: a long file lists a million.
+    object_number_set listed;
     std::map<std::int64_t, std::vector<std::pair<std::size_t, reference>>> relisted;
     std::vector<std::pair<std::int64_t, std::int64_t>> missing;  // page, its node
     // The doubtful entries under node `at` (its frame), judged by its
@@ -589,7 +591,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             // show blank where they show the file at all: made once the walk
             // has found a page that can be read.
             if (!freed) {
-                if (!state.source_cut && listed.insert(kid.number).second) {
+                if (!state.source_cut && listed.insert(kid.number)) {
                     doubt();
                     found.push_back(kid.number);
                     missing.emplace_back(kid.number, node);
@@ -628,7 +630,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             doubt();
             found.push_back(blank.number);
         } else if (!has_kids) {
-            const bool first_listing = listed.insert(kid.number).second;
+            const bool first_listing = listed.insert(kid.number);
             if (first_listing && node > 0 && parent_of(cached_object(state, kid.number)) != node)
                 adopt(state, kid.number, node);
             // Read again when its box is measured below.
@@ -783,7 +785,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             state.page_unit.push_back(boxes.unit);
         }
         if ((o.check_pages || i == 0) && (boxes.trim || boxes.bleed || boxes.art))
-            state.page_finish.emplace(i, reader_state::finish_boxes{boxes.trim, boxes.bleed, boxes.art});
+            state.page_finish.emplace(i, finish_boxes{boxes.trim, boxes.bleed, boxes.art});
         if (o.page_rotations) {
             // The orientations differ where the pages stand in different
             // turns as a viewer shows them, however each turn is written

@@ -8,7 +8,8 @@ void clear_index(reader_state& state) {
     state.entries.clear();
     state.index.clear();
     state.object_start.clear();
-    state.object_end.clear();
+    state.object_length.clear();
+    state.object_long_ends.clear();
     state.object_facts.clear();
     state.cobjects.clear();
     state.cob_nos.clear();
@@ -20,6 +21,7 @@ void clear_index(reader_state& state) {
     state.current_object = {};
     state.parsed_objects.clear();
     state.replaced_values.clear();
+    state.letting_go_of_pages = false;
     state.node_attributes.clear();
     state.source_fonts.clear();
     state.endobj_offsets.clear();
@@ -55,6 +57,7 @@ void forget_parsed_objects(reader_state& state) {
     std::unordered_map<std::int64_t, pdf_object>().swap(state.parsed_objects);
     state.source_names_read.reset();
     state.replaced_values.clear();
+    state.letting_go_of_pages = false;
 }
 
 void blank(reader_state& state) {

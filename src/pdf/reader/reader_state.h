@@ -23,7 +23,9 @@
 
 #include "base/file_io.h"
 #include "base/limits.h"
+#include "base/repeated_values.h"
 #include "geometry/rect.h"
+#include "geometry/rect_table.h"
 #include "geometry/units.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -153,40 +155,102 @@ inline constexpr std::uint8_t names_parent = 16;
 }  // namespace object_fact
 
 // Each page's content streams, by number, in page order: every page's
-// numbers in one list and where each page's end, so that a file of a
-// million pages holds sixteen bytes a page, where a list of its own for
+// numbers in one list and, from the first page that has other than one
+// stream on, where each page's end, so that a file of a million pages of
+// one stream each holds eight bytes a page, where a list of its own for
 // each page took about sixty.
 class page_content_lists {
 public:
     // How many pages are listed.
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return pages_; }
+    bool empty() const { return pages_ == 0; }
     // Page `page`'s content streams.
     std::span<const std::int64_t> operator[](std::size_t page) const {
-        const std::size_t begin = page == 0 ? 0 : ends_[page - 1];
-        return std::span<const std::int64_t>(numbers_).subspan(begin, ends_[page] - begin);
+        const std::size_t begin = page == 0 ? 0 : end_of(page - 1);
+        return std::span<const std::int64_t>(numbers_).subspan(begin, end_of(page) - begin);
     }
     std::span<const std::int64_t> back() const { return (*this)[size() - 1]; }
     // Every page's content streams, page after page.
     const std::vector<std::int64_t>& all() const { return numbers_; }
+    // How many pages' ends are listed: none while every page has one.
+    std::size_t listed_ends() const { return ends_.size(); }
     // Lists the next page's.
     void push_back(std::span<const std::int64_t> numbers) {
         numbers_.insert(numbers_.end(), numbers.begin(), numbers.end());
-        ends_.push_back(numbers_.size());
+        ++pages_;
+        if (ends_.empty() && numbers.size() != 1) {
+            // Every page before this one had one.
+            ends_.reserve(numbers_.capacity());
+            for (std::size_t k = 1; k < pages_; ++k) ends_.push_back(k);
+        }
+        if (!ends_.empty() || numbers.size() != 1) ends_.push_back(numbers_.size());
     }
     // Room for `pages` pages of about one stream each.
-    void reserve(std::size_t pages) {
-        ends_.reserve(pages);
-        numbers_.reserve(pages);
-    }
+    void reserve(std::size_t pages) { numbers_.reserve(pages); }
     void clear() {
         std::vector<std::int64_t>().swap(numbers_);
         std::vector<std::size_t>().swap(ends_);
+        pages_ = 0;
     }
 
 private:
+    std::size_t end_of(std::size_t page) const { return ends_.empty() ? page + 1 : ends_[page]; }
     std::vector<std::int64_t> numbers_;
     std::vector<std::size_t> ends_;
+    std::size_t pages_ = 0;
+};
+
+// A page's trim, bleed and art boxes, those it has.
+struct finish_boxes {
+    std::optional<geometry::rect> trim, bleed, art;
+};
+
+// The finish boxes of the pages that have any, by page index: from the
+// first such page on, a page holds the index of its boxes among the few
+// distinct ones of the file (0 for none), so a long file whose every page
+// has a trim box holds four bytes a page, not a hashed node.
+class finish_box_table {
+public:
+    bool empty() const { return values_.empty(); }
+    // How far pages are listed: past it, no page has any.
+    std::size_t size() const { return at_.size(); }
+    // Page k's boxes; nullptr for a page that has none.
+    const finish_boxes* find(std::size_t k) const {
+        return k < at_.size() && at_[k] != 0 ? &values_[at_[k] - 1] : nullptr;
+    }
+    // Page k has `boxes`.
+    void emplace(std::size_t k, const finish_boxes& boxes) {
+        if (k >= at_.size()) at_.resize(k + 1, 0);
+        at_[k] = index_of(boxes);
+    }
+    void clear() {
+        std::vector<std::uint32_t>().swap(at_);
+        std::vector<finish_boxes>().swap(values_);
+    }
+    // How many distinct sets of boxes are held.
+    std::size_t distinct() const { return values_.size(); }
+
+private:
+    static bool same(const std::optional<geometry::rect>& x, const std::optional<geometry::rect>& y) {
+        if (x.has_value() != y.has_value()) return false;
+        return !x || (base::same_bits(x->left(), y->left()) && base::same_bits(x->bottom(), y->bottom()) &&
+                      base::same_bits(x->right(), y->right()) && base::same_bits(x->top(), y->top()));
+    }
+    // One more than the place of `boxes` among the last few held, or of
+    // them held now.
+    std::uint32_t index_of(const finish_boxes& boxes) {
+        constexpr std::size_t recent = 64;
+        const std::size_t from = values_.size() > recent ? values_.size() - recent : 0;
+        for (std::size_t k = values_.size(); k > from; --k) {
+            const finish_boxes& v = values_[k - 1];
+            if (same(v.trim, boxes.trim) && same(v.bleed, boxes.bleed) && same(v.art, boxes.art))
+                return static_cast<std::uint32_t>(k);
+        }
+        values_.push_back(boxes);
+        return static_cast<std::uint32_t>(values_.size());
+    }
+    std::vector<std::uint32_t> at_;
+    std::vector<finish_boxes> values_;
 };
 
 // One row of the cross-reference index.
@@ -227,12 +291,15 @@ struct reader_state {
     // holds it (the newest section); `index` maps it there.
     std::vector<xref_entry> entries;
     object_index index;
-    // Cache parallel to `entries`: where each object's header and "endobj"
-    // were found (0 until the first lookup).
+    // Cache parallel to `entries`: where each object's header was found
+    // and how far on its "endobj" ends (0 until the first lookup), four
+    // bytes a row for a long file's million; a text of 4 GB or more holds
+    // the most and its end beside, in object_long_ends by row.
     std::vector<std::int64_t> object_start;
-    std::vector<std::int64_t> object_end;
+    std::vector<std::uint32_t> object_length;
+    std::unordered_map<std::size_t, std::int64_t> object_long_ends;
     // Parallel too, from the same first lookup: what it learnt of the
-    // object (`object_fact` bits), read only where `object_end` is set.
+    // object (`object_fact` bits), read only where `object_length` is set.
     std::vector<std::uint8_t> object_facts;
     // Every delimited "endobj" of the file, listed once a few objects have
     // run past the search window (each of those searched on to its own).
@@ -368,18 +435,17 @@ struct reader_state {
     };
     std::vector<page_tree_node> page_tree;
     // The page's box as the tools use it (page_box of page_boxes.h), put in
-    // order, turned for a quarter turn when the options swap.
-    std::vector<geometry::rect> page_dim;
+    // order, turned for a quarter turn when the options swap: the few boxes
+    // of a long file's pages each held once.
+    geometry::rect_table page_dim;
     // Beside it, each page's /UserUnit (page_boxes::unit): page_dim is in
     // points, the page's own space in units of this many points.
     std::vector<double> page_unit;
     // The trim, bleed and art boxes (in the page's units) of the pages that
     // have any, by page index, read with the page's box: with check_pages
     // off, the first page's alone.
-    struct finish_boxes {
-        std::optional<geometry::rect> trim, bleed, art;
-    };
-    std::unordered_map<std::size_t, finish_boxes> page_finish;
+    using finish_boxes = pdf::finish_boxes;
+    finish_box_table page_finish;
     bool diff_size = false;
     // With page_rotations: the turn of the page object's own /Rotate, 0 to
     // 359 as a viewer shows it (0 when it has none; an inherited rotation is
@@ -407,6 +473,11 @@ struct reader_state {
     // a walk that holds one across the edit reads it as it was, never
     // freed memory.
     std::vector<std::unordered_map<std::int64_t, pdf_object>::node_type> replaced_values;
+    // The cache has held more values than the options keep
+    // (parsed_values_kept): from then on every page a walk is done with is
+    // let go of, the first ones too, so a file of a million pages keeps no
+    // page's value between its steps.
+    bool letting_go_of_pages = false;
     // What each page-tree node passes on to its pages (page_view.h): its
     // own attributes or its nearest ancestor's, by number, so that a page
     // climbs one step however deep its tree or long its nodes.
@@ -440,6 +511,24 @@ void clear_index(reader_state& state);
 inline bool live_row(const reader_state& state, std::size_t k) {
     const xref_entry& entry = state.entries[k];
     return entry.type != 'f' && entry.number > 0 && state.index.holds_at(entry.number, k);
+}
+
+// Where row k's object, looked up, ends in the file (object_length).
+inline std::int64_t object_end_at(const reader_state& state, std::size_t k) {
+    const std::uint32_t length = state.object_length[k];
+    if (length == UINT32_MAX) return state.object_long_ends.at(k);
+    return state.object_start[k] + length;
+}
+// Notes that row k's object runs from `start` to `end`.
+inline void note_object_end(reader_state& state, std::size_t k, std::int64_t start, std::int64_t end) {
+    state.object_start[k] = start;
+    const std::int64_t length = end - start;
+    if (length > 0 && length < std::int64_t{UINT32_MAX}) {
+        state.object_length[k] = static_cast<std::uint32_t>(length);
+        return;
+    }
+    state.object_length[k] = UINT32_MAX;
+    state.object_long_ends[k] = end;
 }
 
 // The one rule of what a reference names: "N G R" names the object the

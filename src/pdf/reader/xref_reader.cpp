@@ -287,7 +287,8 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
         return false;
     }
     state.object_start.assign(state.entries.size(), 0);
-    state.object_end.assign(state.entries.size(), 0);
+    state.object_length.assign(state.entries.size(), 0);
+    state.object_long_ends.clear();
     const pdf_object trailer = parse_object_text(state.trailer_object).value;
     // The document information is copied as it stands by every writer:
     // read once here, a dictionary that lists a key twice (as TeX tools

@@ -306,7 +306,8 @@ void index_scanned_objects(reader_state& state, const std::vector<object_header_
     // Every later lookup of a misplaced header finds it in this scan's list.
     state.headers_indexed = true;
     state.object_start.assign(state.entries.size(), 0);
-    state.object_end.assign(state.entries.size(), 0);
+    state.object_length.assign(state.entries.size(), 0);
+    state.object_long_ends.clear();
 
     // The objects kept in object streams, where the file holds no header
     // of their own.

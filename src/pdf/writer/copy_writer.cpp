@@ -3,6 +3,8 @@
 // trailer kept), and the stale opening action it drops.
 #include "pdf/writer/copy_writer.h"
 
+#include <algorithm>
+
 #include "pdf/reader/destinations.h"
 #include "pdf/reader/name_tree.h"
 #include "pdf/writer/copy_server.h"
@@ -163,7 +165,13 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     // has room for the source's objects and a sheet and its content for
     // each page, as most tools write: a long file's table then never grows
     // to twice its size.
-    out.name_objects(state.entries.size() + 2 * state.pages.size() + 64);
+    // A tool that named its objects before the copy (a sheet and its
+    // content for each copy of a page duplicated) says how many it makes.
+    const std::int64_t named = options.names && options.names->next_number() > first_made_name
+                                   ? options.names->next_number() - first_made_name
+                                   : 0;
+    out.name_objects(state.entries.size() +
+                     std::max(2 * state.pages.size(), static_cast<std::size_t>(named)) + 64);
     file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
     output_version version;
     version.add_input(state.mb.view(), catalog_object(state));

@@ -20,8 +20,8 @@ form_box_table page_form_boxes(reader_state& state, const form_options& options,
     };
     if (state.options.check_pages) {
         // The reader read every page's boxes with its size.
-        for (const auto& [k, boxes] : state.page_finish)
-            if (k < state.pages.size()) add(k, boxes);
+        for (std::size_t k = 0; k < state.page_finish.size() && k < state.pages.size(); ++k)
+            if (const finish_boxes* boxes = state.page_finish.find(k)) add(k, *boxes);
         return table;
     }
     for (std::size_t k = 0; k < state.pages.size(); ++k) {

@@ -193,6 +193,15 @@ void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
             written_.resize(std::max(at + 1, written_.size() + written_.size() / 2), false);
         written_[at] = true;
     }
+    // What a tool writes itself was queued when it was first named (a long
+    // file's million pages and contents): those written at either end of
+    // the queue leave it now, as write_grafts would pass over them.
+    const auto done = [this](const graft_key& key) {
+        const graft_number* slot = graft_slot(key, false);
+        return slot && *slot != 0 && written_number(*slot);
+    };
+    while (!graft_queue_.empty() && done(graft_queue_.back())) graft_queue_.pop_back();
+    while (!graft_queue_.empty() && done(graft_queue_.front())) graft_queue_.pop_front();
 }
 
 void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
@@ -473,28 +482,35 @@ reference pdf_output::add_page(new_page page) {
 
 void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
                                std::optional<std::int64_t> count) {
+    add_page_tree(
+        at, kids.size(), [kids](std::size_t k) { return kids[k]; }, count);
+}
+
+void pdf_output::add_page_tree(reference at, std::size_t kid_count,
+                               const std::function<reference(std::size_t k)>& kid_at,
+                               std::optional<std::int64_t> count) {
     if (places_ && !count) {
         std::vector<std::int64_t> order;
-        order.reserve(kids.size());
-        for (const reference& kid : kids) order.push_back(kid.number);
+        order.reserve(kid_count);
+        for (std::size_t k = 0; k < kid_count; ++k) order.push_back(kid_at(k).number);
         places_->note_tree(std::move(order));
     }
     // The kids are numbered before the tree, as they are listed; a long
     // file's tree lists a million of them, so the object is written as it
     // is made, a piece at a time, in the bytes page_tree_object gives.
     if (naming_)
-        for (const reference& kid : kids) numbered(kid);
+        for (std::size_t k = 0; k < kid_count; ++k) numbered(kid_at(k));
     const reference tree = numbered(at);
     register_number(tree.number, 0);
     // A packed tree goes into its object stream whole.
     constexpr std::size_t piece = 64 * 1024;
     const std::size_t held = packing_ ? SIZE_MAX : piece;
     std::string text;
-    text.reserve(std::min(piece, kids.size() * 12) + 96);
-    append_page_tree_head(text, tree, count.value_or(static_cast<std::int64_t>(kids.size())));
-    for (std::size_t k = 0; k < kids.size(); ++k) {
+    text.reserve(std::min(piece, kid_count * 12) + 96);
+    append_page_tree_head(text, tree, count.value_or(static_cast<std::int64_t>(kid_count)));
+    for (std::size_t k = 0; k < kid_count; ++k) {
         if (k) text += ' ';
-        const reference kid = numbered(kids[k]);
+        const reference kid = numbered(kid_at(k));
         pdf_object::reference_to(kid.number, kid.generation).write_to(text);
         if (text.size() >= held) {
             put(text);

@@ -295,6 +295,11 @@ public:
     // their own holding `count` pages in all.
     void add_page_tree(reference at, std::span<const reference> kids,
                        std::optional<std::int64_t> count = std::nullopt);
+    // The same with kid k given by `kid_at`, for a tree of a million kids
+    // that need not be listed first.
+    void add_page_tree(reference at, std::size_t kid_count,
+                       const std::function<reference(std::size_t k)>& kid_at,
+                       std::optional<std::int64_t> count = std::nullopt);
     // The catalog of a file made from nothing: "<</Type /Catalog /Pages P>>".
     void add_catalog(reference at, reference pages);
 
@@ -345,6 +350,8 @@ public:
     // order they were numbered: a long form's hundreds of thousands are
     // walked where they stand, not listed again.
     void each_pending_graft(const std::function<void(const graft_key&)>& each) const;
+    // How many objects wait in the queue of grafts, written or not.
+    std::size_t queued_grafts() const { return graft_queue_.size(); }
 
     // The header line, first in the file: "%PDF-1.7" CR, the highest
     // version `version` gathered from the inputs. Told to the digest, as
@@ -391,20 +398,25 @@ public:
     std::optional<std::string> close(reference root, xref_layout layout = xref_layout::complete,
                                      const pdf_object& kept = pdf_object());
 
-    // One a written object, a long file's million among them: its
-    // generation as the table writes it (0 to 65535) and its offset share
-    // a word. An object packed into an object stream has no generation of
-    // its own (packed_mark in its place) and its offset holds the stream's
-    // number and its place in it.
-    struct entry {
+    // One a written object, a long file's millions among them: its number,
+    // its generation as the table writes it (0 to 65535) and its offset in
+    // twelve bytes. A number past what the table can list at all is held
+    // as the first beyond the bits, which the closing refuses as it would
+    // refuse the number itself. An object packed into an object stream has
+    // no generation of its own (packed_mark in its place) and its offset
+    // holds the stream's number and its place in it.
+    struct __attribute__((packed)) entry {
         entry() = default;
         entry(std::int64_t n, std::int64_t g, std::int64_t at)
-            : number(n), generation(std::clamp<std::int64_t>(g, 0, 65535)), offset(at) {}
+            : number(std::clamp<std::int64_t>(n, -most_number, most_number)),
+              generation(std::clamp<std::int64_t>(g, 0, 65535)),
+              offset(at) {}
+        static constexpr std::int64_t most_number = (std::int64_t{1} << 32) - 1;
         static constexpr std::int64_t packed_mark = -1;
         static constexpr int place_bits = 16;
         static entry packed(std::int64_t n, std::int64_t stream, std::int64_t place) {
             entry e;
-            e.number = n;
+            e.number = std::clamp<std::int64_t>(n, -most_number, most_number);
             e.generation = packed_mark;
             e.offset = (stream << place_bits) | place;
             return e;
@@ -412,11 +424,11 @@ public:
         bool is_packed() const { return generation == packed_mark; }
         std::int64_t stream() const { return offset >> place_bits; }
         std::int64_t place() const { return offset & ((std::int64_t{1} << place_bits) - 1); }
-        std::int64_t number = 0;
+        std::int64_t number : 33 = 0;
         std::int64_t generation : 17 = 0;
-        std::int64_t offset : 47 = 0;
+        std::int64_t offset : 46 = 0;
     };
-    static_assert(sizeof(entry) == 16);
+    static_assert(sizeof(entry) == 12);
     const std::vector<entry>& entries() const { return entries_; }
     // Where each page added from now on draws its source pages, and the
     // order of the flat page tree that lists them (null: not recorded).

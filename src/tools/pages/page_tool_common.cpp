@@ -1,6 +1,7 @@
 #include "tools/pages/page_tool_common.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -137,6 +138,7 @@ bool drawn_pages::same_look::operator()(const look& x, const look& y) const {
 
 void drawn_pages::end_page(const geometry::rect& media) {
     media_.push_back(medias_.index_of(media));
+    const bool one_drawing = drawing_.size() == 1;
     for (const pdf::drawn_source& d : drawing_) {
         look l;
         l.matrix = d.matrix;
@@ -144,17 +146,64 @@ void drawn_pages::end_page(const geometry::rect& media) {
             l.clip = *d.clip;
             l.has_clip = true;
         }
-        shows_.push_back({d.form, looks_.index_of(l)});
+        const std::uint32_t at = looks_.index_of(l);
+        if (at != 0 && show_looks_.empty()) show_looks_.assign(show_forms_.size(), 0);
+        if (!show_looks_.empty()) show_looks_.push_back(at);
+        show_forms_.push_back(d.form);
     }
     drawing_.clear();
-    if (!shows_listed_ && shows_.size() != media_.size()) {
+    if (!shows_listed_ && show_forms_.size() != media_.size()) {
         // Every page before this one drew one.
         shows_listed_ = true;
         shows_end_.reserve(media_.capacity());
         for (std::size_t k = 1; k < media_.size(); ++k) shows_end_.push_back(k);
     }
-    if (shows_listed_) shows_end_.push_back(shows_.size());
+    if (shows_listed_) shows_end_.push_back(show_forms_.size());
+    if (patterned_ && one_drawing) {
+        const std::string name = "/P" + std::to_string(show_forms_.back());
+        std::size_t at = content_.find(name);
+        while (at != std::string::npos && at + name.size() < content_.size() &&
+               std::isdigit(static_cast<unsigned char>(content_[at + name.size()])))
+            at = content_.find(name, at + 1);
+        if (at != std::string::npos) {
+            pattern p{content_, at + 2};
+            p.text.erase(p.at, name.size() - 2);
+            std::size_t k = 0;
+            while (k < patterns_.size() && (patterns_[k].at != p.at || patterns_[k].text != p.text)) ++k;
+            if (k == patterns_.size() && k < most_patterns) patterns_.push_back(std::move(p));
+            if (k < patterns_.size()) {
+                pattern_of_.push_back(static_cast<std::uint8_t>(k));
+                content_.clear();
+                return;
+            }
+        }
+    }
+    if (patterned_) spell_out();
     content_end_.push_back(content_.size());
+}
+
+void drawn_pages::spell_out() {
+    std::string drawing = std::move(content_);
+    content_.clear();
+    content_end_.reserve(media_.capacity());
+    for (std::size_t k = 0; k < pattern_of_.size(); ++k) {
+        content_ += patterned_content(k);
+        content_end_.push_back(content_.size());
+    }
+    content_ += drawing;
+    patterned_ = false;
+    std::vector<std::uint8_t>().swap(pattern_of_);
+    std::vector<pattern>().swap(patterns_);
+}
+
+std::string drawn_pages::patterned_content(std::size_t i) const {
+    const pattern& p = patterns_[pattern_of_[i]];
+    std::string text;
+    text.reserve(p.text.size() + 20);
+    text.append(p.text, 0, p.at);
+    text += std::to_string(show_forms_[i]);
+    text.append(p.text, p.at);
+    return text;
 }
 
 void drawn_pages::shrink_to_fit() {
@@ -162,8 +211,10 @@ void drawn_pages::shrink_to_fit() {
     medias_.shrink_to_fit();
     shows_end_.shrink_to_fit();
     content_end_.shrink_to_fit();
-    shows_.shrink_to_fit();
+    show_forms_.shrink_to_fit();
+    show_looks_.shrink_to_fit();
     looks_.shrink_to_fit();
+    pattern_of_.shrink_to_fit();
     content_.shrink_to_fit();
 }
 
@@ -172,15 +223,23 @@ std::vector<pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
     std::vector<pdf::drawn_source> drawn;
     drawn.reserve(to - from);
     for (std::size_t k = from; k < to; ++k) {
-        const look& l = looks_[shows_[k].look];
-        drawn.push_back({shows_[k].form, l.matrix, l.has_clip ? std::optional(l.clip) : std::nullopt});
+        const look& l = looks_[show_look(k)];
+        drawn.push_back({show_forms_[k], l.matrix, l.has_clip ? std::optional(l.clip) : std::nullopt});
     }
     return drawn;
 }
 
-std::string_view drawn_pages::content(std::size_t i) const {
+std::size_t drawn_pages::content_bytes_held() const {
+    std::size_t bytes =
+        content_.capacity() + pattern_of_.capacity() + content_end_.capacity() * sizeof(std::size_t);
+    for (const pattern& p : patterns_) bytes += p.text.capacity();
+    return bytes;
+}
+
+std::string drawn_pages::content(std::size_t i) const {
+    if (patterned_) return patterned_content(i);
     const std::size_t from = i == 0 ? 0 : content_end_[i - 1];
-    return std::string_view(content_).substr(from, content_end_[i] - from);
+    return content_.substr(from, content_end_[i] - from);
 }
 
 drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& state, base::user_port& user,
@@ -280,9 +339,9 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
             if (const auto placed = carry_->annotations().page_annotations(*k, sheet(i))) {
                 keep_annotations(i, placed->items());
             } else {
-                annots_end_[i] = annots_.size();
+                annots_end_[i] = static_cast<std::uint32_t>(annots_.size());
             }
-            own_annots_[i] = reader.pages[*k].number;
+            own_annots_[i] = static_cast<std::uint32_t>(*k + 1);
             continue;
         }
         items.clear();
@@ -297,10 +356,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     boxes_ = pdf::page_form_boxes(reader, options.forms, user);
 
     phase_ = [this](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        std::vector<pdf::reference> kids(pages_.size());
-        for (std::size_t i = 0; i < kids.size(); ++i) kids[i] = sheet(i);
-        c.out.add_page_tree(c.page_tree, kids);
-        std::vector<pdf::reference>().swap(kids);
+        c.out.add_page_tree(c.page_tree, pages_.size(), [this](std::size_t i) { return sheet(i); });
         for (std::size_t i = 0; i < pages_.size(); ++i) {
             pdf::new_page page = make_page_(i, pages_);
             page.media = pages_.media(i);
@@ -312,8 +368,9 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
             page.parent = c.page_tree.number;
             page.contents = {sheet_content(i).number};
             page.annots = annots_kind_[i] != annots_kind::own ? annotations_of(i)
-                          : own_annots_[i] != 0 ? carried_annotations(c.state, own_annots_[i], c.user)
-                                                : pdf::pdf_object();
+                          : own_annots_[i] != 0
+                              ? carried_annotations(c.state, c.state.pages[own_annots_[i] - 1].number, c.user)
+                              : pdf::pdf_object();
             c.out.add_page(sheet(i), std::move(page));
             c.out.add_stream(sheet_content(i), {}, pages_.content(i), pdf::stream_line_end::in_bytes);
             if (!c.out.ok()) break;  // the writer reports the failed write
@@ -334,7 +391,7 @@ void drawn_pages_copy::keep_annotations(std::size_t i, const std::vector<pdf::pd
             annots_in_place_.push_back(item);
         }
     }
-    annots_end_[i] = annots_.size();
+    annots_end_[i] = static_cast<std::uint32_t>(annots_.size());
 }
 
 pdf::pdf_object drawn_pages_copy::annotations_of(std::size_t i) const {

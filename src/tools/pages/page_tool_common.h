@@ -109,7 +109,9 @@ public:
     // What page i draws, in drawing order, and how many it draws.
     std::vector<pdf::drawn_source> shows(std::size_t i) const;
     std::size_t shows_count(std::size_t i) const { return shows_end(i) - (i == 0 ? 0 : shows_end(i - 1)); }
-    std::string_view content(std::size_t i) const;
+    std::string content(std::size_t i) const;
+    // The bytes the contents are held in, patterns and spelt-out texts.
+    std::size_t content_bytes_held() const;
 
 private:
     // A drawing as it is held: its form, and the matrix and clip it is
@@ -125,10 +127,6 @@ private:
     struct same_media {
         bool operator()(const geometry::rect& x, const geometry::rect& y) const;
     };
-    struct shown {
-        std::int64_t form = 0;
-        std::uint32_t look = 0;
-    };
     std::vector<pdf::drawn_source> drawing_;  // the page being drawn
     std::vector<std::uint32_t> media_;        // page i's box in medias_
     base::repeated_values<geometry::rect, same_media> medias_;
@@ -138,8 +136,30 @@ private:
     bool shows_listed_ = false;
     std::vector<std::size_t> shows_end_, content_end_;
     std::size_t shows_end(std::size_t i) const { return shows_listed_ ? shows_end_[i] : i + 1; }
-    std::vector<shown> shows_;
+    // Each drawing's form, and its look, listed from the first drawing in
+    // another look than the first: until then every drawing's is looks_[0].
+    std::vector<std::int64_t> show_forms_;
+    std::vector<std::uint32_t> show_looks_;
+    std::uint32_t show_look(std::size_t k) const { return show_looks_.empty() ? 0 : show_looks_[k]; }
     base::repeated_values<look, same_look> looks_;
+    // The pages' contents. Where every page draws one form and its content
+    // is one of a few texts but for that form's name ("/P<form>"), as a
+    // long file's pages turned alike are, page i holds the index of its
+    // text in `patterns_`, the name's digits cut out; from the first page
+    // that is not so on, every content is held spelt out in content_, page
+    // i's ending at content_end_[i]. Until then content_ holds the page
+    // being drawn.
+    struct pattern {
+        std::string text;
+        std::size_t at = 0;  // where the form's number stands
+    };
+    static constexpr std::size_t most_patterns = 16;
+    bool patterned_ = true;
+    std::vector<pattern> patterns_;
+    std::vector<std::uint8_t> pattern_of_;
+    std::string patterned_content(std::size_t i) const;
+    // Every page's content spelt out from now on.
+    void spell_out();
     std::string content_;
 };
 
@@ -193,9 +213,10 @@ private:
     enum class annots_kind : unsigned char { own, none, listed };
     std::vector<annots_kind> annots_kind_;
     std::vector<std::int64_t> annots_;
-    std::vector<std::size_t> annots_end_;  // page i's items end at annots_end_[i]
+    std::vector<std::uint32_t> annots_end_;  // page i's items end at annots_end_[i]
     std::vector<pdf::pdf_object> annots_in_place_;
-    std::vector<std::int64_t> own_annots_;  // that source page (0: none)
+    // That source page, by its index from 1 (0: none).
+    std::vector<std::uint32_t> own_annots_;
     void keep_annotations(std::size_t i, const std::vector<pdf::pdf_object>& items);
     pdf::pdf_object annotations_of(std::size_t i) const;
     pdf::form_box_table boxes_;

@@ -157,10 +157,11 @@ TEST(object_cache, the_analysis_keeps_the_nodes_and_lets_go_of_a_long_files_page
         test::analyze_file(r, test::to_form(b.build(), form));
         ASSERT_TRUE(r.ok);
         ASSERT_EQ(r.state.pages.size(), 2u * half);
-        // The first pages fill what is kept, the rest are let go of.
+        // Once the cache has held more than it keeps, every page is let go
+        // of, the first ones too.
         std::size_t kept = 0;
         for (const reference& page : r.state.pages) kept += r.state.parsed_objects.count(page.number);
-        EXPECT_LE(kept, r.state.options.parsed_values_kept);
+        EXPECT_EQ(kept, 0u);
         EXPECT_EQ(r.state.parsed_objects.count(r.state.pages.back().number), 0u);
         // The root and the two nodes under it, by their place in the tree.
         std::size_t nodes = 0;

@@ -350,7 +350,7 @@ TEST(FormObject, RotationSourceOption) {
     EXPECT_EQ(by_tree.geometry, by_page.geometry);
     // A reader that keeps turned boxes unexchanged gets the same form.
     f.r.read.state.options.rotation_swap = false;
-    f.r.read.state.page_dim[0] = geometry::rect(0, 0, 612, 792);
+    f.r.read.state.page_dim.set(0, geometry::rect(0, 0, 612, 792));
     const auto unswapped = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);
     EXPECT_EQ(test::form_text(unswapped, n), test::form_text(by_tree, n));
 }

@@ -564,5 +564,37 @@ TEST(pdf_output, two_sources_of_clashing_numbers_grafted_into_one_file_read_back
     EXPECT_EQ(test::pdfinfo_page_sizes(path).size(), 2u);
 }
 
+// A copy that names its pages and contents before it writes them (a long
+// file's tree lists a million) queues each one named; those it then writes
+// itself leave the queue as they are written, so the queue holds what waits,
+// not every object the copy made.
+TEST(pdf_output, objects_a_copy_names_and_writes_itself_leave_the_queue) {
+    constexpr std::size_t pages = 2000;
+    test::output_bytes([&](pdf_output& out) {
+        out.name_objects(3 * pages);
+        out.number_from(first_made_name);
+        std::vector<reference> sheets;
+        for (std::size_t k = 0; k < pages; ++k) sheets.push_back(out.reserve());
+        const reference tree = out.reserve();
+        out.add_page_tree(tree, pages, [&](std::size_t k) { return sheets[k]; });
+        EXPECT_LE(out.queued_grafts(), pages);
+        std::size_t most = 0;
+        for (std::size_t k = 0; k < pages; ++k) {
+            const reference content = out.reserve();
+            new_page p;
+            p.parent = tree.number;
+            p.media = geometry::rect(0, 0, 200, 100);
+            p.contents = {content.number};
+            out.add_page(sheets[k], std::move(p));
+            out.add_stream(content, {}, "0 0 m");
+            most = std::max(most, out.queued_grafts());
+            // The pages before it and its content are gone from the queue.
+            EXPECT_LE(out.queued_grafts(), pages - k) << k;
+        }
+        EXPECT_LE(most, pages);
+        EXPECT_EQ(out.queued_grafts(), 0u);
+    });
+}
+
 }  // namespace
 }  // namespace orvane::pdf

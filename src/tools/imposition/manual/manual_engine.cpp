@@ -93,10 +93,10 @@ bool manual_engine::take(base::file_bytes bytes, const std::filesystem::path& fi
     reader_ = std::move(next);
     pdf_in_ = file;
     if (!layout_.back_side) {
-        auto list = manual_page_rows(reader_.page_dim, layout_.prt_wd.number(manual_unit),
+        auto list = manual_page_rows(reader_.page_dim.to_vector(), layout_.prt_wd.number(manual_unit),
                                      layout_.prt_ht.number(manual_unit));
         layout_.rows = std::move(list.rows);
-        layout_.boxes = reader_.page_dim;
+        layout_.boxes = reader_.page_dim.to_vector();
         layout_.turns = stored_back_turns(
             reader_, std::min(reader_.pages.size(), reader_.page_dim.size()),
             [&](std::size_t k) -> const geometry::rect& { return reader_.page_dim[k]; }, user);

@@ -70,7 +70,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     const geometry::unit u = unit();
     // The plan comes before anything is written, so a grid that cannot be
     // made leaves an earlier output as it was.
-    std::vector<geometry::rect> boxes = reader_.page_dim;
+    std::vector<geometry::rect> boxes = reader_.page_dim.to_vector();
     boxes.resize(reader_.pages.size());
     // A back that stands in its front's shape only turned a quarter (a
     // portrait page's back stored /Rotate 90) is tiled so, its form turned

@@ -96,7 +96,8 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         user.message("Not a valid PDF.");
         return outcome;
     }
-    const std::span<const geometry::rect> boxes(reader_.page_dim.data(), reader_.pages.size());
+    const std::vector<geometry::rect> page_boxes = reader_.page_dim.to_vector();
+    const std::span<const geometry::rect> boxes(page_boxes.data(), reader_.pages.size());
     std::vector<std::int64_t> forms;
     forms.reserve(reader_.pages.size());
     for (const auto& page : reader_.pages) forms.push_back(page.number);

@@ -95,10 +95,13 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     // placement, numbered after every object of the tool's own.
     options.names = &numbers;
     carry.number_copies_from(numbers);
-    std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(output_pages));
+    // Held for the pages whose annotations the placing changed alone, in
+    // page order: a long file's pages mostly carry theirs as they stand.
+    std::vector<std::pair<std::int64_t, pdf::pdf_object>> placed_annots;
     for (std::int64_t k = 0; k < output_pages; ++k)
-        placed_annots[static_cast<std::size_t>(k)] = carry.annotations().page_annotations(
-            static_cast<std::size_t>(add_text_source_page(s, k)), new_pages[static_cast<std::size_t>(k)]);
+        if (auto placed = carry.annotations().page_annotations(
+                static_cast<std::size_t>(add_text_source_page(s, k)), new_pages[static_cast<std::size_t>(k)]))
+            placed_annots.emplace_back(k, std::move(*placed));
 
     const pdf::font_face face = face_of(s.font_name);
     const pdf::font_metrics& metrics = pdf::metrics_of(face);
@@ -116,14 +119,16 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
         add_text_composer composer(s, source_pages, &unprintable_);
         const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         start_page_progress(c.user, output_pages);
+        std::size_t next_placed = 0;
         for (std::int64_t k = 0; k < output_pages; ++k) {
             show_page_progress(c.user, k);
             const std::int64_t index = add_text_source_page(s, k);
             const auto i = static_cast<std::size_t>(index);
             add_text_page_refs refs;
             refs.form = c.state.pages[i].number;
-            std::optional<pdf::pdf_object>& placed = placed_annots[static_cast<std::size_t>(k)];
-            refs.annots = placed ? std::move(*placed) : carried_annotations(c.state, refs.form, c.user);
+            const bool placed = next_placed < placed_annots.size() && placed_annots[next_placed].first == k;
+            refs.annots = placed ? std::move(placed_annots[next_placed++].second)
+                                 : carried_annotations(c.state, refs.form, c.user);
             const geometry::rect box = i < c.state.page_dim.size() ? c.state.page_dim[i] : geometry::rect();
             refs.width = box.width();
             refs.height = box.height();

@@ -75,7 +75,7 @@ void write_rotate_step(base::line_writer& script, const rotate_settings& s) {
     script.write_line(rotate_settings_line(s));
 }
 
-std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<geometry::rect>& page_dim) {
+std::vector<bool> rotate_req_pages(const rotate_settings& s, const geometry::rect_table& page_dim) {
     const std::size_t count = page_dim.size();
     std::vector<bool> req(count, false);
     if (s.sindex == 3) {

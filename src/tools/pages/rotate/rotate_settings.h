@@ -12,6 +12,7 @@
 #include "base/text_streams.h"
 #include "frame/settings_table.h"
 #include "geometry/rect.h"
+#include "geometry/rect_table.h"
 #include "pdf/lexer.h"
 #include "pdf/page/annotation_placement.h"
 #include "pdf/page/page_writer.h"
@@ -49,7 +50,7 @@ void write_rotate_step(base::line_writer& script, const rotate_settings& s);
 
 // Which pages (by index) the settings change, from the pages' boxes as the
 // reader gives them (turned pages exchanged).
-std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<geometry::rect>& page_dim);
+std::vector<bool> rotate_req_pages(const rotate_settings& s, const geometry::rect_table& page_dim);
 
 // The new page for a source page and its content stream.
 struct rotate_page_input {

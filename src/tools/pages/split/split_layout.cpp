@@ -60,9 +60,8 @@ std::string part_refusal(const split_settings& s, geometry::unit u, std::size_t 
 
 }  // namespace
 
-split_layout plan_split(const split_settings& s, geometry::unit u,
-                        const std::vector<geometry::rect>& page_dim, bool diff_size, const std::string& spno,
-                        std::string_view file) {
+split_layout plan_split(const split_settings& s, geometry::unit u, const geometry::rect_table& page_dim,
+                        bool diff_size, const std::string& spno, std::string_view file) {
     split_layout r;
     const bool all = s.sides == split_sides::all;
     const bool horizontal = s.horizontal;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/rect.h"
+#include "geometry/rect_table.h"
 #include "geometry/units.h"
 #include "tools/pages/split/split_settings.h"
 
@@ -38,8 +39,7 @@ struct split_layout {
 // `spno` is the fenced page list ("," n ","), used when All Pages is not
 // chosen; `diff_size` whether the file's pages differ in size; `file`
 // names the file a refusal's page is of, where a run reads more than one.
-split_layout plan_split(const split_settings& s, geometry::unit u,
-                        const std::vector<geometry::rect>& page_dim, bool diff_size, const std::string& spno,
-                        std::string_view file = {});
+split_layout plan_split(const split_settings& s, geometry::unit u, const geometry::rect_table& page_dim,
+                        bool diff_size, const std::string& spno, std::string_view file = {});
 
 }  // namespace orvane

@@ -1,0 +1,74 @@
+// The contents of a page tool's new pages as they are held until written:
+// a long file's pages turned alike hold a few patterns and no text a page,
+// and every page's content reads back byte for byte, whatever its shape.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "tools/pages/page_tool_common.h"
+
+namespace orvane {
+namespace {
+
+// A page drawing form `form` with `content`, ended on an A4 box.
+void draw(drawn_pages& pages, std::int64_t form, const std::string& content) {
+    pages.content() += content;
+    pages.shows()->push_back({form, {}, std::nullopt});
+    pages.end_page(geometry::rect(0, 0, 595, 842));
+}
+
+std::string turned(std::int64_t form) { return "1 0 0 1 0 0 cm /P" + std::to_string(form) + " Do\r"; }
+
+TEST(drawn_pages_contents, pages_drawn_alike_hold_their_patterns_not_a_text_a_page) {
+    constexpr int pages = 5000;
+    drawn_pages drawn;
+    for (int i = 0; i < pages; ++i) draw(drawn, 5 + i, i % 2 ? turned(5 + i) : "q " + turned(5 + i) + "Q\r");
+    drawn.shrink_to_fit();
+    // Two patterns, a byte a page to name them: far less than the text.
+    EXPECT_LT(drawn.content_bytes_held(), static_cast<std::size_t>(pages) * 2);
+    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(pages));
+    for (int i = 0; i < pages; ++i)
+        ASSERT_EQ(drawn.content(i), i % 2 ? turned(5 + i) : "q " + turned(5 + i) + "Q\r") << i;
+}
+
+TEST(drawn_pages_contents, a_page_of_another_shape_spells_every_content_out_as_it_was) {
+    struct shape {
+        const char* what;
+        std::vector<std::string> extra;  // the contents after 100 pages drawn alike
+        int forms_on_last = 1;
+    };
+    const std::vector<shape> shapes = {
+        {"a content without its form's name", {"0 0 m 10 10 l S\r"}},
+        {"a name whose digits run on (/P123 for form 12)", {"/P1234 Do\r"}},
+        {"a page drawing two forms", {"/P1 Do /P2 Do\r"}, 2},
+        {"more patterns than are held",
+         {"a /P1 ", "b /P1 ", "c /P1 ", "d /P1 ", "e /P1 ", "f /P1 ", "g /P1 ", "h /P1 ", "i /P1 ", "j /P1 ",
+          "k /P1 ", "l /P1 ", "m /P1 ", "n /P1 ", "o /P1 ", "p /P1 ", "q /P1 ", "r /P1 "}},
+    };
+    for (const shape& s : shapes) {
+        SCOPED_TRACE(s.what);
+        drawn_pages drawn;
+        std::vector<std::string> expected;
+        for (int i = 0; i < 100; ++i) {
+            draw(drawn, 1, turned(1));
+            expected.push_back(turned(1));
+        }
+        for (std::size_t k = 0; k < s.extra.size(); ++k) {
+            const bool last = k + 1 == s.extra.size();
+            drawn.content() += s.extra[k];
+            for (int f = 0; f < (last ? s.forms_on_last : 1); ++f)
+                drawn.shows()->push_back(
+                    {f == 0 ? (k == 0 && s.extra.size() == 1 ? 12 : 1) : 2, {}, std::nullopt});
+            drawn.end_page(geometry::rect(0, 0, 595, 842));
+            expected.push_back(s.extra[k]);
+        }
+        // Pages drawn after it are spelt out too.
+        draw(drawn, 1, turned(1));
+        expected.push_back(turned(1));
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(drawn.content(i), expected[i]) << i;
+    }
+}
+
+}  // namespace
+}  // namespace orvane
