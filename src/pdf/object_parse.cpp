@@ -488,6 +488,14 @@ pdf_object pdf_object::parse_owned(std::string text) {
     return v;
 }
 
+pdf_object pdf_object::parse_owned_unread(std::string text) {
+    auto owner = std::make_shared<const std::string>(std::move(text));
+    std::size_t end = 0;
+    pdf_object v = object_parser(*owner, owner, -1).value(0, end, 0);
+    v.whole_written_ = true;
+    return v;
+}
+
 pdf_object pdf_object::of(std::string text) { return parse_owned(std::move(text)); }
 
 object_text_parts parse_object_text(std::string_view text, repeated_keys keys, int read_depth) {

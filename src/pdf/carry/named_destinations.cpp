@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "pdf/carry/destination_carry.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/name_of_its_own.h"
 
@@ -77,21 +78,37 @@ bool drop_names_at(pdf_object& value, const dropped_destination_names& names, bo
                    int depth) {
     if (depth > 6) return false;
     bool changed = false;
+    // A value longer than the carry reads whole (a /Dests dictionary or a
+    // tree the catalog holds in place) is walked a piece at a time: made a
+    // value, it would cost many times its text.
+    const auto long_value = [&](const pdf_object& item, bool item_is_dests) {
+        return long_value_carried(item.source(), nullptr, &names, item_is_dests, depth + 1);
+    };
     if (value.is_array()) {
         const std::vector<pdf_object>& items = value.items();
         bool pairs = !names.in_tree.empty() && !items.empty() && items.size() % 2 == 0;
         for (std::size_t k = 0; pairs && k < items.size(); ++k) pairs = items[k].is_string() == (k % 2 == 0);
         if (pairs) {
-            for (std::size_t k = items.size(); k >= 2; k -= 2) {
-                if (!names.in_tree.count(destination_name_key(items[k - 2]))) continue;
-                value.erase_item(k - 1);
-                value.erase_item(k - 2);
+            // Dropped in one pass: one at a time, many names dropped would
+            // move the rest once for each.
+            std::vector<bool> gone(items.size(), false);
+            for (std::size_t k = 0; k + 1 < items.size(); k += 2) {
+                if (!names.in_tree.count(destination_name_key(items[k]))) continue;
+                gone[k] = gone[k + 1] = true;
                 changed = true;
             }
+            if (changed) value.erase_items(gone);
             return changed;
         }
         for (std::size_t k = 0; k < items.size(); ++k) {
             if (!items[k].is_array() && !items[k].is_dictionary()) continue;
+            if (past_carried_bound(items[k])) {
+                if (auto made = long_value(items[k], false)) {
+                    *value.edit_item(k) = std::move(*made);
+                    changed = true;
+                }
+                continue;
+            }
             pdf_object item = items[k];
             if (drop_names_at(item, names, false, false, depth + 1)) {
                 *value.edit_item(k) = std::move(item);
@@ -101,21 +118,32 @@ bool drop_names_at(pdf_object& value, const dropped_destination_names& names, bo
         return changed;
     }
     if (!value.is_dictionary()) return false;
-    std::vector<std::string> gone;
-    for (const dictionary_entry& e : value.entries()) {
+    const std::size_t count = value.entries().size();
+    std::vector<bool> gone(is_dests ? count : 0, false);
+    bool any_gone = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const dictionary_entry& e = value.entries()[k];
         if (is_dests) {
-            if (names.in_dests.count(e.key)) gone.push_back(e.key);
+            if (names.in_dests.count(e.key)) gone[k] = any_gone = true;
             continue;
         }
         if (!e.value.is_array() && !e.value.is_dictionary()) continue;
+        const bool entry_is_dests = catalog && e.key == "Dests";
+        if (past_carried_bound(e.value)) {
+            if (auto made = long_value(e.value, entry_is_dests)) {
+                *value.edit_entry(k) = std::move(*made);
+                changed = true;
+            }
+            continue;
+        }
         pdf_object entry = e.value;
-        if (drop_names_at(entry, names, catalog && e.key == "Dests", false, depth + 1)) {
-            *value.edit(e.key) = std::move(entry);
+        if (drop_names_at(entry, names, entry_is_dests, false, depth + 1)) {
+            *value.edit_entry(k) = std::move(entry);
             changed = true;
         }
     }
-    for (const std::string& key : gone) value.erase(key);
-    return changed || !gone.empty();
+    if (any_gone) value.erase_entries(gone);
+    return changed || any_gone;
 }
 
 }  // namespace
