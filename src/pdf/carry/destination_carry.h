@@ -115,7 +115,7 @@ public:
     bool drop_names_of(std::int64_t n, carried_object& object) const;
     // The destination array a name (a string or a name) leads to, as the
     // source writes it; nullptr when it names none.
-    const std::string* named_array(const pdf_object& name);
+    std::optional<std::string_view> named_array(const pdf_object& name);
     // Whether a destination name (a string or a name) leads to a page the
     // output drops: its entry is written as null, so a link by that name
     // would lead nowhere.
