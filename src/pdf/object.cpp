@@ -38,6 +38,10 @@ pdf_object::body_ptr pdf_object::container::take(bool dictionary) {
     return body_ptr(new container());
 }
 
+thread_local std::int64_t values_read_held_now = 0;
+
+std::int64_t pdf_object::values_read_held() { return values_read_held_now; }
+
 void pdf_object::container::give(body_ptr c, bool dictionary) {
     // More room than a page's dictionaries and boxes take is let go.
     if (c->items.capacity() > 16 || c->entries.capacity() > 8 || c->erased.capacity() > 0 ||
@@ -48,6 +52,7 @@ void pdf_object::container::give(body_ptr c, bool dictionary) {
     c->entries.clear();
     c->items_placed = false;
     c->blanks = made_blanks::none;
+    c->read.set(0);
     spare_list& s = spares;
     if (s.closed || s.count[dictionary] == spare_list::most) return;
     if (!s.armed) {

@@ -226,6 +226,11 @@ public:
     // so far: dropping many items of an array one at a time moves a number
     // that grows with the square of its items.
     static std::uint64_t places_passed_by_erasures();
+    // How many values the parser has read into dictionaries and arrays
+    // that are still held on this thread (a copy of one counts again): a
+    // reading that keeps a value for each of many names holds a number
+    // that grows with them.
+    static std::int64_t values_read_held();
 
     // The value as PDF bytes, by the rules above.
     std::string write() const;

@@ -154,6 +154,7 @@ public:
         std::vector<T>& out = pdf_object_parts::of<T>(v);
         out.reserve(gathered.size());
         for (T& item : gathered) out.push_back(std::move(item));
+        pdf_object_parts::count_read(v, gathered.size());
         gathered.clear();
     }
 

@@ -44,7 +44,7 @@ void destination_carry::read_named_pages() {
     auto reading = source_named_destinations(source_.state, source_.user);
     const named_destination_list& names = reading->list;
     named_ = {};
-    const auto read = [&](const std::vector<named_destination>& entries, bool in_tree,
+    const auto read = [&](const named_destination_entries& entries, bool in_tree,
                           std::vector<named_destination_leads::lead>& leads) {
         leads.reserve(entries.size());
         for (const named_destination& entry : entries) {
@@ -199,7 +199,7 @@ void destination_carry::get_dests(bool progress_bar) {
     // written in place follows its page when the object that holds it is
     // copied (new_object), and an outline item or link that names it keeps
     // the name.
-    const auto take = [&](const std::vector<named_destination>& entries, bool in_tree) {
+    const auto take = [&](const named_destination_entries& entries, bool in_tree) {
         for (const named_destination& entry : entries) {
             // Only a value that reads "N G R" can be a reference.
             const std::string_view listed = entry.value();

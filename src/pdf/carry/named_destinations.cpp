@@ -50,7 +50,32 @@ struct merged_name {
 // map of those names would order them.
 bool sorts_before(const merged_name& a, const merged_name& b) {
     if (!a.renamed && !b.renamed) return a.key < b.key;
-    return a.text() < b.text();
+    // Compared as the texts they write, none made: a key and its "+N".
+    struct written {
+        std::string_view key;
+        char suffix[16];
+        std::size_t suffix_size = 0;
+        explicit written(const merged_name& name) : key(name.key) {
+            if (!name.renamed) return;
+            const std::string n = std::to_string(name.renamed);
+            suffix[0] = '+';
+            n.copy(suffix + 1, sizeof suffix - 1);
+            suffix_size = n.size() + 1;
+        }
+        std::size_t size() const { return key.size() + suffix_size; }
+        unsigned char at(std::size_t k) const {
+            return static_cast<unsigned char>(k < key.size() ? key[k] : suffix[k - key.size()]);
+        }
+    };
+    const written x(a), y(b);
+    const std::size_t common = std::min(x.key.size(), y.key.size());
+    const int keys = x.key.substr(0, common).compare(y.key.substr(0, common));
+    if (keys != 0) return keys < 0;
+    // Past the shorter key, one of the two has its "+N" left alone: a few
+    // bytes.
+    for (std::size_t k = common; k < x.size() && k < y.size(); ++k)
+        if (x.at(k) != y.at(k)) return x.at(k) < y.at(k);
+    return x.size() < y.size();
 }
 
 // What the merge knows of each source's entries as it goes: which of its
@@ -76,14 +101,21 @@ public:
     merged_destinations merge() {
         merged_destinations merged;
         std::string dests = "<<";
+        dests.reserve(room(false));
         bool any_name = false;
         // The tree's entries, each by source and place, written once all
         // are known in the order of the names they write.
         struct tree_entry {
-            std::uint32_t source, at;
-            merged_name name;
+            std::uint32_t source, at, renamed;
         };
         std::vector<tree_entry> tree;
+        std::size_t listed_in_trees = 0;
+        for (const named_destination_list* names : sources_) listed_in_trees += names->tree.size();
+        tree.reserve(listed_in_trees);
+        const auto name_of = [this](const tree_entry& e) {
+            const named_destination_list& names = *sources_[e.source];
+            return merged_name{names.key(names.tree[e.at], true), e.renamed};
+        };
         for (std::size_t s = 0; s < sources_.size(); ++s) {
             const named_destination_list& names = *sources_[s];
             // In the order of their keys, each as a reader finds it (the
@@ -94,10 +126,11 @@ public:
                 marks_[s].dests_written[at] = true;
                 merged_name name{key};
                 if (written_before(s, key, false)) name.renamed = marks_[s].dests_renamed[at] = fresh(s, key);
-                if (any_name) dests += ' ';
-                append_name(dests, name.text());
-                dests += ' ';
-                value->write_to(dests);
+                std::string entry = any_name ? " " : "";
+                append_name(entry, name.text());
+                entry += ' ';
+                value->write_to(entry);
+                append(dests, entry);
                 any_name = true;
             });
             each_name(names, true, [&](std::uint32_t at, std::string_view key) {
@@ -105,28 +138,32 @@ public:
                 marks_[s].tree_written[at] = true;
                 merged_name name{key};
                 if (written_before(s, key, true)) name.renamed = marks_[s].tree_renamed[at] = fresh(s, key);
-                tree.push_back({static_cast<std::uint32_t>(s), at, name});
+                tree.push_back({static_cast<std::uint32_t>(s), at, name.renamed});
             });
         }
         dests += ">>";
         if (any_name) merged.dests = pdf_object::parse_owned_unread(std::move(dests));
         if (tree.empty()) return merged;
-        std::sort(tree.begin(), tree.end(),
-                  [](const tree_entry& a, const tree_entry& b) { return sorts_before(a.name, b.name); });
+        std::sort(tree.begin(), tree.end(), [&](const tree_entry& a, const tree_entry& b) {
+            return sorts_before(name_of(a), name_of(b));
+        });
         std::string text = "<</Names [";
+        text.reserve(room(true));
         bool first = true;
+        std::string pair;
         for (const tree_entry& entry : tree) {
             const named_destination& listed = sources_[entry.source]->tree[entry.at];
             std::optional<pdf_object> value = made(entry.source, listed);
             if (!value) continue;
-            if (!first) text += ' ';
+            pair.assign(first ? "" : " ");
             first = false;
-            if (entry.name.renamed)
-                pdf_object::string_of(entry.name.text()).write_to(text);
+            if (entry.renamed)
+                pdf_object::string_of(name_of(entry).text()).write_to(pair);
             else
-                text += listed.written();
-            text += ' ';
-            value->write_to(text);
+                pair += listed.written();
+            pair += ' ';
+            value->write_to(pair);
+            append(text, pair);
         }
         text += "]>>";
         merged.tree = pdf_object::parse_owned_unread(std::move(text));
@@ -134,12 +171,30 @@ public:
     }
 
 private:
+    // The room a merged text is first given: about what the sources list
+    // in that place, with room for the "+N" of a later source's names. A
+    // text of many names written by doubling would take twice its size.
+    std::size_t room(bool in_tree) const {
+        std::size_t bytes = 64;
+        for (std::size_t s = 0; s < sources_.size(); ++s) {
+            for (const named_destination& e : in_tree ? sources_[s]->tree : sources_[s]->dests)
+                bytes += e.written_size + e.value_size + 2 + (s > 0 ? 4 : 0);
+        }
+        return bytes;
+    }
+    // `piece` appended to `text`, which past its room grows by an eighth.
+    static void append(std::string& text, std::string_view piece) {
+        if (text.size() + piece.size() > text.capacity())
+            text.reserve(std::max(text.size() + piece.size(), text.capacity() + text.capacity() / 8));
+        text += piece;
+    }
+
     // Each key of one place of `names` once, in the order of the keys, with
     // the place of its first listing.
     template <class Each>
     static void each_name(const named_destination_list& names, bool in_tree, Each&& each) {
         const std::vector<std::uint32_t>& by_key = in_tree ? names.tree_by_key : names.dests_by_key;
-        const std::vector<named_destination>& entries = in_tree ? names.tree : names.dests;
+        const named_destination_entries& entries = in_tree ? names.tree : names.dests;
         std::string_view last;
         bool any = false;
         for (const std::uint32_t at : by_key) {

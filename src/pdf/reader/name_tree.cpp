@@ -64,7 +64,7 @@ std::string_view named_destination_list::key(const named_destination& e, bool in
 }
 
 void named_destination_list::sort_keys() {
-    const auto sorted = [this](const std::vector<named_destination>& entries, bool in_tree) {
+    const auto sorted = [this](const named_destination_entries& entries, bool in_tree) {
         std::vector<std::uint32_t> by_key(entries.size());
         for (std::size_t k = 0; k < entries.size(); ++k) by_key[k] = static_cast<std::uint32_t>(k);
         std::stable_sort(by_key.begin(), by_key.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -77,7 +77,7 @@ void named_destination_list::sort_keys() {
 }
 
 std::optional<std::size_t> named_destination_list::find_key(std::string_view name, bool in_tree) const {
-    const std::vector<named_destination>& entries = in_tree ? tree : dests;
+    const named_destination_entries& entries = in_tree ? tree : dests;
     const std::vector<std::uint32_t>& by_key = in_tree ? tree_by_key : dests_by_key;
     const auto at =
         std::lower_bound(by_key.begin(), by_key.end(), name,
@@ -131,8 +131,8 @@ namespace {
 // where it stands in its object's text, the value of the object it refers
 // to, or (a value made or edited, which no text holds) its text as written
 // now, kept by the list. Empty for an object that cannot be read (which
-// get_object reports). A short text is kept by the list too: a view into
-// an object stream's objects would not outlast the next one unpacked.
+// get_object reports). The destinations made of what a name leads to view
+// the file's texts, which outlast the list.
 std::string_view listing_text(reader_state& state, const pdf_object* value, named_destination_list& list,
                               base::user_port& user) {
     if (!value) return {};
@@ -150,10 +150,6 @@ std::string_view listing_text(reader_state& state, const pdf_object* value, name
             list.texts.push_back(value->write());
             return list.texts.back();
         }
-    }
-    if (text.size() < 256) {
-        list.texts.emplace_back(text);
-        return list.texts.back();
     }
     return text;
 }

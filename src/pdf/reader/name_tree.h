@@ -89,12 +89,17 @@ struct named_destination {
     std::string_view value() const { return {value_at, value_size}; }
 };
 
+// The entries of one place, in small blocks: a list of many names grown
+// by doubling would take up to twice its size, and the room of each
+// step given back would stay with the process.
+using named_destination_entries = std::deque<named_destination>;
+
 // A source's named destinations, the one reading of them every copy path
 // takes: the keys of the catalog's /Dests dictionary and the strings of its
 // /Names /Dests tree, each in the order listed, as views of the texts that
 // list them (the file's, or a copy the list keeps).
 struct named_destination_list {
-    std::vector<named_destination> dests, tree;
+    named_destination_entries dests, tree;
 
     // Where a destination name is found, as most readers look it up: a
     // name in /Dests alone (qpdf and MuPDF find no name in the tree), a
