@@ -99,6 +99,14 @@ using named_destination_entries = std::deque<named_destination>;
 // /Names /Dests tree, each in the order listed, as views of the texts that
 // list them (the file's, or a copy the list keeps).
 struct named_destination_list {
+    // Its entries may view the texts it keeps: it moves, and is never
+    // copied.
+    named_destination_list() = default;
+    named_destination_list(const named_destination_list&) = delete;
+    named_destination_list& operator=(const named_destination_list&) = delete;
+    named_destination_list(named_destination_list&&) = default;
+    named_destination_list& operator=(named_destination_list&&) = default;
+
     named_destination_entries dests, tree;
 
     // Where a destination name is found, as most readers look it up: a
