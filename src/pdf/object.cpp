@@ -38,6 +38,10 @@ pdf_object::body_ptr pdf_object::container::take(bool dictionary) {
     return body_ptr(new container());
 }
 
+thread_local std::int64_t values_read_held_now = 0;
+
+std::int64_t pdf_object::values_read_held() { return values_read_held_now; }
+
 void pdf_object::container::give(body_ptr c, bool dictionary) {
     // More room than a page's dictionaries and boxes take is let go.
     if (c->items.capacity() > 16 || c->entries.capacity() > 8 || c->erased.capacity() > 0 ||
@@ -48,6 +52,7 @@ void pdf_object::container::give(body_ptr c, bool dictionary) {
     c->entries.clear();
     c->items_placed = false;
     c->blanks = made_blanks::none;
+    c->read.set(0);
     spare_list& s = spares;
     if (s.closed || s.count[dictionary] == spare_list::most) return;
     if (!s.armed) {
@@ -332,6 +337,16 @@ void pdf_object::container::place_items(std::string_view text) {
     }
 }
 
+namespace {
+
+// The places erasures have moved or passed on this thread
+// (places_passed_by_erasures).
+thread_local std::uint64_t places_passed = 0;
+
+}  // namespace
+
+std::uint64_t pdf_object::places_passed_by_erasures() { return places_passed; }
+
 void pdf_object::erase_item(std::size_t index) {
     if (kind_ != object_kind::array) return;
     expand();
@@ -344,7 +359,34 @@ void pdf_object::erase_item(std::size_t index) {
             c.erased.push_back({c.item_at[index].first, c.item_at[index].second});
         c.item_at.erase(c.item_at.begin() + static_cast<std::ptrdiff_t>(index));
     }
+    places_passed += c.items.size() - index;
     c.items.erase(c.items.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void pdf_object::erase_items(const std::vector<bool>& gone) {
+    if (kind_ != object_kind::array) return;
+    expand();
+    if (!body_ || gone.size() != body_->items.size()) return;
+    container& c = *body_;
+    const bool placed = !text_.empty();
+    if (placed) c.place_items(text_);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < c.items.size(); ++k) {
+        ++places_passed;
+        if (gone[k]) {
+            edited_ = true;
+            if (placed && c.item_at[k].first != std::string_view::npos)
+                c.erased.push_back({c.item_at[k].first, c.item_at[k].second});
+            continue;
+        }
+        if (kept != k) {
+            c.items[kept] = std::move(c.items[k]);
+            if (placed) c.item_at[kept] = c.item_at[k];
+        }
+        ++kept;
+    }
+    c.items.erase(c.items.begin() + static_cast<std::ptrdiff_t>(kept), c.items.end());
+    if (placed) c.item_at.resize(kept);
 }
 
 pdf_object* pdf_object::edit_item(std::size_t index) {
@@ -450,8 +492,28 @@ void pdf_object::set(std::string_view key, pdf_object value) {
     for (std::size_t k = entries_.size(); k-- > keep + 1;) {
         if (!entries_[k].is(key)) continue;
         if (entries_[k].end > 0) erased_.push_back({entries_[k].begin, entries_[k].end});
+        places_passed += entries_.size() - k;
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(k));
     }
+}
+
+void pdf_object::erase_entries(const std::vector<bool>& gone) {
+    if (kind_ != object_kind::dictionary) return;
+    expand();
+    if (!body_ || gone.size() != body_->entries.size()) return;
+    std::vector<dictionary_entry>& entries_ = body_->entries;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        ++places_passed;
+        if (gone[k]) {
+            edited_ = true;
+            if (entries_[k].end > 0) body_->erased.push_back({entries_[k].begin, entries_[k].end});
+            continue;
+        }
+        if (kept != k) entries_[kept] = std::move(entries_[k]);
+        ++kept;
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
 }
 
 void pdf_object::erase(std::string_view key) {
@@ -460,6 +522,7 @@ void pdf_object::erase(std::string_view key) {
     if (!body_) return;
     std::vector<dictionary_entry>& entries_ = body_->entries;
     std::vector<erased_span>& erased_ = body_->erased;
+    places_passed += entries_.size();
     for (std::size_t k = entries_.size(); k-- > 0;) {
         if (!entries_[k].is(key)) continue;
         edited_ = true;

@@ -94,6 +94,9 @@ public:
     static pdf_object parse(std::string&& text) = delete;
     // The same for a text handed over: the value owns it.
     static pdf_object parse_owned(std::string text);
+    // The same read no further than asked: a long value a carry wrote anew
+    // costs its text until its items or entries are first asked for.
+    static pdf_object parse_owned_unread(std::string text);
     // A value from text a writer made ("[0 0 612 792]", "/Form", "12 0 R").
     static pdf_object of(std::string text);
     static pdf_object integer(std::int64_t value);
@@ -175,6 +178,9 @@ public:
     // between its entries.
     void erase_item(std::size_t index);
     pdf_object* edit_item(std::size_t index);
+    // Drops every item that `gone` marks, by its index (`gone` as long as
+    // the array), in one pass however many it drops.
+    void erase_items(const std::vector<bool>& gone);
 
     // Dictionary entries, in the order they stand.
     const std::vector<dictionary_entry>& entries() const&;
@@ -200,6 +206,10 @@ public:
     void add(std::string_view key, pdf_object value);
     // Drops every entry of `key`.
     void erase(std::string_view key);
+    // Drops every entry that `gone` marks, by its place in the order they
+    // stand (`gone` as long as the entries), in one pass however many it
+    // drops.
+    void erase_entries(const std::vector<bool>& gone);
     // The value of `key` handed out to be edited or replaced where it
     // stands: the bytes between the key and its value stay. nullptr when
     // absent or when this is no dictionary.
@@ -211,6 +221,16 @@ public:
     // this thread so far: a reading that looks each key of a dictionary up
     // in it passes a number that grows with the square of its entries.
     static std::uint64_t keys_passed_by_lookups();
+    // How many items and entries the erasures (`erase`, `erase_item`,
+    // `erase_items`, `erase_entries`) have moved or passed on this thread
+    // so far: dropping many items of an array one at a time moves a number
+    // that grows with the square of its items.
+    static std::uint64_t places_passed_by_erasures();
+    // How many values the parser has read into dictionaries and arrays
+    // that are still held on this thread (a copy of one counts again): a
+    // reading that keeps a value for each of many names holds a number
+    // that grows with them.
+    static std::int64_t values_read_held();
 
     // The value as PDF bytes, by the rules above.
     std::string write() const;

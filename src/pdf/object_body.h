@@ -17,7 +17,30 @@
 
 namespace orvane::pdf {
 
+// The values parsed into containers still held on this thread
+// (pdf_object::values_read_held).
+extern thread_local std::int64_t values_read_held_now;
+
 struct pdf_object::container {
+    // How many values the parser read into this container, counted in
+    // values_read_held_now while it (or a copy of it) is held.
+    struct read_count {
+        std::size_t values = 0;
+        read_count() = default;
+        read_count(const read_count& other) : values(other.values) {
+            values_read_held_now += static_cast<std::int64_t>(values);
+        }
+        read_count& operator=(const read_count& other) {
+            set(other.values);
+            return *this;
+        }
+        ~read_count() { values_read_held_now -= static_cast<std::int64_t>(values); }
+        void set(std::size_t count) {
+            values_read_held_now += static_cast<std::int64_t>(count) - static_cast<std::int64_t>(values);
+            values = count;
+        }
+    };
+    read_count read;
     std::vector<pdf_object> items;
     std::vector<dictionary_entry> entries;
     // Where erased entries of a source dictionary stood, in its text (and
@@ -56,6 +79,8 @@ struct pdf_object::container {
 // The parser's way into the parts of a value it fills, and the writer's
 // into a made container's.
 struct pdf_object_parts {
+    // The parser read `count` values into `v`'s container.
+    static void count_read(pdf_object& v, std::size_t count) { v.own().read.set(count); }
     // A dictionary or array a writer made (none of its bytes were parsed):
     // its entries or items in order, with the blanks it was made with. Kept
     // apart from the writer of edited source values, as pages made by the

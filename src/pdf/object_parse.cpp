@@ -154,6 +154,7 @@ public:
         std::vector<T>& out = pdf_object_parts::of<T>(v);
         out.reserve(gathered.size());
         for (T& item : gathered) out.push_back(std::move(item));
+        pdf_object_parts::count_read(v, gathered.size());
         gathered.clear();
     }
 
@@ -484,6 +485,14 @@ pdf_object pdf_object::parse_owned(std::string text) {
     auto owner = std::make_shared<const std::string>(std::move(text));
     std::size_t end = 0;
     pdf_object v = object_parser(*owner, owner).value(0, end, 0);
+    v.whole_written_ = true;
+    return v;
+}
+
+pdf_object pdf_object::parse_owned_unread(std::string text) {
+    auto owner = std::make_shared<const std::string>(std::move(text));
+    std::size_t end = 0;
+    pdf_object v = object_parser(*owner, owner, -1).value(0, end, 0);
     v.whole_written_ = true;
     return v;
 }

@@ -284,10 +284,10 @@ std::optional<pdf_object> annotation_carry::own_page_by_name(const pdf_object& n
     std::string_view array;
     if (const auto ref = reference_of(name); ref && mapping_.current(ref->number, ref->generation)) {
         const pdf_object& held = source_.cached_value(ref->number);
-        const std::string* named = held.is_array() ? nullptr : destinations_.named_array(held);
+        const auto named = held.is_array() ? std::nullopt : destinations_.named_array(held);
         if (!held.is_array() && !named) return std::nullopt;
-        array = named ? std::string_view(*named) : held.source();
-    } else if (const std::string* named = destinations_.named_array(name)) {
+        array = named ? *named : held.source();
+    } else if (const auto named = destinations_.named_array(name)) {
         array = *named;
     } else {
         return std::nullopt;

@@ -41,33 +41,44 @@ void destination_carry::take_mapping() {
 }
 
 void destination_carry::read_named_pages() {
-    const auto reading = source_named_destinations(source_.state, source_.user);
+    auto reading = source_named_destinations(source_.state, source_.user);
     const named_destination_list& names = reading->list;
     named_ = {};
-    named_.index = names.index;
-    const auto read = [&](const std::vector<name_tree_entry>& entries, bool in_tree,
+    const auto read = [&](const named_destination_entries& entries, bool in_tree,
                           std::vector<named_destination_leads::lead>& leads) {
         leads.reserve(entries.size());
-        for (const name_tree_entry& entry : entries) {
+        for (const named_destination& entry : entries) {
             named_destination_leads::lead& lead = leads.emplace_back();
-            if (entry.holder > 0) name_holders_.insert(entry.holder);
-            const pdf_object* array =
-                explicit_destination(source_.state, names, entry.value, source_.user, true);
+            const std::int64_t holder = names.holder(entry);
+            if (holder > 0) name_holders_.insert(holder);
+            // Read for the ask and dropped after: a list of many names is
+            // never held as values.
+            const pdf_object value = pdf_object::parse(entry.value());
+            const pdf_object* array = explicit_destination(source_.state, names, &value, source_.user, true);
             const auto page = array ? mapping_.page_of(*array) : std::nullopt;
             if (!page || !mapping_.current(page->number, page->generation)) continue;
             lead.page = page->number;
-            lead.array = std::string(array->source());
+            const std::string_view source = array->source();
+            const std::string_view listed = entry.value();
+            // The array in place in its entry is a view of the list's
+            // text; one in an object of its own is kept here.
+            if (source.data() >= listed.data() &&
+                source.data() + source.size() <= listed.data() + listed.size())
+                lead.array = source;
+            else
+                lead.array = named_.arrays.emplace_back(source);
             // A name whose page no new page shows is left out of the
             // object that lists it: a name written as null is one a reader
             // warns of.
-            if (entry.holder > 0 && mapping_.lost(lead.array)) {
-                auto& dropped = dropped_names_[entry.holder];
-                (in_tree ? dropped.in_tree : dropped.in_dests).insert(entry.key);
+            if (holder > 0 && mapping_.lost(lead.array)) {
+                auto& dropped = dropped_names_[holder];
+                (in_tree ? dropped.in_tree : dropped.in_dests).insert(std::string(names.key(entry, in_tree)));
             }
         }
     };
     read(names.tree, true, named_.tree);
     read(names.dests, false, named_.dests);
+    named_.names = std::move(reading);
 }
 
 bool destination_carry::drop_names_of(std::int64_t n, carried_object& object) const {
@@ -94,8 +105,8 @@ void destination_carry::carry_long(std::int64_t n, carried_object& object) {
                               is_dests);
 }
 
-const std::string* destination_carry::named_array(const pdf_object& name) {
-    if (!name.is_name() && !name.is_string()) return nullptr;
+std::optional<std::string_view> destination_carry::named_array(const pdf_object& name) {
+    if (!name.is_name() && !name.is_string()) return std::nullopt;
     if (!named_read_) {
         named_read_ = true;
         if (named_.empty()) {
@@ -109,7 +120,8 @@ const std::string* destination_carry::named_array(const pdf_object& name) {
         }
     }
     const named_destination_leads::lead* lead = named_.find(name);
-    return lead && lead->page > 0 ? &lead->array : nullptr;
+    if (!lead || lead->page <= 0) return std::nullopt;
+    return lead->array;
 }
 
 bool destination_carry::open_action_by_name(std::int64_t n, pdf_object& value) {
@@ -187,16 +199,19 @@ void destination_carry::get_dests(bool progress_bar) {
     // written in place follows its page when the object that holds it is
     // copied (new_object), and an outline item or link that names it keeps
     // the name.
-    const auto take = [&](const std::vector<name_tree_entry>& entries) {
-        for (const name_tree_entry& entry : entries) {
-            const auto ref = reference_of(*entry.value);
+    const auto take = [&](const named_destination_entries& entries, bool in_tree) {
+        for (const named_destination& entry : entries) {
+            // Only a value that reads "N G R" can be a reference.
+            const std::string_view listed = entry.value();
+            if (listed.empty() || listed.back() != 'R') continue;
+            const auto ref = reference_of(pdf_object::parse(listed));
             if (!ref) continue;
-            dest_names.push_back(entry.key);
+            dest_names.emplace_back(names.key(entry, in_tree));
             dest_objects.push_back(ref->number);
         }
     };
-    take(names.tree);
-    take(names.dests);
+    take(names.tree, true);
+    take(names.dests, false);
     dests_read_ = std::move(read);
 }
 

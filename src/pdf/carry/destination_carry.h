@@ -56,6 +56,18 @@ bool repoint_destinations(carried_object& object, const page_mapping& mapping);
 // dictionary). False when nothing changed.
 bool repoint_long_destinations(carried_object& object, const page_mapping& mapping,
                                const dropped_destination_names* dropped = nullptr, bool is_dests = false);
+// A dictionary or array `text` longer than the carry reads whole, standing
+// `depth` levels down in its object, walked as repoint_long_destinations
+// walks one: with `mapping`, its destinations pointed at their new pages;
+// with `dropped`, the names it lists that the output drops left out
+// (`is_dests`: it is the /Dests dictionary). The value made anew of what it
+// wrote, read no further than asked; nullopt when nothing changed.
+std::optional<pdf_object> long_value_carried(std::string_view text, const page_mapping* mapping,
+                                             const dropped_destination_names* dropped, bool is_dests,
+                                             int depth);
+// Whether a value is a dictionary or an array longer than the carry reads
+// whole (see limits::max_carried_value_bytes).
+bool past_carried_bound(const pdf_object& value);
 // The step all of these take on a value: every destination array inside
 // `value`, `depth` levels down in its object, pointed at the new page that
 // shows its page (one whose page the output drops becomes null). True when
@@ -103,7 +115,7 @@ public:
     bool drop_names_of(std::int64_t n, carried_object& object) const;
     // The destination array a name (a string or a name) leads to, as the
     // source writes it; nullptr when it names none.
-    const std::string* named_array(const pdf_object& name);
+    std::optional<std::string_view> named_array(const pdf_object& name);
     // Whether a destination name (a string or a name) leads to a page the
     // output drops: its entry is written as null, so a link by that name
     // would lead nowhere.

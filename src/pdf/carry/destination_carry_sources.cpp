@@ -27,7 +27,7 @@ void sources_destination_carry::destinations(carried_catalog& catalog) {
             return dest_at(s, explicit_destination(out_.source(s), *names_[s], value, quiet_, true));
         });
     if (merged.dests) catalog.dests = out_.make(std::move(*merged.dests));
-    if (!merged.strings.empty()) catalog.names = out_.make(flat_name_tree(merged.strings));
+    if (merged.tree) catalog.names = out_.make(std::move(*merged.tree));
 }
 
 void sources_destination_carry::open_action(carried_catalog& catalog) {

@@ -76,6 +76,10 @@ bool plainly_no_destination(const pdf_object& value) { return plainly_no_destina
 
 bool is_container(const pdf_object& value) { return value.is_array() || value.is_dictionary(); }
 
+bool past_carried_bound(const pdf_object& value) {
+    return is_container(value) && value.source().size() > base::limits::max_carried_value_bytes;
+}
+
 // Points every destination array inside `value` whose page a new page shows
 // at that page: the value itself, or nested in arrays and dictionary values;
 // one whose page the output drops becomes null. This finds the destinations
@@ -99,6 +103,13 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
         const std::vector<pdf_object>& items = value.items();
         for (std::size_t k = 0; k < items.size(); ++k) {
             if (!is_container(items[k]) || plainly_no_destination(items[k])) continue;
+            if (past_carried_bound(items[k])) {
+                if (auto made = long_value_carried(items[k].source(), &mapping, nullptr, false, depth + 1)) {
+                    *value.edit_item(k) = std::move(*made);
+                    changed = true;
+                }
+                continue;
+            }
             pdf_object item = items[k];
             if (repoint_pages(item, mapping, depth + 1)) {
                 *value.edit_item(k) = std::move(item);
@@ -120,6 +131,16 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
         if (!met.insert(e.key).second) continue;
         if (other_action && (e.key == "D" || e.key == "Dest")) continue;
         if (!is_container(e.value) || plainly_no_destination(e.value)) continue;
+        // A value longer than the carry reads whole (a /Dests dictionary
+        // the catalog holds in place) is walked a piece at a time: made a
+        // value, it would cost many times its text.
+        if (past_carried_bound(e.value)) {
+            if (auto made = long_value_carried(e.value.source(), &mapping, nullptr, false, depth + 1)) {
+                *value.edit_entry(k) = std::move(*made);
+                changed = true;
+            }
+            continue;
+        }
         pdf_object entry = e.value;
         if (repoint_pages(entry, mapping, depth + 1)) {
             *value.edit_entry(k) = std::move(entry);
@@ -151,7 +172,9 @@ std::optional<std::string> repointed(object_text_parts parts, std::string_view t
 // so a long value that holds no destination costs one walk over its text.
 class piecewise_repoint {
 public:
-    piecewise_repoint(std::string_view text, const page_mapping& mapping,
+    // Without `mapping`, the names `dropped` are left out and no
+    // destination is pointed anew.
+    piecewise_repoint(std::string_view text, const page_mapping* mapping,
                       const dropped_destination_names* dropped)
         : text_(text), reader_(text), mapping_(mapping), dropped_(dropped) {}
 
@@ -276,10 +299,10 @@ private:
             return;
         }
         drop = drop && dropped_;
-        if (!drop && plainly_no_destination_text(text)) return;
+        if (!drop && (!mapping_ || plainly_no_destination_text(text))) return;
         pdf_object value = pdf_object::parse(text);
         bool changed = drop && drop_destination_names(value, *dropped_, false, false);
-        if (repoint_pages(value, mapping_, depth)) changed = true;
+        if (mapping_ && repoint_pages(value, *mapping_, depth)) changed = true;
         if (changed) replace(begin, end, value.write());
     }
 
@@ -293,7 +316,7 @@ private:
 
     std::string_view text_;
     value_reader reader_;
-    const page_mapping& mapping_;
+    const page_mapping* mapping_;
     const dropped_destination_names* dropped_;
     std::string out_;
     std::size_t copied_ = 0;
@@ -301,6 +324,17 @@ private:
 };
 
 }  // namespace
+
+std::optional<pdf_object> long_value_carried(std::string_view text, const page_mapping* mapping,
+                                             const dropped_destination_names* dropped, bool is_dests,
+                                             int depth) {
+    if (text.empty() || (mapping && mapping->empty() && !dropped)) return std::nullopt;
+    piecewise_repoint walk(text, mapping, dropped);
+    walk.container(0, text.size(), depth, is_dests);
+    std::optional<std::string> written = walk.result();
+    if (!written) return std::nullopt;
+    return pdf_object::parse_owned_unread(std::move(*written));
+}
 
 bool repoint_long_destinations(carried_object& object, const page_mapping& mapping,
                                const dropped_destination_names* dropped, bool is_dests) {
@@ -314,7 +348,7 @@ bool repoint_long_destinations(carried_object& object, const page_mapping& mappi
     const std::size_t end = value_end(text, begin);
     if (end <= begin || end > text.size()) return false;
     if (!dropped && plainly_no_destination_text(text.substr(begin, end - begin))) return false;
-    piecewise_repoint walk(text, mapping, dropped);
+    piecewise_repoint walk(text, &mapping, dropped);
     walk.container(begin, end, 0, is_dests);
     std::optional<std::string> written = walk.result();
     if (!written) return false;

@@ -9,11 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -45,10 +48,13 @@ pdf_object flat_name_tree(flat_name_entries& entries);
 // sources give, the first source's keeps it and a later one's is written
 // as name_of_its_own gives; a name a source lists twice in one place is
 // written once, as a reader finds it. `sources` are each source's one
-// reading of its names (source_named_destinations).
+// reading of its names (source_named_destinations). Each value is read
+// for `made` and dropped again, and what is written is held as its text:
+// a merge of many names costs about the text it writes.
 struct merged_destinations {
     std::optional<pdf_object> dests;
-    flat_name_entries strings;
+    // The tree's one node (its /Names).
+    std::optional<pdf_object> tree;
 };
 merged_destinations merge_named_destinations(
     const std::vector<const named_destination_list*>& sources,
@@ -57,14 +63,17 @@ merged_destinations merge_named_destinations(
 // Where each named destination of a source leads, as the copy path keeps it
 // once read (no value of the source's): the number of the page its array
 // names (0 for none; a page the mapping does not hold is none) and that
-// array as the source writes it, each at the place the index gives.
+// array as the source writes it, each at the place the names' list gives.
 struct named_destination_leads {
     struct lead {
         std::int64_t page = 0;
-        std::string array;
+        std::string_view array;
     };
-    named_destination_index index;
+    std::shared_ptr<const source_names> names;
     std::vector<lead> dests, tree;
+    // The arrays that stand in objects of their own, which the names' list
+    // does not hold.
+    std::deque<std::string> arrays;
     // Where destination name `name` leads, looked up as readers look it
     // up; nullptr for a name the source does not give.
     const lead* find(const pdf_object& name) const;

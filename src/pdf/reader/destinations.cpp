@@ -73,8 +73,7 @@ const pdf_object* explicit_destination(reader_state& state, const named_destinat
         if (looked_up || (!direct.is_name() && !direct.is_string())) return found(nullptr);
         looked_up = true;
         held_in = 0;
-        const name_tree_entry* entry = names.find(direct);
-        value = entry ? entry->value : nullptr;
+        value = names.value_of(direct);
     }
     return found(nullptr);
 }

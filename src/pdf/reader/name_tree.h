@@ -5,10 +5,12 @@
 // opening action leads; both walk the tree the same way.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -66,33 +68,87 @@ std::vector<name_tree_entry> name_tree_entries(reader_state& state, const pdf_ob
                                                std::int64_t owner, base::user_port& user,
                                                const leaf_progress& each_leaf = {});
 
-// Where each name of a source's named destinations stands, by
-// destination_name_key: its place in the /Dests dictionary's entries and in
-// the tree's, the first where a place lists a name twice. Holds no value,
-// so a copy keeps it past the reading.
-struct named_destination_index {
-    std::unordered_map<std::string, std::size_t> dests, tree;
-    // The place a destination name is found at, as most readers look it
-    // up: a name in /Dests alone (qpdf and MuPDF find no name in the tree),
-    // a string in /Dests and then in the tree (poppler and MuPDF take
-    // /Dests first, qpdf and poppler find a string the tree alone lists).
+// One named destination as a source lists it, kept as views of the
+// source's bytes and no value made of them, so that a source of many names
+// costs a few words for each: the key of /Dests as written ("/n1") or the
+// tree's string token ("(n1)"), the value as listed ("[3 0 R /XYZ 0 792
+// 0]", "12 0 R"), and the object that lists it (named_destination_list::
+// holder).
+struct named_destination {
+    const char* written_at = nullptr;
+    const char* value_at = nullptr;
+    std::uint32_t written_size = 0;
+    std::uint32_t value_size = 0;
+    std::uint32_t holder_at = 0;
+    // Its key's place among the list's decoded keys, for a key that reads
+    // otherwise than its bytes ("/a#20b", "(a\\b)", "<6162>"); `plain` else.
+    std::uint32_t decoded = plain;
+    static constexpr std::uint32_t plain = 0xFFFFFFFFu;
+
+    std::string_view written() const { return {written_at, written_size}; }
+    std::string_view value() const { return {value_at, value_size}; }
+};
+
+// The entries of one place, in small blocks: a list of many names grown
+// by doubling would take up to twice its size, and the room of each
+// step given back would stay with the process.
+using named_destination_entries = std::deque<named_destination>;
+
+// A source's named destinations, the one reading of them every copy path
+// takes: the keys of the catalog's /Dests dictionary and the strings of its
+// /Names /Dests tree, each in the order listed, as views of the texts that
+// list them (the file's, or a copy the list keeps).
+struct named_destination_list {
+    // Its entries may view the texts it keeps: it moves, and is never
+    // copied.
+    named_destination_list() = default;
+    named_destination_list(const named_destination_list&) = delete;
+    named_destination_list& operator=(const named_destination_list&) = delete;
+    named_destination_list(named_destination_list&&) = default;
+    named_destination_list& operator=(named_destination_list&&) = default;
+
+    named_destination_entries dests, tree;
+
+    // Where a destination name is found, as most readers look it up: a
+    // name in /Dests alone (qpdf and MuPDF find no name in the tree), a
+    // string in /Dests and then in the tree (poppler and MuPDF take /Dests
+    // first, qpdf and poppler find a string the tree alone lists); the
+    // first where a place lists a name twice.
     struct place {
         bool in_tree = false;
         std::size_t at = 0;
     };
     std::optional<place> find(const pdf_object& name) const;
-};
+    // The same by the name's key (destination_name_key).
+    std::optional<std::size_t> find_key(std::string_view key, bool in_tree) const;
+    // The entry at a place.
+    const named_destination& at(const place& p) const { return p.in_tree ? tree[p.at] : dests[p.at]; }
 
-// A source's named destinations, the one reading of them every copy path
-// takes: the keys of the catalog's /Dests dictionary and the strings of its
-// /Names /Dests tree, each in the order listed, the values in the cache or
-// inside the values that hold them.
-struct named_destination_list {
-    std::vector<name_tree_entry> dests, tree;
-    named_destination_index index;
-    // The entry a destination name leads to (see named_destination_index);
-    // nullptr when it names none.
-    const name_tree_entry* find(const pdf_object& name) const;
+    // An entry's name as names are looked up (destination_name_key).
+    std::string_view key(const named_destination& e, bool in_tree) const;
+    // The object that lists an entry: the tree's leaf or its array of
+    // pairs, the /Dests dictionary, or the catalog or /Names dictionary
+    // that holds either in place.
+    std::int64_t holder(const named_destination& e) const { return holders[e.holder_at]; }
+    // The value a name leads to (find), read as a value once and kept for
+    // the run: the few names links and bookmarks ask for. nullptr for a
+    // name it does not list.
+    const pdf_object* value_of(const pdf_object& name) const;
+
+    // What the entries hold: the objects that list them, the keys that
+    // read otherwise than their bytes, the texts read from values (an
+    // edited catalog's) that no object text holds, and the places by key
+    // (sort_keys).
+    std::vector<std::int64_t> holders;
+    std::deque<std::string> decoded_keys;
+    std::deque<std::string> texts;
+    std::vector<std::uint32_t> dests_by_key, tree_by_key;
+    // Sorts the places by key, the first listed first: made once the
+    // entries are read.
+    void sort_keys();
+
+private:
+    mutable std::unordered_map<std::uint64_t, pdf_object> values_;
 };
 
 // The named destinations of `catalog` (object `catalog_number`, the holder

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -134,35 +135,49 @@ std::optional<std::string> with_recovered_length(std::string_view text) {
 
 // Whether a dictionary of `text` from its "<<" at `pos` (and those nested
 // in it) might list a key twice; `pos` ends past it. Keys are told apart by
-// length and last letter and compared where two agree; a dictionary of
-// many keys, or nested deep, counts as one that might.
+// length and last letter and compared where two agree; past the first
+// keys, every key is kept as a view and the views sorted at the end, so
+// that a /Dests dictionary of many names is checked in one pass without a
+// value made of it. A dictionary nested deep counts as one that might.
 bool may_list_a_key_twice(std::string_view text, value_reader& values, std::size_t& pos, int depth) {
     constexpr std::size_t many = 64;
     if (depth > 32) return true;
     std::array<std::string_view, many> keys;
+    std::vector<std::string_view> more;
     std::size_t count = 0;
     std::uint64_t seen = 0;
+    const auto many_differ = [&] {
+        if (more.empty()) return true;
+        more.insert(more.end(), keys.begin(), keys.end());
+        std::sort(more.begin(), more.end());
+        return std::adjacent_find(more.begin(), more.end()) == more.end();
+    };
     for (pos += 2;;) {
         pos = skip_white_space(text, pos);
-        if (pos >= text.size() || text[pos] != '/') return false;  // ">>", or no dictionary to mend
+        // ">>", or no dictionary to mend.
+        if (pos >= text.size() || text[pos] != '/') return !many_differ();
         const std::size_t end = regular_run_end(text, pos + 1);
         const std::string_view key = text.substr(pos, end - pos);
         // A key with an escape may be another spelt otherwise ("/#52otate").
         if (key.find('#') != std::string_view::npos) return true;
-        const std::uint64_t bit = std::uint64_t{1}
-                                  << ((key.size() * 5 + static_cast<unsigned char>(key.back())) & 63);
-        if ((seen & bit) != 0 && std::find(keys.begin(), keys.begin() + count, key) != keys.begin() + count)
-            return true;
-        if (count == many) return true;
-        seen |= bit;
-        keys[count++] = key;
+        if (count < many) {
+            const std::uint64_t bit = std::uint64_t{1}
+                                      << ((key.size() * 5 + static_cast<unsigned char>(key.back())) & 63);
+            if ((seen & bit) != 0 &&
+                std::find(keys.begin(), keys.begin() + count, key) != keys.begin() + count)
+                return true;
+            seen |= bit;
+            keys[count++] = key;
+        } else {
+            more.push_back(key);
+        }
         pos = skip_white_space(text, end);
         if (text.compare(pos, 2, "<<") == 0) {
             if (may_list_a_key_twice(text, values, pos, depth + 1)) return true;
             pos += 2;
         } else {
             const std::size_t value = values.value_end(pos);
-            if (value <= pos) return false;
+            if (value <= pos) return !many_differ();
             pos = value;
         }
     }

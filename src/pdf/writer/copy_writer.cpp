@@ -107,6 +107,7 @@ bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
     }
     // A name or a destination dictionary leads to its array as every
     // other destination of the copy does.
+    std::optional<named_destination_list> own_names;
     if (!dest->is_array()) {
         // The source's one reading of its names, where the catalog written
         // lists the names its source does; one the copy changed in place
@@ -121,8 +122,10 @@ bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
         if (lists_as_source("Names") && lists_as_source("Dests")) {
             dest = explicit_destination(state, source_named_destinations(state, user)->list, dest, user);
         } else {
-            const named_destination_list names = read_named_destinations(state, catalog, 0, user);
-            dest = explicit_destination(state, names, dest, user);
+            // The destination a name leads to is read by the list, which
+            // holds it while it is looked at.
+            own_names = read_named_destinations(state, catalog, 0, user);
+            dest = explicit_destination(state, *own_names, dest, user);
         }
     }
     if (!dest || dest->items().empty()) return false;

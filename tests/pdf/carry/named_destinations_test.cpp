@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/limits.h"
 #include "pdf/carry/copy_carry.h"
 #include "pdf/carry_test_support.h"
 #include "support/pdf_tools.h"
@@ -280,6 +284,173 @@ TEST(named_destinations, a_dests_dictionary_is_read_in_time_linear_in_its_names)
     // lookups that do not grow with the names.
     EXPECT_LE(large.copy, 4 * small.copy + 64) << small.copy << " " << large.copy;
     EXPECT_LE(large.merge, 4 * small.merge + 64) << small.merge << " " << large.merge;
+}
+
+// Where a file lists its named destinations: a /Dests dictionary in the
+// catalog, a name tree of one leaf, or a tree in the catalog.
+enum class listed_in { catalog_dests, tree_leaf, catalog_tree };
+
+// A file of `count` named destinations on one page of two in turn;
+// `holder` the object that lists them.
+struct many_names {
+    carry_fixture f{2};
+    int holder = 0;
+    many_names(int count, listed_in where) {
+        const bool tree = where != listed_in::catalog_dests;
+        std::string pairs;
+        for (int k = 0; k < count; ++k) {
+            const std::string name = tree ? "(n" + std::to_string(k) + ")" : "/n" + std::to_string(k);
+            pairs += name + " [" + ref(f.page(k % 2)) + " /XYZ 0 792 0]\n";
+        }
+        holder = f.builder.catalog_number();
+        if (where == listed_in::tree_leaf) {
+            holder = f.builder.add_object("<< /Names [" + pairs + "] >>");
+            f.builder.set_catalog_extra("/Names << /Dests " + ref(holder) + " >>");
+        } else if (tree) {
+            f.builder.set_catalog_extra("/Names << /Dests << /Names [" + pairs + "] >> >>");
+        } else {
+            f.builder.set_catalog_extra("/Dests <<\n" + pairs + ">>");
+        }
+        EXPECT_TRUE(f.load());
+    }
+    // The copy drops the names of page 1 and points those of page 0 at
+    // object 90.
+    void drop_page_one() {
+        page_mapping mapping =
+            page_mapping::one_to_one({f.read.state.pages[0]}, std::vector<reference>{{90, 0}});
+        mapping.drop_unshown();
+        f.carry->set_mapping(mapping);
+    }
+};
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// What many names cost held: neither the one reading of a source's names
+// nor the merge of two sources keeps a value parsed for each name (the
+// values the parser read into dictionaries and arrays still held, which
+// grow with the names where each destination is kept as a value: the
+// catalog's /Dests read whole into the cache, the merged names held as
+// values).
+TEST(named_destinations, many_names_hold_no_value_for_each) {
+    for (const bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "name tree" : "/Dests");
+        const auto held = [&](int count) {
+            many_names m(count, tree ? listed_in::tree_leaf : listed_in::catalog_dests);
+            const std::int64_t before = pdf_object::values_read_held();
+            const named_destination_list names = read_named_destinations(
+                m.f.read.state, catalog_object(m.f.read.state), m.f.builder.catalog_number(), m.f.read.port);
+            EXPECT_EQ((tree ? names.tree : names.dests).size(), static_cast<std::size_t>(count));
+            const std::int64_t read = pdf_object::values_read_held() - before;
+            const merged_destinations merged = merge_named_destinations(
+                {&names, &names}, [](std::size_t, const pdf_object* value) { return std::optional(*value); });
+            EXPECT_TRUE(tree ? merged.tree.has_value() : merged.dests.has_value());
+            return std::pair{read, pdf_object::values_read_held() - before};
+        };
+        const auto small = held(500);
+        const auto large = held(2000);
+        EXPECT_LE(large.first, small.first + 16) << small.first << " " << large.first;
+        EXPECT_LE(large.second, small.second + 16) << small.second << " " << large.second;
+    }
+}
+
+// A copy that drops most of a list's names drops them in one pass: the
+// places the erasures move or pass grow with the names, where dropping
+// them one at a time moves the rest once for each.
+TEST(named_destinations, names_of_a_dropped_page_leave_in_time_linear_in_the_names) {
+    for (const bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "name tree" : "/Dests");
+        const auto work = [&](int count) {
+            many_names m(count, tree ? listed_in::tree_leaf : listed_in::catalog_dests);
+            m.drop_page_one();
+            EXPECT_TRUE(m.f.carry->destinations().lists_dropped_names(m.holder));
+            const std::uint64_t before = pdf_object::places_passed_by_erasures();
+            const std::string copied = m.f.copied(m.holder);
+            const std::uint64_t passed = pdf_object::places_passed_by_erasures() - before;
+            EXPECT_EQ(occurrences(copied, "[90 0 R /XYZ 0 792 0]"), static_cast<std::size_t>(count / 2));
+            EXPECT_EQ(copied.find(ref(m.f.page(1)) + " /XYZ"), std::string::npos);
+            return passed;
+        };
+        const std::uint64_t small = work(500);
+        const std::uint64_t large = work(2000);
+        EXPECT_LE(large, 4 * small + 64) << small << " " << large;
+    }
+}
+
+// A catalog that holds a /Dests dictionary or a tree longer than the carry
+// reads whole is walked a piece at a time, as a long object is: the names
+// of the dropped page leave, the others follow their page, and what the
+// copy writes reads as the names kept.
+TEST(named_destinations, a_long_list_in_the_catalog_is_carried_in_pieces) {
+    for (const bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "name tree" : "/Dests");
+        constexpr int count = 30000;
+        many_names m(count, tree ? listed_in::catalog_tree : listed_in::catalog_dests);
+        ASSERT_GT(m.f.text(m.holder).size(), base::limits::max_carried_value_bytes);
+        m.drop_page_one();
+        const std::int64_t before = pdf_object::values_read_held();
+        const std::string copied = m.f.copied(m.holder);
+        EXPECT_LE(pdf_object::values_read_held() - before, 16);
+        EXPECT_EQ(occurrences(copied, "[90 0 R /XYZ 0 792 0]"), static_cast<std::size_t>(count / 2));
+        EXPECT_EQ(copied.find(ref(m.f.page(0)) + " /XYZ"), std::string::npos);
+        EXPECT_EQ(copied.find(ref(m.f.page(1)) + " /XYZ"), std::string::npos);
+        const pdf_object value = parse_object_text(copied).value;
+        const pdf_object* list = tree ? value.get("Names")->get("Dests")->get("Names") : value.get("Dests");
+        ASSERT_NE(list, nullptr);
+        // The names of page 0 stay: a pair of items each in the tree.
+        EXPECT_EQ(tree ? list->items().size() : 2 * list->entries().size(), static_cast<std::size_t>(count));
+        if (tree) {
+            EXPECT_TRUE(list->items()[0].is_string());
+            EXPECT_EQ(destination_name_key(list->items()[2]), "n2");
+        } else {
+            EXPECT_EQ(list->entries()[1].key, "n2");
+        }
+    }
+}
+
+// The merge of several sources' names: a later source's name that an
+// earlier one wrote is given the first "+N" no source lists and none was
+// given, in /Dests and in the tree alike; a name whose destination is not
+// made is not written and takes no name from a later one; the tree lists
+// its names in the order of their bytes.
+TEST(named_destinations, merged_names_of_several_sources) {
+    struct source {
+        std::string dests, tree;
+    };
+    const std::vector<source> sources = {
+        {"/a [0 /Fit] /b [0 /Fit]", "(a) [0 /FitH 5] (c) [0 /Fit]"},
+        {"/a [0 /Fit] /a+1 [0 /Fit]", "(c) [0 /Fit] (a) [0 /Fit]"},
+        {"/a [0 /Fit]", "(a) [0 /Fit]"},
+    };
+    std::vector<std::unique_ptr<carry_fixture>> files;
+    std::vector<named_destination_list> lists;
+    for (const source& s : sources) {
+        auto& f = *files.emplace_back(std::make_unique<carry_fixture>(1));
+        f.builder.set_catalog_extra("/Dests << " + s.dests + " >> /Names << /Dests << /Names [" + s.tree +
+                                    "] >> >>");
+        ASSERT_TRUE(f.load());
+        lists.push_back(read_named_destinations(f.read.state, catalog_object(f.read.state),
+                                                f.builder.catalog_number(), f.read.port));
+    }
+    // A /FitH destination is one the merge is given none for.
+    const merged_destinations merged =
+        merge_named_destinations({&lists[0], &lists[1], &lists[2]},
+                                 [](std::size_t, const pdf_object* value) -> std::optional<pdf_object> {
+                                     if (value->items()[1].is_name("FitH")) return std::nullopt;
+                                     return *value;
+                                 });
+    ASSERT_TRUE(merged.dests && merged.tree);
+    strings keys;
+    for (const dictionary_entry& e : merged.dests->entries()) keys.push_back(e.key);
+    EXPECT_EQ(keys, (strings{"a", "b", "a+2", "a+1", "a+3"}));
+    strings names;
+    const std::vector<pdf_object>& items = merged.tree->get("Names")->items();
+    for (std::size_t k = 0; k < items.size(); k += 2) names.push_back(destination_name_key(items[k]));
+    EXPECT_EQ(names, (strings{"a", "a+4", "c", "c+1"}));
+    EXPECT_EQ(merged.tree->write(), "<</Names [(a) [0 /Fit] (a+4) [0 /Fit] (c) [0 /Fit] (c+1) [0 /Fit]]>>");
 }
 
 TEST(named_destinations, none_in_the_file) {
