@@ -542,6 +542,18 @@ void pdf_output::name_graft(graft_key key, graft_number& slot) {
     // out.
     slot = next_graft_number();
     graft_queue_.push_back(key);
+    if (graft_queue_.size() >= queue_trim_at_) trim_graft_queue();
+}
+
+void pdf_output::trim_graft_queue() {
+    // What the tool writes itself is named here too and written at once:
+    // its key is of no more use to the queue, and a long file's pages
+    // would otherwise wait in it to the end. The rest keep their order.
+    std::erase_if(graft_queue_, [this](const graft_key& key) {
+        const auto at = grafted(key);
+        return at && written_number(at->number);
+    });
+    queue_trim_at_ = std::max(queue_trim_floor, 2 * graft_queue_.size());
 }
 
 reference pdf_output::name(graft_key key) {
