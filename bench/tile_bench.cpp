@@ -80,14 +80,18 @@ int main(int argc, char** argv) {
         const auto tiled = folder / "a4_tiled.pdf";
         const auto r = bench::run_in_child([&] { return run_step(a4_line, a4); });
         report("read + tile (15 tiles a page)", r, tiled, name_width);
-        std::printf("  %.0f bytes a tile, %.1f MiB peak\n", bench::megabytes(tiled) * (1 << 20) / tiles,
-                    static_cast<double>(r.peak_kb) / 1024);
+        const double ours = bench::megabytes(tiled) * (1 << 20) / tiles;
+        // The bound a long run keeps to: twice the input plus 64 MB.
+        const double bound = 2 * bench::megabytes(a4) + 64;
+        std::printf("  %.0f bytes a tile, %.1f MiB peak (bound %.1f MiB)\n", ours,
+                    static_cast<double>(r.peak_kb) / 1024, bound);
         if (with_mutool) {
             const auto poster = folder / "a4_poster.pdf";
             const auto m =
                 bench::run({"mutool", "poster", "-x", "3", "-y", "5", a4.string(), poster.string()});
             report("mutool poster -x 3 -y 5", m, poster, name_width);
-            std::printf("  %.0f bytes a tile\n", bench::megabytes(poster) * (1 << 20) / tiles);
+            const double theirs = bench::megabytes(poster) * (1 << 20) / tiles;
+            std::printf("  %.0f bytes a tile; ours %.2f times theirs (aim 1.5)\n", theirs, ours / theirs);
             std::filesystem::remove(poster);
             const auto checked = bench::run({"qpdf", "--check", tiled.string()});
             std::printf("qpdf --check of the 15-tile output: exit %d\n", checked.status);

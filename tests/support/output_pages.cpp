@@ -145,8 +145,12 @@ std::string stream_data(const std::filesystem::path& file, std::string_view ref)
 std::vector<named_ref> page_resources(const json_value& doc, int page, std::string_view key) {
     const auto& pages = doc["pages"].items;
     if (page < 1 || static_cast<std::size_t>(page) > pages.size()) return {};
-    const json_value& dict = qpdf_object(doc, pages[page - 1]["object"].text);
-    const json_value& resources = qpdf_resolved(doc, dict["/Resources"]);
+    const json_value* dict = &qpdf_object(doc, pages[page - 1]["object"].text);
+    // A tree deeper than any file's is a loop.
+    for (int depth = 0; depth < 64 && (*dict)["/Resources"].is_null() && !(*dict)["/Parent"].is_null();
+         ++depth)
+        dict = &qpdf_resolved(doc, (*dict)["/Parent"]);
+    const json_value& resources = qpdf_resolved(doc, (*dict)["/Resources"]);
     const json_value& names = qpdf_resolved(doc, resources[key]);
     std::vector<named_ref> out;
     for (std::size_t k = 0; k < names.keys.size(); ++k) out.push_back({names.keys[k], names.items[k].text});

@@ -65,7 +65,8 @@ std::vector<std::string> sheet_tree_faults(const json_value& doc, std::size_t co
 std::string stream_data(const std::filesystem::path& file, std::string_view ref);
 
 // The dictionary `key` ("/XObject", "/Font") of the resources of the
-// file's page `page` (1-based), direct or by reference: each name with the
+// file's page `page` (1-based), direct or by reference, its own or, where it
+// lists none, the nearest it inherits from its tree: each name with the
 // reference it maps to, in qpdf's order.
 struct named_ref {
     std::string name, ref;

@@ -63,40 +63,45 @@ TEST(information_and_trim_through_tools,
     const json_value& source_id = test::qpdf_object(*given, "trailer")["/ID"];
     ASSERT_EQ(source_id.items.size(), 2u);
 
-    test::for_each_page_step(
-        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            const test::step_pages run =
-                test::run_step_pages(tools, word, line, source, test::page_renderer::none);
-            EXPECT_EQ(run.said, "");
-            EXPECT_TRUE(run.faults.empty()) << run.faults.begin()->second;
-            ASSERT_FALSE(run.files.empty());
-            for (const auto& [name, bytes] : run.files) {
-                SCOPED_TRACE(name);
-                const fs::path file = dir / (word + "_" + name);
-                test::write_bytes(file, bytes);
-                const auto doc = test::qpdf_json(file);
-                ASSERT_TRUE(doc);
-                const json_value& trailer = test::qpdf_object(*doc, "trailer");
-                const json_value& info = test::qpdf_resolved(*doc, trailer["/Info"]);
-                EXPECT_EQ(info["/Title"].text, "u:Spring catalogue");
-                EXPECT_EQ(info["/Author"].text, "u:Studio North");
-                EXPECT_EQ(info["/GTS_PDFXVersion"].text, "u:PDF/X-4");
-                EXPECT_EQ(info["/Trapped"].text, "/False");
-                ASSERT_EQ(trailer["/ID"].items.size(), 2u);
-                EXPECT_EQ(trailer["/ID"].items[0].text, source_id.items[0].text);
-                const std::vector<std::string> pages = test::qpdf_pages(*doc);
-                ASSERT_FALSE(pages.empty());
-                for (std::size_t p = 0; p < pages.size(); ++p) {
-                    SCOPED_TRACE("page " + std::to_string(p + 1));
-                    const json_value& page = test::qpdf_object(*doc, pages[p]);
-                    const json_value& trim = test::qpdf_resolved(*doc, page["/TrimBox"]);
-                    ASSERT_EQ(trim.items.size(), 4u);
-                    if (imposition_words.count(word) != 0) {
-                        EXPECT_EQ(numbers_of(trim), numbers_of(test::qpdf_resolved(*doc, page["/MediaBox"])));
-                    }
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        const test::step_pages run =
+            test::run_step_pages(tools, word, line, source, test::page_renderer::none);
+        EXPECT_EQ(run.said, "");
+        EXPECT_TRUE(run.faults.empty()) << run.faults.begin()->second;
+        ASSERT_FALSE(run.files.empty());
+        for (const auto& [name, bytes] : run.files) {
+            SCOPED_TRACE(name);
+            const fs::path file = dir / (word + "_" + name);
+            test::write_bytes(file, bytes);
+            const auto doc = test::qpdf_json(file);
+            ASSERT_TRUE(doc);
+            const json_value& trailer = test::qpdf_object(*doc, "trailer");
+            const json_value& info = test::qpdf_resolved(*doc, trailer["/Info"]);
+            EXPECT_EQ(info["/Title"].text, "u:Spring catalogue");
+            EXPECT_EQ(info["/Author"].text, "u:Studio North");
+            EXPECT_EQ(info["/GTS_PDFXVersion"].text, "u:PDF/X-4");
+            EXPECT_EQ(info["/Trapped"].text, "/False");
+            ASSERT_EQ(trailer["/ID"].items.size(), 2u);
+            EXPECT_EQ(trailer["/ID"].items[0].text, source_id.items[0].text);
+            const std::vector<std::string> pages = test::qpdf_pages(*doc);
+            ASSERT_FALSE(pages.empty());
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                SCOPED_TRACE("page " + std::to_string(p + 1));
+                const json_value& page = test::qpdf_object(*doc, pages[p]);
+                const json_value& trim = test::qpdf_resolved(*doc, page["/TrimBox"]);
+                ASSERT_EQ(trim.items.size(), 4u);
+                if (imposition_words.count(word) != 0) {
+                    // The page's own box, or the one its tree gives it.
+                    const json_value* media = &page;
+                    for (int up = 0;
+                         up < 64 && (*media)["/MediaBox"].is_null() && !(*media)["/Parent"].is_null(); ++up)
+                        media = &test::qpdf_resolved(*doc, (*media)["/Parent"]);
+                    EXPECT_EQ(numbers_of(trim), numbers_of(test::qpdf_resolved(*doc, (*media)["/MediaBox"])));
                 }
             }
-        });
+        }
+    });
 }
 
 }  // namespace orvane

@@ -114,6 +114,21 @@ std::vector<mupdf_page> mupdf_pages(const std::filesystem::path& file) {
         }
         if (line.find("<UserUnit") != std::string::npos) pages.back().unit = attribute(line, "v");
     }
+    // The listing gives a page's own boxes only: a page whose tree gives
+    // its box is measured as MuPDF lays it out.
+    if (std::none_of(pages.begin(), pages.end(), [](const mupdf_page& p) { return p.width == 0; }))
+        return pages;
+    const auto laid = test::run_program({"mutool", "draw", "-q", "-F", "stext", "-o", "-", file.string()});
+    std::istringstream text(laid.output);
+    std::size_t k = 0;
+    while (std::getline(text, line)) {
+        if (line.find("<page ") == std::string::npos) continue;
+        if (k < pages.size() && pages[k].width == 0) {
+            pages[k].width = attribute(line, "width");
+            pages[k].height = attribute(line, "height");
+        }
+        ++k;
+    }
     return pages;
 }
 

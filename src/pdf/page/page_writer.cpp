@@ -64,10 +64,26 @@ void page_places::note(std::int64_t sheet, const geometry::rect& media,
     // What is carried from here (destinations, labels) stands in the units
     // the page is written in.
     const double unit = geometry::page_user_unit(media.width(), media.height());
-    for (const drawn_source& d : shows)
-        places_.push_back(
-            {sheet, d.form,
-             looks_.index_of({in_page_units(d.matrix, media), in_units(visible_part(media, d), unit)})});
+    for (const drawn_source& d : shows) {
+        const std::uint32_t look =
+            looks_.index_of({in_page_units(d.matrix, media), in_units(visible_part(media, d), unit)});
+        const auto placed = static_cast<std::uint32_t>(count_++);
+        if (!places_.empty()) {
+            const kept& run = places_.back();
+            const std::uint32_t on = placed - run.first;
+            if (run.form == d.form && run.sheet + on == sheet && run.look + on == look) continue;
+        }
+        places_.push_back({sheet, d.form, look, placed});
+    }
+}
+
+page_places::place page_places::operator[](std::size_t k) const {
+    const auto after = std::upper_bound(places_.begin(), places_.end(), k,
+                                        [](std::size_t at, const kept& run) { return at < run.first; });
+    const kept& run = *(after - 1);
+    const std::uint32_t on = static_cast<std::uint32_t>(k) - run.first;
+    const look& l = looks_[run.look + on];
+    return {run.sheet + on, run.form, l.matrix, l.visible};
 }
 
 bool page_places::same_look::operator()(const look& x, const look& y) const {
@@ -137,7 +153,7 @@ pdf_object dictionary_of(new_page& page) {
     d.add("Type", pdf_object::name("Page"));
     if (!page.annots.is_null()) d.add("Annots", std::move(page.annots));
     d.add("Parent", pdf_object::reference_to(page.parent));
-    d.add("MediaBox", box_value(page.media));
+    if (!page.media_from_tree || unit != 1) d.add("MediaBox", box_value(page.media));
     if (page.crop) d.add("CropBox", box_value(*page.crop));
     if (page.bleed) d.add("BleedBox", box_value(*page.bleed));
     // Prepress asks every page for its finished size (PDF/X: a /TrimBox or

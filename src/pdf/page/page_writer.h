@@ -56,6 +56,10 @@ struct new_page {
     std::int64_t number = 0;  // the page object
     std::int64_t parent = 0;  // its page tree
     geometry::rect media;
+    // The page tree node above it lists `media` for its pages (the tiles of
+    // one page share it), so the page lists none of its own; a page written
+    // in units of its own lists its box all the same.
+    bool media_from_tree = false;
     std::optional<geometry::rect> crop, bleed, trim, art;  // trim none: the crop box, else the media box
     // A page that redraws source pages at their own size keeps their
     // boxes: each box of a page it shows (`shows`), placed as that drawing
@@ -100,12 +104,12 @@ public:
     // The page tree lists `kids` in order (a flat tree of the new pages).
     void note_tree(std::vector<std::int64_t> kids) { order_ = std::move(kids); }
     // The places noted, in the order they were.
-    std::size_t size() const { return places_.size(); }
-    bool empty() const { return places_.empty(); }
-    place operator[](std::size_t k) const {
-        const kept& p = places_[k];
-        return {p.sheet, p.form, looks_[p.look].matrix, looks_[p.look].visible};
-    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    place operator[](std::size_t k) const;
+    // How many runs hold them: one a page of a tool that shows each page on
+    // sheets of its own in turn (tile), one a place otherwise.
+    std::size_t runs() const { return places_.size(); }
     // The new pages in the order the page tree lists them; empty when no
     // flat tree was written.
     const std::vector<std::int64_t>& order() const { return order_; }
@@ -120,11 +124,17 @@ private:
     struct same_look {
         bool operator()(const look& x, const look& y) const;
     };
+    // A run of places: from place `first` on, one a sheet, the sheets
+    // numbered on from `sheet` and their looks on from `look`, all of one
+    // form (the tiles of one page, each its own sheet); a sheet that shows
+    // several pages takes a run a place.
     struct kept {
         std::int64_t sheet = 0, form = 0;
         std::uint32_t look = 0;
+        std::uint32_t first = 0;
     };
     std::vector<kept> places_;
+    std::size_t count_ = 0;
     base::repeated_values<look, same_look> looks_;
     std::vector<std::int64_t> order_;
 };

@@ -196,12 +196,13 @@ void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
     // What a tool writes itself was queued when it was first named (a long
     // file's million pages and contents): those written at either end of
     // the queue leave it now, as write_grafts would pass over them.
-    const auto done = [this](const graft_key& key) {
-        const graft_number* slot = graft_slot(key, false);
-        return slot && *slot != 0 && written_number(*slot);
-    };
-    while (!graft_queue_.empty() && done(graft_queue_.back())) graft_queue_.pop_back();
-    while (!graft_queue_.empty() && done(graft_queue_.front())) graft_queue_.pop_front();
+    while (!graft_queue_.empty() && queued_and_written(graft_queue_.back())) graft_queue_.pop_back();
+    while (!graft_queue_.empty() && queued_and_written(graft_queue_.front())) graft_queue_.pop_front();
+}
+
+bool pdf_output::queued_and_written(const graft_key& key) {
+    const graft_number* slot = graft_slot(key, false);
+    return slot != nullptr && *slot != 0 && written_number(*slot);
 }
 
 void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
@@ -558,6 +559,17 @@ void pdf_output::name_graft(graft_key key, graft_number& slot) {
     // out.
     slot = next_graft_number();
     graft_queue_.push_back(key);
+    if (graft_queue_.size() >= queue_trim_at_) trim_graft_queue();
+}
+
+void pdf_output::trim_graft_queue() {
+    // What the tool writes itself is named here too and written at once:
+    // its key is of no more use to the queue, and a long file's pages
+    // would otherwise wait in it to the end. The rest keep their order.
+    // Those at either end leave as they are written (register_number);
+    // this takes the rest once the queue has doubled.
+    std::erase_if(graft_queue_, [this](const graft_key& key) { return queued_and_written(key); });
+    queue_trim_at_ = std::max(queue_trim_floor, 2 * graft_queue_.size());
 }
 
 reference pdf_output::name(graft_key key) {

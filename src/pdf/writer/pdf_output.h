@@ -523,6 +523,12 @@ private:
     // numbered: what is written leaves the queue, as a long file grafts
     // hundreds of thousands of objects.
     std::deque<graft_key> graft_queue_;
+    // The queue lets go of the keys of objects written once it doubles.
+    static constexpr std::size_t queue_trim_floor = 4096;
+    std::size_t queue_trim_at_ = queue_trim_floor;
+    void trim_graft_queue();
+    // Whether a queued key names an object already written.
+    bool queued_and_written(const graft_key& key);
     // By number, the key of each object named ahead (`name`), its source
     // above its number in one word (0 for none): a long file names
     // hundreds of thousands ahead. And whether nothing written has reached

@@ -201,6 +201,33 @@ TEST(page_places, every_place_reads_back_as_it_was_noted) {
         EXPECT_TRUE(got.visible == noted[k].visible) << k;
         EXPECT_EQ(std::signbit(got.matrix.f), std::signbit(noted[k].matrix.f)) << k;
     }
+    // Tiles: each page shown on sheets of its own in turn, a look each,
+    // the looks the same for every page; a page cut short, a sheet that
+    // goes back, and a sheet of two pages break the run.
+    const std::size_t before = places.size(), runs_before = places.runs();
+    std::vector<drawn_source> tile_looks;
+    for (int t = 0; t < 15; ++t)
+        tile_looks.push_back({0, placement{1, 0, 0, 1, -100.0 * t, -50.0 * t}, rect(10, 10, 90, 90)});
+    std::int64_t sheet = 5000;
+    for (std::int64_t page = 0; page < 200; ++page) {
+        const int shown = page == 7 ? 9 : 15;
+        for (int t = 0; t < shown; ++t) {
+            drawn_source d = tile_looks[static_cast<std::size_t>(t)];
+            d.form = 40 + page;
+            note(sheet++, {d});
+        }
+    }
+    note(sheet - 1, {tile_looks[3]});
+    note(sheet, {tile_looks[0], tile_looks[1]});
+    EXPECT_EQ(places.runs() - runs_before, 203u);
+    ASSERT_EQ(places.size(), noted.size());
+    for (std::size_t k = before; k < noted.size(); ++k) {
+        const page_places::place got = places[k];
+        EXPECT_EQ(got.sheet, noted[k].sheet) << k;
+        EXPECT_EQ(got.form, noted[k].form) << k;
+        EXPECT_TRUE(got.matrix == noted[k].matrix) << k;
+        EXPECT_TRUE(got.visible == noted[k].visible) << k;
+    }
     EXPECT_TRUE(places.order().empty());
     places.note_tree({3, 1, 2});
     EXPECT_EQ(places.order(), (std::vector<std::int64_t>{3, 1, 2}));

@@ -62,16 +62,12 @@ const tool_row rows[] = {
     {"ss_perfect", ""},
 };
 
-// The forms a sheet's /Resources /XObject names ("12 0 R"), as qpdf reads
-// the page.
+// The forms a sheet's /Resources /XObject names ("12 0 R"), its own or
+// those it inherits, as qpdf reads the page.
 std::set<std::string> named_forms(const test::json_value& doc, std::size_t sheet) {
     std::set<std::string> names;
-    const auto pages = test::qpdf_pages(doc);
-    if (sheet >= pages.size()) return names;
-    const auto& page = test::qpdf_object(doc, pages[sheet]);
-    const auto& forms = test::qpdf_resolved(doc, test::qpdf_resolved(doc, page["/Resources"])["/XObject"]);
-    for (const auto& v : forms.items)
-        if (v.type == test::json_value::kind::string) names.insert(v.text);
+    for (const test::named_ref& f : test::page_resources(doc, static_cast<int>(sheet) + 1, "/XObject"))
+        names.insert(f.ref);
     return names;
 }
 

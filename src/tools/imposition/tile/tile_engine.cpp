@@ -1,8 +1,11 @@
 #include "tools/imposition/tile/tile_engine.h"
 
+#include <array>
+#include <span>
 #include <vector>
 
 #include "base/limits.h"
+#include "pdf/carry/carry_plan.h"
 #include "pdf/page/form_page.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_reader.h"
@@ -11,6 +14,7 @@
 #include "pdf/writer/form_object.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/sheet_turn.h"
+#include "tools/imposition/tile/tile_drawings.h"
 #include "tools/imposition/tile/tile_pages.h"
 
 namespace orvane {
@@ -98,13 +102,15 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     // With Duplex a last page that no page backs gives each of its tiles a
     // blank back, so that no tile is printed behind another.
     const std::size_t blanks = tile_blank_backs(plan.grids, settings_.duplex);
-    // Two objects per tile of every page, one per blank back and one
-    // resource dictionary per page: a file that would run past the table's
+    // At most: a page per tile and, where every page's grid is its own, a
+    // drawing per tile too; one per blank back; and per page its node (or
+    // resources) and its label: a file that would run past the table's
     // limit stops here rather than after writing most of it.
     double tiles = 0;
-    for (const tile_grid& g : plan.grids) tiles += static_cast<double>(g.tile_count);
+    for (std::size_t p = 0; p < plan.grids.size(); ++p)
+        tiles += static_cast<double>(plan.grids[p].tile_count);
     const double objects = static_cast<double>(reader_.last_obj) + 4 + 2.0 * tiles +
-                           static_cast<double>(blanks) + static_cast<double>(boxes.size());
+                           static_cast<double>(blanks) + 2.0 * static_cast<double>(boxes.size());
     if (objects > static_cast<double>(base::limits::max_output_object_number)) {
         user.message("The tiled file would need more than " +
                      std::to_string(base::limits::max_output_object_number) +
@@ -120,53 +126,92 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     // font takes the output document's next numbers after it.
     pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Tile objects.");
     carry_sheet_destinations(options, reader_, user);
-    // Each tile shows its page once.
-    if (options.places) options.places->expect(static_cast<std::size_t>(tiles));
+    // Each tile shows its page once; the places of a page's tiles are kept
+    // as one run, so no room is asked for them.
 
     const tile_sheet sheet = tile_sheet_values(settings_, u);
+    const bool labelled = pdf::carry_plan(reader_).has_labels();
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font = pdf::write_font(c.out, pdf::regular_mark_font()).number;
         const auto pages = static_cast<std::int64_t>(c.state.pages.size());
-        // Each tile's page and its content stream take two numbers in turn,
-        // counted from the first: nothing is kept for a tile once written.
+        // The tile pages take numbers in turn, counted from the first:
+        // nothing is kept for a tile once written.
         const auto tile_count = static_cast<std::size_t>(tiles);
         const std::int64_t first = c.out.reserve().number;
-        for (std::size_t k = 1; k < 2 * tile_count; ++k) c.out.reserve();
+        for (std::size_t k = 1; k < tile_count; ++k) c.out.reserve();
         const auto tile_page_at = [first](std::size_t k) {
-            return pdf::reference{first + 2 * static_cast<std::int64_t>(k), 0};
+            return pdf::reference{first + static_cast<std::int64_t>(k), 0};
         };
         std::vector<pdf::reference> blank_pages(blanks);
         for (pdf::reference& b : blank_pages) b = c.out.reserve();
         // Room in the table for every object still to come, so that a long
-        // file's table grows once.
-        c.out.expect_objects(c.out.entries().size() + 2 * tile_count + blanks +
-                             static_cast<std::size_t>(pages) + c.state.entries.size() + 64);
-        {
+        // file's table grows once: a page a tile, a resource dictionary and
+        // a label a source page, a few streams a grid.
+        c.out.expect_objects(c.out.entries().size() + tile_count + blanks +
+                             3 * static_cast<std::size_t>(pages) + c.state.entries.size() + 64);
+        // Without Duplex each page's tiles stand under a node of their own,
+        // which gives them their sheet and resources; the Duplex order
+        // takes the tiles of two pages in turn, listed flat.
+        const bool nodes = !settings_.duplex;
+        std::vector<pdf::reference> node_of(nodes ? static_cast<std::size_t>(pages) : 0);
+        if (nodes) {
+            for (pdf::reference& n : node_of) n = c.out.reserve();
+            c.out.add_page_tree(c.page_tree, node_of, static_cast<std::int64_t>(tile_count));
+            // The tiles stand in the order they are written, which is all
+            // a carried destination asks; the labels that follow the pages
+            // read the order listed.
+            if (options.places && labelled) {
+                std::vector<std::int64_t> order(tile_count);
+                for (std::size_t t = 0; t < tile_count; ++t) order[t] = tile_page_at(t).number;
+                options.places->note_tree(std::move(order));
+            }
+        } else {
             std::vector<pdf::reference> kids;
             kids.reserve(tile_count + blanks);
-            for (const std::size_t k : tile_kids(grids_, settings_.duplex))
-                kids.push_back(k < tile_count ? tile_page_at(k) : blank_pages[k - tile_count]);
+            for (const std::size_t t : tile_kids(grids_, settings_.duplex))
+                kids.push_back(t < tile_count ? tile_page_at(t) : blank_pages[t - tile_count]);
             c.out.add_page_tree(c.page_tree, kids);
         }
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
                                                             : static_cast<int>(c.state.entries.size() - 1));
+        tile_drawings drawings(c.out, sheet);
         std::size_t k = 0;
         for (std::int64_t p = 0; p < pages; ++p) {
             const std::int64_t number = c.state.pages[static_cast<std::size_t>(p)].number;
             const tile_grid& grid = grids_[static_cast<std::size_t>(p)];
+            const int turn = degrees[static_cast<std::size_t>(p)];
             // The tiles of one page name the same font and form: one
-            // resource dictionary serves them all.
-            const pdf::reference resources = c.out.add(tile_resources(font, number));
+            // resource dictionary serves them all, and one stream the
+            // label's part that names the page.
+            pdf::reference resources;
+            if (nodes) {
+                std::vector<pdf::reference> kids(static_cast<std::size_t>(grid.tile_count));
+                for (std::size_t t = 0; t < kids.size(); ++t) kids[t] = tile_page_at(k + t);
+                c.out.add(node_of[static_cast<std::size_t>(p)],
+                          tile_page_node(c.page_tree, kids, sheet, tile_resources(font, number)));
+            } else {
+                resources = c.out.add(tile_resources(font, number));
+            }
+            std::array<pdf::reference, 2> contents{};
+            const std::size_t listed = sheet.labels ? 2 : 1;
+            if (sheet.labels)
+                contents[1] =
+                    c.out.add_stream({}, tile_page_label_content(p), pdf::stream_line_end::in_bytes);
+            const std::vector<pdf::reference>& drawn =
+                drawings.of(grid, turn, sheet.labels ? tile_label_lead(p) : 0);
             for (std::int64_t r = 0; r < grid.rows; ++r) {
                 for (std::int64_t col = 0; col < grid.cols; ++col, ++k) {
-                    const pdf::reference at = tile_page_at(k);
-                    const pdf::reference content{at.number + 1, 0};
-                    pdf::new_page tile = tile_page(c.page_tree, content, font, sheet, number, resources);
-                    const std::string text = tile_content(grid, sheet, number, p, r, col, &tile.shows,
-                                                          degrees[static_cast<std::size_t>(p)]);
-                    c.out.add_page(at, std::move(tile));
-                    c.out.add_stream(content, {}, text, pdf::stream_line_end::in_bytes);
+                    contents[0] = drawn[static_cast<std::size_t>(r * grid.cols + col)];
+                    pdf::new_page tile =
+                        tile_page(nodes ? node_of[static_cast<std::size_t>(p)] : c.page_tree,
+                                  std::span(contents.data(), listed), font, sheet, number, resources);
+                    tile.shows.push_back(tile_shown(grid, sheet, number, r, col, turn));
+                    if (nodes) {
+                        tile.resources = pdf::pdf_object();
+                        tile.media_from_tree = true;
+                    }
+                    c.out.add_page(tile_page_at(k), std::move(tile));
                 }
             }
         }

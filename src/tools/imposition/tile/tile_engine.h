@@ -47,7 +47,7 @@ public:
     // page's), and whether planning them exchanged the sizes (the window
     // then gives the sheet width the focus).
     const tile_grid& grid() const { return grids_.front(); }
-    const std::vector<tile_grid>& grids() const { return grids_; }
+    const tile_grids& grids() const { return grids_; }
     bool switched() const { return switched_; }
     void clear_switched() { switched_ = false; }
 
@@ -55,7 +55,7 @@ private:
     geometry::unit unit() const;
 
     tile_settings settings_;
-    std::vector<tile_grid> grids_ = std::vector<tile_grid>(1);
+    tile_grids grids_ = tile_grids(std::vector<tile_grid>(1));
     bool switched_ = false;
 };
 

@@ -8,7 +8,9 @@
 #include "geometry/operators.h"
 #include "geometry/units.h"
 #include "pdf/page/annotation_placement.h"
+#include "pdf/page/fonts.h"
 #include "pdf/page/form_page.h"
+#include "pdf/reader/page_boxes.h"
 
 namespace orvane {
 
@@ -38,7 +40,7 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
     return t;
 }
 
-std::vector<std::size_t> tile_kids(const std::vector<tile_grid>& grids, bool duplex) {
+std::vector<std::size_t> tile_kids(const tile_grids& grids, bool duplex) {
     std::vector<std::size_t> first(grids.size() + 1, 0);  // where each page's tiles begin
     for (std::size_t p = 0; p < grids.size(); ++p)
         first[p + 1] = first[p] + static_cast<std::size_t>(grids[p].tile_count);
@@ -63,7 +65,7 @@ std::vector<std::size_t> tile_kids(const std::vector<tile_grid>& grids, bool dup
     return kids;
 }
 
-std::size_t tile_blank_backs(const std::vector<tile_grid>& grids, bool duplex) {
+std::size_t tile_blank_backs(const tile_grids& grids, bool duplex) {
     if (!duplex || grids.size() % 2 == 0) return 0;
     return static_cast<std::size_t>(grids.back().tile_count);
 }
@@ -81,45 +83,101 @@ pdf::new_page tile_blank_page(pdf::reference page_tree, const tile_sheet& sheet)
 }
 
 pdf::pdf_object tile_resources(std::int64_t font, std::int64_t form) {
-    const std::int64_t forms[] = {std::max<std::int64_t>(form, 0)};
-    return pdf::page_resources(font, pdf::named_references("P", forms));
+    pdf::pdf_object forms = pdf::pdf_object::dictionary(pdf::made_blanks::between, 1);
+    if (form > 0) forms.add("P", pdf::pdf_object::reference_to(form));
+    return pdf::page_resources(font, std::move(forms));
 }
 
-pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::int64_t font,
+pdf::new_page tile_page(pdf::reference page_tree, std::span<const pdf::reference> contents, std::int64_t font,
                         const tile_sheet& sheet, std::int64_t form, pdf::reference resources) {
     pdf::form_page_input in;
     in.parent = page_tree.number;
     in.width = sheet.sw;
     in.height = sheet.sh;
-    in.form = form;
-    in.contents = content.number;
     in.tpage_font = font;
     pdf::new_page page = pdf::form_page(in);
-    if (resources.number != 0) page.resources = pdf::pdf_object::reference_to(resources.number);
+    page.contents.clear();
+    for (const pdf::reference& c : contents) page.contents.push_back(c.number);
+    page.resources =
+        resources.number != 0 ? pdf::pdf_object::reference_to(resources.number) : tile_resources(font, form);
     return page;
 }
 
-std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64_t form, std::int64_t page,
-                         std::int64_t row, std::int64_t col, std::vector<pdf::drawn_source>* drawn,
-                         int degrees) {
+pdf::pdf_object tile_page_node(pdf::reference page_tree, std::span<const pdf::reference> kids,
+                               const tile_sheet& sheet, pdf::pdf_object resources) {
+    pdf::pdf_object node = pdf::pdf_object::dictionary(pdf::made_blanks::between, 6);
+    node.add("Type", pdf::pdf_object::name("Pages"));
+    node.add("Parent", pdf::pdf_object::reference_to(page_tree.number));
+    node.add("Count", pdf::pdf_object::integer(static_cast<std::int64_t>(kids.size())));
+    pdf::pdf_object listed = pdf::pdf_object::array(pdf::made_blanks::between, kids.size());
+    for (const pdf::reference& kid : kids) listed.push_back(pdf::pdf_object::reference_to(kid.number));
+    node.add("Kids", std::move(listed));
+    node.add("MediaBox", pdf::box_value(pdf::sheet_box(sheet.sw, sheet.sh)));
+    node.add("Resources", std::move(resources));
+    return node;
+}
+
+namespace {
+
+// Where tile (row, col) finds the page's lower-left corner, and the shift
+// back to its own corner.
+struct tile_corner {
+    double px = 0, py = 0, h = 0, v = 0;
+};
+
+tile_corner corner_of(const tile_grid& g, std::int64_t row, std::int64_t col) {
+    tile_corner k;
+    k.px = col == 0 ? g.esx : 0;
+    k.py = row == 0 ? g.esy : 0;
+    k.h = g.htile[static_cast<std::size_t>(col)];
+    k.v = g.vtile[static_cast<std::size_t>(row)];
+    return k;
+}
+
+// The turn of a form drawn `degrees` within a page box of the grid's.
+pdf::placement form_turn(const tile_grid& g, int degrees) {
+    if (degrees == 0) return {};
+    return pdf::turned_at(degrees, degrees == 270 ? g.page_width : 0, degrees == 90 ? g.page_height : 0);
+}
+
+// The label's size in points.
+constexpr double label_size = 10;
+
+}  // namespace
+
+pdf::drawn_source tile_shown(const tile_grid& g, const tile_sheet& sheet, std::int64_t form, std::int64_t row,
+                             std::int64_t col, int degrees) {
+    const tile_corner k = corner_of(g, row, col);
+    return {form,
+            pdf::then(form_turn(g, degrees), pdf::translation(sheet.mx + k.px - k.h, sheet.my + k.py - k.v)),
+            geometry::rect(sheet.mx, sheet.my, sheet.mx + sheet.pw, sheet.my + sheet.ph)};
+}
+
+std::string tile_label_page(std::int64_t page) { return "Page " + std::to_string(page + 1) + "   "; }
+
+double tile_label_lead(std::int64_t page) {
+    return pdf::text_width(pdf::font_face::open_sans, tile_label_page(page), label_size);
+}
+
+std::string tile_page_label_content(std::int64_t page) {
+    return "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (" + tile_label_page(page) + ")Tj ET\r";
+}
+
+std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64_t row, std::int64_t col,
+                         int degrees, double lead) {
     const std::int64_t C = g.cols - 1, R = g.rows - 1;
     // Where the page stands in this tile, exactly: the edges below are
     // reached from these numbers, not from their written text.
-    const double px = col == 0 ? g.esx : 0, py = row == 0 ? g.esy : 0;
+    const tile_corner k = corner_of(g, row, col);
+    const double px = k.px, py = k.py, h = k.h, v = k.v;
     const std::string cx = geometry::stream_number(px, tile_decimals);
     const std::string cy = geometry::stream_number(py, tile_decimals);
-    const double h = g.htile[static_cast<std::size_t>(col)];
-    const double v = g.vtile[static_cast<std::size_t>(row)];
     const double pw = sheet.pw, ph = sheet.ph, ov = sheet.ov;
     // The print area's corner, the page's corner in the tile, the shift
-    // back to the tile's own corner, clipped to the print area: as the
-    // lines below draw it.
+    // back to the tile's own corner, clipped to the print area: as
+    // tile_shown places it.
     // A turned form's own box is the grid's page with its sides exchanged.
     const double at_x = degrees == 270 ? g.page_width : 0, at_y = degrees == 90 ? g.page_height : 0;
-    const pdf::placement turn = degrees == 0 ? pdf::placement{} : pdf::turned_at(degrees, at_x, at_y);
-    if (drawn)
-        drawn->push_back({form, pdf::then(turn, pdf::translation(sheet.mx + px - h, sheet.my + py - v)),
-                          geometry::rect(sheet.mx, sheet.my, sheet.mx + pw, sheet.my + ph)});
     const double ml = sheet.ml;
     const std::string mark = geometry::stream_number(ml, tile_decimals);
     // The page's right and top edges in this tile.
@@ -140,8 +198,8 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64
     // written "0", never "-0".
     line("1 0 0 1 " + geometry::stream_number(-h, tile_decimals) + " " +
          geometry::stream_number(-v, tile_decimals) + " cm " +
-         (degrees == 0 ? std::string() : geometry::move(at_x, at_y) + geometry::rotate_deg(degrees)) + "/P" +
-         std::to_string(form) + " Do Q");
+         (degrees == 0 ? std::string() : geometry::move(at_x, at_y) + geometry::rotate_deg(degrees)) +
+         "/P Do Q");
     if (col < C) {
         const std::string x = geometry::stream_number(pw - ov, tile_decimals);
         line(x + " 0 m " + x + " " + mark + " l s");
@@ -172,7 +230,9 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64
         line("1 0 0 1 " + geometry::stream_number(pw - sheet.li, tile_decimals) + " " +
              geometry::stream_number(sheet.li, tile_decimals) + " cm");
         line("0 1 -1 0 0 0 cm");
-        line("BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page " + std::to_string(page + 1) + "   Tile " +
+        // The label's second part, where the first ends: the glyphs stand
+        // where one text of both parts would set them.
+        line("BT /Tpage 10 Tf 0 Tc 0 Tw " + geometry::stream_number(lead, tile_decimals) + " 0 Td (Tile " +
              std::to_string(row + 1) + "x" + std::to_string(col + 1) + ")Tj ET");
     }
     return s;

@@ -1,11 +1,14 @@
 #pragma once
 // The tile pages: the order in which the page tree lists them, and for each
-// tile a page of the sheet size and its content stream, which clips to the
-// print area centred on the sheet, draws the tile's window of the source
-// page's form object, the alignment ticks where the neighbouring tiles
-// begin, the page's outline, the frame and, when asked, a label.
+// tile a page of the sheet size drawn by the stream of its place in its
+// grid (shared by every page of that grid) and, when asked, its page's part
+// of the label: together they clip to the print area centred on the sheet,
+// draw the tile's window of the source page's form object, the alignment
+// ticks where the neighbouring tiles begin, the page's outline, the frame
+// and the label.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +43,10 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u);
 // tiles followed by a blank back, so that no tile backs another: the blank
 // backs stand after the tiles in the order they are written (the k-th is
 // place tiles + k).
-std::vector<std::size_t> tile_kids(const std::vector<tile_grid>& grids, bool duplex);
+std::vector<std::size_t> tile_kids(const tile_grids& grids, bool duplex);
 // How many blank backs tile_kids lists: the last page's tiles where Duplex
 // leaves it without a page to back it.
-std::size_t tile_blank_backs(const std::vector<tile_grid>& grids, bool duplex);
+std::size_t tile_blank_backs(const tile_grids& grids, bool duplex);
 // What the run adds to its message where it gives blank backs:
 // "Page 3 has no page to back it, so its tiles have blank backs."
 std::string tile_blank_backs_text(std::size_t page_count);
@@ -53,25 +56,51 @@ std::string tile_blank_backs_text(std::size_t page_count);
 pdf::new_page tile_blank_page(pdf::reference page_tree, const tile_sheet& sheet);
 
 // The resources of a tile of the page whose form is object `form`: the
-// mark font `font` and the form, "<</Font <</Tpage F 0 R>> /XObject <</Pn
-// n 0 R >>>>".
+// mark font `font` and the form, "<</Font <</Tpage F 0 R>> /XObject <</P n
+// 0 R>>>>". The form goes by "/P" alone, so that the tiles in one place of
+// every page of one grid draw with one stream (tile_content).
 pdf::pdf_object tile_resources(std::int64_t font, std::int64_t form);
 
-// The tile page under `page_tree`, drawn by `content`; `form` is the source
-// page's object number, which its form object has too. Its resources are
-// tile_resources' in place, or the object `resources` where one is given
-// (the one dictionary every tile of a page shares).
-pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::int64_t font,
+// The tile page under `page_tree`, drawn by `contents` in order; `form` is
+// the source page's object number, which its form object has too. Its
+// resources are tile_resources' in place, or the object `resources` where
+// one is given (the one dictionary every tile of a page shares).
+pdf::new_page tile_page(pdf::reference page_tree, std::span<const pdf::reference> contents, std::int64_t font,
                         const tile_sheet& sheet, std::int64_t form, pdf::reference resources = {});
 
-// The content of tile (row, col) of source page `page` (0-based), whose
-// form is object `form`, every line ending in CR. `drawn` (when given) is
-// told where the tile draws the page: the shift that brings the tile's
-// window of the page into the print area, clipped to it.
-// `degrees` (0, 90 or 270) turns the form clockwise within the page's box,
-// whose sides the grid holds exchanged: a back tiled in its front's shape.
-std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64_t form, std::int64_t page,
-                         std::int64_t row, std::int64_t col, std::vector<pdf::drawn_source>* drawn = nullptr,
-                         int degrees = 0);
+// The page tree node of one source page's tiles under `page_tree`, listing
+// `kids`: "<</Type /Pages /Parent T 0 R /Count n /Kids [...] /MediaBox [0
+// 0 sw sh] /Resources <<...>>>>". Its tiles take their sheet and their
+// resources (tile_resources) from it and list neither themselves.
+pdf::pdf_object tile_page_node(pdf::reference page_tree, std::span<const pdf::reference> kids,
+                               const tile_sheet& sheet, pdf::pdf_object resources);
+
+// Where tile (row, col) draws the form `form` of a page of grid `g`: the
+// shift that brings the tile's window of the page into the print area,
+// clipped to it, the form turned `degrees` (0, 90 or 270) clockwise within
+// the page's box, whose sides the grid then holds exchanged (a back tiled
+// in its front's shape). tile_content draws it from this computation.
+pdf::drawn_source tile_shown(const tile_grid& g, const tile_sheet& sheet, std::int64_t form, std::int64_t row,
+                             std::int64_t col, int degrees = 0);
+
+// The label's first part, which names the page: "Page 3   ", and its
+// width in the mark font at the label's size.
+std::string tile_label_page(std::int64_t page);
+double tile_label_lead(std::int64_t page);
+
+// The drawing of tile (row, col), every line ending in CR, that the tiles
+// in that place of every page of grid `g` share: it clips to the print
+// area, draws the form named "/P" there (tile_shown), the ticks where the
+// neighbouring tiles begin, the part of the page's outline in this tile,
+// the frame and, with labels, the label's second part ("Tile 2x3") `lead`
+// points after where the first part (tile_page_label_content, drawn after
+// it in the same state) begins. Pages whose first parts are as wide share
+// it.
+std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64_t row, std::int64_t col,
+                         int degrees = 0, double lead = 0);
+// The label's first part for source page `page` (0-based), drawn after
+// tile_content in the state it leaves: one stream every tile of the page
+// lists after its own.
+std::string tile_page_label_content(std::int64_t page);
 
 }  // namespace orvane

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "base/limits.h"
@@ -157,6 +159,26 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, tile_sett
     return plan_first_grid(page_width, page_height, s, u, first_page);
 }
 
+tile_grids::tile_grids(std::vector<tile_grid> pages) {
+    reserve(pages.size());
+    for (tile_grid& g : pages) push_back(std::move(g));
+}
+
+void tile_grids::push_back(tile_grid g) {
+    // Pages of one size come in runs, and a file holds a few sizes: a look
+    // back along the last few grids finds nearly every page's.
+    constexpr std::size_t recent = 8;
+    const std::size_t from = distinct_.size() > recent ? distinct_.size() - recent : 0;
+    for (std::size_t k = distinct_.size(); k > from; --k) {
+        if (distinct_[k - 1] == g) {
+            of_page_.push_back(static_cast<std::uint32_t>(k - 1));
+            return;
+        }
+    }
+    distinct_.push_back(std::move(g));
+    of_page_.push_back(static_cast<std::uint32_t>(distinct_.size() - 1));
+}
+
 tile_pages_plan plan_tile_pages(const std::vector<geometry::rect>& boxes, tile_settings& s, geometry::unit u,
                                 bool duplex, std::string_view file) {
     tile_pages_plan plan;
@@ -173,7 +195,40 @@ tile_pages_plan plan_tile_pages(const std::vector<geometry::rect>& boxes, tile_s
     plan.switched = first.grid->switched;
     const double pw = first.grid->pw, ph = first.grid->ph, ov = first.grid->ov;
     plan.grids.reserve(boxes.size());
-    plan.grids.push_back(std::move(*first.grid));
+    // Two pages printed back to back take one grid that covers both, each
+    // centred in it, so that every back tile stands behind its front: a
+    // front waits for its back. A pair that needs too many tiles is
+    // refused once every page has been gridded: a page that cannot be is
+    // told first.
+    std::optional<tile_grid> front;
+    std::string pair_refused;
+    const auto add = [&](tile_grid g, std::size_t k) {
+        if (!duplex) {
+            plan.grids.push_back(std::move(g));
+            return;
+        }
+        if (k % 2 == 0) {
+            front = std::move(g);
+            return;
+        }
+        tile_grid& f = *front;
+        const std::int64_t cols = std::max(f.cols, g.cols), rows = std::max(f.rows, g.rows);
+        if (cols * rows > base::limits::max_tiles_per_page) {
+            if (pair_refused.empty())
+                pair_refused = "Pages " + std::to_string(k) + " and " + std::to_string(k + 1) +
+                               " printed back to back need " + std::to_string(cols * rows) +
+                               " tiles (at most " + std::to_string(base::limits::max_tiles_per_page) +
+                               "). Use a larger print size.";
+            front.reset();
+            return;
+        }
+        if (f.cols != cols || f.rows != rows) fill_grid(f, cols, rows);
+        if (g.cols != cols || g.rows != rows) fill_grid(g, cols, rows);
+        plan.grids.push_back(std::move(f));
+        plan.grids.push_back(std::move(g));
+        front.reset();
+    };
+    add(std::move(*first.grid), 0);
     // Every further page is gridded by its own box, under the print area
     // the first page's plan chose: the sheets of one file stand one way.
     for (std::size_t k = 1; k < boxes.size(); ++k) {
@@ -185,27 +240,15 @@ tile_pages_plan plan_tile_pages(const std::vector<geometry::rect>& boxes, tile_s
             plan.grids.clear();
             return plan;
         }
-        plan.grids.push_back(std::move(*page.grid));
+        add(std::move(*page.grid), k);
     }
-    // Two pages printed back to back take one grid that covers both, each
-    // centred in it, so that every back tile stands behind its front.
-    if (duplex) {
-        for (std::size_t k = 0; k + 1 < plan.grids.size(); k += 2) {
-            tile_grid& front = plan.grids[k];
-            tile_grid& back = plan.grids[k + 1];
-            const std::int64_t cols = std::max(front.cols, back.cols), rows = std::max(front.rows, back.rows);
-            if (cols * rows > base::limits::max_tiles_per_page) {
-                plan.message = "Pages " + std::to_string(k + 1) + " and " + std::to_string(k + 2) +
-                               " printed back to back need " + std::to_string(cols * rows) +
-                               " tiles (at most " + std::to_string(base::limits::max_tiles_per_page) +
-                               "). Use a larger print size.";
-                plan.grids.clear();
-                return plan;
-            }
-            if (front.cols != cols || front.rows != rows) fill_grid(front, cols, rows);
-            if (back.cols != cols || back.rows != rows) fill_grid(back, cols, rows);
-        }
+    if (!pair_refused.empty()) {
+        plan.message = std::move(pair_refused);
+        plan.grids.clear();
+        return plan;
     }
+    // A last page no page backs keeps its own grid.
+    if (front) plan.grids.push_back(std::move(*front));
     return plan;
 }
 

@@ -25,6 +25,7 @@ struct tile_grid {
     std::vector<double> htile, vtile;
     std::int64_t tile_count = 0;
     bool switched = false;  // the sheet and print sizes were exchanged
+    bool operator==(const tile_grid&) const = default;
 };
 
 struct tile_plan_result {
@@ -56,10 +57,37 @@ std::string tile_settings_refusal(const tile_settings& s, geometry::unit u);
 // sheet gives the refusal naming it (sheets::sheet_size_refusal).
 tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u);
 
+// The grid of every page of a file, each grid kept once: the pages of a
+// long file are of a few sizes, and a million of them hold a grid each.
+class tile_grids {
+public:
+    tile_grids() = default;
+    // One a page, in page order.
+    tile_grids(std::vector<tile_grid> pages);
+    // Appends the next page's grid.
+    void push_back(tile_grid g);
+    const tile_grid& operator[](std::size_t page) const { return distinct_[of_page_[page]]; }
+    const tile_grid& front() const { return (*this)[0]; }
+    const tile_grid& back() const { return (*this)[of_page_.size() - 1]; }
+    std::size_t size() const { return of_page_.size(); }
+    bool empty() const { return of_page_.empty(); }
+    void clear() {
+        distinct_.clear();
+        of_page_.clear();
+    }
+    void reserve(std::size_t pages) { of_page_.reserve(pages); }
+    // How many grids are kept.
+    std::size_t distinct() const { return distinct_.size(); }
+
+private:
+    std::vector<tile_grid> distinct_;
+    std::vector<std::uint32_t> of_page_;
+};
+
 struct tile_pages_plan {
-    std::vector<tile_grid> grids;  // one per page; empty when refused
-    std::string message;           // why there is none
-    bool switched = false;         // the first page's plan exchanged the sizes
+    tile_grids grids;       // one per page; empty when refused
+    std::string message;    // why there is none
+    bool switched = false;  // the first page's plan exchanged the sizes
 };
 
 // The grid of every page of a file whose boxes (as shown) are `boxes`:

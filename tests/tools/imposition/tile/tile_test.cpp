@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/text_streams.h"
 #include "geometry/number_text.h"
+#include "pdf/output_test_support.h"
 #include "pdf/page/form_page.h"
 #include "scripts/headless_host.h"
 #include "support/output_pages.h"
@@ -18,6 +20,7 @@
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "support/sheet_page_text.h"
+#include "tools/imposition/tile/tile_drawings.h"
 #include "tools/imposition/tile/tile_engine.h"
 #include "tools/imposition/tile/tile_pages.h"
 #include "tools/imposition/tile/tile_plan.h"
@@ -220,6 +223,34 @@ TEST(TilePlan, EveryPageByItsOwnBox) {
     EXPECT_EQ(refused.message, "Page 2 must be wider and higher than Overlap \"0.25\".");
 }
 
+// A long file of a few sizes keeps each grid once, however many pages: the
+// pages of one size in turn, and sizes that come back, share theirs; with
+// Duplex each pair's grid is kept once too.
+TEST(TilePlan, PagesOfOneSizeKeepOneGrid) {
+    tile_settings s;
+    s.sh_wd = "4";
+    s.sh_ht = "3";
+    s.prt_wd = "4";
+    s.prt_ht = "3";
+    s.overlap = "0.25";
+    s.auto_rotate = false;
+    std::vector<geometry::rect> boxes;
+    for (int k = 0; k < 3000; ++k)
+        boxes.push_back(k % 3 == 2 ? geometry::rect(0, 0, 500, 700) : geometry::rect(0, 0, 700, 500));
+    const auto plan = plan_tile_pages(boxes, s, unit::in, false);
+    ASSERT_EQ(plan.grids.size(), boxes.size()) << plan.message;
+    EXPECT_EQ(plan.grids.distinct(), 2u);
+    for (std::size_t k = 0; k < boxes.size(); k += 499)
+        EXPECT_EQ(plan.grids[k].cols, k % 3 == 2 ? 2 : 3) << k;
+    const auto duplex = plan_tile_pages(boxes, s, unit::in, true);
+    ASSERT_EQ(duplex.grids.size(), boxes.size()) << duplex.message;
+    EXPECT_LE(duplex.grids.distinct(), 6u);
+    for (std::size_t k = 0; k < boxes.size(); k += 2) {
+        EXPECT_EQ(duplex.grids[k].cols, duplex.grids[k + 1].cols) << k;
+        EXPECT_EQ(duplex.grids[k].rows, duplex.grids[k + 1].rows) << k;
+    }
+}
+
 // Pages of one grid each, as plan_tile_pages gives them.
 std::vector<tile_grid> shaped(const std::vector<std::pair<std::int64_t, std::int64_t>>& shapes) {
     std::vector<tile_grid> grids;
@@ -274,40 +305,61 @@ tile_sheet worked_sheet(bool labels) {
     return s;
 }
 
+// A tile's drawing is its place's stream, shared by every page of its grid,
+// and then its page's part of the label: "Tile 3x3" stands where one text
+// "Page 2   Tile 3x3" would set it, so the pair prints what one stream did.
 TEST(TileContent, TheWorkedTilesByteForByte) {
     const auto g = *plan_tile_grid(700, 500, 300, 200, 20, false).grid;
     const std::string head = "1 0 0 1 10 10 cm\r0 0 300 200 re W n\r";
-    EXPECT_EQ(tile_content(g, worked_sheet(false), 12, 0, 0, 0), head +
-                                                                     "q 1 0 0 1 80 30 cm \r"
-                                                                     "1 0 0 1 0 0 cm /P12 Do Q\r"
-                                                                     "280 0 m 280 14.173 l s\r"
-                                                                     "280 185.827 m 280 200 l s\r"
-                                                                     "0 180 m 14.173 180 l s\r"
-                                                                     "285.827 180 m 300 180 l s\r"
-                                                                     "80 30 m 80 200 l s\r"
-                                                                     "80 30 m 300 30 l s\r"
-                                                                     "0 0 300 200 re s\r");
+    EXPECT_EQ(tile_content(g, worked_sheet(false), 0, 0), head +
+                                                              "q 1 0 0 1 80 30 cm \r"
+                                                              "1 0 0 1 0 0 cm /P Do Q\r"
+                                                              "280 0 m 280 14.173 l s\r"
+                                                              "280 185.827 m 280 200 l s\r"
+                                                              "0 180 m 14.173 180 l s\r"
+                                                              "285.827 180 m 300 180 l s\r"
+                                                              "80 30 m 80 200 l s\r"
+                                                              "80 30 m 300 30 l s\r"
+                                                              "0 0 300 200 re s\r");
     const std::string upper_right = head +
                                     "q 1 0 0 1 0 0 cm \r"
-                                    "1 0 0 1 -480 -330 cm /P12 Do Q\r"
+                                    "1 0 0 1 -480 -330 cm /P Do Q\r"
                                     "220 0 m 220 170 l s\r"
                                     "0 170 m 220 170 l s\r"
                                     "0 0 300 200 re s\r";
-    EXPECT_EQ(tile_content(g, worked_sheet(false), 12, 0, 2, 2), upper_right);
+    EXPECT_EQ(tile_content(g, worked_sheet(false), 2, 2), upper_right);
     const std::string label = "1 0 0 1 294.331 5.669 cm\r0 1 -1 0 0 0 cm\r";
-    EXPECT_EQ(tile_content(g, worked_sheet(true), 12, 0, 0, 0),
-              tile_content(g, worked_sheet(false), 12, 0, 0, 0) + label +
-                  "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 1   Tile 1x1)Tj ET\r");
-    EXPECT_EQ(tile_content(g, worked_sheet(true), 12, 1, 2, 2),
+    // "Page 1   " in Open Sans at 10 points; its figures are all one
+    // width, so pages of as many figures share their streams.
+    EXPECT_DOUBLE_EQ(tile_label_lead(0), 38.79);
+    EXPECT_EQ(tile_label_lead(1), tile_label_lead(8));
+    EXPECT_DOUBLE_EQ(tile_label_lead(9) - tile_label_lead(0), 5.72);
+    EXPECT_EQ(tile_content(g, worked_sheet(true), 0, 0, 0, tile_label_lead(0)),
+              tile_content(g, worked_sheet(false), 0, 0) + label +
+                  "BT /Tpage 10 Tf 0 Tc 0 Tw 38.79 0 Td (Tile 1x1)Tj ET\r");
+    EXPECT_EQ(tile_page_label_content(0), "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 1   )Tj ET\r");
+    EXPECT_EQ(tile_content(g, worked_sheet(true), 2, 2, 0, tile_label_lead(1)),
               upper_right +
                   "1 0 0 1 294.331 5.669 cm\r"
                   "0 1 -1 0 0 0 cm\r"
-                  "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 2   Tile 3x3)Tj ET\r");
+                  "BT /Tpage 10 Tf 0 Tc 0 Tw 38.79 0 Td (Tile 3x3)Tj ET\r");
+    EXPECT_EQ(tile_page_label_content(1), "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 2   )Tj ET\r");
+    // Where the drawing puts the page, from the same numbers: the shift
+    // that brings the tile's window into the print area, clipped to it.
+    const pdf::drawn_source first = tile_shown(g, worked_sheet(false), 12, 0, 0);
+    EXPECT_EQ(first.form, 12);
+    EXPECT_DOUBLE_EQ(first.matrix.e, 90);
+    EXPECT_DOUBLE_EQ(first.matrix.f, 40);
+    const pdf::drawn_source last = tile_shown(g, worked_sheet(false), 12, 2, 2);
+    EXPECT_DOUBLE_EQ(last.matrix.e, -470);
+    EXPECT_DOUBLE_EQ(last.matrix.f, -320);
+    ASSERT_TRUE(last.clip);
+    EXPECT_EQ(*last.clip, geometry::rect(10, 10, 310, 210));
 }
 
 TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
     const auto g = *plan_tile_grid(250, 150, 300, 200, 20, false).grid;
-    const std::string c = tile_content(g, worked_sheet(false), 4, 0, 0, 0);
+    const std::string c = tile_content(g, worked_sheet(false), 0, 0);
     EXPECT_EQ(c.find(" 14.173 l s"), std::string::npos);
     EXPECT_NE(c.find("25 25 m 25 175 l s\r"), std::string::npos);    // left
     EXPECT_NE(c.find("275 25 m 275 175 l s\r"), std::string::npos);  // right
@@ -317,12 +369,28 @@ TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
 
 TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
     const auto sheet = worked_sheet(true);
+    const pdf::reference contents[] = {{46, 0}, {47, 0}};
     EXPECT_EQ(
-        test::page_text(tile_page({44, 0}, {46, 0}, 41, sheet, 12)),
+        test::page_text(tile_page({44, 0}, contents, 41, sheet, 12)),
         "<</Type /Page /Parent 44 0 R /MediaBox [0 0 320 220] /TrimBox [0 0 320 220] /Resources <</Font "
-        "<</Tpage 41 0 R>> /XObject <</P12 12 0 R >>>> /Contents [46 0 R ]>>");
-    EXPECT_NE(test::page_text(tile_page({44, 0}, {46, 0}, 41, sheet, 0)).find("/XObject <<>>>>"),
-              std::string::npos);
+        "<</Tpage 41 0 R>> /XObject <</P 12 0 R>>>> /Contents [46 0 R 47 0 R ]>>");
+    EXPECT_NE(
+        test::page_text(tile_page({44, 0}, std::span(contents, 1), 41, sheet, 0)).find("/XObject <<>>>>"),
+        std::string::npos);
+    // Under a node of its page's tiles a tile lists neither its sheet nor
+    // its resources: the node holds them.
+    pdf::new_page under = tile_page({44, 0}, std::span(contents, 1), 41, sheet, 12);
+    under.resources = pdf::pdf_object();
+    under.media_from_tree = true;
+    EXPECT_EQ(test::page_text(under),
+              "<</Type /Page /Parent 44 0 R /TrimBox [0 0 320 220] /Contents [46 0 R ]>>");
+    const pdf::reference kids[] = {{50, 0}, {51, 0}};
+    std::string node;
+    tile_page_node({3, 0}, kids, sheet, tile_resources(41, 12)).write_to(node);
+    EXPECT_EQ(
+        node,
+        "<</Type /Pages /Parent 3 0 R /Count 2 /Kids [50 0 R 51 0 R] /MediaBox [0 0 320 220] /Resources "
+        "<</Font <</Tpage 41 0 R>> /XObject <</P 12 0 R>>>>>>");
 }
 
 // The sheet's offsets count in the preferred unit; the overlap ticks and the
@@ -477,6 +545,44 @@ std::string a2_file() {
     return b.build();
 }
 
+// What keeps a tiled file from holding `pages` nodes of `per_page` tiles
+// each under its catalog's tree: each node lists its page's tiles in page
+// order and gives them their sheet and resources, which no tile lists
+// itself; the tiles are numbered in page order. Empty when all hold.
+std::vector<std::string> tile_tree_faults(const test::json_value& doc, std::size_t pages,
+                                          std::size_t per_page) {
+    std::vector<std::string> faults;
+    const std::vector<std::string> tiles = test::qpdf_pages(doc);
+    if (tiles.size() != pages * per_page) faults.push_back(std::to_string(tiles.size()) + " tiles");
+    if (!test::numbered_in_page_order(doc)) faults.push_back("the tiles are not numbered in page order");
+    const std::string tree =
+        test::qpdf_resolved(doc, test::qpdf_object(doc, "trailer")["/Root"])["/Pages"].text;
+    const test::json_value& root = test::qpdf_object(doc, tree);
+    if (root["/Count"].number != static_cast<double>(pages * per_page)) faults.push_back("the tree's /Count");
+    if (root["/Kids"].items.size() != pages) faults.push_back("the tree lists no node a page");
+    for (std::size_t p = 0; p < root["/Kids"].items.size() && p < pages; ++p) {
+        const std::string node_ref = root["/Kids"].items[p].text;
+        const test::json_value& node = test::qpdf_object(doc, node_ref);
+        const std::string at = "node " + std::to_string(p + 1) + ": ";
+        if (node["/Type"].text != "/Pages" || node["/Parent"].text != tree) faults.push_back(at + "no node");
+        if (node["/Count"].number != static_cast<double>(per_page)) faults.push_back(at + "/Count");
+        if (node["/MediaBox"].is_null() || node["/Resources"].is_null()) faults.push_back(at + "no sheet");
+        for (std::size_t t = 0; t < per_page; ++t) {
+            const std::size_t k = p * per_page + t;
+            if (t >= node["/Kids"].items.size() || k >= tiles.size() ||
+                node["/Kids"].items[t].text != tiles[k]) {
+                faults.push_back(at + "its kids are not its tiles");
+                break;
+            }
+            const test::json_value& tile = test::qpdf_object(doc, tiles[k]);
+            if (tile["/Parent"].text != node_ref) faults.push_back(tiles[k] + " hangs from another node");
+            if (!tile["/MediaBox"].is_null() || !tile["/Resources"].is_null())
+                faults.push_back(tiles[k] + " lists what its node gives");
+        }
+    }
+    return faults;
+}
+
 class TileRun : public ::testing::Test {
 protected:
     test::temp_folder dir;
@@ -547,7 +653,7 @@ TEST_F(TileRun, AnA2FileOnA3PlusSheets) {
     EXPECT_EQ(test::numbering_faults(out.output), std::vector<std::string>{});
     const auto doc = test::qpdf_json_pages(out.output);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(test::sheet_tree_faults(*doc, 8), std::vector<std::string>{});
+    EXPECT_EQ(tile_tree_faults(*doc, 2, 4), std::vector<std::string>{});
     const auto first_font = test::page_resources(*doc, 1, "/Font");
     ASSERT_EQ(first_font.size(), 1u);
     EXPECT_EQ(first_font[0].name, "/Tpage");
@@ -617,10 +723,13 @@ TEST_F(TileRun, ARotatedFirstPageIsPlannedAsShownAndBadGridsWriteNothing) {
     EXPECT_EQ(test::read_bytes(dir / "turned_tiled.pdf"), "earlier output");
 }
 
-// A long file tiled fifteen to a page: the tiles of one page share one
-// resource dictionary, each page its own, and a tile costs its page, its
-// stream and its place in the table, not a copy of its resources.
-TEST_F(TileRun, TheTilesOfAPageShareItsResourcesAndCostTheirOwnBytesAlone) {
+// A long file tiled fifteen to a page: each page's tiles stand under one
+// node that gives them their sheet and resources, each page its own; the
+// tiles in one place of every page whose label's page number is as wide
+// draw with one stream, and each page's tiles share the stream of its
+// page's part of the label. A tile costs its page object, which lists no
+// box but its trim and no resources, and its row in the table.
+TEST_F(TileRun, TheTilesOfAPageShareItsNodeAndTheirPlacesShareTheirDrawing) {
     state.pref_unit = "mm";
     test::pdf_builder b;
     constexpr int pages = 100, per_page = 15;
@@ -641,36 +750,87 @@ TEST_F(TileRun, TheTilesOfAPageShareItsResourcesAndCostTheirOwnBytesAlone) {
     EXPECT_EQ(test::numbering_faults(out.output), std::vector<std::string>{});
     const auto doc = test::qpdf_json_pages(out.output);
     ASSERT_TRUE(doc);
+    EXPECT_EQ(tile_tree_faults(*doc, pages, per_page), std::vector<std::string>{});
     ASSERT_EQ((*doc)["pages"].items.size(), static_cast<std::size_t>(pages * per_page));
-    std::string last;
-    for (int p = 0; p < pages; p += 19) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        const auto resources_of = [&](int tile) {
-            const auto& page = (*doc)["pages"].items[static_cast<std::size_t>(p * per_page + tile)];
-            return test::qpdf_object(*doc, page["object"].text)["/Resources"].text;
-        };
-        const std::string shared = resources_of(0);
-        EXPECT_TRUE(shared.ends_with(" 0 R")) << shared;
-        for (int t = 1; t < per_page; ++t) EXPECT_EQ(resources_of(t), shared) << t;
-        EXPECT_NE(shared, last);
-        last = shared;
+    const auto contents_of = [&](int page, int tile) {
+        const auto& item = (*doc)["pages"].items[static_cast<std::size_t>(page * per_page + tile)];
+        std::vector<std::string> refs;
+        for (const auto& c : test::qpdf_object(*doc, item["object"].text)["/Contents"].items)
+            refs.push_back(c.text);
+        return refs;
+    };
+    // Pages 1 to 9, 10 to 99 and 100: three sets of fifteen drawings.
+    std::map<std::string, std::set<int>> places_of;
+    std::set<std::string> labels;
+    std::string last_forms;
+    for (int p = 0; p < pages; ++p) {
         const auto forms = test::page_resources(*doc, p * per_page + 1, "/XObject");
         ASSERT_EQ(forms.size(), 1u);
-        EXPECT_EQ(test::page_resources(*doc, p * per_page + per_page, "/XObject"), forms);
+        EXPECT_EQ(forms[0].name, "/P");
+        EXPECT_NE(forms[0].ref, last_forms);
+        last_forms = forms[0].ref;
+        const std::string label = contents_of(p, 0).at(1);
+        EXPECT_TRUE(labels.insert(label).second) << p;
+        for (int t = 0; t < per_page; ++t) {
+            const auto refs = contents_of(p, t);
+            ASSERT_EQ(refs.size(), 2u);
+            EXPECT_EQ(refs[1], label);
+            places_of[refs[0]].insert(t);
+        }
     }
-    // A tile costs its page object, which names its resources by reference,
-    // and its stream, which draws the clip, the form, the marks and the
-    // label: under 605 bytes, where a page that spelt its resources out
-    // took more.
+    EXPECT_EQ(places_of.size(), 3u * per_page);
+    for (const auto& [ref, places] : places_of) EXPECT_EQ(places.size(), 1u) << ref;
+    EXPECT_EQ(test::stream_data(out.output, contents_of(41, 0)[1]),
+              "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 42   )Tj ET\r");
     const std::string file = test::read_bytes(out.output);
     std::size_t bytes = 0;
-    for (const auto& page : (*doc)["pages"].items) {
-        const std::string& ref = page["object"].text;
-        const auto& contents = test::qpdf_object(*doc, ref)["/Contents"];
-        ASSERT_EQ(contents.items.size(), 1u) << ref;
-        bytes += test::raw_object(file, ref).size() + test::raw_object(file, contents.items[0].text).size();
-    }
-    EXPECT_LT(static_cast<double>(bytes) / (pages * per_page), 605) << bytes;
+    for (const auto& page : (*doc)["pages"].items)
+        bytes += test::raw_object(file, page["object"].text).size();
+    EXPECT_LT(static_cast<double>(bytes) / (pages * per_page), 125) << bytes;
+    // The whole file, the embedded font aside, a tile at a time.
+    const auto font = test::page_resources(*doc, 1, "/Font");
+    ASSERT_EQ(font.size(), 1u);
+    const std::size_t font_bytes =
+        test::raw_object(
+            file,
+            test::qpdf_resolved(*doc, test::qpdf_object(*doc, font[0].ref)["/FontDescriptor"])["/FontFile2"]
+                .text)
+            .size();
+    EXPECT_LT(static_cast<double>(file.size() - font_bytes) / (pages * per_page), 200) << file.size();
+}
+
+// The drawings of the tiles are written once a grid: pages alike add none,
+// and pages of ever new sizes keep no more than a few sets.
+TEST(TileDrawings, PagesAlikeShareOneSetAndManySizesKeepAFew) {
+    const tile_sheet sheet = worked_sheet(true);
+    const auto numbers = [](const std::vector<pdf::reference>& refs) {
+        std::vector<std::int64_t> n;
+        for (const pdf::reference& r : refs) n.push_back(r.number);
+        return n;
+    };
+    const std::string bytes = test::output_bytes([&](pdf::pdf_output& out) {
+        tile_drawings drawings(out, sheet);
+        const auto g = *plan_tile_grid(700, 500, 300, 200, 20, false).grid;
+        const std::vector<std::int64_t> first = numbers(drawings.of(g, 0, tile_label_lead(0)));
+        EXPECT_EQ(first.size(), 9u);
+        for (int p = 1; p < 9; ++p) EXPECT_EQ(numbers(drawings.of(g, 0, tile_label_lead(p))), first);
+        EXPECT_EQ(drawings.streams_written(), 9u);
+        // A turned form, a wider page number and another grid draw apart.
+        EXPECT_NE(numbers(drawings.of(g, 90, tile_label_lead(0))), first);
+        EXPECT_NE(numbers(drawings.of(g, 0, tile_label_lead(9))), first);
+        EXPECT_EQ(drawings.streams_written(), 27u);
+        for (int k = 0; k < 100; ++k) {
+            const auto other = *plan_tile_grid(700 + k, 500, 300, 200, 20, false).grid;
+            drawings.of(other, 0, 0);
+            EXPECT_LE(drawings.sets_kept(), tile_drawings::most_kept);
+        }
+        // The first set left the few kept: it is written again, once.
+        const std::size_t before = drawings.streams_written();
+        drawings.of(g, 0, tile_label_lead(0));
+        drawings.of(g, 0, tile_label_lead(1));
+        EXPECT_EQ(drawings.streams_written(), before + 9);
+    });
+    EXPECT_NE(bytes.find("(Tile 3x3)Tj ET\r"), std::string::npos);
 }
 
 // Of several files a page too small for the overlap names its file, as a
