@@ -534,6 +534,9 @@ private:
     graft_server* names_server_ = nullptr;
     // The text of the object being written, kept for its room.
     std::string text_;
+    // The source file the object written last was served from (see
+    // write_served).
+    const base::file_bytes* last_file_ = nullptr;
     // The output packs its objects, and the batch of the object stream
     // being filled: its number (0 while empty), each object's number and
     // where its value begins in `packed_values_`, and the values, each
