@@ -620,7 +620,7 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     // writing read of it (they come back from the file if it returns): a
     // combine's inputs are written largely one after another, and each
     // would otherwise keep what was read of it to the end of the run.
-    if (given.file != nullptr && given.file != last_file_) {
+    if (letting_go_ && given.file != nullptr && given.file != last_file_) {
         if (last_file_ != nullptr) last_file_->let_go();
         last_file_ = given.file;
     }
