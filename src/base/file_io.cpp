@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "base/atomic_output.h"
@@ -146,28 +147,92 @@ void free_slot(int i) {
 }
 
 // The digest of the first `size` bytes of an open file, read through a
-// small buffer (the mapping's pages stay as they are), or into `into`, which
-// then holds the bytes the digest was made of; nullopt when they cannot all
-// be read.
-std::optional<digest_value> file_digest(int fd, std::size_t size, char* into = nullptr) {
+// small buffer (the mapping's pages stay as they are); nullopt when they
+// cannot all be read.
+std::optional<digest_value> file_digest(int fd, std::size_t size) {
     constexpr std::size_t block = std::size_t{1} << 20;
-    std::vector<char> buffer(into == nullptr ? block : 0);
+    std::vector<char> buffer(block);
     digest_maker digest;
     for (std::size_t at = 0; at < size;) {
-        char* const to = into == nullptr ? buffer.data() : into + at;
-        const ssize_t got = ::pread(fd, to, std::min(block, size - at), static_cast<off_t>(at));
+        const ssize_t got = ::pread(fd, buffer.data(), std::min(block, size - at), static_cast<off_t>(at));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return std::nullopt;
-        digest.add(std::string_view(to, static_cast<std::size_t>(got)));
+        digest.add(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
         at += static_cast<std::size_t>(got);
     }
     return digest.value();
 }
 
+// Runs `part(from, to)` over the pieces of [0, size), a few at once where
+// the size is large, each piece a whole number of huge pages; true when
+// every piece said true. A copy's time is mostly the kernel's: each page
+// it takes is cleared, and on a machine short of memory found first, which
+// costs one thread up to two seconds a GB; four take a quarter of that.
+template <class part_fn>
+bool in_pieces(std::size_t size, const part_fn& part) {
+    constexpr std::size_t per_thread = std::size_t{32} << 20;
+    constexpr std::size_t most_threads = 4;
+    constexpr std::size_t huge_page = std::size_t{2} << 20;
+    const std::size_t count = std::clamp<std::size_t>(size / per_thread, 1, most_threads);
+    const std::size_t piece = (size / count + huge_page - 1) / huge_page * huge_page;
+    std::vector<std::thread> threads;
+    std::vector<char> ok(count, 1);
+    for (std::size_t k = 1; k < count; ++k) {
+        const std::size_t from = std::min(size, k * piece), to = std::min(size, (k + 1) * piece);
+        try {
+            threads.emplace_back([&, k, from, to] {
+                try {
+                    ok[k] = part(from, to) ? 1 : 0;
+                } catch (...) {
+                    ok[k] = 0;
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the piece is read here.
+            ok[k] = part(from, to) ? 1 : 0;
+        }
+    }
+    ok[0] = part(0, std::min(size, piece)) ? 1 : 0;
+    for (std::thread& t : threads) t.join();
+    return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+}
+
+// Reads bytes [from, to) of the open file `fd` into `into` + from; false
+// when they cannot all be read (the file was cut short meanwhile).
+bool read_range(int fd, char* into, std::size_t from, std::size_t to) {
+    constexpr std::size_t block = std::size_t{8} << 20;
+    for (std::size_t at = from; at < to;) {
+        const ssize_t got = ::pread(fd, into + at, std::min(block, to - at), static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Whether bytes [from, to) of the open file `fd` are those of `copy` at the
+// same offsets, read through a small buffer; false when they cannot all be
+// read, or once `differs` says another piece found a difference.
+bool range_matches(int fd, const char* copy, std::size_t from, std::size_t to, std::atomic<bool>& differs) {
+    constexpr std::size_t block = std::size_t{1} << 20;
+    std::vector<char> buffer(std::min(block, to - from));
+    for (std::size_t at = from; at < to && !differs.load(std::memory_order_relaxed);) {
+        const ssize_t got = ::pread(fd, buffer.data(), std::min(block, to - at), static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || std::memcmp(buffer.data(), copy + at, static_cast<std::size_t>(got)) != 0) {
+            differs.store(true);
+            return false;
+        }
+        at += static_cast<std::size_t>(got);
+    }
+    return !differs.load();
+}
+
 // From this size on a leased file is mapped, not read into memory, and no
 // digest of it is read: while the lease holds nothing sets a digest
 // against, and reading it whole would cost a large file what its run
-// costs. A smaller file is read whole, which its digest cost anyway.
+// costs. A smaller file is read whole into memory, for about what a
+// digest of it would cost.
 constexpr std::uint64_t mapped_from = std::uint64_t{32} << 20;
 
 // The file systems whose kernel knows every program that opens a file for
@@ -350,8 +415,11 @@ input_change file_bytes::change_now() const {
     // copy unlike the file at any time after it.
     if (copied_) {
         rereads.fetch_add(1);
-        const auto bytes_now = file_digest(fd_, map_size_);
-        return !bytes_now || *bytes_now != digest_ ? input_change::changed : input_change::none;
+        std::atomic<bool> differs{false};
+        const bool same = in_pieces(map_size_, [&](std::size_t from, std::size_t to) {
+            return range_matches(fd_, map_, from, to, differs);
+        });
+        return same ? input_change::none : input_change::changed;
     }
     // A large file mapped whole: its pages showed the run whatever the
     // writer wrote, and no digest of them was set aside, so nothing tells
@@ -360,6 +428,12 @@ input_change file_bytes::change_now() const {
 }
 
 digest_value file_bytes::digest() const {
+    // A copy's digest is made when first asked, of the copy: the bytes the
+    // run reads, whatever the file holds now.
+    if (!digest_known_ && copied_) {
+        digest_ = bytes_digest(view());
+        digest_known_ = true;
+    }
     if (!digest_known_ && map_ != nullptr && leased_ && lease_held(fd_)) {
         // A large leased file's digest was not taken when it was mapped: it
         // is read now, the bytes the run read while the lease holds.
@@ -401,10 +475,10 @@ std::size_t file_bytes::copy_length(std::size_t size) {
 // A file below the size that is mapped, or one no lease vouches for, is
 // read into the run's own memory: where no lease holds, a writer may change
 // its bytes and put them back between any two digests of it, and a mapping
-// would show the run the bytes in between. The reading is its digest; the
-// file is kept open, with its lease if it has one, to be set against the
-// copy at the end. The copy costs the process the file's size in memory
-// for the run.
+// would show the run the bytes in between. The file is kept open, with its
+// lease if it has one, to be set against the copy at the end: byte for
+// byte, so the copy needs no digest of its own unless one is asked for.
+// The copy costs the process the file's size in memory for the run.
 std::optional<file_bytes> file_bytes::copied(int fd, std::size_t size, std::string name, bool leased) {
     const std::size_t length = copy_length(size);
     void* copy = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -415,8 +489,9 @@ std::optional<file_bytes> file_bytes::copied(int fd, std::size_t size, std::stri
     // Only a hint: where the kernel gives no huge pages the copy reads as
     // it would without it.
     if (length != size) ::madvise(copy, length, MADV_HUGEPAGE);
-    const auto digest = file_digest(fd, size, static_cast<char*>(copy));
-    if (!digest) {
+    if (!in_pieces(size, [&](std::size_t from, std::size_t to) {
+            return read_range(fd, static_cast<char*>(copy), from, to);
+        })) {
         // Cut short while it was read.
         ::munmap(copy, length);
         ::close(fd);
@@ -430,8 +505,6 @@ std::optional<file_bytes> file_bytes::copied(int fd, std::size_t size, std::stri
     bytes.name_ = std::move(name);
     bytes.leased_ = leased;
     bytes.copied_ = true;
-    bytes.digest_ = *digest;
-    bytes.digest_known_ = true;
     return bytes;
 }
 

@@ -55,7 +55,13 @@ public:
     // rounding apart (geometry::one_paper_size) are one. The check of every
     // tool that lays all of a file's pages at one size.
     bool several_paper_sizes() const;
-    base::input_change input_change_while_read() const override { return reader_.mb.change(); }
+    // Of a mapped file only: a copy read into memory shows the run nothing
+    // of a change made after it was read, and the writer sets the file
+    // against it once, before it keeps an output: asked here as well, the
+    // file would be read whole once more for nothing.
+    base::input_change input_change_while_read() const override {
+        return reader_.mb.follows_file() ? reader_.mb.change() : base::input_change::none;
+    }
 
 protected:
     reader_engine(app_state& state, pdf::reader_options options);

@@ -147,6 +147,28 @@ TEST(MapFile, AFileNoLeaseCanBeHadOnIsReadIntoMemory) {
     }
 }
 
+// A large file no lease vouches for is read, and set against its copy, in
+// pieces at once: a byte written anywhere in it is found, in the first
+// piece, the last, or either side of where one piece meets the next.
+TEST(MapFile, AWriteAnywhereInALargeCopyIsFound) {
+    const std::size_t size = 3 * mapped_from + 12345;
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", std::string(size, 'x'));
+    const int writer = ::open((t / "in.pdf").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    for (const std::size_t at : {std::size_t{0}, size / 3, size / 2, 2 * size / 3, size - 1}) {
+        SCOPED_TRACE(at);
+        const auto read = base::map_file(t / "in.pdf");
+        ASSERT_TRUE(read && !read->follows_file());
+        EXPECT_EQ(read->view(), std::string(size, 'x'));
+        EXPECT_FALSE(read->changed());
+        ASSERT_EQ(::pwrite(writer, "y", 1, static_cast<off_t>(at)), 1);
+        EXPECT_EQ(read->change(), base::input_change::changed);
+        ASSERT_EQ(::pwrite(writer, "x", 1, static_cast<off_t>(at)), 1);
+    }
+    ::close(writer);
+}
+
 // An input read into memory with no lease to vouch for it is read again
 // each time a writer asks whether it changed, until a change is found;
 // from then on the answer stands without a read (a combine of thousands

@@ -563,5 +563,34 @@ TEST(changed_inputs, no_output_mixes_bytes_another_program_changed_while_the_sou
     }
 }
 
+// A run reads a source whole at most twice: one it cannot lease (held
+// open for writing from before the run) into memory, and once more at the
+// end to be set against what it read, never again in between; a leased
+// one, small and read into memory or large and mapped, is not read again.
+TEST(changed_inputs, a_run_reads_its_source_whole_at_most_twice) {
+    struct read_case {
+        std::size_t megabytes;
+        bool held_open;
+        std::uint64_t read_again;
+    };
+    for (const read_case& c :
+         std::vector<read_case>{{1, true, 1}, {33, true, 1}, {1, false, 0}, {33, false, 0}}) {
+        SCOPED_TRACE(std::to_string(c.megabytes) + " MB" + (c.held_open ? ", held open for writing" : ""));
+        test::temp_folder dir;
+        const fs::path in = dir / "job.pdf";
+        test::write_bytes(in, valued_source(c.megabytes << 20));
+        shared_map held;
+        if (c.held_open) held.open_for_writing(in);
+        test::recording_user_port user;
+        user.answers = std::deque<bool>(8, true);
+        const std::uint64_t before = base::input_rereads();
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "rotate", "", {in}, user);
+        EXPECT_EQ(base::input_rereads() - before, c.read_again);
+        ASSERT_FALSE(run.reports.empty());
+        EXPECT_TRUE(run.reports.front().ok);
+        EXPECT_TRUE(fs::exists(dir / "job_rotated.pdf"));
+    }
+}
+
 }  // namespace
 }  // namespace orvane

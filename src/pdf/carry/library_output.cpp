@@ -28,6 +28,8 @@ library_output::library_output(std::vector<reader_state*> sources, const std::fi
         out_->pack_objects();
     // The made half of the /ID is a digest of every byte, the header's too.
     out_->digest_written();
+    // A combine of many large inputs keeps only the one being written.
+    out_->let_go_of_sources_passed();
     out_->write_header(version);
 }
 

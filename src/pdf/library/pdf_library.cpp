@@ -244,9 +244,15 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     // Copies must look like their source pages, so what each page inherits
     // from the page tree becomes its own.
     const std::vector<carry_page>* placed_pages = &pages;
+    std::optional<std::size_t> made_from;
     const auto make_page = [&](std::size_t k) {
         const carry_page& at = (*placed_pages)[k];
         reader_state& state = *states[at.source];
+        // A source whose pages are made lets go of what their reading
+        // mapped of it: each page's few bytes bring in the pages of the
+        // file around them, and of many sources, all of every one.
+        if (made_from && *made_from != at.source) states[*made_from]->mb.let_go();
+        made_from = at.source;
         // Parsed from its text after the header, for this page alone: the
         // cache, which the object's whole text reads through, would keep
         // every page of a long file.

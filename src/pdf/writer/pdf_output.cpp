@@ -644,6 +644,14 @@ std::size_t value_before_endobj(std::string_view text) {
 }  // namespace
 
 void pdf_output::write_served(std::int64_t number, const served_object& given, graft_server& server) {
+    // A mapped source the writer moves on from lets go of the pages the
+    // writing read of it (they come back from the file if it returns): a
+    // combine's inputs are written largely one after another, and each
+    // would otherwise keep what was read of it to the end of the run.
+    if (letting_go_ && given.file != nullptr && given.file != last_file_) {
+        if (last_file_ != nullptr) last_file_->let_go();
+        last_file_ = given.file;
+    }
     register_number(number, 0);
     text_.clear();
     append_object_header(text_, number);

@@ -362,6 +362,10 @@ public:
     // asked before the header, so the same inputs give the same /ID run
     // after run and other bytes another.
     void digest_written() { digesting_ = true; }
+    // Each mapped source the writing moves on from lets go of the pages it
+    // read of it (see write_served): asked by an output of several
+    // sources, every one of which outlives it.
+    void let_go_of_sources_passed() { letting_go_ = true; }
     // From now on (asked before the header, which then names at least
     // 1.5), every object that is no stream and has generation 0 is packed
     // into object streams, and `close` writes a cross-reference stream:
@@ -552,6 +556,10 @@ private:
     graft_server* names_server_ = nullptr;
     // The text of the object being written, kept for its room.
     std::string text_;
+    // The source file the object written last was served from, where
+    // sources passed are let go of (let_go_of_sources_passed).
+    bool letting_go_ = false;
+    const base::file_bytes* last_file_ = nullptr;
     // The output packs its objects, and the batch of the object stream
     // being filled: its number (0 while empty), each object's number and
     // where its value begins in `packed_values_`, and the values, each
