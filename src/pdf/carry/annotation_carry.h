@@ -172,6 +172,34 @@ private:
     object_numbers* copy_numbers_ = nullptr;
 };
 
+// The /Annots values annotation_carry::page_annotations gives a run of new
+// pages, asked for before any page is written, as the copies it makes are
+// numbered first; held only for the pages whose value is not their own,
+// as a long file's pages mostly carry theirs as they stand.
+class page_annotations_ahead {
+public:
+    // New page k (0 to count - 1) is `new_pages[k]` and shows source page
+    // `source_of(k)`.
+    template <typename source_of_page>
+    page_annotations_ahead(annotation_carry& carry, const std::vector<reference>& new_pages,
+                           std::int64_t count, source_of_page source_of) {
+        for (std::int64_t k = 0; k < count; ++k)
+            if (auto placed = carry.page_annotations(source_of(k), new_pages[static_cast<std::size_t>(k)]))
+                held_.emplace_back(k, std::move(*placed));
+    }
+    // The value of new page k, asked for in rising order of k (a page
+    // passed over lets its value go): nullopt where the page's own serves.
+    std::optional<pdf_object> take(std::int64_t k) {
+        while (next_ < held_.size() && held_[next_].first < k) ++next_;
+        if (next_ >= held_.size() || held_[next_].first != k) return std::nullopt;
+        return std::move(held_[next_++].second);
+    }
+
+private:
+    std::vector<std::pair<std::int64_t, pdf_object>> held_;
+    std::size_t next_ = 0;
+};
+
 // An /Annots array of `items` (as placed_annotations lists them) on one
 // line: "[12 0 R 40 0 R]".
 pdf_object annotation_array(std::vector<pdf_object> items);

@@ -95,13 +95,9 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     // placement, numbered after every object of the tool's own.
     options.names = &numbers;
     carry.number_copies_from(numbers);
-    // Held for the pages whose annotations the placing changed alone, in
-    // page order: a long file's pages mostly carry theirs as they stand.
-    std::vector<std::pair<std::int64_t, pdf::pdf_object>> placed_annots;
-    for (std::int64_t k = 0; k < output_pages; ++k)
-        if (auto placed = carry.annotations().page_annotations(
-                static_cast<std::size_t>(add_text_source_page(s, k)), new_pages[static_cast<std::size_t>(k)]))
-            placed_annots.emplace_back(k, std::move(*placed));
+    pdf::page_annotations_ahead placed_annots(
+        carry.annotations(), new_pages, output_pages,
+        [&](std::int64_t k) { return static_cast<std::size_t>(add_text_source_page(s, k)); });
 
     const pdf::font_face face = face_of(s.font_name);
     const pdf::font_metrics& metrics = pdf::metrics_of(face);
@@ -119,16 +115,14 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
         add_text_composer composer(s, source_pages, &unprintable_);
         const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         start_page_progress(c.user, output_pages);
-        std::size_t next_placed = 0;
         for (std::int64_t k = 0; k < output_pages; ++k) {
             show_page_progress(c.user, k);
             const std::int64_t index = add_text_source_page(s, k);
             const auto i = static_cast<std::size_t>(index);
             add_text_page_refs refs;
             refs.form = c.state.pages[i].number;
-            const bool placed = next_placed < placed_annots.size() && placed_annots[next_placed].first == k;
-            refs.annots = placed ? std::move(placed_annots[next_placed++].second)
-                                 : carried_annotations(c.state, refs.form, c.user);
+            auto placed = placed_annots.take(k);
+            refs.annots = placed ? std::move(*placed) : carried_annotations(c.state, refs.form, c.user);
             const geometry::rect box = i < c.state.page_dim.size() ? c.state.page_dim[i] : geometry::rect();
             refs.width = box.width();
             refs.height = box.height();

@@ -101,10 +101,8 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after every object of the tool's own.
     carry.number_copies_from(numbers);
-    std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(source_pages));
-    for (std::int64_t k = 0; k < source_pages; ++k)
-        placed_annots[static_cast<std::size_t>(k)] = carry.annotations().page_annotations(
-            static_cast<std::size_t>(k), new_pages[static_cast<std::size_t>(k)]);
+    pdf::page_annotations_ahead placed_annots(carry.annotations(), new_pages, source_pages,
+                                              [](std::int64_t k) { return static_cast<std::size_t>(k); });
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add_page_tree(c.page_tree, n.pages.pages);
@@ -136,8 +134,9 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             page.coords = coords;
             // Each page keeps its annotations (links, filled fields,
             // comments), placed as its form draws the page.
-            pdf::pdf_object annots = placed_annots[i] ? std::move(*placed_annots[i])
-                                                      : carried_annotations(c.state, page.form, c.user);
+            auto placed = placed_annots.take(k);
+            pdf::pdf_object annots =
+                placed ? std::move(*placed) : carried_annotations(c.state, page.form, c.user);
             pdf::new_page shaped = shapes_page(n, k, page.form, width, height, s, std::move(annots));
             // The shapes stand over or under the page where it stands,
             // which keeps its boxes.

@@ -175,10 +175,9 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     // placement; the copies come before the images, whose count only the
     // run knows.
     carry.number_copies_from(new_numbers);
-    std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(run.out_count));
-    for (std::int64_t k = 0; k < run.out_count; ++k)
-        placed_annots[static_cast<std::size_t>(k)] = carry.annotations().page_annotations(
-            static_cast<std::size_t>(source_page_of(run, k)), new_pages[static_cast<std::size_t>(k)]);
+    pdf::page_annotations_ahead placed_annots(
+        carry.annotations(), new_pages, run.out_count,
+        [&](std::int64_t k) { return static_cast<std::size_t>(source_page_of(run, k)); });
     // The images are numbered by the output document after the copies.
     options.names = &new_numbers;
 
@@ -309,7 +308,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             variable_page_refs refs;
             const auto at = static_cast<std::size_t>(k);
             refs.parent = n.page_tree.number;
-            std::optional<pdf::pdf_object>& placed = placed_annots[static_cast<std::size_t>(k)];
+            std::optional<pdf::pdf_object> placed = placed_annots.take(k);
             refs.annots = placed ? std::move(*placed) : annots;
             refs.source = form;
             refs.width = box ? box->width() : 0;
