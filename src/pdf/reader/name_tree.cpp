@@ -187,6 +187,18 @@ std::uint32_t decoded_key(named_destination_list& list, std::string key) {
 }
 
 // The entries of /Dests (the dictionary `text`), listed by `holder`.
+// The entry of a name written as `written` whose value is `value`, both
+// views into the text the list holds, listed by the holder at `held`.
+named_destination entry_at(std::string_view written, std::string_view value, std::uint32_t held) {
+    named_destination entry;
+    entry.written_at = written.data();
+    entry.written_size = size_of(written);
+    entry.value_at = value.data();
+    entry.value_size = size_of(value);
+    entry.holder_at = held;
+    return entry;
+}
+
 void read_dests_entries(named_destination_list& list, std::string_view text, std::int64_t holder) {
     const std::uint32_t held = holder_at(list, holder);
     std::optional<std::pair<std::size_t, std::size_t>> key;
@@ -200,12 +212,7 @@ void read_dests_entries(named_destination_list& list, std::string_view text, std
         }
         const std::string_view written = text.substr(key->first, key->second - key->first);
         key.reset();
-        named_destination entry;
-        entry.written_at = written.data();
-        entry.written_size = size_of(written);
-        entry.value_at = text.data() + b;
-        entry.value_size = static_cast<std::uint32_t>(e - b);
-        entry.holder_at = held;
+        named_destination entry = entry_at(written, text.substr(b, e - b), held);
         if (written.find('#') != std::string_view::npos) {
             std::string decoded = decoded_name(written.substr(1));
             if (decoded != written.substr(1)) entry.decoded = decoded_key(list, std::move(decoded));
@@ -239,12 +246,7 @@ void read_tree_pairs(reader_state& state, named_destination_list& list, std::str
             if (!value.is_string()) return;
             written = value.source();
         }
-        named_destination entry;
-        entry.written_at = written.data();
-        entry.written_size = size_of(written);
-        entry.value_at = text.data() + b;
-        entry.value_size = static_cast<std::uint32_t>(e - b);
-        entry.holder_at = held;
+        named_destination entry = entry_at(written, text.substr(b, e - b), held);
         const bool plain = written[0] == '(' && written.size() >= 2 && written.back() == ')' &&
                            written.find_first_of("\\\r") == std::string_view::npos;
         if (!plain) entry.decoded = decoded_key(list, string_token_bytes(written));

@@ -169,10 +169,8 @@ TEST(TilePlan, AFromSettingsTurnExchangesTheFields) {
     EXPECT_EQ(s.sh_wd.text(), "475.00");
 }
 
-// Each page of a file is gridded by its own box under the print area the
-// first page's plan chose: 4 x 3 in (288 x 216 pt), overlap 0.25 in (18),
-// so by hand cols = ceil((W - 288) / 270) + 1, rows = ceil((H - 216) / 198) + 1.
-TEST(TilePlan, EveryPageByItsOwnBox) {
+// Sheets and print area of 4 x 3 in, overlapping by 0.25 in, not turned.
+tile_settings four_by_three_inches() {
     tile_settings s;
     s.sh_wd = "4";
     s.sh_ht = "3";
@@ -180,6 +178,14 @@ TEST(TilePlan, EveryPageByItsOwnBox) {
     s.prt_ht = "3";
     s.overlap = "0.25";
     s.auto_rotate = false;
+    return s;
+}
+
+// Each page of a file is gridded by its own box under the print area the
+// first page's plan chose: 4 x 3 in (288 x 216 pt), overlap 0.25 in (18),
+// so by hand cols = ceil((W - 288) / 270) + 1, rows = ceil((H - 216) / 198) + 1.
+TEST(TilePlan, EveryPageByItsOwnBox) {
+    tile_settings s = four_by_three_inches();
     const std::vector<geometry::rect> boxes = {
         geometry::rect(0, 0, 700, 500),  // 3 x 3
         geometry::rect(0, 0, 500, 700),  // ceil(212/270) + 1 = 2 across, ceil(484/198) + 1 = 4 up
@@ -227,13 +233,7 @@ TEST(TilePlan, EveryPageByItsOwnBox) {
 // pages of one size in turn, and sizes that come back, share theirs; with
 // Duplex each pair's grid is kept once too.
 TEST(TilePlan, PagesOfOneSizeKeepOneGrid) {
-    tile_settings s;
-    s.sh_wd = "4";
-    s.sh_ht = "3";
-    s.prt_wd = "4";
-    s.prt_ht = "3";
-    s.overlap = "0.25";
-    s.auto_rotate = false;
+    tile_settings s = four_by_three_inches();
     std::vector<geometry::rect> boxes;
     for (int k = 0; k < 3000; ++k)
         boxes.push_back(k % 3 == 2 ? geometry::rect(0, 0, 500, 700) : geometry::rect(0, 0, 700, 500));
