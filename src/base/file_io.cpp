@@ -146,20 +146,33 @@ void free_slot(int i) {
     slots[i].used.store(false);
 }
 
+// Reads bytes [from, to) of the open file `fd` through a small buffer,
+// handing each block read to `take(block, offset)` until it says false;
+// false when they cannot all be read or `take` stopped.
+template <class take_fn>
+bool each_block(int fd, std::size_t from, std::size_t to, const take_fn& take) {
+    constexpr std::size_t block = std::size_t{1} << 20;
+    std::vector<char> buffer(std::min(block, to - from));
+    for (std::size_t at = from; at < to;) {
+        const ssize_t got = ::pread(fd, buffer.data(), std::min(block, to - at), static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || !take(std::string_view(buffer.data(), static_cast<std::size_t>(got)), at))
+            return false;
+        at += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 // The digest of the first `size` bytes of an open file, read through a
 // small buffer (the mapping's pages stay as they are); nullopt when they
 // cannot all be read.
 std::optional<digest_value> file_digest(int fd, std::size_t size) {
-    constexpr std::size_t block = std::size_t{1} << 20;
-    std::vector<char> buffer(block);
     digest_maker digest;
-    for (std::size_t at = 0; at < size;) {
-        const ssize_t got = ::pread(fd, buffer.data(), std::min(block, size - at), static_cast<off_t>(at));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return std::nullopt;
-        digest.add(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-        at += static_cast<std::size_t>(got);
-    }
+    if (!each_block(fd, 0, size, [&](std::string_view bytes, std::size_t) {
+            digest.add(bytes);
+            return true;
+        }))
+        return std::nullopt;
     return digest.value();
 }
 
@@ -211,21 +224,15 @@ bool read_range(int fd, char* into, std::size_t from, std::size_t to) {
 }
 
 // Whether bytes [from, to) of the open file `fd` are those of `copy` at the
-// same offsets, read through a small buffer; false when they cannot all be
-// read, or once `differs` says another piece found a difference.
+// same offsets; false when they cannot all be read, or once `differs` says
+// another piece found a difference.
 bool range_matches(int fd, const char* copy, std::size_t from, std::size_t to, std::atomic<bool>& differs) {
-    constexpr std::size_t block = std::size_t{1} << 20;
-    std::vector<char> buffer(std::min(block, to - from));
-    for (std::size_t at = from; at < to && !differs.load(std::memory_order_relaxed);) {
-        const ssize_t got = ::pread(fd, buffer.data(), std::min(block, to - at), static_cast<off_t>(at));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || std::memcmp(buffer.data(), copy + at, static_cast<std::size_t>(got)) != 0) {
-            differs.store(true);
-            return false;
-        }
-        at += static_cast<std::size_t>(got);
-    }
-    return !differs.load();
+    const bool same = each_block(fd, from, to, [&](std::string_view bytes, std::size_t at) {
+        return !differs.load(std::memory_order_relaxed) &&
+               std::memcmp(bytes.data(), copy + at, bytes.size()) == 0;
+    });
+    if (!same) differs.store(true);
+    return same && !differs.load();
 }
 
 // From this size on a leased file is mapped, not read into memory, and no

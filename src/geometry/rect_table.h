@@ -15,6 +15,12 @@
 
 namespace orvane::geometry {
 
+// Whether two rectangles are held as the same bits, corner by corner.
+inline bool same_bits(const rect& x, const rect& y) {
+    return base::same_bits(x.left(), y.left()) && base::same_bits(x.bottom(), y.bottom()) &&
+           base::same_bits(x.right(), y.right()) && base::same_bits(x.top(), y.top());
+}
+
 class rect_table {
 public:
     rect_table() = default;
@@ -35,12 +41,12 @@ public:
     const rect& front() const { return (*this)[0]; }
     const rect& back() const { return (*this)[size() - 1]; }
 
-    void push_back(const rect& box) { at_.push_back(index_of(box)); }
-    void set(std::size_t k, const rect& box) { at_[k] = index_of(box); }
+    void push_back(const rect& box) { at_.push_back(values_.index_of(box)); }
+    void set(std::size_t k, const rect& box) { at_[k] = values_.index_of(box); }
     void reserve(std::size_t count) { at_.reserve(count); }
     void clear() {
         std::vector<std::uint32_t>().swap(at_);
-        std::vector<rect>().swap(values_);
+        values_ = {};
     }
     std::vector<rect> to_vector() const {
         std::vector<rect> boxes;
@@ -88,21 +94,10 @@ public:
     bool operator!=(const rect_table& o) const { return !(*this == o); }
 
 private:
-    static bool same(const rect& x, const rect& y) {
-        return base::same_bits(x.left(), y.left()) && base::same_bits(x.bottom(), y.bottom()) &&
-               base::same_bits(x.right(), y.right()) && base::same_bits(x.top(), y.top());
-    }
-    // The last few boxes held are looked through, newest first; a box met
-    // anew is held.
-    std::uint32_t index_of(const rect& box) {
-        constexpr std::size_t recent = 64;
-        const std::size_t from = values_.size() > recent ? values_.size() - recent : 0;
-        for (std::size_t k = values_.size(); k > from; --k)
-            if (same(values_[k - 1], box)) return static_cast<std::uint32_t>(k - 1);
-        values_.push_back(box);
-        return static_cast<std::uint32_t>(values_.size() - 1);
-    }
-    std::vector<rect> values_;
+    struct same_rect {
+        bool operator()(const rect& x, const rect& y) const { return same_bits(x, y); }
+    };
+    base::repeated_values<rect, same_rect> values_;
     std::vector<std::uint32_t> at_;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "geometry/rect_table.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -52,11 +53,8 @@ bool page_mapping::same_look::operator()(const look& x, const look& y) const {
         return base::same_bits(m.a, n.a) && base::same_bits(m.b, n.b) && base::same_bits(m.c, n.c) &&
                base::same_bits(m.d, n.d) && base::same_bits(m.e, n.e) && base::same_bits(m.f, n.f);
     };
-    const auto same_box = [](const geometry::rect& r, const geometry::rect& q) {
-        return base::same_bits(r.left(), q.left()) && base::same_bits(r.bottom(), q.bottom()) &&
-               base::same_bits(r.right(), q.right()) && base::same_bits(r.top(), q.top());
-    };
-    return x.has_visible == y.has_visible && same(x.matrix, y.matrix) && same_box(x.visible, y.visible);
+    return x.has_visible == y.has_visible && same(x.matrix, y.matrix) &&
+           geometry::same_bits(x.visible, y.visible);
 }
 
 void page_mapping::index() const {

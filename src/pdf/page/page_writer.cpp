@@ -8,6 +8,7 @@
 
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
+#include "geometry/rect_table.h"
 
 namespace orvane::pdf {
 
@@ -91,8 +92,7 @@ bool page_places::same_look::operator()(const look& x, const look& y) const {
     const geometry::rect &r = x.visible, &q = y.visible;
     return base::same_bits(m.a, n.a) && base::same_bits(m.b, n.b) && base::same_bits(m.c, n.c) &&
            base::same_bits(m.d, n.d) && base::same_bits(m.e, n.e) && base::same_bits(m.f, n.f) &&
-           base::same_bits(r.left(), q.left()) && base::same_bits(r.bottom(), q.bottom()) &&
-           base::same_bits(r.right(), q.right()) && base::same_bits(r.top(), q.top());
+           geometry::same_bits(r, q);
 }
 
 namespace {

@@ -211,7 +211,7 @@ struct finish_boxes {
 // has a trim box holds four bytes a page, not a hashed node.
 class finish_box_table {
 public:
-    bool empty() const { return values_.empty(); }
+    bool empty() const { return values_.size() == 0; }
     // How far pages are listed: past it, no page has any.
     std::size_t size() const { return at_.size(); }
     // Page k's boxes; nullptr for a page that has none.
@@ -221,36 +221,26 @@ public:
     // Page k has `boxes`.
     void emplace(std::size_t k, const finish_boxes& boxes) {
         if (k >= at_.size()) at_.resize(k + 1, 0);
-        at_[k] = index_of(boxes);
+        at_[k] = values_.index_of(boxes) + 1;
     }
     void clear() {
         std::vector<std::uint32_t>().swap(at_);
-        std::vector<finish_boxes>().swap(values_);
+        values_ = {};
     }
     // How many distinct sets of boxes are held.
     std::size_t distinct() const { return values_.size(); }
 
 private:
-    static bool same(const std::optional<geometry::rect>& x, const std::optional<geometry::rect>& y) {
-        if (x.has_value() != y.has_value()) return false;
-        return !x || (base::same_bits(x->left(), y->left()) && base::same_bits(x->bottom(), y->bottom()) &&
-                      base::same_bits(x->right(), y->right()) && base::same_bits(x->top(), y->top()));
-    }
-    // One more than the place of `boxes` among the last few held, or of
-    // them held now.
-    std::uint32_t index_of(const finish_boxes& boxes) {
-        constexpr std::size_t recent = 64;
-        const std::size_t from = values_.size() > recent ? values_.size() - recent : 0;
-        for (std::size_t k = values_.size(); k > from; --k) {
-            const finish_boxes& v = values_[k - 1];
-            if (same(v.trim, boxes.trim) && same(v.bleed, boxes.bleed) && same(v.art, boxes.art))
-                return static_cast<std::uint32_t>(k);
+    struct same_boxes {
+        static bool same(const std::optional<geometry::rect>& x, const std::optional<geometry::rect>& y) {
+            return x.has_value() == y.has_value() && (!x || geometry::same_bits(*x, *y));
         }
-        values_.push_back(boxes);
-        return static_cast<std::uint32_t>(values_.size());
-    }
+        bool operator()(const finish_boxes& x, const finish_boxes& y) const {
+            return same(x.trim, y.trim) && same(x.bleed, y.bleed) && same(x.art, y.art);
+        }
+    };
     std::vector<std::uint32_t> at_;
-    std::vector<finish_boxes> values_;
+    base::repeated_values<finish_boxes, same_boxes> values_;
 };
 
 // One row of the cross-reference index.

@@ -10,6 +10,7 @@
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
+#include "geometry/rect_table.h"
 #include "pdf/carry/carry_plan.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/object.h"
@@ -125,8 +126,7 @@ bool page_written_at_size(double width, double height, std::size_t k, geometry::
 }
 
 bool drawn_pages::same_media::operator()(const geometry::rect& x, const geometry::rect& y) const {
-    return base::same_bits(x.left(), y.left()) && base::same_bits(x.bottom(), y.bottom()) &&
-           base::same_bits(x.right(), y.right()) && base::same_bits(x.top(), y.top());
+    return geometry::same_bits(x, y);
 }
 
 bool drawn_pages::same_look::operator()(const look& x, const look& y) const {
