@@ -390,10 +390,33 @@ void pdf_object_parts::write_from_values(const pdf_object& v, std::string& out, 
     write_made(made, out, map);
 }
 
+namespace {
+
+// Whether `text` holds at least one comment and nothing but comments and
+// white space.
+bool only_blanks_and_comments(std::string_view text) {
+    bool comment = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(text[k]);
+        if (is_pdf_white_space(byte)) continue;
+        if (byte != '%') return false;
+        comment = true;
+        while (k + 1 < text.size() && text[k + 1] != '\n' && text[k + 1] != '\r') ++k;
+    }
+    return comment;
+}
+
+}  // namespace
+
 std::string object_text_parts::write() const {
     std::string out(before);
     value.write_to(out);
     std::string_view rest = after;
+    // An edited object is written without its comments: a rest that is a
+    // comment alone ("%endobj" where the object's text ended) goes with
+    // them, and the object closes as one that ended at its value.
+    const bool edited = value.source().empty();
+    if (edited && only_blanks_and_comments(rest)) rest = {};
     // A value that ran over its object's "endobj" (a dictionary that never
     // closed) and was written anew from its values closes; the object ends
     // with an "endobj" of its own.
@@ -407,7 +430,7 @@ std::string object_text_parts::write() const {
     // An object an edit changed is written without its comments, wherever
     // they stood: a value put back after its key, or a string an edit cut
     // short, can then never run into one. Stream data stay as they are.
-    if (value.source().empty() && out.find('%') != std::string::npos) return without_comments(out);
+    if (edited && out.find('%') != std::string::npos) return without_comments(out);
     return out;
 }
 

@@ -718,7 +718,12 @@ TEST(pdf_object, a_sound_text_drops_what_reads_as_no_value) {
 // "(" close, and the text would read back as another value.
 TEST(pdf_object, a_mended_value_reads_back_as_itself) {
     for (const char* text : {"<</((/%(\r[)>>", "<</A ((/%(\n[)>>", "[1 ((% c(\r2) 3]", "<</A (x) /B 1 %c\n>>",
-                             "<</<<(>><(>>>)>>/", "<</A <</B (>> <1>>> /C (y)>>"}) {
+                             "<</<<(>><(>>>)>>/", "<</A <</B (>> <1>>> /C (y)>>",
+                             // An object whose text ends in a comment where its "endobj" would
+                             // stand, mended (a key listed twice after a stray ")") and not.
+                             "12 0 obj\n<< /Creator  )(a/Pro/Ace) (b) /Creator (c) >>%endobj",
+                             "12 0 obj\n<< /Creator (c) /Creator (d) >> % c\r\n% endobj\n",
+                             "12 0 obj\n<< /Creator (c) >>%endobj", "12 0 obj\n<< /A 1 /A 2 >>%c\nendobj"}) {
         SCOPED_TRACE(text);
         const std::string written = pdf_object::parse(text).write();
         EXPECT_EQ(pdf_object::parse(written).write(), written);
