@@ -73,28 +73,37 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     }
     const geometry::unit u = unit();
     // The plan comes before anything is written, so a grid that cannot be
-    // made leaves an earlier output as it was.
-    std::vector<geometry::rect> boxes = reader_.page_dim.to_vector();
-    boxes.resize(reader_.pages.size());
-    // A back that stands in its front's shape only turned a quarter (a
-    // portrait page's back stored /Rotate 90) is tiled so, its form turned
-    // as back_head_turn gives for its stored turn, so that its tiles stand
-    // behind its front's: the grid sees it in its front's shape.
-    std::vector<int> degrees(boxes.size(), 0);
-    if (settings_.duplex) {
-        const std::vector<int> turns = stored_back_turns(
-            reader_, boxes.size(), [&](std::size_t k) -> const geometry::rect& { return boxes[k]; }, user);
-        for (std::size_t k = 1; k < turns.size(); k += 2) {
-            const geometry::rect& front = boxes[k - 1];
-            if (back_stand_in(front.width(), front.height(), boxes[k].width(), boxes[k].height()) !=
-                back_stand::turned)
-                continue;
-            degrees[k] = 360 - back_head_turn(turns[k]);
-            boxes[k] = boxes[k].swapped();
+    // made leaves an earlier output as it was. The boxes serve the plan
+    // alone and are let go once it is made: a million pages hold 32 MB.
+    // A back turned to stand in its front's shape is only found with
+    // Duplex; without it no page turns, and no table of turns is kept.
+    std::vector<int> degrees;
+    tile_pages_plan plan;
+    {
+        std::vector<geometry::rect> boxes = reader_.page_dim.to_vector();
+        boxes.resize(reader_.pages.size());
+        // A back that stands in its front's shape only turned a quarter (a
+        // portrait page's back stored /Rotate 90) is tiled so, its form
+        // turned as back_head_turn gives for its stored turn, so that its
+        // tiles stand behind its front's: the grid sees it in its front's
+        // shape.
+        if (settings_.duplex) {
+            degrees.assign(boxes.size(), 0);
+            const std::vector<int> turns = stored_back_turns(
+                reader_, boxes.size(), [&](std::size_t k) -> const geometry::rect& { return boxes[k]; },
+                user);
+            for (std::size_t k = 1; k < turns.size(); k += 2) {
+                const geometry::rect& front = boxes[k - 1];
+                if (back_stand_in(front.width(), front.height(), boxes[k].width(), boxes[k].height()) !=
+                    back_stand::turned)
+                    continue;
+                degrees[k] = 360 - back_head_turn(turns[k]);
+                boxes[k] = boxes[k].swapped();
+            }
         }
+        plan = plan_tile_pages(boxes, settings_, u, settings_.duplex,
+                               several_inputs() ? pdf_in.filename().string() : std::string());
     }
-    auto plan = plan_tile_pages(boxes, settings_, u, settings_.duplex,
-                                several_inputs() ? pdf_in.filename().string() : std::string());
     if (plan.grids.empty()) {
         user.message(plan.message);
         return outcome;
@@ -110,7 +119,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     for (std::size_t p = 0; p < plan.grids.size(); ++p)
         tiles += static_cast<double>(plan.grids[p].tile_count);
     const double objects = static_cast<double>(reader_.last_obj) + 4 + 2.0 * tiles +
-                           static_cast<double>(blanks) + 2.0 * static_cast<double>(boxes.size());
+                           static_cast<double>(blanks) + 2.0 * static_cast<double>(reader_.pages.size());
     if (objects > static_cast<double>(base::limits::max_output_object_number)) {
         user.message("The tiled file would need more than " +
                      std::to_string(base::limits::max_output_object_number) +
@@ -151,12 +160,18 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
                              3 * static_cast<std::size_t>(pages) + c.state.entries.size() + 64);
         // Without Duplex each page's tiles stand under a node of their own,
         // which gives them their sheet and resources; the Duplex order
-        // takes the tiles of two pages in turn, listed flat.
+        // takes the tiles of two pages in turn, listed flat. The nodes
+        // take numbers in turn too, so neither list is kept.
         const bool nodes = !settings_.duplex;
-        std::vector<pdf::reference> node_of(nodes ? static_cast<std::size_t>(pages) : 0);
+        std::int64_t first_node = 0;
+        const auto node_at = [&first_node](std::size_t p) {
+            return pdf::reference{first_node + static_cast<std::int64_t>(p), 0};
+        };
         if (nodes) {
-            for (pdf::reference& n : node_of) n = c.out.reserve();
-            c.out.add_page_tree(c.page_tree, node_of, static_cast<std::int64_t>(tile_count));
+            if (pages > 0) first_node = c.out.reserve().number;
+            for (std::int64_t p = 1; p < pages; ++p) c.out.reserve();
+            c.out.add_page_tree(c.page_tree, static_cast<std::size_t>(pages), node_at,
+                                static_cast<std::int64_t>(tile_count));
             // The tiles stand in the order they are written, which is all
             // a carried destination asks; the labels that follow the pages
             // read the order listed.
@@ -166,12 +181,15 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
                 options.places->note_tree(std::move(order));
             }
         } else {
-            std::vector<pdf::reference> kids;
-            kids.reserve(tile_count + blanks);
-            for (const std::size_t t : tile_kids(grids_, settings_.duplex))
-                kids.push_back(t < tile_count ? tile_page_at(t) : blank_pages[t - tile_count]);
-            c.out.add_page_tree(c.page_tree, kids);
+            tile_kid_walk walk(grids_, settings_.duplex);
+            c.out.add_page_tree(c.page_tree, walk.count(), [&](std::size_t k) {
+                const std::size_t t = walk.at(k);
+                return t < tile_count ? tile_page_at(t) : blank_pages[t - tile_count];
+            });
         }
+        // The tiles of a page are one run of the places recorded: room for
+        // a run a page, so that a long file's record grows once.
+        if (options.places) options.places->expect(static_cast<std::size_t>(pages));
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
                                                             : static_cast<int>(c.state.entries.size() - 1));
@@ -180,7 +198,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         for (std::int64_t p = 0; p < pages; ++p) {
             const std::int64_t number = c.state.pages[static_cast<std::size_t>(p)].number;
             const tile_grid& grid = grids_[static_cast<std::size_t>(p)];
-            const int turn = degrees[static_cast<std::size_t>(p)];
+            const int turn = degrees.empty() ? 0 : degrees[static_cast<std::size_t>(p)];
             // The tiles of one page name the same font and form: one
             // resource dictionary serves them all, and one stream the
             // label's part that names the page.
@@ -188,7 +206,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
             if (nodes) {
                 std::vector<pdf::reference> kids(static_cast<std::size_t>(grid.tile_count));
                 for (std::size_t t = 0; t < kids.size(); ++t) kids[t] = tile_page_at(k + t);
-                c.out.add(node_of[static_cast<std::size_t>(p)],
+                c.out.add(node_at(static_cast<std::size_t>(p)),
                           tile_page_node(c.page_tree, kids, sheet, tile_resources(font, number)));
             } else {
                 resources = c.out.add(tile_resources(font, number));
@@ -204,7 +222,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
                 for (std::int64_t col = 0; col < grid.cols; ++col, ++k) {
                     contents[0] = drawn[static_cast<std::size_t>(r * grid.cols + col)];
                     pdf::new_page tile =
-                        tile_page(nodes ? node_of[static_cast<std::size_t>(p)] : c.page_tree,
+                        tile_page(nodes ? node_at(static_cast<std::size_t>(p)) : c.page_tree,
                                   std::span(contents.data(), listed), font, sheet, number, resources);
                     tile.shows.push_back(tile_shown(grid, sheet, number, r, col, turn));
                     if (nodes) {
@@ -229,6 +247,8 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
                    (blanks > 0 ? "\r" + tile_blank_backs_text(page_count) : std::string());
         });
     if (written.written) written.summary_line = sheet_turn_sentence(turn);
+    // The window asks only for the first page's grid: the others go.
+    grids_ = tile_grids(std::vector<tile_grid>{grids_.front()});
     return written;
 }
 

@@ -43,11 +43,10 @@ public:
     std::string output_suffix(const tool_description&) override { return tile_output_name("").string(); }
 
     tile_settings& settings() { return settings_; }
-    // The grids of the file written last, one per page (grid(): the first
-    // page's), and whether planning them exchanged the sizes (the window
-    // then gives the sheet width the focus).
+    // The first page's grid of the file written last, and whether planning
+    // it exchanged the sizes (the window then gives the sheet width the
+    // focus).
     const tile_grid& grid() const { return grids_.front(); }
-    const tile_grids& grids() const { return grids_; }
     bool switched() const { return switched_; }
     void clear_switched() { switched_ = false; }
 

@@ -40,28 +40,62 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
     return t;
 }
 
+tile_kid_walk::tile_kid_walk(const tile_grids& grids, bool duplex) : grids_(grids), duplex_(duplex) {
+    for (std::size_t p = 0; p < grids.size(); ++p) tiles_ += static_cast<std::size_t>(grids[p].tile_count);
+    count_ = tiles_ + tile_blank_backs(grids, duplex);
+    restart();
+}
+
+void tile_kid_walk::restart() {
+    k_ = page_ = first_ = j_ = 0;
+    tail_ = false;
+    settle();
+}
+
+void tile_kid_walk::settle() {
+    // The pairs end where fewer than two pages are left; without Duplex
+    // there are none.
+    if (!tail_ && !(duplex_ && page_ + 1 < grids_.size())) tail_ = true;
+}
+
+std::size_t tile_kid_walk::value() const {
+    if (tail_) {
+        // The pages left in order, each tile followed by its blank back
+        // with Duplex; the blank backs stand after every tile.
+        if (!duplex_) return first_ + j_;
+        return j_ % 2 == 0 ? first_ + j_ / 2 : tiles_ + j_ / 2;
+    }
+    // A front tile, then the back's tile behind it, its columns mirrored.
+    const tile_grid& g = grids_[page_];
+    const auto t = static_cast<std::int64_t>(j_ / 2);
+    if (j_ % 2 == 0) return first_ + static_cast<std::size_t>(t);
+    const std::int64_t r = t / g.cols, c = t % g.cols;
+    return first_ + static_cast<std::size_t>(g.tile_count + r * g.cols + (g.cols - 1 - c));
+}
+
+void tile_kid_walk::step() {
+    ++k_;
+    ++j_;
+    if (tail_) return;
+    const auto front = static_cast<std::size_t>(grids_[page_].tile_count);
+    if (j_ < 2 * front) return;
+    first_ += front + static_cast<std::size_t>(grids_[page_ + 1].tile_count);
+    page_ += 2;
+    j_ = 0;
+    settle();
+}
+
+std::size_t tile_kid_walk::at(std::size_t k) {
+    if (k < k_) restart();
+    while (k_ < k) step();
+    return value();
+}
+
 std::vector<std::size_t> tile_kids(const tile_grids& grids, bool duplex) {
-    std::vector<std::size_t> first(grids.size() + 1, 0);  // where each page's tiles begin
-    for (std::size_t p = 0; p < grids.size(); ++p)
-        first[p + 1] = first[p] + static_cast<std::size_t>(grids[p].tile_count);
+    tile_kid_walk walk(grids, duplex);
     std::vector<std::size_t> kids;
-    kids.reserve(first.back());
-    std::size_t p = 0;
-    if (duplex) {
-        for (; p + 1 < grids.size(); p += 2) {
-            const std::int64_t cols = grids[p].cols;
-            for (std::int64_t t = 0; t < grids[p].tile_count; ++t) {
-                const std::int64_t r = t / cols, c = t % cols;
-                kids.push_back(first[p] + static_cast<std::size_t>(t));
-                kids.push_back(first[p + 1] + static_cast<std::size_t>(r * cols + (cols - 1 - c)));
-            }
-        }
-    }
-    std::size_t blank = first.back();
-    for (std::size_t k = first[p]; k < first.back(); ++k) {
-        kids.push_back(k);
-        if (duplex) kids.push_back(blank++);
-    }
+    kids.reserve(walk.count());
+    for (std::size_t k = 0; k < walk.count(); ++k) kids.push_back(walk.at(k));
     return kids;
 }
 

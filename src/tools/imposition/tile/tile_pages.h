@@ -44,6 +44,31 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u);
 // backs stand after the tiles in the order they are written (the k-th is
 // place tiles + k).
 std::vector<std::size_t> tile_kids(const tile_grids& grids, bool duplex);
+// The same places one after the other, none of them kept: the page tree
+// of a long file lists millions. at(k) is quick where k follows the place
+// asked before, or starts again from 0; any other k walks from the first.
+class tile_kid_walk {
+public:
+    tile_kid_walk(const tile_grids& grids, bool duplex);
+    // How many places tile_kids lists: the tiles and the blank backs.
+    std::size_t count() const { return count_; }
+    std::size_t at(std::size_t k);
+
+private:
+    void restart();
+    void settle();
+    void step();
+    std::size_t value() const;
+
+    const tile_grids& grids_;
+    bool duplex_ = false;
+    std::size_t tiles_ = 0, count_ = 0;
+    // The place k_ is: within the pair of pages from page_ (or, once
+    // tail_, within the pages left), whose first tile is first_, the
+    // j_-th listed.
+    std::size_t k_ = 0, page_ = 0, first_ = 0, j_ = 0;
+    bool tail_ = false;
+};
 // How many blank backs tile_kids lists: the last page's tiles where Duplex
 // leaves it without a page to back it.
 std::size_t tile_blank_backs(const tile_grids& grids, bool duplex);

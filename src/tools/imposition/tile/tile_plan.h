@@ -59,6 +59,9 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, tile_sett
 
 // The grid of every page of a file, each grid kept once: the pages of a
 // long file are of a few sizes, and a million of them hold a grid each.
+// Each page names its grid by an index in as few bytes as the grids kept
+// need (one while there are at most 256 of them), so a million pages cost
+// a megabyte.
 class tile_grids {
 public:
     tile_grids() = default;
@@ -66,22 +69,29 @@ public:
     tile_grids(std::vector<tile_grid> pages);
     // Appends the next page's grid.
     void push_back(tile_grid g);
-    const tile_grid& operator[](std::size_t page) const { return distinct_[of_page_[page]]; }
+    const tile_grid& operator[](std::size_t page) const { return distinct_[grid_of(page)]; }
     const tile_grid& front() const { return (*this)[0]; }
-    const tile_grid& back() const { return (*this)[of_page_.size() - 1]; }
-    std::size_t size() const { return of_page_.size(); }
+    const tile_grid& back() const { return (*this)[size() - 1]; }
+    std::size_t size() const { return of_page_.size() / width_; }
     bool empty() const { return of_page_.empty(); }
     void clear() {
         distinct_.clear();
         of_page_.clear();
+        width_ = 1;
     }
-    void reserve(std::size_t pages) { of_page_.reserve(pages); }
-    // How many grids are kept.
+    void reserve(std::size_t pages) { of_page_.reserve(pages * width_); }
+    // How many grids are kept, and the bytes a page's index takes.
     std::size_t distinct() const { return distinct_.size(); }
+    std::size_t index_bytes() const { return width_; }
 
 private:
+    std::size_t grid_of(std::size_t page) const;
+    void push_index(std::size_t index);
+
     std::vector<tile_grid> distinct_;
-    std::vector<std::uint32_t> of_page_;
+    // Each page's index in distinct_, width_ bytes each, least first.
+    std::vector<std::uint8_t> of_page_;
+    std::size_t width_ = 1;
 };
 
 struct tile_pages_plan {

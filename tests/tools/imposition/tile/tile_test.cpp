@@ -251,6 +251,30 @@ TEST(TilePlan, PagesOfOneSizeKeepOneGrid) {
     }
 }
 
+// Each page names its grid in one byte while a file holds at most 256
+// grids; past that every page's index widens, to two bytes and then to
+// four, and each page still reads its own grid.
+TEST(TilePlan, ManyGridsWidenEveryPagesIndex) {
+    for (const auto& [count, bytes] :
+         {std::pair<std::size_t, std::size_t>{256, 1}, {257, 2}, {65'536, 2}, {65'537, 4}}) {
+        tile_grids grids;
+        for (std::size_t k = 0; k < count; ++k) {
+            tile_grid g;
+            g.page_width = static_cast<double>(k);
+            grids.push_back(g);
+        }
+        ASSERT_EQ(grids.size(), count);
+        EXPECT_EQ(grids.distinct(), count);
+        EXPECT_EQ(grids.index_bytes(), bytes) << count;
+        for (std::size_t k = 0; k < count; ++k)
+            if (grids[k].page_width != static_cast<double>(k)) {
+                ADD_FAILURE() << "page " << k << " of " << count << " reads " << grids[k].page_width;
+                break;
+            }
+        EXPECT_EQ(grids.back().page_width, static_cast<double>(count - 1));
+    }
+}
+
 // Pages of one grid each, as plan_tile_pages gives them.
 std::vector<tile_grid> shaped(const std::vector<std::pair<std::int64_t, std::int64_t>>& shapes) {
     std::vector<tile_grid> grids;
@@ -288,6 +312,20 @@ TEST(TileKids, PlainAndDuplexOrders) {
               (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(tile_kids(shaped({{2, 1}, {2, 1}, {3, 1}}), true),
               (std::vector<std::size_t>{0, 3, 1, 2, 4, 7, 5, 8, 6, 9}));
+}
+
+// The page tree's walk gives the places tile_kids lists wherever it is
+// asked: in turn, again from the first, backwards and by leaps.
+TEST(TileKids, WalkAnswersInAnyOrder) {
+    for (const bool duplex : {false, true}) {
+        const tile_grids grids(shaped({{2, 1}, {2, 1}, {3, 1}, {1, 2}, {1, 2}}));
+        const std::vector<std::size_t> kids = tile_kids(grids, duplex);
+        tile_kid_walk walk(grids, duplex);
+        ASSERT_EQ(walk.count(), kids.size());
+        for (std::size_t k = kids.size(); k > 0; --k) EXPECT_EQ(walk.at(k - 1), kids[k - 1]) << k - 1;
+        for (const std::size_t k : {std::size_t{3}, std::size_t{9}, std::size_t{4}, std::size_t{0}})
+            if (k < kids.size()) EXPECT_EQ(walk.at(k), kids[k]) << k;
+    }
 }
 
 tile_sheet worked_sheet(bool labels) {
