@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "base/limits.h"
 #include "base/list_text.h"
@@ -120,6 +121,9 @@ std::string fenced_page_list(std::string_view list, std::int64_t count, others_w
 page_selection::page_selection(std::string_view fenced) {
     // An item stands between two commas, and names page n where it is
     // written as n is ("05" and "5.0" name none).
+    // Pages listed in order, as an expanded list gives them, join their run
+    // as they come; others are put in order once all are read.
+    bool in_order = true;
     std::size_t open = fenced.find(',');
     while (open != std::string_view::npos) {
         const std::size_t close = fenced.find(',', open + 1);
@@ -128,21 +132,44 @@ page_selection::page_selection(std::string_view fenced) {
         open = close;
         std::int64_t page = 0;
         const auto read = std::from_chars(item.data(), item.data() + item.size(), page);
-        if (read.ec == std::errc() && read.ptr == item.data() + item.size() && std::to_string(page) == item)
-            listed_.push_back(page);
+        if (read.ec != std::errc() || read.ptr != item.data() + item.size() || std::to_string(page) != item)
+            continue;
+        if (!runs_.empty() && in_order) {
+            auto& last = runs_.back();
+            if (page >= last.first && page <= last.second) continue;
+            if (last.second < INT64_MAX && page == last.second + 1) {
+                last.second = page;
+                continue;
+            }
+            in_order = page > last.second;
+        }
+        runs_.emplace_back(page, page);
     }
-    std::sort(listed_.begin(), listed_.end());
-    listed_.erase(std::unique(listed_.begin(), listed_.end()), listed_.end());
+    if (in_order) return;
+    std::sort(runs_.begin(), runs_.end());
+    std::vector<std::pair<std::int64_t, std::int64_t>> joined;
+    for (const auto& run : runs_) {
+        if (!joined.empty() && (run.first <= joined.back().second ||
+                                (joined.back().second < INT64_MAX && run.first == joined.back().second + 1)))
+            joined.back().second = std::max(joined.back().second, run.second);
+        else
+            joined.push_back(run);
+    }
+    runs_ = std::move(joined);
 }
 
 bool page_selection::selects(std::int64_t page) const {
-    return std::binary_search(listed_.begin(), listed_.end(), page);
+    // The first run that ends at the page or after it.
+    const auto it = std::lower_bound(runs_.begin(), runs_.end(), page,
+                                     [](const auto& run, std::int64_t p) { return run.second < p; });
+    return it != runs_.end() && it->first <= page;
 }
 
 std::vector<bool> page_selection::pages(std::int64_t count) const {
     std::vector<bool> chosen(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), false);
-    for (const std::int64_t page : listed_)
-        if (page >= 1 && page <= count) chosen[static_cast<std::size_t>(page - 1)] = true;
+    for (const auto& [first, last] : runs_)
+        for (std::int64_t page = std::max<std::int64_t>(first, 1); page <= std::min(last, count); ++page)
+            chosen[static_cast<std::size_t>(page - 1)] = true;
     return chosen;
 }
 

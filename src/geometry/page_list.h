@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvane::geometry {
@@ -60,7 +61,9 @@ public:
     std::vector<bool> pages(std::int64_t count) const;
 
 private:
-    std::vector<std::int64_t> listed_;  // the pages the items name, sorted
+    // The pages the items name, as runs of pages in a row (first, last),
+    // in order and apart: "All" of a million pages is one run.
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs_;
 };
 
 // What a page-list field takes beside a list of page numbers and ranges of

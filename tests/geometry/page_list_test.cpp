@@ -110,7 +110,12 @@ TEST(page_selection, answers_each_page_as_the_fenced_text_does) {
         }
     }
     // Fenced texts as a window may hold them, read item by item.
-    for (const std::string_view fenced : {",0,-2,7,", ",007,7.0, 8,9 ,", ",1,,2,", "3,4,", ",5"}) {
+    // Pages out of order, that join runs once in order, and the ends of
+    // the numbers, which no run goes past.
+    for (const std::string_view fenced :
+         {",0,-2,7,", ",007,7.0, 8,9 ,", ",1,,2,", "3,4,", ",5", ",5,3,4,9,1,2,8,3,", ",2,1,4,3,6,",
+          ",9223372036854775807,9223372036854775806,-9223372036854775808,4,",
+          ",-9223372036854775808,-9223372036854775807,9223372036854775807,"}) {
         const page_selection selection(fenced);
         for (std::int64_t p = -3; p <= 10; ++p)
             EXPECT_EQ(selection.selects(p), fenced_selects(fenced, p)) << fenced;

@@ -70,11 +70,25 @@ void page_places::note(std::int64_t sheet, const geometry::rect& media,
             looks_.index_of({in_page_units(d.matrix, media), in_units(visible_part(media, d), unit)});
         const auto placed = static_cast<std::uint32_t>(count_++);
         if (!places_.empty()) {
-            const kept& run = places_.back();
+            kept& run = places_.back();
             const std::uint32_t on = placed - run.first;
-            if (run.form == d.form && run.sheet + on == sheet && run.look + on == look) continue;
+            if (run.form == d.form && run.look + on == look) {
+                // A run of one place goes on either way; a longer one the
+                // way it began.
+                const bool across = run.sheet + on == sheet && (on == 1 || !run.one_sheet);
+                const bool within = run.sheet == sheet && (on == 1 || run.one_sheet);
+                if (across || within) {
+                    run.one_sheet = within;
+                    continue;
+                }
+            }
         }
-        places_.push_back({sheet, d.form, look, placed});
+        kept run;
+        run.sheet = sheet;
+        run.form = d.form;
+        run.look = look;
+        run.first = placed;
+        places_.push_back(run);
     }
 }
 
@@ -84,7 +98,7 @@ page_places::place page_places::operator[](std::size_t k) const {
     const kept& run = *(after - 1);
     const std::uint32_t on = static_cast<std::uint32_t>(k) - run.first;
     const look& l = looks_[run.look + on];
-    return {run.sheet + on, run.form, l.matrix, l.visible};
+    return {run.one_sheet ? run.sheet : run.sheet + on, run.form, l.matrix, l.visible};
 }
 
 bool page_places::same_look::operator()(const look& x, const look& y) const {

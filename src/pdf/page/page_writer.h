@@ -124,13 +124,16 @@ private:
     struct same_look {
         bool operator()(const look& x, const look& y) const;
     };
-    // A run of places: from place `first` on, one a sheet, the sheets
-    // numbered on from `sheet` and their looks on from `look`, all of one
-    // form (the tiles of one page, each its own sheet); a sheet that shows
-    // several pages takes a run a place.
+    // A run of places: from place `first` on, all of one form, their looks
+    // numbered on from `look`, and either one a sheet, the sheets numbered
+    // on from `sheet` (the tiles of one page, each its own sheet), or all
+    // on sheet `sheet` (the copies of one page that a sheet repeats); a
+    // sheet that shows several pages takes a run a page. Looks are fewer
+    // than places, which `first` numbers in 32 bits.
     struct kept {
         std::int64_t sheet = 0, form = 0;
-        std::uint32_t look = 0;
+        std::uint32_t look : 31 = 0;
+        std::uint32_t one_sheet : 1 = 0;
         std::uint32_t first = 0;
     };
     std::vector<kept> places_;

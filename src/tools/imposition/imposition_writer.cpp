@@ -148,4 +148,12 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
     };
 }
 
+shown_pages::shown_pages(std::size_t pages, const std::vector<bool>& written) : pages_(pages) {
+    const auto shown = [&](std::size_t k) { return k < written.size() && written[k]; };
+    for (std::size_t k = 0; k < pages && every_page_; ++k) every_page_ = shown(k);
+    if (every_page_) return;
+    for (std::size_t k = 0; k < pages; ++k)
+        if (shown(k)) list_.push_back(k);
+}
+
 }  // namespace orvane

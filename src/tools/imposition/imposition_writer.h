@@ -36,4 +36,20 @@ pdf::copy_writer_options imposition_writer_options(const app_state& state, std::
 void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user);
 
+// The pages of the reader's list that the copy made forms of
+// (tool_phase_context::page_written), in order, by their index in the
+// list: where none was left out, as a million pages nearly always are,
+// that index is their own and no list is kept.
+class shown_pages {
+public:
+    shown_pages(std::size_t pages, const std::vector<bool>& written);
+    std::size_t size() const { return every_page_ ? pages_ : list_.size(); }
+    std::size_t operator[](std::size_t j) const { return every_page_ ? j : list_[j]; }
+
+private:
+    std::size_t pages_ = 0;
+    bool every_page_ = true;
+    std::vector<std::size_t> list_;
+};
+
 }  // namespace orvane

@@ -218,8 +218,39 @@ TEST(page_places, every_place_reads_back_as_it_was_noted) {
         }
     }
     note(sheet - 1, {tile_looks[3]});
-    note(sheet, {tile_looks[0], tile_looks[1]});
+    drawn_source other_page = tile_looks[1];
+    other_page.form = 1;
+    note(sheet, {tile_looks[0], other_page});
     EXPECT_EQ(places.runs() - runs_before, 203u);
+    // Copies: each sheet repeats one page in a few looks, the looks the
+    // same for every sheet, one run a sheet; a look out of turn, and a
+    // page shown on the sheet after in the next look, break the run, as
+    // does a run of tiles that goes back to its last sheet.
+    const std::size_t copies_before = places.runs();
+    for (std::int64_t page = 0; page < 100; ++page) {
+        std::vector<drawn_source> copies;
+        for (int t = 0; t < (page == 3 ? 2 : 4); ++t) {
+            copies.push_back(tile_looks[static_cast<std::size_t>(t)]);
+            copies.back().form = 300 + page;
+        }
+        if (page == 5) std::swap(copies[1], copies[2]);
+        note(sheet++, copies);
+    }
+    drawn_source next = tile_looks[4];
+    next.form = 399;
+    note(sheet, {next});
+    note(sheet + 1, {tile_looks[0], tile_looks[1]});
+    note(sheet + 2, {tile_looks[2]});
+    drawn_source tile = tile_looks[0];
+    tile.form = 5;
+    note(sheet + 3, {tile});
+    tile = tile_looks[1];
+    tile.form = 5;
+    note(sheet + 4, {tile});
+    tile = tile_looks[2];
+    tile.form = 5;
+    note(sheet + 4, {tile});
+    EXPECT_EQ(places.runs() - copies_before, 103u + 5u);
     ASSERT_EQ(places.size(), noted.size());
     for (std::size_t k = before; k < noted.size(); ++k) {
         const page_places::place got = places[k];

@@ -53,11 +53,14 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message("Not a valid PDF.");
         return outcome;
     }
-    std::vector<std::int64_t> pages;
-    pages.reserve(reader_.pages.size());
-    for (const auto& ref : reader_.pages) pages.push_back(ref.number);
     const geometry::rect& box = reader_.page_dim.front();
-    auto plan = plan_single_copy(settings_, pages, box, u, user);
+    // The plan keeps the page list it makes; the one it is made from goes.
+    auto plan = [&] {
+        std::vector<std::int64_t> pages;
+        pages.reserve(reader_.pages.size());
+        for (const auto& ref : reader_.pages) pages.push_back(ref.number);
+        return plan_single_copy(settings_, pages, box, u, user);
+    }();
     if (plan.layout.counts_found) {
         // The counts the fit search found stand in the fields for the next
         // file, and counts in the fields switch automatic rotation off.
@@ -103,6 +106,8 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.date = base::current_date_string(clock_);
         in.side_count = sides;
         const auto context = single_copy_sheet_context_for(std::move(in), plan.pages);
+        // The context holds what the sheets read of the page list.
+        std::vector<std::int64_t>().swap(plan.pages);
         write_single_copy_sheets(context, plan.sides, c.out, c.page_tree, font_object);
         return std::nullopt;
     };

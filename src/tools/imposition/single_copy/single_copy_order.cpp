@@ -72,39 +72,38 @@ single_copy_sides single_copy_page_order(std::span<const std::int64_t> pages, st
     }
     const std::int64_t stacks = ocol * orow;
 
-    std::vector<std::int64_t> list;
-    if (o.repeat) {
-        list = o.page_wise ? grouped_fill(pages, stacks, o.duplex) : cyclic_fill(pages, stacks, o.duplex);
-    } else {
-        list.assign(pages.begin(), pages.end());
-    }
+    // A repeat fills a list of its own; otherwise the sides read the list
+    // handed in, with no copy of it.
+    std::vector<std::int64_t> filled;
+    if (o.repeat)
+        filled = o.page_wise ? grouped_fill(pages, stacks, o.duplex) : cyclic_fill(pages, stacks, o.duplex);
+    const std::span<const std::int64_t> list = o.repeat ? std::span<const std::int64_t>(filled) : pages;
     // The blank filling makes the count a whole number of sheets; should a
     // caller hand over a short list, the missing cells are left empty rather
     // than dropping the pages of an incomplete last sheet.
     const std::size_t per_sheet = static_cast<std::size_t>(stacks) * (o.duplex ? 2 : 1);
-    if (list.size() % per_sheet != 0) list.resize((list.size() / per_sheet + 1) * per_sheet, 0);
+    const std::size_t cell_count = (list.size() + per_sheet - 1) / per_sheet * per_sheet;
 
-    const std::int64_t nsheets = static_cast<std::int64_t>(list.size()) / stacks;
-    r.sides.reserve(static_cast<std::size_t>(nsheets));
+    const std::int64_t nsheets = static_cast<std::int64_t>(cell_count) / stacks;
+    std::vector<std::int64_t> cells;
+    cells.reserve(cell_count);
     std::int64_t g = 0;
     for (std::int64_t s = 1; s <= nsheets; ++s) {
-        std::vector<std::int64_t> side;
-        side.reserve(static_cast<std::size_t>(stacks));
         std::int64_t e = 0;
         for (std::int64_t row = 0; row < orow; ++row) {
-            const auto row_start = side.size();
+            const auto row_start = cells.size();
             for (std::int64_t c = 0; c < ocol; ++c) {
                 ++e;
                 ++g;
                 const std::int64_t i = o.cut_stack ? s + (e - 1) * nsheets : g;
-                side.push_back(list[static_cast<std::size_t>(i - 1)]);
+                cells.push_back(page_at(list, static_cast<std::size_t>(i - 1)));
             }
             // A back side mirrors each row, so a page lands behind its front.
             if (o.duplex && s % 2 == 0)
-                std::reverse(side.begin() + static_cast<std::ptrdiff_t>(row_start), side.end());
+                std::reverse(cells.begin() + static_cast<std::ptrdiff_t>(row_start), cells.end());
         }
-        r.sides.push_back(std::move(side));
     }
+    r.sides = single_copy_side_table(std::move(cells), static_cast<std::size_t>(stacks));
     r.ok = true;
     return r;
 }

@@ -70,8 +70,7 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
         }
         t += l.scale_str + c.in.centring.draw_text(n) + " Q\r";
         if (s.page_number) {
-            const auto it = c.page_numbers.find(n);
-            const std::int64_t sno = it == c.page_numbers.end() ? 0 : it->second;
+            const std::int64_t sno = c.page_number_of(n);
             const std::string size = sheet_text::size_text(s.job_desc_size, "10");
             t += "1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " +
                  geometry::stream_number(std::fabs(l.pw / 2)) + " " +

@@ -12,6 +12,7 @@
 #include "base/ports.h"
 #include "geometry/units.h"
 #include "tools/imposition/single_copy/single_copy_layout.h"
+#include "tools/imposition/single_copy/single_copy_order.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
 namespace orvane {
@@ -28,7 +29,7 @@ struct single_copy_plan {
     std::vector<std::int64_t> pages;
     // One entry per sheet side (output page), cells in reading order, 0 for
     // an empty cell. With duplex the odd indexes are backs.
-    std::vector<std::vector<std::int64_t>> sides;
+    single_copy_side_table sides;
 };
 
 // `pages` are the source pages' object numbers in document order; `first`

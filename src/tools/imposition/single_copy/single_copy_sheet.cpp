@@ -41,9 +41,8 @@ pdf::new_page single_copy_sheet_page(const single_copy_sheet_context& c, const s
     return page;
 }
 
-void write_single_copy_sheets(const single_copy_sheet_context& c,
-                              std::span<const std::vector<std::int64_t>> sides, pdf::pdf_output& out,
-                              pdf::reference page_tree, std::int64_t font_object) {
+void write_single_copy_sheets(const single_copy_sheet_context& c, const single_copy_side_table& sides,
+                              pdf::pdf_output& out, pdf::reference page_tree, std::int64_t font_object) {
     const auto [pages, contents] = out.reserve_sheets(sides.size());
     out.add_page_tree(page_tree, pages);
     for (std::size_t k = 0; k < sides.size(); ++k) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pdf/writer/pdf_output.h"
+#include "tools/imposition/single_copy/single_copy_order.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 
@@ -32,8 +33,7 @@ pdf::new_page single_copy_sheet_page(const single_copy_sheet_context& c, const s
 
 // Writes the page tree at `page_tree` over every side, then every side in
 // order: its page, then its content stream (uncompressed, no filter).
-void write_single_copy_sheets(const single_copy_sheet_context& c,
-                              std::span<const std::vector<std::int64_t>> sides, pdf::pdf_output& out,
-                              pdf::reference page_tree, std::int64_t font_object);
+void write_single_copy_sheets(const single_copy_sheet_context& c, const single_copy_side_table& sides,
+                              pdf::pdf_output& out, pdf::reference page_tree, std::int64_t font_object);
 
 }  // namespace orvane

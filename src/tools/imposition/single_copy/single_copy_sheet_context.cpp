@@ -80,11 +80,25 @@ single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input 
         if (c.in.settings.duplex)
             c.centre_lines_back = sheets::lines_between_cells(frame, cell_boxes(c.l, true), colour);
     }
-    c.page_numbers.reserve(pages.size());
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        c.page_numbers.try_emplace(pages[i], static_cast<std::int64_t>(i) + 1);
+    if (c.in.settings.page_number) {
+        c.page_numbers.reserve(pages.size());
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            c.page_numbers.emplace_back(pages[i], static_cast<std::int64_t>(i) + 1);
+        // By number, then place: the first of a number's places is its own.
+        std::sort(c.page_numbers.begin(), c.page_numbers.end());
+        const auto same = [](const auto& a, const auto& b) { return a.first == b.first; };
+        c.page_numbers.erase(std::unique(c.page_numbers.begin(), c.page_numbers.end(), same),
+                             c.page_numbers.end());
+        c.page_numbers.shrink_to_fit();
     }
     return c;
+}
+
+std::int64_t single_copy_sheet_context::page_number_of(std::int64_t n) const {
+    const auto it =
+        std::lower_bound(page_numbers.begin(), page_numbers.end(), n,
+                         [](const auto& entry, std::int64_t number) { return entry.first < number; });
+    return it == page_numbers.end() || it->first != n ? 0 : it->second;
 }
 
 }  // namespace orvane

@@ -8,7 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "geometry/units.h"
 #include "sheet_marks/sheet_marks.h"
@@ -47,8 +48,12 @@ struct single_copy_sheet_context {
     // The sheet centre lines of a front and of a back ("Sheet Centre Mark"):
     // the same for every side of the file, so drawn once.
     std::string centre_lines_front, centre_lines_back;
-    // Object number of a page to its number in the page list (first one).
-    std::unordered_map<std::int64_t, std::int64_t> page_numbers;
+    // Each page object's number in the page list (its first place), by
+    // object number, where the sheets print page numbers: a flat list in
+    // order of object number, looked up by halves.
+    std::vector<std::pair<std::int64_t, std::int64_t>> page_numbers;
+    // The number printed for page object `n` (0: not in the list).
+    std::int64_t page_number_of(std::int64_t n) const;
 
     const single_copy_settings& s() const { return in.settings; }
     geometry::unit u() const { return in.unit; }

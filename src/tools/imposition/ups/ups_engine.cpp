@@ -92,15 +92,13 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
                                     base::user_port& user) {
     write_outcome outcome;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
-    if (reader_.pages.empty() || reader_.page_dim.size() < reader_.pages.size()) {
+    if (reader_.pages.empty() || reader_.page_dim.size() != reader_.pages.size()) {
         user.message("Not a valid PDF.");
         return outcome;
     }
-    const std::vector<geometry::rect> page_boxes = reader_.page_dim.to_vector();
-    const std::span<const geometry::rect> boxes(page_boxes.data(), reader_.pages.size());
-    std::vector<std::int64_t> forms;
-    forms.reserve(reader_.pages.size());
-    for (const auto& page : reader_.pages) forms.push_back(page.number);
+    // The layouts read the reader's boxes where they stand: a million pages
+    // hold four bytes each there, and would take thirty-two copied out.
+    const geometry::rect_table& boxes = reader_.page_dim;
     if (settings_.auto_size) ups_auto_sheet_size(settings_, boxes.front(), u);
     if (auto refused = ups_page_size_check(settings_, boxes.front(), u)) {
         user.message(*refused);
@@ -117,6 +115,13 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     const bool mixed = settings_.mixed;
     const bool halves = !mixed && (settings_.turn || settings_.tumble);
     const halves_axis axis = settings_.tumble ? halves_axis::head_to_foot : halves_axis::side_by_side;
+    // The page objects, which the sheets of one page and of two read from
+    // a list of their own; a sheet of one repeated page reads the reader's.
+    std::vector<std::int64_t> forms;
+    if (mixed || halves) {
+        forms.reserve(reader_.pages.size());
+        for (const auto& page : reader_.pages) forms.push_back(page.number);
+    }
     // A back turned to fit its front stands by its own stored turn.
     std::vector<int> turns;
     if (halves || settings_.duplex || settings_.back_side)
@@ -188,13 +193,15 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::bold_mark_font()).number;
-        const auto page_count = static_cast<std::int64_t>(forms.size());
+        const auto page_count = static_cast<std::int64_t>(reader_.pages.size());
         if (mixed) {
             write_mixed_sheets(file, mixed_sheets, page_count, c.out, c.page_tree, font_object);
         } else if (halves) {
             write_halves_sheets(file, halves_sheets, axis, page_count, c.out, c.page_tree, font_object);
         } else {
-            write_step_repeat_sheets(file, forms, step_sheets, c.out, c.page_tree, font_object);
+            // One place a sheet, its copies in turn, when the places are kept.
+            if (options.places) options.places->expect(step_sheets.sheets());
+            write_step_repeat_sheets(file, reader_.pages, step_sheets, c.out, c.page_tree, font_object);
         }
         return std::nullopt;
     };

@@ -486,7 +486,7 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
 }
 
 halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t> pages,
-                            std::span<const geometry::rect> boxes, geometry::unit u, halves_axis axis,
+                            const geometry::rect_table& boxes, geometry::unit u, halves_axis axis,
                             std::span<const int> turns) {
     halves_plan plan;
     if (pages.empty() || boxes.size() < pages.size()) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/rect_table.h"
 #include "geometry/units.h"
 #include "tools/imposition/ups/ups_layout.h"
 #include "tools/imposition/ups/ups_output.h"
@@ -171,7 +172,7 @@ struct halves_plan {
     bool untick_mixed_and_back_side = false;
 };
 halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t> pages,
-                            std::span<const geometry::rect> boxes, geometry::unit u, halves_axis axis,
+                            const geometry::rect_table& boxes, geometry::unit u, halves_axis axis,
                             std::span<const int> turns = {});
 
 void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halves_axis axis,

@@ -608,7 +608,7 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
 }
 
 mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
-                          std::span<const geometry::rect> boxes, geometry::unit u, const sheets::plate& plate,
+                          const geometry::rect_table& boxes, geometry::unit u, const sheets::plate& plate,
                           const mixed_options& options) {
     mixed_plan plan;
     plan.sheets.reserve(forms.size());

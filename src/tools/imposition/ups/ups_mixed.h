@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/rect_table.h"
 #include "geometry/units.h"
 #include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/ups/ups_layout.h"
@@ -103,7 +104,7 @@ struct mixed_plan {
     std::vector<mixed_sheet> sheets;
 };
 mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
-                          std::span<const geometry::rect> boxes, geometry::unit u, const sheets::plate& plate,
+                          const geometry::rect_table& boxes, geometry::unit u, const sheets::plate& plate,
                           const mixed_options& options = {});
 
 // Writes the page tree at `page_tree` over every sheet, then every sheet in

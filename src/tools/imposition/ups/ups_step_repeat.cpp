@@ -133,7 +133,7 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
     return t;
 }
 
-step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geometry::rect> boxes,
+step_repeat_plan ups_step_repeat_plan(const ups_settings& s, const geometry::rect_table& boxes,
                                       geometry::unit u, const sheets::plate& plate,
                                       std::span<const int> turns) {
     step_repeat_plan plan;
@@ -194,15 +194,15 @@ step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geo
     return plan;
 }
 
-void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int64_t> forms,
+void write_step_repeat_sheets(const ups_file_input& f, std::span<const pdf::reference> sources,
                               const step_repeat_plan& plan, pdf::pdf_output& out, pdf::reference page_tree,
                               std::int64_t font_object) {
     const std::size_t sheets = plan.sheets();
     const auto [pages, contents] = out.reserve_sheets(sheets);
     out.add_page_tree(page_tree, pages);
     for (std::size_t k = 0; k < sheets; ++k) {
-        const ups_sheet sheet{static_cast<std::int64_t>(k), k < forms.size() ? forms[k] : 0, &plan.layout(k),
-                              plan.fit(k)};
+        const ups_sheet sheet{static_cast<std::int64_t>(k), k < sources.size() ? sources[k].number : 0,
+                              &plan.layout(k), plan.fit(k)};
         pdf::new_page page = ups_sheet_page(f, sheet, page_tree, contents[k], font_object);
         const std::string content = ups_step_repeat_content(f, sheet, &page.shows);
         out.add_page(pages[k], std::move(page));

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/rect_table.h"
 #include "geometry/units.h"
 #include "pdf/writer/pdf_output.h"
 #include "sheet_marks/cell_marks.h"
@@ -102,13 +103,14 @@ struct step_repeat_plan {
         return &fits[sheet_fits[sheet]];
     }
 };
-step_repeat_plan ups_step_repeat_plan(const ups_settings& s, std::span<const geometry::rect> boxes,
+step_repeat_plan ups_step_repeat_plan(const ups_settings& s, const geometry::rect_table& boxes,
                                       geometry::unit u, const sheets::plate& plate,
                                       std::span<const int> turns = {});
 
 // Writes the page tree at `page_tree` over every sheet, then every sheet in
-// order: its page, then its content stream. The plan has one sheet per page.
-void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int64_t> forms,
+// order: its page, then its content stream. The plan has one sheet per page,
+// the page `sources` lists at its place.
+void write_step_repeat_sheets(const ups_file_input& f, std::span<const pdf::reference> sources,
                               const step_repeat_plan& plan, pdf::pdf_output& out, pdf::reference page_tree,
                               std::int64_t font_object);
 

@@ -63,17 +63,12 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font()).number;
         // Only pages that became forms get a page; a page object the file
         // lacks would leave a page showing nothing that exists.
-        std::vector<std::size_t> shown;
-        std::vector<pdf::reference> kids;
-        for (std::size_t k = 0; k < c.state.pages.size(); ++k) {
-            if (k < c.page_written.size() && c.page_written[k]) {
-                shown.push_back(k);
-                kids.push_back(sheets.pages[k]);
-            }
-        }
-        c.out.add_page_tree(c.page_tree, kids);
+        const shown_pages shown(c.state.pages.size(), c.page_written);
+        c.out.add_page_tree(c.page_tree, shown.size(), [&](std::size_t j) { return sheets.pages[shown[j]]; });
+        if (options.places) options.places->expect(shown.size());
         const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
-        for (const std::size_t k : shown) {
+        for (std::size_t j = 0; j < shown.size(); ++j) {
+            const std::size_t k = shown[j];
             const std::int64_t form = c.state.pages[k].number;
             const geometry::rect& g = c.forms[k];
             pdf::new_page page =

@@ -109,12 +109,10 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         std::optional<pdf::reference> spot;
         if (scodix) spot = c.out.add(spot_colour_value(s));
-        std::vector<std::size_t> shown;
-        for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
-            if (i < c.page_written.size() && c.page_written[i]) shown.push_back(i);
-        }
+        const shown_pages shown(c.state.pages.size(), c.page_written);
         const pdf::pdf_output::sheet_numbers sheets = c.out.reserve_sheets(shown.size());
         c.out.add_page_tree(c.page_tree, sheets.pages);
+        if (options.places) options.places->expect(shown.size());
         if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
         const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         // The marks of a page follow from the settings and its size alone:

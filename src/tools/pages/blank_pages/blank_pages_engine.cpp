@@ -91,15 +91,30 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path& pdf_in,
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         // The kids are the source pages and the blanks, which are numbered
-        // after the tree in kid order.
-        std::vector<pdf::reference> kids, blanks;
-        kids.reserve(order.kids.size());
-        for (const std::int64_t k : order.kids) {
-            if (k < 0) blanks.push_back(c.out.reserve());
-            kids.push_back(k < 0 ? blanks.back() : c.state.pages[static_cast<std::size_t>(k)]);
+        // after the tree in kid order: the output hands its numbers out one
+        // after the other, so blank j is the first blank's number and j
+        // more, and no list of them is kept.
+        const auto blank_count =
+            std::count_if(order.kids.begin(), order.kids.end(), [](std::int64_t k) { return k < 0; });
+        std::int64_t first_blank = 0;
+        for (std::int64_t j = 0; j < blank_count; ++j) {
+            const pdf::reference blank = c.out.reserve();
+            if (j == 0) first_blank = blank.number;
         }
-        c.out.add_page_tree(c.page_tree, kids);
-        for (const pdf::reference blank : blanks) c.out.add_page(blank, blank_page(c.page_tree, box, turn));
+        // Kid i is read in turn, counting the blanks before it as it goes.
+        std::size_t counted = 0;
+        std::int64_t blanks_before = 0;
+        const auto kid_at = [&](std::size_t i) -> pdf::reference {
+            if (i < counted) counted = 0, blanks_before = 0;
+            for (; counted < i; ++counted)
+                if (order.kids[counted] < 0) ++blanks_before;
+            const std::int64_t k = order.kids[i];
+            return k < 0 ? pdf::reference{first_blank + blanks_before, 0}
+                         : c.state.pages[static_cast<std::size_t>(k)];
+        };
+        c.out.add_page_tree(c.page_tree, order.kids.size(), kid_at);
+        for (std::int64_t j = 0; j < blank_count; ++j)
+            c.out.add_page({first_blank + j, 0}, blank_page(c.page_tree, box, turn));
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user,

@@ -13,7 +13,7 @@ std::vector<std::int64_t> pages_with_blanks(int n, int blanks) {
     return v;
 }
 
-std::string show(const std::vector<std::int64_t>& side, std::int64_t ocol) {
+std::string show(std::span<const std::int64_t> side, std::int64_t ocol) {
     std::string t;
     for (std::size_t k = 0; k < side.size(); ++k) {
         if (k) t += (k % static_cast<std::size_t>(ocol) == 0) ? "/" : ",";

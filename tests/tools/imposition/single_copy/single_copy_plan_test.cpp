@@ -30,6 +30,13 @@ single_copy_settings two_cells() {
     return s;
 }
 
+// Each side's cells as a list of its own.
+std::vector<std::vector<std::int64_t>> lists_of(const single_copy_side_table& sides) {
+    std::vector<std::vector<std::int64_t>> lists;
+    for (const auto side : sides) lists.emplace_back(side.begin(), side.end());
+    return lists;
+}
+
 TEST(plan_single_copy, five_pages_on_two_duplex_cells_ask_for_three_blanks) {
     auto yes = answering(true);
     const auto pages = numbers(5);
@@ -38,7 +45,8 @@ TEST(plan_single_copy, five_pages_on_two_duplex_cells_ask_for_three_blanks) {
     EXPECT_EQ(yes.questions, std::vector<std::string>{"Add 3 blanks at end and proceed ?"});
     EXPECT_EQ(p.pages, (std::vector<std::int64_t>{10, 13, 16, 19, 22, 0, 0, 0}));
     // Cut and stack over two sheets (four sides) of a 1 x 2 grid.
-    EXPECT_EQ(p.sides, (std::vector<std::vector<std::int64_t>>{{10, 22}, {13, 0}, {16, 0}, {19, 0}}));
+    EXPECT_EQ(lists_of(p.sides),
+              (std::vector<std::vector<std::int64_t>>{{10, 22}, {13, 0}, {16, 0}, {19, 0}}));
 
     auto no = answering(false);
     const auto declined = plan_single_copy(two_cells(), pages, a4, unit::mm, no);
@@ -80,7 +88,8 @@ TEST(plan_single_copy, thousands_of_pages_fill_whole_sheets) {
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.sides.size(), 20'000u / 8);  // 2 x 4 cells, duplex: whole sheets
     EXPECT_TRUE(yes.questions.empty());
-    EXPECT_EQ(p.sides[0], (std::vector<std::int64_t>{10, 7510, 15010, 22510, 30010, 37510, 45010, 52510}));
+    EXPECT_EQ(lists_of(p.sides)[0],
+              (std::vector<std::int64_t>{10, 7510, 15010, 22510, 30010, 37510, 45010, 52510}));
 }
 
 }  // namespace

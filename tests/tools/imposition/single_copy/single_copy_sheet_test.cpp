@@ -102,7 +102,7 @@ TEST(single_copy_sheet_content, pieces_in_order_and_balanced) {
 TEST(single_copy_sheet_content, every_side_written_in_order) {
     auto in = test::sheet_input();
     const auto c = test::sheet_context(in);
-    const std::vector<std::vector<std::int64_t>> sides{{5}, {6}, {0}};
+    const single_copy_side_table sides({5, 6, 0}, 1);
     const std::string all = test::output_bytes([&](pdf::pdf_output& out) {
         out.number_from(42);
         write_single_copy_sheets(c, sides, out, {41, 0}, 37);
@@ -181,14 +181,17 @@ TEST(single_copy_sheet_context, set_up_once_per_file) {
     in.layout.scalex = 0.5, in.layout.scaley = 2;
     EXPECT_EQ(test::sheet_context(in).bar_room, 14.0);
     in.layout.plm = 4.9;
+    in.settings.page_number = true;
     const auto c = test::sheet_context(in, std::vector<std::int64_t>{5, 7, 5, 0});
     // 4.9 mm in exact points, as the band's marks take the margin.
     EXPECT_DOUBLE_EQ(c.bar_room, 4.9 / 25.4 * 72);
     EXPECT_DOUBLE_EQ(c.pg_width, 297.64);
     EXPECT_DOUBLE_EQ(c.pg_height, 1683.78);
     // The first place of a page in the list is its number.
-    EXPECT_EQ(c.page_numbers.at(5), 1);
-    EXPECT_EQ(c.page_numbers.at(7), 2);
+    EXPECT_EQ(c.page_number_of(5), 1);
+    EXPECT_EQ(c.page_number_of(7), 2);
+    EXPECT_EQ(c.page_number_of(6), 0);
+    EXPECT_EQ(c.page_number_of(8), 0);
     // A plate without OPA marks hangs the block the gripper margin and the
     // mark space below the sheet's top edge; what is left lies below it.
     in.plate.name = "SM 74", in.plate.pl_g = 10;
