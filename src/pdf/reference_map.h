@@ -742,12 +742,22 @@ std::size_t append_mapped_references(std::string& out, std::string_view text, Ma
         text, [&](const reference_at& at) { writer.write(at); }, stop));
 }
 
+// How many references of one text append_sound_mapped_references keeps
+// from its reading for the writing: a text of more (a long form's /Fields,
+// a page tree's /Kids) is read for them once more as it is written, which
+// costs less than holding its hundreds of thousands (56 bytes each, in
+// memory touched once and let go).
+inline constexpr std::size_t references_kept_from_reading = std::size_t{1} << 12;
+
 // append_mapped_references for a copied object's text, read once: where
 // its value (a dictionary or an array that begins it) is sound, as
 // scan_copied_bytes reads it, the text is appended with its references
 // mapped and where the scan stopped is given back; else nothing is appended
 // and `map` is never asked. The references are kept in `found` until the
-// reading ends (its first entries: it is room, kept from text to text).
+// reading ends (its first entries: it is room, kept from text to text), up
+// to references_kept_from_reading; a sound text of more is written as
+// append_mapped_references writes it, whose scan finds in a sound value
+// the references its reading found.
 template <class Map>
 std::optional<std::size_t> append_sound_mapped_references(std::string& out, std::string_view text, Map&& map,
                                                           std::vector<reference_at>& found,
@@ -756,14 +766,29 @@ std::optional<std::size_t> append_sound_mapped_references(std::string& out, std:
     // more references than any before it: each one costs a store, not a
     // call.
     std::size_t count = 0;
+    bool past_kept = false;
     const copied_reading read = scan_copied_bytes(
         text,
         [&](const reference_at& at) {
-            if (count == found.size()) found.resize(std::max<std::size_t>(16, found.size() * 2));
+            if (count == found.size()) {
+                if (count == references_kept_from_reading) {
+                    past_kept = true;
+                    return;
+                }
+                found.resize(
+                    std::min(references_kept_from_reading, std::max<std::size_t>(16, found.size() * 2)));
+            }
             found[count++] = at;
         },
         stop);
     if (!read.sound) return std::nullopt;
+    if (past_kept) {
+        // Room for the text and its references' longer numbers, taken once.
+        reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map,
+                                                                           read.end + read.end / 4);
+        return writer.finish(scan_reference_bytes(
+            text, [&](const reference_at& at) { writer.write(at); }, stop));
+    }
     // The scan told where the writing ends: room for it all, and for its
     // references' new numbers, is taken at once.
     reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map, read.end + count * 8);
