@@ -370,6 +370,21 @@ inline std::optional<std::int64_t> digits_value(const char* p, const char* e) {
     return value;
 }
 
+// digits_value of the run from `at` to `end` of the text at `s`: a run of
+// at most eight digits with eight bytes before its end is read as one word,
+// the bytes before it cleared to leading zeros (as digits_before reads it).
+[[gnu::always_inline]] inline std::optional<std::int64_t> digits_value_at(const char* s, std::size_t at,
+                                                                          std::size_t end) {
+    const std::size_t size = end - at;
+    if (size == 1) return s[at] - '0';
+    if (size <= 8 && end >= 8) {
+        const std::uint64_t less = bytes_word(s + end - 8) ^ 0x3030303030303030u;
+        return static_cast<std::int64_t>(
+            eight_digit_value((less & 0x0f0f0f0f0f0f0f0fu) & (~std::uint64_t{0} << (8 * (8 - size)))));
+    }
+    return digits_value(s + at, s + end);
+}
+
 // The bytes as the walk below tells them apart, one table read each: the
 // digits and the other regular bytes, white space, and the delimiters.
 inline constexpr unsigned char digit = 0, other = 1, white = 2, delimiter = 3;
@@ -396,12 +411,15 @@ inline constexpr auto token_kinds = [] {
     return j;
 }
 
-// Where the run of digits from `j` ends, before `n`, read as regular_end
-// reads its run.
+// Where the run of digits from `j` ends, before `n`: eight bytes at a time
+// while eight remain, told apart as one word (as digits_before tells them).
 [[gnu::always_inline]] inline std::size_t digits_end(const char* s, std::size_t j, std::size_t n) {
-    for (; j + 8 <= n; j += 8)
-        for (std::size_t k = 0; k < 8; ++k)
-            if (static_cast<unsigned char>(s[j + k] - '0') >= 10) return j + k;
+    for (; j + 8 <= n; j += 8) {
+        const std::uint64_t less = bytes_word(s + j) ^ 0x3030303030303030u;
+        const std::uint64_t others =
+            (((less & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | less) & 0x8080808080808080u;
+        if (others != 0) return j + static_cast<std::size_t>(__builtin_ctzll(others)) / 8;
+    }
     while (j < n && static_cast<unsigned char>(s[j] - '0') < 10) ++j;
     return j;
 }
@@ -510,8 +528,8 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
             if (j - at == 1 && c == 'R') {
                 if (digit_tokens != 2) return std::nullopt;
                 digit_tokens = 0;
-                const auto number = digits_value(s + first_at, s + first_end);
-                const auto generation = digits_value(s + second_at, s + second_end);
+                const auto number = digits_value_at(s, first_at, first_end);
+                const auto generation = digits_value_at(s, second_at, second_end);
                 if (number && generation)
                     found(reference_at{*number, *generation, first_at, first_end, second_at, second_end, at});
                 continue;

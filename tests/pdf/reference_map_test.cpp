@@ -312,6 +312,29 @@ TEST(reference_bytes, one_reading_of_many_values_agrees_with_the_parse_and_the_h
     EXPECT_GT(unsound, 5000);
 }
 
+// The numbers of a reference and the digits of a number are read a word at
+// a time: references of every width, at the start of a text and past its
+// first eight bytes, and reals of long fractions read as the hop scan and
+// the parse read them.
+TEST(reference_bytes, one_reading_reads_numbers_of_every_width) {
+    const std::string digits = "98765432109876543210123";
+    for (std::size_t width = 1; width <= 21; ++width) {
+        const std::string n = digits.substr(0, width);
+        const std::string g = digits.substr(digits.size() - std::min<std::size_t>(width, 5));
+        for (const std::string& text :
+             {"[" + n + " 0 R]", "[" + n + " " + g + " R " + n + "0 1 R]",
+              "<</A " + n + " " + g + " R /B 0." + n + " /C [" + n + "." + n + " " + n + "]>>\nendobj",
+              "<< /Kids [1 0 R 22 0 R " + n + " 0 R] /Count " + n + " >>"}) {
+            SCOPED_TRACE(text);
+            const reading read = copied(text);
+            ASSERT_TRUE(read.sound);
+            const reading hop = hopped(text);
+            EXPECT_EQ(read.end, hop.end);
+            EXPECT_EQ(read.references, hop.references);
+        }
+    }
+}
+
 // A text of more references than the reading keeps for the writing (a long
 // form's /Fields) is written as the hop scan maps it, where a short one is
 // written from its reading: the same bytes and end either way, a reference
