@@ -632,6 +632,11 @@ copied_reading scan_copied_bytes(std::string_view text, Found&& found, scan_end 
     if (next < text.size() &&
         !(text[next] == 's' ? keyword_at(text, next, "stream") : keyword_at(text, next, "endobj")))
         return {*end, false};
+    // A stream's keyword where the scan stops at it, or the "endobj" that
+    // ends the text, leaves the hop scan nothing to find: it would stop at
+    // the one or run out at the other.
+    if (next < text.size() && (text[next] == 's' ? stop == scan_end::at_stream : next + 6 == text.size()))
+        return {text[next] == 's' ? next : text.size(), true};
     return {reference_scan::hop_references(text, *end, found, stop), true};
 }
 
