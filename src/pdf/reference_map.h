@@ -370,6 +370,21 @@ inline std::optional<std::int64_t> digits_value(const char* p, const char* e) {
     return value;
 }
 
+// digits_value of the run from `at` to `end` of the text at `s`: a run of
+// at most eight digits with eight bytes before its end is read as one word,
+// the bytes before it cleared to leading zeros (as digits_before reads it).
+[[gnu::always_inline]] inline std::optional<std::int64_t> digits_value_at(const char* s, std::size_t at,
+                                                                          std::size_t end) {
+    const std::size_t size = end - at;
+    if (size == 1) return s[at] - '0';
+    if (size <= 8 && end >= 8) {
+        const std::uint64_t less = bytes_word(s + end - 8) ^ 0x3030303030303030u;
+        return static_cast<std::int64_t>(
+            eight_digit_value((less & 0x0f0f0f0f0f0f0f0fu) & (~std::uint64_t{0} << (8 * (8 - size)))));
+    }
+    return digits_value(s + at, s + end);
+}
+
 // The bytes as the walk below tells them apart, one table read each: the
 // digits and the other regular bytes, white space, and the delimiters.
 inline constexpr unsigned char digit = 0, other = 1, white = 2, delimiter = 3;
@@ -396,12 +411,15 @@ inline constexpr auto token_kinds = [] {
     return j;
 }
 
-// Where the run of digits from `j` ends, before `n`, read as regular_end
-// reads its run.
+// Where the run of digits from `j` ends, before `n`: eight bytes at a time
+// while eight remain, told apart as one word (as digits_before tells them).
 [[gnu::always_inline]] inline std::size_t digits_end(const char* s, std::size_t j, std::size_t n) {
-    for (; j + 8 <= n; j += 8)
-        for (std::size_t k = 0; k < 8; ++k)
-            if (static_cast<unsigned char>(s[j + k] - '0') >= 10) return j + k;
+    for (; j + 8 <= n; j += 8) {
+        const std::uint64_t less = bytes_word(s + j) ^ 0x3030303030303030u;
+        const std::uint64_t others =
+            (((less & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | less) & 0x8080808080808080u;
+        if (others != 0) return j + static_cast<std::size_t>(__builtin_ctzll(others)) / 8;
+    }
     while (j < n && static_cast<unsigned char>(s[j] - '0') < 10) ++j;
     return j;
 }
@@ -510,8 +528,8 @@ std::optional<std::size_t> read_sound_value(std::string_view text, std::size_t s
             if (j - at == 1 && c == 'R') {
                 if (digit_tokens != 2) return std::nullopt;
                 digit_tokens = 0;
-                const auto number = digits_value(s + first_at, s + first_end);
-                const auto generation = digits_value(s + second_at, s + second_end);
+                const auto number = digits_value_at(s, first_at, first_end);
+                const auto generation = digits_value_at(s, second_at, second_end);
                 if (number && generation)
                     found(reference_at{*number, *generation, first_at, first_end, second_at, second_end, at});
                 continue;
@@ -614,6 +632,11 @@ copied_reading scan_copied_bytes(std::string_view text, Found&& found, scan_end 
     if (next < text.size() &&
         !(text[next] == 's' ? keyword_at(text, next, "stream") : keyword_at(text, next, "endobj")))
         return {*end, false};
+    // A stream's keyword where the scan stops at it, or the "endobj" that
+    // ends the text, leaves the hop scan nothing to find: it would stop at
+    // the one or run out at the other.
+    if (next < text.size() && (text[next] == 's' ? stop == scan_end::at_stream : next + 6 == text.size()))
+        return {text[next] == 's' ? next : text.size(), true};
     return {reference_scan::hop_references(text, *end, found, stop), true};
 }
 
@@ -742,12 +765,22 @@ std::size_t append_mapped_references(std::string& out, std::string_view text, Ma
         text, [&](const reference_at& at) { writer.write(at); }, stop));
 }
 
+// How many references of one text append_sound_mapped_references keeps
+// from its reading for the writing: a text of more (a long form's /Fields,
+// a page tree's /Kids) is read for them once more as it is written, which
+// costs less than holding its hundreds of thousands (56 bytes each, in
+// memory touched once and let go).
+inline constexpr std::size_t references_kept_from_reading = std::size_t{1} << 12;
+
 // append_mapped_references for a copied object's text, read once: where
 // its value (a dictionary or an array that begins it) is sound, as
 // scan_copied_bytes reads it, the text is appended with its references
 // mapped and where the scan stopped is given back; else nothing is appended
 // and `map` is never asked. The references are kept in `found` until the
-// reading ends (its first entries: it is room, kept from text to text).
+// reading ends (its first entries: it is room, kept from text to text), up
+// to references_kept_from_reading; a sound text of more is written as
+// append_mapped_references writes it, whose scan finds in a sound value
+// the references its reading found.
 template <class Map>
 std::optional<std::size_t> append_sound_mapped_references(std::string& out, std::string_view text, Map&& map,
                                                           std::vector<reference_at>& found,
@@ -756,14 +789,29 @@ std::optional<std::size_t> append_sound_mapped_references(std::string& out, std:
     // more references than any before it: each one costs a store, not a
     // call.
     std::size_t count = 0;
+    bool past_kept = false;
     const copied_reading read = scan_copied_bytes(
         text,
         [&](const reference_at& at) {
-            if (count == found.size()) found.resize(std::max<std::size_t>(16, found.size() * 2));
+            if (count == found.size()) {
+                if (count == references_kept_from_reading) {
+                    past_kept = true;
+                    return;
+                }
+                found.resize(
+                    std::min(references_kept_from_reading, std::max<std::size_t>(16, found.size() * 2)));
+            }
             found[count++] = at;
         },
         stop);
     if (!read.sound) return std::nullopt;
+    if (past_kept) {
+        // Room for the text and its references' longer numbers, taken once.
+        reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map,
+                                                                           read.end + read.end / 4);
+        return writer.finish(scan_reference_bytes(
+            text, [&](const reference_at& at) { writer.write(at); }, stop));
+    }
     // The scan told where the writing ends: room for it all, and for its
     // references' new numbers, is taken at once.
     reference_scan::mapped_writer<std::remove_reference_t<Map>> writer(out, text, map, read.end + count * 8);

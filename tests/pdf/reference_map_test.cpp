@@ -312,5 +312,78 @@ TEST(reference_bytes, one_reading_of_many_values_agrees_with_the_parse_and_the_h
     EXPECT_GT(unsound, 5000);
 }
 
+// The numbers of a reference and the digits of a number are read a word at
+// a time: references of every width, at the start of a text and past its
+// first eight bytes, and reals of long fractions read as the hop scan and
+// the parse read them.
+TEST(reference_bytes, one_reading_reads_numbers_of_every_width) {
+    const std::string digits = "98765432109876543210123";
+    for (std::size_t width = 1; width <= 21; ++width) {
+        const std::string n = digits.substr(0, width);
+        const std::string g = digits.substr(digits.size() - std::min<std::size_t>(width, 5));
+        for (const std::string& text :
+             {"[" + n + " 0 R]", "[" + n + " " + g + " R " + n + "0 1 R]",
+              "<</A " + n + " " + g + " R /B 0." + n + " /C [" + n + "." + n + " " + n + "]>>\nendobj",
+              "<< /Kids [1 0 R 22 0 R " + n + " 0 R] /Count " + n + " >>"}) {
+            SCOPED_TRACE(text);
+            const reading read = copied(text);
+            ASSERT_TRUE(read.sound);
+            const reading hop = hopped(text);
+            EXPECT_EQ(read.end, hop.end);
+            EXPECT_EQ(read.references, hop.references);
+        }
+    }
+}
+
+// A text of more references than the reading keeps for the writing (a long
+// form's /Fields) is written as the hop scan maps it, where a short one is
+// written from its reading: the same bytes and end either way, a reference
+// dropped to null included; the room kept for the reading never grows past
+// its bound; a long text that is not sound is left to the caller, its map
+// never asked.
+TEST(reference_bytes, a_text_of_many_references_maps_as_one_of_few) {
+    const std::size_t kept = references_kept_from_reading;
+    for (const std::size_t count : {std::size_t{3}, kept - 1, kept, kept + 1, 3 * kept}) {
+        for (const scan_end stop : {scan_end::text, scan_end::at_stream}) {
+            std::string list;
+            for (std::size_t k = 1; k <= count; ++k) {
+                list += std::to_string(k) + (k % 97 == 0 ? " %c\n0" : " 0") + " R";
+                list += k % 50 == 0 ? " (a (b) c) " : " ";
+            }
+            const std::string text = "<< /Fields [" + list + "] /DA (/Helv 0 Tf) >>" +
+                                     (stop == scan_end::at_stream ? "\nstream\r\nxyz 1 0 R" : "\nendobj");
+            SCOPED_TRACE(std::to_string(count));
+            const auto numbering = [](std::int64_t n, std::int64_t) -> std::optional<reference> {
+                if (n == 5) return std::nullopt;
+                return reference{n * 3, 0};
+            };
+            std::string hop;
+            const std::size_t hop_end = append_mapped_references(hop, text, numbering, stop);
+            std::vector<reference_at> found;
+            std::string once = "head ";
+            const auto end = append_sound_mapped_references(once, text, numbering, found, stop);
+            ASSERT_TRUE(end.has_value());
+            EXPECT_EQ(*end, hop_end);
+            EXPECT_EQ(once, "head " + hop);
+            EXPECT_LE(found.size(), kept);
+
+            // A value past the last key: no value as a reader reads it.
+            const std::string unsound = "<< /Fields [" + list + "] 7 >>\nendobj";
+            int asked = 0;
+            std::string none = "head ";
+            EXPECT_FALSE(append_sound_mapped_references(
+                             none, unsound,
+                             [&](std::int64_t n, std::int64_t) -> std::optional<reference> {
+                                 ++asked;
+                                 return reference{n, 0};
+                             },
+                             found, stop)
+                             .has_value());
+            EXPECT_EQ(asked, 0);
+            EXPECT_EQ(none, "head ");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvane::pdf
