@@ -479,13 +479,15 @@ pdf_output::graft_number* pdf_output::graft_slot_made(graft_key key, bool make) 
             if (!make) return nullptr;
             graft_tables_.resize(key.source + 1);
         }
-        std::vector<graft_number>& table = graft_tables_[key.source];
+        graft_table& table = graft_tables_[key.source];
         const auto at = static_cast<std::size_t>(key.number);
-        if (at >= table.size()) {
+        const std::size_t block = at >> graft_block_bits;
+        if (block >= table.size() || !table[block]) {
             if (!make) return nullptr;
-            table.resize(std::max(at + 1, table.size() + table.size() / 2), 0);
+            if (block >= table.size()) table.resize(std::max(block + 1, table.size() + table.size() / 2));
+            table[block] = std::make_unique<graft_number[]>(graft_block_size);
         }
-        return &table[at];
+        return &table[block][at & (graft_block_size - 1)];
     }
     if (!make) {
         const auto it = far_grafts_.find(key);

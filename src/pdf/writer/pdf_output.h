@@ -71,6 +71,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -469,9 +470,12 @@ private:
     // for a key its source's table holds already, as nearly every
     // reference of a copy is.
     graft_number* graft_slot(graft_key key, bool make) {
-        if (key.source < graft_tables_.size() && key.number >= 0 &&
-            static_cast<std::uint64_t>(key.number) < graft_tables_[key.source].size())
-            return &graft_tables_[key.source][static_cast<std::size_t>(key.number)];
+        if (key.source < graft_tables_.size() && key.number >= 0) {
+            const graft_table& table = graft_tables_[key.source];
+            const auto block = static_cast<std::uint64_t>(key.number) >> graft_block_bits;
+            if (block < table.size() && table[block])
+                return &table[block][static_cast<std::size_t>(key.number) & (graft_block_size - 1)];
+        }
         return graft_slot_made(key, make);
     }
     // The same for a key no table holds yet: a table grown to it, or the
@@ -499,7 +503,14 @@ private:
     // The map: per source, a table by object number (a source's numbers
     // run from 1 with few gaps, and a long form grafts hundreds of
     // thousands of them); numbers past the tables' reach in a hash map.
-    std::vector<std::vector<graft_number>> graft_tables_;
+    // A table is kept in blocks of numbers, each made when a number in it is
+    // first named: a long file's table grows a block at a time, never held
+    // twice while it moves, and a source's few far numbers take a block
+    // each, not a table up to them.
+    static constexpr int graft_block_bits = 12;
+    static constexpr std::size_t graft_block_size = std::size_t{1} << graft_block_bits;
+    using graft_table = std::vector<std::unique_ptr<graft_number[]>>;
+    std::vector<graft_table> graft_tables_;
     std::unordered_map<graft_key, graft_number, graft_key_hash> far_grafts_;
     // The objects grafted and not yet written, in the order they were
     // numbered: what is written leaves the queue, as a long file grafts
