@@ -237,6 +237,9 @@ public:
     void write_to(std::string& out) const;
     // The same with every reference it holds written as `map` names it.
     void write_to(std::string& out, const reference_writer& map) const;
+    // The bytes an unchanged value is written from, references and all (its
+    // whole text, where it was made from one); empty for a changed one.
+    std::string_view written_source() const;
 
 private:
     friend class object_parser;

@@ -111,6 +111,13 @@ void pdf_object::write_to(std::string& out) const { write_mapped(out, nullptr); 
 
 void pdf_object::write_to(std::string& out, const reference_writer& map) const { write_mapped(out, &map); }
 
+std::string_view pdf_object::written_source() const {
+    if (edited_) return {};
+    const std::string* whole = whole_written_ ? owner_text() : nullptr;
+    if (whole && !whole->empty()) return *whole;
+    return text_;
+}
+
 void pdf_object::write_mapped(std::string& out, const reference_writer* map) const {
     if (map && kind_ == object_kind::reference) {
         // A reference is written as the map names its object, blanks as the

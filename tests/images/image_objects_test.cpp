@@ -170,8 +170,9 @@ std::string image_file(const test::temp_folder& t) {
         }
         ++number;
     }
-    EXPECT_EQ(out.entries()[2].number, 3);
-    EXPECT_EQ(out.entries()[3].number, 4);
+    const auto in_order = out.entries().in_write_order();
+    EXPECT_EQ(in_order[2].number, 3);
+    EXPECT_EQ(in_order[3].number, 4);
     EXPECT_FALSE(pdf::write_closing(file, out.entries(), {1, 0}).has_value());
     EXPECT_TRUE(file.commit().ok);
     const std::string written = test::read_bytes(path);

@@ -39,8 +39,8 @@ int width_of(std::uint64_t value) {
 }  // namespace
 
 bool pdf_output::pack(const std::string& object) {
-    if (last_entry_ >= entries_.size()) return false;
-    const entry& registered = entries_[last_entry_];
+    if (written_.empty()) return false;
+    const entry& registered = written_.last();
     // An object of another generation cannot stand in an object stream.
     if (registered.generation != 0 || registered.number <= 0) return false;
     // Past the header, which every object text here begins with, and up to
@@ -59,9 +59,9 @@ bool pdf_output::pack(const std::string& object) {
     while (end > from && is_blank(object[end - 1])) --end;
 
     if (packed_.empty()) packed_stream_ = next_graft_number();
-    entries_[last_entry_] =
-        entry::packed(registered.number, packed_stream_, static_cast<std::int64_t>(packed_.size()));
-    packed_.emplace_back(registered.number, packed_values_.size());
+    const std::int64_t number = registered.number;
+    written_.pack_last(packed_stream_, static_cast<std::int64_t>(packed_.size()));
+    packed_.emplace_back(number, packed_values_.size());
     // A value ends at its LF, a comment at its end with it.
     if (from == end)
         packed_values_ += "null";
@@ -110,11 +110,10 @@ void pdf_output::write_packed() {
     packed_stream_ = 0;
 }
 
-std::optional<std::string> write_stream_closing(base::atomic_output& file,
-                                                std::vector<pdf_output::entry> entries, reference root,
-                                                const pdf_object& kept) {
-    if (auto message = order_table_entries(entries)) return message;
-    const std::int64_t highest = entries.empty() ? 0 : entries.back().number;
+std::optional<std::string> write_stream_closing(base::atomic_output& file, const written_objects& objects,
+                                                reference root, const pdf_object& kept) {
+    if (auto message = objects.fault()) return message;
+    const std::int64_t highest = objects.highest();
     // The table is an object too, the last.
     const std::int64_t own = highest + 1;
     if (own > base::limits::max_output_object_number)
@@ -125,7 +124,10 @@ std::optional<std::string> write_stream_closing(base::atomic_output& file,
     // Type, then an offset or the object stream's number, then a
     // generation or the place in the stream, each as wide as its widest.
     std::uint64_t second = static_cast<std::uint64_t>(at), third = 0;
-    for (const pdf_output::entry& e : entries) {
+    for (std::int64_t k = 1; k <= highest; ++k) {
+        const auto held = objects.at(k);
+        if (!held) continue;
+        const pdf_output::entry& e = *held;
         if (e.is_packed()) {
             second = std::max(second, static_cast<std::uint64_t>(e.stream()));
             third = std::max(third, static_cast<std::uint64_t>(e.place()));
@@ -153,10 +155,9 @@ std::optional<std::string> write_stream_closing(base::atomic_output& file,
         std::swap(row, above);
     };
     add_row(0, 0, 0);
-    std::size_t c = 0;
     for (std::int64_t k = 1; k <= highest; ++k) {
-        if (c < entries.size() && entries[c].number == k) {
-            const pdf_output::entry& e = entries[c++];
+        if (const auto held = objects.at(k)) {
+            const pdf_output::entry& e = *held;
             if (e.is_packed())
                 add_row(2, static_cast<std::uint64_t>(e.stream()), static_cast<std::uint64_t>(e.place()));
             else

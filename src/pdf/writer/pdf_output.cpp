@@ -39,47 +39,11 @@ void append_padded(std::string& out, std::int64_t value, int width) {
     out.append(digits, count);
 }
 
-// The entries in the order of their numbers, each moved straight to its
-// place: an output numbers its objects from 1 with few gaps, so a number's
-// place is the count of numbers below it, and a table of one counter per
-// number (a sixth of the entries' size) is all it takes. False, leaving
-// them as they were, for numbers that are not all positive, spread far
-// apart or listed twice: a sort then orders them and the check names the
-// number at fault.
-bool placed_by_number(std::vector<pdf_output::entry>& entries) {
-    std::int64_t highest = 0;
-    for (const pdf_output::entry& e : entries) {
-        if (e.number <= 0) return false;
-        highest = std::max(highest, e.number);
-    }
-    if (static_cast<std::uint64_t>(highest) > 2 * static_cast<std::uint64_t>(entries.size()) + 1024 ||
-        entries.size() >= std::numeric_limits<std::uint32_t>::max())
-        return false;
-    // First whether each number is listed, then the place of each.
-    std::vector<std::uint32_t> place(static_cast<std::size_t>(highest) + 1, 0);
-    for (const pdf_output::entry& e : entries)
-        if (place[static_cast<std::size_t>(e.number)]++ != 0) return false;
-    std::uint32_t below = 0;
-    for (std::uint32_t& p : place) {
-        const std::uint32_t listed = p;
-        p = below;
-        below += listed;
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        for (;;) {
-            const std::size_t to = place[static_cast<std::size_t>(entries[i].number)];
-            if (to == i) break;
-            std::swap(entries[i], entries[to]);
-        }
-    }
-    return true;
-}
-
-std::optional<std::string> closing(std::vector<pdf_output::entry> entries, reference root, xref_layout layout,
+std::optional<std::string> closing(const written_objects& objects, reference root, xref_layout layout,
                                    std::int64_t xref_offset, const std::function<void(std::string_view)>& put,
                                    const pdf_object& kept) {
-    if (auto message = order_table_entries(entries)) return message;
-    const std::int64_t highest = entries.empty() ? 0 : entries.back().number;
+    if (auto message = objects.fault()) return message;
+    const std::int64_t highest = objects.highest();
     const std::int64_t size = highest + 1;
 
     std::string chunk;
@@ -122,10 +86,9 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, refer
     if (layout == xref_layout::complete) {
         put("xref\r0 " + std::to_string(size) + "\n");
         chunk += "0000000000 65535 f \r";
-        std::size_t c = 0;
         for (std::int64_t k = 1; k <= highest; ++k) {
-            if (c < entries.size() && entries[c].number == k) {
-                in_use(entries[c++]);
+            if (const auto e = objects.at(k)) {
+                in_use(*e);
             } else {
                 chunk += "0000000000 00000 f \r";
             }
@@ -134,22 +97,22 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, refer
     } else {
         put("xref\r");
         // Object 0 opens the first run.
-        std::size_t c = 0;
+        std::int64_t k = 1;
         bool first = true;
-        while (first || c < entries.size()) {
-            const std::int64_t run_start = first ? 0 : entries[c].number;
+        for (;;) {
+            if (!first)
+                while (k <= highest && !objects.holds(k)) ++k;
+            if (!first && k > highest) break;
+            const std::int64_t run_start = first ? 0 : k;
             std::int64_t next = first ? 1 : run_start;
-            std::size_t end = c;
-            while (end < entries.size() && entries[end].number == next) {
-                ++end;
-                ++next;
-            }
+            while (next <= highest && objects.holds(next)) ++next;
             chunk += std::to_string(run_start) + " " + std::to_string(next - run_start) + "\r";
             if (first) chunk += "0000000000 65535 f \r";
-            for (; c < end; ++c) {
-                in_use(entries[c]);
+            for (std::int64_t n = first ? 1 : run_start; n < next; ++n) {
+                in_use(*objects.at(n));
                 flush_full();
             }
+            k = next;
             first = false;
         }
     }
@@ -168,31 +131,8 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, refer
 
 }  // namespace
 
-std::optional<std::string> order_table_entries(std::vector<pdf_output::entry>& entries) {
-    if (!placed_by_number(entries))
-        std::sort(entries.begin(), entries.end(),
-                  [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].number <= 0 || (i > 0 && entries[i].number == entries[i - 1].number)) {
-            return "Object " + std::to_string(entries[i].number) + " was written twice.";
-        }
-    }
-    const std::int64_t highest = entries.empty() ? 0 : entries.back().number;
-    if (highest > base::limits::max_output_object_number) {
-        return "Object number " + std::to_string(highest) + " is too large for the output file.";
-    }
-    return std::nullopt;
-}
-
 void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
-    last_entry_ = entries_.size();
-    entries_.push_back({number, generation, file_.position()});
-    if (number >= 0 && number <= base::limits::max_output_object_number) {
-        const auto at = static_cast<std::size_t>(number);
-        if (at >= written_.size())
-            written_.resize(std::max(at + 1, written_.size() + written_.size() / 2), false);
-        written_[at] = true;
-    }
+    written_.add(number, generation, file_.position());
     // What a tool writes itself was queued when it was first named (a long
     // file's million pages and contents): those written at either end of
     // the queue leave it now, as write_grafts would pass over them.
@@ -214,7 +154,7 @@ void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
 
 void pdf_output::name_objects(std::size_t expected) {
     naming_ = true;
-    entries_.reserve(entries_.size() + expected);
+    written_.expect(static_cast<std::size_t>(std::max<std::int64_t>(written_.highest(), 0)) + expected);
 }
 
 reference pdf_output::numbered(reference name) {
@@ -539,13 +479,15 @@ pdf_output::graft_number* pdf_output::graft_slot_made(graft_key key, bool make) 
             if (!make) return nullptr;
             graft_tables_.resize(key.source + 1);
         }
-        std::vector<graft_number>& table = graft_tables_[key.source];
+        graft_table& table = graft_tables_[key.source];
         const auto at = static_cast<std::size_t>(key.number);
-        if (at >= table.size()) {
+        const std::size_t block = at >> graft_block_bits;
+        if (block >= table.size() || !table[block]) {
             if (!make) return nullptr;
-            table.resize(std::max(at + 1, table.size() + table.size() / 2), 0);
+            if (block >= table.size()) table.resize(std::max(block + 1, table.size() + table.size() / 2));
+            table[block] = std::make_unique<graft_number[]>(graft_block_size);
         }
-        return &table[at];
+        return &table[block][at & (graft_block_size - 1)];
     }
     if (!make) {
         const auto it = far_grafts_.find(key);
@@ -643,6 +585,47 @@ std::size_t value_before_endobj(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Whether each reference of `text` is written as it stands where it names
+// its object by the output's own number, `each` told of each: "N 0 R" with
+// N as the writer puts it (no zeros in front).
+template <class Each>
+bool references_as_written(std::string_view text, Each&& each) {
+    bool same = true;
+    scan_reference_bytes(text, [&](const reference_at& at) {
+        each(at.number);
+        if (!same) return;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, at.number).ptr;
+        same = at.generation == 0 && at.generation_end - at.generation_at == 1 &&
+               text.substr(at.number_at, at.number_end - at.number_at) ==
+                   std::string_view(digits, static_cast<std::size_t>(end - digits));
+    });
+    return same;
+}
+
+}  // namespace
+
+bool pdf_output::written_whole(const pdf_object& value, const served_object& served) {
+    // A long value held whole as its text (a merge of hundreds of thousands
+    // of names), its references the output's numbers as they stand, goes
+    // to the file from that text, after the header text_ holds: a copy of
+    // it in text_ would take half as much again as the text itself. A packed
+    // output takes every object into its batch, so that one as well.
+    if (packing_ || served.references_in != served_object::output_terms || !served.after.empty() ||
+        served.stream || !(value.is_dictionary() || value.is_array()))
+        return false;
+    const std::string_view whole = value.written_source();
+    if (whole.size() < range_copy_size || !references_as_written(whole, [this](std::int64_t n) { reach(n); }))
+        return false;
+    put(text_);
+    put(whole);
+    put("\rendobj");
+    file_.write(std::string_view(&cr, 1));
+    return true;
+}
+
 void pdf_output::write_served(std::int64_t number, const served_object& given, graft_server& server) {
     // A mapped source the writer moves on from lets go of the pages the
     // writing read of it (they come back from the file if it returns): a
@@ -676,6 +659,7 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     const auto write_value = [&](const served_object& served) {
         const auto sound =
             holds_unsound_value(*served.value) ? std::optional(sound_value(*served.value)) : std::nullopt;
+        if (!sound && written_whole(*served.value, served)) return;
         (sound ? *sound : *served.value).write_to(text_, mapped_references(map_for(served)));
         if (!served.after.empty()) {
             const std::string_view after = after_value(served.after);
@@ -799,8 +783,8 @@ void pdf_output::write_grafts(graft_server& server) {
 std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
     if (packing_) write_packed();
     const auto closing = [&](reference at, const pdf_object& entries) {
-        if (packing_) return write_stream_closing(file_, std::move(entries_), at, entries);
-        return write_closing(file_, std::move(entries_), at, layout, entries);
+        if (packing_) return write_stream_closing(file_, written_, at, entries);
+        return write_closing(file_, written_, at, layout, entries);
     };
     if (naming_) {
         // The trailer names objects as every other object does.
@@ -839,11 +823,16 @@ std::string page_tree_object(reference at, std::span<const reference> kids,
     return text;
 }
 
-std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
+std::optional<std::string> write_closing(base::atomic_output& file, const written_objects& objects,
                                          reference root, xref_layout layout, const pdf_object& kept) {
     return closing(
-        std::move(entries), root, layout, file.position(),
-        [&file](std::string_view bytes) { file.write(bytes); }, kept);
+        objects, root, layout, file.position(), [&file](std::string_view bytes) { file.write(bytes); }, kept);
+}
+
+std::optional<std::string> write_closing(base::atomic_output& file,
+                                         const std::vector<pdf_output::entry>& entries, reference root,
+                                         xref_layout layout, const pdf_object& kept) {
+    return write_closing(file, written_objects(entries), root, layout, kept);
 }
 
 }  // namespace orvane::pdf

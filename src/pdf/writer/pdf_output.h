@@ -71,6 +71,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -88,6 +89,7 @@
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/writer/pdf_version.h"
+#include "pdf/writer/written_objects.h"
 
 namespace orvane::pdf {
 
@@ -259,7 +261,7 @@ public:
     bool written(std::int64_t name) const;
     // Room in the table for `count` objects, for a writer that knows how
     // many it may write at most: a long file's table then grows in place.
-    void expect_objects(std::size_t count) { entries_.reserve(count); }
+    void expect_objects(std::size_t count) { written_.expect(count); }
     // A number for an object written later by `add`, `add_stream`,
     // `add_page` or `add_page_tree` under it.
     reference reserve() { return handed_out().reserve(); }
@@ -352,6 +354,9 @@ public:
     void each_pending_graft(const std::function<void(const graft_key&)>& each) const;
     // How many objects wait in the queue of grafts, written or not.
     std::size_t queued_grafts() const { return graft_queue_.size(); }
+    // The room held for the text of the object being written: a long value
+    // written from its own text takes none of it.
+    std::size_t text_room() const { return text_.capacity(); }
 
     // The header line, first in the file: "%PDF-1.7" CR, the highest
     // version `version` gathered from the inputs. Told to the digest, as
@@ -402,38 +407,11 @@ public:
     std::optional<std::string> close(reference root, xref_layout layout = xref_layout::complete,
                                      const pdf_object& kept = pdf_object());
 
-    // One a written object, a long file's millions among them: its number,
-    // its generation as the table writes it (0 to 65535) and its offset in
-    // twelve bytes. A number past what the table can list at all is held
-    // as the first beyond the bits, which the closing refuses as it would
-    // refuse the number itself. An object packed into an object stream has
-    // no generation of its own (packed_mark in its place) and its offset
-    // holds the stream's number and its place in it.
-    struct __attribute__((packed)) entry {
-        entry() = default;
-        entry(std::int64_t n, std::int64_t g, std::int64_t at)
-            : number(std::clamp<std::int64_t>(n, -most_number, most_number)),
-              generation(std::clamp<std::int64_t>(g, 0, 65535)),
-              offset(at) {}
-        static constexpr std::int64_t most_number = (std::int64_t{1} << 32) - 1;
-        static constexpr std::int64_t packed_mark = -1;
-        static constexpr int place_bits = 16;
-        static entry packed(std::int64_t n, std::int64_t stream, std::int64_t place) {
-            entry e;
-            e.number = std::clamp<std::int64_t>(n, -most_number, most_number);
-            e.generation = packed_mark;
-            e.offset = (stream << place_bits) | place;
-            return e;
-        }
-        bool is_packed() const { return generation == packed_mark; }
-        std::int64_t stream() const { return offset >> place_bits; }
-        std::int64_t place() const { return offset & ((std::int64_t{1} << place_bits) - 1); }
-        std::int64_t number : 33 = 0;
-        std::int64_t generation : 17 = 0;
-        std::int64_t offset : 46 = 0;
-    };
-    static_assert(sizeof(entry) == 12);
-    const std::vector<entry>& entries() const { return entries_; }
+    // One a written object, as the closing reads it (written_objects.h).
+    using entry = written_entry;
+    // The objects written, by number: `size()` of them so far, and each
+    // one's entry.
+    const written_objects& entries() const { return written_; }
     // Where each page added from now on draws its source pages, and the
     // order of the flat page tree that lists them (null: not recorded).
     void record_places(page_places* places) { places_ = places; }
@@ -447,10 +425,7 @@ private:
     std::optional<reference> tool_reference(std::int64_t name);
     // Registers the output's own `number` at the current offset.
     void register_number(std::int64_t number, std::int64_t generation);
-    bool written_number(std::int64_t number) const {
-        return number >= 0 && static_cast<std::size_t>(number) < written_.size() &&
-               written_[static_cast<std::size_t>(number)];
-    }
+    bool written_number(std::int64_t number) const { return written_.holds(number); }
     // Appends the value's text to text_, its references names mapped when
     // the output names its objects.
     void append_value(const pdf_object& value);
@@ -474,6 +449,10 @@ private:
     // Writes the batch as one object stream, and empties it.
     void write_packed();
     void put_copy(std::string_view bytes, const base::file_bytes* file);
+    // Writes `value`, served as `served`, from its text as it stands, after
+    // the header in text_, where that is what the writing would give; false,
+    // writing nothing, where it is not.
+    bool written_whole(const pdf_object& value, const served_object& served);
     // The one writer of a served object, under `number`.
     void write_served(std::int64_t number, const served_object& served, graft_server& server);
 
@@ -491,9 +470,12 @@ private:
     // for a key its source's table holds already, as nearly every
     // reference of a copy is.
     graft_number* graft_slot(graft_key key, bool make) {
-        if (key.source < graft_tables_.size() && key.number >= 0 &&
-            static_cast<std::uint64_t>(key.number) < graft_tables_[key.source].size())
-            return &graft_tables_[key.source][static_cast<std::size_t>(key.number)];
+        if (key.source < graft_tables_.size() && key.number >= 0) {
+            const graft_table& table = graft_tables_[key.source];
+            const auto block = static_cast<std::uint64_t>(key.number) >> graft_block_bits;
+            if (block < table.size() && table[block])
+                return &table[block][static_cast<std::size_t>(key.number) & (graft_block_size - 1)];
+        }
         return graft_slot_made(key, make);
     }
     // The same for a key no table holds yet: a table grown to it, or the
@@ -521,7 +503,14 @@ private:
     // The map: per source, a table by object number (a source's numbers
     // run from 1 with few gaps, and a long form grafts hundreds of
     // thousands of them); numbers past the tables' reach in a hash map.
-    std::vector<std::vector<graft_number>> graft_tables_;
+    // A table is kept in blocks of numbers, each made when a number in it is
+    // first named: a long file's table grows a block at a time, never held
+    // twice while it moves, and a source's few far numbers take a block
+    // each, not a table up to them.
+    static constexpr int graft_block_bits = 12;
+    static constexpr std::size_t graft_block_size = std::size_t{1} << graft_block_bits;
+    using graft_table = std::vector<std::unique_ptr<graft_number[]>>;
+    std::vector<graft_table> graft_tables_;
     std::unordered_map<graft_key, graft_number, graft_key_hash> far_grafts_;
     // The objects grafted and not yet written, in the order they were
     // numbered: what is written leaves the queue, as a long file grafts
@@ -542,13 +531,12 @@ private:
     std::vector<bool> unreached_;
     // The numbers below it named ahead were written, or never reached.
     std::size_t ahead_cursor_ = 0;
-    // By output number, whether an object was written under it.
-    std::vector<bool> written_;
     page_places* places_ = nullptr;
     // The stream that measures a page's content in each unit written.
     std::unordered_map<double, std::int64_t> unit_streams_;
     base::atomic_output& file_;
-    std::vector<entry> entries_;
+    // By output number, the objects written and where.
+    written_objects written_;
     object_numbers numbers_;
     // The names handed out in a copy that names its objects.
     bool naming_ = false;
@@ -563,13 +551,11 @@ private:
     // The output packs its objects, and the batch of the object stream
     // being filled: its number (0 while empty), each object's number and
     // where its value begins in `packed_values_`, and the values, each
-    // followed by LF. `last_entry_` is the place in `entries_` of the
-    // object registered last, which a packed object's entry takes.
+    // followed by LF.
     bool packing_ = false;
     std::int64_t packed_stream_ = 0;
     std::vector<std::pair<std::int64_t, std::size_t>> packed_;
     std::string packed_values_;
-    std::size_t last_entry_ = 0;
     // The new objects written where they are reached, by name.
     struct waiting_object {
         enum class form { value, stream, text } how = form::value;
@@ -596,18 +582,18 @@ std::string page_tree_object(reference at, std::span<const reference> kids,
 // "startxref" and "%%EOF". A message when two objects share a number or the
 // numbers run past limits::max_output_object_number. The entries of `kept`
 // (kept_trailer_entries) follow /Root in the trailer.
-std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
+std::optional<std::string> write_closing(base::atomic_output& file, const written_objects& objects,
                                          reference root, xref_layout layout = xref_layout::complete,
                                          const pdf_object& kept = pdf_object());
-// The entries in the order of their numbers; a message when two share a
-// number, one is not positive, or the numbers run past
-// limits::max_output_object_number.
-std::optional<std::string> order_table_entries(std::vector<pdf_output::entry>& entries);
+// The same for entries listed in any order (a copy that lists them itself).
+std::optional<std::string> write_closing(base::atomic_output& file,
+                                         const std::vector<pdf_output::entry>& entries, reference root,
+                                         xref_layout layout = xref_layout::complete,
+                                         const pdf_object& kept = pdf_object());
 // The same as a cross-reference stream, numbered after the highest object
 // written, its dictionary holding /Size, /Root `root` and `kept`: the
 // closing of an output whose objects are packed in object streams.
-std::optional<std::string> write_stream_closing(base::atomic_output& file,
-                                                std::vector<pdf_output::entry> entries, reference root,
-                                                const pdf_object& kept = pdf_object());
+std::optional<std::string> write_stream_closing(base::atomic_output& file, const written_objects& objects,
+                                                reference root, const pdf_object& kept = pdf_object());
 
 }  // namespace orvane::pdf

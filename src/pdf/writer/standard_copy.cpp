@@ -25,7 +25,7 @@ std::optional<std::string> write_standard_copy(const std::filesystem::path& out,
     const std::string_view mb = state.mb.view();
     file.write(mb.substr(0, std::min<std::size_t>(8, mb.size())));
     file.write("\r");
-    std::vector<pdf_output::entry> written;
+    written_objects written;
     for (const xref_entry& row : state.entries) {
         const char type = base::ascii_lower(row.type);
         if (row.number == 0 || type == 'f') continue;
@@ -35,12 +35,11 @@ std::optional<std::string> write_standard_copy(const std::filesystem::path& out,
         if (type != 'c') {
             if (const auto header = read_object_header(text, 0)) generation = header->generation;
         }
-        written.push_back({row.number, generation, file.position()});
+        written.add(row.number, generation, file.position());
         file.write(text);
         file.write("\r");
     }
-    if (auto message =
-            write_closing(file, std::move(written), catalog_reference(state).value_or(reference{}), layout)) {
+    if (auto message = write_closing(file, written, catalog_reference(state).value_or(reference{}), layout)) {
         file.abandon();
         return message;
     }

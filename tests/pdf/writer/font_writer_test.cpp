@@ -40,7 +40,8 @@ TEST(MarkFontWriter, NumbersFromTheOutputDocumentOrReservedAhead) {
         }
         EXPECT_EQ(out.next_number(), r.next_after);
         ASSERT_EQ(out.entries().size(), 3u);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(out.entries()[i].number, r.first + i);
+        const auto written = out.entries().in_write_order();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(written[static_cast<std::size_t>(i)].number, r.first + i);
     }
 }
 
@@ -55,7 +56,7 @@ TEST(MarkFontWriter, ObjectTextsAndOffsets) {
         out.number_from(23);
         write_font(out, font);
         std::string offsets;
-        for (const auto& e : out.entries()) offsets += std::to_string(e.offset) + " ";
+        for (const auto& e : out.entries().in_write_order()) offsets += std::to_string(e.offset) + " ";
         file.write(offsets);
         ASSERT_TRUE(file.commit().ok);
     }

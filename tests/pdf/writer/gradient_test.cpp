@@ -64,7 +64,8 @@ TEST(gradient, writes_the_shading_where_its_page_names_it) {
     ASSERT_TRUE(raw.commit().ok);
     ASSERT_EQ(out.entries().size(), 4u);
     const std::vector<std::int64_t> order = {41, 42, 43, 40};
-    for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(out.entries()[k].number, order[k]);
+    const auto written = out.entries().in_write_order();
+    for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(written[k].number, order[k]);
     EXPECT_EQ(out.next_number(), 44);
     const std::string bytes = orvane::test::read_bytes(file);
     EXPECT_EQ(bytes.substr(0, 9), "41 0 obj\r");

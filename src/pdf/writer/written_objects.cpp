@@ -1,0 +1,137 @@
+#include "pdf/writer/written_objects.h"
+
+#include <tuple>
+
+#include "base/limits.h"
+
+namespace orvane::pdf {
+
+written_objects::written_objects(const std::vector<entry>& listed) {
+    for (const entry& e : listed) {
+        if (e.is_packed()) {
+            add(e.number, 0, 0);
+            pack_last(e.stream(), e.place());
+        } else {
+            add(e.number, e.generation, e.offset);
+        }
+    }
+}
+
+void written_objects::expect(std::size_t count) { blocks_.reserve(count / block_size + 1); }
+
+std::uint32_t* written_objects::make_slot(std::int64_t number, std::int64_t offset) {
+    if (number <= 0 || number > base::limits::max_output_object_number) return nullptr;
+    const auto b = static_cast<std::size_t>(static_cast<std::uint64_t>(number) >> block_bits);
+    if (b >= blocks_.size()) blocks_.resize(std::max(b + 1, blocks_.size() + blocks_.size() / 2));
+    block& held = blocks_[b];
+    if (!held.cells) {
+        held.cells = std::make_unique<std::uint32_t[]>(block_size);
+        held.base = offset;
+    }
+    return &held.cells[static_cast<std::size_t>(number) & (block_size - 1)];
+}
+
+void written_objects::add(std::int64_t number, std::int64_t generation, std::int64_t offset) {
+    ++added_;
+    last_ = entry(number, generation, offset);
+    last_held_ = false;
+    const std::int64_t n = last_.number;
+    std::uint32_t* slot = make_slot(n, offset);
+    if (slot == nullptr) {
+        outside_.push_back(n);
+        return;
+    }
+    if (*slot != 0) {
+        if (twice_ == 0 || n < twice_) twice_ = n;
+        return;
+    }
+    last_held_ = true;
+    highest_ = std::max(highest_, n);
+    const std::int64_t base = blocks_[static_cast<std::size_t>(n >> block_bits)].base;
+    // The entry as it holds the offset, which the bits may have cut.
+    const std::int64_t at = last_.offset;
+    if (last_.generation == 0 && at >= base && at - base < most_near) {
+        *slot = static_cast<std::uint32_t>(at - base + 1);
+        return;
+    }
+    *slot = kept_apart;
+    apart_[n] = last_;
+}
+
+void written_objects::pack_last(std::int64_t stream, std::int64_t place) {
+    last_ = entry::packed(last_.number, stream, place);
+    if (!last_held_) return;
+    const std::int64_t n = last_.number;
+    std::uint32_t& slot = blocks_[static_cast<std::size_t>(n >> block_bits)]
+                              .cells[static_cast<std::size_t>(n) & (block_size - 1)];
+    if (batches_.empty() || batches_.back() != stream) batches_.push_back(stream);
+    const std::size_t batch = batches_.size() - 1;
+    // The entry as it holds the stream and the place.
+    if (last_.stream() == stream && last_.place() == place && place >= 0 && place < (1 << place_bits) &&
+        batch < most_batches) {
+        if (slot == kept_apart) apart_.erase(n);
+        slot =
+            packed_tag | static_cast<std::uint32_t>(batch << place_bits) | static_cast<std::uint32_t>(place);
+        return;
+    }
+    slot = kept_apart;
+    apart_[n] = last_;
+}
+
+written_objects::entry written_objects::entry_of(std::int64_t number, std::uint32_t slot) const {
+    if (slot == kept_apart) return apart_.at(number);
+    if ((slot & packed_tag) != 0) {
+        const std::uint32_t code = slot & ~packed_tag;
+        return entry::packed(number, batches_[code >> place_bits], code & ((1u << place_bits) - 1));
+    }
+    return entry(number, 0, blocks_[static_cast<std::size_t>(number >> block_bits)].base + slot - 1);
+}
+
+std::optional<written_objects::entry> written_objects::at(std::int64_t number) const {
+    const std::uint32_t slot = slot_of(number);
+    if (slot == 0) return std::nullopt;
+    return entry_of(number, slot);
+}
+
+std::optional<std::string> written_objects::fault() const {
+    const auto twice = [](std::int64_t n) { return "Object " + std::to_string(n) + " was written twice."; };
+    if (outside_.empty()) {
+        if (twice_ != 0) return twice(twice_);
+        return std::nullopt;
+    }
+    // What a sort of every entry would meet first: a number not positive,
+    // then the lowest written twice, then the highest.
+    std::vector<std::int64_t> sorted = outside_;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.front() <= 0) return twice(sorted.front());
+    if (twice_ != 0) return twice(twice_);
+    const auto repeated = std::adjacent_find(sorted.begin(), sorted.end());
+    if (repeated != sorted.end()) return twice(*repeated);
+    return "Object number " + std::to_string(sorted.back()) + " is too large for the output file.";
+}
+
+std::vector<written_objects::entry> written_objects::in_write_order() const {
+    std::vector<entry> listed;
+    for (std::int64_t n = 1; n <= highest_; ++n)
+        if (const auto e = at(n)) listed.push_back(*e);
+    std::stable_sort(listed.begin(), listed.end(), [](const entry& a, const entry& b) {
+        return std::make_tuple(a.is_packed(), a.is_packed() ? a.stream() : a.offset,
+                               a.is_packed() ? a.place() : 0) <
+               std::make_tuple(b.is_packed(), b.is_packed() ? b.stream() : b.offset,
+                               b.is_packed() ? b.place() : 0);
+    });
+    return listed;
+}
+
+std::size_t written_objects::bytes_held() const {
+    std::size_t bytes = blocks_.capacity() * sizeof(block);
+    for (const block& b : blocks_)
+        if (b.cells) bytes += block_size * sizeof(std::uint32_t);
+    bytes += batches_.capacity() * sizeof(std::int64_t) + outside_.capacity() * sizeof(std::int64_t);
+    // A node of the map apart: its entry, its number, a link and the hash.
+    bytes +=
+        apart_.size() * (sizeof(entry) + 3 * sizeof(std::int64_t)) + apart_.bucket_count() * sizeof(void*);
+    return bytes;
+}
+
+}  // namespace orvane::pdf
