@@ -298,13 +298,8 @@ pdf_object pdf_output::made_id(std::string_view first, bool fixed) const {
 }
 
 object_numbers::sheet_numbers object_numbers::reserve_sheets(std::size_t count) {
-    sheet_numbers numbers;
-    numbers.pages.reserve(count);
-    numbers.contents.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        numbers.pages.push_back(reserve());
-        numbers.contents.push_back(reserve());
-    }
+    const sheet_numbers numbers = sheet_numbers::from(next_, count);
+    next_ += 2 * static_cast<std::int64_t>(count);
     return numbers;
 }
 
@@ -485,6 +480,11 @@ void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
                                std::optional<std::int64_t> count) {
     add_page_tree(
         at, kids.size(), [kids](std::size_t k) { return kids[k]; }, count);
+}
+
+void pdf_output::add_page_tree(reference at, const reference_run& kids, std::optional<std::int64_t> count) {
+    add_page_tree(
+        at, kids.size(), [&kids](std::size_t k) { return kids[k]; }, count);
 }
 
 void pdf_output::add_page_tree(reference at, std::size_t kid_count,
