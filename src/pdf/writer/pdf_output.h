@@ -442,6 +442,10 @@ public:
 
 private:
     object_numbers& handed_out() { return naming_ ? names_ : numbers_; }
+    // add_page_tree's writing, after it noted the order for the places.
+    void write_page_tree(reference at, std::size_t kid_count,
+                         const std::function<reference(std::size_t k)>& kid_at,
+                         std::optional<std::int64_t> count);
     // The output number of `name` in a copy that names its objects.
     std::int64_t number_of(std::int64_t name) { return graft(name_key(name)).number; }
     // The reference a tool's reference to `name` is written as; nullopt for

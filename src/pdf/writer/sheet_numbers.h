@@ -22,6 +22,8 @@ public:
     constexpr reference operator[](std::size_t k) const {
         return {first_ + step_ * static_cast<std::int64_t>(k), 0};
     }
+    constexpr std::int64_t first() const { return first_; }
+    constexpr std::int64_t step() const { return step_; }
     constexpr std::size_t size() const { return count_; }
     constexpr bool empty() const { return count_ == 0; }
 

@@ -50,8 +50,10 @@ TEST(sheet_numbers, a_run_of_sheets_too_many_to_list_is_numbered_without_a_table
     EXPECT_EQ(numbers.next_number(), 10 + 2 * static_cast<std::int64_t>(count));
 }
 
-TEST(sheet_numbers, a_page_tree_lists_the_pages_of_a_run) {
-    const std::string bytes = test::output_bytes([](pdf_output& out) {
+TEST(sheet_numbers, a_page_tree_lists_the_pages_of_a_run_and_the_places_keep_its_order_as_the_run) {
+    page_places places;
+    const std::string bytes = test::output_bytes([&places](pdf_output& out) {
+        out.record_places(&places);
         out.number_from(20);
         const reference tree = out.reserve();
         const sheet_numbers sheets = out.reserve_sheets(3);
@@ -59,6 +61,13 @@ TEST(sheet_numbers, a_page_tree_lists_the_pages_of_a_run) {
         EXPECT_EQ(out.next_number(), 27);
     });
     EXPECT_EQ(bytes, "20 0 obj\r<</Type /Pages /Count 3 /Kids [\r21 0 R 23 0 R 25 0 R]>>\rendobj\r");
+    // The order the carry reads destinations and labels in, with no list.
+    const page_places::tree_order& order = places.order();
+    EXPECT_TRUE(order.kids.empty());
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], 21);
+    EXPECT_EQ(order[1], 23);
+    EXPECT_EQ(order[2], 25);
 }
 
 }  // namespace
