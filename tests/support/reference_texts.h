@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pdf/lexer.h"
+#include "pdf/writer/sheet_numbers.h"
 
 namespace orvane::test {
 
@@ -17,6 +18,12 @@ inline std::vector<std::string> texts_of(const std::vector<pdf::reference>& refe
     std::vector<std::string> texts;
     texts.reserve(references.size());
     for (const pdf::reference& r : references) texts.push_back(text_of(r));
+    return texts;
+}
+
+inline std::vector<std::string> texts_of(const pdf::reference_run& references) {
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < references.size(); ++k) texts.push_back(text_of(references[k]));
     return texts;
 }
 

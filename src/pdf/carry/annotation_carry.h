@@ -23,6 +23,7 @@
 #include "pdf/carry/link_rectangle.h"
 #include "pdf/carry/page_mapping.h"
 #include "pdf/object.h"
+#include "pdf/writer/sheet_numbers.h"
 
 namespace orvane::pdf {
 
@@ -181,8 +182,8 @@ public:
     // New page k (0 to count - 1) is `new_pages[k]` and shows source page
     // `source_of(k)`.
     template <typename source_of_page>
-    page_annotations_ahead(annotation_carry& carry, const std::vector<reference>& new_pages,
-                           std::int64_t count, source_of_page source_of) {
+    page_annotations_ahead(annotation_carry& carry, const reference_run& new_pages, std::int64_t count,
+                           source_of_page source_of) {
         for (std::int64_t k = 0; k < count; ++k)
             if (auto placed = carry.page_annotations(source_of(k), new_pages[static_cast<std::size_t>(k)]))
                 held_.emplace_back(k, std::move(*placed));

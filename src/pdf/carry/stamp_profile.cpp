@@ -32,7 +32,7 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
 }
 
 void prepare_stamp_carry(copy_carry& carry, const stamp_bookmarks& bookmarks, reader_state& state,
-                         const std::vector<reference>& new_pages, base::user_port& user,
+                         const reference_run& new_pages, base::user_port& user,
                          const std::vector<std::int64_t>& shown) {
     if (bookmarks.read_outline()) {
         carry.destinations().get_dests(false);

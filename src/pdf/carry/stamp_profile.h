@@ -16,6 +16,7 @@
 #include "pdf/carry/copy_carry.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/writer/copy_writer.h"
+#include "pdf/writer/sheet_numbers.h"
 
 namespace orvane::pdf {
 
@@ -53,7 +54,7 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
 // (copies of one page): a destination opens the first copy of its page, and
 // those of pages no new page shows are dropped.
 void prepare_stamp_carry(copy_carry& carry, const stamp_bookmarks& bookmarks, reader_state& state,
-                         const std::vector<reference>& new_pages, base::user_port& user,
+                         const reference_run& new_pages, base::user_port& user,
                          const std::vector<std::int64_t>& shown = {});
 
 // The writer's copy_object for a stamping run: outline items through the

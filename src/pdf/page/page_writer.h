@@ -102,7 +102,23 @@ public:
     // it draws: a long file's record then grows once.
     void expect(std::size_t count) { places_.reserve(places_.size() + count); }
     // The page tree lists `kids` in order (a flat tree of the new pages).
-    void note_tree(std::vector<std::int64_t> kids) { order_ = std::move(kids); }
+    void note_tree(std::vector<std::int64_t> kids) { order_ = {std::move(kids)}; }
+    // The same for kids numbered `first`, `first + step`, ... (`count` of
+    // them: a tool's sheets), held as that alone.
+    void note_tree(std::int64_t first, std::int64_t step, std::size_t count) {
+        order_ = {{}, first, step, count};
+    }
+    // The new pages in the order a flat tree lists them.
+    struct tree_order {
+        std::vector<std::int64_t> kids;  // empty for a run
+        std::int64_t first = 0, step = 1;
+        std::size_t count = 0;
+        std::size_t size() const { return kids.empty() ? count : kids.size(); }
+        bool empty() const { return size() == 0; }
+        std::int64_t operator[](std::size_t k) const {
+            return kids.empty() ? first + step * static_cast<std::int64_t>(k) : kids[k];
+        }
+    };
     // The places noted, in the order they were.
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -112,7 +128,7 @@ public:
     std::size_t runs() const { return places_.size(); }
     // The new pages in the order the page tree lists them; empty when no
     // flat tree was written.
-    const std::vector<std::int64_t>& order() const { return order_; }
+    const tree_order& order() const { return order_; }
 
 private:
     // Where a page lands on a sheet and what of it shows: the sheets of one
@@ -139,7 +155,7 @@ private:
     std::vector<kept> places_;
     std::size_t count_ = 0;
     base::repeated_values<look, same_look> looks_;
-    std::vector<std::int64_t> order_;
+    tree_order order_;
 };
 
 // The box of a sheet or page of width by height points with its lower-left

@@ -238,13 +238,8 @@ pdf_object pdf_output::made_id(std::string_view first, bool fixed) const {
 }
 
 object_numbers::sheet_numbers object_numbers::reserve_sheets(std::size_t count) {
-    sheet_numbers numbers;
-    numbers.pages.reserve(count);
-    numbers.contents.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        numbers.pages.push_back(reserve());
-        numbers.contents.push_back(reserve());
-    }
+    const sheet_numbers numbers = sheet_numbers::from(next_, count);
+    next_ += 2 * static_cast<std::int64_t>(count);
     return numbers;
 }
 
@@ -427,6 +422,12 @@ void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
         at, kids.size(), [kids](std::size_t k) { return kids[k]; }, count);
 }
 
+void pdf_output::add_page_tree(reference at, const reference_run& kids, std::optional<std::int64_t> count) {
+    if (places_ && !count) places_->note_tree(kids.first(), kids.step(), kids.size());
+    write_page_tree(
+        at, kids.size(), [&kids](std::size_t k) { return kids[k]; }, count);
+}
+
 void pdf_output::add_page_tree(reference at, std::size_t kid_count,
                                const std::function<reference(std::size_t k)>& kid_at,
                                std::optional<std::int64_t> count) {
@@ -436,6 +437,12 @@ void pdf_output::add_page_tree(reference at, std::size_t kid_count,
         for (std::size_t k = 0; k < kid_count; ++k) order.push_back(kid_at(k).number);
         places_->note_tree(std::move(order));
     }
+    write_page_tree(at, kid_count, kid_at, count);
+}
+
+void pdf_output::write_page_tree(reference at, std::size_t kid_count,
+                                 const std::function<reference(std::size_t k)>& kid_at,
+                                 std::optional<std::int64_t> count) {
     // The kids are numbered before the tree, as they are listed; a long
     // file's tree lists a million of them, so the object is written as it
     // is made, a piece at a time, in the bytes page_tree_object gives.

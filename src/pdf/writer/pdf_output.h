@@ -89,6 +89,7 @@
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/writer/pdf_version.h"
+#include "pdf/writer/sheet_numbers.h"
 #include "pdf/writer/written_objects.h"
 
 namespace orvane::pdf {
@@ -115,9 +116,7 @@ public:
     reference reserve() { return {next_++, 0}; }
     // Numbers for `count` sheets written in turn, each page followed by its
     // content stream.
-    struct sheet_numbers {
-        std::vector<reference> pages, contents;
-    };
+    using sheet_numbers = pdf::sheet_numbers;
     sheet_numbers reserve_sheets(std::size_t count);
     // The number the next new object takes.
     std::int64_t next_number() const { return next_; }
@@ -302,6 +301,9 @@ public:
     void add_page_tree(reference at, std::size_t kid_count,
                        const std::function<reference(std::size_t k)>& kid_at,
                        std::optional<std::int64_t> count = std::nullopt);
+    // The same with kids numbered in a run (a tool's sheets).
+    void add_page_tree(reference at, const reference_run& kids,
+                       std::optional<std::int64_t> count = std::nullopt);
     // The catalog of a file made from nothing: "<</Type /Catalog /Pages P>>".
     void add_catalog(reference at, reference pages);
 
@@ -418,6 +420,10 @@ public:
 
 private:
     object_numbers& handed_out() { return naming_ ? names_ : numbers_; }
+    // add_page_tree's writing, after it noted the order for the places.
+    void write_page_tree(reference at, std::size_t kid_count,
+                         const std::function<reference(std::size_t k)>& kid_at,
+                         std::optional<std::int64_t> count);
     // The output number of `name` in a copy that names its objects.
     std::int64_t number_of(std::int64_t name) { return graft(name_key(name)).number; }
     // The reference a tool's reference to `name` is written as; nullopt for

@@ -262,6 +262,8 @@ void album_file::page_tree(const std::vector<std::int64_t>& page_refs) {
 
 void album_file::page_tree(std::span<const pdf::reference> pages) { out_.add_page_tree(album_tree, pages); }
 
+void album_file::page_tree(const pdf::reference_run& pages) { out_.add_page_tree(album_tree, pages); }
+
 void album_file::open(const std::vector<std::int64_t>& page_refs, const album_logo* logo, bool srgb) {
     out_.write_raw("%PDF-1.4\r");
     out_.add_catalog(album_catalog, album_tree);

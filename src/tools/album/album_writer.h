@@ -121,6 +121,7 @@ public:
     void open_without_tree(const album_logo* logo = nullptr, bool srgb = true);
     void page_tree(const std::vector<std::int64_t>& page_refs);
     void page_tree(std::span<const pdf::reference> pages);
+    void page_tree(const pdf::reference_run& pages);
     // Numbers for `count` pages, each followed by its content stream, for
     // a tree written before them.
     pdf::object_numbers::sheet_numbers reserve_pages(std::size_t count) { return out_.reserve_sheets(count); }

@@ -95,7 +95,7 @@ std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const p
     }
     std::vector<std::int64_t> shown;
     bool moved = false;
-    const std::vector<std::int64_t>& order = places.order();
+    const pdf::page_places::tree_order& order = places.order();
     for (std::size_t k = 0; k < order.size(); ++k) {
         const auto it = only.find(order[k]);
         const auto own = k < state.pages.size() ? static_cast<std::int64_t>(k) : -1;

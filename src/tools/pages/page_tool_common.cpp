@@ -302,11 +302,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
 
     numbers_ = pdf::new_object_names(reader, options);
     options.names = &numbers_;
-    first_sheet_ = numbers_.next_number();
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        numbers_.reserve();
-        numbers_.reserve();
-    }
+    sheets_ = numbers_.reserve_sheets(pages_.size());
     pdf::page_mapping mapping;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         for (const pdf::drawn_source& shown : pages_.shows(i)) {
@@ -356,7 +352,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     boxes_ = pdf::page_form_boxes(reader, options.forms, user);
 
     phase_ = [this](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.add_page_tree(c.page_tree, pages_.size(), [this](std::size_t i) { return sheet(i); });
+        c.out.add_page_tree(c.page_tree, sheets_.pages);
         for (std::size_t i = 0; i < pages_.size(); ++i) {
             pdf::new_page page = make_page_(i, pages_);
             page.media = pages_.media(i);

@@ -195,14 +195,10 @@ private:
     drawn_page_maker make_page_;
     pdf::carry_plan plan_;
     pdf::object_numbers numbers_;
-    // The new pages' names, each page's followed by its content's, as
-    // object_numbers::reserve_sheets hands them out: from the first alone,
-    // as a long file has a million.
-    std::int64_t first_sheet_ = 0;
-    pdf::reference sheet(std::size_t i) const { return {first_sheet_ + 2 * static_cast<std::int64_t>(i), 0}; }
-    pdf::reference sheet_content(std::size_t i) const {
-        return {first_sheet_ + 2 * static_cast<std::int64_t>(i) + 1, 0};
-    }
+    // The new pages' names, each page's followed by its content's.
+    pdf::sheet_numbers sheets_;
+    pdf::reference sheet(std::size_t i) const { return sheets_.pages[i]; }
+    pdf::reference sheet_content(std::size_t i) const { return sheets_.contents[i]; }
     std::unique_ptr<pdf::copy_carry> carry_;
     // Per new page: its /Annots items, or none for its one source page's
     // own, carried as it stands. The items of every page stand in one list,

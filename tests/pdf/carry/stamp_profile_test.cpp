@@ -201,9 +201,7 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     std::vector<std::size_t> drawn;
     for (std::size_t k = 0; k < (shown.empty() ? r.state.pages.size() : shown.size()); ++k)
         drawn.push_back(shown.empty() ? k : static_cast<std::size_t>(shown[k]));
-    std::vector<reference> new_pages;
-    for (std::size_t k = 0; k < drawn.size(); ++k)
-        new_pages.push_back({tree + 1 + 2 * static_cast<std::int64_t>(k), 0});
+    const reference_run new_pages = sheet_numbers::from(tree + 1, drawn.size()).pages;
     copy_carry carry(r.state, r.port);
     prepare_stamp_carry(carry, bookmarks, r.state, new_pages, r.port, shown);
     copy_writer_options options = stamp_writer_options(tool, bookmarks);

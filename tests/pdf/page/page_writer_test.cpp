@@ -261,7 +261,11 @@ TEST(page_places, every_place_reads_back_as_it_was_noted) {
     }
     EXPECT_TRUE(places.order().empty());
     places.note_tree({3, 1, 2});
-    EXPECT_EQ(places.order(), (std::vector<std::int64_t>{3, 1, 2}));
+    const page_places::tree_order& order = places.order();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], 3);
+    EXPECT_EQ(order[1], 1);
+    EXPECT_EQ(order[2], 2);
 }
 
 }  // namespace orvane::pdf

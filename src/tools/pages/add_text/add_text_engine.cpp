@@ -77,7 +77,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     pdf::object_numbers numbers = pdf::names_after_source(reader_);
     const add_text_numbering n =
         number_add_text(numbers, add_text_output_pages(s, source_pages), s.gradient.size());
-    const std::vector<pdf::reference>& new_pages = n.pages.pages;
+    const pdf::reference_run& new_pages = n.pages.pages;
     const auto output_pages = static_cast<std::int64_t>(n.pages.pages.size());
 
     pdf::stamp_bookmarks bookmarks;

@@ -65,30 +65,21 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     // from where each copy draws its page.
     pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
     options.names = &numbers;
-    // Each copy's page and then its content take the next two names, as
-    // reserve_sheets hands them out: held as the first alone, as a long
-    // file's copies number millions.
-    const std::int64_t first_sheet = numbers.next_number();
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        numbers.reserve();
-        numbers.reserve();
-    }
-    const auto sheet = [first_sheet](std::size_t k) {
-        return pdf::reference{first_sheet + 2 * static_cast<std::int64_t>(k), 0};
-    };
+    // Each copy's page and then its content take the next two names.
+    const pdf::sheet_numbers sheets = numbers.reserve_sheets(order.size());
     carry_sheet_destinations(options, reader_, user);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.add_page_tree(c.page_tree, order.size(), sheet);
+        c.out.add_page_tree(c.page_tree, sheets.pages);
         const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         for (std::size_t k = 0; k < order.size(); ++k) {
             const std::size_t p = order[k];
             const std::int64_t form = c.state.pages[p].number;
-            const pdf::reference contents{sheet(k).number + 1, 0};
+            const pdf::reference contents = sheets.contents[k];
             pdf::new_page copy = duplicate_page(c.page_tree, form, c.state.page_dim[p], contents);
             const std::string content = duplicate_content(form, &copy.shows);
             copy.kept_boxes = &boxes;
-            c.out.add_page(sheet(k), std::move(copy));
+            c.out.add_page(sheets.pages[k], std::move(copy));
             c.out.add_stream(contents, {}, content);
         }
         return std::nullopt;

@@ -91,7 +91,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     options.names = &numbers;
     const shapes_numbering n =
         number_shapes(numbers, pdf::new_page_tree(reader_, options.catalog), source_pages, s.gradient.size());
-    const std::vector<pdf::reference>& new_pages = n.pages.pages;
+    const pdf::reference_run& new_pages = n.pages.pages;
     pdf::copy_carry carry(reader_, user);
     const pdf::carry_plan plan(reader_);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);

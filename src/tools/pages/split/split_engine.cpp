@@ -94,13 +94,14 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in,
     const auto parts = numbers.reserve_sheets(part_count);
     // The kids are exactly the part pages written; with a cover the first
     // one written goes last.
-    std::vector<pdf::reference> kids = parts.pages;
-    if (s.cover && !kids.empty()) std::rotate(kids.begin(), kids.begin() + 1, kids.end());
+    const auto kid = [&parts, cover = s.cover](std::size_t k) {
+        return parts.pages[cover ? (k + 1) % parts.pages.size() : k];
+    };
     carry_sheet_destinations(options, reader_, user);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj = pdf::write_font(c.out, pdf::bold_mark_font()).number;
-        c.out.add_page_tree(c.page_tree, kids);
+        c.out.add_page_tree(c.page_tree, parts.pages.size(), kid);
         const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         std::size_t counter = 0;
         for (const auto& page : layout.pages) {

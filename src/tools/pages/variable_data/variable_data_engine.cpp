@@ -144,7 +144,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     // catalog names; the carried links name the pages before the copy.
     pdf::object_numbers new_numbers = pdf::names_after_source(reader_);
     const variable_data_numbering n = number_objects(new_numbers, s.items, colors, run.out_count);
-    const std::vector<pdf::reference>& new_pages = n.pages.pages;
+    const pdf::reference_run& new_pages = n.pages.pages;
 
     pdf::stamp_bookmarks bookmarks;
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;

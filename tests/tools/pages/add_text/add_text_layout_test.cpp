@@ -443,7 +443,8 @@ TEST(add_text_output, numbers_after_the_source) {
     add_text_settings s;
     s.pg_qty = "5";
     n = numbered_after_39(add_text_output_pages(s, 3));
-    EXPECT_EQ(n.pages.pages.back().number, 55);
+    EXPECT_EQ(n.pages.pages.size(), 5U);
+    EXPECT_EQ(n.pages.pages[4].number, 55);
     EXPECT_EQ(n.shading, 57);
     // A Qty that is no count (every run refuses it first) repeats no page,
     // never the 2 that "2.5" begins with.
