@@ -90,13 +90,17 @@ void split_layout::add(std::size_t index, bool whole, std::span<const page_part>
         parts_.insert(parts_.end(), parts.begin(), parts.end());
         lists_.push_back({from, static_cast<std::uint32_t>(parts_.size()), whole});
     }
-    if (at != 0 && list_of_.empty()) list_of_.assign(pages_, 0);
-    if (!list_of_.empty()) list_of_.push_back(static_cast<std::uint32_t>(at));
-    if (index != pages_ && index_.empty()) {
-        index_.reserve(pages_ + 1);
-        for (std::size_t k = 0; k < pages_; ++k) index_.push_back(static_cast<std::uint32_t>(k));
+    if (at != 0 || !list_of_.empty()) {
+        if (list_of_.empty()) list_of_.assign(pages_, 0);
+        list_of_.push_back(static_cast<std::uint32_t>(at));
     }
-    if (!index_.empty()) index_.push_back(static_cast<std::uint32_t>(index));
+    if (index != pages_ || !index_.empty()) {
+        if (index_.empty()) {
+            index_.reserve(pages_ + 1);
+            for (std::size_t k = 0; k < pages_; ++k) index_.push_back(static_cast<std::uint32_t>(k));
+        }
+        index_.push_back(static_cast<std::uint32_t>(index));
+    }
     ++pages_;
 }
 
