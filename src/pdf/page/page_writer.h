@@ -102,17 +102,23 @@ public:
     // it draws: a long file's record then grows once.
     void expect(std::size_t count) { places_.reserve(places_.size() + count); }
     // The page tree lists `kids` in order (a flat tree of the new pages).
-    void note_tree(std::vector<std::int64_t> kids) { order_ = std::move(kids); }
+    void note_tree(const std::vector<std::int64_t>& kids);
     // The places noted, in the order they were.
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     place operator[](std::size_t k) const;
     // How many runs hold them: one a page of a tool that shows each page on
-    // sheets of its own in turn (tile), one a place otherwise.
+    // sheets of its own in turn (tile), one for copies of pages numbered in
+    // step on sheets numbered in step (duplicate), one a place where nothing
+    // keeps step.
     std::size_t runs() const { return places_.size(); }
-    // The new pages in the order the page tree lists them; empty when no
-    // flat tree was written.
-    const std::vector<std::int64_t>& order() const { return order_; }
+    // The new pages in the order the page tree lists them (none when no
+    // flat tree was written): its k-th kid, and the runs the list is held
+    // in, a run of kids numbered in step each.
+    std::size_t order_size() const { return order_count_; }
+    std::int64_t order_at(std::size_t k) const;
+    std::vector<std::int64_t> order() const;
+    std::size_t order_runs() const { return order_.size(); }
 
 private:
     // Where a page lands on a sheet and what of it shows: the sheets of one
@@ -124,19 +130,27 @@ private:
     struct same_look {
         bool operator()(const look& x, const look& y) const;
     };
-    // A run of places: from place `first` on, one a sheet, the sheets
-    // numbered on from `sheet` and their looks on from `look`, all of one
-    // form (the tiles of one page, each its own sheet); a sheet that shows
-    // several pages takes a run a place.
+    // A run of places from place `first` on, each place's sheet, form and
+    // look a step on from the one before (the tiles of one page: a sheet
+    // and a look on, one form; the copies of pages: a sheet and a form on,
+    // one look); the run's second place sets the steps.
     struct kept {
         std::int64_t sheet = 0, form = 0;
         std::uint32_t look = 0;
         std::uint32_t first = 0;
+        std::int32_t sheet_step = 0, form_step = 0, look_step = 0;
     };
     std::vector<kept> places_;
     std::size_t count_ = 0;
     base::repeated_values<look, same_look> looks_;
-    std::vector<std::int64_t> order_;
+    // The tree's kids in runs: from kid `first` on, numbered on from
+    // `number` by `step`.
+    struct kids_run {
+        std::int64_t number = 0, step = 0;
+        std::size_t first = 0;
+    };
+    std::vector<kids_run> order_;
+    std::size_t order_count_ = 0;
 };
 
 // The box of a sheet or page of width by height points with its lower-left
