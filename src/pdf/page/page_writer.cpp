@@ -78,13 +78,13 @@ void page_places::note(std::int64_t sheet, const geometry::rect& media,
                 const std::int64_t sheet_step = sheet - run.sheet, form_step = d.form - run.form;
                 const std::int64_t look_step = static_cast<std::int64_t>(look) - run.look;
                 const auto small = [](std::int64_t step) {
-                    return step >= std::numeric_limits<std::int32_t>::min() &&
-                           step <= std::numeric_limits<std::int32_t>::max();
+                    return step >= std::numeric_limits<std::int16_t>::min() &&
+                           step <= std::numeric_limits<std::int16_t>::max();
                 };
                 if (on == 1 && small(sheet_step) && small(form_step) && small(look_step)) {
-                    run.sheet_step = static_cast<std::int32_t>(sheet_step);
-                    run.form_step = static_cast<std::int32_t>(form_step);
-                    run.look_step = static_cast<std::int32_t>(look_step);
+                    run.sheet_step = static_cast<std::int16_t>(sheet_step);
+                    run.form_step = static_cast<std::int16_t>(form_step);
+                    run.look_step = static_cast<std::int16_t>(look_step);
                     continue;
                 }
                 if (on > 1 && sheet_step == on * run.sheet_step && form_step == on * run.form_step &&

@@ -133,13 +133,15 @@ private:
     // A run of places from place `first` on, each place's sheet, form and
     // look a step on from the one before (the tiles of one page: a sheet
     // and a look on, one form; the copies of pages: a sheet and a form on,
-    // one look); the run's second place sets the steps.
+    // one look); the run's second place sets the steps, small ones (a
+    // million sheets take a run each where their pages step apart).
     struct kept {
         std::int64_t sheet = 0, form = 0;
         std::uint32_t look = 0;
         std::uint32_t first = 0;
-        std::int32_t sheet_step = 0, form_step = 0, look_step = 0;
+        std::int16_t sheet_step = 0, form_step = 0, look_step = 0;
     };
+    static_assert(sizeof(kept) <= 32);
     std::vector<kept> places_;
     std::size_t count_ = 0;
     base::repeated_values<look, same_look> looks_;

@@ -77,8 +77,6 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
         return pdf::reference{first_sheet + 2 * static_cast<std::int64_t>(k), 0};
     };
     carry_sheet_destinations(options, reader_, user);
-    // Each copy draws its page once: the record of where grows once.
-    options.places->expect(order.size());
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add_page_tree(c.page_tree, order.size(), sheet);

@@ -96,8 +96,6 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in,
         return parts.pages[cover ? (k + 1) % parts.pages.size() : k];
     };
     carry_sheet_destinations(options, reader_, user);
-    // Each part page draws its page once: the record of where grows once.
-    options.places->expect(part_count);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj = pdf::write_font(c.out, pdf::bold_mark_font()).number;
