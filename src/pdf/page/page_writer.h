@@ -13,6 +13,7 @@
 // media box (the whole sheet).
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -98,9 +99,6 @@ public:
     };
     // New page `sheet` (its media box `media`) draws `shows`.
     void note(std::int64_t sheet, const geometry::rect& media, const std::vector<drawn_source>& shows);
-    // Room for `count` more places, for a writer that knows how many pages
-    // it draws: a long file's record then grows once.
-    void expect(std::size_t count) { places_.reserve(places_.size() + count); }
     // The page tree lists `kids` in order (a flat tree of the new pages).
     void note_tree(const std::vector<std::int64_t>& kids);
     // The places noted, in the order they were.
@@ -142,7 +140,9 @@ private:
         std::int16_t sheet_step = 0, form_step = 0, look_step = 0;
     };
     static_assert(sizeof(kept) <= 32);
-    std::vector<kept> places_;
+    // In pieces: a long file's record grows by a piece, never by a copy of
+    // the whole beside the whole.
+    std::deque<kept> places_;
     std::size_t count_ = 0;
     base::repeated_values<look, same_look> looks_;
     // The tree's kids in runs: from kid `first` on, numbered on from
