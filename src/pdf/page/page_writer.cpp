@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 #include "geometry/number_text.h"
@@ -71,24 +72,27 @@ void page_places::note(std::int64_t sheet, const geometry::rect& media,
         const auto placed = static_cast<std::uint32_t>(count_++);
         if (!places_.empty()) {
             kept& run = places_.back();
-            const std::uint32_t on = placed - run.first;
-            if (run.form == d.form && run.look + on == look) {
-                // A run of one place goes on either way; a longer one the
-                // way it began.
-                const bool across = run.sheet + on == sheet && (on == 1 || !run.one_sheet);
-                const bool within = run.sheet == sheet && (on == 1 || run.one_sheet);
-                if (across || within) {
-                    run.one_sheet = within;
+            const std::int64_t on = placed - run.first;
+            // Of numbers not below 0 the differences stay in range.
+            if (run.sheet >= 0 && sheet >= 0 && run.form >= 0 && d.form >= 0) {
+                const std::int64_t sheet_step = sheet - run.sheet, form_step = d.form - run.form;
+                const std::int64_t look_step = static_cast<std::int64_t>(look) - run.look;
+                const auto small = [](std::int64_t step) {
+                    return step >= std::numeric_limits<std::int16_t>::min() &&
+                           step <= std::numeric_limits<std::int16_t>::max();
+                };
+                if (on == 1 && small(sheet_step) && small(form_step) && small(look_step)) {
+                    run.sheet_step = static_cast<std::int16_t>(sheet_step);
+                    run.form_step = static_cast<std::int16_t>(form_step);
+                    run.look_step = static_cast<std::int16_t>(look_step);
                     continue;
                 }
+                if (on > 1 && sheet_step == on * run.sheet_step && form_step == on * run.form_step &&
+                    look_step == on * run.look_step)
+                    continue;
             }
         }
-        kept run;
-        run.sheet = sheet;
-        run.form = d.form;
-        run.look = look;
-        run.first = placed;
-        places_.push_back(run);
+        places_.push_back({sheet, d.form, look, placed});
     }
 }
 
@@ -96,9 +100,52 @@ page_places::place page_places::operator[](std::size_t k) const {
     const auto after = std::upper_bound(places_.begin(), places_.end(), k,
                                         [](std::size_t at, const kept& run) { return at < run.first; });
     const kept& run = *(after - 1);
-    const std::uint32_t on = static_cast<std::uint32_t>(k) - run.first;
-    const look& l = looks_[run.look + on];
-    return {run.one_sheet ? run.sheet : run.sheet + on, run.form, l.matrix, l.visible};
+    const std::int64_t on = static_cast<std::int64_t>(k) - run.first;
+    const look& l = looks_[static_cast<std::uint32_t>(run.look + on * run.look_step)];
+    return {run.sheet + on * run.sheet_step, run.form + on * run.form_step, l.matrix, l.visible};
+}
+
+void page_places::note_tree(const std::vector<std::int64_t>& kids) {
+    order_.clear();
+    order_count_ = kids.size();
+    for (std::size_t k = 0; k < kids.size(); ++k) {
+        if (!order_.empty()) {
+            kids_run& run = order_.back();
+            const auto on = static_cast<std::int64_t>(k - run.first);
+            // Of numbers not below 0 the difference stays in range.
+            if (run.number >= 0 && kids[k] >= 0) {
+                const std::int64_t step = kids[k] - run.number;
+                if (on == 1) {
+                    run.step = step;
+                    continue;
+                }
+                if (step % on == 0 && step / on == run.step) continue;
+            }
+        }
+        order_.push_back({kids[k], 0, k});
+    }
+    order_.shrink_to_fit();
+}
+
+void page_places::note_tree(std::int64_t first, std::int64_t step, std::size_t count) {
+    order_.clear();
+    order_count_ = count;
+    if (count != 0) order_.push_back({first, step, 0});
+    order_.shrink_to_fit();
+}
+
+std::int64_t page_places::order_at(std::size_t k) const {
+    const auto after = std::upper_bound(order_.begin(), order_.end(), k,
+                                        [](std::size_t at, const kids_run& run) { return at < run.first; });
+    const kids_run& run = *(after - 1);
+    return run.number + static_cast<std::int64_t>(k - run.first) * run.step;
+}
+
+std::vector<std::int64_t> page_places::order() const {
+    std::vector<std::int64_t> kids;
+    kids.reserve(order_count_);
+    for (std::size_t k = 0; k < order_count_; ++k) kids.push_back(order_at(k));
+    return kids;
 }
 
 bool page_places::same_look::operator()(const look& x, const look& y) const {

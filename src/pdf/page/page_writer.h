@@ -13,6 +13,7 @@
 // media box (the whole sheet).
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -98,37 +99,27 @@ public:
     };
     // New page `sheet` (its media box `media`) draws `shows`.
     void note(std::int64_t sheet, const geometry::rect& media, const std::vector<drawn_source>& shows);
-    // Room for `count` more places, for a writer that knows how many pages
-    // it draws: a long file's record then grows once.
-    void expect(std::size_t count) { places_.reserve(places_.size() + count); }
     // The page tree lists `kids` in order (a flat tree of the new pages).
-    void note_tree(std::vector<std::int64_t> kids) { order_ = {std::move(kids)}; }
+    void note_tree(const std::vector<std::int64_t>& kids);
     // The same for kids numbered `first`, `first + step`, ... (`count` of
     // them: a tool's sheets), held as that alone.
-    void note_tree(std::int64_t first, std::int64_t step, std::size_t count) {
-        order_ = {{}, first, step, count};
-    }
-    // The new pages in the order a flat tree lists them.
-    struct tree_order {
-        std::vector<std::int64_t> kids;  // empty for a run
-        std::int64_t first = 0, step = 1;
-        std::size_t count = 0;
-        std::size_t size() const { return kids.empty() ? count : kids.size(); }
-        bool empty() const { return size() == 0; }
-        std::int64_t operator[](std::size_t k) const {
-            return kids.empty() ? first + step * static_cast<std::int64_t>(k) : kids[k];
-        }
-    };
+    void note_tree(std::int64_t first, std::int64_t step, std::size_t count);
     // The places noted, in the order they were.
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     place operator[](std::size_t k) const;
     // How many runs hold them: one a page of a tool that shows each page on
-    // sheets of its own in turn (tile), one a place otherwise.
+    // sheets of its own in turn (tile), one for copies of pages numbered in
+    // step on sheets numbered in step (duplicate), one a place where nothing
+    // keeps step.
     std::size_t runs() const { return places_.size(); }
-    // The new pages in the order the page tree lists them; empty when no
-    // flat tree was written.
-    const tree_order& order() const { return order_; }
+    // The new pages in the order the page tree lists them (none when no
+    // flat tree was written): its k-th kid, and the runs the list is held
+    // in, a run of kids numbered in step each.
+    std::size_t order_size() const { return order_count_; }
+    std::int64_t order_at(std::size_t k) const;
+    std::vector<std::int64_t> order() const;
+    std::size_t order_runs() const { return order_.size(); }
 
 private:
     // Where a page lands on a sheet and what of it shows: the sheets of one
@@ -140,22 +131,31 @@ private:
     struct same_look {
         bool operator()(const look& x, const look& y) const;
     };
-    // A run of places: from place `first` on, all of one form, their looks
-    // numbered on from `look`, and either one a sheet, the sheets numbered
-    // on from `sheet` (the tiles of one page, each its own sheet), or all
-    // on sheet `sheet` (the copies of one page that a sheet repeats); a
-    // sheet that shows several pages takes a run a page. Looks are fewer
-    // than places, which `first` numbers in 32 bits.
+    // A run of places from place `first` on, each place's sheet, form and
+    // look a step on from the one before (the tiles of one page: a sheet
+    // and a look on, one form; the copies of pages: a sheet and a form on,
+    // one look); the run's second place sets the steps, small ones (a
+    // million sheets take a run each where their pages step apart).
     struct kept {
         std::int64_t sheet = 0, form = 0;
-        std::uint32_t look : 31 = 0;
-        std::uint32_t one_sheet : 1 = 0;
+        std::uint32_t look = 0;
         std::uint32_t first = 0;
+        std::int16_t sheet_step = 0, form_step = 0, look_step = 0;
     };
-    std::vector<kept> places_;
+    static_assert(sizeof(kept) <= 32);
+    // In pieces: a long file's record grows by a piece, never by a copy of
+    // the whole beside the whole.
+    std::deque<kept> places_;
     std::size_t count_ = 0;
     base::repeated_values<look, same_look> looks_;
-    tree_order order_;
+    // The tree's kids in runs: from kid `first` on, numbered on from
+    // `number` by `step`.
+    struct kids_run {
+        std::int64_t number = 0, step = 0;
+        std::size_t first = 0;
+    };
+    std::vector<kids_run> order_;
+    std::size_t order_count_ = 0;
 };
 
 // The box of a sheet or page of width by height points with its lower-left

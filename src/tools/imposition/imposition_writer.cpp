@@ -48,13 +48,13 @@ pdf::page_mapping mapping_of(const pdf::page_places& places, pdf::reader_state& 
     // page tree's order, whatever order the pages were written in.
     std::vector<std::size_t> in_order(places.size());
     for (std::size_t k = 0; k < in_order.size(); ++k) in_order[k] = k;
-    if (!places.order().empty()) {
+    if (places.order_size() != 0) {
         std::unordered_map<std::int64_t, std::size_t> position;
-        position.reserve(places.order().size());
-        for (std::size_t k = 0; k < places.order().size(); ++k) position.emplace(places.order()[k], k);
+        position.reserve(places.order_size());
+        for (std::size_t k = 0; k < places.order_size(); ++k) position.emplace(places.order_at(k), k);
         const auto at = [&](std::size_t shown) {
             const auto it = position.find(places[shown].sheet);
-            return it == position.end() ? places.order().size() : it->second;
+            return it == position.end() ? places.order_size() : it->second;
         };
         std::stable_sort(in_order.begin(), in_order.end(),
                          [&](std::size_t a, std::size_t b) { return at(a) < at(b); });
@@ -95,9 +95,8 @@ std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const p
     }
     std::vector<std::int64_t> shown;
     bool moved = false;
-    const pdf::page_places::tree_order& order = places.order();
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const auto it = only.find(order[k]);
+    for (std::size_t k = 0; k < places.order_size(); ++k) {
+        const auto it = only.find(places.order_at(k));
         const auto own = k < state.pages.size() ? static_cast<std::int64_t>(k) : -1;
         shown.push_back(it != only.end() && it->second >= 0 ? it->second : own);
         moved = moved || shown.back() != own;

@@ -138,7 +138,7 @@ bool drawn_pages::same_look::operator()(const look& x, const look& y) const {
 
 void drawn_pages::end_page(const geometry::rect& media) {
     media_.push_back(medias_.index_of(media));
-    const bool one_drawing = drawing_.size() == 1;
+    const std::size_t drawings = drawing_.size();
     for (const pdf::drawn_source& d : drawing_) {
         look l;
         l.matrix = d.matrix;
@@ -159,15 +159,28 @@ void drawn_pages::end_page(const geometry::rect& media) {
         for (std::size_t k = 1; k < media_.size(); ++k) shows_end_.push_back(k);
     }
     if (shows_listed_) shows_end_.push_back(show_forms_.size());
-    if (patterned_ && one_drawing) {
-        const std::string name = "/P" + std::to_string(show_forms_.back());
-        std::size_t at = content_.find(name);
-        while (at != std::string::npos && at + name.size() < content_.size() &&
-               std::isdigit(static_cast<unsigned char>(content_[at + name.size()])))
-            at = content_.find(name, at + 1);
-        if (at != std::string::npos) {
-            pattern p{content_, at + 2};
-            p.text.erase(p.at, name.size() - 2);
+    if (patterned_) {
+        // Each drawing's form name, in drawing order, with its digits cut
+        // out: the pages that draw alike but for their forms share the text.
+        const std::size_t first = show_forms_.size() - drawings;
+        pattern p;
+        p.text.reserve(content_.size());
+        std::size_t from = 0;
+        bool named = true;
+        for (std::size_t k = first; k < show_forms_.size() && named; ++k) {
+            const std::string name = "/P" + std::to_string(show_forms_[k]);
+            std::size_t at = content_.find(name, from);
+            while (at != std::string::npos && at + name.size() < content_.size() &&
+                   std::isdigit(static_cast<unsigned char>(content_[at + name.size()])))
+                at = content_.find(name, at + 1);
+            named = at != std::string::npos;
+            if (!named) break;
+            p.text.append(content_, from, at + 2 - from);
+            p.at.push_back(p.text.size());
+            from = at + name.size();
+        }
+        if (named) {
+            p.text.append(content_, from);
             std::size_t k = 0;
             while (k < patterns_.size() && (patterns_[k].at != p.at || patterns_[k].text != p.text)) ++k;
             if (k == patterns_.size() && k < most_patterns) patterns_.push_back(std::move(p));
@@ -198,11 +211,16 @@ void drawn_pages::spell_out() {
 
 std::string drawn_pages::patterned_content(std::size_t i) const {
     const pattern& p = patterns_[pattern_of_[i]];
+    const std::size_t first = i == 0 ? 0 : shows_end(i - 1);
     std::string text;
-    text.reserve(p.text.size() + 20);
-    text.append(p.text, 0, p.at);
-    text += std::to_string(show_forms_[i]);
-    text.append(p.text, p.at);
+    text.reserve(p.text.size() + 20 * p.at.size());
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < p.at.size(); ++k) {
+        text.append(p.text, from, p.at[k] - from);
+        text += std::to_string(show_forms_[first + k]);
+        from = p.at[k];
+    }
+    text.append(p.text, from);
     return text;
 }
 
@@ -232,7 +250,7 @@ std::vector<pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
 std::size_t drawn_pages::content_bytes_held() const {
     std::size_t bytes =
         content_.capacity() + pattern_of_.capacity() + content_end_.capacity() * sizeof(std::size_t);
-    for (const pattern& p : patterns_) bytes += p.text.capacity();
+    for (const pattern& p : patterns_) bytes += p.text.capacity() + p.at.capacity() * sizeof(std::size_t);
     return bytes;
 }
 

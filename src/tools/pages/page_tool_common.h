@@ -142,16 +142,16 @@ private:
     std::vector<std::uint32_t> show_looks_;
     std::uint32_t show_look(std::size_t k) const { return show_looks_.empty() ? 0 : show_looks_[k]; }
     base::repeated_values<look, same_look> looks_;
-    // The pages' contents. Where every page draws one form and its content
-    // is one of a few texts but for that form's name ("/P<form>"), as a
-    // long file's pages turned alike are, page i holds the index of its
-    // text in `patterns_`, the name's digits cut out; from the first page
-    // that is not so on, every content is held spelt out in content_, page
-    // i's ending at content_end_[i]. Until then content_ holds the page
-    // being drawn.
+    // The pages' contents. Where every page's content is one of a few texts
+    // but for the names of the forms it draws ("/P<form>", in drawing
+    // order), as a long file's pages turned or joined alike are, page i
+    // holds the index of its text in `patterns_`, the names' digits cut
+    // out; from the first page that is not so on, every content is held
+    // spelt out in content_, page i's ending at content_end_[i]. Until then
+    // content_ holds the page being drawn.
     struct pattern {
         std::string text;
-        std::size_t at = 0;  // where the form's number stands
+        std::vector<std::size_t> at;  // where each drawing's form number stands
     };
     static constexpr std::size_t most_patterns = 16;
     bool patterned_ = true;

@@ -203,7 +203,9 @@ TEST(page_places, every_place_reads_back_as_it_was_noted) {
     }
     // Tiles: each page shown on sheets of its own in turn, a look each,
     // the looks the same for every page; a page cut short, a sheet that
-    // goes back, and a sheet of two pages break the run.
+    // goes back, and a sheet of two pages break the run (the first tile
+    // ends the run of the place before, whose steps it sets, and the
+    // sheet that goes back takes the first of the two pages after it).
     const std::size_t before = places.size(), runs_before = places.runs();
     std::vector<drawn_source> tile_looks;
     for (int t = 0; t < 15; ++t)
@@ -218,10 +220,8 @@ TEST(page_places, every_place_reads_back_as_it_was_noted) {
         }
     }
     note(sheet - 1, {tile_looks[3]});
-    drawn_source other_page = tile_looks[1];
-    other_page.form = 1;
-    note(sheet, {tile_looks[0], other_page});
-    EXPECT_EQ(places.runs() - runs_before, 203u);
+    note(sheet, {tile_looks[0], tile_looks[1]});
+    EXPECT_EQ(places.runs() - runs_before, 202u);
     // Copies: each sheet repeats one page in a few looks, the looks the
     // same for every sheet, one run a sheet; a look out of turn, and a
     // page shown on the sheet after in the next look, break the run, as
@@ -250,7 +250,7 @@ TEST(page_places, every_place_reads_back_as_it_was_noted) {
     tile = tile_looks[2];
     tile.form = 5;
     note(sheet + 4, {tile});
-    EXPECT_EQ(places.runs() - copies_before, 103u + 5u);
+    EXPECT_EQ(places.runs() - copies_before, 105u);
     ASSERT_EQ(places.size(), noted.size());
     for (std::size_t k = before; k < noted.size(); ++k) {
         const page_places::place got = places[k];
@@ -259,13 +259,31 @@ TEST(page_places, every_place_reads_back_as_it_was_noted) {
         EXPECT_TRUE(got.matrix == noted[k].matrix) << k;
         EXPECT_TRUE(got.visible == noted[k].visible) << k;
     }
-    EXPECT_TRUE(places.order().empty());
+    // Copies: each page once on a sheet of its own, the sheets and pages
+    // numbered in step, one look: one run, however many.
+    const std::size_t copies_from = places.size(), copies_runs = places.runs();
+    for (std::int64_t k = 0; k < 1000; ++k) note(9000 + 2 * k, {{60 + k, placement{}, std::nullopt}});
+    note(9000 + 2 * 1000, {{60, placement{}, std::nullopt}});
+    EXPECT_EQ(places.runs() - copies_runs, 2u);
+    ASSERT_EQ(places.size(), noted.size());
+    for (std::size_t k = copies_from; k < noted.size(); ++k) {
+        const page_places::place got = places[k];
+        EXPECT_EQ(got.sheet, noted[k].sheet) << k;
+        EXPECT_EQ(got.form, noted[k].form) << k;
+        EXPECT_TRUE(got.matrix == noted[k].matrix) << k;
+    }
+
+    EXPECT_EQ(places.order_size(), 0u);
     places.note_tree({3, 1, 2});
-    const page_places::tree_order& order = places.order();
-    ASSERT_EQ(order.size(), 3u);
-    EXPECT_EQ(order[0], 3);
-    EXPECT_EQ(order[1], 1);
-    EXPECT_EQ(order[2], 2);
+    EXPECT_EQ(places.order(), (std::vector<std::int64_t>{3, 1, 2}));
+    // A tree of sheets numbered in step, the first moved last (a cover),
+    // is held in two runs.
+    std::vector<std::int64_t> kids;
+    for (std::int64_t k = 1; k < 1000; ++k) kids.push_back(100 + 2 * k);
+    kids.push_back(100);
+    places.note_tree(kids);
+    EXPECT_EQ(places.order_runs(), 2u);
+    EXPECT_EQ(places.order(), kids);
 }
 
 }  // namespace orvane::pdf

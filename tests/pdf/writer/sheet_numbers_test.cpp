@@ -62,12 +62,8 @@ TEST(sheet_numbers, a_page_tree_lists_the_pages_of_a_run_and_the_places_keep_its
     });
     EXPECT_EQ(bytes, "20 0 obj\r<</Type /Pages /Count 3 /Kids [\r21 0 R 23 0 R 25 0 R]>>\rendobj\r");
     // The order the carry reads destinations and labels in, with no list.
-    const page_places::tree_order& order = places.order();
-    EXPECT_TRUE(order.kids.empty());
-    ASSERT_EQ(order.size(), 3u);
-    EXPECT_EQ(order[0], 21);
-    EXPECT_EQ(order[1], 23);
-    EXPECT_EQ(order[2], 25);
+    EXPECT_EQ(places.order_runs(), 1u);
+    EXPECT_EQ(places.order(), (std::vector<std::int64_t>{21, 23, 25}));
 }
 
 }  // namespace

@@ -29,6 +29,33 @@ TEST(drawn_pages_contents, pages_drawn_alike_hold_their_patterns_not_a_text_a_pa
     ASSERT_EQ(drawn.size(), static_cast<std::size_t>(pages));
     for (int i = 0; i < pages; ++i)
         ASSERT_EQ(drawn.content(i), i % 2 ? turned(5 + i) : "q " + turned(5 + i) + "Q\r") << i;
+
+    // Pages of two forms each, side by side, as joined pages are; a form
+    // whose number starts the other's, and a page drawing one form twice.
+    const auto joined = [](std::int64_t left, std::int64_t right) {
+        return "q 1 0 0 1 0 0 cm /P" + std::to_string(left) + " Do Q\rq 1 0 0 1 595 0 cm /P" +
+               std::to_string(right) + " Do Q\r";
+    };
+    const auto pair_of = [](int i) -> std::pair<std::int64_t, std::int64_t> {
+        if (i == 7) return {12, 123};
+        if (i == 9) return {40, 40};
+        return {10 + 2 * i, 11 + 2 * i};
+    };
+    drawn_pages two;
+    for (int i = 0; i < pages; ++i) {
+        const auto [left, right] = pair_of(i);
+        two.content() += joined(left, right);
+        two.shows()->push_back({left, {}, std::nullopt});
+        two.shows()->push_back({right, pdf::translation(595, 0), std::nullopt});
+        two.end_page(geometry::rect(0, 0, 1190, 842));
+    }
+    two.shrink_to_fit();
+    EXPECT_LT(two.content_bytes_held(), static_cast<std::size_t>(pages) * 2);
+    for (int i = 0; i < pages; ++i) {
+        const auto [left, right] = pair_of(i);
+        ASSERT_EQ(two.content(i), joined(left, right)) << i;
+        ASSERT_EQ(two.shows_count(i), 2u) << i;
+    }
 }
 
 TEST(drawn_pages_contents, a_page_of_another_shape_spells_every_content_out_as_it_was) {

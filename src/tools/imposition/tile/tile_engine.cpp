@@ -187,9 +187,6 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
                 return t < tile_count ? tile_page_at(t) : blank_pages[t - tile_count];
             });
         }
-        // The tiles of a page are one run of the places recorded: room for
-        // a run a page, so that a long file's record grows once.
-        if (options.places) options.places->expect(static_cast<std::size_t>(pages));
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
                                                             : static_cast<int>(c.state.entries.size() - 1));

@@ -199,8 +199,6 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         } else if (halves) {
             write_halves_sheets(file, halves_sheets, axis, page_count, c.out, c.page_tree, font_object);
         } else {
-            // One place a sheet, its copies in turn, when the places are kept.
-            if (options.places) options.places->expect(step_sheets.sheets());
             write_step_repeat_sheets(file, reader_.pages, step_sheets, c.out, c.page_tree, font_object);
         }
         return std::nullopt;

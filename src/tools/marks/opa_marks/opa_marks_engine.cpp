@@ -112,7 +112,6 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
         const shown_pages shown(c.state.pages.size(), c.page_written);
         const pdf::pdf_output::sheet_numbers sheets = c.out.reserve_sheets(shown.size());
         c.out.add_page_tree(c.page_tree, sheets.pages);
-        if (options.places) options.places->expect(shown.size());
         if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
         const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         // The marks of a page follow from the settings and its size alone:

@@ -53,7 +53,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     const auto count = static_cast<std::int64_t>(reader_.pages.size());
     const std::vector<bool> selected = duplicate_selection(settings_.pg_no, count);
     const std::int64_t copies = duplicate_copies(settings_.times);
-    const std::vector<std::size_t> order =
+    const duplicate_sequence order =
         duplicate_order(selected, copies, settings_.page_wise, settings_.delete_others);
     if (auto message = duplicate_check(copies, order.size(), settings_.times.text())) {
         user.message(*message);

@@ -78,26 +78,52 @@ std::vector<bool> duplicate_selection(std::string_view pg_no, std::int64_t count
     return selected;
 }
 
-std::vector<std::size_t> duplicate_order(const std::vector<bool>& selected, std::int64_t copies,
-                                         bool page_wise, bool delete_others) {
-    std::vector<std::size_t> order;
-    if (copies < 0 || copies > base::limits::max_user_count) return order;
+duplicate_sequence::duplicate_sequence(const std::vector<bool>& selected, std::int64_t copies, bool page_wise,
+                                       bool delete_others)
+    : pages_(selected.size()), copies_(copies), page_wise_(page_wise), delete_others_(delete_others) {
+    if (copies < 0 || copies > base::limits::max_user_count) return;
+    for (const bool chosen : selected) selected_ += chosen ? 1 : 0;
+    if (selected_ != pages_) {
+        chosen_.reserve(selected_);
+        for (std::size_t p = 0; p < pages_; ++p)
+            if (selected[p]) chosen_.push_back(static_cast<std::uint32_t>(p));
+    }
     const auto c = static_cast<std::size_t>(copies);
-    if (page_wise) {
-        for (std::size_t p = 0; p < selected.size(); ++p) {
-            if (selected[p])
-                order.insert(order.end(), c, p);
-            else if (!delete_others)
-                order.push_back(p);
-        }
-        return order;
+    if (page_wise)
+        size_ = delete_others ? c * selected_ : pages_ - selected_ + c * selected_;
+    else
+        size_ = c == 0 ? 0 : (delete_others ? selected_ : pages_) + (c - 1) * selected_;
+}
+
+std::size_t duplicate_sequence::operator[](std::size_t k) const {
+    const auto c = static_cast<std::size_t>(copies_);
+    if (!page_wise_) {
+        // The first run lists every page (or the selected ones alone), each
+        // run after it the selected ones.
+        const std::size_t first = delete_others_ ? selected_ : pages_;
+        if (k < first) return delete_others_ ? chosen(k) : k;
+        return chosen((k - first) % selected_);
     }
-    for (std::size_t run = 0; run < c; ++run) {
-        for (std::size_t p = 0; p < selected.size(); ++p) {
-            if (selected[p] || (run == 0 && !delete_others)) order.push_back(p);
-        }
+    if (delete_others_) return chosen(k / c);
+    // Selected page j's copies start at its page's index plus the copies
+    // added before it: the selected pages at or before k are counted, and
+    // k is one of the last one's copies or a page after them.
+    const auto start = [&](std::size_t j) { return chosen(j) + j * c - j; };
+    std::size_t lo = 0, hi = selected_;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (start(mid) <= k)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    return order;
+    if (lo > 0 && k < start(lo - 1) + c) return chosen(lo - 1);
+    return k + lo - lo * c;
+}
+
+duplicate_sequence duplicate_order(const std::vector<bool>& selected, std::int64_t copies, bool page_wise,
+                                   bool delete_others) {
+    return duplicate_sequence(selected, copies, page_wise, delete_others);
 }
 
 std::vector<bool> duplicate_kept(const std::vector<bool>& selected, bool delete_others) {

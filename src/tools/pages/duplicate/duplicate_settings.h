@@ -46,9 +46,33 @@ std::int64_t duplicate_copies(const geometry::held_count& times);
 // Which of `count` pages the page list selects; an empty list selects all.
 std::vector<bool> duplicate_selection(std::string_view pg_no, std::int64_t count);
 
-// The source page indices (from 0) of the output pages, in order.
-std::vector<std::size_t> duplicate_order(const std::vector<bool>& selected, std::int64_t copies,
-                                         bool page_wise, bool delete_others);
+// The source page indices (from 0) of the output pages, in order, each
+// worked out from the selection when it is asked for: a long file's copies
+// number millions, and no table holds one of them.
+class duplicate_sequence {
+public:
+    duplicate_sequence() = default;
+    // Nothing for a count below 0 or above the largest a user may give.
+    duplicate_sequence(const std::vector<bool>& selected, std::int64_t copies, bool page_wise,
+                       bool delete_others);
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // The source page of output page k (below size()).
+    std::size_t operator[](std::size_t k) const;
+    // How many selected pages are listed: none where every page is.
+    std::size_t listed() const { return chosen_.size(); }
+
+private:
+    std::size_t pages_ = 0, selected_ = 0, size_ = 0;
+    std::int64_t copies_ = 0;
+    bool page_wise_ = false, delete_others_ = false;
+    std::vector<std::uint32_t> chosen_;  // the selected pages in order; empty where every page is
+    std::size_t chosen(std::size_t j) const { return chosen_.empty() ? j : chosen_[j]; }
+};
+
+duplicate_sequence duplicate_order(const std::vector<bool>& selected, std::int64_t copies, bool page_wise,
+                                   bool delete_others);
 
 // The pages a file keeps as form objects (every page, or only the selected
 // ones when others are deleted).

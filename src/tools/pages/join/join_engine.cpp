@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,14 +63,14 @@ std::optional<std::string> join_engine::check_run() {
 namespace {
 
 // The box of the page the copy-writer converts last: it converts pages in
-// the order of the cross-reference entries, each number at its newest entry.
-std::optional<geometry::rect> last_converted_box(const pdf::reader_state& r) {
-    std::unordered_map<std::int64_t, std::size_t> page_of;
-    for (std::size_t k = 0; k < r.pages.size(); ++k) page_of.emplace(r.pages[k].number, k);
+// the order of the cross-reference entries, each number at its newest
+// entry. `place_of` finds a page by its number.
+std::optional<geometry::rect> last_converted_box(
+    const pdf::reader_state& r, const std::function<std::optional<std::size_t>(std::int64_t)>& place_of) {
     std::optional<std::size_t> last;
     for (std::size_t i = 0; i < r.entries.size(); ++i) {
         if (!pdf::live_row(r, i)) continue;
-        if (const auto page = page_of.find(r.entries[i].number); page != page_of.end()) last = page->second;
+        if (const auto page = place_of(r.entries[i].number)) last = page;
     }
     if (!last || *last >= r.page_dim.size()) return std::nullopt;
     return r.page_dim[*last];
@@ -88,20 +88,30 @@ write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in,
     }
     const join_settings& s = settings_;
     // A page object the tree lists twice stands for its first place: the
-    // copy-writer writes its form there. The places by page number, sorted
-    // when a joined page is first laid out: a run refused before that
-    // needs none.
-    std::vector<std::pair<std::int64_t, std::size_t>> places;
-    const auto first_place = [&](std::int64_t number) {
-        if (places.empty()) {
-            places.reserve(reader_.pages.size());
-            for (std::size_t k = 0; k < reader_.pages.size(); ++k)
-                places.emplace_back(reader_.pages[k].number, k);
-            std::sort(places.begin(), places.end());
+    // copy-writer writes its form there. The pages by number (and place),
+    // sorted when a joined page is first laid out: a run refused before
+    // that needs none, and the run lets go of them once every page is.
+    std::vector<std::uint32_t> by_number;
+    const auto place_of = [&](std::int64_t number) -> std::optional<std::size_t> {
+        const auto before = [&](std::uint32_t a, std::uint32_t b) {
+            const std::int64_t x = reader_.pages[a].number, y = reader_.pages[b].number;
+            return x != y ? x < y : a < b;
+        };
+        if (by_number.empty()) {
+            by_number.resize(reader_.pages.size());
+            for (std::size_t k = 0; k < by_number.size(); ++k) by_number[k] = static_cast<std::uint32_t>(k);
+            std::sort(by_number.begin(), by_number.end(), before);
         }
-        const auto it = std::lower_bound(places.begin(), places.end(), std::pair{number, std::size_t{0}});
-        if (it == places.end() || it->first != number) throw std::out_of_range("no page of that number");
-        return it->second;
+        const auto it =
+            std::lower_bound(by_number.begin(), by_number.end(), number,
+                             [&](std::uint32_t k, std::int64_t n) { return reader_.pages[k].number < n; });
+        if (it == by_number.end() || reader_.pages[*it].number != number) return std::nullopt;
+        return *it;
+    };
+    const auto first_place = [&](std::int64_t number) {
+        const std::optional<std::size_t> place = place_of(number);
+        if (!place) throw std::out_of_range("no page of that number");
+        return *place;
     };
     const auto number_of = [&](const join_place& place) -> std::int64_t {
         return place ? reader_.pages[*place].number : 0;
@@ -112,19 +122,20 @@ write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in,
     // Looked for when a blank place first asks for it.
     std::optional<std::optional<geometry::rect>> blank_box;
     const auto blank = [&]() -> const std::optional<geometry::rect>& {
-        if (!blank_box) blank_box = last_converted_box(reader_);
+        if (!blank_box) blank_box = last_converted_box(reader_, place_of);
         return *blank_box;
     };
     // The joined page of a group, and the first source page it shows (-1:
     // blank places alone).
-    const auto lay_page = [&](const std::vector<join_place>& group, std::int64_t* first) {
+    const auto lay_page = [&](const join_grouping& g, std::size_t i, std::int64_t* first) {
         join_page p;
         p.layout = s.hor_ver;
         p.gutter = gutter;
         p.cut_marks = s.cut_marks;
         p.bleed = bleed;
         if (first) *first = -1;
-        for (const join_place& place : group) {
+        for (std::size_t k = 0; k < g.group_size(i); ++k) {
+            const join_place place = g.place(i, k);
             join_entry e;
             e.number = number_of(place);
             if (!place) {
@@ -147,8 +158,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in,
     // of its own; one no unit can write at its size is refused before
     // blank places are asked for, naming the count or list that makes it.
     const auto past_format = [&](const join_grouping& g) -> std::string {
-        for (std::size_t i = 0; i < g.ipage.size(); ++i) {
-            const auto [w, h] = join_page_size(lay_page(g.ipage[i], nullptr));
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            const auto [w, h] = join_page_size(lay_page(g, i, nullptr));
             if (geometry::format_holds(w, h)) continue;
             const std::string size = geometry::past_format_text(w, h, u);
             if (s.facing || s.constant_start || s.constant_end)
@@ -165,56 +176,61 @@ write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message(grouping.message);
         return outcome;
     }
-    if (grouping.ipage.empty()) {
+    if (grouping.empty()) {
         user.message("These settings join no pages of this file.");
         return outcome;
     }
-    const std::vector<join_place>& pages = grouping.pages;
-
     std::string template_list;
     if ((s.template_bg || s.template_f) && !s.mpages.empty())
         template_list = geometry::fenced_page_list(s.mpages, static_cast<std::int64_t>(reader_.pages.size()),
                                                    geometry::others_word::as_typed);
     const geometry::page_selection templates(template_list);
-    const std::int64_t last = number_of(pages.back());
-    const std::int64_t second_last = pages.size() >= 2 ? number_of(pages[pages.size() - 2]) : last;
+    const std::int64_t last = number_of(grouping.last);
+    const std::int64_t second_last = number_of(grouping.second_last);
 
+    // The templates and constant pages joined page i names besides its own
+    // pages, and the pages it draws behind and in front of them.
+    const auto templates_of = [&](std::size_t i, join_page& p) {
+        std::vector<std::int64_t> extra;
+        if (!(template_list.empty() || templates.selects(static_cast<std::int64_t>(i) + 1))) return extra;
+        const std::int64_t oe = i % 2 == 0 ? second_last : last;
+        if (s.template_bg || s.template_f || s.constant_start || s.constant_end) extra.push_back(last);
+        if (s.template_oe || s.template_oe_f) extra.push_back(oe);
+        if (s.template_bg) p.back_template = last;
+        if (s.template_oe) p.back_template_oe = oe;
+        if (s.template_f) p.front_template = last;
+        if (s.template_oe_f) p.front_template_oe = oe;
+        return extra;
+    };
     // Every joined page is laid out and drawn before the copy: each placed
     // page's annotations are placed as the sheet draws it while the copy
     // writes them.
     drawn_pages sheets;
-    // The forms each sheet names: its pages' and the templates'.
-    std::vector<std::vector<std::int64_t>> named;
-    named.reserve(grouping.ipage.size());
     // The source page each sheet shows first (-1: blank places alone), whose
     // label the sheet takes.
     std::vector<std::int64_t> shown;
-    for (std::size_t i = 0; i < grouping.ipage.size(); ++i) {
+    shown.reserve(grouping.size());
+    for (std::size_t i = 0; i < grouping.size(); ++i) {
         std::int64_t first = -1;
-        join_page p = lay_page(grouping.ipage[i], &first);
+        join_page p = lay_page(grouping, i, &first);
         shown.push_back(first);
-        const bool selected = template_list.empty() || templates.selects(static_cast<std::int64_t>(i) + 1);
-        std::vector<std::int64_t> extra;
-        const std::int64_t oe = i % 2 == 0 ? second_last : last;
-        if (selected) {
-            if (s.template_bg || s.template_f || s.constant_start || s.constant_end) extra.push_back(last);
-            if (s.template_oe || s.template_oe_f) extra.push_back(oe);
-            if (s.template_bg) p.back_template = last;
-            if (s.template_oe) p.back_template_oe = oe;
-            if (s.template_f) p.front_template = last;
-            if (s.template_oe_f) p.front_template_oe = oe;
-        }
+        templates_of(i, p);
         const auto [w, h] = join_page_size(p);
         sheets.content() += join_content(p, sheets.shows());
         sheets.end_page(pdf::sheet_box(w, h));
-        named.push_back(join_forms(p, extra));
     }
+    std::vector<std::uint32_t>().swap(by_number);
 
     auto options = form_object_options("Writing objects", state_.filters);
     const drawn_pages_copy copy(
         reader_, state_, user, options, std::move(sheets), [&](std::size_t i, const drawn_pages& drawn) {
+            // The forms the sheet names: its pages' and the templates'.
+            join_page p;
+            for (std::size_t k = 0; k < grouping.group_size(i); ++k)
+                p.entries.push_back({number_of(grouping.place(i, k))});
+            const std::vector<std::int64_t> extra = templates_of(i, p);
             return forms_drawing_page({}, {}, drawn.media(i).width(), drawn.media(i).height(),
-                                      pdf::named_references("P", named[i]), {});
+                                      join_xobjects(p, extra), {});
         });
     copy.plan().set_page_labels(options.catalog, shown);
     return write_copy(pdf_out, options, copy.phase(), user,

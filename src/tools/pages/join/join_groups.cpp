@@ -92,6 +92,44 @@ join_list read_join_list(const std::string& typed) {
 
 }  // namespace
 
+std::vector<join_place> join_grouping::group(std::size_t g) const {
+    std::vector<join_place> places;
+    for (std::size_t k = 0; k < group_size(g); ++k) places.push_back(place(g, k));
+    return places;
+}
+
+void join_grouping::add_place(join_place place) {
+    places_.push_back(place ? static_cast<std::uint32_t>(*place + 1) : 0);
+}
+
+void join_grouping::end_group() {
+    const std::size_t held = ends_.empty() ? groups_ * width_ : ends_.back();
+    const std::size_t width = places_.size() - held;
+    if (groups_ == 0) width_ = width;
+    if (ends_.empty() && width != width_) {
+        // Every group before this one was as long as the first.
+        ends_.reserve(groups_ + 1);
+        for (std::size_t g = 1; g <= groups_; ++g) ends_.push_back(static_cast<std::uint32_t>(g * width_));
+    }
+    if (!ends_.empty()) ends_.push_back(static_cast<std::uint32_t>(places_.size()));
+    ++groups_;
+}
+
+void join_grouping::add(std::initializer_list<join_place> places) {
+    add(std::span<const join_place>(places.begin(), places.size()));
+}
+
+void join_grouping::add(std::span<const join_place> places) {
+    for (const join_place& place : places) add_place(place);
+    end_group();
+}
+
+void join_grouping::clear() {
+    std::vector<std::uint32_t>().swap(places_);
+    std::vector<std::uint32_t>().swap(ends_);
+    width_ = groups_ = 0;
+}
+
 std::optional<std::string> join_count_refusal(const join_settings& s) {
     if (s.facing || s.constant_start || s.constant_end) return std::nullopt;
     const std::string typed = trimmed(s.jpages.text());
@@ -110,39 +148,49 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
     // In a run over several files a question says which it is about.
     const std::string of_file = file.empty() ? std::string() : " of " + std::string(file);
     join_grouping r;
-    std::vector<join_place> pages;
-    pages.reserve(page_count);
-    for (std::size_t k = 0; k < page_count; ++k) pages.emplace_back(k);
-    const auto n = static_cast<std::int64_t>(pages.size());
-    auto page = [&](std::int64_t k) { return pages[static_cast<std::size_t>(k - 1)]; };
-    using group = std::vector<join_place>;
+    const auto n = static_cast<std::int64_t>(page_count);
+    // Page k, from 1.
+    auto page = [](std::int64_t k) { return join_place{static_cast<std::size_t>(k - 1)}; };
+    // The pages in order end with the file's last two.
+    const auto last_of = [](join_grouping& g, std::int64_t count, const auto& at) {
+        g.last = count >= 1 ? at(count) : join_place{};
+        g.second_last = count >= 2 ? at(count - 1) : g.last;
+    };
     r.jpages = s.jpages.text();
     // The groups made, checked before they are taken.
     const auto checked = [&](join_grouping& g) {
         if (check) g.message = check(g);
         g.ok = g.message.empty();
-        if (!g.ok) g.ipage.clear();
+        if (!g.ok) g.clear();
     };
 
     if (s.facing) {
         // Every page is placed once; a page left without a partner stands
         // alone on its joined page.
         if (!s.cover) {
-            for (std::int64_t c = 1; c <= n; c += 2)
-                r.ipage.push_back(c + 1 <= n ? group{page(c), page(c + 1)} : group{page(c)});
+            for (std::int64_t c = 1; c <= n; c += 2) {
+                if (c + 1 <= n)
+                    r.add({page(c), page(c + 1)});
+                else
+                    r.add({page(c)});
+            }
         } else if (n >= 1) {
-            r.ipage.push_back(group{page(1)});
+            r.add({page(1)});
             std::int64_t c = 2;
-            for (; c + 1 <= n - 1; c += 2) r.ipage.push_back(group{page(c), page(c + 1)});
-            for (; c <= n; ++c) r.ipage.push_back(group{page(c)});
+            for (; c + 1 <= n - 1; c += 2) r.add({page(c), page(c + 1)});
+            for (; c <= n; ++c) r.add({page(c)});
         }
     }
     if (s.constant_start || s.constant_end) {
-        for (std::int64_t p = 1; p <= n - 1; ++p)
-            r.ipage.push_back(s.constant_start ? group{page(n), page(p)} : group{page(p), page(n)});
+        for (std::int64_t p = 1; p <= n - 1; ++p) {
+            if (s.constant_start)
+                r.add({page(n), page(p)});
+            else
+                r.add({page(p), page(n)});
+        }
     }
     if (s.facing || s.constant_start || s.constant_end) {
-        r.pages = std::move(pages);
+        last_of(r, n, page);
         checked(r);
         return r;
     }
@@ -168,8 +216,9 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
             r.message = std::move(list.refusal);
             return r;
         }
+        std::vector<join_place> entries;
         for (const std::vector<join_item>& items : list.groups) {
-            group entries;
+            entries.clear();
             for (const join_item& item : items) {
                 if (item.page > n) {
                     // Named as every page list names a page the file lacks.
@@ -181,9 +230,9 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
                 }
                 entries.push_back(page(item.page));
             }
-            r.ipage.push_back(std::move(entries));
+            r.add(entries);
         }
-        r.pages = std::move(pages);
+        last_of(r, n, page);
         checked(r);
         return r;
     }
@@ -205,35 +254,44 @@ join_grouping join_groups(const join_settings& s, std::size_t page_count, base::
     // The blank places the last joined page needs; asked for once the
     // groups are made and checked.
     const std::int64_t k = rest >= 1 ? count - rest : 0;
-    if (k >= 1) {
-        pages.insert(pages.begin() + m, static_cast<std::size_t>(k), join_place{});
-        m += k;
-    }
+    // Place j (from 1) of the pages in order: the pages up to the
+    // templates, the blank places, then the templates.
+    const std::int64_t before_blanks = m;
+    const auto at = [&](std::int64_t j) {
+        if (j <= before_blanks) return page(j);
+        if (j <= before_blanks + k) return join_place{};
+        return page(j - k);
+    };
+    m += k;
     const std::int64_t nsheets = m / count;
     // The alternating orders put two pages on each joined page; with any
     // other count they would leave pages out, so they follow the count.
     const bool pairs = count == 2 && (s.left_right || s.right_left);
-    std::size_t j = 0;
+    std::int64_t j = 1;
+    std::vector<join_place> entries;
     for (std::int64_t sheet = 1; sheet <= nsheets; ++sheet) {
-        group entries;
+        entries.clear();
         if (pairs) {
             const bool odd = sheet % 2 == 1;
             const bool first_first = s.left_right ? odd : !odd;
-            entries = first_first ? group{pages[j], pages[j + 1]} : group{pages[j + 1], pages[j]};
+            if (first_first)
+                entries = {at(j), at(j + 1)};
+            else
+                entries = {at(j + 1), at(j)};
             j += 2;
         } else {
-            for (std::int64_t e = 0; e < count; ++e) entries.push_back(pages[j++]);
+            for (std::int64_t e = 0; e < count; ++e) entries.push_back(at(j++));
         }
-        r.ipage.push_back(std::move(entries));
+        r.add(entries);
     }
-    r.pages = std::move(pages);
+    last_of(r, n + k, at);
     checked(r);
     if (r.ok && k >= 1 &&
         !user.question("Add " + base::counted(k, "blank page", "blank pages") + " at end" + of_file +
                        " and proceed ?")) {
         r.message = "Please add " + base::counted(k, "blank page", "blank pages") + ".";
         r.ok = false;
-        r.ipage.clear();
+        r.clear();
     }
     return r;
 }

@@ -6,8 +6,11 @@
 // the file with a message and nothing written.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,14 +25,44 @@ using join_place = std::optional<std::size_t>;
 
 struct join_grouping {
     bool ok = false;
-    std::string message;                         // why the file is not joined
-    std::vector<std::vector<join_place>> ipage;  // one group per joined page
-    // The pages in order with any blank places the count asked for
-    // inserted before the template pages, which stay last.
-    std::vector<join_place> pages;
+    std::string message;  // why the file is not joined
     // The jpages text as the grouping leaves it: trimmed, or the page count
     // after "Join all" was answered Yes.
     std::string jpages;
+    // The last two places of the pages in order, with any blank places the
+    // count asked for inserted before the template pages, which stay last
+    // (the one page twice where the file has one).
+    join_place last, second_last;
+
+    // The groups, one per joined page.
+    std::size_t size() const { return groups_; }
+    bool empty() const { return groups_ == 0; }
+    std::size_t group_size(std::size_t g) const { return group_end(g) - group_start(g); }
+    // Place k of group g.
+    join_place place(std::size_t g, std::size_t k) const {
+        const std::uint32_t p = places_[group_start(g) + k];
+        return p == 0 ? join_place{} : join_place{p - 1};
+    }
+    std::vector<join_place> group(std::size_t g) const;
+
+    // Appends a group (not empty) of these places.
+    void add(std::initializer_list<join_place> places);
+    void add(std::span<const join_place> places);
+    void clear();
+    // How many group ends are held: none while every group is as long as
+    // the first.
+    std::size_t ends_held() const { return ends_.size(); }
+
+private:
+    // Every group's places in turn, each a page's index plus one, 0 for a
+    // blank place: four bytes a place, as a long file joins a million.
+    std::vector<std::uint32_t> places_;
+    std::size_t groups_ = 0, width_ = 0;
+    std::vector<std::uint32_t> ends_;  // where group g ends in places_; empty: at (g + 1) * width_
+    std::size_t group_start(std::size_t g) const { return g == 0 ? 0 : group_end(g - 1); }
+    std::size_t group_end(std::size_t g) const { return ends_.empty() ? (g + 1) * width_ : ends_[g]; }
+    void add_place(join_place place);
+    void end_group();
 };
 
 // `check` (where given) is asked of the groups once they are made, blank

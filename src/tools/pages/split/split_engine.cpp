@@ -1,6 +1,5 @@
 #include "tools/pages/split/split_engine.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "base/setting_flags.h"
@@ -84,8 +83,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in,
         };
     // Every part carries the label of the page it was cut from: the carry
     // reads it from where each part draws its page.
-    std::size_t part_count = 0;
-    for (const auto& page : layout.pages) part_count += page.parts.size();
+    const std::size_t part_count = layout.part_pages;
     // The page tree takes the first number the source leaves free; the part
     // pages follow in writing order, each with its content stream, and then
     // the font.
@@ -101,17 +99,20 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in,
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj = pdf::write_font(c.out, pdf::bold_mark_font()).number;
-        c.out.add_page_tree(c.page_tree, parts.pages.size(), kid);
+        c.out.add_page_tree(c.page_tree, part_count, kid);
         const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         std::size_t counter = 0;
-        for (const auto& page : layout.pages) {
-            const std::int64_t form = c.state.pages[page.index].number;
-            for (const auto& part : page.parts) {
+        for (std::size_t k = 0; k < layout.size(); ++k) {
+            const std::size_t index = layout.index(k);
+            const std::int64_t form = c.state.pages[index].number;
+            const double pg_width = reader_.page_dim[index].width();
+            const double pg_height = reader_.page_dim[index].height();
+            for (const auto& part : layout.parts(k)) {
                 const pdf::reference at = parts.pages[counter];
                 const pdf::reference contents = parts.contents[counter];
                 ++counter;
-                const double w = s.horizontal ? part.length : page.pg_width + margin_points;
-                const double h = s.horizontal ? page.pg_height + margin_points : part.length;
+                const double w = s.horizontal ? part.length : pg_width + margin_points;
+                const double h = s.horizontal ? pg_height + margin_points : part.length;
                 pdf::new_page part_of = part_page(c.page_tree, w, h, font_obj, form, contents);
                 std::string content =
                     part_placement(w, h, s.horizontal, part.shift, margin_points, form, &part_of.shows);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/list_text.h"
+#include "base/repeated_values.h"
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
 #include "geometry/page_list.h"
@@ -60,6 +61,49 @@ std::string part_refusal(const split_settings& s, geometry::unit u, std::size_t 
 
 }  // namespace
 
+std::span<const page_part> split_layout::parts(std::size_t k) const {
+    const part_list& l = lists_[list_at(k)];
+    return std::span<const page_part>(parts_).subspan(l.from, l.to - l.from);
+}
+
+void split_layout::add(std::size_t index, bool whole, std::span<const page_part> parts) {
+    const auto same = [&](const part_list& l) {
+        if (l.whole != whole || l.to - l.from != parts.size()) return false;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const page_part& p = parts_[l.from + k];
+            if (!base::same_bits(p.length, parts[k].length) || !base::same_bits(p.shift, parts[k].shift))
+                return false;
+        }
+        return true;
+    };
+    // The last few lists are looked through, newest first: pages of one
+    // size, or chosen pages between whole ones, take one they share.
+    constexpr std::size_t recent = 16;
+    std::size_t at = lists_.size();
+    for (std::size_t k = lists_.size(); k > 0 && k + recent > lists_.size(); --k)
+        if (same(lists_[k - 1])) {
+            at = k - 1;
+            break;
+        }
+    if (at == lists_.size()) {
+        const auto from = static_cast<std::uint32_t>(parts_.size());
+        parts_.insert(parts_.end(), parts.begin(), parts.end());
+        lists_.push_back({from, static_cast<std::uint32_t>(parts_.size()), whole});
+    }
+    if (at != 0 || !list_of_.empty()) {
+        if (list_of_.empty()) list_of_.assign(pages_, 0);
+        list_of_.push_back(static_cast<std::uint32_t>(at));
+    }
+    if (index != pages_ || !index_.empty()) {
+        if (index_.empty()) {
+            index_.reserve(pages_ + 1);
+            for (std::size_t k = 0; k < pages_; ++k) index_.push_back(static_cast<std::uint32_t>(k));
+        }
+        index_.push_back(static_cast<std::uint32_t>(index));
+    }
+    ++pages_;
+}
+
 split_layout plan_split(const split_settings& s, geometry::unit u, const geometry::rect_table& page_dim,
                         bool diff_size, const std::string& spno, std::string_view file) {
     split_layout r;
@@ -86,7 +130,10 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const geometr
     // The part to write first and the step, by the order boxes.
     const bool forward = horizontal ? s.direction[0] : !s.direction[0];
 
-    std::vector<page_part> last_parts;
+    // The parts of the page being laid out, and of the last one split,
+    // which pages of its size share.
+    std::vector<page_part> parts, written;
+    std::vector<bool> left_out;
     bool have_geometry = false;
     base::numbered_texts uncovered;
     const auto tell_uncovered = [&] {
@@ -96,17 +143,17 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const geometr
     for (std::size_t i = 0; i < page_dim.size(); ++i) {
         const bool chosen = all || selection.selects(static_cast<std::int64_t>(i) + 1);
         if (!chosen && s.ignore_other_pages) continue;
-        split_page page;
-        page.index = i;
-        page.pg_width = page_dim[i].width();
-        page.pg_height = page_dim[i].height();
-        const double axis = horizontal ? page.pg_width : page.pg_height;
+        const double pg_width = page_dim[i].width();
+        const double pg_height = page_dim[i].height();
+        const double axis = horizontal ? pg_width : pg_height;
         if (!chosen) {
-            page.whole = true;
-            page.parts.push_back({axis, 0});
+            const page_part whole{axis, 0};
+            r.add(i, true, std::span(&whole, 1));
+            ++r.part_pages;
         } else if (have_geometry && !diff_size && all) {
             // Pages of one size share the first split page's geometry.
-            page.parts = last_parts;
+            if (!written.empty()) r.add(i, false, written);
+            r.part_pages += written.size();
         } else {
             double remainder = 0;
             if (s.val_type == split_values::lengths) {
@@ -126,8 +173,8 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const geometr
                         uncovered.add(warning, static_cast<std::int64_t>(i) + 1);
                 }
             }
-            std::vector<page_part> parts;
-            std::vector<bool> left_out;
+            parts.clear();
+            left_out.clear();
             double total = 0;
             for (std::size_t k = 0; k < values.size(); ++k) {
                 const double v = values[k];
@@ -150,7 +197,7 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const geometr
                 }
             }
             // Blank parts left out take no part page.
-            std::vector<page_part> written;
+            written.clear();
             for (std::size_t k = 0; k < parts.size(); ++k) {
                 if (left_out[k]) continue;
                 const page_part& p = parts[k];
@@ -162,9 +209,8 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const geometr
                     tell_uncovered();
                     return r;
                 }
-                r.message =
-                    part_refusal(s, u, k, page_named, p.length, horizontal ? page.pg_height : page.pg_width,
-                                 horizontal ? overlap : 0);
+                r.message = part_refusal(s, u, k, page_named, p.length, horizontal ? pg_height : pg_width,
+                                         horizontal ? overlap : 0);
                 if (!r.message.empty()) {
                     tell_uncovered();
                     return r;
@@ -172,12 +218,10 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const geometr
                 written.push_back(p);
             }
             if (!forward) std::reverse(written.begin(), written.end());
-            page.parts = written;
-            last_parts = written;
+            if (!written.empty()) r.add(i, false, written);
+            r.part_pages += written.size();
             have_geometry = true;
         }
-        r.part_pages += page.parts.size();
-        if (!page.parts.empty()) r.pages.push_back(std::move(page));
     }
     tell_uncovered();
     if (r.part_pages == 0) {

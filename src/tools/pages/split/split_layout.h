@@ -5,6 +5,7 @@
 // settings and the page boxes in, the part pages and the warnings out.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,19 +22,45 @@ struct page_part {
     double shift = 0;   // start from the box's left (horizontal) or lower (vertical) edge
 };
 
-struct split_page {
-    std::size_t index = 0;  // source page, from 0
-    bool whole = false;     // not chosen: one part page of the whole page
-    double pg_width = 0, pg_height = 0;
-    std::vector<page_part> parts;  // in writing order, left-out blanks removed
-};
-
+// The pages that give part pages, in page order, each with its parts in
+// writing order (left-out blanks removed). A page's parts are one of a few
+// distinct lists, held once: the pages of one size share theirs, so a long
+// file's layout holds a few bytes, not a list a page. The page sizes are
+// the file's own (page_dim).
 struct split_layout {
     bool ok = false;
     std::string message;                // why the file is not split
     std::vector<std::string> warnings;  // shown, the file is still written
-    std::vector<split_page> pages;      // pages that give part pages, in page order
     std::size_t part_pages = 0;
+
+    // How many pages give part pages.
+    std::size_t size() const { return pages_; }
+    // The k-th such page's index in the file, from 0.
+    std::size_t index(std::size_t k) const { return index_.empty() ? k : index_[k]; }
+    // Whether it is not chosen: one part page of the whole page.
+    bool whole(std::size_t k) const { return lists_[list_at(k)].whole; }
+    std::span<const page_part> parts(std::size_t k) const;
+    // How many distinct part lists are held, and how many pages are listed
+    // by their index and by their list (none while every page so far is
+    // the one of its place, or takes the first list).
+    std::size_t distinct_lists() const { return lists_.size(); }
+    std::size_t indices_held() const { return index_.size(); }
+    std::size_t lists_held() const { return list_of_.size(); }
+
+    // Page `index` gives `parts` (not empty).
+    void add(std::size_t index, bool whole, std::span<const page_part> parts);
+
+private:
+    struct part_list {
+        std::uint32_t from = 0, to = 0;  // in parts_
+        bool whole = false;
+    };
+    std::vector<page_part> parts_;
+    std::vector<part_list> lists_;
+    std::size_t pages_ = 0;
+    std::vector<std::uint32_t> index_;    // empty: page k is the k-th
+    std::vector<std::uint32_t> list_of_;  // empty: every page takes list 0
+    std::uint32_t list_at(std::size_t k) const { return list_of_.empty() ? 0 : list_of_[k]; }
 };
 
 // `spno` is the fenced page list ("," n ","), used when All Pages is not

@@ -1,6 +1,7 @@
 // The duplicate pages tool: the page order of its four settings, the page
 // objects it writes, its settings line, and whole files written, checked by
 // qpdf, rendered and read back as text.
+#include <bit>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ std::string order_of(std::int64_t pages, std::string_view list, std::string_view
     const auto order = duplicate_order(duplicate_selection(list, pages), duplicate_copies(std::string(times)),
                                        page_wise, delete_others);
     std::string text;
-    for (const std::size_t p : order) text += (text.empty() ? "" : ",") + std::to_string(p + 1);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        text += (text.empty() ? "" : ",") + std::to_string(order[k] + 1);
     return text;
 }
 
@@ -66,6 +68,46 @@ TEST(DuplicateOrder, TheFourCombinationsAndTheEdgeCounts) {
     // A text that is no count holds none (every run refuses it first).
     EXPECT_EQ(duplicate_copies("3x"), 0);
     EXPECT_EQ(duplicate_copies("-2"), 0);
+}
+
+// The order is worked out a page at a time: it agrees with the pages
+// listed out in turn for every selection of a few pages, and a run over
+// every page lists none of them.
+TEST(DuplicateOrder, EachOutputPageIsWorkedOutAsTheListInTurnHasIt) {
+    for (std::size_t pages = 1; pages <= 6; ++pages) {
+        for (unsigned mask = 0; mask < (1u << pages); ++mask) {
+            std::vector<bool> selected(pages);
+            for (std::size_t p = 0; p < pages; ++p) selected[p] = (mask >> p & 1) != 0;
+            for (std::int64_t copies = 0; copies <= 3; ++copies) {
+                for (const bool page_wise : {false, true}) {
+                    for (const bool delete_others : {false, true}) {
+                        std::vector<std::size_t> want;
+                        const auto c = static_cast<std::size_t>(copies);
+                        if (page_wise) {
+                            for (std::size_t p = 0; p < pages; ++p) {
+                                if (selected[p])
+                                    want.insert(want.end(), c, p);
+                                else if (!delete_others)
+                                    want.push_back(p);
+                            }
+                        } else {
+                            for (std::size_t run = 0; run < c; ++run)
+                                for (std::size_t p = 0; p < pages; ++p)
+                                    if (selected[p] || (run == 0 && !delete_others)) want.push_back(p);
+                        }
+                        const duplicate_sequence order =
+                            duplicate_order(selected, copies, page_wise, delete_others);
+                        std::vector<std::size_t> got;
+                        for (std::size_t k = 0; k < order.size(); ++k) got.push_back(order[k]);
+                        ASSERT_EQ(got, want) << "pages " << pages << " mask " << mask << " x" << copies
+                                             << " wise " << page_wise << " delete " << delete_others;
+                        EXPECT_EQ(order.listed(),
+                                  mask + 1 == 1u << pages ? 0u : std::size_t(std::popcount(mask)));
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(DuplicateOrder, SettingsThatWriteNoPageOrTooManyAreRefused) {

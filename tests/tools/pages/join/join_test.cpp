@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 // "1,2 · 3,B" as in the tables: page numbers, B for a blank place.
 std::string shown(const join_grouping& g) {
     std::string out;
-    for (const auto& group : g.ipage) {
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        const std::vector<join_place> group = g.group(i);
         if (!out.empty()) out += " · ";
         for (std::size_t k = 0; k < group.size(); ++k) {
             if (k) out += ",";
@@ -126,6 +127,46 @@ TEST(join_groups, grouping_table) {
     // "Join all" answered Yes writes the count back.
     user.answers = {true};
     EXPECT_EQ(join_groups(join_settings{}, 12, user).jpages, "12");
+}
+
+// The groups hold four bytes a place and no end a group while every group
+// is as long as the first; the pages in order end with the template pages,
+// after the blank places the count asks for.
+TEST(join_groups, flat_groups_and_the_last_pages) {
+    struct case_ {
+        const char* name;
+        std::size_t n;
+        join_settings s;
+        std::deque<bool> answers;
+        std::size_t groups, ends;
+        join_place last, second_last;
+    };
+    auto with = [](std::string jpages, bool join_settings::*box = nullptr) {
+        join_settings s;
+        s.jpages = std::move(jpages);
+        if (box) s.*box = true;
+        return s;
+    };
+    join_settings cover;
+    cover.facing = cover.cover = true;
+    const case_ cases[] = {
+        {"pairs of a long file", 100000, with("2"), {}, 50000, 0, 99999, 99998},
+        {"blank places before the template", 5, with("3", &join_settings::template_bg), {true}, 2, 0, 4, {}},
+        {"blank places at the end", 5, with("3"), {true}, 2, 0, {}, 4},
+        {"facing with a cover", 6, cover, {}, 4, 4, 5, 4},
+        {"one page", 1, cover, {}, 1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::recording_user_port user;
+        user.answers = c.answers;
+        const auto g = join_groups(c.s, c.n, user);
+        ASSERT_TRUE(g.ok) << g.message;
+        EXPECT_EQ(g.size(), c.groups);
+        EXPECT_EQ(g.ends_held(), c.ends);
+        EXPECT_EQ(g.last, c.last);
+        EXPECT_EQ(g.second_last, c.second_last);
+    }
 }
 
 TEST(join_groups, refusals) {

@@ -44,7 +44,8 @@ split_settings with_parts(std::vector<std::string> parts, split_values type = sp
 
 std::vector<std::pair<double, double>> parts_of(const split_layout& l, std::size_t page = 0) {
     std::vector<std::pair<double, double>> out;
-    for (const auto& p : l.pages.at(page).parts) out.emplace_back(p.length, p.shift);
+    if (page >= l.size()) return out;
+    for (const auto& p : l.parts(page)) out.emplace_back(p.length, p.shift);
     return out;
 }
 
@@ -111,7 +112,7 @@ TEST(split_layout, page_choice_and_refusals) {
     auto l = plan_split(s, unit::mm, three, true, ",2,");
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(l.part_pages, 4u);  // page 1 whole, two parts of page 2, page 3 whole
-    EXPECT_TRUE(l.pages[0].whole);
+    EXPECT_TRUE(l.whole(0));
     s.ignore_other_pages = true;
     EXPECT_EQ(plan_split(s, unit::mm, three, true, ",2,").part_pages, 2u);
     // Pages named twice or past the end give no extra part pages.
@@ -143,6 +144,77 @@ TEST(split_layout, page_choice_and_refusals) {
         const auto r = plan_split(c.s, unit::mm, three, false, "");
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message.rfind(c.start, 0), 0u) << r.message;
+    }
+}
+
+// A page's parts are one of a few lists held once, and a page is listed by
+// its index or its list only where it is not the one of its place or not
+// of the first list: a million pages of one size hold no table a page.
+TEST(split_layout, pages_share_their_part_lists) {
+    struct case_ {
+        const char* name;
+        std::vector<double> widths;  // a page each
+        split_sides sides;
+        std::string spno;
+        bool ignore_other_pages;
+        std::size_t pages, distinct, indices, lists;
+        std::vector<std::size_t> index;  // of each page giving parts
+        std::vector<bool> whole;
+    };
+    const std::vector<double> one_size(1000, 600);
+    const case_ cases[] = {
+        {"one size, every page", one_size, split_sides::all, "", false, 1000, 1, 0, 0, {}, {}},
+        {"widths in turn", {600, 700, 600, 700}, split_sides::all, "", false, 4, 2, 0, 4, {0, 1, 2, 3}, {}},
+        {"chosen pages between whole ones",
+         {600, 600, 600, 600},
+         split_sides::selected,
+         ",2,4,",
+         false,
+         4,
+         2,
+         0,
+         4,
+         {0, 1, 2, 3},
+         {true, false, true, false}},
+        {"other pages deleted",
+         {600, 600, 600, 600},
+         split_sides::selected,
+         ",2,4,",
+         true,
+         2,
+         1,
+         2,
+         0,
+         {1, 3},
+         {false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<geometry::rect> boxes;
+        for (double w : c.widths) boxes.emplace_back(0, 0, w, 800);
+        auto s = with_parts({"1", "1"});
+        s.sides = c.sides;
+        s.ignore_other_pages = c.ignore_other_pages;
+        const auto l = plan_split(s, unit::mm, boxes, c.widths.front() != c.widths.back(), c.spno);
+        ASSERT_TRUE(l.ok) << l.message;
+        EXPECT_EQ(l.size(), c.pages);
+        EXPECT_EQ(l.distinct_lists(), c.distinct);
+        EXPECT_EQ(l.indices_held(), c.indices);
+        EXPECT_EQ(l.lists_held(), c.lists);
+        for (std::size_t k = 0; k < c.index.size(); ++k) {
+            EXPECT_EQ(l.index(k), c.index[k]) << k;
+            const double w = c.widths[l.index(k)];
+            const bool whole = !c.whole.empty() && c.whole[k];
+            EXPECT_EQ(l.whole(k), whole) << k;
+            const auto got = parts_of(l, k);
+            const std::vector<std::pair<double, double>> want =
+                whole ? std::vector<std::pair<double, double>>{{w, 0}}
+                      : std::vector<std::pair<double, double>>{{w / 2, 0}, {w / 2, w / 2}};
+            EXPECT_EQ(got, want) << k;
+        }
+        std::size_t parts = 0;
+        for (std::size_t k = 0; k < l.size(); ++k) parts += l.parts(k).size();
+        EXPECT_EQ(parts, l.part_pages);
     }
 }
 
