@@ -29,11 +29,6 @@ struct page_label {
     std::optional<std::string> style;
     std::optional<std::string> prefix;
     long long number = 1;
-
-    // Whether this label is the one that follows `before` in one range.
-    bool follows(const page_label& before) const {
-        return style == before.style && prefix == before.prefix && (!style || number == before.number + 1);
-    }
 };
 
 // One entry of a number tree: the page index its range starts at and what
