@@ -16,8 +16,9 @@ carry_plan::carry_plan(reader_state& state) : state_(state) {
     if (const auto action = reference_of(catalog.get("OpenAction"))) open_action_ = action->number;
     const pdf_object* names = catalog.get("Names");
     labels_ = catalog.has("PageLabels");
-    catalog_carried_ = labels_ || catalog.has("OpenAction") || catalog.has("Dests") ||
-                       (names && (!names->is_dictionary() || names->has("Dests")));
+    catalog_leads_ = catalog.has("OpenAction") || catalog.has("Dests") ||
+                     (names && (!names->is_dictionary() || names->has("Dests")));
+    catalog_carried_ = labels_ || catalog_leads_;
 }
 
 void carry_plan::take_name_holders(copy_carry& carry) { holders_ = carry.name_holders(); }
@@ -32,13 +33,26 @@ bool carry_plan::carries(std::int64_t n, const carried_object& object) const {
     return holds_destination(object.value());
 }
 
+bool carry_plan::carried_for_labels_alone(std::int64_t n, const carried_object& object) const {
+    if (n != catalog_ || !labels_ || catalog_leads_ || holders_.count(n) != 0 || n == open_action_)
+        return false;
+    const pdf_object& value = object.value();
+    if (!value.is_dictionary()) return false;
+    // A form or an outline written in place is the carry's to change.
+    for (const char* key : {"AcroForm", "Outlines"}) {
+        const pdf_object* entry = value.get(key);
+        if (entry && !entry->is_reference()) return false;
+    }
+    return !holds_destination(value);
+}
+
 bool carry_plan::carries_long(std::int64_t n) const {
     return holders_.count(n) != 0 || n == open_action_ || may_name_a_view(state_, n);
 }
 
-std::optional<std::vector<page_label>> carry_plan::labels() const {
+std::optional<source_labels> carry_plan::labels() const {
     if (!labels_) return std::nullopt;
-    return read_page_labels(state_);
+    return source_labels::read(state_);
 }
 
 std::shared_ptr<const source_names> carry_plan::names(base::user_port& user) const {
@@ -61,17 +75,22 @@ std::vector<name_tree_entry> carry_plan::attachment_entries(base::user_port& use
     return name_tree_entries(state_, *tree, 0, user);
 }
 
-std::optional<pdf_object> carried_page_labels(const std::vector<const carry_plan*>& plans,
-                                              const std::vector<labelled_page>& shown) {
-    std::vector<std::optional<std::vector<page_label>>> read;
+std::optional<pdf_object> carried_page_labels(const std::vector<const carry_plan*>& plans, std::size_t count,
+                                              const std::function<labelled_page(std::size_t k)>& shown) {
+    std::vector<std::optional<source_labels>> read;
     read.reserve(plans.size());
     for (const carry_plan* plan : plans) read.push_back(plan->labels());
-    return carried_page_labels(read, shown);
+    return carried_page_labels(read, count, shown);
 }
 
 std::optional<pdf_object> carry_plan::page_labels(const std::vector<std::int64_t>& shown) const {
     if (!labels_) return std::nullopt;
     return carried_page_labels(state_, shown);
+}
+
+std::optional<pdf_object> carry_plan::page_labels(std::size_t count, const shown_page& shown) const {
+    if (!labels_) return std::nullopt;
+    return carried_page_labels(state_, count, shown);
 }
 
 void carry_plan::set_page_labels(catalog_options& catalog, const std::vector<std::int64_t>& shown) const {
@@ -80,8 +99,12 @@ void carry_plan::set_page_labels(catalog_options& catalog, const std::vector<std
 }
 
 bool carry_plan::relabel(carried_object& catalog, const std::vector<std::int64_t>& shown) const {
-    if (shown.empty() || !labels_) return false;
-    auto labels = page_labels(shown);
+    return relabel(catalog, shown.size(), [&shown](std::size_t k) { return shown[k]; });
+}
+
+bool carry_plan::relabel(carried_object& catalog, std::size_t count, const shown_page& shown) const {
+    if (count == 0 || !labels_) return false;
+    auto labels = page_labels(count, shown);
     if (!labels || !catalog.value().is_dictionary()) return false;
     catalog.value().set("PageLabels", std::move(*labels));
     catalog.mark_edited();

@@ -44,9 +44,9 @@ public:
     // labels that follow the pages.
     bool catalog_carried() const { return catalog_carried_; }
 
-    // Each source page's label, by page index, where the catalog carries
-    // labels; nullopt where it carries none (or none a reader reads).
-    std::optional<std::vector<page_label>> labels() const;
+    // The source's label ranges, where the catalog carries labels;
+    // nullopt where it carries none (or none a reader reads).
+    std::optional<source_labels> labels() const;
     // The source's named destinations: the one reading of them a run
     // takes (source_named_destinations), `user` hearing what it told.
     std::shared_ptr<const source_names> names(base::user_port& user) const;
@@ -68,6 +68,11 @@ public:
     // carried, a holder of names, the opening action, or any object the
     // reader found a view's name in whose value holds a destination.
     bool carries(std::int64_t n, const carried_object& object) const;
+    // Whether object n goes through such a carry for the labels alone:
+    // the catalog carried for its labels, that holds no destination, leads
+    // to none and lists no form or outline in place, so that its one
+    // change is its new labels (relabel) and no page mapping is asked for.
+    bool carried_for_labels_alone(std::int64_t n, const carried_object& object) const;
     // The same for an object read a piece at a time (never the catalog).
     bool carries_long(std::int64_t n) const;
 
@@ -75,6 +80,8 @@ public:
     // `shown` in order (a page index, or -1 for an inserted page): the
     // source's labels re-based on them; nullopt when the source has none.
     std::optional<pdf_object> page_labels(const std::vector<std::int64_t>& shown) const;
+    // The same for `count` new pages, output page k showing `shown(k)`.
+    std::optional<pdf_object> page_labels(std::size_t count, const shown_page& shown) const;
     // The same set among the rewritten catalog's entries, for a tool whose
     // pages are known before the copy; `shown` empty keeps the source's
     // tree as it stands (every new page keeps its page's place).
@@ -84,6 +91,9 @@ public:
     // source's tree as it stands (every new page reads as the list kept).
     // False when nothing changed.
     bool relabel(carried_object& catalog, const std::vector<std::int64_t>& shown) const;
+    // The same for `count` new pages (none: the tree kept as it stands),
+    // output page k showing `shown(k)`.
+    bool relabel(carried_object& catalog, std::size_t count, const shown_page& shown) const;
 
     // The copy-writer's hooks for a carry that sees every object: each
     // object through `copy_object` (the carry's own unless given), a long
@@ -101,14 +111,15 @@ private:
     std::int64_t open_action_ = 0;
     bool labels_ = false;
     bool catalog_carried_ = false;
+    bool catalog_leads_ = false;  // carried for what it leads to, labels apart
     std::unordered_set<std::int64_t> holders_;
 };
 
 // The output's /PageLabels for pages taken from several sources (combine,
 // document pages), each source's labels as its plan gives them: a page of
 // a source without labels shows its page number there; nullopt when no
-// source has labels.
-std::optional<pdf_object> carried_page_labels(const std::vector<const carry_plan*>& plans,
-                                              const std::vector<labelled_page>& shown);
+// source has labels. Output page k shows `shown(k)`.
+std::optional<pdf_object> carried_page_labels(const std::vector<const carry_plan*>& plans, std::size_t count,
+                                              const std::function<labelled_page(std::size_t k)>& shown);
 
 }  // namespace orvane::pdf

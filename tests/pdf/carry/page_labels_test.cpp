@@ -5,8 +5,10 @@
 // the output, and pdftotext's reading of which input page each output page
 // shows.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,115 @@ TEST(PageLabels, ReadsDamagedTreesAsAViewerWould) {
     ASSERT_TRUE(plain.ok);
     EXPECT_FALSE(pdf::read_page_labels(plain.state));
     EXPECT_FALSE(pdf::carried_page_labels(plain.state, {0, -1, 1}));
+}
+
+// `pages` pages of 200 by 300 points labelled i, ii, iii, "Cover" twice
+// (a prefix alone), then A-5 on.
+std::string many_labelled_pages(int pages) {
+    test::pdf_builder b;
+    for (int k = 0; k < pages; ++k) {
+        test::page_spec page;
+        page.media = test::box{0, 0, 200, 300};
+        b.add_page(page);
+    }
+    b.set_catalog_extra(
+        "/PageLabels << /Nums [0 << /S /r >> 3 << /P (Cover) >> 5 << /S /D /P (A-) /St 5 >>] >>");
+    return b.build();
+}
+
+// What the carry of labels holds, counted: the source's ranges, the text it
+// writes and its looks. A run of output pages that continues one range
+// costs nothing a page, whatever tool places them; fifteen tiles of each
+// page cost a range's text a tile, a few dozen bytes (a value of its own
+// for each range was about a kilobyte), and the value is that text, not
+// yet read.
+TEST(PageLabels, TheCarryHoldsAFewBytesAnOutputPage) {
+    const auto held = [](const std::function<void()>& carry) {
+        const std::uint64_t before = pdf::page_label_bytes_held.load();
+        carry();
+        return pdf::page_label_bytes_held.load() - before;
+    };
+    std::vector<std::uint64_t> one_a_page, tiles;
+    for (const int pages : {60, 600}) {
+        SCOPED_TRACE(pages);
+        test::read_result read;
+        test::analyze_file(read, many_labelled_pages(pages));
+        ASSERT_TRUE(read.ok);
+        const auto count = static_cast<std::size_t>(pages);
+        std::optional<pdf::pdf_object> tree;
+        one_a_page.push_back(held([&] {
+            tree = pdf::carried_page_labels(read.state, count, [](std::size_t k) { return std::int64_t(k); });
+        }));
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->write(), "<</Nums [0 <</S /r>> 3 <</P (Cover)>> 5 <</S /D /P (A-) /St 5>>]>>");
+        tiles.push_back(held([&] {
+            tree = pdf::carried_page_labels(read.state, 15 * count,
+                                            [](std::size_t k) { return static_cast<std::int64_t>(k / 15); });
+        }));
+        ASSERT_TRUE(tree);
+        const pdf::pdf_object* nums = tree->get("Nums");
+        ASSERT_TRUE(nums);
+        EXPECT_TRUE(nums->unread());
+        // A range a tile but where a tile's label follows the one before
+        // (the first of a page's, the last of the page before) or a range
+        // without a style goes on.
+        const std::string text = tree->write();
+        EXPECT_EQ(text.find("<</Nums [0 <</S /r>> 1 <</S /r>>"), 0u);
+        EXPECT_NE(text.find(" 14 <</S /r>> 16 <</S /r /St 2>> 17 <</S /r /St 2>>"), std::string::npos);
+        EXPECT_NE(text.find(" 44 <</S /r /St 3>> 45 <</P (Cover)>> 75 <</S /D /P (A-) /St 5>> 76 <</S "),
+                  std::string::npos);
+        EXPECT_LE(tiles.back(), 64u * 15u * count);
+    }
+    EXPECT_EQ(one_a_page[0], one_a_page[1]);
+    EXPECT_GT(tiles[1], tiles[0]);
+
+    // Through the tools that keep the labels of the pages they place: two
+    // tiles a page (the sheet tools' carry) hold a few bytes a tile; every
+    // page kept (the library's carry), on ten times the pages, holds what
+    // the short file does.
+    struct step_case {
+        const char* word;
+        const char* line;
+        std::size_t tiles;  // output pages an input page
+    };
+    const std::vector<step_case> steps = {
+        {"tile",
+         "set_names~-1|sh_wd~80|sh_ht~60|prt_wd~75|prt_ht~55|overlap~0|duplex~0|auto_rotate~0|tile_no~1", 2},
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-{last}", 1},
+    };
+    const auto tools = tools::builtin_tools();
+    test::temp_folder dir;
+    int run_number = 0;
+    for (const step_case& c : steps) {
+        SCOPED_TRACE(c.word);
+        std::vector<std::uint64_t> by_length;
+        for (const int pages : {60, 600}) {
+            const auto source = dir / ("pages" + std::to_string(pages) + ".pdf");
+            test::write_bytes(source, many_labelled_pages(pages));
+            std::string line = c.line;
+            if (const auto at = line.find("{last}"); at != std::string::npos)
+                line.replace(at, 6, std::to_string(pages));
+            std::filesystem::path out;
+            by_length.push_back(held([&] {
+                out = test::step_output_of_copy(tools, c.word, line, source,
+                                                dir / std::to_string(++run_number));
+            }));
+            ASSERT_FALSE(out.empty());
+            EXPECT_QPDF_CHECK_OK(out);
+            const std::vector<std::string> labels = labels_by_qpdf(out);
+            ASSERT_EQ(labels.size(), c.tiles * static_cast<std::size_t>(pages));
+            EXPECT_EQ(labels[c.tiles * 2], "iii");
+            EXPECT_EQ(labels[c.tiles * 3], "Cover");
+            EXPECT_EQ(labels[c.tiles * 5], "A-5");
+            EXPECT_EQ(labels.back(), "A-" + std::to_string(pages - 1));
+            EXPECT_LE(by_length.back(), 64u * labels.size());
+        }
+        EXPECT_GT(by_length[0], 0u);
+        if (c.tiles == 1)
+            EXPECT_EQ(by_length[0], by_length[1]);
+        else
+            EXPECT_GT(by_length[1], by_length[0]);
+    }
 }
 
 }  // namespace
