@@ -141,8 +141,8 @@ void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
 }
 
 bool pdf_output::queued_and_written(const graft_key& key) {
-    const graft_number* slot = graft_slot(key, false);
-    return slot != nullptr && *slot != 0 && written_number(*slot);
+    const graft_number number = graft_number_of(key);
+    return number != 0 && written_number(number);
 }
 
 void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
@@ -476,39 +476,121 @@ void pdf_output::add_catalog(reference at, reference pages) {
     add(at, catalog);
 }
 
-pdf_output::graft_number* pdf_output::graft_slot_made(graft_key key, bool make) {
-    // Sources and numbers this far are kept in tables; beyond, a source's
-    // numbers are too sparse for one.
-    constexpr std::uint32_t table_sources = 1024;
-    constexpr std::int64_t table_numbers = std::int64_t{1} << 24;
-    if (key.source < table_sources && key.number >= 0 && key.number < table_numbers) {
-        if (key.source >= graft_tables_.size()) {
-            if (!make) return nullptr;
-            graft_tables_.resize(key.source + 1);
-        }
-        graft_table& table = graft_tables_[key.source];
-        const auto at = static_cast<std::size_t>(key.number);
-        const std::size_t block = at >> graft_block_bits;
-        if (block >= table.size() || !table[block]) {
-            if (!make) return nullptr;
-            if (block >= table.size()) table.resize(std::max(block + 1, table.size() + table.size() / 2));
-            table[block] = std::make_unique<graft_number[]>(graft_block_size);
-        }
-        return &table[block][at & (graft_block_size - 1)];
-    }
-    if (!make) {
-        const auto it = far_grafts_.find(key);
-        return it == far_grafts_.end() ? nullptr : &it->second;
-    }
-    return &far_grafts_[key];
+namespace {
+
+// Sources and numbers this far are kept in tables; beyond, a source's
+// numbers are too sparse for one.
+constexpr std::uint32_t table_sources = 1024;
+constexpr std::int64_t table_numbers = std::int64_t{1} << 24;
+
+bool in_tables(graft_key key) {
+    return key.source < table_sources && key.number >= 0 && key.number < table_numbers;
 }
 
-void pdf_output::name_graft(graft_key key, graft_number& slot) {
+}  // namespace
+
+void pdf_output::graft_group::spell_out() {
+    auto numbers = std::make_unique<graft_number[]>(graft_group_size);
+    for (std::size_t k = 0; k < graft_group_size; ++k) numbers[k] = number(k);
+    spelt = std::move(numbers);
+}
+
+void pdf_output::graft_group::set(std::size_t k, graft_number n) {
+    if (spelt) {
+        spelt[k] = n;
+        return;
+    }
+    if (n == 0) {
+        rests[k] = 0;
+        return;
+    }
+    if (!lined) {
+        // The first name given (or the only one left) holds the group's
+        // number alone; the second lays the line from it.
+        std::size_t at = graft_group_size;
+        for (std::size_t j = 0; j < graft_group_size; ++j)
+            if (rests[j] != 0 && j != k) {
+                at = j;
+                break;
+            }
+        if (at == graft_group_size) {
+            first = std::int64_t{n} - static_cast<std::int64_t>(k) * step;
+            rests[k] = 1;
+            return;
+        }
+        const graft_number had = number(at);
+        if (k > at && n > had) {
+            step = static_cast<std::int32_t>((std::int64_t{n} - had) / static_cast<std::int64_t>(k - at));
+            first = std::int64_t{had} - static_cast<std::int64_t>(at) * step;
+            rests[at] = 1;
+            lined = true;
+        } else {
+            spell_out();
+            spelt[k] = n;
+            return;
+        }
+    }
+    const std::int64_t rest = std::int64_t{n} - first - std::int64_t{step} * static_cast<std::int64_t>(k);
+    if (rest >= 0 && rest < graft_rest_limit) {
+        rests[k] = static_cast<std::uint8_t>(rest + 1);
+        return;
+    }
+    spell_out();
+    spelt[k] = n;
+}
+
+pdf_output::graft_number pdf_output::far_graft_number(graft_key key) const {
+    if (in_tables(key)) return 0;
+    const auto it = far_grafts_.find(key);
+    return it == far_grafts_.end() ? 0 : it->second;
+}
+
+void pdf_output::set_graft_number(graft_key key, graft_number number) {
+    if (!in_tables(key)) {
+        if (number == 0)
+            far_grafts_.erase(key);
+        else
+            far_grafts_[key] = number;
+        return;
+    }
+    if (key.source >= graft_tables_.size()) {
+        if (number == 0) return;
+        graft_tables_.resize(key.source + 1);
+    }
+    graft_table& table = graft_tables_[key.source];
+    const auto at = static_cast<std::size_t>(key.number);
+    const std::size_t block = at >> graft_block_bits;
+    if (block >= table.size() || !table[block]) {
+        if (number == 0) return;
+        if (block >= table.size()) table.resize(std::max(block + 1, table.size() + table.size() / 2));
+        table[block] = std::make_unique<graft_group[]>(graft_block_size / graft_group_size);
+    }
+    const std::size_t in_block = at & (graft_block_size - 1);
+    table[block][in_block >> graft_group_bits].set(in_block & (graft_group_size - 1), number);
+}
+
+std::size_t pdf_output::graft_map_bytes() const {
+    std::size_t bytes = graft_tables_.capacity() * sizeof(graft_table);
+    for (const graft_table& table : graft_tables_) {
+        bytes += table.capacity() * sizeof(std::unique_ptr<graft_group[]>);
+        for (const auto& block : table) {
+            if (!block) continue;
+            bytes += graft_block_size / graft_group_size * sizeof(graft_group);
+            for (std::size_t g = 0; g < graft_block_size / graft_group_size; ++g)
+                if (block[g].spelt) bytes += graft_group_size * sizeof(graft_number);
+        }
+    }
+    return bytes + far_grafts_.size() * (sizeof(graft_key) + sizeof(graft_number) + 2 * sizeof(void*));
+}
+
+pdf_output::graft_number pdf_output::name_graft(graft_key key) {
     // Numbered from the output's own counter, whatever names the tool hands
     // out.
-    slot = next_graft_number();
+    const graft_number number = next_graft_number();
+    set_graft_number(key, number);
     graft_queue_.push_back(key);
     if (graft_queue_.size() >= queue_trim_at_) trim_graft_queue();
+    return number;
 }
 
 void pdf_output::trim_graft_queue() {
@@ -522,9 +604,10 @@ void pdf_output::trim_graft_queue() {
 }
 
 reference pdf_output::name(graft_key key) {
-    graft_number& slot = *graft_slot(key, true);
+    graft_number slot = graft_number_of(key);
     if (slot == 0) {
         slot = next_graft_number();
+        set_graft_number(key, slot);
         const auto at = static_cast<std::size_t>(slot);
         if (at >= named_ahead_.size()) {
             const std::size_t size = std::max(at + 1, named_ahead_.size() + named_ahead_.size() / 2);
@@ -557,14 +640,14 @@ void pdf_output::write_now(graft_key key, const served_object& served, graft_ser
 }
 
 std::optional<reference> pdf_output::grafted(graft_key key) const {
-    const graft_number* slot = const_cast<pdf_output*>(this)->graft_slot(key, false);
-    if (slot == nullptr || *slot == 0) return std::nullopt;
-    return reference{*slot, 0};
+    const graft_number number = graft_number_of(key);
+    if (number == 0) return std::nullopt;
+    return reference{number, 0};
 }
 
 void pdf_output::bind(graft_key key, reference at) {
-    *graft_slot(key, true) = static_cast<graft_number>(
-        std::clamp<std::int64_t>(at.number, 0, base::limits::max_output_object_number + 1));
+    set_graft_number(key, static_cast<graft_number>(std::clamp<std::int64_t>(
+                              at.number, 0, base::limits::max_output_object_number + 1)));
 }
 
 void pdf_output::each_pending_graft(const std::function<void(const graft_key&)>& each) const {

@@ -313,12 +313,12 @@ public:
     // Inline where it was named already, as most references of a copy name
     // an object named before.
     reference graft(graft_key key) {
-        graft_number& slot = *graft_slot(key, true);
-        if (slot == 0)
-            name_graft(key, slot);
+        graft_number number = graft_number_of(key);
+        if (number == 0)
+            number = name_graft(key);
         else if (!named_ahead_.empty())
-            reach(slot);
-        return {slot, 0};
+            reach(number);
+        return {number, 0};
     }
     // The output's number for source object `key`, given now (the first
     // time it is named) for a value a caller builds ahead, with its
@@ -342,6 +342,9 @@ public:
     }
     // The reference `key` has in the output, if it was named.
     std::optional<reference> grafted(graft_key key) const;
+    // The bytes the map of grafted and named keys holds (its tables, their
+    // blocks and the numbers spelt out), counted, not measured.
+    std::size_t graft_map_bytes() const;
     // Source object `key` stands for `at` (an object the output writes
     // itself, such as the new page tree for a source's old tree nodes):
     // references to it are written as `at`, and it is not grafted. Bound
@@ -472,24 +475,29 @@ private:
         return static_cast<graft_number>(
             std::min<std::int64_t>(numbers_.reserve().number, base::limits::max_output_object_number + 1));
     }
-    // The output number of `key` (0: none yet), where it is kept. Inline
-    // for a key its source's table holds already, as nearly every
-    // reference of a copy is.
-    graft_number* graft_slot(graft_key key, bool make) {
+    // The output number of `key` (0: none yet). Inline for a key its
+    // source's table reaches, as nearly every reference of a copy is.
+    graft_number graft_number_of(graft_key key) const {
         if (key.source < graft_tables_.size() && key.number >= 0) {
             const graft_table& table = graft_tables_[key.source];
             const auto block = static_cast<std::uint64_t>(key.number) >> graft_block_bits;
-            if (block < table.size() && table[block])
-                return &table[block][static_cast<std::size_t>(key.number) & (graft_block_size - 1)];
+            // A block not made is the far map's to say: a table grown past the
+            // tables' reach holds none there.
+            if (block < table.size() && table[block]) {
+                const auto at = static_cast<std::size_t>(key.number) & (graft_block_size - 1);
+                return table[block][at >> graft_group_bits].number(at & (graft_group_size - 1));
+            }
         }
-        return graft_slot_made(key, make);
+        return far_graft_number(key);
     }
-    // The same for a key no table holds yet: a table grown to it, or the
-    // map of far numbers.
-    graft_number* graft_slot_made(graft_key key, bool make);
-    // Numbers `key`, named for the first time, into its `slot`, and queues
-    // it to be written.
-    void name_graft(graft_key key, graft_number& slot);
+    // The same for a key past its source's table: 0 within the tables'
+    // reach, else from the map of far numbers.
+    graft_number far_graft_number(graft_key key) const;
+    // Keeps `number` as the output number of `key` (0: none).
+    void set_graft_number(graft_key key, graft_number number);
+    // Numbers `key`, named for the first time, and queues it to be
+    // written; its number.
+    graft_number name_graft(graft_key key);
     // Queues named object `number` the first time a written object or a
     // graft reaches it.
     void reach(std::int64_t number);
@@ -515,7 +523,32 @@ private:
     // each, not a table up to them.
     static constexpr int graft_block_bits = 12;
     static constexpr std::size_t graft_block_size = std::size_t{1} << graft_block_bits;
-    using graft_table = std::vector<std::unique_ptr<graft_number[]>>;
+    // A block is kept in groups of numbers named, as a copy names them, in
+    // a line: name k of a group numbered `first` + `step` * k plus a small
+    // rest of its own, a byte (0: not named). A long file's copy names its
+    // objects in runs, or every so many numbers (a tile's sheets each
+    // between two pages' objects), which a line keeps at a byte a name.
+    // The first two names lay the line; a name off it spells the group out
+    // in numbers of their own.
+    static constexpr int graft_group_bits = 6;
+    static constexpr std::size_t graft_group_size = std::size_t{1} << graft_group_bits;
+    static constexpr int graft_rest_limit = 255;
+    struct graft_group {
+        std::int64_t first = 0;
+        std::int32_t step = 0;
+        bool lined = false;  // the line laid: two names or more were given
+        std::array<std::uint8_t, graft_group_size> rests{};
+        std::unique_ptr<graft_number[]> spelt;
+        graft_number number(std::size_t k) const {
+            if (spelt) return spelt[k];
+            if (rests[k] == 0) return 0;
+            return static_cast<graft_number>(first + std::int64_t{step} * static_cast<std::int64_t>(k) +
+                                             rests[k] - 1);
+        }
+        void set(std::size_t k, graft_number number);
+        void spell_out();
+    };
+    using graft_table = std::vector<std::unique_ptr<graft_group[]>>;
     std::vector<graft_table> graft_tables_;
     std::unordered_map<graft_key, graft_number, graft_key_hash> far_grafts_;
     // The objects grafted and not yet written, in the order they were
