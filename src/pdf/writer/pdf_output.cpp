@@ -515,14 +515,14 @@ void pdf_output::graft_group::set(std::size_t k, graft_number n) {
             }
         if (at == graft_group_size) {
             first = std::int64_t{n} - static_cast<std::int64_t>(k) * step;
-            rests[k] = 1;
+            rests[k] = graft_rest_zero;
             return;
         }
         const graft_number had = number(at);
         if (k > at && n > had) {
             step = static_cast<std::int32_t>((std::int64_t{n} - had) / static_cast<std::int64_t>(k - at));
             first = std::int64_t{had} - static_cast<std::int64_t>(at) * step;
-            rests[at] = 1;
+            rests[at] = graft_rest_zero;
             lined = true;
         } else {
             spell_out();
@@ -531,8 +531,8 @@ void pdf_output::graft_group::set(std::size_t k, graft_number n) {
         }
     }
     const std::int64_t rest = std::int64_t{n} - first - std::int64_t{step} * static_cast<std::int64_t>(k);
-    if (rest >= 0 && rest < graft_rest_limit) {
-        rests[k] = static_cast<std::uint8_t>(rest + 1);
+    if (rest > -graft_rest_zero && rest < graft_rest_zero) {
+        rests[k] = static_cast<std::uint8_t>(rest + graft_rest_zero);
         return;
     }
     spell_out();

@@ -525,14 +525,16 @@ private:
     static constexpr std::size_t graft_block_size = std::size_t{1} << graft_block_bits;
     // A block is kept in groups of numbers named, as a copy names them, in
     // a line: name k of a group numbered `first` + `step` * k plus a small
-    // rest of its own, a byte (0: not named). A long file's copy names its
-    // objects in runs, or every so many numbers (a tile's sheets each
-    // between two pages' objects), which a line keeps at a byte a name.
-    // The first two names lay the line; a name off it spells the group out
-    // in numbers of their own.
+    // rest of its own either side of it, a byte (rest + graft_rest_zero; 0:
+    // not named). A long file's copy names its objects in runs, or every so
+    // many numbers (a tile's sheets each between two pages' objects), which
+    // a line keeps at a byte a name. The first two names lay the line, its
+    // step a guess that the rest's room either side makes up for (a
+    // page's object numbered between the two); a name off it spells the
+    // group out in numbers of their own.
     static constexpr int graft_group_bits = 6;
     static constexpr std::size_t graft_group_size = std::size_t{1} << graft_group_bits;
-    static constexpr int graft_rest_limit = 255;
+    static constexpr int graft_rest_zero = 128;
     struct graft_group {
         std::int64_t first = 0;
         std::int32_t step = 0;
@@ -543,7 +545,7 @@ private:
             if (spelt) return spelt[k];
             if (rests[k] == 0) return 0;
             return static_cast<graft_number>(first + std::int64_t{step} * static_cast<std::int64_t>(k) +
-                                             rests[k] - 1);
+                                             (rests[k] - graft_rest_zero));
         }
         void set(std::size_t k, graft_number number);
         void spell_out();

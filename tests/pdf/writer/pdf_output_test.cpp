@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -531,6 +532,127 @@ TEST(pdf_output, grafts_of_far_numbers_and_many_sources_keep_one_number_each) {
         out.write_grafts(from);
     });
     EXPECT_EQ(bytes, "1 0 obj\r<</Next 3 0 R>>\rendobj\r2 0 obj\r(x)\rendobj\r3 0 obj\r[]\rendobj\r");
+}
+
+// The map a test keeps of every key named and the number it was given.
+using named_numbers = std::map<std::pair<std::uint32_t, std::int64_t>, std::int64_t>;
+
+void name_into(pdf_output& out, named_numbers& named, graft_key key) {
+    named.try_emplace({key.source, key.number}, out.name(key).number);
+}
+
+void expect_read_back(const pdf_output& out, const named_numbers& named) {
+    for (const auto& [key, number] : named)
+        EXPECT_EQ(out.grafted({key.first, key.second}).value_or(reference{}).number, number)
+            << "source " << key.first << " number " << key.second;
+}
+
+TEST(pdf_output, names_numbered_in_a_line_cost_the_map_a_byte_or_so_each) {
+    // A copy's objects named in a run, and a tile's sheets and pages: every
+    // sheet numbered between two of a page's objects, every page's object
+    // sixteen numbers after the last.
+    constexpr std::int64_t count = 1 << 16;
+    struct line_case {
+        const char* what;
+        std::function<void(pdf_output&, named_numbers&)> name;
+    };
+    const std::vector<line_case> cases{
+        {"a run",
+         [](pdf_output& out, named_numbers& named) {
+             for (std::int64_t k = 1; k <= count; ++k) name_into(out, named, {0, k});
+         }},
+        {"sheets between pages' objects",
+         [](pdf_output& out, named_numbers& named) {
+             for (std::int64_t k = 0; k < count; ++k) {
+                 name_into(out, named, {1, 15 + k});
+                 if (k % 15 == 14) name_into(out, named, {1, 2 * count + k / 15});
+             }
+         }},
+        {"every sixteenth number",
+         [](pdf_output& out, named_numbers& named) {
+             for (std::int64_t k = 0; k < count; ++k) {
+                 name_into(out, named, {2, k});
+                 for (int skip = 0; skip < 15; ++skip) out.reserve();
+             }
+         }},
+    };
+    for (const line_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        named_numbers named;
+        test::output_bytes([&](pdf_output& out) {
+            c.name(out, named);
+            // Spelt out, each name would take four bytes and more; in a
+            // line, its byte and its share of the group's line, under one
+            // and a half, and the blocks' last few names.
+            EXPECT_LT(out.graft_map_bytes(), named.size() * 13 / 8);
+            expect_read_back(out, named);
+        });
+    }
+}
+
+TEST(pdf_output, names_that_leave_their_line_read_back_as_numbered) {
+    constexpr std::int64_t far = std::int64_t{1} << 24;
+    struct break_case {
+        const char* what;
+        std::function<void(pdf_output&, named_numbers&)> name;
+    };
+    const std::vector<break_case> cases{
+        {"a name numbered out of step",
+         [](pdf_output& out, named_numbers& named) {
+             for (std::int64_t k = 1; k <= 200; ++k) {
+                 if (k == 90)
+                     for (int skip = 0; skip < 300; ++skip) out.reserve();
+                 name_into(out, named, {0, k});
+             }
+         }},
+        {"a name numbered behind its line",
+         [](pdf_output& out, named_numbers& named) {
+             for (std::int64_t k = 1; k <= 200; ++k) name_into(out, named, {0, k});
+             const reference early = out.reserve();
+             for (std::int64_t k = 201; k <= 300; ++k) name_into(out, named, {0, k});
+             out.bind({0, 250}, {early.number - 150, 0});
+             named[{0, 250}] = early.number - 150;
+         }},
+        {"a block half in step, half named backwards",
+         [](pdf_output& out, named_numbers& named) {
+             for (std::int64_t k = 0; k < 2048; ++k) name_into(out, named, {3, k});
+             for (std::int64_t k = 4095; k >= 2048; --k) name_into(out, named, {3, k});
+         }},
+        {"names given a second number, or none",
+         [](pdf_output& out, named_numbers& named) {
+             for (std::int64_t k = 1; k <= 100; ++k) name_into(out, named, {0, k});
+             const reference again = out.reserve();
+             out.bind({0, 40}, again);
+             named[{0, 40}] = again.number;
+             out.bind({0, 41}, {});
+             named.erase({0, 41});
+             EXPECT_FALSE(out.grafted({0, 41}).has_value());
+         }},
+        // A table grown past the tables' reach holds no block there: names
+        // beyond it are the far map's.
+        {"far names past a grown table",
+         [](pdf_output& out, named_numbers& named) {
+             name_into(out, named, {4, 1});
+             name_into(out, named, {4, far / 4 * 3});
+             name_into(out, named, {4, far - 1});
+             name_into(out, named, {4, far + 5});
+             name_into(out, named, {4, far + 4096});
+             name_into(out, named, {4, std::int64_t{1} << 40});
+             EXPECT_FALSE(out.grafted({4, far + 6}).has_value());
+             EXPECT_FALSE(out.grafted({5, far + 5}).has_value());
+         }},
+    };
+    for (const break_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        named_numbers named;
+        test::output_bytes([&](pdf_output& out) {
+            c.name(out, named);
+            expect_read_back(out, named);
+            // A name never given reads none, in a block named or not.
+            EXPECT_FALSE(out.grafted({0, 5000}).has_value());
+            EXPECT_FALSE(out.grafted({7, 3}).has_value());
+        });
+    }
 }
 
 TEST(pdf_output, two_sources_of_clashing_numbers_grafted_into_one_file_read_back) {
