@@ -221,12 +221,6 @@ pdf_object page_labels_tree(const std::vector<page_label_range>& ranges) {
     return writer.finish();
 }
 
-pdf_object page_labels_tree(const std::vector<page_label>& labels) {
-    page_labels_writer writer;
-    for (const page_label& label : labels) writer.add_page(writer.look(label), label.number);
-    return writer.finish();
-}
-
 namespace {
 
 // Adds what a carry held at its most to the count of them.

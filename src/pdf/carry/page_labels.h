@@ -133,10 +133,6 @@ inline std::atomic<std::uint64_t> page_label_bytes_held{0};
 // The /PageLabels value from its ranges in ascending order.
 pdf_object page_labels_tree(const std::vector<page_label_range>& ranges);
 
-// The /PageLabels value of output pages whose labels are `labels`, one per
-// page in order: a range for each run of labels that follow each other.
-pdf_object page_labels_tree(const std::vector<page_label>& labels);
-
 // The source page that output page `k` shows: a page index, or -1 for an
 // inserted page.
 using shown_page = std::function<std::int64_t(std::size_t k)>;
