@@ -138,8 +138,9 @@ TEST(part_files, of_every_name_the_file_system_takes_are_names_it_takes) {
             EXPECT_LE(part.size(), 255u) << part;
             EXPECT_TRUE(base::is_part_file_name(part));
             // A name is never cut inside a letter.
-            if (const std::size_t cut = part.rfind('~'); letters && cut != std::string::npos)
+            if (const std::size_t cut = part.rfind('~'); letters && cut != std::string::npos) {
                 EXPECT_NE(part[cut - 1], '\xc3') << part;
+            }
             test::write_bytes(t / part, "partial");
             // Another long name of the same first bytes does not take it for its own.
             std::string sibling = name;
