@@ -40,7 +40,7 @@ std::string file_of(const std::map<int, std::string>& objects) {
     const std::size_t xref = out.size();
     out += "xref\n0 " + std::to_string(last + 1) + "\n0000000000 65535 f \n";
     for (int n = 1; n <= last; ++n) {
-        char row[24];
+        char row[32];
         if (at[static_cast<std::size_t>(n)] == 0)
             std::snprintf(row, sizeof row, "0000000000 00000 f \n");
         else
