@@ -318,10 +318,32 @@ void index_scanned_objects(reader_state& state, const std::vector<object_header_
         const std::int64_t number = state.entries[k].number;
         if (is_type(state, number, "ObjStm") && unpacked.insert(number).second)
             state.cobjects.push_back(number);
+        else if (find_object(state, number).empty())
+            note_cut_object_stream(state, number,
+                                   state.mb.view().substr(static_cast<std::size_t>(
+                                       std::min<std::int64_t>(state.entries[k].loc, state.mb.size()))));
         if (is_type(state, number, "XRef")) xref_streams.push_back(number);
     }
     unpack_object_streams(state, first_stream);
-    for (const auto& [at, position] : state.cob_index) record_row(state, at.second, 'c', at.first, 0, false);
+    // The newest copy of a number stands for it, a packed one too: the one
+    // furthest into the file, a packed object standing where its stream
+    // does, as an update that packs objects anew writes them after the old.
+    const auto where = [&](const xref_entry& e) -> std::int64_t {
+        if (e.type != 'c') return e.loc;
+        const auto stream = state.index.find(e.loc);
+        return stream ? state.entries[*stream].loc : -1;
+    };
+    for (const auto& [at, position] : state.cob_index) {
+        const auto row = state.index.find(at.second);
+        const auto stream = state.index.find(at.first);
+        if (!row || !stream) {
+            record_row(state, at.second, 'c', at.first, 0, false);
+        } else if (const xref_entry& held = state.entries[*row];
+                   *row >= first && !(held.type == 'c' && held.loc == at.first) &&
+                   state.entries[*stream].loc > where(held)) {
+            state.entries[*row] = {at.second, at.first, 0, 'c'};
+        }
+    }
 }
 
 }  // namespace
