@@ -1190,9 +1190,14 @@ bool is_incomplete_file_refusal(const std::string& said, const std::string& file
         "on page [1-9][0-9]*)|page [1-9][0-9]* \\(object [1-9][0-9]*\\)|the length \\(object [1-9][0-9]*\\) "
         "of "
         "the [A-Za-z ]+ \\(object [1-9][0-9]*\\) that page [1-9][0-9]* draws|the page-tree node \\(object "
-        "[1-9][0-9]*\\) that holds page [1-9][0-9]*) is cut short\\.|is damaged: pages [1-9][0-9]* to "
-        "[1-9][0-9]* \\(object [1-9][0-9]*\\) are cut short\\.";
-    return std::regex_match(said, std::regex(named + cut));
+        "[1-9][0-9]*\\) that holds page [1-9][0-9]*) is (cut short|missing)\\.|is damaged: pages [1-9][0-9]* "
+        "to "
+        "[1-9][0-9]* \\(object [1-9][0-9]*\\) are cut short\\.|is damaged: the object stream \\(object "
+        "[1-9][0-9]*\\) (is cut short|cannot be unpacked), and with it (the [A-Za-z ]+ \\(object "
+        "[1-9][0-9]*\\)"
+        "( that page [1-9][0-9]* draws| on page [1-9][0-9]*)?|page [1-9][0-9]* \\(object [1-9][0-9]*\\)|the "
+        "catalog) is lost(; pages [0-9, \xE2\x80\x93]+ lose what they draw from it)?\\.";
+    return std::regex_match(said, std::regex(named + "(" + cut + ")"));
 }
 
 std::vector<std::string> mupdf_page_texts(const std::string& pdf) {

@@ -63,7 +63,10 @@ struct cut_file {
 // pages need, for the file `file_name` ("" where the bytes have none):
 // the plain one, or one that names the object its end cut short and the
 // page that draws it ("... damaged: the image (object 85) that page 2
-// draws is cut short.", "... damaged: page 7 (object 22) is cut short.").
+// draws is cut short.", "... damaged: page 7 (object 22) is cut short."),
+// one that names what a page draws and the file's lost end took ("... the
+// font (object 6) that page 1 draws is missing."), or one that names an
+// object stream that does not unpack and what was lost with it.
 bool is_incomplete_file_refusal(const std::string& said, const std::string& file_name);
 
 // A filled form of `pages` pages ("P1", "P2" ...), each with a widget under a

@@ -88,7 +88,16 @@ bool analyze(reader_state& state, base::user_port& user) {
     // The trailer of a classic file is its dictionary, that of a
     // cross-reference stream the stream's object text.
     const std::int64_t root_number = reference_in(parse_object_text(state.trailer_object).value, "Root");
+    // A catalog or a tree lost with an object stream that does not unpack
+    // takes every page with it: the refusal names the stream.
+    const auto lost_with_stream = [&](std::int64_t number, std::string_view kind) {
+        const std::int64_t stream = spoilt_stream_of(state, number);
+        return refuse(user, lost_object_refusal(state.file_name, cut_object{kind, number, 0, 0, {}, 0, false},
+                                                stream, state.spoilt_streams[stream], {}));
+    };
     state.root_object.assign(root_number ? get_object(state, root_number, user) : std::string_view{});
+    if (state.root_object.empty() && root_number > 0 && spoilt_stream_of(state, root_number) != 0)
+        return lost_with_stream(root_number, "catalog");
     if (state.root_object.empty()) return refuse(user, state.options.root_message);
     // Numbers, not values, are held past this point: the walk of the page
     // tree may hand out the catalog edited (a catalog its own tree lists).
@@ -110,6 +119,8 @@ bool analyze(reader_state& state, base::user_port& user) {
     // Nor is a file rebuilt from its objects that lacks the tree its
     // catalog names: an upload cut short before it, which no other reader
     // opens.
+    if (pages_number > 0 && !holds_whole(state, pages_number) && spoilt_stream_of(state, pages_number) != 0)
+        return lost_with_stream(pages_number, "page tree");
     if (state.xref_rebuilt && pages_number > 0 && !holds_whole(state, pages_number))
         return refuse(user, incomplete_file_refusal(state.file_name));
     state.pages_object.assign(pages_number ? get_object(state, pages_number, user) : std::string_view{});
@@ -128,15 +139,26 @@ bool analyze(reader_state& state, base::user_port& user) {
     state.pages.clear();
     caption(state, user, state.options.details_caption);
     get_pages(state, state.pages_object, user);
-    if (state.lacking_object != 0)
-        return refuse(user,
-                      state.lacking_page != 0
-                          ? cut_object_refusal(state.file_name,
-                                               cut_object{state.lacking_kind, state.lacking_object,
-                                                          state.lacking_page, state.lacking_last_page,
-                                                          state.lacking_stream_kind, state.lacking_stream})
-                          : incomplete_file_refusal(state.file_name));
+    if (state.lacking_object != 0) {
+        const cut_object lacking{state.lacking_kind,      state.lacking_object,      state.lacking_page,
+                                 state.lacking_last_page, state.lacking_stream_kind, state.lacking_stream,
+                                 state.lacking_missing};
+        if (state.lacking_in_stream != 0)
+            return refuse(user, lost_object_refusal(state.file_name, lacking, state.lacking_in_stream,
+                                                    state.spoilt_streams[state.lacking_in_stream],
+                                                    state.lacking_pages));
+        if (state.lacking_object < 0 && !state.spoilt_streams.empty())
+            return refuse(user, lost_catalog_refusal(state.file_name, state.spoilt_streams.begin()->first,
+                                                     state.spoilt_streams.begin()->second));
+        return refuse(user, state.lacking_page != 0 ? cut_object_refusal(state.file_name, lacking)
+                                                    : incomplete_file_refusal(state.file_name));
+    }
     if (state.pages.empty() && !state.options.accept_no_pages) return refuse(user);
+    // An object stream no page draws from is still damage the file took: a
+    // copy goes on without what it held (document information, bookmarks),
+    // and says so.
+    for (const auto& [stream, cut] : state.spoilt_streams)
+        user.message(spoilt_stream_notice(state.file_name, stream, cut));
     // A page no unit could write at its size (a side of 10^20 points, or
     // thinner than a unit can measure beside its length) is refused as it
     // was read: every tool would write it with a box of no length.

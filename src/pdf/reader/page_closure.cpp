@@ -59,6 +59,26 @@ bool in_page_tree(const pdf_object& value) {
 // What an object is, as its own value says (the dictionary of a stream
 // whose data is cut stands whole), else by the key that names it; "object"
 // where neither tells.
+std::string kind_of(const pdf_object& value, reached_by by);
+
+}  // namespace
+
+std::string kind_by_key(std::string_view key, std::string_view holder) {
+    return kind_of(pdf_object(), reached_by{key, holder});
+}
+
+std::int64_t spoilt_stream_of(const reader_state& state, std::int64_t number) {
+    if (state.spoilt_streams.empty()) return 0;
+    if (const auto row = state.index.find(number)) {
+        const xref_entry& entry = state.entries[*row];
+        return entry.type == 'c' && state.spoilt_streams.count(entry.loc) ? entry.loc : 0;
+    }
+    const auto listed = state.spoilt_objects.find(number);
+    return listed == state.spoilt_objects.end() ? 0 : listed->second;
+}
+
+namespace {
+
 std::string kind_of(const pdf_object& value, reached_by by) {
     const pdf_object* type = value.get("Type");
     const pdf_object* subtype = value.get("Subtype");
@@ -166,8 +186,13 @@ void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
     std::int64_t from = page;
     std::unordered_map<std::int64_t, std::int64_t> reached_from;
     std::unordered_map<std::int64_t, std::string> kind_read;
+    // Where an object stream is spoilt, every page is walked whole: a
+    // lost object a page before it reached would else go unseen.
+    std::unordered_set<std::int64_t> own_reach;
+    std::unordered_set<std::int64_t>& seen = state.spoilt_streams.empty() ? reached : own_reach;
+    bool loses = false;
     const auto reach = [&](const pdf_object& reference, reached_by by) {
-        if (!reached.insert(reference.ref_number()).second) return;
+        if (!seen.insert(reference.ref_number()).second) return;
         waiting.push_back({reference.ref_number(), std::string(by.key), std::string(by.holder)});
         if (by.key == "Length") reached_from[reference.ref_number()] = from;
     };
@@ -190,8 +215,24 @@ void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
         const reached_by by = next.by();
         if (number <= 0) continue;
         const object_held held = how_held(state, number);
+        if (held != object_held::whole) {
+            if (const std::int64_t stream = spoilt_stream_of(state, number)) {
+                if (lack.lost == 0) {
+                    lack.lost = number;
+                    lack.lost_page = page_number;
+                    lack.lost_kind = kind_of(pdf_object(), by);
+                    lack.lost_stream = stream;
+                }
+                loses = true;
+                continue;
+            }
+        }
         if (held == object_held::absent) {
-            if (lack.absent == 0) lack.absent = number;
+            if (lack.absent == 0) {
+                lack.absent = number;
+                lack.absent_page = page_number;
+                lack.absent_kind = kind_of(pdf_object(), by);
+            }
             continue;
         }
         if (held == object_held::cut_short) {
@@ -209,7 +250,7 @@ void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
                     lack.cut_kind = "object";
                 }
             }
-            return;
+            break;
         }
         const pdf_object& value = cached_object(state, number);
         from = number;
@@ -223,6 +264,7 @@ void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
         }
         if (!in_page_tree(value)) reach_from(value);
     }
+    if (loses) lack.losing_pages.push_back(page_number);
 }
 
 }  // namespace orvane::pdf

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "pdf/object.h"
 #include "pdf/reader/reader_state.h"
@@ -38,6 +39,17 @@ struct reach_lack {
     std::size_t cut_page = 0;
     std::string cut_kind;
     std::int64_t absent = 0;
+    // The page that first reaches the absent object, and what it is.
+    std::size_t absent_page = 0;
+    std::string absent_kind;
+    // The first object lost with a spoilt object stream (lost_stream), the
+    // page that first draws it and what it is; every page that loses
+    // anything with such a stream, in page order.
+    std::int64_t lost = 0;
+    std::size_t lost_page = 0;
+    std::string lost_kind;
+    std::int64_t lost_stream = 0;
+    std::vector<std::size_t> losing_pages;
     // For a stream's length cut ("length"): the stream it measures, and
     // what that is.
     std::int64_t cut_stream = 0;
@@ -50,11 +62,23 @@ struct reach_lack {
 // away.
 std::optional<std::int64_t> cut_node_count(reader_state& state, std::int64_t number);
 
+// The spoilt object stream (reader_state::spoilt_streams) that object
+// `number` is lost with: the one its compressed row names, or, where the
+// index holds no row for it, the one whose pairs list it; 0 where it is
+// lost with none.
+std::int64_t spoilt_stream_of(const reader_state& state, std::int64_t number);
+
+// What an object a page reaches through `key` (in a dictionary under
+// `holder`) is, where nothing of its own value is left to say.
+std::string kind_by_key(std::string_view key, std::string_view holder);
+
 // Walks what page `page` (the `page_number`th) reaches: its contents, its
 // resources, their fonts and font programs, its annotations, their
 // appearances and the fields above its widgets, and notes in `lack` what
 // the file does not hold whole. Every object is looked at once however
-// many pages reach it (`reached` remembers them). The page tree and the
+// many pages reach it (`reached` remembers them), but where the file
+// holds a spoilt object stream: then each page is walked whole, so every
+// page that loses what it draws with one is noted. The page tree and the
 // pages an annotation leads to are not walked from here.
 void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_number,
                       std::unordered_set<std::int64_t>& reached, reach_lack& lack);

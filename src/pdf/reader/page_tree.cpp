@@ -668,15 +668,28 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     // reads null, as every reader reads a reference to nothing, unless the
     // file's end is lost with its trailer: then it went with the end, as
     // the readers that open such a file at all (MuPDF alone) do not tell.
-    if (state.xref_rebuilt) {
+    // So is any file where an object stream that does not unpack whole
+    // holds what its pages draw: read, they would be blank or drawn
+    // without their fonts.
+    if (state.xref_rebuilt || !state.spoilt_streams.empty()) {
         std::unordered_set<std::int64_t> lost(missing.size());
         for (const auto& [page, node] : missing) lost.insert(page);
         std::unordered_set<std::int64_t> reached;
         reach_lack lack;
-        for (std::size_t i = 0; i < found.size() && lack.cut == 0; ++i) {
+        // Past the first cut only to list the pages a spoilt stream takes from.
+        const bool every_page = !state.spoilt_streams.empty();
+        for (std::size_t i = 0; i < found.size() && (lack.cut == 0 || every_page); ++i) {
             if (!lost.count(found[i])) {
                 lacking_in_reach(state, found[i], i + 1, reached, lack);
-            } else if (how_held(state, found[i]) == object_held::cut_short) {
+            } else if (const std::int64_t stream = spoilt_stream_of(state, found[i])) {
+                if (lack.lost == 0) {
+                    lack.lost = found[i];
+                    lack.lost_page = i + 1;
+                    lack.lost_kind = "page";
+                    lack.lost_stream = stream;
+                }
+                lack.losing_pages.push_back(i + 1);
+            } else if (lack.cut == 0 && how_held(state, found[i]) == object_held::cut_short) {
                 lack.cut = found[i];
                 lack.cut_page = i + 1;
                 lack.cut_kind = "page";
@@ -688,17 +701,38 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
                 }
             }
         }
-        if (lack.cut != 0) {
+        // A file whose table was read whole lacks only what a spoilt
+        // stream took: any other object it does not hold reads null.
+        const bool rebuilt = state.xref_rebuilt;
+        if (!rebuilt) lack.cut = lack.absent = 0;
+        if (lack.lost != 0 && (lack.cut == 0 || lack.lost_page <= lack.cut_page)) {
+            state.lacking_object = lack.lost;
+            state.lacking_page = lack.lost_page;
+            state.lacking_kind = lack.lost_kind;
+            state.lacking_in_stream = lack.lost_stream;
+            state.lacking_pages = std::move(lack.losing_pages);
+        } else if (lack.cut != 0) {
             state.lacking_object = lack.cut;
             state.lacking_page = lack.cut_page;
             state.lacking_kind = lack.cut_kind;
             state.lacking_stream = lack.cut_stream;
             state.lacking_stream_kind = lack.cut_stream_kind;
-        } else if (!missing.empty()) {
+        } else if (rebuilt && !missing.empty()) {
             state.lacking_object = missing.front().first;
-        } else if (state.trailer_lost) {
+            const auto at = std::find(found.begin(), found.end(), state.lacking_object);
+            if (at != found.end()) {
+                state.lacking_page = static_cast<std::size_t>(at - found.begin()) + 1;
+                state.lacking_kind = "page";
+                state.lacking_missing = true;
+            }
+        } else if (rebuilt && state.trailer_lost) {
             state.lacking_object = lack.absent;
+            state.lacking_page = lack.absent_page;
+            state.lacking_kind = lack.absent_kind;
+            state.lacking_missing = lack.absent != 0;
         }
+        // A catalog lost with the file's end is lost whatever the pages hold.
+        if (state.lacking_object == 0 && rebuilt && state.catalog_lost) state.lacking_object = -1;
         if (state.lacking_object != 0) {
             state.pages.clear();
             state.page_tree.clear();

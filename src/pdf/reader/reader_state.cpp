@@ -18,6 +18,8 @@ void clear_index(reader_state& state) {
     state.cob_slot.clear();
     state.inflated_bytes = 0;
     state.inflation_refused = false;
+    state.spoilt_streams.clear();
+    state.spoilt_objects.clear();
     state.current_object = {};
     state.parsed_objects.clear();
     state.replaced_values.clear();
@@ -40,12 +42,16 @@ void clear_index(reader_state& state) {
     state.listed_pages.clear();
     state.xref_rebuilt = false;
     state.trailer_lost = false;
+    state.catalog_lost = false;
     state.lacking_object = 0;
     state.lacking_page = 0;
     state.lacking_kind.clear();
     state.lacking_last_page = 0;
     state.lacking_stream = 0;
     state.lacking_stream_kind.clear();
+    state.lacking_in_stream = 0;
+    state.lacking_pages.clear();
+    state.lacking_missing = false;
     state.last_endobj = -1;
     state.source_cut = false;
     state.missing_told.clear();

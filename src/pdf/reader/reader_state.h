@@ -344,6 +344,13 @@ struct reader_state {
     // inflation_refused, and the file is refused.
     std::uint64_t inflated_bytes = 0;
     bool inflation_refused = false;
+    // Object streams that do not unpack whole and checked (data cut by the
+    // file's end, damaged, or inflating to bytes their check refuses): none
+    // of their objects is unpacked, so none reads as garbled text. By the
+    // stream's number: whether the file's end cut it; and each object its
+    // pairs list, as far as they could be read, by the stream that lists it.
+    std::map<std::int64_t, bool> spoilt_streams;
+    std::unordered_map<std::int64_t, std::int64_t> spoilt_objects;
 
     // Objects the reader hands out in place of what the file holds: a
     // stream whose /Length is wrong with the length of its data, a
@@ -371,6 +378,10 @@ struct reader_state {
     // cross-reference stream's, and took the catalog by its type: the
     // file's end is lost, as an upload cut short loses it.
     bool trailer_lost = false;
+    // Nor any catalog: the root of the page tree found stands in for it,
+    // under a catalog of the reader's own, so that the refusal of the file
+    // can name a page and what it lacks.
+    bool catalog_lost = false;
     // The index was rebuilt and yet lacks an object the pages need, as an
     // upload cut short does: an object they draw that the file's end cut
     // short, a page the tree lists, or, where the trailer is lost with the
@@ -387,6 +398,13 @@ struct reader_state {
     std::size_t lacking_last_page = 0;
     std::int64_t lacking_stream = 0;
     std::string lacking_stream_kind;
+    // Where the lacking object is lost with a spoilt object stream: that
+    // stream, and every page (from 1) that loses what it draws with it.
+    // Where the file's end is lost with its trailer and the object with
+    // it, lacking_missing.
+    std::int64_t lacking_in_stream = 0;
+    std::vector<std::size_t> lacking_pages;
+    bool lacking_missing = false;
     // Where the file's last "endobj" stands, found once for the check of a
     // rebuilt file's reach: an object after it was cut by the file's end.
     // -1 until looked for.

@@ -165,6 +165,7 @@ opened_stream decode_stream(std::string_view data, const stream_coding& coding, 
         decode_result step = lzw ? lzw_decode(in, limit, parms.early_change) : *decode_named(in, name, limit);
         // A damaged stream keeps what could be decoded, as PDF readers show it.
         if (step.stopped) out.cut = true;
+        if (!step.ok && !step.stopped) out.damaged = true;
         if (!step.ok) note(std::move(step.error));
         if (takes_parms(name) && parms.predictor != 1) {
             decode_result undone = undo_predictor(step.bytes, parms);

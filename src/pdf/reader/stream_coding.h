@@ -64,6 +64,7 @@ struct opened_stream {
     bool ok = true;        // false: refused, damaged, or stopped at the size asked for
     bool cut = false;      // stopped at the size asked for, with more to come
     bool bad_row = false;  // a predicted row's tag no predictor takes ended the bytes
+    bool damaged = false;  // a filter found its data damaged or ended early (not stopped at the size)
     std::string refused;   // refused_filter's answer; empty when decoded
     std::string error;     // why not ok
 };

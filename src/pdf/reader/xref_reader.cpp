@@ -1,11 +1,13 @@
 #include "pdf/reader/xref_reader.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
@@ -44,15 +46,55 @@ std::string incomplete_file_refusal(std::string_view file_name) {
     return named + " is damaged or incomplete: objects its pages need are missing.";
 }
 
+std::string spoilt_stream_notice(std::string_view file_name, std::int64_t stream, bool cut) {
+    return file_named(file_name) + " is damaged: the object stream (object " + std::to_string(stream) + ") " +
+           (cut ? "is cut short" : "cannot be unpacked") +
+           "; no page draws what it held, and its objects are left out.";
+}
+
+std::string lost_catalog_refusal(std::string_view file_name, std::int64_t stream, bool cut) {
+    return file_named(file_name) + " is damaged: the object stream (object " + std::to_string(stream) + ") " +
+           (cut ? "is cut short" : "cannot be unpacked") + ", and with it the catalog is lost.";
+}
+
 std::string cut_object_refusal(std::string_view file_name, std::string_view kind, std::int64_t number,
                                std::size_t page) {
     return cut_object_refusal(file_name, cut_object{kind, number, page, 0, {}, 0});
+}
+
+namespace {
+
+// What a refusal says of a lacking object: "page 2 (object 5)", "the font
+// (object 3) that page 1 draws", "the link (object 29) on page 99".
+std::string lacking_named(const cut_object& cut) {
+    const std::string object = " (object " + std::to_string(cut.number) + ")";
+    const std::string page = std::to_string(cut.page);
+    if (cut.page == 0) return "the " + std::string(cut.kind) + object;
+    if (cut.kind == "page") return "page " + page + object;
+    if (cut.kind == "link" || cut.kind == "field")
+        return "the " + std::string(cut.kind) + object + " on page " + page;
+    return "the " + std::string(cut.kind) + object + " that page " + page + " draws";
+}
+
+}  // namespace
+
+std::string lost_object_refusal(std::string_view file_name, const cut_object& lost, std::int64_t stream,
+                                bool cut, const std::vector<std::size_t>& pages) {
+    std::string said = file_named(file_name) + " is damaged: the object stream (object " +
+                       std::to_string(stream) + ") " + (cut ? "is cut short" : "cannot be unpacked") +
+                       ", and with it " + lacking_named(lost) + " is lost";
+    if (pages.size() > 1 || (pages.size() == 1 && pages.front() != lost.page)) {
+        std::vector<std::int64_t> numbers(pages.begin(), pages.end());
+        said += "; pages " + base::number_ranges_text(std::move(numbers)) + " lose what they draw from it";
+    }
+    return said + ".";
 }
 
 std::string cut_object_refusal(std::string_view file_name, const cut_object& cut) {
     const std::string damaged = file_named(file_name) + " is damaged: ";
     const std::string object = " (object " + std::to_string(cut.number) + ")";
     const std::string page = std::to_string(cut.page);
+    if (cut.missing) return damaged + lacking_named(cut) + " is missing.";
     if (cut.kind == "page") return damaged + "page " + page + object + " is cut short.";
     if (cut.kind == "node" && cut.last_page > cut.page)
         return damaged + "pages " + page + " to " + std::to_string(cut.last_page) + object +
@@ -262,6 +304,10 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
                             !end_names_its_table(state.mb) ||
                             !detail::trailer_root_found(state, parse_object_text(state.trailer_object).value);
     const bool rebuilt = unfollowed && detail::rebuild_index(state);
+    // What a scan that found no catalog met of object streams that do not
+    // unpack: the catalog may have gone with one.
+    const std::map<std::int64_t, bool> spoilt =
+        rebuilt ? std::map<std::int64_t, bool>{} : state.spoilt_streams;
     if (rebuilt) {
         classic = state.trailer_object.compare(0, 2, "<<") == 0;
     } else {
@@ -276,7 +322,9 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
         // could be found in what it holds.
         if (!chain.ok && state.mb.compare(0, 5, "%PDF-") == 0 &&
             string_search_rev(state.mb, "startxref", 0) < 0) {
-            user.message(incomplete_file_refusal(state.file_name));
+            user.message(spoilt.empty() ? incomplete_file_refusal(state.file_name)
+                                        : lost_catalog_refusal(state.file_name, spoilt.begin()->first,
+                                                               spoilt.begin()->second));
             return false;
         }
         for (const std::string& text : held.said) user.message(text);

@@ -108,6 +108,9 @@ std::string cut_object_refusal(std::string_view file_name, std::string_view kind
 // 29) on page 99 is cut short."); a stream's length by its stream, a
 // `stream_kind` ("the length (object 9) of the content stream (object 7)
 // that page 2 draws is cut short."). Any other kind reads as above.
+// Where the file's end went with its trailer and the object with it
+// (`missing`), the object is named as missing rather than cut short
+// ("the font (object 12) that page 3 draws is missing.").
 struct cut_object {
     std::string_view kind;
     std::int64_t number = 0;
@@ -115,8 +118,33 @@ struct cut_object {
     std::size_t last_page = 0;
     std::string_view stream_kind;
     std::int64_t stream = 0;
+    bool missing = false;
 };
 std::string cut_object_refusal(std::string_view file_name, const cut_object& cut);
+
+// The refusal of a file an object stream of which (`stream`) does not
+// unpack whole and checked, where its pages draw what it held: the stream,
+// whether the file's end cut it (`cut`) or it is damaged, the first object
+// lost with it and the page that draws it, and every page (from 1, in
+// order) that loses what it draws with it, "The file a.pdf is damaged:
+// the object stream (object 9) cannot be unpacked, and with it the font
+// (object 3) that page 1 draws is lost; pages 1–6 lose what they draw
+// from it."
+std::string lost_object_refusal(std::string_view file_name, const cut_object& lost, std::int64_t stream,
+                                bool cut, const std::vector<std::size_t>& pages);
+
+// What a read says of an object stream that does not unpack whole and
+// checked where no page draws from it, as the file is read without it:
+// "The file a.pdf is damaged: the object stream (object 11) cannot be
+// unpacked; no page draws what it held, and its objects are left out."
+std::string spoilt_stream_notice(std::string_view file_name, std::int64_t stream, bool cut);
+
+// The refusal of a file rebuilt from its objects that holds no catalog,
+// where an object stream (`stream`) does not unpack whole and checked:
+// "The file a.pdf is damaged: the object stream (object 9) is cut short,
+// and with it the catalog is lost."; "cannot be unpacked" where the
+// file's end did not cut it (`cut`).
+std::string lost_catalog_refusal(std::string_view file_name, std::int64_t stream, bool cut);
 
 // The refusal of a file whose object streams would inflate past what the
 // file may (base::limits::object_stream_inflation of its size).

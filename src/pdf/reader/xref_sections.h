@@ -46,6 +46,12 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
 // cob_nos / cob_obj.
 void unpack_object_streams(reader_state& state, std::size_t first = 0);
 
+// Notes the object `number`, whose text `text` (from its header on) the
+// file's end cut before the object ended, as a spoilt object stream where
+// its dictionary says it is one, with the objects its pairs list as far as
+// they inflate.
+void note_cut_object_stream(reader_state& state, std::int64_t number, std::string_view text);
+
 // Records a classic section's free rows (after its hybrid stream's rows).
 void record_free_rows(reader_state& state, const section_result& section);
 

@@ -73,6 +73,55 @@ bool ends_within(std::string_view t, std::size_t value, std::size_t end) {
     return true;
 }
 
+// The (number, offset) pairs that begin an object stream's inflated
+// `header`, as far as they run, up to `n` of them. Where the header is
+// `cut` (its inflated bytes end inside the pairs), a number its end
+// touches may have lost digits, and is left out.
+std::vector<std::pair<std::int64_t, std::int64_t>> stream_pairs(std::string_view header, std::int64_t n,
+                                                                bool cut = false) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
+    value_reader values(header);
+    std::size_t pos = 0;
+    for (std::int64_t k = 0; k < n; ++k) {
+        const std::size_t a = skip_white_space(header, pos);
+        const std::size_t a_end = values.value_end(a);
+        const std::size_t b = skip_white_space(header, a_end);
+        const std::size_t b_end = values.value_end(b);
+        const auto number = as_integer(header.substr(a, a_end - a));
+        const auto off = as_integer(header.substr(b, b_end - b));
+        if (!number || !off || *off < 0 || (cut && b_end >= header.size())) break;
+        pairs.emplace_back(*number, *off);
+        pos = b_end;
+    }
+    return pairs;
+}
+
+// Notes that the object stream `number` does not unpack whole and checked:
+// its objects are lost with it, those its pairs list in what did inflate
+// (`inflated`, up to `first`) named by it, so a page that draws one is
+// told what it lost.
+void note_spoilt(reader_state& state, std::int64_t number, bool cut, std::string_view inflated,
+                 std::int64_t n, std::int64_t first) {
+    state.spoilt_streams.emplace(number, cut);
+    if (n <= 0) return;
+    const bool whole = first >= 0 && static_cast<std::uint64_t>(first) <= inflated.size();
+    const std::string_view pairs = whole ? inflated.substr(0, static_cast<std::size_t>(first)) : inflated;
+    for (const auto& pair : stream_pairs(pairs, n, !whole))
+        if (pair.first > 0) state.spoilt_objects.emplace(pair.first, number);
+}
+
+// The raw data of a stream object whose "endstream" cannot be found (the
+// file's end cut them): from its "stream" keyword's line end to the end
+// of the text; empty where the text holds no such keyword.
+std::string_view data_to_the_end(std::string_view whole) {
+    const std::size_t keyword = value_head_end(whole);
+    if (!keyword_at(whole, keyword, "stream")) return {};
+    std::size_t data = keyword + 6;
+    if (data < whole.size() && whole[data] == '\r') ++data;
+    if (data < whole.size() && whole[data] == '\n') ++data;
+    return whole.substr(std::min(data, whole.size()));
+}
+
 }  // namespace
 
 section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest,
@@ -102,6 +151,9 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
         record_row(state, row.number, kind, loc, 0, true);
         if (kind == 'c' && named.insert(loc).second) state.cobjects.push_back(loc);
     });
+    // Rows that stop short, or fail their check, may give wrong offsets
+    // or lack the objects after them: the file is read from its objects.
+    if (!decoded.damage.empty()) result.damaged = true;
     if (decoded.fault == xref_stream_fault::no_widths || decoded.fault == xref_stream_fault::bad_widths) {
         user.message(not_standard);
         result.ok = false;
@@ -110,6 +162,31 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
         user.message("Error in Row " + std::to_string(decoded.row));
     }
     return result;
+}
+
+void note_cut_object_stream(reader_state& state, std::int64_t number, std::string_view text) {
+    const auto header = read_object_header(text, 0);
+    if (!header) return;
+    const std::size_t open = skip_white_space(text, header->body);
+    if (open + 1 >= text.size() || text[open] != '<' || text[open + 1] != '<') return;
+    const std::string_view data = data_to_the_end(text);
+    if (data.empty()) return;
+    // Only its own entries are read: what they refer to may be cut too.
+    const pdf_object dict = pdf_object::parse(text.substr(open, value_end(text, open) - open));
+    const pdf_object* type = dict.get("Type");
+    if (!type || !type->is_name("ObjStm")) return;
+    stream_coding coding;
+    read_stream_coding(
+        dict, [](const pdf_object& value) -> const pdf_object& { return value; }, coding);
+    const auto count_entry = [&](std::string_view key) -> std::int64_t {
+        const pdf_object* value = dict.get(key);
+        return value ? value->as_int().value_or(-1) : -1;
+    };
+    const std::int64_t n = count_entry("N"), first = count_entry("First");
+    const std::size_t room =
+        first > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(first, base::limits::max_decoded_stream))
+                  : std::size_t{1} << 16;
+    note_spoilt(state, number, true, decode_stream(data, coding, room).bytes, n, first);
 }
 
 void unpack_object_streams(reader_state& state, std::size_t first) {
@@ -130,7 +207,6 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         // Cut within the object's own text, so a damaged stream cannot send
         // the search for "endstream" through the rest of the file.
         const auto s = cut_stream_object(whole, 0, length);
-        if (!s) continue;
         // References are followed without keeping what they name: the index
         // is still being filled, and an object it cannot give yet would be
         // kept as null.
@@ -148,6 +224,17 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
             return value ? resolve(*value).as_int().value_or(-1) : -1;
         };
         const std::int64_t n = count_entry("N"), first = count_entry("First");
+        if (!s) {
+            // Data with no end: the file's end cut them, and what of their
+            // pairs inflates names the objects lost with them.
+            const std::string_view data = data_to_the_end(whole);
+            if (data.empty()) continue;
+            const std::size_t pairs_room = first > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(
+                                                           first, base::limits::max_decoded_stream))
+                                                     : std::size_t{1} << 16;
+            note_spoilt(state, stream_number, true, decode_stream(data, coding, pairs_room).bytes, n, first);
+            continue;
+        }
         if (n < 0 || first < 0) continue;
         // The stream is inflated only as far as its objects reach: a small
         // file's stream may hold gigabytes of blanks after them. First the
@@ -162,6 +249,14 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
             std::min<std::uint64_t>(static_cast<std::uint64_t>(first) + room, bound));
         opened_stream inflated = decode_stream(s->data, coding, asked);
         if (!inflated.refused.empty()) continue;
+        // Data that stop short of what they hold, or fail their check, are
+        // damage: none of their objects is read, not even the first ones,
+        // which a damaged stream may give garbled.
+        const auto spoilt = [&](const opened_stream& read) { return !read.ok && !read.cut; };
+        if (spoilt(inflated)) {
+            note_spoilt(state, stream_number, false, inflated.bytes, n, first);
+            continue;
+        }
         if (static_cast<std::uint64_t>(first) > inflated.bytes.size()) {
             if (asked == bound && inflated.cut) {
                 state.inflation_refused = true;
@@ -171,23 +266,8 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         }
         // The pairs are read as far as they run: a /First that falls short
         // of their end would cut the last offset.
-        std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
-        {
-            const std::string_view header = inflated.bytes;
-            value_reader values(header);
-            std::size_t pos = 0;
-            for (std::int64_t k = 0; k < n; ++k) {
-                const std::size_t a = skip_white_space(header, pos);
-                const std::size_t a_end = values.value_end(a);
-                const std::size_t b = skip_white_space(header, a_end);
-                const std::size_t b_end = values.value_end(b);
-                const auto number = as_integer(header.substr(a, a_end - a));
-                const auto off = as_integer(header.substr(b, b_end - b));
-                if (!number || !off || *off < 0) break;
-                pairs.emplace_back(*number, *off);
-                pos = b_end;
-            }
-        }
+        const std::vector<std::pair<std::int64_t, std::int64_t>> pairs =
+            stream_pairs(inflated.bytes, n);  // number, offset
         std::uint64_t last_offset = 0;
         for (const auto& pair : pairs)
             last_offset = std::max(last_offset, static_cast<std::uint64_t>(pair.second));
@@ -225,6 +305,10 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
             }
             asked = static_cast<std::size_t>(limit);
             inflated = decode_stream(s->data, coding, asked);
+        }
+        if (spoilt(inflated)) {
+            note_spoilt(state, stream_number, false, inflated.bytes, n, first);
+            continue;
         }
         // Data that run on past the bound with the last object not yet
         // ended: the object cannot be read whole.
@@ -353,7 +437,8 @@ xref_stream_decoding decode_xref_stream(const pdf_object& dict, std::string_view
     opened_stream decoded = decode_stream(encoded, coding, static_cast<std::size_t>(needed));
     if (!decoded.refused.empty()) return fail(xref_stream_fault::unknown_filter);
     // Stopped where no more rows are needed is no damage.
-    if (!decoded.ok && !decoded.cut && !decoded.bad_row) result.damage = decoded.error;
+    // Rows a filter gave from damaged data are damage, whatever tags they hold.
+    if (!decoded.ok && !decoded.cut && (!decoded.bad_row || decoded.damaged)) result.damage = decoded.error;
     if (width == 0) return fail(xref_stream_fault::zero_width);
     const std::string& data = decoded.bytes;
 

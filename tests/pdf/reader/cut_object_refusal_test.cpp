@@ -103,7 +103,7 @@ std::vector<cut_case> cut_cases() {
         // where the pages name objects the file never held, cut short with
         // its trailer it may have lost them with its end: refused, as qpdf
         // and poppler refuse it (with its trailer, read: see the dangling
-        // references table).
+        // references table), naming the first the walk of the page meets.
         {"an object no page reaches",
          two_pages(font, word, {{8, stream_of("/Type /Metadata /Subtype /XML", 600)}}), ""},
         {"a page whose font and appearance name objects the file never held",
@@ -113,7 +113,7 @@ std::vector<cut_case> cut_cases() {
              word,
              {{8, "<< /Type /Annot /Subtype /Square /F 2 /Rect [72 72 172 172] /AP << /N 9995 0 R >> >>"},
               {9, stream_of("/Type /Metadata /Subtype /XML", 600)}}),
-         incomplete_file_refusal("")},
+         "The file is damaged: the appearance (object 9995) that page 2 draws is missing."},
     };
 }
 

@@ -1,0 +1,225 @@
+// An object stream that does not unpack whole and checked (its data cut by
+// the file's end, damaged, or inflating to bytes their check refuses) gives
+// none of its objects: where the pages draw one, the file is refused naming
+// the stream, the object, its page and every page that loses what it draws;
+// where none does, the file is read.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "pdf/hand_pdf.h"
+#include "pdf/reader/object_lookup.h"
+#include "pdf/reader/xref_reader.h"
+#include "pdf/reader_test_support.h"
+
+namespace orvane::pdf {
+namespace {
+
+using test::hand_pdf;
+using test::read_result;
+using test::xref_row;
+
+// Two pages (3 and 4) drawing their content (6 and 7) in the font 5, page
+// 2 also in the font 9; the fonts stand packed in the object stream 8, the
+// document information (10) in the object stream 11, and the
+// cross-reference stream 12 ends the file.
+struct packed_file {
+    std::string bytes;
+    std::size_t stream_data = 0, stream_end = 0;  // object stream 8's data
+    std::size_t info_data = 0, info_end = 0;      // object stream 11's data
+    std::size_t table = 0;                        // where the cross-reference stream stands
+};
+
+std::size_t data_of(const std::string& bytes, std::size_t object, std::size_t& end) {
+    const std::size_t data = bytes.find("stream\n", object) + 7;
+    end = bytes.find("\nendstream", data);
+    return data;
+}
+
+packed_file two_packed_pages() {
+    hand_pdf h;
+    std::vector<xref_row> rows(13, xref_row{0, 0, 0});
+    const auto direct = [&](int n, const std::string& body) { rows[n] = {1, h.add(n, body), 0}; };
+    direct(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    direct(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 595 842] >>");
+    direct(3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 5 0 R >> >> /Contents 6 0 R >>");
+    direct(
+        4,
+        "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 5 0 R /F2 9 0 R >> >> /Contents 7 0 R >>");
+    const std::string one = "BT /F1 24 Tf 72 720 Td (One) Tj ET";
+    const std::string two = "BT /F1 24 Tf 72 720 Td (Two) Tj ET BT /F2 12 Tf 72 600 Td (More) Tj ET";
+    direct(6, "<< /Length " + std::to_string(one.size()) + " >>\nstream\n" + one + "\nendstream");
+    direct(7, "<< /Length " + std::to_string(two.size()) + " >>\nstream\n" + two + "\nendstream");
+    packed_file f;
+    const auto fonts = h.add_object_stream(8,
+                                           {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+                                            {9, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"}},
+                                           true);
+    rows[8] = {1, fonts, 0};
+    rows[5] = {2, 8, 0};
+    rows[9] = {2, 8, 1};
+    const auto info = h.add_object_stream(11, {{10, "<< /Producer (a hand) >>"}}, true);
+    rows[11] = {1, info, 0};
+    rows[10] = {2, 11, 0};
+    const auto table = static_cast<std::int64_t>(h.bytes.size());
+    rows[12] = {1, table, 0};
+    h.add_xref_stream(12, rows, "/Size 13 /Root 1 0 R /Info 10 0 R");
+    h.startxref(table);
+    f.bytes = h.bytes;
+    f.stream_data = data_of(f.bytes, static_cast<std::size_t>(fonts), f.stream_end);
+    f.info_data = data_of(f.bytes, static_cast<std::size_t>(info), f.info_end);
+    f.table = static_cast<std::size_t>(table);
+    return f;
+}
+
+std::string flipped(std::string bytes, std::size_t at) {
+    bytes[at] = static_cast<char>(static_cast<unsigned char>(bytes[at]) ^ 0xFF);
+    return bytes;
+}
+
+constexpr const char* fonts_spoilt =
+    "The file is damaged: the object stream (object 8) cannot be unpacked, and with it the font (object 5) "
+    "that page 1 draws is lost; pages 1, 2 lose what they draw from it.";
+constexpr const char* fonts_cut =
+    "The file is damaged: the object stream (object 8) is cut short, and with it the font (object 5) that "
+    "page 1 draws is lost; pages 1, 2 lose what they draw from it.";
+
+struct damage_case {
+    std::string shape;
+    std::string bytes;
+    std::string said;  // the refusal, or what is said of a file read (both pages)
+};
+
+std::vector<damage_case> damage_cases() {
+    const packed_file f = two_packed_pages();
+    const std::size_t middle = (f.stream_data + f.stream_end) / 2;
+    return {
+        {"sound", f.bytes, ""},
+        // The last byte is the data's check: every byte inflates as it was.
+        {"the fonts' stream, its check", flipped(f.bytes, f.stream_end - 1), fonts_spoilt},
+        {"the fonts' stream, its first byte", flipped(f.bytes, f.stream_data), fonts_spoilt},
+        {"the fonts' stream, its middle", flipped(f.bytes, middle), fonts_spoilt},
+        // No page draws the document information: the file is read without it.
+        {"the information's stream, its check", flipped(f.bytes, f.info_end - 1),
+         "The file is damaged: the object stream (object 11) cannot be unpacked; no page draws what it held, "
+         "and its objects are left out."},
+        {"the cross-reference stream, its middle",
+         flipped(f.bytes, (f.table + f.bytes.rfind("endstream")) / 2), ""},
+        {"cut inside the fonts' stream", f.bytes.substr(0, middle), fonts_cut},
+        {"cut before the cross-reference stream", f.bytes.substr(0, f.table), ""},
+    };
+}
+
+TEST(spoilt_object_stream, pages_that_draw_from_it_are_refused_naming_it_the_object_and_the_pages) {
+    for (const damage_case& c : damage_cases()) {
+        SCOPED_TRACE(c.shape);
+        read_result r;
+        test::analyze_file(r, c.bytes);
+        // A stream no page draws from is told of, and the file read.
+        if (c.said.empty() || c.said.find("no page draws") != std::string::npos) {
+            EXPECT_TRUE(r.ok) << (r.port.messages.empty() ? "" : r.port.messages.front());
+            EXPECT_EQ(r.state.pages.size(), 2U);
+            EXPECT_EQ(r.port.messages, c.said.empty() ? std::vector<std::string>{} : std::vector{c.said});
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        ASSERT_FALSE(r.port.messages.empty());
+        EXPECT_EQ(r.port.messages.front(), c.said);
+    }
+}
+
+// What a damaged stream inflates to is never read as its objects: they read
+// as absent, not as text garbled by the damage.
+TEST(spoilt_object_stream, its_objects_read_as_absent_never_as_garbled_text) {
+    const packed_file f = two_packed_pages();
+    for (const std::size_t at : {f.stream_end - 1, (f.stream_data + f.stream_end) / 2}) {
+        read_result r;
+        test::read_index(r, flipped(f.bytes, at));
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(find_object(r.state, 5).empty()) << find_object(r.state, 5);
+        EXPECT_TRUE(find_object(r.state, 9).empty()) << find_object(r.state, 9);
+        EXPECT_EQ(r.state.spoilt_streams.count(8), 1U);
+        EXPECT_EQ(find_object(r.state, 10), "10 0 obj\r<< /Producer (a hand) >>\n\rendobj");
+    }
+    read_result sound;
+    test::read_index(sound, f.bytes);
+    ASSERT_TRUE(sound.ok);
+    EXPECT_TRUE(sound.state.spoilt_streams.empty());
+    EXPECT_EQ(find_object(sound.state, 5),
+              "5 0 obj\r<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\n\rendobj");
+}
+
+// A file rebuilt from its objects takes the newest copy of a number, a
+// packed one too: the one furthest into the file.
+TEST(spoilt_object_stream, a_rebuilt_file_takes_the_newest_copy_of_a_number) {
+    hand_pdf h;
+    h.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    h.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 595 842] >>");
+    h.add(3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 5 0 R >> >> >>");
+    h.add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Old >>");
+    h.add_object_stream(8, {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Newer >>"}}, true);
+    h.add_object_stream(7, {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Newest >>"}}, true);
+    // No table: the file is read from its objects.
+    read_result r;
+    test::analyze_file(r, h.bytes);
+    ASSERT_TRUE(r.ok) << (r.port.messages.empty() ? "" : r.port.messages.front());
+    EXPECT_TRUE(r.state.xref_rebuilt);
+    EXPECT_NE(find_object(r.state, 5).find("/Newest"), std::string_view::npos) << find_object(r.state, 5);
+    // Written after the streams, the object's own header wins.
+    h.add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Last >>");
+    read_result later;
+    test::analyze_file(later, h.bytes);
+    ASSERT_TRUE(later.ok);
+    EXPECT_NE(find_object(later.state, 5).find("/Last"), std::string_view::npos)
+        << find_object(later.state, 5);
+}
+
+// A packed file writes its catalog last, in its last object stream: cut
+// before it, its pages are still walked from the root of their tree, and
+// the first that lacks what it draws is named; with nothing lacking, the
+// catalog alone is lost, and the file is refused all the same.
+TEST(spoilt_object_stream, a_file_cut_before_its_catalog_names_the_page_and_what_it_lacks) {
+    for (const bool font_packed : {true, false}) {
+        SCOPED_TRACE(font_packed ? "the font packed with the catalog" : "the font written before the cut");
+        hand_pdf h;
+        h.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 595 842] >>");
+        h.add(3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 5 0 R >> >> /Contents 6 0 R >>");
+        h.add(4, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 5 0 R >> >> /Contents 6 0 R >>");
+        h.add(6, "<< /Length 33 >>\nstream\nBT /F1 24 Tf 72 720 Td (One) Tj ET\nendstream");
+        const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+        if (!font_packed) h.add(5, font);
+        const std::size_t cut = h.bytes.size();
+        std::vector<std::pair<int, std::string>> last{{1, "<< /Type /Catalog /Pages 2 0 R >>"}};
+        if (font_packed) last.emplace_back(5, font);
+        h.add_object_stream(8, last, true);
+        read_result r;
+        test::analyze_file(r, h.bytes.substr(0, cut));
+        EXPECT_FALSE(r.ok);
+        ASSERT_FALSE(r.port.messages.empty());
+        EXPECT_EQ(r.port.messages.front(),
+                  font_packed ? "The file is damaged: the font (object 5) that page 1 draws is missing."
+                              : incomplete_file_refusal(""));
+    }
+}
+
+TEST(spoilt_object_stream, the_refusals_name_the_stream) {
+    EXPECT_EQ(
+        lost_object_refusal("a.pdf", cut_object{"page", 23, 5, 0, {}, 0, false}, 40, false, {5, 6, 7, 9}),
+        "The file a.pdf is damaged: the object stream (object 40) cannot be unpacked, and with it page 5 "
+        "(object 23) is lost; pages 5–7, 9 lose what they draw from it.");
+    EXPECT_EQ(lost_object_refusal("a.pdf", cut_object{"image", 12, 3, 0, {}, 0, false}, 40, true, {3}),
+              "The file a.pdf is damaged: the object stream (object 40) is cut short, and with it the image "
+              "(object 12) that page 3 draws is lost.");
+    EXPECT_EQ(lost_object_refusal("a.pdf", cut_object{"catalog", 1, 0, 0, {}, 0, false}, 40, false, {}),
+              "The file a.pdf is damaged: the object stream (object 40) cannot be unpacked, and with it the "
+              "catalog (object 1) is lost.");
+    EXPECT_EQ(
+        lost_catalog_refusal("a.pdf", 9, true),
+        "The file a.pdf is damaged: the object stream (object 9) is cut short, and with it the catalog is "
+        "lost.");
+    EXPECT_EQ(cut_object_refusal("a.pdf", cut_object{"font", 6014, 1, 0, {}, 0, true}),
+              "The file a.pdf is damaged: the font (object 6014) that page 1 draws is missing.");
+}
+
+}  // namespace
+}  // namespace orvane::pdf
