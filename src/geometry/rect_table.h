@@ -1,8 +1,8 @@
 #pragma once
 // A long list of rectangles that repeat a few of them, as a file's page
 // boxes do: each distinct rectangle is held once (bit for bit, so a box
-// read back is the one noted) and an entry holds its index, so a file of a
-// million pages of one size holds four bytes a page, not thirty-two.
+// read back is the one noted) and an entry holds its index, four bytes an
+// entry where a box takes thirty-two.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,16 +10,18 @@
 #include <iterator>
 #include <vector>
 
-#include "base/repeated_values.h"
+#include "base/distinct_values.h"
 #include "geometry/rect.h"
 
 namespace orvane::geometry {
 
+// A rectangle's corners bit for bit, as a table of distinct values knows it.
+inline auto rect_bits(const rect& r) { return base::bits_of(r.left(), r.bottom(), r.right(), r.top()); }
+struct rect_bits_of {
+    auto operator()(const rect& r) const { return rect_bits(r); }
+};
 // Whether two rectangles are held as the same bits, corner by corner.
-inline bool same_bits(const rect& x, const rect& y) {
-    return base::same_bits(x.left(), y.left()) && base::same_bits(x.bottom(), y.bottom()) &&
-           base::same_bits(x.right(), y.right()) && base::same_bits(x.top(), y.top());
-}
+inline bool same_bits(const rect& x, const rect& y) { return rect_bits(x) == rect_bits(y); }
 
 class rect_table {
 public:
@@ -31,23 +33,24 @@ public:
     rect_table(std::initializer_list<rect> boxes) {
         for (const rect& box : boxes) push_back(box);
     }
+    // `count` entries of `box`.
+    rect_table(std::size_t count, const rect& box) : boxes_(count, box) {}
 
-    std::size_t size() const { return at_.size(); }
+    std::size_t size() const { return boxes_.size(); }
     // How many distinct rectangles are held.
-    std::size_t distinct() const { return values_.size(); }
-    bool empty() const { return at_.empty(); }
-    const rect& operator[](std::size_t k) const { return values_[at_[k]]; }
-    const rect& at(std::size_t k) const { return values_[at_.at(k)]; }
+    std::size_t distinct() const { return boxes_.distinct(); }
+    bool empty() const { return boxes_.empty(); }
+    const rect& operator[](std::size_t k) const { return boxes_[k]; }
+    const rect& at(std::size_t k) const { return boxes_.at(k); }
     const rect& front() const { return (*this)[0]; }
     const rect& back() const { return (*this)[size() - 1]; }
 
-    void push_back(const rect& box) { at_.push_back(values_.index_of(box)); }
-    void set(std::size_t k, const rect& box) { at_[k] = values_.index_of(box); }
-    void reserve(std::size_t count) { at_.reserve(count); }
-    void clear() {
-        std::vector<std::uint32_t>().swap(at_);
-        values_ = {};
-    }
+    void push_back(const rect& box) { boxes_.push_back(box); }
+    void set(std::size_t k, const rect& box) { boxes_.set(k, box); }
+    void reserve(std::size_t count) { boxes_.reserve(count); }
+    std::size_t capacity() const { return boxes_.capacity(); }
+    void shrink_to_fit() { boxes_.shrink_to_fit(); }
+    void clear() { boxes_.clear(); }
     std::vector<rect> to_vector() const {
         std::vector<rect> boxes;
         boxes.reserve(size());
@@ -94,11 +97,7 @@ public:
     bool operator!=(const rect_table& o) const { return !(*this == o); }
 
 private:
-    struct same_rect {
-        bool operator()(const rect& x, const rect& y) const { return same_bits(x, y); }
-    };
-    base::repeated_values<rect, same_rect> values_;
-    std::vector<std::uint32_t> at_;
+    base::indexed_values<rect, rect_bits_of> boxes_;
 };
 
 }  // namespace orvane::geometry

@@ -19,29 +19,14 @@
 namespace orvane::pdf {
 
 page_steps::page_steps(std::initializer_list<link_rectangle> steps) {
-    for (const link_rectangle& step : steps) index_.push_back(steps_.index_of(step));
+    for (const link_rectangle& step : steps) steps_.push_back(step);
 }
 
-void page_steps::resize(std::size_t pages) {
-    if (pages > index_.size()) {
-        const std::uint32_t none = steps_.index_of(link_rectangle{});
-        index_.resize(pages, none);
-    } else {
-        index_.resize(pages);
-    }
-}
+void page_steps::resize(std::size_t pages) { steps_.resize(pages, link_rectangle{}); }
 
 void page_steps::set(std::size_t page, const link_rectangle& step) {
-    if (page >= index_.size()) resize(page + 1);
-    index_[page] = steps_.index_of(step);
-}
-
-bool page_steps::same_step::operator()(const link_rectangle& x, const link_rectangle& y) const {
-    const placement &m = x.matrix, &n = y.matrix;
-    return x.how == y.how && base::same_bits(x.dx, y.dx) && base::same_bits(x.dy, y.dy) &&
-           base::same_bits(x.sx, y.sx) && base::same_bits(x.sy, y.sy) && base::same_bits(m.a, n.a) &&
-           base::same_bits(m.b, n.b) && base::same_bits(m.c, n.c) && base::same_bits(m.d, n.d) &&
-           base::same_bits(m.e, n.e) && base::same_bits(m.f, n.f);
+    if (page >= steps_.size()) resize(page + 1);
+    steps_.set(page, step);
 }
 
 link_rectangle resize_link_shift(const resize_link_fields& f) {

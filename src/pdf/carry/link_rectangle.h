@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/repeated_values.h"
+#include "base/distinct_values.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/object.h"
@@ -46,18 +46,19 @@ public:
     // `pages` pages, those not set before with no step.
     void resize(std::size_t pages);
     void set(std::size_t page, const link_rectangle& step);
-    void push_back(const link_rectangle& step) { index_.push_back(steps_.index_of(step)); }
-    std::size_t size() const { return index_.size(); }
-    bool empty() const { return index_.empty(); }
+    void push_back(const link_rectangle& step) { steps_.push_back(step); }
+    std::size_t size() const { return steps_.size(); }
+    bool empty() const { return steps_.empty(); }
     // Valid until the next `set` or `resize`.
-    const link_rectangle& operator[](std::size_t page) const { return steps_[index_[page]]; }
+    const link_rectangle& operator[](std::size_t page) const { return steps_[page]; }
 
 private:
-    struct same_step {
-        bool operator()(const link_rectangle& x, const link_rectangle& y) const;
+    struct step_bits {
+        auto operator()(const link_rectangle& x) const {
+            return base::bits_of(x.how, x.dx, x.dy, x.sx, x.sy, placement_bits(x.matrix));
+        }
     };
-    std::vector<std::uint32_t> index_;
-    base::repeated_values<link_rectangle, same_step> steps_;
+    base::indexed_values<link_rectangle, step_bits> steps_;
 };
 
 // Which links the rectangle step moves, by the page whose /Annots lists them.

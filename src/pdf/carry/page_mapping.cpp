@@ -48,15 +48,6 @@ bool page_mapping::current(std::int64_t number, std::int64_t generation) const {
     return table_ ? names_current_object(*table_, number, generation) : generation == 0;
 }
 
-bool page_mapping::same_look::operator()(const look& x, const look& y) const {
-    const auto same = [](const placement& m, const placement& n) {
-        return base::same_bits(m.a, n.a) && base::same_bits(m.b, n.b) && base::same_bits(m.c, n.c) &&
-               base::same_bits(m.d, n.d) && base::same_bits(m.e, n.e) && base::same_bits(m.f, n.f);
-    };
-    return x.has_visible == y.has_visible && same(x.matrix, y.matrix) &&
-           geometry::same_bits(x.visible, y.visible);
-}
-
 void page_mapping::index() const {
     if (by_page_.size() == kept_.size()) return;
     by_page_.resize(kept_.size());

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/repeated_values.h"
+#include "base/distinct_values.h"
 #include "geometry/rect.h"
 #include "pdf/carry/destination_value.h"
 #include "pdf/carry/link_rectangle.h"
@@ -91,8 +91,10 @@ private:
         geometry::rect visible;
         bool has_visible = false;
     };
-    struct same_look {
-        bool operator()(const look& x, const look& y) const;
+    struct look_bits {
+        auto operator()(const look& x) const {
+            return base::bits_of(x.has_visible, placement_bits(x.matrix), geometry::rect_bits(x.visible));
+        }
     };
     // One showing, in the order they were noted; `look` unplaced for a page
     // shown with no placement (one_to_one without steps).
@@ -110,7 +112,7 @@ private:
     // the one that shows the nearest spot (the first of those as near).
     std::optional<shown_at> showing(const pdf_object& array, std::span<const std::uint32_t> showings) const;
     std::vector<kept> kept_;
-    base::repeated_values<look, same_look> looks_;
+    base::distinct_values<look, look_bits> looks_;
     // kept_'s indices by source page, then in the order noted: sorted when
     // first asked after a place (the carry asks for it when it takes the
     // mapping, before any thread reads it).

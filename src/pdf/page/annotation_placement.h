@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/distinct_values.h"
 #include "geometry/rect.h"
 #include "pdf/object.h"
 
@@ -20,6 +21,12 @@ namespace orvane::pdf {
 struct placement {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
     bool operator==(const placement&) const = default;
+};
+
+// A matrix's numbers bit for bit, as a table of distinct values knows it.
+inline auto placement_bits(const placement& m) { return base::bits_of(m.a, m.b, m.c, m.d, m.e, m.f); }
+struct placement_bits_of {
+    auto operator()(const placement& m) const { return placement_bits(m); }
 };
 
 placement translation(double dx, double dy);

@@ -107,53 +107,14 @@ page_places::place page_places::operator[](std::size_t k) const {
 
 void page_places::note_tree(const std::vector<std::int64_t>& kids) {
     order_.clear();
-    order_count_ = kids.size();
-    for (std::size_t k = 0; k < kids.size(); ++k) {
-        if (!order_.empty()) {
-            kids_run& run = order_.back();
-            const auto on = static_cast<std::int64_t>(k - run.first);
-            // Of numbers not below 0 the difference stays in range.
-            if (run.number >= 0 && kids[k] >= 0) {
-                const std::int64_t step = kids[k] - run.number;
-                if (on == 1) {
-                    run.step = step;
-                    continue;
-                }
-                if (step % on == 0 && step / on == run.step) continue;
-            }
-        }
-        order_.push_back({kids[k], 0, k});
-    }
+    for (const std::int64_t kid : kids) order_.push_back(kid);
     order_.shrink_to_fit();
 }
 
 void page_places::note_tree(std::int64_t first, std::int64_t step, std::size_t count) {
     order_.clear();
-    order_count_ = count;
-    if (count != 0) order_.push_back({first, step, 0});
+    order_.push_run(first, step, count);
     order_.shrink_to_fit();
-}
-
-std::int64_t page_places::order_at(std::size_t k) const {
-    const auto after = std::upper_bound(order_.begin(), order_.end(), k,
-                                        [](std::size_t at, const kids_run& run) { return at < run.first; });
-    const kids_run& run = *(after - 1);
-    return run.number + static_cast<std::int64_t>(k - run.first) * run.step;
-}
-
-std::vector<std::int64_t> page_places::order() const {
-    std::vector<std::int64_t> kids;
-    kids.reserve(order_count_);
-    for (std::size_t k = 0; k < order_count_; ++k) kids.push_back(order_at(k));
-    return kids;
-}
-
-bool page_places::same_look::operator()(const look& x, const look& y) const {
-    const placement &m = x.matrix, &n = y.matrix;
-    const geometry::rect &r = x.visible, &q = y.visible;
-    return base::same_bits(m.a, n.a) && base::same_bits(m.b, n.b) && base::same_bits(m.c, n.c) &&
-           base::same_bits(m.d, n.d) && base::same_bits(m.e, n.e) && base::same_bits(m.f, n.f) &&
-           geometry::same_bits(r, q);
 }
 
 namespace {

@@ -22,7 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/repeated_values.h"
+#include "base/distinct_values.h"
+#include "base/step_runs.h"
 #include "geometry/rect.h"
 #include "pdf/object.h"
 #include "pdf/page/annotation_placement.h"
@@ -116,10 +117,10 @@ public:
     // The new pages in the order the page tree lists them (none when no
     // flat tree was written): its k-th kid, and the runs the list is held
     // in, a run of kids numbered in step each.
-    std::size_t order_size() const { return order_count_; }
-    std::int64_t order_at(std::size_t k) const;
-    std::vector<std::int64_t> order() const;
-    std::size_t order_runs() const { return order_.size(); }
+    std::size_t order_size() const { return order_.size(); }
+    std::int64_t order_at(std::size_t k) const { return order_[k]; }
+    std::vector<std::int64_t> order() const { return order_.to_vector(); }
+    std::size_t order_runs() const { return order_.runs(); }
 
 private:
     // Where a page lands on a sheet and what of it shows: the sheets of one
@@ -128,8 +129,10 @@ private:
         placement matrix;
         geometry::rect visible;
     };
-    struct same_look {
-        bool operator()(const look& x, const look& y) const;
+    struct look_bits {
+        auto operator()(const look& x) const {
+            return base::bits_of(placement_bits(x.matrix), geometry::rect_bits(x.visible));
+        }
     };
     // A run of places from place `first` on, each place's sheet, form and
     // look a step on from the one before (the tiles of one page: a sheet
@@ -147,15 +150,9 @@ private:
     // the whole beside the whole.
     std::deque<kept> places_;
     std::size_t count_ = 0;
-    base::repeated_values<look, same_look> looks_;
-    // The tree's kids in runs: from kid `first` on, numbered on from
-    // `number` by `step`.
-    struct kids_run {
-        std::int64_t number = 0, step = 0;
-        std::size_t first = 0;
-    };
-    std::vector<kids_run> order_;
-    std::size_t order_count_ = 0;
+    base::distinct_values<look, look_bits> looks_;
+    // The tree's kids, in runs of a step.
+    base::step_runs order_;
 };
 
 // The box of a sheet or page of width by height points with its lower-left

@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/distinct_values.h"
 #include "base/file_io.h"
 #include "base/limits.h"
-#include "base/repeated_values.h"
 #include "geometry/rect.h"
 #include "geometry/rect_table.h"
 #include "geometry/units.h"
@@ -231,16 +231,16 @@ public:
     std::size_t distinct() const { return values_.size(); }
 
 private:
-    struct same_boxes {
-        static bool same(const std::optional<geometry::rect>& x, const std::optional<geometry::rect>& y) {
-            return x.has_value() == y.has_value() && (!x || geometry::same_bits(*x, *y));
+    struct boxes_bits {
+        static auto bits(const std::optional<geometry::rect>& box) {
+            return base::bits_of(box.has_value(), geometry::rect_bits(box.value_or(geometry::rect())));
         }
-        bool operator()(const finish_boxes& x, const finish_boxes& y) const {
-            return same(x.trim, y.trim) && same(x.bleed, y.bleed) && same(x.art, y.art);
+        auto operator()(const finish_boxes& x) const {
+            return base::bits_of(bits(x.trim), bits(x.bleed), bits(x.art));
         }
     };
     std::vector<std::uint32_t> at_;
-    base::repeated_values<finish_boxes, same_boxes> values_;
+    base::distinct_values<finish_boxes, boxes_bits> values_;
 };
 
 // One row of the cross-reference index.

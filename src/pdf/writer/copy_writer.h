@@ -43,7 +43,7 @@
 #include "base/atomic_output.h"
 #include "base/digest.h"
 #include "base/ports.h"
-#include "base/repeated_values.h"
+#include "geometry/rect_table.h"
 #include "pdf/carried_object.h"
 #include "pdf/lexer.h"
 #include "pdf/page/page_rewrite.h"
@@ -153,22 +153,9 @@ object_numbers names_after_source(const reader_state& state);
 // What the tool's phase is handed.
 // Per page index, the box of the page's form: the few boxes of a long
 // file's pages each held once, a page holding its box's index.
-class page_box_list {
+class page_box_list : public geometry::rect_table {
 public:
-    explicit page_box_list(std::size_t pages) : at_(pages, boxes_.index_of(geometry::rect())) {}
-    void set(std::size_t page, const geometry::rect& box) { at_[page] = boxes_.index_of(box); }
-    const geometry::rect& operator[](std::size_t page) const { return boxes_[at_[page]]; }
-    std::size_t size() const { return at_.size(); }
-
-private:
-    struct same_box {
-        bool operator()(const geometry::rect& x, const geometry::rect& y) const {
-            return base::same_bits(x.left(), y.left()) && base::same_bits(x.bottom(), y.bottom()) &&
-                   base::same_bits(x.right(), y.right()) && base::same_bits(x.top(), y.top());
-        }
-    };
-    base::repeated_values<geometry::rect, same_box> boxes_;
-    std::vector<std::uint32_t> at_;
+    explicit page_box_list(std::size_t pages) : rect_table(pages, geometry::rect()) {}
 };
 
 struct tool_phase_context {

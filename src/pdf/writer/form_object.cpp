@@ -116,11 +116,6 @@ placement form_placement(const form_input& page) {
     return page.unit == 1 ? turned : then(turned, scaling(page.unit, page.unit));
 }
 
-bool form_placements::same_placement::operator()(const placement& x, const placement& y) const {
-    return base::same_bits(x.a, y.a) && base::same_bits(x.b, y.b) && base::same_bits(x.c, y.c) &&
-           base::same_bits(x.d, y.d) && base::same_bits(x.e, y.e) && base::same_bits(x.f, y.f);
-}
-
 form_placements page_form_placements(reader_state& state, const form_options& options,
                                      base::user_port& user) {
     const page_attribute_lookup inherited = reader_attributes(state, user);

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/distinct_values.h"
 #include "base/ports.h"
-#include "base/repeated_values.h"
 #include "geometry/rect.h"
 #include "pdf/fields/form_annotations.h"
 #include "pdf/object.h"
@@ -153,21 +153,7 @@ placement form_placement(const form_input& page);
 // The form placements of a file's pages, page by page. A long file's pages
 // repeat a few of them (a million pages of one box and turn), so each
 // distinct one is kept once and a page holds its index.
-class form_placements {
-public:
-    void push_back(const placement& p) { at_.push_back(kept_.index_of(p)); }
-    void reserve(std::size_t n) { at_.reserve(n); }
-    std::size_t size() const { return at_.size(); }
-    bool empty() const { return at_.empty(); }
-    const placement& operator[](std::size_t k) const { return kept_[at_[k]]; }
-
-private:
-    struct same_placement {
-        bool operator()(const placement& x, const placement& y) const;
-    };
-    base::repeated_values<placement, same_placement> kept_;
-    std::vector<std::uint32_t> at_;
-};
+using form_placements = base::indexed_values<placement, placement_bits_of>;
 
 // form_placement of every page in the reader's list, its box and rotation
 // read as the copy-writer reads them when it converts the page.

@@ -125,19 +125,8 @@ bool page_written_at_size(double width, double height, std::size_t k, geometry::
     return false;
 }
 
-bool drawn_pages::same_media::operator()(const geometry::rect& x, const geometry::rect& y) const {
-    return geometry::same_bits(x, y);
-}
-
-bool drawn_pages::same_look::operator()(const look& x, const look& y) const {
-    const pdf::placement &m = x.matrix, &n = y.matrix;
-    return x.has_clip == y.has_clip && base::same_bits(m.a, n.a) && base::same_bits(m.b, n.b) &&
-           base::same_bits(m.c, n.c) && base::same_bits(m.d, n.d) && base::same_bits(m.e, n.e) &&
-           base::same_bits(m.f, n.f) && same_media()(x.clip, y.clip);
-}
-
 void drawn_pages::end_page(const geometry::rect& media) {
-    media_.push_back(medias_.index_of(media));
+    media_.push_back(media);
     const std::size_t drawings = drawing_.size();
     for (const pdf::drawn_source& d : drawing_) {
         look l;
@@ -226,7 +215,6 @@ std::string drawn_pages::patterned_content(std::size_t i) const {
 
 void drawn_pages::shrink_to_fit() {
     media_.shrink_to_fit();
-    medias_.shrink_to_fit();
     shows_end_.shrink_to_fit();
     content_end_.shrink_to_fit();
     show_forms_.shrink_to_fit();

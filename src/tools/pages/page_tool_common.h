@@ -13,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/distinct_values.h"
 #include "base/ports.h"
-#include "base/repeated_values.h"
 #include "geometry/page_limit.h"
+#include "geometry/rect_table.h"
 #include "geometry/units.h"
 #include "pdf/carry/carry_plan.h"
 #include "pdf/carry/copy_carry.h"
@@ -105,7 +106,7 @@ public:
     void shrink_to_fit();
 
     std::size_t size() const { return media_.size(); }
-    const geometry::rect& media(std::size_t i) const { return medias_[media_[i]]; }
+    const geometry::rect& media(std::size_t i) const { return media_[i]; }
     // What page i draws, in drawing order, and how many it draws.
     std::vector<pdf::drawn_source> shows(std::size_t i) const;
     std::size_t shows_count(std::size_t i) const { return shows_end(i) - (i == 0 ? 0 : shows_end(i - 1)); }
@@ -121,15 +122,13 @@ private:
         geometry::rect clip;
         bool has_clip = false;
     };
-    struct same_look {
-        bool operator()(const look& x, const look& y) const;
-    };
-    struct same_media {
-        bool operator()(const geometry::rect& x, const geometry::rect& y) const;
+    struct look_bits {
+        auto operator()(const look& x) const {
+            return base::bits_of(x.has_clip, pdf::placement_bits(x.matrix), geometry::rect_bits(x.clip));
+        }
     };
     std::vector<pdf::drawn_source> drawing_;  // the page being drawn
-    std::vector<std::uint32_t> media_;        // page i's box in medias_
-    base::repeated_values<geometry::rect, same_media> medias_;
+    geometry::rect_table media_;              // page i's box
     // Where page i's drawings end in shows_, listed from the first page
     // that draws other than one: until then page i's one is shows_[i], as a
     // long file's pages mostly draw one.
@@ -141,7 +140,7 @@ private:
     std::vector<std::int64_t> show_forms_;
     std::vector<std::uint32_t> show_looks_;
     std::uint32_t show_look(std::size_t k) const { return show_looks_.empty() ? 0 : show_looks_[k]; }
-    base::repeated_values<look, same_look> looks_;
+    base::distinct_values<look, look_bits> looks_;
     // The pages' contents. Where every page's content is one of a few texts
     // but for the names of the forms it draws ("/P<form>", in drawing
     // order), as a long file's pages turned or joined alike are, page i

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/distinct_values.h"
 #include "base/list_text.h"
-#include "base/repeated_values.h"
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
 #include "geometry/page_list.h"

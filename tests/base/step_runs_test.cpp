@@ -1,0 +1,63 @@
+// A list of numbers held as runs of a step: what it reads back and how
+// many runs it takes, counted, never timed.
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
+
+#include "base/step_runs.h"
+
+namespace orvane {
+namespace {
+
+TEST(step_runs, numbers_read_back_as_noted_in_as_few_runs_as_their_steps_allow) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    struct row {
+        const char* shape;
+        std::vector<std::int64_t> values;
+        std::size_t runs;
+    };
+    const std::vector<row> rows = {
+        {"none", {}, 0},
+        {"one", {7}, 1},
+        {"a sheet and its content at a time", {10, 12, 14, 16, 18}, 1},
+        {"a step down", {9, 6, 3, 0, -3}, 1},
+        {"the same number again", {4, 4, 4}, 1},
+        {"two runs", {1, 2, 3, 10, 20, 30}, 2},
+        {"a step that changes after two", {1, 2, 4, 8}, 2},
+        {"no two alike", {5, 1, 9, 2, 8, 3}, 3},
+        {"the ends of the numbers", {least, 0, most}, 2},
+        {"a step past what a number holds", {most, least, most}, 3},
+    };
+    for (const row& r : rows) {
+        base::step_runs list;
+        for (const std::int64_t v : r.values) list.push_back(v);
+        EXPECT_EQ(list.size(), r.values.size()) << r.shape;
+        EXPECT_EQ(list.runs(), r.runs) << r.shape;
+        EXPECT_EQ(list.to_vector(), r.values) << r.shape;
+        for (std::size_t k = 0; k < r.values.size(); ++k)
+            EXPECT_EQ(list[k], r.values[k]) << r.shape << " at " << k;
+    }
+}
+
+TEST(step_runs, a_run_given_whole_takes_one_run_of_any_length) {
+    base::step_runs list;
+    list.push_run(100, 2, 1000000);
+    list.push_run(5, 0, 0);  // nothing
+    list.push_back(1);
+    list.push_back(2);
+    EXPECT_EQ(list.size(), 1000002u);
+    EXPECT_EQ(list.runs(), 2u);
+    EXPECT_EQ(list[0], 100);
+    EXPECT_EQ(list[999999], 100 + 2 * 999999);
+    EXPECT_EQ(list[1000000], 1);
+    EXPECT_EQ(list[1000001], 2);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.runs(), 0u);
+}
+
+}  // namespace
+}  // namespace orvane
