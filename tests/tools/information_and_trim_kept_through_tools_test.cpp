@@ -2,7 +2,8 @@
 // a file that calls itself PDF/X in its document information (/Title,
 // /Author, /GTS_PDFXVersion, /Trapped) and carries an /ID, its pages
 // trimmed inside a bleed, goes through every step of the step table. Every
-// output keeps the information and the identifier, as qpdf reads them, and
+// output keeps the information and the identifier's first half, as qpdf
+// reads them, with a second half of its own, and
 // every page of it has a /TrimBox, as PDF/X asks of every page; a sheet of
 // an imposition tool is trimmed at its whole sheet.
 #include <filesystem>
@@ -82,8 +83,13 @@ TEST(information_and_trim_through_tools,
             EXPECT_EQ(info["/Author"].text, "u:Studio North");
             EXPECT_EQ(info["/GTS_PDFXVersion"].text, "u:PDF/X-4");
             EXPECT_EQ(info["/Trapped"].text, "/False");
+            // The first half names the document and stays; the second names
+            // this file, which is no longer its source.
             ASSERT_EQ(trailer["/ID"].items.size(), 2u);
             EXPECT_EQ(trailer["/ID"].items[0].text, source_id.items[0].text);
+            EXPECT_NE(trailer["/ID"].items[1].text, source_id.items[1].text);
+            EXPECT_NE(trailer["/ID"].items[1].text, source_id.items[0].text);
+            EXPECT_EQ(trailer["/ID"].items[1].text.size(), source_id.items[1].text.size());
             const std::vector<std::string> pages = test::qpdf_pages(*doc);
             ASSERT_FALSE(pages.empty());
             for (std::size_t p = 0; p < pages.size(); ++p) {

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "pdf/hand_pdf.h"
 #include "support/linked_pdf.h"
 #include "support/parts_pdf.h"
+#include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/step_pages.h"
@@ -22,6 +25,7 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::json_value;
 
 // How a file's last table is written, from what its last "startxref"
 // leads to, and how many objects qpdf finds packed in object streams.
@@ -165,6 +169,202 @@ TEST_P(object_stream_input, is_packed_by_the_step_and_reads_as_its_classic_twin)
 
 INSTANTIATE_TEST_SUITE_P(every_step, object_stream_input, ::testing::ValuesIn(page_step_words()),
                          [](const auto& info) { return info.param; });
+
+// A long file as LaTeX writes one, in object streams: each page with a
+// resource dictionary of its own, links whose actions stand apart, and on
+// every fifth page a figure drawn as a form whose resources name a
+// graphics state; every page sets its text in the same five fonts, each
+// with its widths and descriptor.
+std::string long_typeset_file(int pages) {
+    test::pdf_builder b;
+    std::string fonts;
+    for (int f = 0; f < 5; ++f) {
+        const int widths = b.add_object("[" + std::string(200, ' ') + "500 500 250]");
+        const int descriptor = b.add_object(
+            "<< /Type /FontDescriptor /FontName /Times-Roman /Flags 4 "
+            "/FontBBox [-168 -218 1000 898] /ItalicAngle 0 /StemV 84 >>");
+        const int font = b.add_object(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 32 "
+            "/LastChar 34 /Widths " +
+            std::to_string(widths) + " 0 R /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
+        fonts += "/F" + std::to_string(f) + " " + std::to_string(font) + " 0 R ";
+    }
+    for (int p = 0; p < pages; ++p) {
+        std::string annots;
+        for (int k = 0; k < 3; ++k) {
+            const int action =
+                b.add_object("<< /S /GoTo /D (section." + std::to_string((p * 7 + k) % pages) + ") >>");
+            const int y = 700 - 40 * k;
+            annots += std::to_string(b.add_object(
+                          "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [72 " + std::to_string(y) +
+                          " 140 " + std::to_string(y + 10) + "] /A " + std::to_string(action) + " 0 R >>")) +
+                      " 0 R ";
+        }
+        std::string figure;
+        if (p % 5 == 2) {
+            const int state = b.add_object("<< /Type /ExtGState /CA 0.5 /ca 0.5 >>");
+            const int resources =
+                b.add_object("<< /ExtGState << /G0 " + std::to_string(state) + " 0 R >> >>");
+            const int form = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources " +
+                                              std::to_string(resources) + " 0 R",
+                                          "/G0 gs 0 0 m 100 100 l S");
+            figure = " /XObject << /Fig " + std::to_string(form) + " 0 R >>";
+        }
+        const int resources =
+            b.add_object("<< /Font << " + fonts + ">>" + figure + " /ProcSet [/PDF /Text] >>");
+        test::page_spec page;
+        page.media = test::box{0, 0, 612, 792};
+        page.content = "BT /F0 10 Tf 72 740 Td (Section " + std::to_string(p + 1) + ") Tj ET" +
+                       (figure.empty() ? "" : " q 1 0 0 1 300 300 cm /Fig Do Q");
+        page.extra = "/Resources " + std::to_string(resources) + " 0 R /Annots [" + annots + "]";
+        b.add_page(page);
+    }
+    return test::to_form(b.build(), test::pdf_form::object_streams);
+}
+
+// Where qpdf finds each packed object: "N 0 R" to its object stream.
+std::map<std::string, std::string> packed_objects(const fs::path& file) {
+    std::map<std::string, std::string> in;
+    const std::string rows = test::run_program({"qpdf", "--show-xref", file.string()}).output;
+    const std::regex row("(\\d+)/(\\d+): compressed; stream = (\\d+)");
+    for (auto it = std::sregex_iterator(rows.begin(), rows.end(), row); it != std::sregex_iterator(); ++it)
+        in[(*it)[1].str() + " " + (*it)[2].str() + " R"] = (*it)[3].str();
+    return in;
+}
+
+// A packed output keeps each page's objects together, as readers that keep
+// only a few object streams inflated take them: the page and what it
+// reaches first (its resources, links and their actions, a figure's
+// resources) stand in two object streams at most, the fonts every page
+// shares apart, and no stream holds more than 100 objects.
+TEST(object_streams_through_tools, a_pages_objects_stand_together_in_at_most_two_streams) {
+    constexpr int pages = 160;
+    const std::string source = long_typeset_file(pages);
+    const auto tools = tools::builtin_tools();
+    const auto settings = test::writing_settings();
+    std::map<std::string, std::string> lines = {
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-" + std::to_string(pages)}};
+    const test::temp_folder dir;
+    for (const std::string word :
+         {"rotate", "page", "combine", "pagebox", "opacity", "page_labels", "scale"}) {
+        SCOPED_TRACE(word);
+        const std::string line = lines.count(word)      ? lines.at(word)
+                                 : settings.count(word) ? settings.at(word)
+                                                        : std::string();
+        const test::step_pages run =
+            test::run_step_pages(tools, word, line, source, test::page_renderer::none);
+        ASSERT_EQ(run.said, "");
+        ASSERT_FALSE(run.files.empty());
+        for (const auto& [name, bytes] : run.files) {
+            SCOPED_TRACE(name);
+            const fs::path out = dir / (word + "_" + name);
+            test::write_bytes(out, bytes);
+            EXPECT_QPDF_CHECK_OK(out);
+            const std::map<std::string, std::string> in = packed_objects(out);
+            std::map<std::string, int> held;
+            for (const auto& [object, stream] : in) ++held[stream];
+            ASSERT_GT(held.size(), 3u);
+            for (const auto& [stream, count] : held) EXPECT_LE(count, 100) << stream;
+
+            const auto doc = test::qpdf_json_pages(out);
+            ASSERT_TRUE(doc);
+            const json_value& objects = (*doc)["qpdf"].items.at(1);
+            const std::vector<std::string> page_list = test::qpdf_pages(*doc);
+            ASSERT_GE(page_list.size(), static_cast<std::size_t>(pages));
+            const std::set<std::string> is_page(page_list.begin(), page_list.end());
+            // What each page reaches, not through its parent or another page.
+            std::vector<std::set<std::string>> reached(page_list.size());
+            std::map<std::string, int> reached_by;
+            for (std::size_t p = 0; p < page_list.size(); ++p) {
+                std::vector<std::string> todo{page_list[p]};
+                reached[p].insert(page_list[p]);
+                while (!todo.empty()) {
+                    const json_value& object = objects["obj:" + todo.back()];
+                    todo.pop_back();
+                    const json_value& value =
+                        object.has("stream") ? object["stream"]["dict"] : object["value"];
+                    const auto walk = [&](const json_value& v, const auto& self) -> void {
+                        if (v.type == json_value::kind::string) {
+                            if (v.text.ends_with(" R") && objects.has("obj:" + v.text) &&
+                                !is_page.count(v.text) && reached[p].insert(v.text).second)
+                                todo.push_back(v.text);
+                            return;
+                        }
+                        for (std::size_t k = 0; k < v.items.size(); ++k)
+                            if (v.keys.empty() || (v.keys[k] != "/Parent" && v.keys[k] != "/P"))
+                                self(v.items[k], self);
+                    };
+                    walk(value, walk);
+                }
+                for (const std::string& n : reached[p]) ++reached_by[n];
+            }
+            for (std::size_t p = 0; p < page_list.size(); ++p) {
+                std::set<std::string> streams;
+                for (const std::string& n : reached[p])
+                    if (reached_by[n] == 1 && in.count(n)) streams.insert(in.at(n));
+                EXPECT_LE(streams.size(), 2u) << "page " << p + 1;
+            }
+        }
+    }
+}
+
+// A file whose small objects stand in an object stream and whose one
+// large value, a note whose text is 70 MB of one letter, stands outside it,
+// as its producer left it: rotated, the value stays outside the output's
+// object streams (packed, the output's streams would inflate past what a
+// reader trusts of a file its size, and the next step would refuse it), and
+// the output is rotated again.
+TEST(object_streams_through_tools, a_long_value_of_one_letter_stays_outside_and_reads_back) {
+    constexpr std::size_t letters = std::size_t{70} << 20;
+    test::hand_pdf f;
+    const std::string content = "0 0 1 rg 10 10 100 100 re f";
+    const auto content_at =
+        f.add(4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    std::string note = "<< /Type /Annot /Subtype /Text /Rect [20 20 40 40] /Contents (";
+    note.append(letters, 'a');
+    note += ") >>";
+    const auto note_at = f.add(5, note);
+    std::string().swap(note);
+    const auto stream_at =
+        f.add_object_stream(6,
+                            {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                             {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                             {3,
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+                              "/Annots [5 0 R] >>"}},
+                            true);
+    const std::int64_t table = static_cast<std::int64_t>(f.bytes.size());
+    f.add_xref_stream(7,
+                      {{0, 0, 65535},
+                       {2, 6, 0},
+                       {2, 6, 1},
+                       {2, 6, 2},
+                       {1, content_at, 0},
+                       {1, note_at, 0},
+                       {1, stream_at, 0},
+                       {1, table, 0}},
+                      "/Size 8 /Root 1 0 R", {1, 4, 2});
+    f.startxref(table);
+
+    const auto tools = tools::builtin_tools();
+    const test::step_pages once =
+        test::run_step_pages(tools, "rotate", "", f.bytes, test::page_renderer::none);
+    std::string().swap(f.bytes);
+    ASSERT_EQ(once.said, "");
+    ASSERT_EQ(once.files.size(), 1u);
+    const std::string& rotated = once.files.begin()->second;
+    // The letters stand as they stood, outside any stream.
+    EXPECT_GT(rotated.size(), letters);
+    const test::temp_folder dir;
+    const fs::path out = dir / "rotated.pdf";
+    test::write_bytes(out, rotated);
+    const std::string rows = test::run_program({"qpdf", "--show-xref", out.string()}).output;
+    EXPECT_NE(rows.find("compressed;"), std::string::npos) << rows;
+    const test::step_pages twice =
+        test::run_step_pages(tools, "rotate", "", rotated, test::page_renderer::none);
+    EXPECT_EQ(twice.said, "");
+    EXPECT_EQ(twice.files.size(), 1u);
+}
 
 }  // namespace
 }  // namespace orvane

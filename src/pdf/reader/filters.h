@@ -72,8 +72,11 @@ decode_result inflate(std::string_view data, std::size_t max_size = base::limits
 
 // How hard the compressor works.
 enum class flate_effort {
-    best,   // level 9: the smallest stream
-    quick,  // level 3, for streams made by the thousand (form objects)
+    best,      // level 9: the smallest stream
+    quick,     // level 3, for streams made by the thousand (form objects)
+    standard,  // zlib's default, level 6: the object streams and cross-reference
+               // stream of a packed output, which level 9 takes twice as long over
+               // for a stream a few per cent shorter
 };
 
 // zlib compression of the whole input, for "/Filter /FlateDecode".

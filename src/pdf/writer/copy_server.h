@@ -131,6 +131,7 @@ public:
             return std::nullopt;
         return static_cast<std::size_t>(page_of_[static_cast<std::size_t>(n)]);
     }
+    bool is_page(graft_key key) const override { return key.source == 0 && page_of(key.number).has_value(); }
     bool is_tree_node(std::int64_t n) const { return tree_node_of(n) != nullptr; }
     // The reader's record of tree node `n`, if it is one.
     const reader_state::page_tree_node* tree_node_of(std::int64_t n) const {

@@ -179,6 +179,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     output_version version;
     version.add_input(state.mb.view(), catalog_object(state));
     if (holds_object_streams(state)) out.pack_objects();
+    // The second half of the /ID is a digest of every byte, the header's too.
+    out.digest_written();
     out.write_header(version);
 
     std::optional<reference> root = trailer_root(state.trailer_object);
@@ -311,11 +313,21 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 
     if (file.ok()) {
         show_caption(options.table_caption, user);
-        // The document's information and identifier stay with it.
-        const pdf_object kept = kept_trailer_entries(
+        // The document's information and identifier stay with it: the
+        // /ID's first half names the document, its second this file, which
+        // is no longer its source. As a combine writes it, a broken /ID
+        // keeps neither half.
+        pdf_object kept = kept_trailer_entries(
             state.trailer_object,
             [&](std::int64_t n) { return info_name && n == info_name->number && out.written(n); },
             [&] { return state.mb.digest(); });
+        if (kept.get("ID")) {
+            const pdf_object source_trailer = parse_object_text(state.trailer_object).value;
+            const pdf_object* id = source_trailer.get("ID");
+            kept.set(
+                "ID",
+                out.made_id(id && well_formed_id(*id) ? id->items()[0].source() : std::string_view(), false));
+        }
         if (auto message = out.close(root.value_or(reference{}), xref_layout::complete, kept))
             return fail(std::move(*message));
     }

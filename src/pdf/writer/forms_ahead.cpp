@@ -27,8 +27,9 @@ void copy_server::build_ahead(const pdf_output& out, bool parallel) {
     });
     // What a form reaches is written after every form grafted now, so
     // an appearance a later page draws is met after that page was read,
-    // unless the tool named it itself: the repairs are then noted ahead.
-    if (early_stream && options_.forms.draw_annotations)
+    // unless the tool named it itself, or the output packs its objects
+    // (what a page reaches follows it): the repairs are then noted ahead.
+    if ((early_stream || out.packs_objects()) && options_.forms.draw_annotations)
         for (const std::size_t p : pages) note(printable_annotations(state_, state_.pages[p].number));
     if (!parallel || pages.size() < 2) return;
     pool_ = std::make_unique<form_pool>(pages.size());

@@ -17,10 +17,13 @@ namespace {
 
 // A batch is written once it holds this many objects, or this many bytes
 // of values: enough for the compression to find what objects of one kind
-// share, few enough that a reader's lookup inflates little, and memory
-// stays that of one batch however long the file.
-constexpr std::size_t batch_objects = 200;
-constexpr std::size_t batch_bytes = 1 << 20;
+// share, few enough that a reader's lookup inflates little (qpdf and
+// pdfTeX pack as many), and memory stays that of one batch however long
+// the file.
+constexpr std::size_t batch_objects = 100;
+constexpr std::size_t batch_bytes = 2048;
+// A value longer than this stands on its own, outside every batch.
+constexpr std::size_t packed_value_most = 1 << 20;
 
 void append_number(std::string& out, std::int64_t value) {
     char digits[24];
@@ -38,38 +41,46 @@ int width_of(std::uint64_t value) {
 
 }  // namespace
 
-bool pdf_output::pack(const std::string& object) {
+bool pdf_output::pack(std::string_view value) {
     if (written_.empty()) return false;
     const entry& registered = written_.last();
     // An object of another generation cannot stand in an object stream.
     if (registered.generation != 0 || registered.number <= 0) return false;
-    // Past the header, which every object text here begins with, and up to
-    // the "endobj" that ends it.
-    const std::size_t header = object.find(" 0 obj");
-    if (header == std::string::npos) return false;
-    std::size_t from = header + 6;
-    std::size_t end = object.size();
-    while (end > from && is_blank(object[end - 1])) --end;
-    constexpr std::string_view keyword = "endobj";
-    if (end < from + keyword.size() ||
-        std::string_view(object).substr(end - keyword.size(), keyword.size()) != keyword)
-        return false;
-    end -= keyword.size();
-    while (from < end && is_blank(object[from])) ++from;
-    while (end > from && is_blank(object[end - 1])) --end;
-
-    if (packed_.empty()) packed_stream_ = next_graft_number();
-    const std::int64_t number = registered.number;
-    written_.pack_last(packed_stream_, static_cast<std::int64_t>(packed_.size()));
-    packed_.emplace_back(number, packed_values_.size());
+    std::size_t from = 0, end = value.size();
+    while (from < end && is_blank(value[from])) ++from;
+    while (end > from && is_blank(value[end - 1])) --end;
+    // A long value stands on its own, as its source held it: a long string
+    // of one letter would make a small stream that inflates to more than
+    // any reader may trust of a file that size.
+    if (end - from > packed_value_most) return false;
+    group_.emplace_back(registered.number, group_values_.size());
     // A value ends at its LF, a comment at its end with it.
     if (from == end)
-        packed_values_ += "null";
+        group_values_ += "null";
     else
-        packed_values_.append(object, from, end - from);
-    packed_values_ += '\n';
-    if (packed_.size() >= batch_objects || packed_values_.size() >= batch_bytes) write_packed();
+        group_values_.append(value, from, end - from);
+    group_values_ += '\n';
+    // A page's objects are held together up to a batch's count, or a long
+    // value's length (memory stays that of one batch).
+    if (group_.size() >= batch_objects || group_values_.size() >= packed_value_most) end_group();
     return true;
+}
+
+void pdf_output::end_group() {
+    if (group_.empty()) return;
+    // A page's objects stand together in one stream where they fit in one.
+    if (!packed_.empty() && (packed_.size() + group_.size() > batch_objects ||
+                             packed_values_.size() + group_values_.size() > batch_bytes))
+        write_packed();
+    if (packed_.empty()) packed_stream_ = next_graft_number();
+    const std::size_t base = packed_values_.size();
+    for (const auto& [number, at] : group_) {
+        written_.pack(number, packed_stream_, static_cast<std::int64_t>(packed_.size()));
+        packed_.emplace_back(number, base + at);
+    }
+    packed_values_ += group_values_;
+    group_.clear();
+    group_values_.clear();
 }
 
 void pdf_output::write_packed() {
@@ -85,29 +96,53 @@ void pdf_output::write_packed() {
     head.back() = '\n';
     const std::size_t first = head.size();
     // The values stay where they are, the numbers put before them: a batch
-    // may hold one value of many megabytes.
+    // may hold one value of a megabyte.
     packed_values_.insert(0, head);
-    const std::string packed = deflate(packed_values_);
-
-    register_number(packed_stream_, 0);
-    head.clear();
-    char header[40];
-    char* end = std::to_chars(header, header + sizeof header, packed_stream_).ptr;
-    head.append(header, end);
-    head += " 0 obj\r<</Type /ObjStm /N ";
-    append_number(head, static_cast<std::int64_t>(packed_.size()));
-    head += " /First ";
-    append_number(head, static_cast<std::int64_t>(first));
-    head += " /Filter /FlateDecode /Length ";
-    append_number(head, static_cast<std::int64_t>(packed.size()));
-    head += ">>\rstream\r\n";
-    file_.write(head);
-    file_.write(packed);
-    file_.write("\rendstream\rendobj\r");
-
+    const std::string packed = deflate(packed_values_, flate_effort::standard);
+    if (packed.size() * inflation_multiple_ < packed_values_.size()) {
+        // A reader trusts the object streams of a file only so far past the
+        // file's size (a stream that inflates further is the shape of a
+        // decompression bomb): values that compress that well are written
+        // each on its own, as the copy of a classic file writes them.
+        write_unpacked(first);
+    } else {
+        // The stream is the output's own, never queued.
+        written_.add(packed_stream_, 0, file_.position());
+        head.clear();
+        char header[40];
+        char* end = std::to_chars(header, header + sizeof header, packed_stream_).ptr;
+        head.append(header, end);
+        head += " 0 obj\r<</Type /ObjStm /N ";
+        append_number(head, static_cast<std::int64_t>(packed_.size()));
+        head += " /First ";
+        append_number(head, static_cast<std::int64_t>(first));
+        head += " /Filter /FlateDecode /Length ";
+        append_number(head, static_cast<std::int64_t>(packed.size()));
+        head += ">>\rstream\r\n";
+        file_.write(head);
+        file_.write(packed);
+        file_.write("\rendstream\rendobj\r");
+    }
     packed_.clear();
     packed_values_.clear();
     packed_stream_ = 0;
+}
+
+void pdf_output::write_unpacked(std::size_t first) {
+    std::string text;
+    for (std::size_t k = 0; k < packed_.size(); ++k) {
+        const auto [number, at] = packed_[k];
+        const std::size_t from = first + at;
+        // Each value is followed by its LF, which ends it here too.
+        const std::size_t to = k + 1 < packed_.size() ? first + packed_[k + 1].second : packed_values_.size();
+        written_.move(number, file_.position());
+        text.clear();
+        append_number(text, number);
+        text += " 0 obj\r";
+        text.append(packed_values_, from, to - from);
+        text += "endobj\r";
+        file_.write(text);
+    }
 }
 
 std::optional<std::string> write_stream_closing(base::atomic_output& file, const written_objects& objects,
@@ -167,7 +202,9 @@ std::optional<std::string> write_stream_closing(base::atomic_output& file, const
         }
     }
     add_row(1, static_cast<std::uint64_t>(at), 0);
-    const std::string packed = deflate(rows);
+    // zlib's default effort: its best takes twice as long over a table of
+    // a long file for a stream a few per cent shorter.
+    const std::string packed = deflate(rows, flate_effort::standard);
 
     const std::vector<dictionary_entry>& kept_entries = kept.entries();
     pdf_object table = pdf_object::dictionary(made_blanks::between, 10 + kept_entries.size());

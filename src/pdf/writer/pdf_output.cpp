@@ -132,6 +132,9 @@ std::optional<std::string> closing(const written_objects& objects, reference roo
 }  // namespace
 
 void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
+    // What an object a tool writes itself reaches first begins a page's
+    // objects, which follow it once the grafts are written.
+    if (packing_ && !in_grafts_) mark_next_queued_ = true;
     written_.add(number, generation, file_.position());
     // What a tool writes itself was queued when it was first named (a long
     // file's million pages and contents): those written at either end of
@@ -198,9 +201,9 @@ void pdf_output::put(std::string_view bytes) {
     file_.write(bytes);
 }
 
-void pdf_output::put_closed(std::string& object) {
+void pdf_output::put_closed(std::string& object, std::size_t value_from, std::size_t value_to) {
     tell(object);
-    if (packing_ && pack(object)) return;
+    if (packing_ && pack(std::string_view(object).substr(value_from, value_to - value_from))) return;
     object += cr;
     file_.write(object);
 }
@@ -280,19 +283,23 @@ void pdf_output::open_object(std::int64_t number) {
 
 void pdf_output::add(reference at, const pdf_object& value) {
     open_object(at.number);
+    const std::size_t from = text_.size();
     append_value(value);
+    const std::size_t to = text_.size();
     text_ += "\rendobj";
-    put_closed(text_);
+    put_closed(text_, from, to);
 }
 
 void pdf_output::add_text(reference at, std::string_view body) {
     open_object(at.number);
     constexpr std::string_view closing = "\rendobj\r";
     const std::size_t head_end = value_head_end(body);
+    const std::size_t from = text_.size();
     append_made_bytes(body.substr(0, head_end));
     if (head_end == body.size()) {
+        const std::size_t to = text_.size();
         text_ += closing.substr(0, closing.size() - 1);
-        put_closed(text_);
+        put_closed(text_, from, to);
         return;
     }
     put(text_);
@@ -395,6 +402,8 @@ bool pdf_output::write_waiting(std::int64_t name) {
 
 void pdf_output::add_page(reference at, new_page page) {
     if (places_) places_->note(at.number, page.media, page.shows);
+    // A page a tool writes begins its objects, the tool's own that follow it.
+    if (packing_ && !in_grafts_) end_group();
     // A page written in units of its own draws its content, made in
     // points, through one stream of that unit that goes first.
     if (const double unit = page_unit(page); unit != 1) {
@@ -455,7 +464,8 @@ void pdf_output::write_page_tree(reference at, std::size_t kid_count,
     const std::size_t held = packing_ ? SIZE_MAX : piece;
     std::string text;
     text.reserve(std::min(piece, kid_count * 12) + 96);
-    append_page_tree_head(text, tree, count.value_or(static_cast<std::int64_t>(kid_count)));
+    const std::size_t from =
+        append_page_tree_head(text, tree, count.value_or(static_cast<std::int64_t>(kid_count)));
     for (std::size_t k = 0; k < kid_count; ++k) {
         if (k) text += ' ';
         const reference kid = numbered(kid_at(k));
@@ -465,8 +475,9 @@ void pdf_output::write_page_tree(reference at, std::size_t kid_count,
             text.clear();
         }
     }
+    const std::size_t to = text.size() + 3;
     text += "]>>\rendobj";
-    put_closed(text);
+    put_closed(text, from, to);
 }
 
 void pdf_output::add_catalog(reference at, reference pages) {
@@ -588,9 +599,24 @@ pdf_output::graft_number pdf_output::name_graft(graft_key key) {
     // out.
     const graft_number number = next_graft_number();
     set_graft_number(key, number);
+    queue_graft(key, number);
+    return number;
+}
+
+void pdf_output::queue_graft(const graft_key& key, std::int64_t number) {
+    if (gathering_) {
+        reached_now_.push_back(key);
+        return;
+    }
+    if (mark_next_queued_) {
+        mark_next_queued_ = false;
+        const auto at = static_cast<std::size_t>(number);
+        if (at >= group_starts_.size())
+            group_starts_.resize(std::max(at + 1, 2 * group_starts_.size()), false);
+        group_starts_[at] = true;
+    }
     graft_queue_.push_back(key);
     if (graft_queue_.size() >= queue_trim_at_) trim_graft_queue();
-    return number;
 }
 
 void pdf_output::trim_graft_queue() {
@@ -627,8 +653,9 @@ void pdf_output::reach(std::int64_t number) {
     if (!unreached_[at]) return;
     unreached_[at] = false;
     // Written in turn when the grafts are, unless its turn is past: a long
-    // file's pages written ahead reach hundreds of thousands of objects.
-    if (at < ahead_cursor_) graft_queue_.push_back(*named_key(number));
+    // file's pages written ahead reach hundreds of thousands of objects. A
+    // packed output writes it after what reached it, with its page.
+    if (at < ahead_cursor_ || packing_) queue_graft(*named_key(number), number);
 }
 
 void pdf_output::write_now(graft_key key, const served_object& served, graft_server& server) {
@@ -728,6 +755,7 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     register_number(number, 0);
     text_.clear();
     append_object_header(text_, number);
+    const std::size_t value_from = text_.size();
     const auto map_for = [&](const served_object& served) {
         return [&](std::int64_t n, std::int64_t g) -> std::optional<reference> {
             if (served.references_in == served_object::output_terms) {
@@ -754,8 +782,9 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
         if (!served.after.empty()) {
             const std::string_view after = after_value(served.after);
             if (packing_ && keyword_at(after, skip_white_space(after, 0), "endobj")) {
+                const std::size_t value_to = text_.size();
                 text_ += "\rendobj";
-                put_closed(text_);
+                put_closed(text_, value_from, value_to);
                 return;
             }
             if (is_pdf_regular(static_cast<unsigned char>(text_.back())) &&
@@ -769,8 +798,9 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
             put_copy(*served.stream, served.file);
             put("\rendstream\rendobj");
         } else {
+            const std::size_t value_to = text_.size();
             text_ += "\rendobj";
-            put_closed(text_);
+            put_closed(text_, value_from, value_to);
             return;
         }
         file_.write(std::string_view(&cr, 1));
@@ -785,8 +815,9 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     if (!body) {
         // A bare value.
         append_mapped_references(text_, t.empty() ? std::string_view("null") : t, to);
+        const std::size_t value_to = text_.size();
         text_ += "\rendobj";
-        put_closed(text_);
+        put_closed(text_, value_from, value_to);
         return;
     }
     // The header is the output's; the rest is the source's, past the
@@ -835,20 +866,57 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     }
     // No stream: the value and its "endobj", told apart where they run
     // together; a text the source left without its "endobj" gets one.
-    const std::size_t endobj = value_before_endobj(text_);
-    if (endobj == std::string_view::npos || endobj < own_header)
+    std::size_t endobj = value_before_endobj(text_);
+    if (endobj == std::string_view::npos || endobj < own_header) {
+        endobj = text_.size();
         text_ += "\rendobj";
-    else if (is_pdf_regular(static_cast<unsigned char>(text_[endobj - 1])))
+    } else if (is_pdf_regular(static_cast<unsigned char>(text_[endobj - 1]))) {
         text_.insert(endobj, 1, cr);
-    put_closed(text_);
+    }
+    put_closed(text_, own_header, endobj);
 }
 
+namespace {
+
+bool is_page_value(const served_object& served) {
+    if (served.how != served_object::form::value || !served.value->is_dictionary()) return false;
+    const pdf_object* type = served.value->get("Type");
+    return type && type->is_name("Page");
+}
+
+}  // namespace
+
 void pdf_output::write_grafts(graft_server& server) {
-    const auto write = [&](const graft_key& key, std::int64_t number) {
-        if (naming_ && !waiting_.empty() && write_waiting(key_name(key))) return;
+    in_grafts_ = true;
+    // What the object names first goes before the rest of the queue, in
+    // the order it named them.
+    const auto gathered = [&] {
+        gathering_ = false;
+        for (auto k = reached_now_.rbegin(); k != reached_now_.rend(); ++k) graft_queue_.push_front(*k);
+        reached_now_.clear();
+    };
+    const auto write = [&](const graft_key& key, std::int64_t number, bool begins) {
+        if (packing_) {
+            const auto at = static_cast<std::size_t>(number);
+            const bool marked = at < group_starts_.size() && group_starts_[at];
+            if (begins || marked) {
+                end_group();
+                tool_group_ = marked;
+            }
+            gathering_ = true;
+        }
+        if (naming_ && !waiting_.empty() && write_waiting(key_name(key))) {
+            gathered();
+            return;
+        }
         const served_object served = server.serve(key);
-        if (served.how == served_object::form::none) return;
-        write_served(number, served, server);
+        if (served.how != served_object::form::none) {
+            // A page begins its objects, unless it is drawn on a page the
+            // tool wrote, whose objects it is among.
+            if (packing_ && !tool_group_ && (server.is_page(key) || is_page_value(served))) end_group();
+            write_served(number, served, server);
+        }
+        gathered();
     };
     for (;;) {
         while (!graft_queue_.empty() && file_.ok() && !server.halted()) {
@@ -856,7 +924,7 @@ void pdf_output::write_grafts(graft_server& server) {
             graft_queue_.pop_front();
             const auto at = grafted(key);
             if (!at || written_number(at->number)) continue;
-            write(key, at->number);
+            write(key, at->number, false);
         }
         // Then the objects named ahead that what was written reached, in
         // the order of their numbers; one reached after its turn is queued.
@@ -864,14 +932,18 @@ void pdf_output::write_grafts(graft_server& server) {
                (named_ahead_[ahead_cursor_] == 0 || unreached_[ahead_cursor_] ||
                 written_number(static_cast<std::int64_t>(ahead_cursor_))))
             ++ahead_cursor_;
-        if (ahead_cursor_ >= named_ahead_.size() || !file_.ok() || server.halted()) return;
+        if (ahead_cursor_ >= named_ahead_.size() || !file_.ok() || server.halted()) break;
         const auto number = static_cast<std::int64_t>(ahead_cursor_++);
-        write(*named_key(number), number);
+        write(*named_key(number), number, true);
     }
+    in_grafts_ = false;
 }
 
 std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
-    if (packing_) write_packed();
+    if (packing_) {
+        end_group();
+        write_packed();
+    }
     const auto closing = [&](reference at, const pdf_object& entries) {
         if (packing_) return write_stream_closing(file_, written_, at, entries);
         return write_closing(file_, written_, at, layout, entries);
@@ -892,12 +964,14 @@ std::optional<std::string> pdf_output::close(reference root, xref_layout layout,
     return closing(root, kept);
 }
 
-void append_page_tree_head(std::string& text, reference at, std::int64_t count) {
+std::size_t append_page_tree_head(std::string& text, reference at, std::int64_t count) {
     append_object_header(text, at.number);
+    const std::size_t value = text.size();
     text += "<</Type /Pages /Count ";
     char digits[24];
     text.append(digits, std::to_chars(digits, digits + sizeof(digits), count).ptr);
     text += " /Kids [\r";
+    return value;
 }
 
 std::string page_tree_object(reference at, std::span<const reference> kids,

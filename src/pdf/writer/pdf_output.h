@@ -213,6 +213,9 @@ public:
     // Whether the grafting stops here, the output being lost already (a
     // source cut short under the run).
     virtual bool halted() const { return false; }
+    // Whether `key` is a page: a packed output begins a page's objects
+    // there.
+    virtual bool is_page(graft_key) const { return false; }
     // The generation `target` is asked with for a reference a tool wrote:
     // a tool names a source's object by its number alone.
     static constexpr std::int64_t by_number = -1;
@@ -384,6 +387,9 @@ public:
     // so an output that packs numbers every object itself (through the
     // graft map, or by names).
     void pack_objects() { packing_ = true; }
+    // A batch that would inflate to more than `multiple` times its
+    // compressed size is written as objects of their own (a test's bound).
+    void most_packed_inflation(std::uint64_t multiple) { inflation_multiple_ = multiple; }
     bool packs_objects() const { return packing_; }
     // The /ID of the output's own making, for the trailer's entries: its
     // second half the digest of what was written ("<...>", 32 hex digits),
@@ -446,17 +452,22 @@ private:
     // Writes `bytes` of an object, told to the digest.
     void put(std::string_view bytes);
     // Writes a whole object that ends in "endobj" and the CR after it, in
-    // one write: `object` takes the CR, which the digest is not told. In an
-    // output that packs its objects, the object (its header "N 0 obj"
-    // first, as every object text here begins) goes into the object stream
-    // being filled instead, the digest told the same bytes.
-    void put_closed(std::string& object);
-    // The packing: the object text `object` ("N 0 obj" ... "endobj") of
-    // the object registered last, taken into the batch; false, leaving it
-    // to be written, where it cannot be packed.
-    bool pack(const std::string& object);
+    // one write: `object` takes the CR, which the digest is not told. Its
+    // value stands from `value_from` to `value_to` of it, as the writer put
+    // it there. In an output that packs its objects, the value goes into
+    // the object streams instead, the digest told the same bytes.
+    void put_closed(std::string& object, std::size_t value_from, std::size_t value_to);
+    // The packing: `value`, of the object registered last, taken into the
+    // page's objects gathered (group_); false, leaving it to be written,
+    // where it cannot be packed.
+    bool pack(std::string_view value);
+    // The objects gathered go into the batch, which is written first where
+    // they would not fit in it: a page's objects stand in one stream.
+    void end_group();
     // Writes the batch as one object stream, and empties it.
     void write_packed();
+    // Writes each object of the batch on its own (its data past `first`).
+    void write_unpacked(std::size_t first);
     void put_copy(std::string_view bytes, const base::file_bytes* file);
     // Writes `value`, served as `served`, from its text as it stands, after
     // the header in text_, where that is what the writing would give; false,
@@ -597,6 +608,28 @@ private:
     std::int64_t packed_stream_ = 0;
     std::vector<std::pair<std::int64_t, std::size_t>> packed_;
     std::string packed_values_;
+    // The objects of the page being written, in the same form, until the
+    // next page begins: they go into one batch together.
+    std::vector<std::pair<std::int64_t, std::size_t>> group_;
+    std::string group_values_;
+    // How far a batch may inflate past its compressed size and still be
+    // written as an object stream.
+    std::uint64_t inflation_multiple_ = base::limits::object_stream_inflation_multiple;
+    // While a packed output writes its grafts, what an object names first
+    // is written right after it, before the rest of the queue: a page's
+    // objects follow their page, as a reader takes them. The keys named
+    // while the object is written (reached_now_), and the objects a tool
+    // wrote itself whose first named key begins a page's objects
+    // (group_starts_, by output number).
+    bool in_grafts_ = false;
+    bool gathering_ = false;
+    std::vector<graft_key> reached_now_;
+    std::vector<bool> group_starts_;
+    bool mark_next_queued_ = false;
+    // Whether the objects gathered now began at a tool's object.
+    bool tool_group_ = false;
+    // Queues `key` (numbered `number`) to be written.
+    void queue_graft(const graft_key& key, std::int64_t number);
     // The new objects written where they are reached, by name.
     struct waiting_object {
         enum class form { value, stream, text } how = form::value;
@@ -614,8 +647,9 @@ std::string stream_object_text(reference at, pdf_object dictionary, std::string_
                                stream_line_end end = stream_line_end::added);
 
 // The page tree object `add_page_tree` writes, and its head: the object's
-// header and its dictionary up to its first kid.
-void append_page_tree_head(std::string& text, reference at, std::int64_t count);
+// header and its dictionary up to its first kid (where the dictionary
+// begins in `text` given back).
+std::size_t append_page_tree_head(std::string& text, reference at, std::int64_t count);
 std::string page_tree_object(reference at, std::span<const reference> kids,
                              std::optional<std::int64_t> count = std::nullopt);
 

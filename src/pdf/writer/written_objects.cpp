@@ -61,13 +61,47 @@ void written_objects::add(std::int64_t number, std::int64_t generation, std::int
 void written_objects::pack_last(std::int64_t stream, std::int64_t place) {
     last_ = entry::packed(last_.number, stream, place);
     if (!last_held_) return;
-    const std::int64_t n = last_.number;
+    store_packed(last_.number, stream, place);
+}
+
+void written_objects::pack(std::int64_t number, std::int64_t stream, std::int64_t place) {
+    if (number == last_.number) {
+        pack_last(stream, place);
+        return;
+    }
+    // A number no table lists, or one written twice, is refused at the
+    // closing whatever its entry says.
+    if (slot_of(number) == 0) return;
+    store_packed(number, stream, place);
+}
+
+void written_objects::move(std::int64_t number, std::int64_t offset) {
+    if (number == last_.number) last_ = entry(number, 0, offset);
+    std::uint32_t* slot = nullptr;
+    if (slot_of(number) != 0)
+        slot = &blocks_[static_cast<std::size_t>(number >> block_bits)]
+                    .cells[static_cast<std::size_t>(number) & (block_size - 1)];
+    if (slot == nullptr) return;
+    const entry e(number, 0, offset);
+    const std::int64_t base = blocks_[static_cast<std::size_t>(number >> block_bits)].base;
+    if (*slot == kept_apart) apart_.erase(number);
+    // An object moves only later in the file, so never before its block's base.
+    if (e.offset >= base && e.offset - base < most_near) {
+        *slot = static_cast<std::uint32_t>(e.offset - base + 1);
+        return;
+    }
+    *slot = kept_apart;
+    apart_[number] = e;
+}
+
+void written_objects::store_packed(std::int64_t n, std::int64_t stream, std::int64_t place) {
+    const entry e = entry::packed(n, stream, place);
     std::uint32_t& slot = blocks_[static_cast<std::size_t>(n >> block_bits)]
                               .cells[static_cast<std::size_t>(n) & (block_size - 1)];
     if (batches_.empty() || batches_.back() != stream) batches_.push_back(stream);
     const std::size_t batch = batches_.size() - 1;
     // The entry as it holds the stream and the place.
-    if (last_.stream() == stream && last_.place() == place && place >= 0 && place < (1 << place_bits) &&
+    if (e.stream() == stream && e.place() == place && place >= 0 && place < (1 << place_bits) &&
         batch < most_batches) {
         if (slot == kept_apart) apart_.erase(n);
         slot =
@@ -75,7 +109,7 @@ void written_objects::pack_last(std::int64_t stream, std::int64_t place) {
         return;
     }
     slot = kept_apart;
-    apart_[n] = last_;
+    apart_[n] = e;
 }
 
 written_objects::entry written_objects::entry_of(std::int64_t number, std::uint32_t slot) const {

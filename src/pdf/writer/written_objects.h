@@ -68,6 +68,13 @@ public:
     // The object added last goes into object stream `stream`, at `place`
     // there, in place of its offset.
     void pack_last(std::int64_t stream, std::int64_t place);
+    // The same for object `number`, added before: an output that gathers a
+    // page's objects before it packs them places each once the stream
+    // that takes them is known.
+    void pack(std::int64_t number, std::int64_t stream, std::int64_t place);
+    // Object `number`, added before, stands at `offset` (later in the
+    // file) after all: one held for an object stream and written on its own.
+    void move(std::int64_t number, std::int64_t offset);
     // The object added last, as it was added (packed or not).
     const entry& last() const { return last_; }
     // Room in the directory of blocks for numbers up to `count`.
@@ -123,6 +130,8 @@ private:
     // nullptr for a number no table lists.
     std::uint32_t* make_slot(std::int64_t number, std::int64_t offset);
     entry entry_of(std::int64_t number, std::uint32_t slot) const;
+    // Keeps the packed entry of held number `n` in its slot.
+    void store_packed(std::int64_t n, std::int64_t stream, std::int64_t place);
 
     std::vector<block> blocks_;
     std::unordered_map<std::int64_t, entry> apart_;

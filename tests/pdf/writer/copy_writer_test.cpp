@@ -176,8 +176,12 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
     b.set_trailer_extra("/Info " + std::to_string(info) + " 0 R /ID [<00112233> <44556677>]");
     const auto copied = copy_file(b.build(), dir / "info.pdf", page_handling::page_parent_only);
     ASSERT_TRUE(copied.ok);
+    // The /ID keeps its first half, the document's; its second, this
+    // file's, is made anew: the copy is no longer its source.
     EXPECT_TRUE(std::regex_search(
-        copied.bytes, std::regex(" 0 R /Info [1-9][0-9]* 0 R /ID \\[<00112233> <44556677>\\]>>\rstartxref")));
+        copied.bytes,
+        std::regex(" 0 R /Info [1-9][0-9]* 0 R /ID \\[<00112233> ?<[0-9a-f]{32}>\\]>>\rstartxref")));
+    EXPECT_EQ(copied.bytes.find("<44556677>"), std::string::npos);
     EXPECT_QPDF_CHECK_OK(dir / "info.pdf");
     // The /Info written leads to the information object copied.
     const auto doc = test::qpdf_json(dir / "info.pdf");

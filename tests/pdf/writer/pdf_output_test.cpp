@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pdf/output_test_support.h"
+#include "pdf/reader_test_support.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::pdf {
@@ -258,10 +259,12 @@ TEST(pdf_output, an_output_that_packs_writes_object_streams_and_a_table_stream) 
         EXPECT_EQ(where[kids[static_cast<std::size_t>(k)].number], "compressed");
         EXPECT_EQ(where[contents[static_cast<std::size_t>(k)].number], "uncompressed");
     }
-    // The catalog, the tree, two notes and the pages, 200 a stream at most.
-    EXPECT_EQ(in_stream.size(), 3u);
+    // The catalog, the tree, two notes and the pages, 100 a stream at most
+    // and a few kilobytes, so that a reader that inflates a stream up to
+    // each object it takes inflates little.
+    EXPECT_GE(in_stream.size(), 5u);
     for (const auto& [stream, held] : in_stream) {
-        EXPECT_LE(held, 200) << stream;
+        EXPECT_LE(held, 100) << stream;
         EXPECT_EQ(where[stream], "uncompressed");
     }
 
@@ -281,6 +284,79 @@ TEST(pdf_output, an_output_that_packs_writes_object_streams_and_a_table_stream) 
              "print(len(r.pages), root['/Note']['/Said'], root['/After']['/Said'], root['/Old']['/Said'])\n",
              path.string()});
         EXPECT_EQ(read.output, std::to_string(pages) + " noted after old\n");
+    }
+}
+
+// A packed output's object streams inflate no further past their size
+// than a reader trusts of a file (the shape of a decompression bomb): a
+// value of megabytes stands on its own, as do values of a batch that
+// compress past the bound; the rest are packed. Every object reads
+// back in qpdf and in our own reading.
+TEST(pdf_output, values_that_compress_past_what_a_reader_trusts_stand_outside_object_streams) {
+    test::temp_folder dir;
+    struct shape {
+        const char* name;
+        std::size_t letters;  // of one value's string
+        int values;
+        std::uint64_t bound;  // what a batch may inflate to past its size
+        bool packed;
+    };
+    for (const shape& c : {shape{"short strings", 40, 30, 64, true},
+                           shape{"one string of megabytes", std::size_t{3} << 20, 1, 64, false},
+                           shape{"strings of one letter under a tight bound", 4000, 30, 8, false},
+                           shape{"the same under the reader's bound", 4000, 30, 64, false},
+                           shape{"varied strings under a tight bound", 400, 30, 8, true}}) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "bound.pdf";
+        std::vector<reference> values;
+        {
+            base::atomic_output file(path);
+            pdf_output out(file);
+            out.pack_objects();
+            out.most_packed_inflation(c.bound);
+            out.write_header(output_version());
+            const reference catalog = out.reserve(), tree = out.reserve(), page = out.reserve();
+            pdf_object list = pdf_object::array(made_blanks::between);
+            for (int k = 0; k < c.values; ++k) {
+                values.push_back(out.reserve());
+                list.push_back(pdf_object::reference_to(values.back().number, 0));
+            }
+            pdf_object root = pdf_object::dictionary(made_blanks::between);
+            root.add("Type", pdf_object::name("Catalog"));
+            root.add("Pages", pdf_object::reference_to(tree.number, 0));
+            root.add("Notes", list);
+            out.add(catalog, root);
+            out.add_page_tree(tree, std::vector<reference>{page});
+            new_page p;
+            p.parent = tree.number;
+            p.media = geometry::rect(0, 0, 200, 100);
+            out.add_page(page, std::move(p));
+            for (int k = 0; k < c.values; ++k) {
+                std::string text;
+                // Letters drawn at random compress less than twice.
+                std::uint32_t seed = 12345u + static_cast<std::uint32_t>(k);
+                for (std::size_t i = 0; i < c.letters; ++i) {
+                    seed = seed * 1103515245u + 12345u;
+                    text +=
+                        std::string_view(c.name)[0] == 'v' ? static_cast<char>('a' + (seed >> 16) % 26) : 'a';
+                }
+                out.add(values[static_cast<std::size_t>(k)], pdf_object::string_text("(" + text + ")"));
+            }
+            EXPECT_FALSE(out.close(catalog).has_value());
+            ASSERT_TRUE(file.commit().ok);
+        }
+        EXPECT_QPDF_CHECK_OK(path);
+        const std::string rows = test::run_program({"qpdf", "--show-xref", path.string()}).output;
+        for (const reference& v : values)
+            EXPECT_NE(
+                rows.find(std::to_string(v.number) + "/0: " + (c.packed ? "compressed" : "uncompressed")),
+                std::string::npos)
+                << v.number << "\n"
+                << rows;
+        test::read_result read;
+        test::analyze_file(read, test::read_bytes(path));
+        EXPECT_TRUE(read.ok);
+        EXPECT_EQ(read.state.pages.size(), 1u);
     }
 }
 

@@ -32,7 +32,7 @@ bool run_made(Tool tool, app_state& state, test::recording_user_port& user) {
     return run_tool(tool.description, *tool.engine, state, user, opener).written == 1;
 }
 
-TEST(document_information, page_labels_and_bookmarks_keep_the_title_author_and_id) {
+TEST(document_information, page_labels_and_bookmarks_keep_the_title_author_and_the_ids_first_half) {
     const std::vector<tool_row> tools{
         {"page labels", "_label.pdf",
          [](app_state& state, test::recording_user_port& user) {
@@ -63,8 +63,14 @@ TEST(document_information, page_labels_and_bookmarks_keep_the_title_author_and_i
             EXPECT_EQ(test::document_title(out), "Book Manual");
             const auto info = test::run_program({"pdfinfo", out.string()}).output;
             EXPECT_NE(info.find("Orvane Tests"), std::string::npos) << info;
-            EXPECT_FALSE(test::trailer_id(in).empty());
-            EXPECT_EQ(test::trailer_id(out), test::trailer_id(in));
+            // The /ID's first half names the document; its second, this file.
+            const std::string given = test::trailer_id(in), made = test::trailer_id(out);
+            ASSERT_FALSE(given.empty());
+            const std::size_t half = given.find(' ');
+            ASSERT_NE(half, std::string::npos);
+            EXPECT_EQ(made.substr(0, half + 1), given.substr(0, half + 1));
+            EXPECT_NE(made.substr(half + 1), given.substr(half + 1));
+            EXPECT_EQ(made.size(), given.size());
         }
     }
 }
