@@ -40,12 +40,18 @@ struct page_shape {
 struct tool_row {
     const char* word;
     const char* line;
+    // The cell is the size most pages of each sheet share (Multiple Copies'
+    // Work & Turn and Work & Tumble, two pairs of A4 a sheet here), not of
+    // the whole file.
+    bool sheet_wise = false;
 };
 const tool_row tools_rows[] = {
     {"single_copy", "duplex~0"},
     {"single_copy", "duplex~1"},
     {"signature", ""},
     {"centre_pin", ""},
+    {"ups", "sh_wd~457.2|sh_ht~635|prt_wd~444.5|prt_ht~622.3|turn~1", true},
+    {"ups", "sh_wd~457.2|sh_ht~635|prt_wd~444.5|prt_ht~622.3|tumble~1", true},
 };
 
 struct imposed {
@@ -91,6 +97,8 @@ struct laid_row {
     const char* what;
     std::vector<page_shape> pages;
     page_shape cell;  // the size the cell takes
+    // Of four pages a sheet, each sheet's pages share that size most.
+    bool every_sheet = true;
 };
 
 const laid_row laid_rows[] = {
@@ -98,7 +106,8 @@ const laid_row laid_rows[] = {
     {"page 1 alone a rounding off (595 x 842)", a4_with({{1, sized(595, 842)}}), {}},
     {"page 1 alone a point a side smaller", a4_with({{1, sized(a4_w - 2, a4_h - 2)}}), {}},
     {"page 1 alone a point a side larger", a4_with({{1, sized(a4_w + 2, a4_h + 2)}}), {}},
-    {"page 1 alone a point a side wider, a rounding shorter", a4_with({{1, sized(a4_w + 2, a4_h - 0.11)}}),
+    {"page 1 alone a point a side wider, a rounding shorter",
+     a4_with({{1, sized(a4_w + 2, a4_h - 0.11)}}),
      {}},
     {"a middle page a point a side larger", a4_with({{5, sized(a4_w + 2, a4_h + 2)}}), {}},
     {"a middle page a point a side smaller", a4_with({{4, sized(a4_w - 2, a4_h - 2)}}), {}},
@@ -120,7 +129,8 @@ const laid_row laid_rows[] = {
     {"a tie page 1 is in neither of",
      {sized(595, 842), sized(a4_w + 1, a4_h + 1), sized(a4_w + 1, a4_h + 1), sized(a4_w, a4_h),
       sized(a4_w, a4_h), sized(a4_w, a4_h), sized(a4_w + 1, a4_h + 1), sized(595, 842)},
-     sized(a4_w + 1, a4_h + 1)},
+     sized(a4_w + 1, a4_h + 1),
+     false},
     {"the body smaller, one A4 page among them",
      {sized(a4_w, a4_h), sized(a4_w - 2, a4_h - 2), sized(a4_w - 2, a4_h - 2), sized(a4_w - 2, a4_h - 2),
       sized(a4_w - 2, a4_h - 2), sized(a4_w - 2, a4_h - 2), sized(a4_w - 2, a4_h - 2),
@@ -163,14 +173,15 @@ void expect_rect(const rect4& got, const rect4& want, const char* what) {
 TEST(cell_of_most_pages, every_page_prints_centred_in_the_cell_most_pages_share) {
     for (const laid_row& row : laid_rows) {
         for (const tool_row& t : tools_rows) {
+            if (t.sheet_wise && !row.every_sheet) continue;
             SCOPED_TRACE(std::string(row.what) + ", " + t.word + " \"" + t.line + "\"");
             test::temp_folder dir;
             fs::create_directory(dir / "cell");
             const fs::path in = dir / "pages.pdf", cells_in = dir / "cell" / "pages.pdf";
             test::write_bytes(in, cards_of(row.pages));
             // The places: the same run on a file of the cell's size alone.
-            test::write_bytes(cells_in, cards_of(std::vector<page_shape>(
-                                            row.pages.size(), sized(row.cell.w, row.cell.h))));
+            test::write_bytes(
+                cells_in, cards_of(std::vector<page_shape>(row.pages.size(), sized(row.cell.w, row.cell.h))));
             const imposed cells = run(t, cells_in), got = run(t, in);
             ASSERT_EQ(cells.outputs.size(), 1u) << cells.said;
             ASSERT_EQ(got.outputs.size(), 1u) << got.said;
@@ -188,7 +199,8 @@ TEST(cell_of_most_pages, every_page_prints_centred_in_the_cell_most_pages_share)
                     const auto& w = want.sheets[s][k];
                     SCOPED_TRACE("sheet " + std::to_string(s + 1) + ", " + c.label);
                     ASSERT_EQ(c.label, w.label);
-                    const page_shape& own = row.pages[std::size_t(std::stoi(c.label.substr(1)) - 1)];
+                    const int n = std::stoi(c.label.substr(1));
+                    const page_shape& own = row.pages[std::size_t(n - 1)];
                     // The cell as the sheet lays it, turned a quarter where
                     // its width is the cell's height.
                     const rect4 place{w.x0, w.y0, w.x1, w.y1};
@@ -196,9 +208,24 @@ TEST(cell_of_most_pages, every_page_prints_centred_in_the_cell_most_pages_share)
                     const double dx = ((across ? row.cell.h : row.cell.w) - (across ? own.h : own.w)) / 2,
                                  dy = ((across ? row.cell.w : row.cell.h) - (across ? own.w : own.h)) / 2;
                     const rect4 laid{place.x0 + dx, place.y0 + dy, place.x1 - dx, place.y1 - dy};
-                    // What prints: the page inside its cell, never past it.
-                    const rect4 prints{std::max(laid.x0, place.x0), std::max(laid.y0, place.y0),
-                                       std::min(laid.x1, place.x1), std::min(laid.y1, place.y1)};
+                    // What prints: the page inside its cell, never past it;
+                    // where the one plate prints a back beside its front,
+                    // never past its front's place either (the page before
+                    // it, centred on the cell as the back is): its front's
+                    // box, or the cell where the front passes the cell.
+                    rect4 prints{std::max(laid.x0, place.x0), std::max(laid.y0, place.y0),
+                                 std::min(laid.x1, place.x1), std::min(laid.y1, place.y1)};
+                    const page_shape& front = row.pages[std::size_t(std::max(n - 2, 0))];
+                    if (t.sheet_wise && n % 2 == 0 && front.w <= row.cell.w && front.h <= row.cell.h) {
+                        const double fx =
+                                         ((across ? row.cell.h : row.cell.w) - (across ? front.h : front.w)) /
+                                         2,
+                                     fy =
+                                         ((across ? row.cell.w : row.cell.h) - (across ? front.w : front.h)) /
+                                         2;
+                        prints = {std::max(prints.x0, place.x0 + fx), std::max(prints.y0, place.y0 + fy),
+                                  std::min(prints.x1, place.x1 - fx), std::min(prints.y1, place.y1 - fy)};
+                    }
                     expect_rect({c.x0, c.y0, c.x1, c.y1}, laid, "laid");
                     expect_rect({c.sx0, c.sy0, c.sx1, c.sy1}, prints, "prints");
                     ++seen;
@@ -232,11 +259,12 @@ TEST(cell_of_most_pages, a_smaller_page_1_leaves_every_other_page_whole_on_the_s
             // page, in the white round page 1.
             const double in_x0 = c.x0 + (first ? -0.5 : 0.5), in_x1 = c.x1 - (first ? -0.5 : 0.5),
                          in_y0 = c.y0 + (first ? -0.5 : 0.5), in_y1 = c.y1 - (first ? -0.5 : 0.5);
-            for (const auto& [x, y] : {std::pair{in_x0, in_y0}, std::pair{in_x1, in_y0}, std::pair{in_x0, in_y1},
-                                       std::pair{in_x1, in_y1}}) {
+            for (const auto& [x, y] : {std::pair{in_x0, in_y0}, std::pair{in_x1, in_y0},
+                                       std::pair{in_x0, in_y1}, std::pair{in_x1, in_y1}}) {
                 const test::rgb px = page->at_point(x, y);
                 const bool white = px.r > 240 && px.g > 240 && px.b > 240;
-                EXPECT_EQ(white, first) << "at " << x << ", " << y << ": " << px.r << " " << px.g << " " << px.b;
+                EXPECT_EQ(white, first)
+                    << "at " << x << ", " << y << ": " << px.r << " " << px.g << " " << px.b;
             }
             ++checked;
         }
@@ -308,11 +336,40 @@ TEST(cell_of_most_pages, the_refusal_says_the_sizes_in_the_preferred_unit) {
     test::temp_folder dir;
     const fs::path in = dir / "pages.pdf";
     test::write_bytes(in, cards_of(a4_with({{2, sized(a4_w + 2.02, a4_h)}})));
-    for (const tool_row& t : {tool_row{"single_copy", "pref_unit~in"}, tool_row{"centre_pin", "pref_unit~in"}}) {
+    for (const tool_row& t :
+         {tool_row{"single_copy", "pref_unit~in"}, tool_row{"centre_pin", "pref_unit~in"}}) {
         SCOPED_TRACE(t.word);
         const imposed got = run(t, in);
         EXPECT_TRUE(got.outputs.empty());
-        EXPECT_EQ(got.said, "Cannot impose page 2 of 8.3 x 11.69 in in its cell of 8.27 x 11.69 in." + resize_line);
+        EXPECT_EQ(got.said,
+                  "Cannot impose page 2 of 8.3 x 11.69 in in its cell of 8.27 x 11.69 in." + resize_line);
+    }
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Multiple Copies lays a page 5 pt larger than the A4 before it on a sheet
+// of its own; the A4 page 5 joins it, centred, and page 6 behind page 5
+// passes page 5 by 2 pt a side. Every mode names page 6 against its
+// front's box (A4, 210 x 297 mm), never against the sheet's cell from page
+// 3, which page 6 is smaller than: 599.28 x 845.89 pt is 211.41 x 298.41
+// mm.
+TEST(cell_of_most_pages, multiple_copies_names_a_back_against_its_front) {
+    test::temp_folder dir;
+    const fs::path in = dir / "pages.pdf";
+    test::write_bytes(in,
+                      cards_of(a4_with({{3, sized(a4_w + 5, a4_h + 5)}, {6, sized(a4_w + 4, a4_h + 4)}})));
+    const std::string sheet = "sh_wd~457.2|sh_ht~635|prt_wd~444.5|prt_ht~622.3|";
+    for (const char* mode : {"turn~1", "tumble~1", "duplex~1", "mixed~1|duplex~1"}) {
+        SCOPED_TRACE(mode);
+        const std::string line = sheet + mode;
+        const imposed got = run({"ups", line.c_str()}, in);
+        EXPECT_TRUE(got.outputs.empty());
+        EXPECT_EQ(got.said, "Cannot impose page 6 of 211.41 x 298.41 mm in its cell of 210 x 297 mm.");
     }
 }
 
