@@ -33,6 +33,8 @@ bool reader_engine::several_paper_sizes() const {
     return reader_.diff_size && !geometry::one_paper_size(reader_.page_dim);
 }
 
+std::size_t reader_engine::cell_page() const { return geometry::cell_page(reader_.page_dim); }
+
 bool reader_engine::analyze(std::string mb, base::user_port& user) {
     return analyze_file(base::file_bytes(std::move(mb)), user);
 }

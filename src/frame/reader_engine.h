@@ -55,6 +55,9 @@ public:
     // rounding apart (geometry::one_paper_size) are one. The check of every
     // tool that lays all of a file's pages at one size.
     bool several_paper_sizes() const;
+    // The page (from 0) whose box is the cell of a tool that lays every page
+    // of the file read at one size: geometry::cell_page of the boxes read.
+    std::size_t cell_page() const;
     // Of a mapped file only: a copy read into memory shows the run nothing
     // of a change made after it was read, and the writer sets the file
     // against it once, before it keeps an output: asked here as well, the

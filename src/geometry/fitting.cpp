@@ -1,6 +1,9 @@
 #include "geometry/fitting.h"
 
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 #include "geometry/number_text.h"
 
@@ -60,13 +63,55 @@ bool same_paper_side(double a, double b) {
            fits_within(b, a, 2 * paper_side_overhang + fit_slack);
 }
 
+std::size_t cell_page(const rect_table& boxes) {
+    struct size_key {
+        std::uint64_t w, h;
+        bool operator==(const size_key&) const = default;
+    };
+    struct size_hash {
+        std::size_t operator()(const size_key& k) const {
+            return std::hash<std::uint64_t>()(k.w) ^
+                   (std::hash<std::uint64_t>()(k.h) * 0x9e3779b97f4a7c15ULL);
+        }
+    };
+    struct seen {
+        std::size_t count = 0, first = 0;
+    };
+    std::unordered_map<size_key, seen, size_hash> sizes;
+    std::size_t best = 0, best_count = 0;
+    // Pages of one size come in runs: the size last met answers most pages
+    // without a lookup.
+    std::optional<size_key> last;
+    seen* last_seen = nullptr;
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const rect& b = boxes[k];
+        const size_key key{std::bit_cast<std::uint64_t>(b.width()), std::bit_cast<std::uint64_t>(b.height())};
+        if (!last || !(*last == key)) {
+            last = key;
+            last_seen = &sizes.try_emplace(key, seen{0, k}).first->second;
+        }
+        // Among sizes as many pages share, the one met first.
+        ++last_seen->count;
+        if (last_seen->count > best_count || (last_seen->count == best_count && last_seen->first < best)) {
+            best_count = last_seen->count;
+            best = last_seen->first;
+        }
+    }
+    return best;
+}
+
+std::optional<std::size_t> first_page_off(const rect_table& boxes, std::size_t cell) {
+    if (cell >= boxes.size()) return std::nullopt;
+    const rect& c = boxes[cell];
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const rect& box = boxes[k];
+        if (!same_paper_side(box.width(), c.width()) || !same_paper_side(box.height(), c.height())) return k;
+    }
+    return std::nullopt;
+}
+
 bool one_paper_size(const rect_table& boxes) {
-    if (boxes.empty()) return false;
-    const rect& first = boxes.front();
-    for (const rect& box : boxes)
-        if (!same_paper_side(box.width(), first.width()) || !same_paper_side(box.height(), first.height()))
-            return false;
-    return true;
+    return !boxes.empty() && !first_page_off(boxes, cell_page(boxes));
 }
 
 }  // namespace orvane::geometry

@@ -6,7 +6,9 @@
 // 7.99997). Every comparison therefore allows a hundredth of a point: far
 // below what a printer can see, far above that noise.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "geometry/rect.h"
@@ -37,11 +39,22 @@ inline bool fits_within(double length, double room, double slack = fit_slack) {
     return length <= room + slack;
 }
 
-// Whether every box of `boxes` is one paper size with the first: each side
-// the same paper side as the first box's (same_paper_side), the boxes as
-// the pages stand (a page turned a quarter is another shape); false for no
-// box. The one check of every tool that lays all of a file's pages at one
-// size.
+// The page (from 0) whose box is the cell of a file laid at one size: of
+// the sizes the pages have as they stand, side for side to the bit, the one
+// the most pages share, and of sizes as many pages share the one met first
+// (the first page's where it is one of them). A cover a rounding or a point
+// off its body then moves none of the body's pages. 0 for no box.
+std::size_t cell_page(const rect_table& boxes);
+
+// The first page (from 0) whose box is not one paper size with page
+// `cell`'s: a side not the same paper side (same_paper_side) as the cell's,
+// the boxes as the pages stand (a page turned a quarter is another shape).
+// Nothing when every page is.
+std::optional<std::size_t> first_page_off(const rect_table& boxes, std::size_t cell);
+
+// Whether every box of `boxes` is one paper size with the cell's
+// (cell_page, first_page_off); false for no box. The one check of every
+// tool that lays all of a file's pages at one size.
 bool one_paper_size(const rect_table& boxes);
 
 // The most cells of `cell` with `gutter` between neighbours that fit `room`

@@ -27,13 +27,14 @@ std::string num(double v) {
 }
 
 // The matrix that takes the page as it is shown (origin at its lower left)
-// into the page's own space, for a page whose MediaBox is mw x mh.
-std::string shown_to_page(int rotate, double mw, double mh) {
+// into the page's own space, for a page whose shown box is mw x mh with its
+// lower left corner at (off, off).
+std::string shown_to_page(int rotate, double mw, double mh, double off = 0) {
     switch (((rotate % 360) + 360) % 360) {
-        case 90: return "0 1 -1 0 " + num(mw) + " 0 cm ";
-        case 180: return "-1 0 0 -1 " + num(mw) + " " + num(mh) + " cm ";
-        case 270: return "0 -1 1 0 0 " + num(mh) + " cm ";
-        default: return "";
+        case 90: return "0 1 -1 0 " + num(mw + off) + " " + num(off) + " cm ";
+        case 180: return "-1 0 0 -1 " + num(mw + off) + " " + num(mh + off) + " cm ";
+        case 270: return "0 -1 1 0 " + num(off) + " " + num(mh + off) + " cm ";
+        default: return off == 0 ? "" : "1 0 0 1 " + num(off) + " " + num(off) + " cm ";
     }
 }
 
@@ -57,6 +58,11 @@ std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, 
 
 std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, bool paired,
                         const std::vector<int>& rotations) {
+    return sized_cards(sizes_mm, paired, rotations, {});
+}
+
+std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, bool paired,
+                        const std::vector<int>& rotations, const std::vector<double>& crop_margins) {
     pdf_builder b;
     const int font =
         b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
@@ -76,13 +82,15 @@ std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, 
             return "BT /C " + num(size) + " Tf " + num(dw / 2 - 0.3 * size * double(w.size())) + " " +
                    num(cy - 0.236 * size) + " Td (" + w + ") Tj ET ";
         };
+        const double margin = crop_margins.empty() ? 0 : crop_margins[i % crop_margins.size()];
         page_spec p;
-        p.media = box{0, 0, mw, mh};
+        p.media = box{0, 0, mw + 2 * margin, mh + 2 * margin};
+        if (margin != 0) p.crop = box{margin, margin, mw + margin, mh + margin};
         if (rotate != 0) p.rotate = rotate;
         p.extra = "/Resources << /Font << /C " + std::to_string(font) + " 0 R >> >>";
-        p.content = "q " + shown_to_page(rotate, mw, mh) + (front ? "0.75 0.85 1 rg " : "1 0.85 0.6 rg ") +
-                    "0 0 " + num(dw) + " " + num(dh) + " re f 0 g " + word_at(label, dh / 2) +
-                    word_at(head, dh * 0.82) + "Q";
+        p.content = "q " + shown_to_page(rotate, mw, mh, margin) +
+                    (front ? "0.75 0.85 1 rg " : "1 0.85 0.6 rg ") + "0 0 " + num(dw) + " " + num(dh) +
+                    " re f 0 g " + word_at(label, dh / 2) + word_at(head, dh * 0.82) + "Q";
         b.add_page(p);
     }
     return b.build();

@@ -34,6 +34,11 @@ std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, 
 // pages are not all turned alike (portrait fronts with landscape backs).
 std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, bool paired,
                         const std::vector<int>& rotations);
+// The same with page k's MediaBox reaching crop_margins[k % size] points
+// past its card on every side and its CropBox the card: a page cropped to
+// the size it shows.
+std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, bool paired,
+                        const std::vector<int>& rotations, const std::vector<double>& crop_margins);
 
 struct card_word {
     std::string card;       // "3"

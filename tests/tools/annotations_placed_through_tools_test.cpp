@@ -370,7 +370,10 @@ std::map<std::string, step_counts> every_step_on(double width, double height) {
             for (const auto& report : ran.reports) {
                 if (!report.ok) {
                     const std::string said = user.messages.empty() ? report.text : user.messages.front();
-                    EXPECT_TRUE(width != height && said.find("different page sizes") != std::string::npos)
+                    // A tool that lays every page in one cell names the page of
+                    // another size; the others say the file's pages differ.
+                    EXPECT_TRUE(width != height && (said.find("different page sizes") != std::string::npos ||
+                                                    said.rfind("Cannot impose page 2 of ", 0) == 0))
                         << said;
                     continue;
                 }

@@ -14,6 +14,19 @@ namespace orvane {
 // its front's.
 static_assert(geometry::paper_side_overhang == back_overhang);
 
+one_size_cell one_size_cell_of(const geometry::rect_table& boxes, geometry::unit u) {
+    one_size_cell c;
+    c.page = geometry::cell_page(boxes);
+    const auto off = geometry::first_page_off(boxes, c.page);
+    if (!off) return c;
+    const geometry::rect& page = boxes[*off];
+    const geometry::rect& cell = boxes[c.page];
+    c.refusal = cell_refusal(static_cast<std::int64_t>(*off) + 1, page.width(), page.height(), cell.width(),
+                             cell.height(), u) +
+                "\r" + std::string(resize_pages_text);
+    return c;
+}
+
 void cell_centring::note(std::int64_t form, double dx, double dy) {
     // Boxes of one size read alike to the bit, or a millionth of a point
     // apart by arithmetic noise: no move.

@@ -9,13 +9,33 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "geometry/rect.h"
+#include "geometry/rect_table.h"
+#include "geometry/units.h"
 #include "pdf/object.h"
 #include "pdf/page/page_writer.h"
 
 namespace orvane {
+
+// What a refusal of a file whose pages are not one size goes on to say.
+inline constexpr std::string_view resize_pages_text =
+    "Please use Scale or Resize module to set all pages to maximum or minimum size.";
+
+// The cell of a file every page of which is laid at one size: the page
+// whose box it is (geometry::cell_page), and where a page is of another
+// paper size (geometry::first_page_off), the refusal naming the first such
+// page and both sizes in unit `u`, as every tool says a page fits no cell:
+// "Cannot impose page 3 of 210.71 x 297 mm in its cell of 210 x 297 mm.",
+// CR and resize_pages_text. The one check of every tool that lays a file's
+// pages in cells of one size (single copy, signatures, centre pin).
+struct one_size_cell {
+    std::size_t page = 0;
+    std::string refusal;  // empty where every page is of the cell's size
+};
+one_size_cell one_size_cell_of(const geometry::rect_table& boxes, geometry::unit u);
 
 // Where each page lies in a cell of `cell_w` x `cell_h` points, the size
 // of the pages as the layout reads it: centred. A page of the cell's size

@@ -136,28 +136,35 @@ TEST(one_paper_size, sizes_past_a_rounding_are_refused_by_every_tool_that_needs_
     struct file_row {
         const char* what;
         std::string bytes;
+        std::string imposed_text;  // the page and both sizes, said by every tool that lays one cell
     };
-    // 2.05 pt wider: a point and a hair on each end.
+    // 2.05 pt wider: a point and a hair on each end; 597.33 pt is 210.72 mm.
     const file_row files[] = {
         {"a page a hair past a point a side",
-         test::sized_cards({a4, {210 + pt_mm(2.05), 297}, a4, a4}, false)},
-        {"a page standing turned", test::sized_cards({a4, {297, 210}, a4, a4}, false)},
+         test::sized_cards({a4, {210 + pt_mm(2.05), 297}, a4, a4}, false),
+         "Cannot impose page 2 of 210.72 x 297 mm in its cell of 210 x 297 mm."},
+        {"a page standing turned", test::sized_cards({a4, {297, 210}, a4, a4}, false),
+         "Cannot impose page 2 of 297 x 210 mm in its cell of 210 x 297 mm."},
     };
-    const std::string imposed_text = "Cannot impose file with different page sizes.";
     const std::string scale_text =
         "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.";
     struct refusal_row {
         tool_row tool;
-        std::string text;
+        bool one_cell;
     };
     const refusal_row refusals[] = {
-        {{"single_copy", "duplex~0"}, imposed_text},
-        {{"signature", ""}, imposed_text + scale_text},
-        {{"centre_pin", ""}, imposed_text + scale_text},
-        {{"blank_page", "vblanks~1|vpage~1"}, "Cannot add blank pages to a file with different page sizes."},
+        {{"single_copy", "duplex~0"}, true},
+        {{"signature", ""}, true},
+        {{"centre_pin", ""}, true},
+        {{"blank_page", "vblanks~1|vpage~1"}, false},
     };
     for (const file_row& f : files) {
-        for (const refusal_row& r : refusals) {
+        for (const refusal_row& row : refusals) {
+            const struct {
+                tool_row tool;
+                std::string text;
+            } r{row.tool, row.one_cell ? f.imposed_text + scale_text
+                                       : "Cannot add blank pages to a file with different page sizes."};
             SCOPED_TRACE(std::string(f.what) + ", " + r.tool.word);
             test::temp_folder dir;
             const fs::path in = dir / "pages.pdf";

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "geometry/fitting.h"
 #include "geometry/page_limit.h"
 #include "pdf/object_text.h"
 #include "pdf/page/page_rewrite.h"
@@ -18,9 +19,10 @@ namespace orvane {
 
 namespace {
 
-std::optional<geometry::rect> first_box(const pdf::reader_state& reader) {
+// The cell: the size most pages share.
+std::optional<geometry::rect> cell_box(const pdf::reader_state& reader) {
     if (reader.page_dim.empty()) return std::nullopt;
-    return reader.page_dim.front();
+    return reader.page_dim[geometry::cell_page(reader.page_dim)];
 }
 
 }  // namespace
@@ -72,11 +74,12 @@ bool centre_pin_engine::check_file(base::user_port& user) {
     stopped_ = false;
     plan_ = {};
     sec_details_.clear();
-    if (several_paper_sizes()) {
-        user.message(centre_pin_different_sizes_text);
+    if (auto cell = one_size_cell_of(reader_.page_dim, geometry::unit_from_text(state_.pref_unit));
+        !cell.refusal.empty()) {
+        user.message(cell.refusal);
         return false;
     }
-    const auto box = first_box(reader_);
+    const auto box = cell_box(reader_);
     if (reader_.pages.empty() || !box) {
         user.message("Not a valid PDF.");
         return false;
@@ -128,7 +131,7 @@ void centre_pin_engine::after_run(const std::vector<std::filesystem::path>& inpu
 write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
                                            const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
-    const auto box = first_box(reader_);
+    const auto box = cell_box(reader_);
     if (!box || plan_.pages.empty() || !plan_.error.empty()) {
         user.message("Not a valid PDF.");
         return outcome;

@@ -17,9 +17,6 @@ namespace orvane {
 inline constexpr std::string_view multiples_of_four_text = "Pages/Section should be in multiples of 4.";
 inline constexpr std::string_view min_multiples_of_four_text =
     "Minimum Pages/Section should be in multiples of 4.";
-inline constexpr std::string_view centre_pin_different_sizes_text =
-    "Cannot impose file with different page sizes.\rPlease use Scale or Resize module to set all pages to "
-    "maximum or minimum size.";
 
 // The checks made once before the first file; the message of the first that
 // fails. Counts past the limit of typed counts are refused as well, so that

@@ -102,11 +102,13 @@ bool signature_engine::check_file(base::user_port& user) {
     stopped_ = false;
     tables_.reset();
     sides_.clear();
-    if (several_paper_sizes()) {
-        user.message(std::string(signature_different_sizes_text));
+    const auto cell = one_size_cell_of(reader_.page_dim, unit());
+    if (!cell.refusal.empty()) {
+        user.message(cell.refusal);
         return false;
     }
-    const auto box = reader_.page_dim.empty() ? std::nullopt : std::optional(reader_.page_dim.front());
+    // The cell is the size most pages share, as the layout reads it.
+    const auto box = reader_.page_dim.empty() ? std::nullopt : std::optional(reader_.page_dim[cell.page]);
     if (reader_.pages.empty() || !box) {
         user.message("Not a valid PDF.");
         return false;
@@ -220,7 +222,8 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message("Not a valid PDF.");
         return outcome;
     }
-    const auto box = reader_.page_dim.empty() ? std::nullopt : std::optional(reader_.page_dim.front());
+    const std::size_t cell = cell_page();
+    const auto box = reader_.page_dim.empty() ? std::nullopt : std::optional(reader_.page_dim[cell]);
     if (!box) {
         user.message("Not a valid PDF.");
         return outcome;
@@ -235,10 +238,9 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         const auto count = static_cast<std::int64_t>(sides_.size());
 
         signature_sheet_input in = sheet_input(*box);
-        // The cell is the first page's, as the layout reads it; every page
-        // is centred in it.
-        in.pg_width = c.forms[0].width();
-        in.pg_height = c.forms[0].height();
+        // Every page is centred in the cell.
+        in.pg_width = c.forms[cell].width();
+        in.pg_height = c.forms[cell].height();
         in.centring = cell_centring(
             reader_.pages, [&](std::size_t k) -> const geometry::rect& { return c.forms[k]; }, in.pg_width,
             in.pg_height);

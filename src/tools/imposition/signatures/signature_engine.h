@@ -21,10 +21,6 @@
 
 namespace orvane {
 
-inline constexpr std::string_view signature_different_sizes_text =
-    "Cannot impose file with different page sizes.\r"
-    "Please use Scale or Resize module to set all pages to maximum or minimum size.";
-
 tool_description signature_tool_description();
 
 // "Folded Signature book_8 Portrait.pdf file created."

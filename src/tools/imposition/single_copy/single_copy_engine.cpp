@@ -27,8 +27,9 @@ single_copy_engine::single_copy_engine(app_state& state, const base::clock_port&
 }
 
 bool single_copy_engine::check_file(base::user_port& user) {
-    if (!several_paper_sizes()) return true;
-    user.message(single_copy_different_sizes_text);
+    const auto cell = one_size_cell_of(reader_.page_dim, geometry::unit_from_text(state_.pref_unit));
+    if (cell.refusal.empty()) return true;
+    user.message(cell.refusal);
     return false;
 }
 
@@ -53,7 +54,10 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message("Not a valid PDF.");
         return outcome;
     }
-    const geometry::rect& box = reader_.page_dim.front();
+    // The cell is the size most pages share, as the layout reads it; every
+    // page is centred in it.
+    const std::size_t cell = cell_page();
+    const geometry::rect& box = reader_.page_dim[cell];
     // The plan keeps the page list it makes; the one it is made from goes.
     auto plan = [&] {
         std::vector<std::int64_t> pages;
@@ -95,10 +99,8 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.layout = plan.layout;
         in.unit = u;
         in.plate = plate_;
-        // The cell is the first page's, as the layout reads it; every page
-        // is centred in it.
-        in.pg_width = c.forms[0].width();
-        in.pg_height = c.forms[0].height();
+        in.pg_width = c.forms[cell].width();
+        in.pg_height = c.forms[cell].height();
         in.centring = cell_centring(
             reader_.pages, [&](std::size_t k) -> const geometry::rect& { return c.forms[k]; }, in.pg_width,
             in.pg_height);

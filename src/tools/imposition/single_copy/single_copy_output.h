@@ -24,7 +24,5 @@ std::string single_copy_created_text(std::string_view output_name);
 // block mirrored across the sheet, so over its side edge, with "Vertical"
 // too (its backs stand head to foot); a one-sided run names no turn.
 sheet_turn single_copy_turn(const single_copy_settings& s);
-inline constexpr std::string_view single_copy_different_sizes_text =
-    "Cannot impose file with different page sizes.";
 
 }  // namespace orvane

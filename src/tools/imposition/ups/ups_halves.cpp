@@ -512,6 +512,30 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
     };
     for (std::int64_t index = 0; index < count;) {
         auto r = ups_halves_layout(s, box_of(index), u, axis);
+        // The sheet's cell is the size most of the pages it would hold
+        // share, of those one paper size with its first (the first page's
+        // among sizes as many share), as every tool takes a cell from its
+        // pages: a first page a point off its neighbours moves none of them.
+        if (const std::int64_t held = r.layout.cells(); held > 1 && held <= base::limits::max_user_count) {
+            geometry::rect_table run;
+            for (std::int64_t k = index; k < count && k < index + held; ++k) {
+                const geometry::rect& b = box_of(k);
+                if (!geometry::same_paper_side(b.width(), box_of(index).width()) ||
+                    !geometry::same_paper_side(b.height(), box_of(index).height()))
+                    break;
+                run.push_back(b);
+            }
+            const auto cell = index + static_cast<std::int64_t>(geometry::cell_page(run));
+            if (cell != index) {
+                auto of_cell = ups_halves_layout(s, box_of(cell), u, axis);
+                // A cell that would not take the sheet's first page as it
+                // takes its own stays the first page's.
+                if (of_cell.layout.cells() == held &&
+                    ups_halves_turn(of_cell.layout, s, axis, false, box_of(index).width(),
+                                    box_of(index).height(), u))
+                    r = std::move(of_cell);
+            }
+        }
         const std::int64_t own_cells = r.layout.cells();
         if (own_cells / 2 <= 0 || own_cells > base::limits::max_user_count) {
             plan.message = r.message.empty() ? std::string(ups_sheet_small_text) : r.message;
@@ -549,6 +573,9 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
         sheet.turns.assign(cells.size(), halves_turn{});
         std::unordered_map<std::int64_t, halves_turn> front_stands;
         std::int64_t unfit = 0;
+        // A back named is held against its front's box as it stands, which
+        // the refusal names as its cell (0 by 0 for a front).
+        double unfit_front_w = 0, unfit_front_h = 0;
         for (const bool backs_now : {false, true}) {
             std::size_t at = 0;
             const auto& list = backs_now ? backs : pairs.fronts;
@@ -566,7 +593,12 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
                     ups_halves_turn(r.layout, s, axis, backs_now, box.width(), box.height(), u,
                                     front != front_stands.end() ? front->second : halves_turn{}, stored);
                 if (!stand) {
-                    if (unfit == 0 || number < unfit) unfit = number;
+                    if (unfit == 0 || number < unfit) {
+                        unfit = number;
+                        const bool behind = backs_now && front != front_stands.end();
+                        unfit_front_w = behind ? front->second.width : 0;
+                        unfit_front_h = behind ? front->second.height : 0;
+                    }
                     continue;
                 }
                 if (!backs_now) front_stands.emplace(number, *stand);
@@ -575,10 +607,12 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
         }
         if (unfit != 0) {
             const geometry::rect& box = boxes[static_cast<std::size_t>(unfit - 1)];
-            // The cell as its front stands, however the sheet laid it.
+            // A front's cell as it stands, however the sheet laid it.
             const halves_layout& l = r.layout;
-            plan.message = cell_refusal(unfit, box.width(), box.height(), l.turned ? l.cell_h : l.cell_w,
-                                        l.turned ? l.cell_w : l.cell_h, u);
+            const bool behind = unfit_front_w > 0 && unfit_front_h > 0;
+            const double cell_w = behind ? unfit_front_w : (l.turned ? l.cell_h : l.cell_w);
+            const double cell_h = behind ? unfit_front_h : (l.turned ? l.cell_w : l.cell_h);
+            plan.message = cell_refusal(unfit, box.width(), box.height(), cell_w, cell_h, u);
             plan.sheets.clear();
             return plan;
         }

@@ -477,7 +477,11 @@ TEST(centre_pin_engine, book_list_counts_the_books_written) {
     EXPECT_EQ(r.user.messages[r.user.messages.size() - 2],
               "3 files imposed.\r1 of the 4 files was not written.");
     EXPECT_EQ(r.user.messages.back(), "Book list file book_list.txt created.");
-    EXPECT_EQ(r.user.messages.front(), std::string(centre_pin_different_sizes_text));
+    // The tie of one page each goes to page 1: 200 x 100 pt is 70.56 x
+    // 35.28 mm.
+    EXPECT_EQ(r.user.messages.front(),
+              "Cannot impose page 2 of 70.56 x 35.28 mm in its cell of 35.28 x 35.28 mm."
+              "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.");
 
     // A second run lists only its own books; an unticked box writes none.
     r.state.files.clear();

@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QtTest>
 
 #include "scripts/headless_host.h"
+#include "support/backing.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
@@ -94,6 +97,7 @@ private slots:
     void recorded_run_replays_to_the_same_bytes();
     void typed_lengths_run_exactly_or_are_refused_by_name();
     void a_bleed_wider_than_the_page_is_refused_with_the_most();
+    void a_page_of_another_size_is_refused_by_its_number_and_both_sizes();
     void the_note_size_runs_with_its_turn_or_is_refused_by_name();
     void a_job_recorded_under_cm_and_in_replays_under_mm();
     void a_waiting_replay_shows_resume_and_closes_after_its_run();
@@ -337,6 +341,37 @@ void centre_pin_window_test::a_bleed_wider_than_the_page_is_refused_with_the_mos
     QCOMPARE(click_run(w),
              QStringLiteral("Imposed file book_imposed.pdf created.\nTurn over the side edge."));
     QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
+}
+
+// Eight pages of 100 x 150 mm (283.46 x 425.2 pt): page 1 alone a point a
+// side smaller is imposed in the cell of the other seven; page 5 a hair
+// past a point a side wider (285.48 pt, 100.71 mm) is refused by its
+// number and both sizes, nothing written.
+std::string book_with(int page, double dw, double dh) {
+    std::vector<std::pair<double, double>> mm(8, {283.46 * 25.4 / 72, 425.2 * 25.4 / 72});
+    mm[std::size_t(page - 1)].first += dw * 25.4 / 72;
+    mm[std::size_t(page - 1)].second += dh * 25.4 / 72;
+    return test::sized_cards(mm, false);
+}
+
+void centre_pin_window_test::a_page_of_another_size_is_refused_by_its_number_and_both_sizes() {
+    test::temp_folder t;
+    app_state state;
+    state.pref_unit = "mm";
+    centre_pin_window w(nullptr, state);
+    test::write_bytes(t / "near.pdf", book_with(1, -2, -2));
+    QVERIFY(shown_with_file(w, t / "near.pdf"));
+    QCOMPARE(click_run(w),
+             QStringLiteral("Imposed file near_imposed.pdf created.\nTurn over the side edge."));
+    QVERIFY_QPDF_CHECK_OK(t / "near_imposed.pdf");
+    test::write_bytes(t / "past.pdf", book_with(5, 2.02, 0));
+    w.set_file_chooser(
+        [&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "past.pdf"}; });
+    QCOMPARE(click_run(w),
+             QStringLiteral("Cannot impose page 5 of 100.71 x 150 mm in its cell of 100 x 150 mm.\n"
+                            "Please use Scale or Resize module to set all pages to maximum or "
+                            "minimum size."));
+    QVERIFY(!fs::exists(t / "past_imposed.pdf"));
 }
 
 // The note's Size holds its size and, after a ",", its turn: typed into the

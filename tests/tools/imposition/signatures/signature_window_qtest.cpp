@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include "base/text_streams.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
+#include "support/backing.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -118,6 +121,7 @@ private slots:
     void a_typed_template_naming_a_page_the_set_lacks_is_refused_by_it();
     void a_typed_template_an_entry_short_or_long_is_refused_in_one_box();
     void a_typed_job_description_stands_on_the_sheet();
+    void a_page_of_another_size_is_refused_by_its_number_and_both_sizes();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -1331,5 +1335,37 @@ void signature_window_test::a_typed_job_description_stands_on_the_sheet() {
 }
 
 QTEST_MAIN(signature_window_test)
+
+// Eight A4 pages (595 x 842 pt) in both forms: page 1 alone a point a side
+// larger is imposed in the cell of the other seven; page 3 a hair past a
+// point a side taller (844.02 pt, 297.75 mm; 595 x 842 pt is 209.9 x
+// 297.04 mm) is refused by its number and both sizes, nothing written.
+void signature_window_test::a_page_of_another_size_is_refused_by_its_number_and_both_sizes() {
+    const auto book_with = [](int page, double dw, double dh) {
+        std::vector<std::pair<double, double>> mm(8, {595 * 25.4 / 72, 842 * 25.4 / 72});
+        mm[std::size_t(page - 1)].first += dw * 25.4 / 72;
+        mm[std::size_t(page - 1)].second += dh * 25.4 / 72;
+        return test::sized_cards(mm, false);
+    };
+    for (const bool lite : {false, true}) {
+        test::temp_folder t;
+        app_state state;
+        state.pref_unit = "mm";
+        signature_window w(nullptr, state, lite);
+        test::write_bytes(t / "near.pdf", book_with(1, 2, 2));
+        state.files = {t / "near.pdf"};
+        QVERIFY(message_of_saying_yes([&] {
+                    w.do_action();
+                }).startsWith(QStringLiteral("Folded Signature near_8 Portrait.pdf file created.")));
+        QVERIFY_QPDF_CHECK_OK(t / "near_8 Portrait.pdf");
+        test::write_bytes(t / "past.pdf", book_with(3, 0, 2.02));
+        state.files = {t / "past.pdf"};
+        QCOMPARE(
+            message_of_saying_yes([&] { w.do_action(); }),
+            QStringLiteral("Cannot impose page 3 of 209.9 x 297.75 mm in its cell of 209.9 x 297.04 mm.\n"
+                           "Please use Scale or Resize module to set all pages to maximum or minimum size."));
+        QVERIFY(!fs::exists(t / "past_8 Portrait.pdf"));
+    }
+}
 
 #include "signature_window_qtest.moc"

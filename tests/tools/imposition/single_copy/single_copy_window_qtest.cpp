@@ -372,15 +372,19 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     QCOMPARE(box(&w, "auto_rotate")->text(), QStringLiteral("Rotate"));
     QVERIFY(!box(&w, "auto_rotate")->isChecked());
 
-    // Pages of different sizes are refused with the tool's message.
+    // Pages of different sizes are refused naming the first page of another
+    // size than the cell (of one page each, page 1's) and both sizes: 800 x
+    // 400 pt is 282.22 x 141.11 mm, 612 x 792 pt 215.9 x 279.4 mm.
     test::pdf_builder b;
     b.add_page({});
     test::page_spec wide;
     wide.media = test::box{0, 0, 800, 400};
     b.add_page(wide);
     test::write_bytes(t / "mixed.pdf", b.build());
-    QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), t / "mixed.pdf"); }),
-             QStringLiteral("Cannot impose file with different page sizes."));
+    QCOMPARE(
+        message_of_saying_yes([&] { drop_file(w.action_button(), t / "mixed.pdf"); }),
+        QStringLiteral("Cannot impose page 2 of 282.22 x 141.11 mm in its cell of 215.9 x 279.4 mm.\n"
+                       "Please use Scale or Resize module to set all pages to maximum or minimum size."));
     QVERIFY(!fs::exists(t / "mixed_single.pdf"));
 }
 

@@ -138,6 +138,7 @@ private slots:
     void the_marks_room_note_counts_one_copy_in_the_singular();
     void work_and_turn_lays_out_typed_columns_or_refuses_an_odd_count();
     void a_refused_back_names_its_cell_as_its_front_stands();
+    void a_back_on_a_sheet_laid_for_a_larger_page_is_refused_against_its_front();
     void two_sided_runs_place_landscape_backs_as_the_window_leaves_auto_rotate();
     void an_a4_job_of_two_producers_runs_as_the_window_opens();
 };
@@ -1035,6 +1036,49 @@ void ups_window_test::a_refused_back_names_its_cell_as_its_front_stands() {
         QCOMPARE(shown, QStringLiteral("Cannot impose page 2 of 297 x 420 mm in its cell of 210 x 297 mm."));
         QVERIFY(!fs::exists(t / "cards_ups.pdf"));
         QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    }
+}
+
+// Eight A4 pages but page 3, 5 pt larger, which begins a sheet laid for
+// it, and page 6, 4 pt larger, behind the A4 page 5 on that sheet: the
+// refusal names page 6 (211.41 x 298.41 mm) against page 5's box, 210 x
+// 297 mm, in every two-sided mode, never against the sheet's cell, which
+// page 6 is smaller than.
+void ups_window_test::a_back_on_a_sheet_laid_for_a_larger_page_is_refused_against_its_front() {
+    const double p5 = 5 * 25.4 / 72, p4 = 4 * 25.4 / 72;
+    for (const char* mode : {"duplex", "turn", "tumble"}) {
+        test::temp_folder t;
+        const auto in = t / "cards.pdf";
+        test::write_bytes(in, test::sized_cards({{210, 297},
+                                                 {210, 297},
+                                                 {210 + p5, 297 + p5},
+                                                 {210, 297},
+                                                 {210, 297},
+                                                 {210 + p4, 297 + p4},
+                                                 {210, 297},
+                                                 {210, 297}},
+                                                false));
+        app_state state;
+        state.pref_unit = "mm";
+        ups_window w(nullptr, state);
+        w.set_file_chooser(
+            [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (!box(&w, mode)->isChecked()) QTest::mouseClick(box(&w, mode), Qt::LeftButton);
+        QVERIFY(box(&w, mode)->isChecked());
+        for (const auto& [name, typed] :
+             {std::pair{"sh_wd", "457.2"}, {"sh_ht", "635"}, {"prt_wd", "444.5"}, {"prt_ht", "622.3"}}) {
+            auto* f = w.findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY(f);
+            test::controls::click_and_type(f, QString::fromLatin1(typed));
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+        QCOMPARE(shown,
+                 QStringLiteral("Cannot impose page 6 of 211.41 x 298.41 mm in its cell of 210 x 297 mm."));
+        QVERIFY(!fs::exists(t / "cards_ups.pdf"));
     }
 }
 
