@@ -10,6 +10,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
 #include "geometry/rect_table.h"
+#include "pdf/lexer.h"
 
 namespace orvane::pdf {
 
@@ -55,6 +56,56 @@ pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
     }
     r.add("XObject", std::move(xobjects));
     return r;
+}
+
+std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view content) {
+    std::unordered_set<std::string> fonts;
+    value_reader values(content);
+    // The two values before the operator read now.
+    std::string_view before_last, last;
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < content.size() && is_pdf_white_space(static_cast<unsigned char>(content[pos]))) ++pos;
+        if (pos >= content.size()) break;
+        if (content[pos] == '%') {
+            while (pos < content.size() && content[pos] != '\r' && content[pos] != '\n') ++pos;
+            continue;
+        }
+        const std::size_t end = values.value_end(pos);
+        if (end <= pos || end > content.size()) return std::nullopt;
+        const std::string_view token = content.substr(pos, end - pos);
+        pos = end;
+        // An inline image's data is bytes, not values.
+        if (token == "BI" || token == "ID") return std::nullopt;
+        if (token == "Tf" && before_last.size() > 1 && before_last[0] == '/')
+            fonts.insert(decoded_name(before_last.substr(1)));
+        before_last = last;
+        last = token;
+    }
+    return fonts;
+}
+
+void drop_fonts_never_set(pdf_object& page, std::string_view content) {
+    pdf_object* resources = page.edit("Resources");
+    if (!resources || !resources->is_dictionary()) return;
+    const pdf_object* fonts = resources->get("Font");
+    if (!fonts || !fonts->is_dictionary()) return;
+    const auto set = fonts_set_by(content);
+    if (!set) return;
+    std::vector<bool> gone;
+    bool any_kept = false, any_gone = false;
+    for (const dictionary_entry& e : fonts->entries()) {
+        const bool unset = !set->contains(e.key);
+        gone.push_back(unset);
+        any_gone = any_gone || unset;
+        any_kept = any_kept || !unset;
+    }
+    if (!any_gone) return;
+    if (!any_kept) {
+        resources->erase("Font");
+        return;
+    }
+    resources->edit("Font")->erase_entries(gone);
 }
 
 geometry::rect visible_part(const geometry::rect& media, const drawn_source& d) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,17 @@ pdf_object named_references(std::string_view prefix, std::span<const std::int64_
 // mark font (0 for none) and the XObjects given; further kinds of resources
 // are set on the value by the caller ("ExtGState", "Shading", ...).
 pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects);
+
+// The resource names of the fonts a content stream sets ("/Tpage 10 Tf"),
+// decoded as a dictionary's keys read; nullopt where the stream holds what
+// cannot be read value by value (an inline image's data).
+std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view content);
+
+// Leaves out of the page dictionary `page` each font of its /Resources that
+// `content`, the one stream it draws, never sets (a mark font named on a
+// sheet whose marks are off), and /Font itself where none is left: the font
+// is then written nowhere. A content the scan cannot read leaves them all.
+void drop_fonts_never_set(pdf_object& page, std::string_view content);
 
 // The page dictionary "<<...>>", which the output document writes under
 // the page's number (pdf_output::add_page). A page past what readers show
