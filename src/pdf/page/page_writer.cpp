@@ -242,6 +242,27 @@ void keep_drawn_boxes(new_page& page) {
     if (!page.art) page.art = art;
 }
 
+// The transparency group of the one source page `page` shows whole (null
+// where it shows none, several, or part of one). The form that draws the
+// page holds the group as well; the new page's own tells the reader which
+// space the page's content blends into.
+pdf_object drawn_group(const new_page& page) {
+    if (!page.kept_boxes || page.shows.size() != 1) return {};
+    const drawn_source& d = page.shows.front();
+    const auto found = page.kept_boxes->find(d.form);
+    if (found == page.kept_boxes->end() || found->second.group.is_null()) return {};
+    const placement& m = d.matrix;
+    const geometry::rect placed = found->second.shown.transform({m.a, m.b, m.c, m.d, m.e, m.f});
+    const geometry::rect visible = visible_part(page.media, d);
+    // A hundredth of a point: a box placed by a matrix written to five
+    // decimals lands within it.
+    constexpr double slack = 0.01;
+    const bool whole = visible.left() <= placed.left() + slack &&
+                       visible.bottom() <= placed.bottom() + slack &&
+                       visible.right() >= placed.right() - slack && visible.top() >= placed.top() - slack;
+    return whole ? found->second.group : pdf_object();
+}
+
 // A page past what readers show in points is written in units of its own:
 // its boxes here, its content by the stream the output document puts first.
 void measure_in_units(new_page& page, double unit) {
@@ -253,6 +274,7 @@ void measure_in_units(new_page& page, double unit) {
 // The dictionary made from `page`, whose values it takes.
 pdf_object dictionary_of(new_page& page) {
     keep_drawn_boxes(page);
+    pdf_object group = drawn_group(page);
     const double unit = page_unit(page);
     if (unit != 1) measure_in_units(page, unit);
     // A new page's keys are its own and each comes once: added, not looked
@@ -260,7 +282,7 @@ pdf_object dictionary_of(new_page& page) {
     // for a key already made.
     const std::size_t room = 5 + !page.annots.is_null() + page.crop.has_value() + page.bleed.has_value() +
                              page.art.has_value() + !page.resources.is_null() + (page.rotate != 0) +
-                             (unit != 1) + page.extra.size();
+                             (unit != 1) + !group.is_null() + page.extra.size();
     pdf_object d = pdf_object::dictionary(made_blanks::between, room);
     d.add("Type", pdf_object::name("Page"));
     if (!page.annots.is_null()) d.add("Annots", std::move(page.annots));
@@ -279,6 +301,7 @@ pdf_object dictionary_of(new_page& page) {
     for (const std::int64_t c : page.contents) contents.push_back(pdf_object::reference_to(c));
     d.add("Contents", std::move(contents));
     if (page.rotate != 0) d.add("Rotate", pdf_object::integer(page.rotate));
+    if (!group.is_null()) d.add("Group", std::move(group));
     for (auto& [key, value] : page.extra) d.set(key, std::move(value));
     return d;
 }

@@ -47,9 +47,13 @@ geometry::rect visible_part(const geometry::rect& media, const drawn_source& d);
 
 // The trim, bleed and art boxes of a source page where its form object,
 // drawn under the identity, shows them (points); nullopt for a box the page
-// does not have.
+// does not have. A page with a transparency group of its own also gives
+// the group, as the page holds it, and the box its form shows, so that a
+// new page that shows it whole blends it as the page did.
 struct form_boxes {
     std::optional<geometry::rect> trim, bleed, art;
+    pdf_object group;
+    geometry::rect shown;
 };
 // By the source page's object number, which its form takes.
 using form_box_table = std::unordered_map<std::int64_t, form_boxes>;
@@ -68,6 +72,9 @@ struct new_page {
     // draws the page and cut to the part of the new page that shows it;
     // where it shows several, the box around them. A box the tool sets
     // itself stands. Null: no box of theirs is kept (a sheet of its own).
+    // A page that shows one of them whole, and nothing of another, keeps
+    // its transparency group too: a reader blends a page in the space its
+    // group names, and in its own where the page has none.
     const form_box_table* kept_boxes = nullptr;
     // The /Annots value (an array or a reference); null for none.
     pdf_object annots;
