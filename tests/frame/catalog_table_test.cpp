@@ -130,8 +130,9 @@ struct step_case {
     const char* word;
     const char* line;
     output_kind kind;
-    // Carries the outline whatever Ignore Bookmarks says (blank pages move
-    // no page of the source).
+    // Carries the outline whatever Ignore Bookmarks says: blank pages move
+    // no page of the source; document pages and combine keep their first
+    // input's catalog.
     bool keeps_outline = false;
 };
 
@@ -149,9 +150,9 @@ TEST(CatalogTable, EveryKindOfOutputKeepsWhatTheTableSays) {
         {"join", "", output_kind::pages_remapped},
         {"add_text", "", output_kind::pages_remapped},
         {"blank_page", "vblanks~1|vpage~1", output_kind::pages_remapped, true},
-        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2,1,3-4", output_kind::pages_remapped},
-        {"page", "even_odd~0,0,0,1,0,0,0,0,0", output_kind::pages_remapped},
-        {"combine", "", output_kind::pages_remapped},
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2,1,3-4", output_kind::pages_remapped, true},
+        {"page", "even_odd~0,0,0,1,0,0,0,0,0", output_kind::pages_remapped, true},
+        {"combine", "", output_kind::pages_remapped, true},
         {"single_copy", "", output_kind::pages_imposed},
         {"ups", "", output_kind::pages_imposed},
         {"tile", "", output_kind::pages_imposed},

@@ -254,13 +254,17 @@ TEST(carried_outline, items_whose_page_is_left_out_go_and_their_kids_take_their_
     const auto tools = tools::builtin_tools();
     const std::vector<std::string> forms = shape_forms();
     int run = 0;
-    for (const step_case& c : steps) {
-        SCOPED_TRACE(c.word + " " + c.line);
-        for (const std::string& form : forms) {
-            const auto outs =
-                test::step_outputs_of_bytes(tools, c.word, c.line, form, dir / std::to_string(++run), false);
-            ASSERT_EQ(outs.size(), 1u);
-            expect_outline(outs.front(), c.qpdf, c.pypdf);
+    // Both keep the outline whatever the main menu's Ignore Bookmarks box
+    // says, ticked as it is where pref.txt is absent among them.
+    for (const bool ignore : {true, false}) {
+        for (const step_case& c : steps) {
+            SCOPED_TRACE(c.word + " " + c.line + (ignore ? ", bookmarks ignored" : ""));
+            for (const std::string& form : forms) {
+                const auto outs = test::step_outputs_of_bytes(tools, c.word, c.line, form,
+                                                              dir / std::to_string(++run), ignore);
+                ASSERT_EQ(outs.size(), 1u);
+                expect_outline(outs.front(), c.qpdf, c.pypdf);
+            }
         }
     }
 }
@@ -281,22 +285,26 @@ TEST(carried_outline, combine_keeps_each_files_outline_after_the_one_before) {
     const auto tools = tools::builtin_tools();
     const std::vector<std::string> forms = shape_forms();
     int run = 0;
-    for (const combine_case& c : cases) {
-        for (std::size_t f = 0; f < forms.size(); ++f) {
-            SCOPED_TRACE(c.line + " form " + std::to_string(f));
-            const fs::path folder = dir / std::to_string(++run);
-            fs::create_directory(folder);
-            test::write_bytes(folder / "a.pdf", forms[f]);
-            test::write_bytes(folder / "b.pdf", forms[(f + 1) % forms.size()]);
-            test::recording_user_port user;
-            // The main menu's Ignore Bookmarks box unticked: the outline is carried.
-            const auto ran =
-                scripts::run_step_on_each(tools, "combine", c.line, {folder / "a.pdf", folder / "b.pdf"},
-                                          user, scripts::last_engine::freed, {false});
-            ASSERT_EQ(ran.reports.size(), 1u);
-            ASSERT_TRUE(ran.reports[0].ok);
-            expect_outline(folder / c.output, whole_qpdf(c.first) + whole_qpdf(c.second),
-                           whole_pypdf(c.first) + whole_pypdf(c.second));
+    // The main menu's Ignore Bookmarks box as it stands where pref.txt is
+    // absent (ticked), and unticked.
+    for (const scripts::menu_options menu : {scripts::menu_options{}, scripts::menu_options{false}}) {
+        for (const combine_case& c : cases) {
+            for (std::size_t f = 0; f < forms.size(); ++f) {
+                SCOPED_TRACE(c.line + " form " + std::to_string(f) +
+                             (menu.ignore_bookmarks ? ", bookmarks ignored" : ""));
+                const fs::path folder = dir / std::to_string(++run);
+                fs::create_directory(folder);
+                test::write_bytes(folder / "a.pdf", forms[f]);
+                test::write_bytes(folder / "b.pdf", forms[(f + 1) % forms.size()]);
+                test::recording_user_port user;
+                const auto ran =
+                    scripts::run_step_on_each(tools, "combine", c.line, {folder / "a.pdf", folder / "b.pdf"},
+                                              user, scripts::last_engine::freed, menu);
+                ASSERT_EQ(ran.reports.size(), 1u);
+                ASSERT_TRUE(ran.reports[0].ok);
+                expect_outline(folder / c.output, whole_qpdf(c.first) + whole_qpdf(c.second),
+                               whole_pypdf(c.first) + whole_pypdf(c.second));
+            }
         }
     }
 }

@@ -153,9 +153,6 @@ struct carry_context {
     // from then on), called just before the carry gives it its
     // annotations. Empty: the pages are held already.
     std::function<void(std::size_t k)> make_page;
-    // The user has chosen to leave bookmarks out (the main menu's Ignore
-    // Bookmarks): the output carries no outline.
-    bool ignore_bookmarks = false;
     // Per source: its carry plan, made once for the run. What of each
     // source's catalog the output carries (its labels, its names and
     // destinations, its opening action) is what its plan says.

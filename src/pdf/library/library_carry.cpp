@@ -6,7 +6,6 @@
 #include "pdf/carry/outline_carry.h"
 #include "pdf/carry/page_labels.h"
 #include "pdf/library/library_catalog_carry.h"
-#include "pdf/page/catalog_table.h"
 
 namespace orvane::pdf {
 
@@ -21,10 +20,12 @@ carried_catalog carry_document_structure(carry_context& context) {
     catalog.page_labels = carry_page_labels(context);
     catalog.extensions = carry_extensions(context);
     catalog.optional_content = carry_optional_content(context);
-    // The output shows the sources' pages re-mapped: its outline is what
-    // the catalog table says of such an output.
-    if (catalog_key_carried("Outlines", output_kind::pages_remapped, context.ignore_bookmarks))
-        catalog.outlines = carry_outline(context, destinations, catalog.notes);
+    // The output keeps its first input's catalog, outline and all, pointed
+    // at the pages it shows: the main menu's Ignore Bookmarks box (ticked
+    // unless pref.txt clears it, and never shown) is for the writers that
+    // stamp or move pages one by one, not for combining files or taking
+    // pages out of one.
+    catalog.outlines = carry_outline(context, destinations, catalog.notes);
     destinations.destinations(catalog);
     carry_kept_entries(context, catalog);
     destinations.open_action(catalog);

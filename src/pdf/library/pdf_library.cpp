@@ -147,7 +147,6 @@ struct pdf_library_document::state {
     std::vector<std::shared_ptr<import_source>> files;
     std::shared_ptr<import_source> current;
     bool fixed_id = false;
-    bool ignore_bookmarks = false;
     bool open = false;
     std::vector<std::string> notes;          // of the output being written
     std::vector<std::size_t> name_readings;  // of the output written last, by source
@@ -281,7 +280,6 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         carry_context context(out, bytes, std::move(pages), std::move(names), kept);
         placed_pages = &context.pages;
         context.make_page = make_page;
-        context.ignore_bookmarks = ignore_bookmarks;
         carried_catalog made = carry_document_structure(context);
         hashed_page_entries = context.hashed_page_entries();
         pages = std::move(context.pages);
@@ -484,7 +482,6 @@ void pdf_library_document::set_import_flags(std::uint32_t) {}
 void pdf_library_document::set_import_flags2(std::uint32_t) {}
 void pdf_library_document::set_use_global_import_files(bool) {}
 void pdf_library_document::set_fixed_id(bool fixed) { state_->fixed_id = fixed; }
-void pdf_library_document::set_ignore_bookmarks(bool ignore) { state_->ignore_bookmarks = ignore; }
 const std::vector<std::size_t>& pdf_library_document::name_readings() const { return state_->name_readings; }
 std::size_t pdf_library_document::hashed_page_entries() const { return state_->hashed_page_entries; }
 

@@ -142,10 +142,6 @@ public:
     // first half.
     void set_fixed_id(bool fixed);
 
-    // The user has chosen to leave bookmarks out (the main menu's Ignore
-    // Bookmarks): the outputs carry no outline.
-    void set_ignore_bookmarks(bool ignore);
-
     // How often each import the last close_file placed pages of read its
     // named destinations, in the order its pages first appear: a write
     // reads each once, whatever asks for them.

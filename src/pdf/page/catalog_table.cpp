@@ -11,8 +11,10 @@ using enum catalog_fate;
 
 // A structure tree and article threads lead into the pages by reference
 // and nothing rebuilds them: they stay only where every page stays the
-// page it was. An outline is the user's to leave out wherever pages move;
-// on sheets it leads nowhere a reader can follow.
+// page it was. An outline is the user's to leave out wherever a copying
+// tool moves pages (document pages and combine, which keep their first
+// input's catalog, keep it whatever the user chose); on sheets it leads
+// nowhere a reader can follow.
 constexpr std::array<catalog_key_row, 12> rows{{
     {"Type", kept, rebuilt, rebuilt, "the output's catalog"},
     {"Pages", kept, rebuilt, rebuilt, "the output's page tree"},

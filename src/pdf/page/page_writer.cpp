@@ -10,6 +10,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_limit.h"
 #include "geometry/rect_table.h"
+#include "pdf/lexer.h"
 
 namespace orvane::pdf {
 
@@ -55,6 +56,56 @@ pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
     }
     r.add("XObject", std::move(xobjects));
     return r;
+}
+
+std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view content) {
+    std::unordered_set<std::string> fonts;
+    value_reader values(content);
+    // The two values before the operator read now.
+    std::string_view before_last, last;
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < content.size() && is_pdf_white_space(static_cast<unsigned char>(content[pos]))) ++pos;
+        if (pos >= content.size()) break;
+        if (content[pos] == '%') {
+            while (pos < content.size() && content[pos] != '\r' && content[pos] != '\n') ++pos;
+            continue;
+        }
+        const std::size_t end = values.value_end(pos);
+        if (end <= pos || end > content.size()) return std::nullopt;
+        const std::string_view token = content.substr(pos, end - pos);
+        pos = end;
+        // An inline image's data is bytes, not values.
+        if (token == "BI" || token == "ID") return std::nullopt;
+        if (token == "Tf" && before_last.size() > 1 && before_last[0] == '/')
+            fonts.insert(decoded_name(before_last.substr(1)));
+        before_last = last;
+        last = token;
+    }
+    return fonts;
+}
+
+void drop_fonts_never_set(pdf_object& page, std::string_view content) {
+    pdf_object* resources = page.edit("Resources");
+    if (!resources || !resources->is_dictionary()) return;
+    const pdf_object* fonts = resources->get("Font");
+    if (!fonts || !fonts->is_dictionary()) return;
+    const auto set = fonts_set_by(content);
+    if (!set) return;
+    std::vector<bool> gone;
+    bool any_kept = false, any_gone = false;
+    for (const dictionary_entry& e : fonts->entries()) {
+        const bool unset = !set->contains(e.key);
+        gone.push_back(unset);
+        any_gone = any_gone || unset;
+        any_kept = any_kept || !unset;
+    }
+    if (!any_gone) return;
+    if (!any_kept) {
+        resources->erase("Font");
+        return;
+    }
+    resources->edit("Font")->erase_entries(gone);
 }
 
 geometry::rect visible_part(const geometry::rect& media, const drawn_source& d) {
@@ -152,6 +203,27 @@ void keep_drawn_boxes(new_page& page) {
     if (!page.art) page.art = art;
 }
 
+// The transparency group of the one source page `page` shows whole (null
+// where it shows none, several, or part of one). The form that draws the
+// page holds the group as well; the new page's own tells the reader which
+// space the page's content blends into.
+pdf_object drawn_group(const new_page& page) {
+    if (!page.kept_boxes || page.shows.size() != 1) return {};
+    const drawn_source& d = page.shows.front();
+    const auto found = page.kept_boxes->find(d.form);
+    if (found == page.kept_boxes->end() || found->second.group.is_null()) return {};
+    const placement& m = d.matrix;
+    const geometry::rect placed = found->second.shown.transform({m.a, m.b, m.c, m.d, m.e, m.f});
+    const geometry::rect visible = visible_part(page.media, d);
+    // A hundredth of a point: a box placed by a matrix written to five
+    // decimals lands within it.
+    constexpr double slack = 0.01;
+    const bool whole = visible.left() <= placed.left() + slack &&
+                       visible.bottom() <= placed.bottom() + slack &&
+                       visible.right() >= placed.right() - slack && visible.top() >= placed.top() - slack;
+    return whole ? found->second.group : pdf_object();
+}
+
 // A page past what readers show in points is written in units of its own:
 // its boxes here, its content by the stream the output document puts first.
 void measure_in_units(new_page& page, double unit) {
@@ -163,6 +235,7 @@ void measure_in_units(new_page& page, double unit) {
 // The dictionary made from `page`, whose values it takes.
 pdf_object dictionary_of(new_page& page) {
     keep_drawn_boxes(page);
+    pdf_object group = drawn_group(page);
     const double unit = page_unit(page);
     if (unit != 1) measure_in_units(page, unit);
     // A new page's keys are its own and each comes once: added, not looked
@@ -170,7 +243,7 @@ pdf_object dictionary_of(new_page& page) {
     // for a key already made.
     const std::size_t room = 5 + !page.annots.is_null() + page.crop.has_value() + page.bleed.has_value() +
                              page.art.has_value() + !page.resources.is_null() + (page.rotate != 0) +
-                             (unit != 1) + page.extra.size();
+                             (unit != 1) + !group.is_null() + page.extra.size();
     pdf_object d = pdf_object::dictionary(made_blanks::between, room);
     d.add("Type", pdf_object::name("Page"));
     if (!page.annots.is_null()) d.add("Annots", std::move(page.annots));
@@ -189,6 +262,7 @@ pdf_object dictionary_of(new_page& page) {
     for (const std::int64_t c : page.contents) contents.push_back(pdf_object::reference_to(c));
     d.add("Contents", std::move(contents));
     if (page.rotate != 0) d.add("Rotate", pdf_object::integer(page.rotate));
+    if (!group.is_null()) d.add("Group", std::move(group));
     for (auto& [key, value] : page.extra) d.set(key, std::move(value));
     return d;
 }

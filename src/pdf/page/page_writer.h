@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -47,9 +48,13 @@ geometry::rect visible_part(const geometry::rect& media, const drawn_source& d);
 
 // The trim, bleed and art boxes of a source page where its form object,
 // drawn under the identity, shows them (points); nullopt for a box the page
-// does not have.
+// does not have. A page with a transparency group of its own also gives
+// the group, as the page holds it, and the box its form shows, so that a
+// new page that shows it whole blends it as the page did.
 struct form_boxes {
     std::optional<geometry::rect> trim, bleed, art;
+    pdf_object group;
+    geometry::rect shown;
 };
 // By the source page's object number, which its form takes.
 using form_box_table = std::unordered_map<std::int64_t, form_boxes>;
@@ -68,6 +73,9 @@ struct new_page {
     // draws the page and cut to the part of the new page that shows it;
     // where it shows several, the box around them. A box the tool sets
     // itself stands. Null: no box of theirs is kept (a sheet of its own).
+    // A page that shows one of them whole, and nothing of another, keeps
+    // its transparency group too: a reader blends a page in the space its
+    // group names, and in its own where the page has none.
     const form_box_table* kept_boxes = nullptr;
     // The /Annots value (an array or a reference); null for none.
     pdf_object annots;
@@ -171,6 +179,17 @@ pdf_object named_references(std::string_view prefix, std::span<const std::int64_
 // mark font (0 for none) and the XObjects given; further kinds of resources
 // are set on the value by the caller ("ExtGState", "Shading", ...).
 pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects);
+
+// The resource names of the fonts a content stream sets ("/Tpage 10 Tf"),
+// decoded as a dictionary's keys read; nullopt where the stream holds what
+// cannot be read value by value (an inline image's data).
+std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view content);
+
+// Leaves out of the page dictionary `page` each font of its /Resources that
+// `content`, the one stream it draws, never sets (a mark font named on a
+// sheet whose marks are off), and /Font itself where none is left: the font
+// is then written nowhere. A content the scan cannot read leaves them all.
+void drop_fonts_never_set(pdf_object& page, std::string_view content);
 
 // The page dictionary "<<...>>", which the output document writes under
 // the page's number (pdf_output::add_page). A page past what readers show

@@ -1,32 +1,59 @@
 #include "pdf/writer/form_boxes.h"
 
 #include "pdf/page/page_rewrite.h"
+#include "pdf/reader/object_cache.h"
 #include "pdf/reader/page_boxes.h"
 
 namespace orvane::pdf {
 
 form_box_table page_form_boxes(reader_state& state, const form_options& options, base::user_port& user) {
     form_box_table table;
-    const auto add = [&](std::size_t k, const reader_state::finish_boxes& boxes) {
+    const auto add = [&](std::size_t k, const reader_state::finish_boxes& boxes, const pdf_object* group) {
         const std::int64_t n = state.pages[k].number;
         // The page's resources play no part in where its form shows it.
-        const placement m =
-            form_placement(page_form_input(state, n, k, page_attribute_lookup(), options, user));
+        const form_input page = page_form_input(state, n, k, page_attribute_lookup(), options, user);
+        const placement m = form_placement(page);
         const auto placed = [&](const std::optional<geometry::rect>& box) -> std::optional<geometry::rect> {
             if (!box) return std::nullopt;
             return box->transform({m.a, m.b, m.c, m.d, m.e, m.f});
         };
-        table.emplace(n, form_boxes{placed(boxes.trim), placed(boxes.bleed), placed(boxes.art)});
+        form_boxes kept{placed(boxes.trim), placed(boxes.bleed), placed(boxes.art), {}, {}};
+        // The form shows the page's displayed box with its corner at the
+        // origin, in points.
+        if (group && page.box) {
+            kept.group = *group;
+            kept.shown = geometry::rect(0, 0, page.box->width(), page.box->height());
+        }
+        table.emplace(n, std::move(kept));
+    };
+    // A page's own transparency group (never inherited), as it holds it,
+    // where it blends in process inks: the new page's marks and texts, set
+    // in CMYK, blend there as on any press sheet, where a grey or RGB group
+    // on the new page would take their colour.
+    const auto group_of = [&](std::size_t k, pdf_object& own) -> const pdf_object* {
+        const pdf_object& page = object_once(state, state.pages[k].number, own);
+        const pdf_object* group = resolved_entry(state, page, "Group");
+        if (!group || !group->is_dictionary()) return nullptr;
+        const pdf_object* space = resolved_entry(state, *group, "CS");
+        if (!space || !space->is_name("DeviceCMYK")) return nullptr;
+        return page.get("Group");
     };
     if (state.options.check_pages) {
         // The reader read every page's boxes with its size.
-        for (std::size_t k = 0; k < state.page_finish.size() && k < state.pages.size(); ++k)
-            if (const finish_boxes* boxes = state.page_finish.find(k)) add(k, *boxes);
+        for (std::size_t k = 0; k < state.pages.size(); ++k) {
+            const finish_boxes* boxes = k < state.page_finish.size() ? state.page_finish.find(k) : nullptr;
+            pdf_object own;
+            const pdf_object* group = group_of(k, own);
+            if (boxes || group) add(k, boxes ? *boxes : finish_boxes{}, group);
+        }
         return table;
     }
     for (std::size_t k = 0; k < state.pages.size(); ++k) {
         const page_boxes boxes = read_page_boxes(state, state.pages[k].number, user);
-        if (boxes.trim || boxes.bleed || boxes.art) add(k, {boxes.trim, boxes.bleed, boxes.art});
+        pdf_object own;
+        const pdf_object* group = group_of(k, own);
+        if (boxes.trim || boxes.bleed || boxes.art || group)
+            add(k, {boxes.trim, boxes.bleed, boxes.art}, group);
     }
     return table;
 }

@@ -275,6 +275,7 @@ std::optional<std::size_t> header_body(std::string_view text) {
 }  // namespace
 
 void pdf_output::open_object(std::int64_t number) {
+    if (held_page_) write_held_page();
     if (naming_) number = number_of(number);
     register_number(number, 0);
     text_.clear();
@@ -344,6 +345,7 @@ std::string stream_object_text(reference at, pdf_object dictionary, std::string_
 
 void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_view bytes,
                             stream_line_end end) {
+    if (held_page_ && held_page_->content == at.number) write_held_page(&bytes);
     open_object(at.number);
     set_stream_length(dictionary, bytes.size());
     append_value(dictionary);
@@ -402,11 +404,13 @@ bool pdf_output::write_waiting(std::int64_t name) {
 
 void pdf_output::add_page(reference at, new_page page) {
     if (places_) places_->note(at.number, page.media, page.shows);
+    if (held_page_) write_held_page();
     // A page a tool writes begins its objects, the tool's own that follow it.
     if (packing_ && !in_grafts_) end_group();
     // A page written in units of its own draws its content, made in
     // points, through one stream of that unit that goes first.
-    if (const double unit = page_unit(page); unit != 1) {
+    const double unit = page_unit(page);
+    if (unit != 1) {
         auto [stream, added] = unit_streams_.try_emplace(unit);
         if (added) {
             stream->second = reserve().number;
@@ -416,7 +420,25 @@ void pdf_output::add_page(reference at, new_page page) {
         }
         page.contents.insert(page.contents.begin(), stream->second);
     }
+    // A sheet names the mark font whether or not its marks are drawn: only
+    // its content says which fonts it sets, and an output holds no font
+    // that none of its pages draws. Only a copy that names its objects
+    // writes a font where it is reached; elsewhere it is written already.
+    const pdf_object* fonts = page.resources.is_dictionary() ? page.resources.get("Font") : nullptr;
+    const bool draws_after = page.contents.size() == (unit != 1 ? 2u : 1u) && !written(page.contents.back());
+    if (naming_ && fonts && fonts->is_dictionary() && draws_after) {
+        const std::int64_t content = page.contents.back();
+        held_page_ = held_page{at, page_dictionary(std::move(page)), content};
+        return;
+    }
     add(at, page_dictionary(std::move(page)));
+}
+
+void pdf_output::write_held_page(const std::string_view* content) {
+    held_page page = std::move(*held_page_);
+    held_page_.reset();
+    if (content) drop_fonts_never_set(page.dictionary, *content);
+    add(page.at, page.dictionary);
 }
 
 reference pdf_output::add_page(new_page page) {
@@ -452,6 +474,7 @@ void pdf_output::add_page_tree(reference at, std::size_t kid_count,
 void pdf_output::write_page_tree(reference at, std::size_t kid_count,
                                  const std::function<reference(std::size_t k)>& kid_at,
                                  std::optional<std::int64_t> count) {
+    if (held_page_) write_held_page();
     // The kids are numbered before the tree, as they are listed; a long
     // file's tree lists a million of them, so the object is written as it
     // is made, a piece at a time, in the bytes page_tree_object gives.
@@ -744,6 +767,7 @@ bool pdf_output::written_whole(const pdf_object& value, const served_object& ser
 }
 
 void pdf_output::write_served(std::int64_t number, const served_object& given, graft_server& server) {
+    if (held_page_) write_held_page();
     // A mapped source the writer moves on from lets go of the pages the
     // writing read of it (they come back from the file if it returns): a
     // combine's inputs are written largely one after another, and each
@@ -887,6 +911,8 @@ bool is_page_value(const served_object& served) {
 }  // namespace
 
 void pdf_output::write_grafts(graft_server& server) {
+    // What the held page names is reached once it is written.
+    if (held_page_) write_held_page();
     in_grafts_ = true;
     // What the object names first goes before the rest of the queue, in
     // the order it named them.
@@ -940,6 +966,7 @@ void pdf_output::write_grafts(graft_server& server) {
 }
 
 std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
+    if (held_page_) write_held_page();
     if (packing_) {
         end_group();
         write_packed();

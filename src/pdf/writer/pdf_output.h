@@ -292,7 +292,10 @@ public:
     void add_text_when_reached(reference at, std::string body);
     // A page by the one page writer (its `number` is `at`'s); one written in
     // units of its own (page_unit) lists first the stream that measures its
-    // content in them.
+    // content in them. In a copy that names its objects, a page whose
+    // resources name fonts and whose content stream is yet to come is held
+    // until `add_stream` gives that stream, and names only the fonts it
+    // sets; anything else written first writes it as it stands.
     void add_page(reference at, new_page page);
     reference add_page(new_page page);
     // A page tree listing `kids` in order: pages (a flat tree), or nodes of
@@ -639,6 +642,17 @@ private:
     std::unordered_map<std::int64_t, waiting_object> waiting_;
     // Writes the waiting object `name` if there is one.
     bool write_waiting(std::int64_t name);
+    // The page add_page holds until its content stream comes: no more than
+    // one, as every tool writes a page's content right beside it.
+    struct held_page {
+        reference at;
+        pdf_object dictionary;
+        std::int64_t content = 0;
+    };
+    std::optional<held_page> held_page_;
+    // Writes the held page, with the fonts `content` (its stream) sets, or
+    // as it stands where `content` is null.
+    void write_held_page(const std::string_view* content = nullptr);
 };
 
 // The stream object `add_stream` writes, up to "endobj" (no CR after it),

@@ -16,6 +16,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/step_pages.h"
 
 namespace orvane::pdf {
@@ -427,9 +428,23 @@ TEST(FormObjectPaths, EveryStepKeepsTheWordsOfCodedJoinedContent) {
         });
 }
 
+// The bytes of every form object of `file`, as qpdf lists their /Length.
+std::size_t form_bytes(const std::filesystem::path& file) {
+    const auto doc = test::qpdf_json_pages(file);
+    if (!doc) return 0;
+    std::size_t bytes = 0;
+    const test::json_value& objects = (*doc)["qpdf"].items.at(1);
+    for (const test::json_value& o : objects.items) {
+        const test::json_value& dict = o["stream"]["dict"];
+        if (dict["/Subtype"].text == "/Form") bytes += static_cast<std::size_t>(dict["/Length"].number);
+    }
+    return bytes;
+}
+
 // A producer's raw content, drawn as forms by every step, comes out
-// compressed: never larger by more than a quarter than qpdf's compressing
-// rewrite of the same output.
+// compressed: its forms never larger by more than a quarter than in qpdf's
+// compressing rewrite of the same output (the sheets' own marks and texts,
+// written as they are made, are not the producer's content).
 TEST(FormObjectPaths, RawContentIsCompressedByEveryStep) {
     test::pdf_builder b;
     for (int k = 0; k < 4; ++k) {
@@ -461,8 +476,9 @@ TEST(FormObjectPaths, RawContentIsCompressedByEveryStep) {
                     test::run_program({"qpdf", "--compress-streams=y", "--recompress-flate",
                                        "--object-streams=preserve", written.string(), rewritten.string()});
                 ASSERT_EQ(qpdf.exit_code, 0) << qpdf.output;
-                const auto size = std::filesystem::file_size(written);
-                const auto bound = std::filesystem::file_size(rewritten) * 5 / 4;
+                const auto size = form_bytes(written);
+                const auto bound = form_bytes(rewritten) * 5 / 4;
+                EXPECT_GT(size, 0u) << word;
                 EXPECT_LE(size, bound) << word;
                 ++checked;
             }

@@ -42,8 +42,7 @@ class plan_writer {
 public:
     // `several`: the run works on more than one file, so a refusal that
     // does not name its file says which one it was.
-    plan_writer(base::user_port& user, bool several, bool ignore_bookmarks) : user_(user), several_(several) {
-        doc_.set_ignore_bookmarks(ignore_bookmarks);
+    plan_writer(base::user_port& user, bool several) : user_(user), several_(several) {
         doc_.set_import_flags(0xFFFFFFEu | 0x80000000u);
         doc_.set_import_flags2(4);
         doc_.set_use_global_import_files(true);
@@ -136,8 +135,7 @@ std::string unpartnered_note(int count, const fs::path& file) {
     return std::to_string(count) + " pages of " + name + " have no partner and follow the pairs.";
 }
 
-mode_result run_mode(int choice, const combine_settings& s, combine_file_list& list, base::user_port& user,
-                     bool ignore_bookmarks) {
+mode_result run_mode(int choice, const combine_settings& s, combine_file_list& list, base::user_port& user) {
     mode_result r;
     user.set_caption("Reading PDF");
     user.repaint();
@@ -147,7 +145,7 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
         return r;
     }
     const auto paths = list.paths();
-    plan_writer writer(user, paths.size() > 1, ignore_bookmarks);
+    plan_writer writer(user, paths.size() > 1);
     const fs::path first = paths.front();
     const fs::path last = paths.back();
     const char* caption = choice == 4 ? "Inserting PDFs" : choice == 5 ? "Replacing PDFs" : "Combining PDFs";
@@ -235,8 +233,7 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
 
 // The older run: every file into one output arranged by the boxes, or each
 // file with the last; outputs named with "_combined.pdf".
-combine_outcome run_own_profile(const combine_settings& s, combine_file_list& list, base::user_port& user,
-                                bool ignore_bookmarks) {
+combine_outcome run_own_profile(const combine_settings& s, combine_file_list& list, base::user_port& user) {
     combine_outcome out;
     auto say = [&](std::string message) {
         out.message = std::move(message);
@@ -245,7 +242,7 @@ combine_outcome run_own_profile(const combine_settings& s, combine_file_list& li
     };
     if (list.size() == 0) return say("There is no file to combine.");
     const auto paths = list.paths();
-    plan_writer writer(user, paths.size() > 1, ignore_bookmarks);
+    plan_writer writer(user, paths.size() > 1);
     if (s.last_pdf) {
         const fs::path& last = paths.back();
         for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
@@ -302,8 +299,8 @@ fs::path combine_output_name(const fs::path& input, const std::string& suffix) {
 }
 
 combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user,
-                            combine_profile profile, bool ignore_bookmarks) {
-    if (profile == combine_profile::own_reader) return run_own_profile(s, list, user, ignore_bookmarks);
+                            combine_profile profile) {
+    if (profile == combine_profile::own_reader) return run_own_profile(s, list, user);
     const int choice = combine_choice(s);
     combine_outcome out;
     // A run with no file says so before it asks of a page field.
@@ -317,7 +314,7 @@ combine_outcome run_combine(const combine_settings& s, combine_file_list& list, 
         user.message(*refused);
         return out;
     }
-    const mode_result r = run_mode(choice, s, list, user, ignore_bookmarks);
+    const mode_result r = run_mode(choice, s, list, user);
     out.ok = r.ok;
     out.output = r.output;
     out.outputs = r.outputs;
@@ -356,8 +353,7 @@ bool combine_engine::run(base::user_port& user, base::opener_port& opener) {
     state_.files.clear();
     const bool recording = base::same_text(state_.run_mode, "n");
     if (recording) file_names_ = list_.recorded_entries();
-    const combine_outcome out =
-        run_combine(settings_, list_, user, combine_profile::library, state_.ignore_bookmarks);
+    const combine_outcome out = run_combine(settings_, list_, user);
     if (!out.output.empty()) pdf_out_ = out.output;
     if (out.ok) {
         state_.files = {out.output};
@@ -393,13 +389,13 @@ tool_description combine_description() {
 }
 
 scripts::tool_run_result run_combine_step(const base::settings_line& settings,
-                                          const std::vector<fs::path>& files, app_state& state,
+                                          const std::vector<fs::path>& files, app_state&,
                                           base::user_port& user) {
     combine_settings s;
     combine_file_list list;
     // The values arrive with the script variables already substituted.
     apply_combine_line(s, list, settings.text(), files, [](std::string_view v) { return std::string(v); });
-    const combine_outcome out = run_combine(s, list, user, combine_profile::library, state.ignore_bookmarks);
+    const combine_outcome out = run_combine(s, list, user);
     scripts::tool_run_result result;
     // A failed run hands nothing on, though the with-last mode may have
     // written some outputs before it stopped.

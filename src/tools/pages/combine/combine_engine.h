@@ -43,10 +43,8 @@ enum class combine_profile { library, own_reader };
 // every row it works). Shows the library's reason for a failure, then the
 // run's message (none after an input another program changed during the
 // run: the library's says it all).
-// `ignore_bookmarks`: the main menu's Ignore Bookmarks box, ticked.
 combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user,
-                            combine_profile profile = combine_profile::library,
-                            bool ignore_bookmarks = false);
+                            combine_profile profile = combine_profile::library);
 
 // The output of a mode beside its first input: the name without its
 // extension, then the suffix.

@@ -312,7 +312,6 @@ bool document_pages_engine::refuse_over_unread(const fs::path& pdf_in, const std
 write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_port& user) {
     write_outcome out;
     pdf::pdf_library_document doc;
-    doc.set_ignore_bookmarks(state_.ignore_bookmarks);
     const auto count = read_input(doc, pdf_in, user);
     if (!count) return out;
     const std::int64_t n = *count;
@@ -343,7 +342,6 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
     write_outcome out;
     out.keeps_input = true;
     pdf::pdf_library_document doc;
-    doc.set_ignore_bookmarks(state_.ignore_bookmarks);
     const auto count = read_input(doc, pdf_in, user);
     if (!count) return out;
     const std::int64_t n = *count;
@@ -404,7 +402,6 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
     user.set_caption("Reading " + name);
     user.repaint();
     pdf::pdf_library_document doc;
-    doc.set_ignore_bookmarks(state_.ignore_bookmarks);
 
     // The black pass judges every page from its copy in the output and
     // removes the pages with colour; the colour pass takes those pages.

@@ -130,7 +130,7 @@ TEST(signature_engine, objects_are_numbered_from_one_without_gaps) {
         EXPECT_QPDF_CHECK_OK(out);
         EXPECT_EQ(test::numbering_faults(out), std::vector<std::string>{});
         // The catalog's tree holds the two sides in order, each drawing its
-        // four pages as forms, and the mark font is there for their text.
+        // four pages as forms; with no mark text on, no font sets any.
         const auto doc = test::qpdf_json_pages(out);
         ASSERT_TRUE(doc.has_value());
         const std::vector<std::string> sides = test::qpdf_pages(*doc);
@@ -143,7 +143,7 @@ TEST(signature_engine, objects_are_numbered_from_one_without_gaps) {
             EXPECT_EQ(forms, 4u) << "side " << k + 1;
         }
         const std::vector<std::string> kinds = test::object_kinds(*doc);
-        EXPECT_NE(std::find(kinds.begin(), kinds.end(), "/Font /TrueType"), kinds.end());
+        EXPECT_EQ(std::find(kinds.begin(), kinds.end(), "/Font /TrueType"), kinds.end());
         bytes = test::read_bytes(out);
     }
     EXPECT_EQ(written[0], written[1]);

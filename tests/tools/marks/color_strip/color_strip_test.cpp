@@ -350,13 +350,15 @@ void strip(stripped& s, const std::string& pdf, std::vector<strip_item> rows, bo
 // their text is set in): the output numbers its objects from one with no
 // gap, hangs each page from the catalog's tree with a content stream of its
 // own that draws the page it came from, sets the strips' text in the one
-// embedded font, and is written the same each time.
+// embedded font (and holds none where no strip sets text), and is written
+// the same each time.
 TEST(color_strip_engine, objects_are_numbered_from_one_without_gaps) {
     for (const int pages : {1, 3}) {
         SCOPED_TRACE(std::to_string(pages) + " pages");
         const std::string pdf = numbered_pdf(pages, 10);
+        const std::vector<strip_item> rows = {item("10", "10", "TEXT", "Job 1")};
         stripped s;
-        strip(s, pdf, {});
+        strip(s, pdf, rows);
         ASSERT_EQ(s.written, 1) << (s.user.messages.empty() ? "" : s.user.messages.back());
         EXPECT_EQ(s.user.messages, std::vector<std::string>{"job_color.pdf file created."});
         EXPECT_QPDF_CHECK_OK(s.out);
@@ -387,8 +389,16 @@ TEST(color_strip_engine, objects_are_numbered_from_one_without_gaps) {
                       std::string::npos);
         }
         stripped again;
-        strip(again, pdf, {});
+        strip(again, pdf, rows);
         EXPECT_EQ(test::read_bytes(again.out), test::read_bytes(s.out));
+        stripped bare;
+        strip(bare, pdf, {});
+        ASSERT_EQ(bare.written, 1);
+        EXPECT_QPDF_CHECK_OK(bare.out);
+        EXPECT_EQ(test::numbering_faults(bare.out), std::vector<std::string>{});
+        const auto bare_doc = test::qpdf_json_pages(bare.out);
+        ASSERT_TRUE(bare_doc);
+        EXPECT_TRUE(test::page_resources(*bare_doc, 1, "/Font").empty());
     }
 }
 

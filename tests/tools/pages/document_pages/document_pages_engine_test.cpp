@@ -73,11 +73,9 @@ struct pages_fixture : ::testing::Test {
     test::recording_opener opener;
     document_pages_tool tool = make_document_pages_engine(state);
 
-    void SetUp() override {
-        test::write_bytes(in, colour_pdf(8, 8));
-        // The main menu's Ignore Bookmarks box unticked: the outline is carried.
-        state.ignore_bookmarks = false;
-    }
+    // The main menu's Ignore Bookmarks box stays as it is where pref.txt is
+    // absent (ticked): the outline is carried all the same.
+    void SetUp() override { test::write_bytes(in, colour_pdf(8, 8)); }
     document_pages_settings& settings() { return tool.engine->settings(); }
     void choose(page_operation op) { choose_operation(settings(), static_cast<int>(op)); }
     run_outcome run(std::vector<fs::path> files) {
