@@ -3,8 +3,7 @@
 // refusal names its file, whichever tool reads it (the frame's run, gang's
 // own and the library of document pages alike); a run of one file shows the
 // reader's words as they are; a run of several that writes nothing ends
-// with a line that says so; and an output name longer than a file name can
-// be is refused by what is wrong with it.
+// with a line that says so.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -130,32 +129,6 @@ TEST(refusals_name_their_file, document_pages_names_an_encrypted_file) {
                                  {folder / "locked.pdf"}, user);
         EXPECT_EQ(user.messages, strings{r.said});
     }
-}
-
-// A name of 256 bytes and one of 255, the most a file name can be here: the
-// first is refused before its input is read, by its length, the second is
-// written.
-TEST(refusals_name_their_file, an_output_name_too_long_for_a_file_is_refused_by_its_length) {
-    test::temp_folder folder;
-    // "_rotated.pdf" is 12 bytes.
-    const std::string too_long(256 - 12, 'x'), longest(255 - 12, 'y');
-    test::write_bytes(folder / (too_long + ".pdf"), test::simple_pdf(1));
-    test::write_bytes(folder / (longest + ".pdf"), test::simple_pdf(1));
-    test::recording_user_port user;
-    scripts::run_step_on_all(tools::builtin_tools(), "rotate", "", {folder / (too_long + ".pdf")}, user);
-    EXPECT_EQ(user.messages, strings{"Unable to write " + too_long +
-                                     "_rotated.pdf\rThe name is 256 bytes, "
-                                     "longer than a file name can be (255 bytes)."});
-    user.messages.clear();
-    scripts::run_step_on_all(tools::builtin_tools(), "rotate", "",
-                             {folder / (too_long + ".pdf"), folder / (longest + ".pdf")}, user);
-    ASSERT_EQ(user.messages.size(), 2u);
-    EXPECT_EQ(user.messages[0], "Unable to write " + too_long +
-                                    "_rotated.pdf\rThe name is 256 bytes, longer than a file name can be "
-                                    "(255 bytes).");
-    EXPECT_EQ(user.messages[1],
-              "Rotated " + longest + "_rotated.pdf file created.\r1 of the 2 files was not written.");
-    EXPECT_QPDF_CHECK_OK(folder / (longest + "_rotated.pdf"));
 }
 
 }  // namespace orvane

@@ -276,7 +276,7 @@ TEST(signature_engine, replayed_run_counts_written_files_and_drops_the_refused_o
     const auto r = run_tool(tool.description, *tool.engine, state, user, opener);
     EXPECT_EQ(r.written, 2);
     EXPECT_EQ(user.messages,
-              (std::vector<std::string>{std::string(signature_different_sizes_text),
+              (std::vector<std::string>{"b.pdf: " + std::string(signature_different_sizes_text),
                                         "2 files imposed.\r1 of the 3 files was not written."}));
     EXPECT_EQ(state.files,
               (std::vector<std::filesystem::path>{dir / "a_8 Portrait.pdf", dir / "c_8 Portrait.pdf"}));
