@@ -4,6 +4,7 @@
 #include "app/main_menu_window.h"
 #include "base/file_io.h"
 #include "tools/window_registry.h"
+#include "ui/list_tab_stops.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(
         QString::fromStdString(orvane::version_text(orvane::application_version())));
 
+    // Named here as well, so a static build links it in.
+    orvane::ui::keep_lists_to_one_tab_stop(qt);
     orvane::tools::register_windows();
     // The application object of the run: its version data and the shared
     // state, which holds the one random generator.

@@ -44,13 +44,33 @@ fs::path user_desktop_folder() {
 
 folders default_folders() { return folders{user_data_folder() / "Orvane PDF", user_desktop_folder()}; }
 
-io_status name_fits(const fs::path& file) {
+namespace {
+
+// The longest name the folder of `file` takes, in bytes.
+std::size_t longest_name(const fs::path& file) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (most <= 0) most = NAME_MAX;
-    if (file.filename().native().size() > static_cast<std::size_t>(most) || file.native().size() >= PATH_MAX)
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return static_cast<std::size_t>(most > 0 ? most : NAME_MAX);
+}
+
+}  // namespace
+
+io_status name_fits(const fs::path& file) {
+    if (file.filename().native().size() > longest_name(file) || file.native().size() >= PATH_MAX)
         return {false, ENAMETOOLONG};
     return {};
+}
+
+std::string unfit_name_message(std::string_view what, const fs::path& file, const io_status& status) {
+    if (status.error_code != ENAMETOOLONG) return io_error_message(what, status);
+    const std::size_t name = file.filename().native().size(), most = longest_name(file);
+    if (name > most)
+        return std::string(what) + "\rThe name is " + std::to_string(name) +
+               " bytes, longer than a file name can be (" + std::to_string(most) + " bytes).";
+    // The terminating zero is part of the system's room for a path.
+    if (file.native().size() < PATH_MAX) return io_error_message(what, status);
+    return std::string(what) + "\rThe path is " + std::to_string(file.native().size()) +
+           " bytes, longer than a path can be (" + std::to_string(PATH_MAX - 1) + " bytes).";
 }
 
 std::optional<std::string> read_file(const fs::path& file) {
@@ -570,7 +590,7 @@ std::string io_error_message(std::string_view what, const io_status& status) {
 std::string output_error_message(std::string_view what, const fs::path& file, const io_status& status) {
     if (status.existing_kept)
         return io_error_message("Unable to delete existing " + file.filename().string(), status);
-    return io_error_message(what, status);
+    return unfit_name_message(what, file, status);
 }
 
 io_status write_file_atomic(const fs::path& file, std::string_view bytes) {

@@ -72,6 +72,12 @@ std::string output_error_message(std::string_view what, const std::filesystem::p
 // and a run before it reads its input: a name no file can bear is refused
 // before any work is done for it.
 io_status name_fits(const std::filesystem::path& file);
+// The refusal of a name name_fits refuses, in words: "Unable to write
+// NAME", then after a CR what is too long and how long it may be ("The
+// name is 256 bytes, longer than a file name can be (255 bytes)."); the
+// system's code where the name fits and it is the file system that refuses.
+std::string unfit_name_message(std::string_view what, const std::filesystem::path& file,
+                               const io_status& status);
 
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::string> read_file(const std::filesystem::path& file);

@@ -70,11 +70,31 @@ std::string unwritten_note(std::int64_t unwritten, std::int64_t files) {
            (unwritten == 1 ? " files was not written." : " files were not written.");
 }
 
+std::string named_for_file(std::string_view message, std::string_view file) {
+    // A name inside another ("a.pdf" in "data.pdf") is not this file's.
+    const auto bounds_name = [](char c) {
+        return c == ' ' || c == '"' || c == '\'' || c == '(' || c == ')' || c == '/' || c == '\r' ||
+               c == '\n' || c == ':' || c == ',' || c == '.' || c == ';';
+    };
+    for (std::size_t at = message.find(file); !file.empty() && at != std::string_view::npos;
+         at = message.find(file, at + 1)) {
+        const std::size_t end = at + file.size();
+        if ((at == 0 || bounds_name(message[at - 1])) && (end == message.size() || bounds_name(message[end])))
+            return std::string(message);
+    }
+    return std::string(file) + ": " + std::string(message);
+}
+
+std::string nothing_written_note(std::int64_t files) {
+    if (files <= 1) return {};
+    return "None of the " + std::to_string(files) + " files was written.";
+}
+
 std::optional<std::string> unwritable_output_name(const fs::path& output) {
     if (output.empty()) return std::nullopt;
     const base::io_status fits = base::name_fits(output);
     if (fits.ok) return std::nullopt;
-    return base::io_error_message("Unable to write " + output.filename().string(), fits);
+    return base::unfit_name_message("Unable to write " + output.filename().string(), output, fits);
 }
 
 std::optional<std::string> output_over_input(const fs::path& input, const fs::path& output,
@@ -137,6 +157,9 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     int summarized = 0;  // files written that the summary counts
     std::vector<std::string> summary_lines;
     std::optional<fs::path> first_unwritten;
+    // What the tool says of one file of several names that file; the run's
+    // own messages name what they are about themselves.
+    file_naming_port tool_user(user);
     // A script's step leaves each file's caption as the run set it; a run
     // recorded, written, refused or ended early, ends at the tool's caption
     // with its progress bar put away, so the window kept open while a script
@@ -185,6 +208,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         engine.set_run_inputs({inputs.begin(), inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1},
                               {inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1, inputs.end()});
         engine.begin_file(pdf_in);
+        tool_user.set_file(engine.several_inputs() ? pdf_in.filename().string() : std::string());
         // An output whose name no file can bear is refused before its
         // input is read: the refusal would otherwise come after all the work.
         const std::string planned = engine.output_suffix(tool);
@@ -193,7 +217,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
             user.message(*unwritable);
         } else if (auto mb = base::map_file(pdf_in); !mb) {
             user.message("Unable to open " + pdf_in.filename().string());
-        } else if (engine.analyze_file(std::move(*mb), user)) {
+        } else if (engine.analyze_file(std::move(*mb), tool_user)) {
             read = true;
         }
         // A page list that names none of this file's pages writes nothing
@@ -217,13 +241,13 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
             const fs::path named = suffix.empty() ? pdf_in : output_name(pdf_in, suffix);
             user.message(
                 base::input_changed_message(pdf_in.filename().string(), named.filename().string(), change));
-        } else if (read && pages_named && engine.check_file(user)) {
+        } else if (read && pages_named && engine.check_file(tool_user)) {
             const std::string suffix = engine.output_suffix(tool);
             const fs::path pdf_out = suffix.empty() ? fs::path() : output_name(pdf_in, suffix);
             if (auto over = engine.output_over_run_input(pdf_in, pdf_out)) {
                 user.message(*over);
             } else {
-                written = engine.write_pdf(pdf_in, pdf_out, user);
+                written = engine.write_pdf(pdf_in, pdf_out, tool_user);
                 if (written.output.empty()) written.output = pdf_out;
             }
         }
@@ -296,7 +320,13 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         user.message(out.summary);
     }
     // A run that wrote nothing did not do its step: a replay stops after it.
-    if (out.written == 0) note_run_failed(state, first_unwritten.value_or(fs::path()));
+    // Of several files, the user is told that none was written, after the
+    // refusals of each: a closing line missing reads as a run not over.
+    if (out.written == 0) {
+        note_run_failed(state, first_unwritten.value_or(fs::path()));
+        out.summary = nothing_written_note(static_cast<std::int64_t>(inputs.size()));
+        if (!out.summary.empty()) user.message(out.summary);
+    }
 
     if (const auto* unprintable = engine.unprintable(); unprintable && !unprintable->empty())
         user.message(unprintable->notice());

@@ -260,13 +260,58 @@ std::string with_summary_note(std::string summary, std::string_view note);
 // where every file was written.
 std::string unwritten_note(std::int64_t unwritten, std::int64_t files);
 
+// How a run of several files shows a message about one of them, so that
+// the user can tell which file it refuses: as it stands where it names the
+// file already ("b.pdf is not a readable PDF file: ..."), else after the
+// file's name, "b.pdf: Not a valid PDF.".
+std::string named_for_file(std::string_view message, std::string_view file);
+
+// The user port a tool is given while a run of several files works on one
+// of them: every message it shows names that file (named_for_file);
+// everything else goes to `inner` as it is. With no file set, messages go
+// as they are (a run of one file, or the run's own lines).
+class file_naming_port final : public base::user_port {
+public:
+    explicit file_naming_port(base::user_port& inner) : inner_(inner) {}
+    void set_file(std::string name) { file_ = std::move(name); }
+
+    void message(std::string_view text) override {
+        if (file_.empty()) {
+            inner_.message(text);
+        } else {
+            inner_.message(named_for_file(text, file_));
+        }
+    }
+    bool question(std::string_view text) override { return inner_.question(text); }
+    void set_caption(std::string_view text) override { inner_.set_caption(text); }
+    void set_file_name(std::string_view text) override { inner_.set_file_name(text); }
+    void set_progress_maximum(int maximum) override { inner_.set_progress_maximum(maximum); }
+    void set_progress_value(int value) override { inner_.set_progress_value(value); }
+    void set_progress_visible(bool visible) override { inner_.set_progress_visible(visible); }
+    void repaint() override { inner_.repaint(); }
+    std::optional<std::filesystem::path> choose_save_file(const std::filesystem::path& proposed) override {
+        return inner_.choose_save_file(proposed);
+    }
+
+private:
+    base::user_port& inner_;
+    std::string file_;
+};
+
+// The closing line of a run of `files` files of which none was written:
+// "None of the 2 files was written."; empty for a run of one file, whose
+// refusal has said all there is.
+std::string nothing_written_note(std::int64_t files);
+
 // Runs the tool over state.files. While a script is recorded or replayed
 // each output takes its input's place in files and a file that fails is
 // dropped, so the next step never takes a stale file. One summary ends a
 // run that wrote a file, after the refusals of the files after it: the
 // tool's sentence for a single file written, else the number of files
-// written and the tool's plural text, then how many were not written. Only a
-// run that wrote a file records its step while a script is recorded.
+// written and the tool's plural text, then how many were not written; a
+// run of several files that wrote none ends with nothing_written_note. In a
+// run of several files every message the tool shows about a file names it.
+// Only a run that wrote a file records its step while a script is recorded.
 run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_state& state,
                      base::user_port& user, base::opener_port& opener);
 

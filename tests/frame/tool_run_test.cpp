@@ -75,6 +75,31 @@ TEST(drag_looks_like_pdf, judges_the_text_between_the_first_dots_or_the_ending) 
     for (const auto& r : rows) EXPECT_EQ(drag_looks_like_pdf(r.path, r.test), r.green) << r.path;
 }
 
+// A message about one file of several names it, once: a message that names
+// it already stands as it is, a name inside another ("b.pdf" in
+// "ab.pdf", "b.pdfx") is not its name.
+TEST(named_for_file, names_the_file_where_the_message_does_not) {
+    struct row {
+        const char* message;
+        const char* named;
+    };
+    const row rows[] = {
+        {"Not a valid PDF.", "b.pdf: Not a valid PDF."},
+        {"b.pdf is not a readable PDF file: Not a valid PDF.",
+         "b.pdf is not a readable PDF file: Not a valid PDF."},
+        {"Unable to open b.pdf", "Unable to open b.pdf"},
+        {"Selected \"5\": b.pdf has no page 5 (it has 3 pages).",
+         "Selected \"5\": b.pdf has no page 5 (it has 3 pages)."},
+        {"The file (b.pdf) is cut short.", "The file (b.pdf) is cut short."},
+        {"Unable to open ab.pdf", "b.pdf: Unable to open ab.pdf"},
+        {"Unable to open b.pdfx", "b.pdf: Unable to open b.pdfx"},
+        {"Unable to write b_copy.pdf\rI/O Error Code : 28",
+         "b.pdf: Unable to write b_copy.pdf\rI/O Error Code : 28"},
+        {"", "b.pdf: "},
+    };
+    for (const auto& r : rows) EXPECT_EQ(named_for_file(r.message, "b.pdf"), r.named) << r.message;
+}
+
 TEST(run_tool, one_file_shows_captions_name_and_the_tools_sentence) {
     fixture f;
     f.state.files = {f.good("report.pdf")};
@@ -101,9 +126,9 @@ TEST(run_tool, a_failure_in_the_middle_leaves_the_others_written_and_counts_them
     EXPECT_QPDF_CHECK_OK(f.tmp / "a_copy.pdf");
     EXPECT_QPDF_CHECK_OK(f.tmp / "c_copy.pdf");
     EXPECT_FALSE(fs::exists(f.tmp / "b_copy.pdf"));
-    EXPECT_EQ(
-        f.user.messages,
-        (std::vector<std::string>{"Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}));
+    EXPECT_EQ(f.user.messages,
+              (std::vector<std::string>{"b.pdf: Not a valid PDF.",
+                                        "2 files copied.\r1 of the 3 files was not written."}));
     EXPECT_EQ(f.engine.blanks, 3);
     EXPECT_EQ(f.state.files.size(), 3u);
 }
@@ -111,24 +136,31 @@ TEST(run_tool, a_failure_in_the_middle_leaves_the_others_written_and_counts_them
 // The summary counts the files written, and how many of the list were not,
 // and ends every run that wrote a file: after a last file refused, the
 // files written before it are still told of. One file written of several
-// is told by its own sentence. A run that wrote nothing has only its
-// refusals.
+// is told by its own sentence. Of several files each refusal names its
+// file, and a run that wrote none says so after them; one file alone is
+// refused in the tool's words.
 TEST(run_tool, summary_counts_the_files_written_and_follows_any_written_file) {
     struct row {
         std::vector<bool> good;
         std::vector<std::string> messages;
     };
     const row rows[] = {
-        {{true, true, false}, {"Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}},
+        {{true, true, false},
+         {"f2.pdf: Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}},
         {{true, false},
-         {"Not a valid PDF.", "Copy f0_copy.pdf file created.\r1 of the 2 files was not written."}},
+         {"f1.pdf: Not a valid PDF.", "Copy f0_copy.pdf file created.\r1 of the 2 files was not written."}},
         {{true, false, false},
-         {"Not a valid PDF.", "Not a valid PDF.",
+         {"f1.pdf: Not a valid PDF.", "f2.pdf: Not a valid PDF.",
           "Copy f0_copy.pdf file created.\r2 of the 3 files were not written."}},
-        {{false, false}, {"Not a valid PDF.", "Not a valid PDF."}},
+        {{false, false},
+         {"f0.pdf: Not a valid PDF.", "f1.pdf: Not a valid PDF.", "None of the 2 files was written."}},
+        {{false, false, false},
+         {"f0.pdf: Not a valid PDF.", "f1.pdf: Not a valid PDF.", "f2.pdf: Not a valid PDF.",
+          "None of the 3 files was written."}},
         {{false, true},
-         {"Not a valid PDF.", "Copy f1_copy.pdf file created.\r1 of the 2 files was not written."}},
-        {{true, false, true}, {"Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}},
+         {"f0.pdf: Not a valid PDF.", "Copy f1_copy.pdf file created.\r1 of the 2 files was not written."}},
+        {{true, false, true},
+         {"f1.pdf: Not a valid PDF.", "2 files copied.\r1 of the 3 files was not written."}},
         {{true, true}, {"2 files copied."}},
         {{false}, {"Not a valid PDF."}},
     };
@@ -182,7 +214,7 @@ TEST(run_tool, an_output_that_cannot_be_replaced_is_reported_with_the_error_code
     EXPECT_TRUE(fs::is_directory(f.tmp / "a_copy.pdf" / "inside"));
     ASSERT_EQ(f.user.messages.size(), 2u);
     EXPECT_EQ(f.user.messages[0],
-              "Unable to delete existing a_copy.pdf\rI/O Error Code : " + std::to_string(EISDIR));
+              "a.pdf: Unable to delete existing a_copy.pdf\rI/O Error Code : " + std::to_string(EISDIR));
     EXPECT_EQ(f.user.messages[1], "Copy b_copy.pdf file created.\r1 of the 2 files was not written.");
     EXPECT_QPDF_CHECK_OK(f.tmp / "b_copy.pdf");
 }
@@ -342,7 +374,7 @@ TEST(run_tool, a_refusal_that_stops_the_run_skips_every_later_step) {
     const auto out = f.run();
     EXPECT_TRUE(out.ended_early);
     EXPECT_EQ(out.written, 0);
-    EXPECT_EQ(f.user.messages, std::vector<std::string>{"Please add 3 blank pages."});
+    EXPECT_EQ(f.user.messages, std::vector<std::string>{"a.pdf: Please add 3 blank pages."});
     EXPECT_EQ(f.state.files, (std::vector<fs::path>{f.tmp / "a.pdf", f.tmp / "b.pdf"}));
     EXPECT_EQ(f.engine.scripts_written, 0);
     EXPECT_EQ(f.engine.blanks, 0);
@@ -353,7 +385,10 @@ TEST(run_tool, a_refusal_that_stops_the_run_skips_every_later_step) {
     g.engine.file_refusal = "Cannot impose file with different page sizes.";
     g.state.files = {g.good("a.pdf"), g.good("b.pdf")};
     EXPECT_FALSE(g.run().ended_early);
-    EXPECT_EQ(g.user.messages.size(), 2u);
+    EXPECT_EQ(g.user.messages,
+              (std::vector<std::string>{"a.pdf: Cannot impose file with different page sizes.",
+                                        "b.pdf: Cannot impose file with different page sizes.",
+                                        "None of the 2 files was written."}));
     EXPECT_EQ(g.engine.after_runs.size(), 1u);
 }
 

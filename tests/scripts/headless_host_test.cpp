@@ -82,7 +82,7 @@ TEST_F(frame_tool_test, replayed_step_runs_the_frame_and_drops_failed_files) {
     EXPECT_EQ(orvane::test::read_bytes(state.files[1]), "%PDF-1.4 c");
     // The count is of the files written, the file refused told apart.
     EXPECT_EQ(user.messages,
-              (strings{"Not a valid PDF.", "2 files rotated.\r1 of the 3 files was not written."}));
+              (strings{"b.pdf: Not a valid PDF.", "2 files rotated.\r1 of the 3 files was not written."}));
     EXPECT_EQ(state.run_mode, "");
 }
 
@@ -109,12 +109,12 @@ TEST_F(frame_tool_test, the_runner_runs_its_files_as_one_run_and_reports_each) {
     EXPECT_EQ(run.reports[0].text, "Copy a_rotated.pdf file created.");
     EXPECT_FALSE(run.reports[1].ok);
     EXPECT_TRUE(run.reports[1].output.empty());
-    EXPECT_EQ(run.reports[1].text, "Not a valid PDF.");
+    EXPECT_EQ(run.reports[1].text, "b.pdf: Not a valid PDF.");
     EXPECT_TRUE(run.reports[2].ok);
     EXPECT_EQ(run.reports[2].output, folder / "c_rotated.pdf");
     EXPECT_EQ(run.reports[2].text, "2 files rotated.\r1 of the 3 files was not written.");
     EXPECT_EQ(user.messages,
-              (strings{"Not a valid PDF.", "2 files rotated.\r1 of the 3 files was not written."}));
+              (strings{"b.pdf: Not a valid PDF.", "2 files rotated.\r1 of the 3 files was not written."}));
     EXPECT_EQ(run_step_on_all(tools, "scale", "", {folder / "a.pdf"}, user).error,
               no_engine_message("scale"));
 }
@@ -130,10 +130,10 @@ TEST_F(frame_tool_test, a_last_file_refused_is_reported_by_its_refusal_after_the
     EXPECT_TRUE(run.reports[0].ok);
     EXPECT_EQ(run.reports[0].text, "Copy a_rotated.pdf file created.");
     EXPECT_FALSE(run.reports[1].ok);
-    EXPECT_EQ(run.reports[1].text, "Not a valid PDF.");
-    EXPECT_EQ(
-        user.messages,
-        (strings{"Not a valid PDF.", "Copy a_rotated.pdf file created.\r1 of the 2 files was not written."}));
+    EXPECT_EQ(run.reports[1].text, "b.pdf: Not a valid PDF.");
+    EXPECT_EQ(user.messages,
+              (strings{"b.pdf: Not a valid PDF.",
+                       "Copy a_rotated.pdf file created.\r1 of the 2 files was not written."}));
 }
 
 TEST_F(frame_tool_test, benchmark_driver_reports_each_file) {

@@ -26,7 +26,7 @@ std::vector<std::string> names_in(const fs::path& folder) {
 }
 
 // Output names of 240, 250 and 255 bytes are written; one of 256 is
-// refused with the system's code for a name too long, and before the input
+// refused by its length and the most a name can be, and before the input
 // is read: the input is no PDF, which a reading would have said.
 TEST(long_output_names, every_name_the_file_system_takes_is_written_and_a_longer_one_refused_unread) {
     struct tool {
@@ -58,8 +58,10 @@ TEST(long_output_names, every_name_the_file_system_takes_is_written_and_a_longer
                 continue;
             }
             EXPECT_FALSE(ok);
-            EXPECT_EQ(user.messages, std::vector<std::string>{"Unable to write " + out.filename().string() +
-                                                              "\rI/O Error Code : 36"})
+            EXPECT_EQ(user.messages,
+                      std::vector<std::string>{"Unable to write " + out.filename().string() +
+                                               "\rThe name is 256 bytes, longer than a file name can be "
+                                               "(255 bytes)."})
                 << said;
             EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{in.filename().string()});
         }

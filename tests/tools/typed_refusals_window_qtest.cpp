@@ -113,7 +113,8 @@ private slots:
             << "300" << 2
             << QStringList{
                    QStringLiteral("The first page of a.pdf must be wider and higher than Overlap \"300\"."),
-                   QStringLiteral("The first page of b.pdf must be wider and higher than Overlap \"300\".")};
+                   QStringLiteral("The first page of b.pdf must be wider and higher than Overlap \"300\"."),
+                   QStringLiteral("None of the 2 files was written.")};
         // Of two files: what holds for both once, what holds for each by
         // the file.
         QTest::newRow("join an empty item, two files")
@@ -135,7 +136,8 @@ private slots:
                    QStringLiteral("a.pdf: Manual Layout \"1x9\": 9 columns of 297 mm need 2673 mm; the "
                                   "print width is 315 mm."),
                    QStringLiteral("b.pdf: Manual Layout \"1x9\": 9 columns of 297 mm need 2673 mm; the "
-                                  "print width is 315 mm.")};
+                                  "print width is 315 mm."),
+                   QStringLiteral("None of the 2 files was written.")};
         QTest::newRow("an overlap past the format, two files")
             << "split"
             << "olap"
@@ -222,7 +224,8 @@ private slots:
                    QStringLiteral("Split into \"9999\" cuts page 1 of a.pdf into parts narrower than a "
                                   "point (0.06 points)."),
                    QStringLiteral("Split into \"9999\" cuts page 1 of b.pdf into parts narrower than a "
-                                  "point (0.06 points).")};
+                                  "point (0.06 points)."),
+                   QStringLiteral("None of the 2 files was written.")};
     }
     void a_slip_is_refused_once_by_the_field_and_the_text() {
         QFETCH(QString, window);

@@ -631,7 +631,12 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     // The summary counts the files written, never the rows listed: a file
     // that failed has said why, and is told as not written.
     const std::size_t n_written = result.written.size();
-    if (n_written == 0) return result;
+    if (n_written == 0) {
+        if (const std::string none = nothing_written_note(static_cast<std::int64_t>(unwritten));
+            !none.empty())
+            user.message(none);
+        return result;
+    }
     const std::string not_written = unwritten_note(static_cast<std::int64_t>(unwritten),
                                                    static_cast<std::int64_t>(n_written + unwritten));
     if (files.size() == 1 || (!combined && n_written == 1)) {

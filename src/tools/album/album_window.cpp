@@ -283,7 +283,11 @@ album_window::album_window(QWidget* parent, app_state& state)
     state.files = files;
 }
 
-album_window::~album_window() = default;
+album_window::~album_window() {
+    // A cell still being edited closes as the list goes, once this window's
+    // own part is gone: its close must refresh nothing of it.
+    file_list_->itemDelegate()->disconnect(this);
+}
 
 QLineEdit* album_window::field(const char* name) const {
     return findChild<QLineEdit*>(QString::fromLatin1(name));

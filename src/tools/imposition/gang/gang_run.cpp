@@ -83,7 +83,9 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     // Every length field and count reads whole or is refused naming it, once for the
     // run, before a file is read.
     const std::string refused = gang_form::table().typed_refusal(settings, u);
+    file_naming_port file_user(user);
     for (const auto& in : files) {
+        file_user.set_file(files.size() > 1 ? in.filename().string() : std::string());
         scripts::file_outcome outcome;
         outcome.input = in;
         if (!refused.empty()) {
@@ -107,7 +109,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         }
         reader.mb = std::move(*bytes);
         pdf::blank(reader);
-        if (!pdf::analyze(reader, user)) {
+        if (!pdf::analyze(reader, file_user)) {
             run.files.push_back(std::move(outcome));
             continue;
         }
@@ -147,7 +149,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
             continue;
         }
         const auto front =
-            write_gang_file(reader, in, settings, u, gang_side::front, options, user, filter_warning);
+            write_gang_file(reader, in, settings, u, gang_side::front, options, file_user, filter_warning);
         if (!front.written) {
             run.files.push_back(std::move(outcome));
             continue;
@@ -159,7 +161,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         outcome.output = front.output;
         if (settings.two_sided()) {
             const auto back =
-                write_gang_file(reader, in, settings, u, gang_side::back, options, user, filter_warning);
+                write_gang_file(reader, in, settings, u, gang_side::back, options, file_user, filter_warning);
             // A back file that failed is no output.
             if (back.written) {
                 run.outputs.push_back(back.output);
@@ -195,6 +197,8 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         run.summary += "\r" + std::string(gang_halves_only_text);
     if (!run.summary.empty())
         run.summary = with_summary_note(run.summary + gang_left_off_lines(left_off), options.summary_note);
+    if (written == 0 && refused.empty())
+        run.summary = nothing_written_note(static_cast<std::int64_t>(files.size()));
     if (!run.summary.empty()) user.message(run.summary);
     return run;
 }

@@ -47,10 +47,13 @@ fs::path beside(const fs::path& pdf_in, const std::string& tail) {
 int progress_value(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, 1'000'000'000)); }
 
 // Opens the input as the document's import; shows the library's message
-// when it cannot.
+// when it cannot, naming the file as the library's other refusals do where
+// the reader's refusal of an encrypted file does not.
 bool open_input(pdf::pdf_library_document& doc, const fs::path& pdf_in, base::user_port& user) {
     const auto opened = doc.open_import(pdf_in);
-    if (!opened.result) user.message(opened.result.message);
+    if (!opened.result)
+        user.message(opened.encrypted ? named_for_file(opened.result.message, pdf_in.filename().string())
+                                      : opened.result.message);
     return static_cast<bool>(opened.result);
 }
 

@@ -277,7 +277,7 @@ TEST(signature_engine, replayed_run_counts_written_files_and_drops_the_refused_o
     EXPECT_EQ(r.written, 2);
     EXPECT_EQ(user.messages,
               (std::vector<std::string>{
-                  "Cannot impose page 4 of 141.11 x 141.11 mm in its cell of 210 x 297 mm."
+                  "b.pdf: Cannot impose page 4 of 141.11 x 141.11 mm in its cell of 210 x 297 mm."
                   "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.",
                   "2 files imposed.\r1 of the 3 files was not written."}));
     EXPECT_EQ(state.files,

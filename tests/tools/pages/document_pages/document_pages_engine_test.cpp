@@ -516,8 +516,9 @@ TEST_F(pages_fixture, encrypted_inputs_are_refused_and_earlier_outputs_stay) {
             if (op == page_operation::split) settings().ex_pages = "4";
             user.messages.clear();
             run({locked});
-            // One message, as every other tool tells it.
-            EXPECT_EQ(user.messages, std::vector<std::string>{input.refusal});
+            // One message, in the words every other tool tells it, naming
+            // the file as document pages names every file it cannot read.
+            EXPECT_EQ(user.messages, std::vector<std::string>{std::string("locked.pdf: ") + input.refusal});
             EXPECT_EQ(test::read_bytes(f / "locked_Reverse.pdf"), earlier);
             std::vector<std::string> left;
             for (const auto& e : fs::directory_iterator(f.path()))
