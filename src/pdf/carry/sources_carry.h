@@ -186,6 +186,8 @@ struct carried_catalog {
     std::string id_first;  // the kept source's first /ID string as written; empty when it has none
     std::optional<pdf_object> extensions;
     std::optional<pdf_object> optional_content;
+    // The article threads, each of the beads whose pages the output shows.
+    std::optional<pdf_object> threads;
     // The kept catalog's entries that nothing above rebuilds (its
     // output intents, metadata, language, viewer settings, associated
     // files, ...) as it holds them; its /Names without the trees rebuilt.

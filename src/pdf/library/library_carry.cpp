@@ -21,6 +21,7 @@ carried_catalog carry_document_structure(carry_context& context) {
     catalog.page_labels = carry_page_labels(context);
     catalog.extensions = carry_extensions(context);
     catalog.optional_content = carry_optional_content(context);
+    catalog.threads = carry_threads(context);
     // The output shows the sources' pages re-mapped: its outline is what
     // the catalog table says of such an output.
     if (catalog_key_carried("Outlines", output_kind::pages_remapped, context.ignore_bookmarks))

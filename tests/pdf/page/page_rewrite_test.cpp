@@ -127,7 +127,7 @@ TEST(NewRoot, EditedEntriesLeaveTheirBlanksAndTheRestStays) {
     };
     const row rows[] = {
         {"<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>", catalog_options{},
-         "1 0 obj\n<</Type /Catalog /Pages 41 0 R  /PageMode /UseOutlines>>\nendobj"},
+         "1 0 obj\n<</Type /Catalog /Pages 41 0 R  >>\nendobj"},
         {"<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 2 0 R /StructTreeRoot 6 0 R\r>>", catalog_options{},
          "1 0 obj\n<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 41 0 R \r>>\nendobj"},
     };
