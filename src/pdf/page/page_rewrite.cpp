@@ -92,7 +92,9 @@ bool edit_root(reader_state& state, pdf_object& catalog, reference page_tree, co
     for (const catalog_key_row& row : catalog_table())
         if (!catalog_key_carried(row.key, options.kind, ignore_bookmarks)) remove(row.key);
     if (options.form_drawn) remove("AcroForm");
-    if (catalog_key_fate("Threads", options.kind) == catalog_fate::rebuilt && !options.threads_kept)
+    // A bead whose page the output leaves out would stand on no page.
+    if (catalog_key_fate("Threads", options.kind) == catalog_fate::rebuilt &&
+        (!options.threads_kept || !options.pages_shown.empty()))
         remove("Threads");
     if (!catalog_key_carried("StructTreeRoot", options.kind, ignore_bookmarks))
         if (const pdf_object* marks = entry_read(state, catalog, "MarkInfo"); marks && marks->has("Marked"))

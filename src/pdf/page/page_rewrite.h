@@ -41,7 +41,8 @@ struct catalog_options {
     bool threads_kept = false;
     // The source pages (their object numbers) the output shows, where it
     // leaves some out: the layers only those left out name are listed no
-    // more. Empty: every page is shown. The copy-writer sets it.
+    // more, and a thread kept by the carry goes (a bead would stand on no
+    // page). Empty: every page is shown. The copy-writer sets it.
     std::vector<std::int64_t> pages_shown{};
     // The new page tree, when the tool took its number (object_numbers)
     // before the copy; otherwise it takes the first name a tool hands out

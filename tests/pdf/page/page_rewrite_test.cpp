@@ -142,6 +142,34 @@ TEST(NewRoot, EditedEntriesLeaveTheirBlanksAndTheRestStays) {
     }
 }
 
+// Article threads on re-mapped pages: kept where the pages stay their
+// objects or the carry follows the beads, gone where it cannot (the output
+// leaves a bead's page out) and where nothing follows them.
+TEST(NewRoot, ThreadsStayOnlyWhereTheirBeadsHaveAPage) {
+    const std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /Threads [5 0 R] >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+        {3, one_page},
+        {4, one_page},
+        {5, "<< /Type /Thread /F 6 0 R >>"},
+        {6, "<< /Type /Bead /T 5 0 R /N 6 0 R /V 6 0 R /P 4 0 R /R [0 0 10 10] >>"}};
+    read_source s(objects);
+    ASSERT_TRUE(s.r.ok);
+    struct row {
+        bool threads_kept;
+        std::vector<std::int64_t> shown;
+        bool kept;
+    };
+    for (const row& r : {row{true, {}, true}, row{true, {3}, false}, row{false, {}, false}}) {
+        catalog_options options;
+        options.kind = output_kind::pages_remapped;
+        options.threads_kept = r.threads_kept;
+        options.pages_shown = r.shown;
+        const std::string root = s.root(1, options, false);
+        EXPECT_EQ(root.find("/Threads") != std::string::npos, r.kept) << root;
+    }
+}
+
 TEST(NewObject, WorkedExampleFullForm) {
     read_source s(
         {{1, "<< /Type /Catalog /Pages 3 0 R >>"},
