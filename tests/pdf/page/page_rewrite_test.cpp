@@ -10,6 +10,7 @@
 
 #include "pdf/fields/field_appearance.h"
 #include "pdf/hand_pdf.h"
+#include "pdf/lexer.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader_test_support.h"
@@ -168,6 +169,55 @@ TEST(NewRoot, ThreadsStayOnlyWhereTheirBeadsHaveAPage) {
         const std::string root = s.root(1, options, false);
         EXPECT_EQ(root.find("/Threads") != std::string::npos, r.kept) << root;
     }
+}
+
+// Layers on an output that leaves pages out: only the groups the pages
+// shown name, in their resources or a form's they draw, stay listed, and
+// every list of the default configuration follows; none left, none listed.
+TEST(NewRoot, LayersListOnlyWhatThePagesShownName) {
+    const std::map<int, std::string> objects = {
+        {1,
+         "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] /D << /ON [5 0 R 6 0 R]"
+         " /Locked [5 0 R] /Order [(Art) 5 0 R [(Cut) 6 0 R] [(Old) 5 0 R]] /RBGroups [[5 0 R 6 0 R] [5 0 "
+         "R]] >> >> >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Properties << /A 5 0 R >> >> "
+         ">>"},
+        {4,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /XObject << /F 7 0 R >> >> >>"},
+        {5, "<< /Type /OCG /Name (Art) >>"},
+        {6, "<< /Type /OCG /Name (Cut) >>"},
+        {7,
+         "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /Properties << /C 6 0 R >> >> >>"}};
+    read_source s(objects);
+    ASSERT_TRUE(s.r.ok);
+    catalog_options options;
+    options.kind = output_kind::pages_remapped;
+    options.pages_shown = {4};
+    const pdf_object second = pdf_object::parse_owned(std::string(object_value(s.root(1, options, false))));
+    const pdf_object* layers = second.get("OCProperties");
+    ASSERT_TRUE(layers);
+    EXPECT_EQ(layers->get("OCGs")->write(), "[6 0 R]");
+    const pdf_object* d = layers->get("D");
+    EXPECT_EQ(d->get("ON")->write(), "[6 0 R]");
+    EXPECT_EQ(d->get("Locked")->write(), "[]");
+    EXPECT_EQ(d->get("Order")->write(), "[(Art) [(Cut) 6 0 R]]");
+    EXPECT_EQ(d->get("RBGroups")->write(), "[[6 0 R]]");
+    // Every page shown: the list as it stands.
+    options.pages_shown = {};
+    const std::string all = s.root(1, options, false);
+    EXPECT_NE(all.find("/Locked [5 0 R]"), std::string::npos) << all;
+    // A page that names no group: no layers at all.
+    read_source plain(
+        {{1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /ON [5 0 R] >> >> >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+         {3, objects.at(3)},
+         {4, one_page},
+         {5, objects.at(5)}});
+    ASSERT_TRUE(plain.r.ok);
+    options.pages_shown = {4};
+    EXPECT_EQ(plain.root(1, options, false).find("OCProperties"), std::string::npos);
 }
 
 TEST(NewObject, WorkedExampleFullForm) {
