@@ -64,14 +64,18 @@ const std::set<std::string> every_key = {"AF",
 std::string every_key_pdf() {
     test::pdf_builder b;
     const int layer = b.add_object("<< /Type /OCG /Name (Layer) >>");
+    const int thread = b.reserve();
+    const int bead1 = b.reserve();
+    const int bead3 = b.reserve();
     std::vector<int> pages;
-    pages.push_back(b.add_page({.media = test::box{0, 0, 595, 842},
-                                .content = "/OC /L0 BDC 0 0 1 rg 10 10 100 100 re f EMC",
-                                .extra = "/Resources << /Properties << /L0 " + ref(layer) + " >> >>"}));
+    pages.push_back(b.add_page(
+        {.media = test::box{0, 0, 595, 842},
+         .content = "/OC /L0 BDC 0 0 1 rg 10 10 100 100 re f EMC",
+         .extra = "/Resources << /Properties << /L0 " + ref(layer) + " >> >> /B [" + ref(bead1) + "]"}));
     for (int k = 1; k < 4; ++k)
-        pages.push_back(
-            b.add_page({.media = test::box{0, 0, 595, 842},
-                        .content = "0 0 0 rg 10 10 " + std::to_string(20 * (k + 1)) + " 20 re f"}));
+        pages.push_back(b.add_page({.media = test::box{0, 0, 595, 842},
+                                    .content = "0 0 0 rg 10 10 " + std::to_string(20 * (k + 1)) + " 20 re f",
+                                    .extra = k == 2 ? "/B [" + ref(bead3) + "]" : ""}));
     const int outlines = b.reserve();
     const int one = b.reserve();
     const int three = b.reserve();
@@ -88,9 +92,6 @@ std::string every_key_pdf() {
     const int data = b.add_stream("/Type /EmbeddedFile", "hello");
     const int file =
         b.add_object("<< /F (a.txt) /UF (a.txt) /AFRelationship /Data /EF << /F " + ref(data) + " >> >>");
-    const int thread = b.reserve();
-    const int bead1 = b.reserve();
-    const int bead3 = b.reserve();
     b.set_object(thread, "<< /Type /Thread /F " + ref(bead1) + " /I << /Title (Story) >> >>");
     b.set_object(bead1, "<< /Type /Bead /T " + ref(thread) + " /N " + ref(bead3) + " /V " + ref(bead3) +
                             " /P " + ref(pages[0]) + " /R [10 10 200 400] >>");
@@ -242,7 +243,20 @@ std::string qpdf_entries(const test::json_value& doc) {
             if (bead->text == first.text) break;
         }
     }
-    out << "threads " << (root.has("/Threads") ? beads : "none") << "\n";
+    // Each page lists under /B only beads of the threads that stand on it.
+    std::set<std::string> listed_beads;
+    for (const test::json_value& thread : test::qpdf_resolved(doc, root["/Threads"]).items) {
+        const test::json_value& first = test::qpdf_resolved(doc, thread)["/F"];
+        const test::json_value* bead = &first;
+        for (int guard = 0; guard < 10 && listed_beads.insert(bead->text).second; ++guard)
+            bead = &test::qpdf_resolved(doc, *bead)["/N"];
+    }
+    std::string stray;
+    for (const std::string& page : pages)
+        for (const test::json_value& bead : test::qpdf_object(doc, page)["/B"].items)
+            if (listed_beads.count(bead.text) == 0 || test::qpdf_resolved(doc, bead)["/P"].text != page)
+                stray = " (a page lists a bead of no thread on it)";
+    out << "threads " << (root.has("/Threads") ? beads : "none") << stray << "\n";
     const test::json_value& marks = test::qpdf_resolved(doc, root["/MarkInfo"]);
     out << "marked " << (marks.has("/Marked") ? (marks["/Marked"].flag ? "True" : "False") : "none") << "\n";
     out << "mode " << (root.has("/PageMode") ? root["/PageMode"].text : "none") << "\n";

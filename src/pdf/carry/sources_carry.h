@@ -172,6 +172,10 @@ struct carry_context {
     // of its widgets' placements, by the widget's object number.
     std::vector<bool> form;
     std::vector<widget_places> widgets;
+    // The article beads each output page stands under (its /B), by output
+    // page: the thread carry makes them before the pages are written. A
+    // page not listed holds none.
+    std::unordered_map<std::size_t, std::vector<std::int64_t>> page_beads;
 };
 
 // Whether `value` is the name `name`.

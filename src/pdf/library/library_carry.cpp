@@ -14,6 +14,9 @@ carried_catalog carry_document_structure(carry_context& context) {
     carried_catalog catalog;
     read_source_forms(context);
     sources_destination_carry destinations(context);
+    // The threads' beads are made before the pages are written, which
+    // list them.
+    catalog.threads = carry_threads(context);
     // The widgets of a page placed again become its own before the form
     // gathers its fields.
     carry_page_annotations(context, destinations);
@@ -21,7 +24,6 @@ carried_catalog carry_document_structure(carry_context& context) {
     catalog.page_labels = carry_page_labels(context);
     catalog.extensions = carry_extensions(context);
     catalog.optional_content = carry_optional_content(context);
-    catalog.threads = carry_threads(context);
     // The output shows the sources' pages re-mapped: its outline is what
     // the catalog table says of such an output.
     if (catalog_key_carried("Outlines", output_kind::pages_remapped, context.ignore_bookmarks))

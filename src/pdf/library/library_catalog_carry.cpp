@@ -300,6 +300,7 @@ std::optional<pdf_object> carry_threads(carry_context& context) {
                     copy.set("P", out.ref(context.pages[*shown].object));
                     if (const pdf_object* rect = bead.get("R")) copy.set("R", out.carried(s, *rect));
                     made.push_back(out.make(std::move(copy)));
+                    context.page_beads[*shown].push_back(made.back());
                 }
                 bead_ref = reference_of(bead.get("N"));
             }

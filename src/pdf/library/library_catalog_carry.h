@@ -36,7 +36,9 @@ std::optional<pdf_object> carry_optional_content(carry_context& context);
 // The output's /Threads: each source's article threads (the kept
 // catalog's first), each of the beads on pages the output shows, on the
 // first copy of its page, in the order the thread runs; a thread none of
-// whose pages is shown is left out. nullopt when no thread is left.
+// whose pages is shown is left out; each page's new beads noted for it
+// (context.page_beads), before the pages are written. nullopt when no
+// thread is left.
 std::optional<pdf_object> carry_threads(carry_context& context);
 
 // The attachments: the kept catalog's as it holds them where no other
