@@ -36,6 +36,22 @@ public:
     }
 
 private:
+    // The page lists the beads the thread carry stood on it; the source's
+    // own beads stay behind with their threads.
+    void page_beads(std::size_t k, const pdf_object& source_page) {
+        const auto beads = c_.page_beads.find(k);
+        if (beads == c_.page_beads.end() && !source_page.has("B")) return;
+        pdf_object* page = out_.editable(c_.pages[k].object);
+        if (!page) return;
+        if (beads == c_.page_beads.end()) {
+            page->erase("B");
+            return;
+        }
+        pdf_object list = pdf_object::array(made_blanks::between);
+        for (const std::int64_t bead : beads->second) list.push_back(out_.ref(bead));
+        page->set("B", std::move(list));
+    }
+
     void page_annotations(std::size_t k, std::unordered_set<std::int64_t>& used,
                           std::unordered_set<std::int64_t>& placed) {
         const carry_page& at = c_.pages[k];
@@ -45,6 +61,7 @@ private:
         pdf_object page_own;
         const pdf_object& source_page =
             object_once(state, state.pages[static_cast<std::size_t>(at.page)].number, page_own);
+        page_beads(k, source_page);
         if (!source_page.has("Annots")) return;
         const auto list = page_annotation_array(state, source_page);
         pdf_object* page = out_.editable(at.object);

@@ -98,6 +98,18 @@ void carry_plan::set_page_labels(catalog_options& catalog, const std::vector<std
     if (auto labels = page_labels(shown)) catalog.rebuild_entry("PageLabels", std::move(*labels));
 }
 
+std::optional<pdf_object> carry_plan::viewer_preferences(const std::vector<std::int64_t>& shown) const {
+    const pdf_object* preferences = resolved_entry(state_, catalog_object(state_), "ViewerPreferences");
+    if (!preferences) return std::nullopt;
+    return preferences_for_pages(*preferences, shown);
+}
+
+void carry_plan::set_viewer_preferences(catalog_options& catalog,
+                                        const std::vector<std::int64_t>& shown) const {
+    if (shown.empty() || !resolved_entry(state_, catalog_object(state_), "ViewerPreferences")) return;
+    catalog.rebuild_entry("ViewerPreferences", viewer_preferences(shown).value_or(pdf_object{}));
+}
+
 bool carry_plan::relabel(carried_object& catalog, const std::vector<std::int64_t>& shown) const {
     return relabel(catalog, shown.size(), [&shown](std::size_t k) { return shown[k]; });
 }
@@ -122,6 +134,7 @@ void carry_plan::hook(copy_carry& carry, copy_writer_options& options,
         c->copy_long_object(n, object);
     };
     add_appearance_copies(carry, options);
+    options.catalog.threads_kept = true;
 }
 
 void carry_plan::hook(const page_mapping& mapping, copy_writer_options& options) const {

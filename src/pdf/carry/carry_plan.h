@@ -86,6 +86,15 @@ public:
     // pages are known before the copy; `shown` empty keeps the source's
     // tree as it stands (every new page keeps its page's place).
     void set_page_labels(catalog_options& catalog, const std::vector<std::int64_t>& shown) const;
+    // The source's viewer preferences for new pages that show the source
+    // pages `shown` in order (a page index, or -1 for an inserted page):
+    // the print range re-mapped on them (preferences_for_pages); nullopt
+    // where the catalog holds none, or nothing of them is left.
+    std::optional<pdf_object> viewer_preferences(const std::vector<std::int64_t>& shown) const;
+    // Those set among the rewritten catalog's entries, the catalog left
+    // without them where nothing is left; `shown` empty keeps them as they
+    // stand (every new page keeps its page's place).
+    void set_viewer_preferences(catalog_options& catalog, const std::vector<std::int64_t>& shown) const;
     // The same set on the catalog as the copy hands it, for a tool whose
     // pages are placed in the copy's phase; `shown` empty keeps the
     // source's tree as it stands (every new page reads as the list kept).
@@ -99,6 +108,8 @@ public:
     // object through `copy_object` (the carry's own unless given), a long
     // one through the carry's copy_long_object, and the carry's copies of
     // appearances and annotations added. The carry must outlive write_copy.
+    // It points each article bead at its page's new page, so the catalog
+    // keeps the threads.
     void hook(copy_carry& carry, copy_writer_options& options,
               std::function<void(std::int64_t, carried_object&)> copy_object = {}) const;
     // The hooks of a copy that keeps each page its own object: every

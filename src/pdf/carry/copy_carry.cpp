@@ -8,6 +8,8 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
+#include "pdf/page/annotation_placement.h"
+#include "pdf/reader/page_boxes.h"
 #include "pdf/writer/copy_writer.h"
 
 namespace orvane::pdf {
@@ -78,8 +80,24 @@ bool copy_carry::carry_object(std::int64_t n, carried_object& object) {
     if (!object.readable()) return false;
     const bool dictionary = value.is_dictionary();
     if (!value.is_array() && !dictionary) return false;
+    if (dictionary && value.has_name("Type", "Bead")) return carry_bead(object);
     if (value.is_array() || value.text_of("Subtype").empty()) return destinations_.carry_in_place(n, object);
     return annotations_.carry_annotation(n, object);
+}
+
+bool copy_carry::carry_bead(carried_object& object) {
+    // An article's bead stands on the new page that shows its page, its
+    // box placed as the page is drawn there.
+    pdf_object& bead = object.value();
+    const pdf_object* page = bead.get("P");
+    if (!page || !page->is_reference()) return false;
+    const auto shown = mapping_.find_placed(page->ref_number());
+    if (!shown) return false;
+    bead.set("P", pdf_object::reference_to(shown->first));
+    if (const pdf_object* rect = bead.get("R"))
+        if (const auto placed = place_rect(*rect, shown->second)) bead.set("R", box_value(*placed));
+    object.mark_edited();
+    return true;
 }
 
 void add_appearance_copies(copy_carry& carry, copy_writer_options& options) {

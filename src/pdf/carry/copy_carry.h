@@ -104,6 +104,9 @@ private:
     // The carry of any object that is no carrier on the object read once;
     // false: unchanged.
     bool carry_object(std::int64_t n, carried_object& object);
+    // An article bead pointed at its page's new page; false where no new
+    // page shows it, or it names none.
+    bool carry_bead(carried_object& object);
 
     carry_source source_;
     page_mapping mapping_;

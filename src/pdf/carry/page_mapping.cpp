@@ -76,6 +76,13 @@ std::optional<std::int64_t> page_mapping::find(std::int64_t source_page) const {
     return kept_[showings.front()].new_page;
 }
 
+std::optional<std::pair<std::int64_t, placement>> page_mapping::find_placed(std::int64_t source_page) const {
+    const std::span<const std::uint32_t> showings = showings_of(source_page);
+    if (showings.empty()) return std::nullopt;
+    const kept& first = kept_[showings.front()];
+    return std::pair{first.new_page, first.look == unplaced ? placement{} : looks_[first.look].matrix};
+}
+
 void page_mapping::place(std::int64_t page, std::int64_t shown, const placement& m,
                          std::optional<geometry::rect> visible) {
     if (page <= 0 || shown <= 0) return;

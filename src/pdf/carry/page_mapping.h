@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/distinct_values.h"
@@ -38,6 +39,9 @@ public:
     // The number of the new page that shows a source page (by its number);
     // nullopt when no new page shows it.
     std::optional<std::int64_t> find(std::int64_t source_page) const;
+    // The same with how that page draws it (the identity where it was
+    // noted with no placement).
+    std::optional<std::pair<std::int64_t, placement>> find_placed(std::int64_t source_page) const;
     bool empty() const { return kept_.empty(); }
     // For an output that keeps no source page as a page of its own: a
     // destination naming a source page that no new page shows would lead

@@ -169,6 +169,10 @@ struct carry_context {
     // of its widgets' placements, by the widget's object number.
     std::vector<bool> form;
     std::vector<widget_places> widgets;
+    // The article beads each output page stands under (its /B), by output
+    // page: the thread carry makes them before the pages are written. A
+    // page not listed holds none.
+    std::unordered_map<std::size_t, std::vector<std::int64_t>> page_beads;
 };
 
 // Whether `value` is the name `name`.
@@ -183,6 +187,8 @@ struct carried_catalog {
     std::string id_first;  // the kept source's first /ID string as written; empty when it has none
     std::optional<pdf_object> extensions;
     std::optional<pdf_object> optional_content;
+    // The article threads, each of the beads whose pages the output shows.
+    std::optional<pdf_object> threads;
     // The kept catalog's entries that nothing above rebuilds (its
     // output intents, metadata, language, viewer settings, associated
     // files, ...) as it holds them; its /Names without the trees rebuilt.

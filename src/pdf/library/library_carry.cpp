@@ -13,6 +13,9 @@ carried_catalog carry_document_structure(carry_context& context) {
     carried_catalog catalog;
     read_source_forms(context);
     sources_destination_carry destinations(context);
+    // The threads' beads are made before the pages are written, which
+    // list them.
+    catalog.threads = carry_threads(context);
     // The widgets of a page placed again become its own before the form
     // gathers its fields.
     carry_page_annotations(context, destinations);

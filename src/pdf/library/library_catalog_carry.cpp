@@ -29,6 +29,7 @@
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/optional_content.h"
 #include "pdf/reader/stream_coding.h"
 #include "pdf/reader/text_string.h"
 #include "pdf/writer/copy_writer.h"
@@ -222,21 +223,39 @@ private:
 
 std::optional<pdf_object> carry_optional_content(carry_context& context) {
     library_output& out = context.out;
-    std::vector<std::size_t> layered;
+    // Each source's layers as its placed pages name them: a layer only a
+    // page left out draws is listed no more. A source all of whose pages
+    // are placed keeps its list as it stands.
+    std::vector<std::vector<std::int64_t>> placed(out.source_count());
+    for (const carry_page& page : context.pages)
+        if (page.source < placed.size() && page.page >= 0 &&
+            static_cast<std::size_t>(page.page) < out.source(page.source).pages.size())
+            placed[page.source].push_back(
+                out.source(page.source).pages[static_cast<std::size_t>(page.page)].number);
+    std::vector<std::pair<std::size_t, pdf_object>> layered;
     for (std::size_t s = 0; s < out.source_count(); ++s) {
         reader_state& state = out.source(s);
         const pdf_object* properties = resolved_entry(state, catalog_object(state), "OCProperties");
-        if (properties && properties->is_dictionary()) layered.push_back(s);
+        if (!properties || !properties->is_dictionary()) continue;
+        std::vector<std::int64_t>& pages = placed[s];
+        std::sort(pages.begin(), pages.end());
+        pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+        std::set<std::int64_t> every;
+        for (const auto& page : state.pages) every.insert(page.number);
+        if (pages.size() == every.size()) {
+            layered.emplace_back(s, *catalog_object(state).get("OCProperties"));
+            continue;
+        }
+        if (auto listed = layers_listed(state, *properties, layers_named(state, pages)))
+            layered.emplace_back(s, std::move(*listed));
     }
     if (layered.empty()) return std::nullopt;
-    if (layered.size() == 1) {
-        reader_state& state = out.source(layered.front());
-        return out.carried(layered.front(), *catalog_object(state).get("OCProperties"));
-    }
+    if (layered.size() == 1) return out.carried(layered.front().first, layered.front().second);
     layer_merge merge(out);
-    for (const std::size_t s : layered) {
-        reader_state& state = out.source(s);
-        merge.add(s, *resolved_entry(state, catalog_object(state), "OCProperties"));
+    for (const auto& [s, properties] : layered) {
+        const pdf_object& listed =
+            properties.is_reference() ? cached_object(out.source(s), properties.ref_number()) : properties;
+        merge.add(s, listed);
     }
     return merge.merged();
 }
@@ -244,6 +263,66 @@ std::optional<pdf_object> carry_optional_content(carry_context& context) {
 }  // namespace orvane::pdf
 
 namespace orvane::pdf {
+
+std::optional<pdf_object> carry_threads(carry_context& context) {
+    library_output& out = context.out;
+    pdf_object threads = pdf_object::array(made_blanks::between);
+    for (const std::size_t s : context.catalog_order()) {
+        reader_state& state = out.source(s);
+        const pdf_object* listed = resolved_entry(state, catalog_object(state), "Threads");
+        if (!listed || !listed->is_array()) continue;
+        std::vector<reference> given;
+        for (const pdf_object& item : listed->items())
+            if (const auto thread = reference_of(item)) given.push_back(*thread);
+        for (const reference& thread_ref : given) {
+            std::optional<reference> bead_ref;
+            std::optional<pdf_object> information;
+            {
+                pdf_object own;
+                const pdf_object& thread = object_once(state, thread_ref.number, own);
+                if (!thread.is_dictionary()) continue;
+                bead_ref = reference_of(thread.get("F"));
+                if (const pdf_object* info = thread.get("I")) information = out.carried(s, *info);
+            }
+            // The beads in the order the thread runs, once each: a chain
+            // that never comes back to its first ends where it repeats.
+            std::vector<std::int64_t> made;
+            std::unordered_set<std::int64_t> seen;
+            while (bead_ref && seen.insert(bead_ref->number).second) {
+                pdf_object own;
+                const pdf_object& bead = object_once(state, bead_ref->number, own);
+                if (!bead.is_dictionary()) break;
+                const auto page = reference_of(bead.get("P"));
+                const auto shown = page ? context.shown_at(s, page->number, std::nullopt) : std::nullopt;
+                if (shown) {
+                    pdf_object copy = pdf_object::dictionary(made_blanks::between);
+                    copy.set("Type", pdf_object::name("Bead"));
+                    copy.set("P", out.ref(context.pages[*shown].object));
+                    if (const pdf_object* rect = bead.get("R")) copy.set("R", out.carried(s, *rect));
+                    made.push_back(out.make(std::move(copy)));
+                    context.page_beads[*shown].push_back(made.back());
+                }
+                bead_ref = reference_of(bead.get("N"));
+            }
+            if (made.empty()) continue;
+            pdf_object thread = pdf_object::dictionary(made_blanks::between);
+            thread.set("Type", pdf_object::name("Thread"));
+            thread.set("F", out.ref(made.front()));
+            if (information) thread.set("I", std::move(*information));
+            const std::int64_t made_thread = out.make(std::move(thread));
+            for (std::size_t k = 0; k < made.size(); ++k) {
+                pdf_object* bead = out.editable(made[k]);
+                if (!bead) continue;
+                if (k == 0) bead->set("T", out.ref(made_thread));
+                bead->set("N", out.ref(made[(k + 1) % made.size()]));
+                bead->set("V", out.ref(made[(k + made.size() - 1) % made.size()]));
+            }
+            threads.push_back(out.ref(made_thread));
+        }
+    }
+    if (threads.items().empty()) return std::nullopt;
+    return threads;
+}
 
 namespace {
 
@@ -347,6 +426,31 @@ std::string condition_note(const std::optional<output_condition>& first, const s
 
 }  // namespace
 
+namespace {
+
+// The kept catalog's entries the output makes again from the source's, as
+// the catalog rewrite does: the tagged mark without its structure tree,
+// the print range on the output pages that show its pages, the opening
+// mode (gone where the outline is: output_catalog). nullopt for any other
+// entry, or where nothing of it is left.
+std::optional<pdf_object> remade_entry(carry_context& context, std::string_view key) {
+    reader_state& first = context.out.source(context.first);
+    const pdf_object* value = resolved_entry(first, catalog_object(first), key);
+    if (!value) return std::nullopt;
+    if (key == "MarkInfo") return marks_without_tree(*value);
+    if (key == "PageMode") return *value;
+    if (key == "ViewerPreferences") {
+        std::vector<std::int64_t> shown;
+        shown.reserve(context.pages.size());
+        for (const carry_page& page : context.pages)
+            shown.push_back(page.source == context.first ? page.page : -1);
+        return preferences_for_pages(*value, shown);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void carry_kept_entries(carry_context& context, carried_catalog& carried) {
     library_output& out = context.out;
     if (out.source_count() == 0) return;
@@ -355,8 +459,10 @@ void carry_kept_entries(carry_context& context, carried_catalog& carried) {
     const pdf_object& root = catalog_object(first);
     if (root.is_dictionary()) {
         for (const dictionary_entry& entry : root.entries()) {
-            if (!kept_as_it_stands(entry)) continue;
-            carried.kept.set(entry.key, out.carried(p, entry.value));
+            if (kept_as_it_stands(entry))
+                carried.kept.set(entry.key, out.carried(p, entry.value));
+            else if (auto remade = remade_entry(context, entry.key))
+                carried.kept.set(entry.key, out.carried(p, *remade));
         }
         // The other name trees (scripts, templates, ...) stay as the file
         // holds them.
@@ -388,10 +494,12 @@ pdf_object output_catalog(const carried_catalog& carried, library_output& out, s
     if (carried.dests) catalog.set("Dests", out.ref(*carried.dests));
     if (carried.extensions) catalog.set("Extensions", *carried.extensions);
     if (carried.optional_content) catalog.set("OCProperties", *carried.optional_content);
+    if (carried.threads) catalog.set("Threads", *carried.threads);
     pdf_object names = carried.kept_names;
     if (carried.names) names.set("Dests", out.ref(*carried.names));
     if (carried.embedded_files) names.set("EmbeddedFiles", *carried.embedded_files);
     if (!names.entries().empty()) catalog.set("Names", std::move(names));
+    if (opens_missing_outline(catalog, catalog.get("PageMode"))) catalog.erase("PageMode");
     return catalog;
 }
 

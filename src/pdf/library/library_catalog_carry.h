@@ -33,6 +33,14 @@ std::optional<pdf_object> carry_extensions(carry_context& context);
 // it stands; nullopt when no source has layers.
 std::optional<pdf_object> carry_optional_content(carry_context& context);
 
+// The output's /Threads: each source's article threads (the kept
+// catalog's first), each of the beads on pages the output shows, on the
+// first copy of its page, in the order the thread runs; a thread none of
+// whose pages is shown is left out; each page's new beads noted for it
+// (context.page_beads), before the pages are written. nullopt when no
+// thread is left.
+std::optional<pdf_object> carry_threads(carry_context& context);
+
 // The attachments: the kept catalog's as it holds them where no other
 // source attaches a file; else every source's in one tree, another
 // source's under a name of its own where the kept catalog or a source

@@ -11,11 +11,15 @@ using enum catalog_fate;
 
 // A structure tree and article threads lead into the pages by reference
 // and nothing rebuilds them: they stay only where every page stays the
-// page it was. An outline is the user's to leave out wherever a copying
+// page it was, and with the tree goes the mark that says the content is
+// tagged for one. An outline is the user's to leave out wherever a copying
 // tool moves pages (document pages and combine, which keep their first
 // input's catalog, keep it whatever the user chose); on sheets it leads
-// nowhere a reader can follow.
-constexpr std::array<catalog_key_row, 12> rows{{
+// nowhere a reader can follow. A print range names pages by their place,
+// which moves with them. The usage rights sign the source's bytes, which
+// no output keeps; the document parts name the source's pages by
+// reference and by count.
+constexpr std::array<catalog_key_row, 17> rows{{
     {"Type", kept, rebuilt, rebuilt, "the output's catalog"},
     {"Pages", kept, rebuilt, rebuilt, "the output's page tree"},
     {"Outlines", rebuilt, outline_rule, dropped, "outline carry"},
@@ -27,7 +31,12 @@ constexpr std::array<catalog_key_row, 12> rows{{
     {"Extensions", kept, rebuilt, rebuilt, "the extensions of the sources"},
     {"OpenAction", rebuilt, rebuilt, rebuilt, "carry plan"},
     {"StructTreeRoot", kept, dropped, dropped, ""},
-    {"Threads", kept, dropped, dropped, ""},
+    {"MarkInfo", kept, rebuilt, rebuilt, "catalog rewrite (marks_without_tree)"},
+    {"ViewerPreferences", kept, rebuilt, rebuilt, "carry plan (preferences_for_pages)"},
+    {"PageMode", rebuilt, rebuilt, rebuilt, "catalog rewrite (opens_missing_outline)"},
+    {"Threads", kept, rebuilt, dropped, "kept where each page stays its object; carry_threads"},
+    {"Perms", dropped, dropped, dropped, ""},
+    {"DPartRoot", kept, dropped, dropped, ""},
 }};
 
 }  // namespace
@@ -50,6 +59,71 @@ catalog_fate catalog_key_fate(std::string_view key, output_kind kind) {
 bool catalog_key_carried(std::string_view key, output_kind kind, bool ignore_bookmarks) {
     const catalog_fate fate = catalog_key_fate(key, kind);
     return fate != dropped && !(fate == outline_rule && ignore_bookmarks);
+}
+
+std::optional<pdf_object> marks_without_tree(const pdf_object& mark_info) {
+    if (!mark_info.is_dictionary()) return std::nullopt;
+    pdf_object marks = mark_info;
+    marks.erase("Marked");
+    if (marks.entries().empty()) return std::nullopt;
+    return marks;
+}
+
+namespace {
+
+// The output pages that show a page of the print range `range` ([first
+// last ...], from 0) as ranges of their own, a run of pages one range;
+// nullopt where it reads as no ranges or none of its pages is shown.
+std::optional<pdf_object> print_range_shown(const pdf_object& range, const std::vector<std::int64_t>& shown) {
+    if (!range.is_array() || range.items().empty() || range.items().size() % 2 != 0) return std::nullopt;
+    std::vector<std::pair<std::int64_t, std::int64_t>> named;
+    for (std::size_t k = 0; k < range.items().size(); k += 2) {
+        const auto first = range.items()[k].as_int();
+        const auto last = range.items()[k + 1].as_int();
+        if (!first || !last || *first < 0 || *last < *first) return std::nullopt;
+        named.emplace_back(*first, *last);
+    }
+    const auto is_named = [&named](std::int64_t page) {
+        return page >= 0 && std::any_of(named.begin(), named.end(), [page](const auto& r) {
+                   return page >= r.first && page <= r.second;
+               });
+    };
+    pdf_object out = pdf_object::array(made_blanks::between);
+    std::size_t k = 0;
+    while (k < shown.size()) {
+        if (!is_named(shown[k])) {
+            ++k;
+            continue;
+        }
+        const std::size_t first = k;
+        while (k + 1 < shown.size() && is_named(shown[k + 1])) ++k;
+        out.push_back(pdf_object::integer(static_cast<std::int64_t>(first)));
+        out.push_back(pdf_object::integer(static_cast<std::int64_t>(k)));
+        ++k;
+    }
+    if (out.items().empty()) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::optional<pdf_object> preferences_for_pages(const pdf_object& preferences,
+                                                const std::optional<std::vector<std::int64_t>>& shown) {
+    if (!preferences.is_dictionary()) return std::nullopt;
+    pdf_object edited = preferences;
+    if (const pdf_object* range = preferences.get("PrintPageRange")) {
+        std::optional<pdf_object> kept = shown ? print_range_shown(*range, *shown) : std::nullopt;
+        if (kept)
+            edited.set("PrintPageRange", std::move(*kept));
+        else
+            edited.erase("PrintPageRange");
+    }
+    if (edited.entries().empty()) return std::nullopt;
+    return edited;
+}
+
+bool opens_missing_outline(const pdf_object& catalog, const pdf_object* mode) {
+    return catalog.is_dictionary() && !catalog.has("Outlines") && mode && mode->is_name("UseOutlines");
 }
 
 catalog_fate name_tree_fate(std::string_view key) {

@@ -7,8 +7,13 @@
 // It stands here, below the writer, because the copy-writer's catalog
 // rewrite reads it; the carry modules that rebuild an entry sit above.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "pdf/object.h"
 
 namespace orvane::pdf {
 
@@ -54,5 +59,29 @@ bool catalog_key_carried(std::string_view key, output_kind kind, bool ignore_boo
 // destinations and the attachments are rebuilt by their carry, every other
 // tree (scripts, templates, ...) kept as the source holds it.
 catalog_fate name_tree_fate(std::string_view key);
+
+// The entries the catalog rewrite makes of the source's, in an output
+// whose structure tree, print range or outline may be gone; each given the
+// entry's value as the source holds it, resolved.
+
+// /MarkInfo where the structure tree is dropped: /Marked says the pages'
+// content is tagged for a tree, which checkers then look for; the rest is
+// kept. nullopt where nothing else is left, or the value is no dictionary.
+std::optional<pdf_object> marks_without_tree(const pdf_object& mark_info);
+
+// /ViewerPreferences for output pages that show the source's pages
+// `shown` in order (a page index from 0, or -1 for a page of the tool's
+// own): the print range names each output page that shows a page it
+// named, a run of them one range, and goes where none is left or it reads
+// as no ranges. `shown` nullopt: the output shows no page of its own
+// (sheets), and the range goes. nullopt where nothing is left, or the
+// value is no dictionary.
+std::optional<pdf_object> preferences_for_pages(const pdf_object& preferences,
+                                                const std::optional<std::vector<std::int64_t>>& shown);
+
+// Whether a catalog as written asks a viewer to open its bookmarks panel
+// (/PageMode /UseOutlines, its value as `mode` gives it) while it holds no
+// /Outlines: the panel would open empty, so the mode goes.
+bool opens_missing_outline(const pdf_object& catalog, const pdf_object* mode);
 
 }  // namespace orvane::pdf

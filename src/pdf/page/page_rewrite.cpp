@@ -13,6 +13,7 @@
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/optional_content.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_tree_node.h"
@@ -60,8 +61,16 @@ reference new_page_tree(const reader_state&, const catalog_options& options) {
 
 namespace {
 
+// The catalog's entry `key` as it reads: the value, or the object a
+// reference names; nullptr where it has none.
+const pdf_object* entry_read(reader_state& state, const pdf_object& catalog, std::string_view key) {
+    const pdf_object* value = catalog.get(key);
+    if (value && value->is_reference()) return &cached_object(state, value->ref_number());
+    return value;
+}
+
 // Whether the catalog changed.
-bool edit_root(pdf_object& catalog, reference page_tree, const catalog_options& options,
+bool edit_root(reader_state& state, pdf_object& catalog, reference page_tree, const catalog_options& options,
                bool ignore_bookmarks) {
     bool changed = false;
     if (!options.keeps_pages()) {
@@ -73,10 +82,40 @@ bool edit_root(pdf_object& catalog, reference page_tree, const catalog_options& 
         catalog.erase(key);
         changed = true;
     };
+    // An entry made again from the source's: set as it is made, or left
+    // out where nothing of it is left.
+    const auto remake = [&](std::string_view key, std::optional<pdf_object> value) {
+        if (!value) return remove(key);
+        catalog.set(key, joinable_value(*value));
+        changed = true;
+    };
     for (const catalog_key_row& row : catalog_table())
         if (!catalog_key_carried(row.key, options.kind, ignore_bookmarks)) remove(row.key);
     if (options.form_drawn) remove("AcroForm");
-    for (const auto& [key, value] : options.rebuilt_entries()) catalog.set(key, value);
+    // A bead whose page the output leaves out would stand on no page.
+    if (catalog_key_fate("Threads", options.kind) == catalog_fate::rebuilt &&
+        (!options.threads_kept || !options.pages_shown.empty()))
+        remove("Threads");
+    if (!catalog_key_carried("StructTreeRoot", options.kind, ignore_bookmarks))
+        if (const pdf_object* marks = entry_read(state, catalog, "MarkInfo"); marks && marks->has("Marked"))
+            remake("MarkInfo", marks_without_tree(*marks));
+    // On sheets no page is one of the source's: a print range names none.
+    if (options.kind == output_kind::pages_imposed)
+        if (const pdf_object* preferences = entry_read(state, catalog, "ViewerPreferences");
+            preferences && preferences->has("PrintPageRange"))
+            remake("ViewerPreferences", preferences_for_pages(*preferences, std::nullopt));
+    if (!options.pages_shown.empty() &&
+        catalog_key_fate("OCProperties", options.kind) == catalog_fate::rebuilt)
+        if (const pdf_object* properties = entry_read(state, catalog, "OCProperties"))
+            remake("OCProperties",
+                   layers_listed(state, *properties, layers_named(state, options.pages_shown)));
+    for (const auto& [key, value] : options.rebuilt_entries()) {
+        if (value.is_null())
+            catalog.erase(key);
+        else
+            catalog.set(key, value);
+    }
+    if (opens_missing_outline(catalog, entry_read(state, catalog, "PageMode"))) remove("PageMode");
     return changed || !options.rebuilt_entries().empty();
 }
 
@@ -88,7 +127,7 @@ std::optional<object_text_parts> rewritten_catalog(reader_state& state, std::int
     const std::string_view text = get_object(state, n, user);
     if (text.empty()) return std::nullopt;
     object_text_parts parts = cached_parts(state, n, text);
-    changed = edit_root(parts.value, new_page_tree(state, options), options, ignore_bookmarks);
+    changed = edit_root(state, parts.value, new_page_tree(state, options), options, ignore_bookmarks);
     return parts;
 }
 

@@ -35,6 +35,15 @@ struct catalog_options {
     // field carry leaves the form out, as it would list fields no page
     // shows.
     bool form_drawn = false;
+    // The article threads lead where they did: every source page stays
+    // the page object it was (pages put between them, none moved into a
+    // form), or the copy's carry points each bead at its page's new page.
+    bool threads_kept = false;
+    // The source pages (their object numbers) the output shows, where it
+    // leaves some out: the layers only those left out name are listed no
+    // more, and a thread kept by the carry goes (a bead would stand on no
+    // page). Empty: every page is shown. The copy-writer sets it.
+    std::vector<std::int64_t> pages_shown{};
     // The new page tree, when the tool took its number (object_numbers)
     // before the copy; otherwise it takes the first name a tool hands out
     // (new_page_tree).
@@ -46,7 +55,7 @@ struct catalog_options {
     // /Outlines), set after the table's removals, replacing the key's old
     // value (a dictionary or a reference) or added after the dictionary's
     // "<<". Only a key the table has rebuilt for the tool's kind of output
-    // is taken; whether it was.
+    // is taken; whether it was. A null value: the output holds none.
     bool rebuild_entry(std::string key, pdf_object value);
     const std::vector<std::pair<std::string, pdf_object>>& rebuilt_entries() const { return rebuilt_; }
 

@@ -1,9 +1,13 @@
 #include "pdf/reader/optional_content.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/limits.h"
+#include "pdf/object_text.h"
 #include "pdf/reader/object_cache.h"
+#include "pdf/reader/page_closure.h"
+#include "pdf/reader/page_tree_node.h"
 
 namespace orvane::pdf {
 
@@ -109,6 +113,125 @@ std::optional<bool> printed_layers::expression(const pdf_object& given, int dept
     }
     if (is_not) return !all;
     return is_and ? all : any;
+}
+
+std::unordered_set<std::int64_t> layers_named(reader_state& state, const std::vector<std::int64_t>& pages) {
+    std::unordered_set<std::int64_t> named;
+    std::unordered_set<std::int64_t> seen(pages.begin(), pages.end());
+    std::vector<std::int64_t> next(pages.begin(), pages.end());
+    const std::unordered_set<std::int64_t> start(pages.begin(), pages.end());
+    while (!next.empty()) {
+        const std::int64_t n = next.back();
+        next.pop_back();
+        pdf_object own;
+        const pdf_object& value = object_once(state, n, own);
+        if (!value.is_dictionary() && !value.is_array()) continue;
+        if (is_type(state, value, "OCG")) {
+            named.insert(n);
+            continue;
+        }
+        // Another page, or the tree, is no part of what a page draws.
+        if (start.count(n) == 0 && (value.has_name("Type", "Page") || value.has_name("Type", "Catalog") ||
+                                    is_page_tree_node(value) || is_page_tree_node(value, node_sign::type)))
+            continue;
+        for_each_reference_value(value, [&](const pdf_object& ref) {
+            if (seen.insert(ref.ref_number()).second) next.push_back(ref.ref_number());
+        });
+    }
+    return named;
+}
+
+namespace {
+
+// A list of groups (by reference) keeping only those of `named`; a nested
+// list (/Order's) filtered the same, and left out once it holds no group.
+pdf_object groups_kept(reader_state& state, const pdf_object& list,
+                       const std::unordered_set<std::int64_t>& named, bool nested, int depth = 0) {
+    pdf_object kept = pdf_object::array(made_blanks::between);
+    const pdf_object& items = list.is_reference() ? cached_object(state, list.ref_number()) : list;
+    for (const pdf_object& item : items.items()) {
+        if (const auto ref = reference_of(item)) {
+            const pdf_object& target = cached_object(state, ref->number);
+            if (target.is_array() && nested && depth < 32) {
+                pdf_object inner = groups_kept(state, item, named, nested, depth + 1);
+                if (!inner.items().empty()) kept.push_back(std::move(inner));
+                continue;
+            }
+            if (named.count(ref->number) != 0) kept.push_back(item);
+            continue;
+        }
+        if (item.is_array() && nested && depth < 32) {
+            pdf_object inner = groups_kept(state, item, named, nested, depth + 1);
+            // A label alone names no group.
+            const bool labels_only = std::all_of(inner.items().begin(), inner.items().end(),
+                                                 [](const pdf_object& i) { return i.is_string(); });
+            if (!inner.items().empty() && !labels_only) kept.push_back(std::move(inner));
+            continue;
+        }
+        if (item.is_string() && nested) kept.push_back(joinable_value(item));
+    }
+    return kept;
+}
+
+// A configuration dictionary listing only the groups of `named`.
+pdf_object configuration_kept(reader_state& state, const pdf_object& given,
+                              const std::unordered_set<std::int64_t>& named) {
+    const pdf_object& config = given.is_reference() ? cached_object(state, given.ref_number()) : given;
+    if (!config.is_dictionary()) return joinable_value(given);
+    pdf_object kept = joinable_value(config);
+    for (const std::string_view key : {"ON", "OFF", "Locked"})
+        if (const pdf_object* list = config.get(key)) kept.set(key, groups_kept(state, *list, named, false));
+    if (const pdf_object* order = config.get("Order"))
+        kept.set("Order", groups_kept(state, *order, named, true));
+    if (const pdf_object* given_groups = resolved_entry(state, config, "RBGroups");
+        given_groups && given_groups->is_array()) {
+        pdf_object groups = pdf_object::array(made_blanks::between);
+        for (const pdf_object& group : given_groups->items()) {
+            pdf_object inner = groups_kept(state, group, named, false);
+            if (!inner.items().empty()) groups.push_back(std::move(inner));
+        }
+        kept.set("RBGroups", std::move(groups));
+    }
+    if (const pdf_object* given_uses = resolved_entry(state, config, "AS");
+        given_uses && given_uses->is_array()) {
+        pdf_object uses = pdf_object::array(made_blanks::between);
+        for (const pdf_object& given_use : given_uses->items()) {
+            const pdf_object& use =
+                given_use.is_reference() ? cached_object(state, given_use.ref_number()) : given_use;
+            if (!use.is_dictionary()) continue;
+            pdf_object edited = joinable_value(use);
+            if (const pdf_object* groups = use.get("OCGs")) {
+                pdf_object inner = groups_kept(state, *groups, named, false);
+                if (inner.items().empty()) continue;
+                edited.set("OCGs", std::move(inner));
+            }
+            uses.push_back(std::move(edited));
+        }
+        kept.set("AS", std::move(uses));
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::optional<pdf_object> layers_listed(reader_state& state, const pdf_object& properties,
+                                        const std::unordered_set<std::int64_t>& named) {
+    if (!properties.is_dictionary()) return std::nullopt;
+    const pdf_object* groups = properties.get("OCGs");
+    if (!groups) return std::nullopt;
+    pdf_object kept = joinable_value(properties);
+    pdf_object listed = groups_kept(state, *groups, named, false);
+    if (listed.items().empty()) return std::nullopt;
+    kept.set("OCGs", std::move(listed));
+    if (const pdf_object* d = properties.get("D")) kept.set("D", configuration_kept(state, *d, named));
+    if (const pdf_object* configs = resolved_entry(state, properties, "Configs");
+        configs && configs->is_array()) {
+        pdf_object list = pdf_object::array(made_blanks::between);
+        for (const pdf_object& config : configs->items())
+            list.push_back(configuration_kept(state, config, named));
+        kept.set("Configs", std::move(list));
+    }
+    return kept;
 }
 
 }  // namespace orvane::pdf

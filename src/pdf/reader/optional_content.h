@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "pdf/object.h"
 #include "pdf/reader/reader_state.h"
@@ -40,5 +41,21 @@ private:
     bool base_on_ = true;
     std::unordered_set<std::int64_t> on_, off_;  // the groups /ON and /OFF list, by number
 };
+
+// The optional content groups the pages `pages` (their object numbers)
+// name, by number: in their resources, their forms', their annotations'
+// and their appearances', however deep, a membership dictionary's groups
+// among them. What another page holds is not walked from a page (a link
+// or an annotation's /P leads to one).
+std::unordered_set<std::int64_t> layers_named(reader_state& state, const std::vector<std::int64_t>& pages);
+
+// `properties` (the catalog's /OCProperties as it reads) listing only the
+// groups of `named`: its /OCGs, and in its default configuration and each
+// of /Configs the /ON, /OFF and /Locked lists, /Order (a nested list left
+// out once it orders no group), /RBGroups (a group of buttons left out
+// once it holds none) and the usage applications of /AS. nullopt where no
+// group is left, or it is no dictionary.
+std::optional<pdf_object> layers_listed(reader_state& state, const pdf_object& properties,
+                                        const std::unordered_set<std::int64_t>& named);
 
 }  // namespace orvane::pdf

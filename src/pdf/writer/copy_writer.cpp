@@ -270,6 +270,12 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         page_written[i] = page_written[*first];
     }
 
+    // An output that leaves pages out lists only the layers the pages it
+    // shows name.
+    if (std::find(page_written.begin(), page_written.end(), false) != page_written.end())
+        for (std::size_t p = 0; p < state.pages.size(); ++p)
+            if (page_written[p]) root_options.pages_shown.push_back(state.pages[p].number);
+
     if (options.number_added_objects) options.number_added_objects();
 
     // The catalog and the document's information come first; the rest

@@ -387,7 +387,8 @@ TEST(stamp_profile, catalog_points_at_the_tool_tree) {
         EXPECT_EQ(dropped.get("Pages")->source(), "46 0 R");
         EXPECT_FALSE(dropped.has("Outlines"));
         EXPECT_FALSE(dropped.has("StructTreeRoot"));
-        EXPECT_TRUE(dropped.get("PageMode")->is_name("UseOutlines"));
+        // No outline: no bookmarks panel opened on none.
+        EXPECT_FALSE(dropped.has("PageMode"));
     }
     reader_state state;
     state.last_obj = 39;

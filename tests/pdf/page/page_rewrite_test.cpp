@@ -10,6 +10,7 @@
 
 #include "pdf/fields/field_appearance.h"
 #include "pdf/hand_pdf.h"
+#include "pdf/lexer.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader_test_support.h"
@@ -127,7 +128,7 @@ TEST(NewRoot, EditedEntriesLeaveTheirBlanksAndTheRestStays) {
     };
     const row rows[] = {
         {"<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>", catalog_options{},
-         "1 0 obj\n<</Type /Catalog /Pages 41 0 R  /PageMode /UseOutlines>>\nendobj"},
+         "1 0 obj\n<</Type /Catalog /Pages 41 0 R  >>\nendobj"},
         {"<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 2 0 R /StructTreeRoot 6 0 R\r>>", catalog_options{},
          "1 0 obj\n<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 41 0 R \r>>\nendobj"},
     };
@@ -140,6 +141,83 @@ TEST(NewRoot, EditedEntriesLeaveTheirBlanksAndTheRestStays) {
         ASSERT_TRUE(s.r.ok) << r.catalog;
         EXPECT_EQ(s.root(1, r.options, false), r.expected);
     }
+}
+
+// Article threads on re-mapped pages: kept where the pages stay their
+// objects or the carry follows the beads, gone where it cannot (the output
+// leaves a bead's page out) and where nothing follows them.
+TEST(NewRoot, ThreadsStayOnlyWhereTheirBeadsHaveAPage) {
+    const std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /Threads [5 0 R] >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+        {3, one_page},
+        {4, one_page},
+        {5, "<< /Type /Thread /F 6 0 R >>"},
+        {6, "<< /Type /Bead /T 5 0 R /N 6 0 R /V 6 0 R /P 4 0 R /R [0 0 10 10] >>"}};
+    read_source s(objects);
+    ASSERT_TRUE(s.r.ok);
+    struct row {
+        bool threads_kept;
+        std::vector<std::int64_t> shown;
+        bool kept;
+    };
+    for (const row& r : {row{true, {}, true}, row{true, {3}, false}, row{false, {}, false}}) {
+        catalog_options options;
+        options.kind = output_kind::pages_remapped;
+        options.threads_kept = r.threads_kept;
+        options.pages_shown = r.shown;
+        const std::string root = s.root(1, options, false);
+        EXPECT_EQ(root.find("/Threads") != std::string::npos, r.kept) << root;
+    }
+}
+
+// Layers on an output that leaves pages out: only the groups the pages
+// shown name, in their resources or a form's they draw, stay listed, and
+// every list of the default configuration follows; none left, none listed.
+TEST(NewRoot, LayersListOnlyWhatThePagesShownName) {
+    const std::map<int, std::string> objects = {
+        {1,
+         "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] /D << /ON [5 0 R 6 0 R]"
+         " /Locked [5 0 R] /Order [(Art) 5 0 R [(Cut) 6 0 R] [(Old) 5 0 R]] /RBGroups [[5 0 R 6 0 R] [5 0 "
+         "R]] >> >> >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Properties << /A 5 0 R >> >> "
+         ">>"},
+        {4,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /XObject << /F 7 0 R >> >> >>"},
+        {5, "<< /Type /OCG /Name (Art) >>"},
+        {6, "<< /Type /OCG /Name (Cut) >>"},
+        {7,
+         "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /Properties << /C 6 0 R >> >> >>"}};
+    read_source s(objects);
+    ASSERT_TRUE(s.r.ok);
+    catalog_options options;
+    options.kind = output_kind::pages_remapped;
+    options.pages_shown = {4};
+    const pdf_object second = pdf_object::parse_owned(std::string(object_value(s.root(1, options, false))));
+    const pdf_object* layers = second.get("OCProperties");
+    ASSERT_TRUE(layers);
+    EXPECT_EQ(layers->get("OCGs")->write(), "[6 0 R]");
+    const pdf_object* d = layers->get("D");
+    EXPECT_EQ(d->get("ON")->write(), "[6 0 R]");
+    EXPECT_EQ(d->get("Locked")->write(), "[]");
+    EXPECT_EQ(d->get("Order")->write(), "[(Art) [(Cut) 6 0 R]]");
+    EXPECT_EQ(d->get("RBGroups")->write(), "[[6 0 R]]");
+    // Every page shown: the list as it stands.
+    options.pages_shown = {};
+    const std::string all = s.root(1, options, false);
+    EXPECT_NE(all.find("/Locked [5 0 R]"), std::string::npos) << all;
+    // A page that names no group: no layers at all.
+    read_source plain(
+        {{1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /ON [5 0 R] >> >> >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+         {3, objects.at(3)},
+         {4, one_page},
+         {5, objects.at(5)}});
+    ASSERT_TRUE(plain.r.ok);
+    options.pages_shown = {4};
+    EXPECT_EQ(plain.root(1, options, false).find("OCProperties"), std::string::npos);
 }
 
 TEST(NewObject, WorkedExampleFullForm) {

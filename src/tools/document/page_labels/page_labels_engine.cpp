@@ -36,7 +36,13 @@ write_outcome page_labels_engine::write_pdf(const std::filesystem::path& pdf_in,
     }
     pdf::copy_writer_options options;
     options.catalog.kind = pdf::output_kind::pages_kept;
-    options.catalog.rebuild_entry("PageLabels", page_labels_value(settings_.rows));
+    // An empty table labels no page: the output holds no labels, where a
+    // tree of no ranges would read as one label to some readers and as
+    // none a reader takes to others.
+    pdf::pdf_object labels = page_labels_value(settings_.rows);
+    const pdf::pdf_object* nums = labels.get("Nums");
+    if (nums && nums->is_array() && nums->items().empty()) labels = pdf::pdf_object{};
+    options.catalog.rebuild_entry("PageLabels", std::move(labels));
     options.pages = pdf::page_handling::copy;
     return write_copy(pdf_out, options, {}, user,
                       [](const std::string& name) { return "Page labels added to " + name; });

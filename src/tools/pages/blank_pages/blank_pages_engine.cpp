@@ -76,6 +76,10 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path& pdf_in,
     options.catalog.kind = pdf::output_kind::pages_remapped;
     // The source's pages keep their labels; a blank takes none of theirs.
     plan.set_page_labels(options.catalog, order.kids);
+    plan.set_viewer_preferences(options.catalog, order.kids);
+    // Every page stays the object it was: the article threads' beads stay
+    // on their pages.
+    options.catalog.threads_kept = true;
     options.pages = pdf::page_handling::page_parent_only;
     options.tool_caption = "Writing Blank pages";
     // Blanks put between the pages move none of them: the outline leads

@@ -210,10 +210,15 @@ write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in,
     // label the sheet takes.
     std::vector<std::int64_t> shown;
     shown.reserve(grouping.size());
+    // The source page a sheet shows alone (-1: several, or none), which a
+    // print range may still name: part of a sheet cannot be printed.
+    std::vector<std::int64_t> alone;
+    alone.reserve(grouping.size());
     for (std::size_t i = 0; i < grouping.size(); ++i) {
         std::int64_t first = -1;
         join_page p = lay_page(grouping, i, &first);
         shown.push_back(first);
+        alone.push_back(grouping.group_size(i) == 1 ? first : -1);
         templates_of(i, p);
         const auto [w, h] = join_page_size(p);
         sheets.content() += join_content(p, sheets.shows());
@@ -233,6 +238,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path& pdf_in,
                                       join_xobjects(p, extra), {});
         });
     copy.plan().set_page_labels(options.catalog, shown);
+    copy.plan().set_viewer_preferences(options.catalog, alone);
     return write_copy(pdf_out, options, copy.phase(), user,
                       [](const std::string& name) { return "Joined " + name + " file created."; });
 }

@@ -166,10 +166,11 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     // Every copy of the page shown keeps that page's label; the labels of
     // the pages left out go with them. Otherwise each page keeps its own
     // place, and the labels stand as they are.
-    plan.set_page_labels(
-        options.catalog,
+    const std::vector<std::int64_t> copies =
         run.quantity ? std::vector<std::int64_t>(static_cast<std::size_t>(run.out_count), run.source_index)
-                     : std::vector<std::int64_t>());
+                     : std::vector<std::int64_t>();
+    plan.set_page_labels(options.catalog, copies);
+    plan.set_viewer_preferences(options.catalog, copies);
 
     // An annotation that pages placed differently share takes a copy per
     // placement; the copies come before the images, whose count only the

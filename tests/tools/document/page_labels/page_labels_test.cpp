@@ -235,11 +235,11 @@ TEST(page_labels_engine, catalog_value_replaced_added_or_emptied) {
     const std::vector<label_row> one = {{"2", "Roman", "", "1"}};
     {
         labelled l;  // no /PageLabels: inserted after the catalog's "<<"
-        label(l, text_pdf(3, "/PageMode /UseOutlines"), one);
+        label(l, text_pdf(3, "/PageMode /FullScreen"), one);
         ASSERT_TRUE(l.written);
         const std::string bytes = test::read_bytes(l.out);
         EXPECT_NE(bytes.find("<</PageLabels <</Nums [0 <</S /D>> 1 <</S /R>>]>>"), std::string::npos);
-        EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
+        EXPECT_NE(bytes.find("/PageMode /FullScreen"), std::string::npos);
         EXPECT_QPDF_CHECK_OK(l.out);
         EXPECT_EQ(labels_json(l.out), "0:/S=/D /St=1 ;1:/S=/R /St=1 ;");
     }
@@ -264,11 +264,18 @@ TEST(page_labels_engine, catalog_value_replaced_added_or_emptied) {
         EXPECT_EQ(labels_json(l.out), "0:/S=/D /St=1 ;1:/S=/R /St=1 ;");
     }
     {
-        labelled l;  // an empty table writes an empty tree
-        label(l, text_pdf(2), {});
+        labelled l;  // an empty table writes no labels, and leaves out the source's
+        label(l, text_pdf(2, "/PageLabels << /Nums [0 << /S /a >>] >>"), {});
         ASSERT_TRUE(l.written);
         EXPECT_QPDF_CHECK_OK(l.out);
-        EXPECT_NE(test::read_bytes(l.out).find("/PageLabels <</Nums []>>"), std::string::npos);
+        EXPECT_EQ(test::read_bytes(l.out).find("/PageLabels"), std::string::npos);
+        EXPECT_EQ(labels_json(l.out), "");
+    }
+    {
+        labelled l;  // a bookmarks panel asked for on no outline is not
+        label(l, text_pdf(3, "/PageMode /UseOutlines"), one);
+        ASSERT_TRUE(l.written);
+        EXPECT_EQ(test::read_bytes(l.out).find("/PageMode"), std::string::npos);
     }
 }
 

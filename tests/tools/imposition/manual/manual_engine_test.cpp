@@ -258,7 +258,8 @@ TEST_F(ManualRun, APresetSizeInInchesMakesTheSheetItsExactWidth) {
 }
 
 // Pages that take their box from the page tree are listed at that size, and
-// the output's catalog leads to the new sheets, not to the source's outline.
+// the output's catalog leads to the new sheets, not to the source's outline:
+// nor does it open a bookmarks panel on none.
 TEST_F(ManualRun, InheritedBoxesAreListedAndTheOutlineStaysBehind) {
     test::pdf_builder b;
     b.set_root_attributes("/MediaBox [0 0 283.46 425.2]");
@@ -285,7 +286,7 @@ TEST_F(ManualRun, InheritedBoxesAreListedAndTheOutlineStaysBehind) {
     ASSERT_NE(at, std::string::npos);
     const std::string catalog = bytes.substr(at, bytes.find("endobj", at) - at);
     EXPECT_EQ(catalog.find("/Outlines"), std::string::npos) << catalog;
-    EXPECT_NE(catalog.find("/PageMode /UseOutlines"), std::string::npos) << catalog;
+    EXPECT_EQ(catalog.find("/PageMode"), std::string::npos) << catalog;
     const auto sizes = test::pdfinfo_page_sizes(out);
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_NEAR(sizes[0].width, 595.28, 0.01);

@@ -567,11 +567,16 @@ TEST(single_copy_engine, catalog_drops_bookmarks_and_structure_and_points_at_the
         ASSERT_TRUE(source_catalog.has("/StructTreeRoot"));
         EXPECT_FALSE(catalog.has("/Outlines"));
         EXPECT_FALSE(catalog.has("/StructTreeRoot"));
-        for (const char* kept : {"/PageLabels", "/Names", "/MarkInfo", "/PageMode", "/Type"}) {
+        for (const char* kept : {"/PageLabels", "/Names", "/Type"}) {
             ASSERT_TRUE(source_catalog.has(kept)) << kept;
             EXPECT_TRUE(catalog.has(kept)) << kept;
         }
-        EXPECT_EQ(catalog["/PageMode"].text, "/UseOutlines");
+        // The tagged mark goes with the tree (it held nothing else), and
+        // the bookmarks panel with the outline.
+        ASSERT_TRUE(source_catalog.has("/MarkInfo"));
+        EXPECT_FALSE(catalog.has("/MarkInfo"));
+        ASSERT_EQ(source_catalog["/PageMode"].text, "/UseOutlines");
+        EXPECT_FALSE(catalog.has("/PageMode"));
         // qpdf follows the kept entries: the source's labels number the
         // sheets, the names tree is still there, and no bookmark is left.
         const test::json_value& source_labels = (*source)["pagelabels"];
