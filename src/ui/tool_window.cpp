@@ -144,15 +144,17 @@ tool_window::~tool_window() {
 }
 
 void tool_window::declare_tab_order(const std::vector<tab_stop>& fields) {
-    // The panel hands the key on to its tab, so it stands just before it:
-    // the script button above the panel is reached too.
-    std::vector<tab_stop> chain{script_button_, tab_panel_, tab_panel_->tabBar(), help_button_};
+    // The panel hands the key on to its tab, so it stands just before it,
+    // and the window opens with the focus there. The script button above
+    // the panel closes the ring: Tab reaches it last, Shift+Tab first.
+    std::vector<tab_stop> chain{tab_panel_, tab_panel_->tabBar(), help_button_};
     bool action_named = false;
     for (const tab_stop& f : fields) {
         chain.push_back(f);
         action_named = action_named || f.widget == action_button_;
     }
     if (!action_named) chain.emplace_back(action_button_);
+    chain.emplace_back(script_button_);
     chain_tabs(this, chain);
 }
 

@@ -91,9 +91,9 @@ public:
     QTimer* timer() const { return timer_; }
     help_window* open_help() const { return help_; }
 
-    // The Tab key's way through the window: the script button, the tab,
-    // HELP, then `fields` as the window reads, then the action button
-    // (unless `fields` names it where it stands).
+    // The Tab key's way through the window: the tab, HELP, then `fields`
+    // as the window reads, then the action button (unless `fields` names it
+    // where it stands), the script button last.
     void declare_tab_order(const std::vector<tab_stop>& fields);
     // Puts a control of the tool's form on a tab of the panel at a place
     // given in the window's content coordinates.
