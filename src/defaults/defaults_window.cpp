@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -94,7 +95,6 @@ void fill_list(QTreeWidget* list, const std::vector<std::string>& names, int sel
 
 defaults_window::defaults_window(app_state& state, QWidget* parent, base::user_port* user)
     : QDialog(parent), state_(state), user_(user) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!user_) {
@@ -239,22 +239,13 @@ void defaults_window::build_form() {
     notice->setGeometry(705, 560, 141, 20);
     notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    // The sheet fields first, then the name, as the user fills a new set.
-    QWidget* order[] = {field(F::sh_wd),
-                        field(F::sh_ht),
-                        field(F::prt_wd),
-                        field(F::prt_ht),
-                        field(F::bleed),
-                        field(F::bleed_length),
-                        field(F::bleed_offset),
-                        field(F::set_name),
-                        paper_names_,
-                        add_button_,
-                        cut_color_picker_,
-                        unit_,
-                        del_paper_,
-                        standard_sizes_};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    // The order the window has always had: the tab, HELP, the lists and
+    // their delete buttons, then the set's column down.
+    chain_tabs(this, {tab_->tabBar(),     help_button_,     "plate_names", "del_plate",    "paper_names",
+                      "del_paper",        "pl_wd",          "pl_ht",       "pl_o",         "pl_g",
+                      "standard_sizes",   "set_name",       "unit",        "sh_wd",        "sh_ht",
+                      "prt_wd",           "prt_ht",         "bleed",       "bleed_length", "bleed_offset",
+                      "cut_color_picker", "cut_mark_color", "add_button"});
 }
 
 template <typename Op>

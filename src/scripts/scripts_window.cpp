@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -121,7 +122,6 @@ void file_drop_list::dropEvent(QDropEvent* event) {
 scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_step_host* host,
                                fs::path desktop)
     : QDialog(parent), state_(state), user_(this) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!host) {
@@ -269,6 +269,38 @@ void scripts_window::build_controls() {
     notice_label_ = new QLabel(this);
     notice_label_->setGeometry(705, 560, 141, 20);
     notice_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // Row by row over the lists; each list after the buttons on its left
+    // or over it, before those on its right; the buttons under them.
+    chain_tabs(this, {tab_panel1_->tabBar(),
+                      help_button_,
+                      new_script_,
+                      add_button_,
+                      import_button_,
+                      scripts_,
+                      delete_button_,
+                      push_button9_,
+                      push_button10_,
+                      push_button6_,
+                      push_button8_,
+                      push_button7_,
+                      sequence_,
+                      params_,
+                      description_,
+                      push_button4_,
+                      push_button5_,
+                      file_list_,
+                      push_button1_,
+                      push_button2_,
+                      push_button3_,
+                      record_button_,
+                      mod_params_,
+                      execute_button_,
+                      modify_script_,
+                      var_list_,
+                      c_script_,
+                      no_files_,
+                      write_script_});
 
     check_input_ = new QTimer(this);
     check_input_->setInterval(1000);

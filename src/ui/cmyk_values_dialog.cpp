@@ -21,7 +21,6 @@
 namespace orvane::ui {
 
 cmyk_values::cmyk_values(const std::string& cmyk, QWidget* parent) : QDialog(parent) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setWindowTitle(QStringLiteral("CMYK Color Values"));
@@ -92,6 +91,9 @@ cmyk_values::cmyk_values(const std::string& cmyk, QWidget* parent) : QDialog(par
     // A field written with the text it already had reports no change; the
     // sliders and the preview must follow the opening values all the same.
     for (int i = 0; i < 4; ++i) field_changed(static_cast<ink>(i));
+    // Each row's field and slider, then Cancel and OK as they stand.
+    chain_tabs(this, {fields_[0], sliders_[0], fields_[1], sliders_[1], fields_[2], sliders_[2], fields_[3],
+                      sliders_[3], cancel_, ok_});
 }
 
 std::string cmyk_values::run(const std::string& cmyk, QWidget* parent) {

@@ -12,7 +12,6 @@ namespace orvane::ui {
 
 help_window::help_window(QWidget* parent, const app_state& state, std::string_view help_key)
     : QDialog(parent) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     const help_entry* entry = find_help(help_key);
@@ -32,6 +31,7 @@ help_window::help_window(QWidget* parent, const app_state& state, std::string_vi
     copyright_label_ = new QLabel(to_qt(state.copyright), this);
     copyright_label_->setGeometry(439, 380, 141, 20);
     copyright_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    chain_tabs(this, {text_area_});
 }
 
 }  // namespace orvane::ui

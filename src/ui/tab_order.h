@@ -1,22 +1,30 @@
 #pragma once
-// The Tab key's way through a window: its layout read as a page is read,
-// along a row of a caption and its fields, left to right, then the next row.
-// The shown controls are cut into rows where nothing spans the gap between
-// them; where a control stands beside several rows (a list, a table) the
-// rows on either side of it are blocks of their own, read in turn from the
-// left. A panel (a tab page, a group box, a frame) is one place of its
-// parent, its own controls read the same way when Tab reaches it. A text
-// area hands Tab on like a field.
+// The Tab key's way through a window, declared where the window is laid
+// out: its controls in the order a person reads them, a caption's fields
+// along its row, a column of fields under one heading down. Qt passes over
+// a hidden or disabled control itself, so a control shown only in some
+// states is named where it stands when shown. A text area hands Tab on like
+// a field.
+
+#include <vector>
 
 class QWidget;
 
 namespace orvane::ui {
 
-// Orders the Tab key through `window`'s controls by where they stand now.
-void order_tabs_by_layout(QWidget* window);
+// A control of the chain: a widget, or every control of the window with
+// that object name in the order they were made ("name#k": the k-th of them
+// only, from 0, where several share a name but stand apart).
+struct tab_stop {
+    tab_stop(QWidget* w) : widget(w) {}                       // NOLINT(google-explicit-constructor)
+    tab_stop(const char* object_name) : name(object_name) {}  // NOLINT(google-explicit-constructor)
+    QWidget* widget = nullptr;
+    const char* name = nullptr;
+};
 
-// Orders them each time `window` is shown and each time one of its controls
-// is shown or hidden, once its form has placed and shown its controls.
-void keep_tabs_in_layout_order(QWidget* window);
+// Chains the Tab key through `order`, each stop after the one before; the
+// first keeps its place in the window's ring, and a control of the window
+// left out comes after the last, as it was made.
+void chain_tabs(QWidget* window, const std::vector<tab_stop>& order);
 
 }  // namespace orvane::ui

@@ -28,7 +28,6 @@ QString choose_pdf(QWidget* parent) {
 }  // namespace
 
 get_input::get_input(const QString& text, QWidget* parent) : QDialog(parent), chooser_(choose_pdf) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setWindowTitle(QStringLiteral("Text Input"));
@@ -57,10 +56,7 @@ get_input::get_input(const QString& text, QWidget* parent) : QDialog(parent), ch
     layout->addWidget(text_area_);
     layout->addLayout(row);
 
-    setTabOrder(text_area_, ok_);
-    setTabOrder(ok_, cancel_);
-    setTabOrder(cancel_, brackets_);
-    setTabOrder(brackets_, file_path_);
+    chain_tabs(this, {text_area_, ok_, cancel_, brackets_, file_path_});
     text_area_->setFocus();
 
     connect(ok_, &QPushButton::clicked, this, &get_input::ok_clicked);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -75,7 +76,6 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
       engine_(std::move(engine)),
       user_(this),
       choose_(choose_pdf_files) {
-    keep_tabs_in_layout_order(this);
     setWindowTitle(to_qt(tool_.title));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -141,6 +141,21 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
 tool_window::~tool_window() {
     if (disconnect_children_)
         for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+void tool_window::declare_tab_order(const std::vector<tab_stop>& fields) {
+    // The panel hands the key on to its tab, so it stands just before it,
+    // and the window opens with the focus there. The script button above
+    // the panel closes the ring: Tab reaches it last, Shift+Tab first.
+    std::vector<tab_stop> chain{tab_panel_, tab_panel_->tabBar(), help_button_};
+    bool action_named = false;
+    for (const tab_stop& f : fields) {
+        chain.push_back(f);
+        action_named = action_named || f.widget == action_button_;
+    }
+    if (!action_named) chain.emplace_back(action_button_);
+    chain.emplace_back(script_button_);
+    chain_tabs(this, chain);
 }
 
 void tool_window::place_on_tab(int tab, QWidget* control, const QRect& window_place) {

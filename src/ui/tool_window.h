@@ -21,6 +21,7 @@
 #include "state/app_state.h"
 #include "ui/help_window.h"
 #include "ui/qt_ports.h"
+#include "ui/tab_order.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -90,6 +91,10 @@ public:
     QTimer* timer() const { return timer_; }
     help_window* open_help() const { return help_; }
 
+    // The Tab key's way through the window: the tab, HELP, then `fields`
+    // as the window reads, then the action button (unless `fields` names it
+    // where it stands), the script button last.
+    void declare_tab_order(const std::vector<tab_stop>& fields);
     // Puts a control of the tool's form on a tab of the panel at a place
     // given in the window's content coordinates.
     void place_on_tab(int tab, QWidget* control, const QRect& window_place);

@@ -11,7 +11,6 @@
 namespace orvane::ui {
 
 user_message_dialog::user_message_dialog(QWidget* parent) : QDialog(parent) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setWindowTitle(QStringLiteral("User Message"));
@@ -37,6 +36,7 @@ user_message_dialog::user_message_dialog(QWidget* parent) : QDialog(parent) {
         accepted_ = true;
         accept();
     });
+    chain_tabs(this, {push_button1_, input_string_});
 }
 
 std::string user_message_dialog::typed() const { return system_text(input_string_->toPlainText()); }

@@ -24,7 +24,6 @@ constexpr int value_column = 1;
 
 get_variables::get_variables(const QString& title, const QString& template_text, QWidget* parent)
     : QDialog(parent), template_(template_text.toStdString()) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setWindowTitle(title);
@@ -72,9 +71,7 @@ get_variables::get_variables(const QString& title, const QString& template_text,
     layout->addStretch();
     layout->addLayout(buttons);
 
-    setTabOrder(var_list_, template_area_);
-    setTabOrder(template_area_, ok_);
-    setTabOrder(ok_, cancel_);
+    chain_tabs(this, {var_list_, template_area_, ok_, cancel_});
 
     connect(var_list_, &QTableWidget::cellClicked, this, &get_variables::cell_clicked);
     connect(ok_, &QPushButton::clicked, this, [this] {

@@ -72,7 +72,6 @@ std::optional<std::filesystem::path> platform_file(QWidget* parent, bool save) {
 album_defaults_window::album_defaults_window(app_state& state, album_format_editor::closed_fn on_closed,
                                              QWidget* parent, base::user_port* user)
     : QDialog(parent), state_(state), user_(user), chooser_(platform_file) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!user_) {
@@ -89,6 +88,34 @@ album_defaults_window::album_defaults_window(app_state& state, album_format_edit
     refresh();  // the texts as laid out, before the opening fills them
     bind();
     act([&] { editor_->open(); });
+    // The description over both columns, then the list's column down, then
+    // the format's fields down the right.
+    chain_tabs(this, {"qt_tabwidget_tabbar",
+                      "help_button",
+                      "desc",
+                      "save_button1",
+                      "save_button2",
+                      "set_names",
+                      "del_button",
+                      "clear_button",
+                      "set_name",
+                      "unit",
+                      "sh_wd",
+                      "sh_ht",
+                      "alb_wd",
+                      "alb_ht",
+                      "hor_ver",
+                      "bind_margin",
+                      "extend_image",
+                      "font_size",
+                      "in_binding",
+                      "left_margin",
+                      "top_margin",
+                      "centre_image",
+                      "min_res",
+                      "cut_marks",
+                      "add_button",
+                      "save_button"});
 }
 
 album_defaults_window::~album_defaults_window() = default;

@@ -21,7 +21,6 @@ constexpr int page_top = 45;
 
 album_desc_dialog::album_desc_dialog(app_state& state, QWidget* parent, base::user_port* user)
     : QDialog(parent), state_(state), user_(user) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!user_) {
@@ -84,6 +83,9 @@ album_desc_dialog::album_desc_dialog(app_state& state, QWidget* parent, base::us
     ok_->setAutoDefault(false);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok_, &QPushButton::clicked, this, [this] { ok_clicked(); });
+    // The tab, its page's three texts down, then the row under them.
+    chain_tabs(this, {"qt_tabwidget_tabbar", "TextArea1", "TextArea2", "TextArea3", "TextArea4", "TextArea5",
+                      "TextArea6", brackets_, "PushButton3", cancel_, ok_});
 }
 
 album_desc_dialog::~album_desc_dialog() = default;

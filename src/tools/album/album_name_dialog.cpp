@@ -16,7 +16,6 @@ namespace orvane::ui {
 
 album_name_dialog::album_name_dialog(app_state& state, const std::string& window_name, QWidget* parent)
     : QDialog(parent), state_(state) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     setObjectName(QStringLiteral("get_album_name"));
@@ -55,6 +54,7 @@ album_name_dialog::album_name_dialog(app_state& state, const std::string& window
         state_.user_input.clear();
         reject();
     });
+    chain_tabs(this, {name_, cancel_, ok_});
 }
 
 void album_name_dialog::keyPressEvent(QKeyEvent* event) {

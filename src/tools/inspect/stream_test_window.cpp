@@ -45,7 +45,6 @@ stream_test_window::stream_test_window(std::filesystem::path desktop, QWidget* p
 
 stream_test_window::stream_test_window(std::filesystem::path desktop, hooks with, QWidget* parent)
     : QDialog(parent), desktop_(std::move(desktop)), hooks_(std::move(with)) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!hooks_.message) hooks_.message = [this](const QString& text) { show_message(this, text); };
@@ -63,6 +62,10 @@ stream_test_window::stream_test_window(std::filesystem::path desktop, hooks with
         };
     }
     build();
+    // The order the controls were always made in.
+    chain_tabs(this, {"PushButton1", "filename", "a_list", "content", "PushButton2", "file_ref",
+                      "PushButton3", "PushButton4", "location", "PushButton5", "PushButton6", "TextField1",
+                      "PushButton7", "PushButton8"});
 }
 
 void stream_test_window::build() {

@@ -54,6 +54,14 @@ data_generator_window::data_generator_window(QWidget* parent, app_state& state)
             dialog_filter(base::file_types::text)));
     };
     build_controls();
+    // Row by row.
+    declare_tab_order({"start_num",     "no_digits",    "skip",           "every",        "num_prefix",
+                       "num_suffix",    "num_count",    "random_numbers", "random_alpha", "unique",
+                       "unique_digits", "field_name",   "add_column",     "add_rows",     "digit_column",
+                       "PushButton5",   "per_file",     "include_start",  "cards_page",   "Pages_set",
+                       "page_wise",     "PushButton9",  "PushButton8",    "PushButton6",  "PushButton7",
+                       "PushButton10",  "PushButton11", "blanks",         "set_button",   "pages_per_set",
+                       "sets_per_file", "set_generate"});
     form_.open();
     show_form();
     wire_controls();

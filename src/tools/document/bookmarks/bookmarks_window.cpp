@@ -72,6 +72,9 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
     connect(save, &QPushButton::clicked, this, [this] { save_clicked(); });
     connect(bookmark_box_, &QTableWidget::cellClicked, this, [this](int r, int c) { cell_clicked(r, c); });
     connect(bookmark_box_, &QTableWidget::cellChanged, this, [this](int r, int c) { cell_changed(r, c); });
+    // The buttons over the list, the list, the buttons beside it.
+    declare_tab_order({"add_button", "del_button", "add_level", "del_level", "bookmark_box", "new_button",
+                       "load_button", "save_button", action_button(), "import"});
 }
 
 bookmarks_engine& bookmarks_window::marks_engine() { return static_cast<bookmarks_engine&>(engine()); }

@@ -65,6 +65,8 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
     connect(new_button_, &QPushButton::clicked, this, [this] { new_clicked(); });
     connect(label_box_, &QTableWidget::cellClicked, this, [this](int r, int c) { cell_clicked(r, c); });
     connect(label_box_, &QTableWidget::cellChanged, this, [this](int r, int c) { cell_changed(r, c); });
+    // The list, then the column of buttons beside it.
+    declare_tab_order({"label_box", "new_button", "label_type", "add_button", "del_button"});
 }
 
 page_labels_engine& page_labels_window::labels_engine() { return static_cast<page_labels_engine&>(engine()); }

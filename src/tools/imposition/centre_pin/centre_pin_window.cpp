@@ -24,6 +24,36 @@ centre_pin_window::centre_pin_window(QWidget* parent, app_state& state)
     tab_panel()->setTabText(0, QStringLiteral("CENTRE PIN BOOK && SECTIONS"));
     tab_panel()->setGeometry(50, 23, 800, 525);
     build_controls();
+    // The order the window has always had: its folds first, then the
+    // sections, the bleeds and the marks.
+    declare_tab_order({"hor_0",
+                       "hor_1",
+                       "last_rotate",
+                       "auto_blanks",
+                       "note_text",
+                       "note_size",
+                       "note_x",
+                       "note_y",
+                       "sec_pages",
+                       "custom_sec",
+                       "min_pages",
+                       "odd_sec_no",
+                       "sec_mark",
+                       "scut_color_picker",
+                       "sm_width",
+                       "scut_color",
+                       "desc",
+                       "bleed",
+                       "centre_bleed",
+                       "extra",
+                       "thick",
+                       "creep_scale",
+                       "cut_marks",
+                       "cut_color_picker",
+                       "cut_color",
+                       "ecut_marks",
+                       "ecut_color_picker",
+                       "ecut_color"});
     show_form();
     wire_controls();
 }

@@ -85,6 +85,16 @@ manual_window::manual_window(QWidget* parent, app_state& state)
     old_pref_unit_ = state.pref_unit;
     state.pref_unit = "mm";
     build_controls();
+    // The sheet's own row and its sizes, then the column of fills, sides,
+    // places, margins and gutters down, then the list and its buttons.
+    declare_tab_order(
+        {"sheet_no",        "del_button", "new_button", "free",        "centre_page",  "shift_amt",
+         "set_names",       "sh_wd",      "sh_ht",      "prt_wd",      "prt_ht",       "auto_fill_pages",
+         "auto_fill_sheet", "auto_fill",  "arbitrary",  "lside",       "rside",        "below",
+         "above",           "loc_x",      "loc_y",      "left_m",      "right_m",      "top_m",
+         "bottom_m",        "g_x",        "g_y",        "bleed",       "bleed_offset", "page_details",
+         "rep_button",      "times",      "add_button", "PushButton1", "overlap",      "duplex",
+         "back_side",       "cut_mark"});
     manual_layout& l = layout();
     // The zoom starts at 1 and then follows the sheet the presets load.
     zoom_ = 1;

@@ -75,6 +75,38 @@ signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
     place_on_tab(0, pdf_file(), QRect(349, 395, 299, 22));
     place_on_tab(0, action_button(), QRect(252, 427, 396, 78));
     build_controls();
+    // The sheet's column down, then the signature's rows beside it.
+    declare_tab_order({"unit",
+                       "plate_names",
+                       "set_names",
+                       "sh_wd",
+                       "sh_ht",
+                       "prt_wd",
+                       "prt_ht",
+                       "bleed",
+                       "bleed_length",
+                       "bleed_offset",
+                       "cut_color_picker",
+                       "cut_mark_color",
+                       "draw_sheet",
+                       "load_from",
+                       "save_as",
+                       "signature_type",
+                       "landscape",
+                       "custom",
+                       "r_mark",
+                       "top_strip",
+                       "side_lay",
+                       "job_desc",
+                       "job_desc_size",
+                       "plate_desc",
+                       "plate_desc_size",
+                       "cut_marks",
+                       "inner",
+                       "pageno",
+                       "section",
+                       "PushButton7",
+                       "PushButton6"});
     // Both colour popups share the one custom colour; either asks for it.
     form_ = std::make_unique<signature_form>(signature().settings(), signature().plate(), view_,
                                              state.pref_unit, lite_, defaults::preset_lists_of(state),

@@ -17,6 +17,8 @@ ss_perfect_window::ss_perfect_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, make_ss_perfect_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("SADDLE STITCH TO PERFECT"));
     build_controls();
+    declare_tab_order(
+        {"ss_or_perfect_0", "ss_or_perfect_1", "ex_pages", "hor_ver_0", "hor_ver_1", "last_rotate"});
     show_settings();
 }
 

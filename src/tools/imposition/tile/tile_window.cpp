@@ -20,6 +20,9 @@ tile_window::tile_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, make_tile_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("TILE PAGES"));
     build_controls();
+    // The sizes' column down, Switch after the fields beside it.
+    declare_tab_order({"set_names", "unit", "sh_wd", "sh_ht", "prt_wd", "prt_ht", "overlap", "BevelButton1",
+                       "duplex", "auto_rotate", "tile_no"});
     action_button()->setText(QStringLiteral("Tile Pages"));
     show_settings();
     // Loading the sheet sizes leaves the focus in the overlap.

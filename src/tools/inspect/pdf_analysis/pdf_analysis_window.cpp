@@ -50,7 +50,6 @@ QString mac_roman_text(std::string_view bytes) { return display_text(pdf::mac_ro
 
 pdf_analysis_window::pdf_analysis_window(QWidget* parent, app_state& state, hooks with)
     : QDialog(parent), app_(state), hooks_(std::move(with)), user_(this) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!hooks_.choose_file) hooks_.choose_file = [this] { return QFileDialog::getOpenFileName(this); };
@@ -63,6 +62,17 @@ pdf_analysis_window::pdf_analysis_window(QWidget* parent, app_state& state, hook
         };
     }
     build();
+    // Row by row; the list's buttons after it.
+    chain_tabs(this, {"qt_tabwidget_tabbar", "help_button",  "page_box",     "search",
+                      "PushButton22",        "PushButton20", "PushButton21", "PushButton19",
+                      "PushButton24",        "set_pos",      "PushButton25", "objects_list",
+                      "PushButton33",        "PushButton34", "PushButton16", "only_open",
+                      "PushButton26",        "all",          "nchar",        "PushButton18",
+                      "object_no",           "PushButton7",  "PushButton4",  "PushButton6",
+                      "PushButton23",        "content",      "PushButton3",  "decode_length",
+                      "PushButton2",         "PushButton27", "PushButton31", "PushButton32",
+                      "PushButton36",        "PushButton29", "PushButton30", "PushButton35",
+                      "PushButton1"});
 }
 
 void pdf_analysis_window::build() {

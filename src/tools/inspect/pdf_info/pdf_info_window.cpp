@@ -49,13 +49,14 @@ void set_caption_colour(QPushButton* button, const QString& colour) {
 
 pdf_info_window::pdf_info_window(QWidget* parent, app_state& state, hooks with)
     : QDialog(parent), app_(state), hooks_(std::move(with)), user_(this) {
-    keep_tabs_in_layout_order(this);
     // Captions drawn for a narrower font fit their boxes here too.
     fit_captions(this);
     if (!hooks_.choose_file) {
         hooks_.choose_file = [this] { return QFileDialog::getOpenFileName(this); };
     }
     build();
+    chain_tabs(this, {"qt_tabwidget_tabbar", "help_button", "PushButton16", "opa_button", "std_pdf",
+                      "content", "objects_list", "get_pages_button", "get_font_button", "get_images_button"});
 }
 
 void pdf_info_window::build() {

@@ -104,6 +104,11 @@ pdf_viewer_window::pdf_viewer_window(QWidget* parent, app_state& state)
     timer()->setInterval(0);
     timer()->setSingleShot(true);
     timer()->start();
+    // The file, the pages, the zoom, then each corner's row.
+    declare_tab_order({action_button(), "first_button", "Prev_button", "page_field",   "next_button",
+                       "last_button",   "go_button",    "live",        "zoom",         "px_0",
+                       "py_0",          "px_1",         "py_1",        "px_2",         "py_2",
+                       "anchor",        "px_3",         "py_3",        "clear_button", "save_margins"});
 }
 
 pdf_viewer_window::~pdf_viewer_window() { viewer().remove_main_copy(); }

@@ -100,6 +100,9 @@ color_strip_window::color_strip_window(QWidget* parent, app_state& state)
     connect(strip_type_, &QComboBox::currentIndexChanged, this, [this](int) { type_chosen(); });
     connect(strip_box_, &QTableWidget::cellClicked, this, [this](int r, int c) { cell_clicked(r, c); });
     connect(strip_box_, &QTableWidget::cellChanged, this, [this](int r, int c) { cell_changed(r, c); });
+    // The settings buttons, the row over the table, the table.
+    declare_tab_order({"PushButton3", "save_settings", "load_settings", "align", "strip_type", "PushButton1",
+                       "PushButton2", "strip_box"});
 }
 
 color_strip_window::~color_strip_window() {

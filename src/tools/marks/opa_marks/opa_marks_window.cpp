@@ -122,6 +122,13 @@ opa_marks_window::opa_marks_window(QWidget* parent, app_state& state)
                    252, 515, 396, Qt::AlignLeft, 20);
     label11->setAlignment(Qt::AlignCenter);
 
+    // The kind's row, then the marks' column down, Save Default after the
+    // fields beside it; then the bar code's column, the pages.
+    declare_tab_order({"opa_cnc_0", "opa_cnc_1", "PushButton18", "opa_dia", "top_margin", "side_margin",
+                       "white", "opa_color", "cnc_color", "PushButton17", "bar_code", "sheet_width",
+                       "sheet_height", "batch_string", "batch_no", "bar_box", "default_button", "align_menu",
+                       "ex_pages"});
+
     // The opening: Bar Code unticked, the defaults file, the opening sheet
     // size; a replayed step is applied after it by the frame.
     opa_settings& s = marks_engine().settings();

@@ -33,6 +33,51 @@ add_text_window::add_text_window(QWidget* parent, app_state& state)
     tab_panel()->setTabText(0, QStringLiteral("ADD TEXT"));
     reshow_after_runs();
     build_controls();
+    // Row by row; the gradient, beside the place and leading rows, after
+    // them.
+    declare_tab_order({"prefix_text",
+                       "num_start",
+                       "of_pages",
+                       "digits",
+                       "suffix_text",
+                       "data_file",
+                       "d_page",
+                       "field",
+                       "PushButton4",
+                       "font_name",
+                       "text_size",
+                       "increase_by",
+                       "text_color_picker",
+                       "fill_opacity",
+                       "fill_opacity_slider",
+                       "text_col",
+                       "stroke_color_picker",
+                       "stroke_opacity",
+                       "stroke_opacity_slider",
+                       "stroke_width",
+                       "stroke_col",
+                       "p_x",
+                       "p_y",
+                       "text_align",
+                       "rot",
+                       "p_lead",
+                       "p_kern",
+                       "kern_align",
+                       "PushButton3",
+                       "PushButton1",
+                       "PushButton2",
+                       "gradient_box",
+                       "linear",
+                       "Radial",
+                       "ang_menu",
+                       "ang_rad",
+                       "first_page",
+                       "odd_even_2",
+                       "odd_even_0",
+                       "odd_even_1",
+                       "odd_even_3",
+                       "pg_qty",
+                       "pg_no"});
     text_engine().set_custom_color([this] { return custom_color_of(fill_.picker); });
     show_form();
     wire_controls();

@@ -59,6 +59,7 @@ blank_pages_window::blank_pages_window(QWidget* parent, app_state& state)
             show_settings();
         });
     }
+    declare_tab_order({"fblanks", "lblanks", "ablanks", "pg_after", "vblanks", "vpage"});
 }
 
 void blank_pages_window::show_settings() {

@@ -42,6 +42,7 @@ blank_pdf_window::blank_pdf_window(QWidget* parent, app_state& state)
     }
     connect(page_nos_, &QLineEdit::textChanged, this,
             [this](const QString& t) { blank_engine().settings().page_nos = t.toStdString(); });
+    declare_tab_order({"page_width", "page_height", "page_nos"});
 }
 
 void blank_pdf_window::show_settings() {

@@ -63,6 +63,11 @@ combine_window::combine_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, combine_description(), std::make_unique<combine_engine>(state)) {
     tab_panel()->setTabText(0, QStringLiteral("COMBINE PDF"));
     build_controls();
+    // The sort and the file row over the list, the list, its buttons
+    // beside it, then the choices below row by row.
+    declare_tab_order({"name_sort", "PushButton4", "PushButton5", "file_list", "PushButton1", "PushButton2",
+                       "PushButton3", "constant", "odd_even", "last_insert", "after", "last_interleave",
+                       "last_replace", "replace_page", "last_pdf"});
     // "Constant Files" only while a script is recorded.
     constant_->setVisible(base::same_text(state.run_mode, "n"));
     show_list();

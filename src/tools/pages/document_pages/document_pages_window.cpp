@@ -27,6 +27,10 @@ document_pages_window::document_pages_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, make_document_pages_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("DOCUMENT PAGES"));
     build_controls();
+    // Row by row.
+    declare_tab_order({"even_odd_1", "even_odd_2", "even_odd_3", "even_odd_4", "even_odd_7", "even_odd_0",
+                       "even_odd_5", "even_odd_8", "even_odd_6", "back", "last_page", "inter_pages",
+                       "ex_pages", "check_pages"});
     // The window opens on Select Pages.
     choose(0);
 }

@@ -43,6 +43,7 @@ duplicate_window::duplicate_window(QWidget* parent, app_state& state)
             [this](bool on) { duplicate().settings().page_wise = on; });
     connect(delete_others_, &QCheckBox::toggled, this,
             [this](bool on) { duplicate().settings().delete_others = on; });
+    declare_tab_order({"pg_no", "delete_others", "times", "page_wise"});
 }
 
 void duplicate_window::show_settings() {

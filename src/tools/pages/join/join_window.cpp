@@ -23,6 +23,10 @@ join_window::join_window(QWidget* parent, app_state& state)
     tab_panel()->setTabText(0, QStringLiteral("JOIN PAGES"));
     disconnect_children_when_destroyed();
     build_controls();
+    // The column of choices down, each tick before the one beside it.
+    declare_tab_order({"jpages", "left_right", "right_left", "facing", "cover", "constant_start",
+                       "constant_end", "template_oe", "template_oe_f", "template", "template_f", "mpages",
+                       "hor_ver#0", "hor_ver#1", "hor_ver#2", "gutter", "bleed", "cut_marks"});
     show_form();
     wire_controls();
 }

@@ -70,6 +70,9 @@ opacity_window::opacity_window(QWidget* parent, app_state& state)
     connect(ex_pages_, &reporting_line_edit::value_changed, this, [this](const QString& t) {
         if (!showing_) opacity().settings().ex_pages = t.toStdString();
     });
+    declare_tab_order({"stroke_opacity_value", "stroke_opacity_slider", "fill_opacity_value",
+                       "fill_opacity_slider", "same_value", "sides_2", "sides_0", "sides_1", "sides_3",
+                       "ex_pages"});
 }
 
 void opacity_window::show_settings() {

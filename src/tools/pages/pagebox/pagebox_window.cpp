@@ -93,6 +93,11 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
     connect(ex_pages_, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!showing_) pagebox().settings().ex_pages = t.toStdString();
     });
+    // The box's row, then the margins as they stand round the page: top,
+    // left, right, bottom.
+    declare_tab_order({"print_online_0", "print_online_1", "print_online_2", "topm", "leftm", "rightm",
+                       "bottomm", "mediabox", "artbox", "cropbox", "bleedbox", "trimbox", "sides_2",
+                       "sides_0", "sides_1", "sides_3", "ex_pages"});
 }
 
 bool pagebox_window::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,10 @@ resize_window::resize_window(QWidget* parent, app_state& state)
     tab_panel()->setTabText(0, QStringLiteral("RESIZE PAGES"));
     disconnect_children_when_destroyed();
     build_controls();
+    // The margins as they stand round the page: top, left, right, bottom.
+    declare_tab_order({"as_bleed", "set_size", "crop_size", "max", "min", "topm", "leftm", "rightm",
+                       "bottomm", "anchor", "fill_color_picker", "fill_col", "sides#3", "sides#0", "sides#1",
+                       "sides#2", "pg_no"});
     show_form();
     topm_->setFocus();
     wire_controls();

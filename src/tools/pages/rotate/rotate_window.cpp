@@ -73,6 +73,8 @@ rotate_window::rotate_window(QWidget* parent, app_state& state)
     });
     connect(ex_pages_, &reporting_line_edit::value_changed, this,
             [this](const QString& t) { rotate().settings().ex_pages = t.toStdString(); });
+    declare_tab_order({"rotate_flip_0", "rotate_flip_1", "hor_ver_0", "hor_ver_1", "rot", "sides_4",
+                       "sides_5", "sides_2", "sides_0", "sides_1", "sides_3", "ex_pages"});
 }
 
 void rotate_window::show_settings() {

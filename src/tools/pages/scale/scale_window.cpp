@@ -26,6 +26,10 @@ scale_window::scale_window(QWidget* parent, app_state& state)
                  .pdf_file = QRect(349, 388, 299, 22)});
     script_button()->show();
     build_controls();
+    // Row by row; the stretch fields beside the sizes after them.
+    declare_tab_order({"max", "min", "values", "Percentage", "s_width", "s_height", "repeat_size",
+                       "stretch_side", "exact_size", "crop_size", "stretch_size", "fill_color_picker",
+                       "fill_col", "sides#3", "sides#2", "sides#1", "sides#0", "pg_no"});
     show_form();
     s_width_->setFocus();
     wire_controls();

@@ -145,6 +145,50 @@ void shapes_window::build_controls() {
                                      [this](const std::function<void(shapes_form&)>& apply) {
                                          change([&](shapes_form& f) { apply(f); });
                                      });
+
+    // The shape, where it starts and ends, how often it repeats; the
+    // gradient on the left, then the colours beside it.
+    declare_tab_order({"line_box_0",
+                       "line_box_1",
+                       "line_box_2",
+                       "line_box_3",
+                       "line_box_4",
+                       "line_box_5",
+                       "circle_menu",
+                       "p_x1",
+                       "p_y1",
+                       "p_x2",
+                       "p_y2",
+                       "p_r",
+                       "path_box",
+                       "r_n",
+                       "r_x",
+                       "r_y",
+                       "PushButton3",
+                       "PushButton1",
+                       "PushButton2",
+                       "gradient_box",
+                       "linear",
+                       "Radial",
+                       "ang_rad",
+                       "ang_menu",
+                       "fill_color_picker",
+                       "fill_opacity",
+                       "fill_opacity_slider",
+                       "fill_col",
+                       "stroke_color_picker",
+                       "stroke_opacity",
+                       "stroke_opacity_slider",
+                       "p_t",
+                       "dash",
+                       "stroke_col",
+                       "odd_even_2",
+                       "odd_even_0",
+                       "odd_even_1",
+                       "odd_even_3",
+                       "pg_no",
+                       "back_ground",
+                       "clip"});
 }
 
 void shapes_window::wire_controls() {

@@ -29,6 +29,33 @@ split_window::split_window(QWidget* parent, app_state& state)
     tab_panel()->setTabText(0, QStringLiteral("SPLIT PAGES"));
     disconnect_children_when_destroyed();
     build_controls();
+    // The list's block down, the list's buttons beside it, then the
+    // column of values and the description, the sides.
+    declare_tab_order({"hor_ver#0",
+                       "hor_ver#1",
+                       "direction#0",
+                       "direction#1",
+                       "parts",
+                       "add_part",
+                       "del_part",
+                       "clear_parts",
+                       "split_into",
+                       "val_type_button#0",
+                       "val_type_button#1",
+                       "val_type_button#2",
+                       "olap",
+                       "ignore_blanks",
+                       "cover",
+                       "margin",
+                       "font_size",
+                       "desc",
+                       "sides#3",
+                       "sides#0",
+                       "sides#1",
+                       "sides#2",
+                       "pg_no",
+                       "ignore_other_pages",
+                       "data_file"});
     show_form();
     wire_controls();
 }

@@ -90,6 +90,52 @@ variable_data_window::variable_data_window(QWidget* parent, app_state& state)
     disconnect_children_when_destroyed();
     reshow_after_runs();
     build_controls();
+    // The settings and the item's kind down the left, then the item's
+    // fields, the list, then row by row: the colours, the gradient's
+    // buttons, the pages and the second opacity beside them, the gradient.
+    declare_tab_order({"PushButton3",
+                       "save_settings",
+                       "load_settings",
+                       "PushButton4",
+                       "variable_type",
+                       "PushButton1",
+                       "PushButton2",
+                       "num_start",
+                       "digits",
+                       "of_pages",
+                       "prefix_text",
+                       "suffix_text",
+                       "mtext_align",
+                       "vtext_align",
+                       "data_button",
+                       "field_names",
+                       "pg_qty",
+                       "variable_box",
+                       "text_color_picker",
+                       "stroke_color_picker",
+                       "stroke_width",
+                       "font_name",
+                       "fill_opacity_slider",
+                       "fill_opacity",
+                       "PushButton7",
+                       "gr_add",
+                       "gr_del",
+                       "odd_even_2",
+                       "odd_even_0",
+                       "odd_even_1",
+                       "odd_even_3",
+                       "stroke_opacity_slider",
+                       "stroke_opacity",
+                       "gradient_box",
+                       "linear",
+                       "Radial",
+                       "ang_rad",
+                       "ang_menu",
+                       "pg_no",
+                       action_button(),
+                       "text_col",
+                       "stroke_col",
+                       "first_page"});
     for (QLineEdit* f :
          {static_cast<QLineEdit*>(numbering_.prefix_text), static_cast<QLineEdit*>(numbering_.num_start),
           static_cast<QLineEdit*>(pg_qty_), static_cast<QLineEdit*>(numbering_.digits)})

@@ -493,13 +493,15 @@ void ups_window_test::keyboard_order() {
         at = at->nextInFocusChain();
         if (at->objectName() == QStringLiteral("sh_wd")) break;
     }
-    // As laid out, row by row from the sheet's size, each row left to
-    // right, skipping the hidden and the disabled.
+    // As a person reads it: the sheet's column down from the sheet's size
+    // (the print's size after it, not the scale standing level on the
+    // right), then the copies' column beside it, skipping the hidden and
+    // the disabled.
     const QStringList fields = {
-        "sh_wd",       "sh_ht",        "scale_x",      "scale_y",      "percent",          "prt_wd",
-        "prt_ht",      "xg",           "yg",           "bleed",        "fold_h",           "fold_v",
-        "left_margin", "top_margin",   "bleed_length", "bleed_offset", "cut_color_picker", "sheet_centre",
-        "centre_page", "equal_margins"};
+        "sh_wd",       "sh_ht",        "prt_wd",       "prt_ht",           "bleed",        "fold_h",
+        "fold_v",      "bleed_length", "bleed_offset", "cut_color_picker", "sheet_centre", "rows",
+        "columns",     "scale_x",      "scale_y",      "percent",          "xg",           "yg",
+        "left_margin", "top_margin",   "centre_page",  "equal_margins"};
     QCOMPARE(order.mid(0, fields.size()), fields);
     QVERIFY(!order.contains(QStringLiteral("flip_back")));
     QVERIFY(!order.contains(QStringLiteral("plate_desc")));
