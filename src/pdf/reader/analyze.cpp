@@ -147,18 +147,10 @@ bool analyze(reader_state& state, base::user_port& user) {
             return refuse(user, lost_object_refusal(state.file_name, lacking, state.lacking_in_stream,
                                                     state.spoilt_streams[state.lacking_in_stream],
                                                     state.lacking_pages));
-        if (state.lacking_object < 0 && !state.spoilt_streams.empty())
-            return refuse(user, lost_catalog_refusal(state.file_name, state.spoilt_streams.begin()->first,
-                                                     state.spoilt_streams.begin()->second));
         return refuse(user, state.lacking_page != 0 ? cut_object_refusal(state.file_name, lacking)
                                                     : incomplete_file_refusal(state.file_name));
     }
     if (state.pages.empty() && !state.options.accept_no_pages) return refuse(user);
-    // An object stream no page draws from is still damage the file took: a
-    // copy goes on without what it held (document information, bookmarks),
-    // and says so.
-    for (const auto& [stream, cut] : state.spoilt_streams)
-        user.message(spoilt_stream_notice(state.file_name, stream, cut));
     // A page no unit could write at its size (a side of 10^20 points, or
     // thinner than a unit can measure beside its length) is refused as it
     // was read: every tool would write it with a box of no length.

@@ -731,8 +731,6 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             state.lacking_kind = lack.absent_kind;
             state.lacking_missing = lack.absent != 0;
         }
-        // A catalog lost with the file's end is lost whatever the pages hold.
-        if (state.lacking_object == 0 && rebuilt && state.catalog_lost) state.lacking_object = -1;
         if (state.lacking_object != 0) {
             state.pages.clear();
             state.page_tree.clear();

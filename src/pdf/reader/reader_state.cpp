@@ -42,7 +42,6 @@ void clear_index(reader_state& state) {
     state.listed_pages.clear();
     state.xref_rebuilt = false;
     state.trailer_lost = false;
-    state.catalog_lost = false;
     state.lacking_object = 0;
     state.lacking_page = 0;
     state.lacking_kind.clear();

@@ -378,10 +378,6 @@ struct reader_state {
     // cross-reference stream's, and took the catalog by its type: the
     // file's end is lost, as an upload cut short loses it.
     bool trailer_lost = false;
-    // Nor any catalog: the root of the page tree found stands in for it,
-    // under a catalog of the reader's own, so that the refusal of the file
-    // can name a page and what it lacks.
-    bool catalog_lost = false;
     // The index was rebuilt and yet lacks an object the pages need, as an
     // upload cut short does: an object they draw that the file's end cut
     // short, a page the tree lists, or, where the trailer is lost with the

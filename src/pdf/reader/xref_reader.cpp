@@ -46,12 +46,6 @@ std::string incomplete_file_refusal(std::string_view file_name) {
     return named + " is damaged or incomplete: objects its pages need are missing.";
 }
 
-std::string spoilt_stream_notice(std::string_view file_name, std::int64_t stream, bool cut) {
-    return file_named(file_name) + " is damaged: the object stream (object " + std::to_string(stream) + ") " +
-           (cut ? "is cut short" : "cannot be unpacked") +
-           "; no page draws what it held, and its objects are left out.";
-}
-
 std::string lost_catalog_refusal(std::string_view file_name, std::int64_t stream, bool cut) {
     return file_named(file_name) + " is damaged: the object stream (object " + std::to_string(stream) + ") " +
            (cut ? "is cut short" : "cannot be unpacked") + ", and with it the catalog is lost.";

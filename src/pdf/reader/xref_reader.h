@@ -133,12 +133,6 @@ std::string cut_object_refusal(std::string_view file_name, const cut_object& cut
 std::string lost_object_refusal(std::string_view file_name, const cut_object& lost, std::int64_t stream,
                                 bool cut, const std::vector<std::size_t>& pages);
 
-// What a read says of an object stream that does not unpack whole and
-// checked where no page draws from it, as the file is read without it:
-// "The file a.pdf is damaged: the object stream (object 11) cannot be
-// unpacked; no page draws what it held, and its objects are left out."
-std::string spoilt_stream_notice(std::string_view file_name, std::int64_t stream, bool cut);
-
 // The refusal of a file rebuilt from its objects that holds no catalog,
 // where an object stream (`stream`) does not unpack whole and checked:
 // "The file a.pdf is damaged: the object stream (object 9) is cut short,

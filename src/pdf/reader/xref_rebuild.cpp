@@ -364,7 +364,6 @@ bool rebuild_index(reader_state& state) {
     state.last_obj = 0;
     state.trailer_object.clear();
     state.trailer_lost = false;
-    state.catalog_lost = false;
     std::vector<std::int64_t> xref_streams;
     index_scanned_objects(state, headers, xref_streams);
 
@@ -384,34 +383,7 @@ bool rebuild_index(reader_state& state) {
         state.trailer_lost = true;
         return true;
     }
-    // A file cut before its catalog (a packed output writes it in its last
-    // object stream) may still hold its pages: the root of their tree, a
-    // node that names no parent, stands in for the catalog, so the pages
-    // are walked and the first that lacks what it draws is named. The
-    // catalog is the reader's own, numbered past the file's; such a file
-    // is refused whatever its pages hold, as its catalog is lost.
-    std::int64_t tree = 0, most = -1;
-    for (std::size_t k = 0; k < state.entries.size(); ++k) {
-        const std::int64_t number = state.entries[k].number;
-        if (number <= 0 || !is_type(state, number, "Pages")) continue;
-        const pdf_object& node = cached_object(state, number);
-        const pdf_object* count = node.get("Count");
-        const std::int64_t pages = count ? count->as_int().value_or(0) : 0;
-        if (!node.get("Parent") && pages > most) {
-            tree = number;
-            most = pages;
-        }
-    }
-    if (tree == 0) return false;
-    const std::int64_t made = state.last_obj + 1;
-    state.repaired_at[made] = state.repaired_objects.size();
-    state.repaired_objects.push_back(std::to_string(made) + " 0 obj\r<< /Type /Catalog /Pages " +
-                                     pdf_object::reference_to(tree).write() + " >>\rendobj");
-    record_row(state, made, 'n', -1, 0, false);
-    state.trailer_object = "<< /Root " + pdf_object::reference_to(made).write() + " >>";
-    state.trailer_lost = true;
-    state.catalog_lost = true;
-    return true;
+    return false;
 }
 
 }  // namespace orvane::pdf::detail
