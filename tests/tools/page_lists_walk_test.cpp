@@ -138,7 +138,11 @@ void walk_field_said(const scripts::tool_registry& tools, const std::string& wor
             earlier = folder.outputs();
             continue;
         }
-        EXPECT_EQ(said, refusal) << "one message a file, the refusal";
+        // A run over several files that writes none closes on saying so.
+        std::vector<std::string> told = refusal;
+        if (refusal.size() > 1)
+            told.push_back("None of the " + std::to_string(refusal.size()) + " files was written.");
+        EXPECT_EQ(said, told) << "one message a file, the refusal";
         EXPECT_TRUE(folder.outputs() == earlier)
             << "an earlier output is left as it was: " << said_text(said);
         EXPECT_TRUE(folder.inputs_kept());

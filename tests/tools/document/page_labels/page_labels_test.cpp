@@ -370,7 +370,7 @@ TEST(page_labels_engine, refused_inputs_are_dropped_and_told_as_not_written) {
     EXPECT_EQ(run.written, 2);
     EXPECT_EQ(state.files, (std::vector<fs::path>{dir / "a_label.pdf", dir / "d_label.pdf"}));
     ASSERT_EQ(user.messages.size(), 3u);
-    EXPECT_EQ(user.messages[0], "Not a valid PDF.");
+    EXPECT_EQ(user.messages[0], "b.pdf: Not a valid PDF.");
     EXPECT_EQ(user.messages[2], "2 files given page labels.\r2 of the 4 files were not written.");
     EXPECT_FALSE(fs::exists(dir / "b_label.pdf"));
     EXPECT_FALSE(fs::exists(dir / "c_label.pdf"));

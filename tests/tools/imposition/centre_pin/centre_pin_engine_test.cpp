@@ -440,7 +440,7 @@ TEST(centre_pin_engine, no_to_the_blank_question_ends_the_run) {
     r.add("b.pdf", coloured_pages(8));
     const auto out = r.run();
     EXPECT_EQ(r.user.questions, (std::vector<std::string>{"Add 3 blank pages at end and proceed ?"}));
-    EXPECT_EQ(r.user.messages, (std::vector<std::string>{"Please add 3 blank pages."}));
+    EXPECT_EQ(r.user.messages, (std::vector<std::string>{"a.pdf: Please add 3 blank pages."}));
     EXPECT_EQ(out.written, 0);
     EXPECT_FALSE(std::filesystem::exists(r.dir / "a_imposed.pdf"));
     EXPECT_FALSE(std::filesystem::exists(r.dir / "b_imposed.pdf"));
@@ -480,7 +480,7 @@ TEST(centre_pin_engine, book_list_counts_the_books_written) {
     // The tie of one page each goes to page 1: 200 x 100 pt is 70.56 x
     // 35.28 mm.
     EXPECT_EQ(r.user.messages.front(),
-              "Cannot impose page 2 of 70.56 x 35.28 mm in its cell of 35.28 x 35.28 mm."
+              "mixed.pdf: Cannot impose page 2 of 70.56 x 35.28 mm in its cell of 35.28 x 35.28 mm."
               "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.");
 
     // A second run lists only its own books; an unticked box writes none.

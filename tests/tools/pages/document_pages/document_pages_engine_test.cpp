@@ -282,9 +282,10 @@ TEST_F(pages_fixture, refused_files_say_why_once_and_write_nothing) {
     test::write_bytes(folder / "broken.pdf", "%PDF-1.4\nnothing else\n");
     choose(page_operation::calendar);
     run({folder / "seven.pdf", folder / "broken.pdf"});
-    ASSERT_EQ(user.messages.size(), 2u);
+    ASSERT_EQ(user.messages.size(), 3u);
     EXPECT_EQ(user.messages[0], "Insufficient number of pages in seven.pdf.");
     EXPECT_NE(user.messages[1].find("broken.pdf"), std::string::npos) << user.messages[1];
+    EXPECT_EQ(user.messages[2], "None of the 2 files was written.");
     EXPECT_FALSE(fs::exists(folder / "seven_Calendar.pdf"));
     EXPECT_FALSE(fs::exists(folder / "broken_Calendar.pdf"));
     // Normal work keeps the failed inputs in the list.
