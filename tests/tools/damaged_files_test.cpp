@@ -182,15 +182,18 @@ INSTANTIATE_TEST_SUITE_P(shapes, damaged_file_in_every_step,
 
 // The inputs on which the fuzz targets once found the walk of the page tree
 // reading what it had freed (a catalog, a node or a page handed out edited
-// while the analysis still held it) go through every step under the
-// sanitizers: each is written, and the output passes qpdf's check, or it is
-// refused with a message.
+// while the analysis still held it), and the page writer a page's /Annots
+// whose damaged item (a dictionary left open, a comment after its first
+// key) it wrote onto the page's one line with the comment, go through every
+// step under the sanitizers: each is written, and the output passes qpdf's
+// check, or it is refused with a message.
 TEST(damaged_files, the_fuzz_targets_finds_go_through_every_step) {
     const std::filesystem::path corpus = ORVANE_FUZZ_CORPUS;
     for (const auto& found :
          {corpus / "reader_fuzz" / "reader-uaf.pdf", corpus / "reader_fuzz" / "catalog-in-kids.pdf",
           corpus / "carry_over_fuzz" / "carry_over-uaf.pdf",
-          corpus / "page_writer_fuzz" / "page_writer-uaf.pdf"}) {
+          corpus / "page_writer_fuzz" / "page_writer-uaf.pdf",
+          corpus / "page_writer_fuzz" / "page_writer-annots-item-comment.pdf"}) {
         SCOPED_TRACE(found.filename().string());
         const std::string bytes = test::read_bytes(found);
         ASSERT_FALSE(bytes.empty());
