@@ -141,6 +141,11 @@ TEST_P(damaged_file_in_every_step, writes_what_the_sound_file_gives) {
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
             const test::step_pages& expected = sound_pages(tools, word, line, f);
             test::step_pages got = test::run_step_pages(tools, word, line, f.bytes);
+            // Whatever the run tells of the file (an object it lacks), it
+            // tells once.
+            std::map<std::string, int> told;
+            for (const std::string& message : got.messages)
+                EXPECT_EQ(++told[message], 1) << "told twice: " << message;
             if (f.damaged_content) got.faults = beyond_stream_data(got.faults);
             // A page of the default box beside pages of another size is
             // refused by the tools that need one size, as in the sound file.
