@@ -560,6 +560,25 @@ std::size_t closing_endstream(std::string_view text, std::size_t data) {
     return first;
 }
 
+namespace {
+
+// Whether what follows a stream's data up to its object's end (the
+// "endobj" there or not) is the stream's closing keyword spoilt in place:
+// blanks alone, or one word that begins as "endstream" does.
+bool spoilt_endstream(std::string_view rest) {
+    if (rest.ends_with("endobj")) rest.remove_suffix(6);
+    const std::size_t from = skip_white_space(rest, 0);
+    std::size_t to = rest.size();
+    while (to > from && is_pdf_white_space(static_cast<unsigned char>(rest[to - 1]))) --to;
+    const std::string_view word = rest.substr(from, to - from);
+    if (word.empty()) return true;
+    if (word.size() > 9 || !word.starts_with("end")) return false;
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) { return is_regular(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
 std::optional<stream_extent> find_stream_extent(std::string_view text, std::optional<std::int64_t> length) {
     const auto start = find_stream_data(text);
     if (!start) return std::nullopt;
@@ -574,6 +593,11 @@ std::optional<stream_extent> find_stream_extent(std::string_view text, std::opti
         // A writer that left "endstream" out: where the length ends at the
         // object's end, the data are what it says, and "endobj" is none of them.
         if (keyword_at(text, next, "endobj") && text.find("endstream", data) == std::string_view::npos)
+            return stream_extent{start->keyword, data, after};
+        // Its "endstream" spoilt in place ("endstrea ", "endstreXm", blanks)
+        // and none after it: the data are what the length says, as poppler
+        // and MuPDF draw them, and the spoilt word is none of them.
+        if (spoilt_endstream(text.substr(after)) && text.find("endstream", data) == std::string_view::npos)
             return stream_extent{start->keyword, data, after};
     }
     std::size_t end = closing_endstream(text, data);

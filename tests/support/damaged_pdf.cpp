@@ -1022,6 +1022,12 @@ std::vector<damaged_fixture> damaged_fixtures() {
         };
     }
     {
+        // Its named destinations an object the file lacks, which reads as
+        // null: a run says so once, however many of its parts ask for them.
+        add("a catalog whose /Dests names an object the file lacks",
+            classic_file(page_objects(both, " /Dests 9993 0 R")));
+    }
+    {
         // A form whose /Fields holds nulls beside its one field, a widget
         // of no size on page 1.
         std::vector<object> nulls = page_objects(both, " /AcroForm << /Fields [null 8 0 R null] >>");

@@ -70,6 +70,7 @@ step_pages run_step_pages(const scripts::tool_registry& tools, const std::string
     const auto run = scripts::run_step_on_each(tools, word, settings, {in}, user);
     step_pages out;
     out.said = run.error;
+    out.messages = user.messages;
     for (const auto& report : run.reports)
         if (!report.ok) out.said += (user.messages.empty() ? std::string("refused") : user.messages.front());
     for (const auto& e : fs::directory_iterator(dir.path())) {

@@ -22,6 +22,7 @@ struct step_pages {
     std::map<std::string, std::vector<std::string>> pages;  // file name -> each page's pixels
     std::map<std::string, std::string> faults;              // file name -> qpdf's complaint
     std::map<std::string, std::string> files;               // file name -> the file as written
+    std::vector<std::string> messages;                      // what the run told, in turn
 };
 
 // Every step that reads pages (all but the photo album and blank PDF), with

@@ -19,11 +19,13 @@
 
 #include "base/limits.h"
 #include "pdf/library/pdf_library.h"
+#include "pdf/reader/filters.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/xref_reader.h"
 #include "pdf/reader_test_support.h"
 #include "support/bench_peaks.h"
 #include "support/damaged_pdf.h"
+#include "support/numbered_objects.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -139,6 +141,11 @@ TEST_P(damaged_file_in_every_step, writes_what_the_sound_file_gives) {
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
             const test::step_pages& expected = sound_pages(tools, word, line, f);
             test::step_pages got = test::run_step_pages(tools, word, line, f.bytes);
+            // Whatever the run tells of the file (an object it lacks), it
+            // tells once.
+            std::map<std::string, int> told;
+            for (const std::string& message : got.messages)
+                EXPECT_EQ(++told[message], 1) << "told twice: " << message;
             if (f.damaged_content) got.faults = beyond_stream_data(got.faults);
             // A page of the default box beside pages of another size is
             // refused by the tools that need one size, as in the sound file.
@@ -180,15 +187,18 @@ INSTANTIATE_TEST_SUITE_P(shapes, damaged_file_in_every_step,
 
 // The inputs on which the fuzz targets once found the walk of the page tree
 // reading what it had freed (a catalog, a node or a page handed out edited
-// while the analysis still held it) go through every step under the
-// sanitizers: each is written, and the output passes qpdf's check, or it is
-// refused with a message.
+// while the analysis still held it), and the page writer a page's /Annots
+// whose damaged item (a dictionary left open, a comment after its first
+// key) it wrote onto the page's one line with the comment, go through every
+// step under the sanitizers: each is written, and the output passes qpdf's
+// check, or it is refused with a message.
 TEST(damaged_files, the_fuzz_targets_finds_go_through_every_step) {
     const std::filesystem::path corpus = ORVANE_FUZZ_CORPUS;
     for (const auto& found :
          {corpus / "reader_fuzz" / "reader-uaf.pdf", corpus / "reader_fuzz" / "catalog-in-kids.pdf",
           corpus / "carry_over_fuzz" / "carry_over-uaf.pdf",
-          corpus / "page_writer_fuzz" / "page_writer-uaf.pdf"}) {
+          corpus / "page_writer_fuzz" / "page_writer-uaf.pdf",
+          corpus / "page_writer_fuzz" / "page_writer-annots-item-comment.pdf"}) {
         SCOPED_TRACE(found.filename().string());
         const std::string bytes = test::read_bytes(found);
         ASSERT_FALSE(bytes.empty());
@@ -271,6 +281,119 @@ TEST(damaged_files, a_stream_without_endstream_is_written_with_its_data_alone) {
     }
     EXPECT_EQ(found, unended.size());
 }
+
+namespace {
+
+// A content stream as pdfTeX writes it: its dictionary closed right before
+// "stream", an end of line after, its data whole by its direct /Length;
+// and its "endstream" spoilt in place (a letter lost, one changed, all of
+// it blanks), or whole in the sound file of the same pages.
+struct spoilt_endstream_shape {
+    std::string keyword;
+    bool flate;
+    std::string eol;
+    std::string name() const {
+        std::string n = keyword.find_first_not_of(' ') == std::string::npos ? "blanks" : keyword;
+        n += flate ? " flate" : " plain";
+        n += eol == "\r\n" ? " crlf" : eol == "\n" ? " lf" : " cr";
+        return n;
+    }
+};
+
+std::vector<spoilt_endstream_shape> spoilt_endstream_shapes() {
+    std::vector<spoilt_endstream_shape> shapes;
+    for (const char* keyword : {"endstrea ", "endstreXm", "         "})
+        for (const bool flate : {true, false})
+            for (const char* eol : {"\r\n", "\n", "\r"}) shapes.push_back({keyword, flate, eol});
+    return shapes;
+}
+
+const std::vector<std::string> spoilt_endstream_words = {"Spoilt keyword here", "Second page"};
+
+// Two A4 pages, the first's content stream in `shape`.
+std::string spoilt_endstream_pdf(const spoilt_endstream_shape& shape, bool spoilt) {
+    const std::string content = "BT /F1 24 Tf 72 700 Td (" + spoilt_endstream_words[0] + ") Tj ET";
+    const std::string data = shape.flate ? pdf::deflate(content) : content;
+    const std::string second = "BT /F1 24 Tf 72 700 Td (" + spoilt_endstream_words[1] + ") Tj ET";
+    const std::string page =
+        "/Resources<</Font<</F1 7 0 R>>/ProcSet[/PDF/Text]>>/MediaBox[0 0 595.276 841.89]";
+    return test::numbered_objects(
+               {{1, "<</Type/Catalog/Pages 2 0 R>>"},
+                {2, "<</Type/Pages/Kids[3 0 R 5 0 R]/Count 2>>"},
+                {3, "<</Type/Page/Contents 4 0 R" + page + "/Parent 2 0 R>>"},
+                {4, "<</Length " + std::to_string(data.size()) + (shape.flate ? "/Filter/FlateDecode" : "") +
+                        ">>stream" + shape.eol + data + shape.eol + (spoilt ? shape.keyword : "endstream")},
+                {5, "<</Type/Page/Contents 6 0 R" + page + "/Parent 2 0 R>>"},
+                {6, "<</Length " + std::to_string(second.size()) + ">>stream\r\n" + second + "\r\nendstream"},
+                {7, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"}})
+        .bytes;
+}
+
+}  // namespace
+
+// qpdf and poppler read the words of both pages of every spoilt shape, the
+// first page's stream to its /Length; MuPDF too where the data are Flate
+// (plain data it runs on to the next "endstream" of the file, the second
+// page's, and draws the second page's words on the first).
+TEST(damaged_files, the_other_readers_draw_a_page_whose_endstream_is_spoilt) {
+    for (const spoilt_endstream_shape& shape : spoilt_endstream_shapes()) {
+        SCOPED_TRACE(shape.name());
+        const std::string bytes = spoilt_endstream_pdf(shape, true);
+        EXPECT_EQ(test::qpdf_page_texts(bytes), spoilt_endstream_words);
+        EXPECT_EQ(test::poppler_page_texts(bytes), spoilt_endstream_words);
+        const std::vector<std::string> mupdf = test::mupdf_page_texts(bytes);
+        if (shape.flate) {
+            EXPECT_EQ(mupdf, spoilt_endstream_words);
+        } else {
+            EXPECT_EQ(mupdf,
+                      (std::vector<std::string>{spoilt_endstream_words[0] + "\n" + spoilt_endstream_words[1],
+                                                spoilt_endstream_words[1]}));
+        }
+    }
+}
+
+class spoilt_endstream_in_every_step : public ::testing::TestWithParam<std::size_t> {};
+
+// Every step writes for a page whose "endstream" is spoilt in place what it
+// writes for the sound file: the stream read to its /Length, the page drawn
+// (never a blank page whose /Contents is a dictionary), each output page's
+// words as poppler and MuPDF give them those of the sound file's output,
+// and qpdf's check clean.
+TEST_P(spoilt_endstream_in_every_step, writes_what_the_sound_file_gives) {
+    const spoilt_endstream_shape shape = spoilt_endstream_shapes()[GetParam()];
+    SCOPED_TRACE(shape.name());
+    const std::string spoilt = spoilt_endstream_pdf(shape, true);
+    const std::string sound = spoilt_endstream_pdf(shape, false);
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages expected =
+                test::run_step_pages(tools, word, line, sound, test::page_renderer::none);
+            const test::step_pages got =
+                test::run_step_pages(tools, word, line, spoilt, test::page_renderer::none);
+            ASSERT_EQ(expected.said, "");
+            EXPECT_EQ(got.said, "");
+            EXPECT_TRUE(got.faults.empty()) << got.faults.begin()->second;
+            ASSERT_EQ(got.files.size(), expected.files.size());
+            for (const auto& [name, bytes] : expected.files) {
+                SCOPED_TRACE(name);
+                const auto found = got.files.find(name);
+                ASSERT_NE(found, got.files.end());
+                const std::vector<std::string> words = test::poppler_page_texts(bytes);
+                ASSERT_FALSE(words.empty());
+                EXPECT_EQ(test::poppler_page_texts(found->second), words);
+                EXPECT_EQ(test::mupdf_page_texts(found->second), test::mupdf_page_texts(bytes));
+            }
+        });
+}
+
+INSTANTIATE_TEST_SUITE_P(shapes, spoilt_endstream_in_every_step,
+                         ::testing::Range<std::size_t>(0, spoilt_endstream_shapes().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (const char c : spoilt_endstream_shapes()[info.param].name())
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 // Only a table that cannot be followed to the catalog costs a scan of the
 // file: sound files (classic, cross-reference streams, object streams), and

@@ -389,5 +389,55 @@ TEST(page_tree_in_every_step, a_catalog_listed_in_its_tree_inherits_as_a_listed_
         });
 }
 
+// A root of A4 (which gives the pages their font) lists a node of Letter
+// whose one page, P1, is A4 of its own; then `entry`, counted; then P2,
+// which takes the root's A4. Object 10 keeps a free object 9 inside the
+// table.
+objects root_box_tree(const std::string& entry, const objects& more = {}) {
+    objects o = two_pages("<< /Type /Pages /Count 3 /Kids [8 0 R " + entry +
+                              " 4 0 R] /MediaBox [0 0 595 842] /Resources << /Font << /F1 7 0 R >> >> >>",
+                          "8", "2");
+    o[3] = "<< /Type /Page /Parent 8 0 R /MediaBox [0 0 595 842] /Contents 5 0 R >>";
+    o[4] = page(6, "2", false);
+    o[8] = "<< /Type /Pages /Parent 2 0 R /Count 1 /Kids [3 0 R] /MediaBox [0 0 612 792] >>";
+    o[10] = "<< /Producer (a tree writer) >>";
+    for (const auto& [n, body] : more) o[n] = body;
+    return o;
+}
+
+// An entry of the root that reads as null (absent, free, a null object) is
+// a blank page that takes its box from the node that lists it, as a page
+// that node lists does: A4 here, never the Letter of the node before it
+// nor the default box, so a tree of one size stays of one size and the
+// steps that take one size (ups) impose it. Every step writes what it
+// writes for the same tree with a blank page of its own in the entry's
+// place, which qpdf, poppler and MuPDF draw at A4. (Of the entry itself
+// no two of them agree: poppler passes over it, qpdf lists a page that is
+// no dictionary, MuPDF draws it at the default box.)
+TEST(page_tree_in_every_step, an_entry_of_the_root_that_reads_as_null_takes_the_roots_box) {
+    const std::string sound =
+        test::classic_pdf(root_box_tree("9 0 R", {{9, "<< /Type /Page /Parent 2 0 R >>"}}), 1);
+    const std::vector<std::pair<int, int>> a4(3, {595, 842});
+    for (const auto& reader : drawn_sizes(sound, 3)) EXPECT_EQ(reader, a4);
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"absent", test::classic_pdf(root_box_tree("55 0 R"), 1)},
+        {"free", test::classic_pdf(root_box_tree("9 0 R"), 1)},
+        {"null", test::classic_pdf(root_box_tree("9 0 R", {{9, "null"}}), 1)}};
+    for (const auto& [shape, bytes] : entries) {
+        SCOPED_TRACE(shape);
+        EXPECT_EQ(drawn_sizes(bytes, 3)[1],
+                  (std::vector<std::pair<int, int>>{{595, 842}, {612, 792}, {595, 842}}));
+    }
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages expected = test::run_step_pages(tools, word, line, sound);
+            ASSERT_EQ(expected.said, "");
+            for (const auto& [shape, bytes] : entries) {
+                SCOPED_TRACE(shape);
+                test::expect_same_pages(expected, test::run_step_pages(tools, word, line, bytes));
+            }
+        });
+}
+
 }  // namespace
 }  // namespace orvane

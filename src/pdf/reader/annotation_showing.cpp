@@ -11,8 +11,12 @@ namespace orvane::pdf {
 
 std::optional<pdf_object> carried_annotation_item(const pdf_object& item) {
     if (!item.is_reference() && !item.is_dictionary() && !item.is_null()) return std::nullopt;
-    if (item.source().find_first_of("%\r\n") == std::string_view::npos) return item;
-    return pdf_object::parse_owned(one_line_value(item.source()));
+    // A value the reader mended (a dictionary left open over the page's
+    // other entries) has no source of its own: what it writes holds the
+    // comments and strings of the values it took, and is read again too.
+    const std::string_view source = item.source();
+    if (!source.empty() && source.find_first_of("%(\r\n") == std::string_view::npos) return item;
+    return pdf_object::parse_owned(one_line_value(source.empty() ? item.write() : std::string(source)));
 }
 
 std::int64_t annotation_showings::own(std::int64_t showing, std::int64_t source) const {

@@ -82,7 +82,7 @@ bool no_page_reading::names_no_page(reader_state& state, const pdf_object* value
     base::silent_user_port quiet;
     // An array or a null asks no name.
     const bool by_name = value && !value->is_array() && !value->is_null();
-    if (by_name && !names_) names_ = source_named_destinations(state, quiet);
+    if (by_name && !names_) names_ = source_named_destinations(state, quiet, {}, false);
     source_page(state, 0);
     static const named_destination_list none;
     return pdf::names_no_page(state, names_ ? names_->list : none, value, pages_, quiet);

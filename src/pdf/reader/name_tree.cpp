@@ -302,7 +302,7 @@ private:
 }  // namespace
 
 std::shared_ptr<const source_names> source_named_destinations(reader_state& state, base::user_port& user,
-                                                              const leaf_progress& each_leaf) {
+                                                              const leaf_progress& each_leaf, bool tells) {
     if (!state.source_names_read) {
         auto read = std::make_shared<source_names>();
         const pdf_object trailer = parse_object_text(state.trailer_object).value;
@@ -320,9 +320,11 @@ std::shared_ptr<const source_names> source_named_destinations(reader_state& stat
         for (; told < until; ++told)
             if (each_leaf) each_leaf(told, read.leaves);
     };
+    const bool telling = tells && !read.messages_told;
+    if (telling) read.messages_told = true;
     for (const auto& [after, message] : read.messages) {
         tell_leaves(after);
-        user.message(message);
+        if (telling) user.message(message);
     }
     tell_leaves(read.leaves);
     return state.source_names_read;

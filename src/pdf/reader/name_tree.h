@@ -168,15 +168,21 @@ struct source_names {
     // the leaves it had come to, and the count of leaves.
     std::vector<std::pair<std::size_t, std::string>> messages;
     std::size_t leaves = 0;
+    // Whether the messages were told: a run hears each once, however many
+    // of its askers take the reading.
+    mutable bool messages_told = false;
 };
 
 // The one reading of a source's named destinations that every asker of a
 // copy takes (the carry's names and their pages, the outline and the links
 // that name one, the opening action, the check of what names no page): the
 // tree is walked on the first ask and kept for the run (forgotten with the
-// index). `user` hears the reading's messages and `each_leaf` is told of
-// its leaves in the order the reading met them, on every ask.
+// index). `user` hears the reading's messages on the first ask that
+// `tells` them (an asker that keeps quiet leaves them to the next), and
+// `each_leaf` is told of its leaves in the order the reading met them, on
+// every ask.
 std::shared_ptr<const source_names> source_named_destinations(reader_state& state, base::user_port& user,
-                                                              const leaf_progress& each_leaf = {});
+                                                              const leaf_progress& each_leaf = {},
+                                                              bool tells = true);
 
 }  // namespace orvane::pdf

@@ -123,10 +123,16 @@ std::optional<std::string> with_recovered_length(std::string_view text) {
     const auto extent = find_stream_extent(text, std::nullopt);
     if (!extent) return std::nullopt;
     const std::string_view data = text.substr(extent->data, extent->data_end - extent->data);
-    std::string head = with_entry(text.substr(0, extent->keyword), "Length",
-                                  pdf_object::integer(static_cast<std::int64_t>(data.size())));
-    while (!head.empty() && is_pdf_white_space(static_cast<unsigned char>(head.back()))) head.pop_back();
-    std::string repaired = std::move(head);
+    // The header and the dictionary alone: a dictionary that closes right
+    // before its keyword (">>stream", as pdfTeX writes it) is no object
+    // whose value runs up to its end, to be closed with an "endobj".
+    object_text_parts parts = parse_object_text(text.substr(0, extent->keyword));
+    if (!parts.value.is_dictionary()) return std::nullopt;
+    parts.value.set("Length", pdf_object::integer(static_cast<std::int64_t>(data.size())));
+    std::string repaired(parts.before);
+    parts.value.write_to(repaired);
+    // Edited, it is written without its comments, as every edited object is.
+    if (repaired.find('%') != std::string::npos) repaired = without_comments(repaired);
     repaired += "\rstream\r\n";
     repaired.append(data);
     repaired += "\r\nendstream\rendobj";

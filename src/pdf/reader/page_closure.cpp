@@ -86,7 +86,8 @@ std::string kind_of(const pdf_object& value, reached_by by) {
     if (is(subtype, "Image")) return "image";
     if (is(subtype, "Form")) return by.holder == "AP" ? "appearance" : "form";
     if (is(subtype, "Link")) return "link";
-    if (is(subtype, "Widget")) return "widget";
+    // A widget is named as the field it shows, merged with it or not.
+    if (is(subtype, "Widget")) return "field";
     if (is(type, "Annot")) return "annotation";
     // A field above the widgets it shows: a name or a type of field, and
     // no annotation's subtype.
@@ -199,15 +200,17 @@ void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
     // The way up (a page's, a field's /Parent) and an annotation's page
     // lead into the tree: its nodes are no page's need. A widget's way up
     // leads to the fields it shows, which are.
-    const auto reach_from = [&](const pdf_object& value) {
+    // The items of an array of its own stand under the key that named it
+    // (a page's /Annots kept as an object lists annotations all the same).
+    const auto reach_from = [&](const pdf_object& value, reached_by listed_by) {
         for (const dictionary_entry& e : value.entries())
             if (!e.is("Parent") && !e.is("P")) collect(e.value, 1, reached_by{e.key, {}}, reach);
-        for (const pdf_object& item : value.items()) collect(item, 1, reached_by{}, reach);
+        for (const pdf_object& item : value.items()) collect(item, 1, listed_by, reach);
         if (!is_widget(value)) return;
         const pdf_object* parent = value.get("Parent");
         if (parent && parent->is_reference()) reach(*parent, reached_by{"Parent", {}});
     };
-    reach_from(cached_object(state, page));
+    reach_from(cached_object(state, page), reached_by{});
     while (!waiting.empty()) {
         const kept_reach next = std::move(waiting.back());
         waiting.pop_back();
@@ -262,7 +265,7 @@ void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
             if (parent && parent->is_reference()) reach(*parent, reached_by{"Parent", {}});
             continue;
         }
-        if (!in_page_tree(value)) reach_from(value);
+        if (!in_page_tree(value)) reach_from(value, by);
     }
     if (loses) lack.losing_pages.push_back(page_number);
 }

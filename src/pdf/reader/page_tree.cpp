@@ -243,9 +243,9 @@ reference direct_kid(reader_state& state, std::int64_t node_number, std::size_t 
     });
 }
 
-// A page the tree lists whose dictionary cannot be read (freed by an
-// update, missing from the file, or no dictionary at all) is a blank page
-// of the default box, as other readers show it.
+// A page that a node names where its /Kids array should stand, its
+// dictionary spoilt: a blank page of the default box, as other readers
+// show it.
 pdf_object blank_page_value(std::int64_t parent) {
     pdf_object page = pdf_object::dictionary(made_blanks::between, 4);
     page.add("Type", pdf_object::name("Page"));
@@ -267,6 +267,14 @@ pdf_object inheriting_blank_page_value(std::int64_t parent) {
 
 void blank_page(reader_state& state, std::int64_t number, std::int64_t parent) {
     hand_out(state, number, blank_page_value(parent));
+}
+
+// A page the tree lists that reads as null (absent from the file, freed by
+// an update, a null object): blank, taking its box and turn from the node
+// that lists it, as every page that node lists does, so a tree of one size
+// stays of one size.
+void lost_page(reader_state& state, std::int64_t number, std::int64_t parent) {
+    hand_out(state, number, inheriting_blank_page_value(parent));
 }
 
 // A page listed again, at `position` of node `node_number`'s /Kids: a page
@@ -598,10 +606,10 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
                 }
                 continue;
             }
-            blank_page(state, kid.number, node);
+            lost_page(state, kid.number, node);
             doubt();
         } else if (!cached_object(state, kid.number).is_dictionary()) {
-            blank_page(state, kid.number, node);
+            lost_page(state, kid.number, node);
             doubt();
         }
         std::vector<std::size_t> places;
@@ -743,7 +751,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         found.clear();
         for (reader_state::page_tree_node& n : state.page_tree) n.first_page = n.end_page = 0;
     } else {
-        for (const auto& [page, node] : missing) blank_page(state, page, node);
+        for (const auto& [page, node] : missing) lost_page(state, page, node);
     }
 
     state.diff_size = false;

@@ -153,6 +153,37 @@ std::vector<naming_case> naming_cases() {
                                             std::to_string(w.page_naming("/Annots", "49 0 R")));
                          }});
     }
+    // A link on page 2 that the page's /Annots lists from an array kept as
+    // an object of its own (48), cut inside its dictionary.
+    {
+        auto o = thirteen_pages(4, "/Annots 48 0 R", 5);
+        o[48] = "[" + cut + "]";
+        o[cut_number] =
+            "<< /Type /Annot /Subtype /Link /Rect [72 300 272 320] /Border [0 0 0] /A << /S /URI /URI "
+            "(http://example.com/a/long/way/to/the/page/that/this/link/opens) >> >>";
+        cases.push_back(
+            {"a link listed by an array of its own", write_objects(o), [](const whole_reading& w) {
+                 EXPECT_EQ(qpdf_object(w.doc, "11 0 R")["/Annots"].text, "48 0 R");
+                 return damaged("the link (object " + std::to_string(cut_number) + ") on page " +
+                                std::to_string(w.page_of("11 0 R")));
+             }});
+    }
+    // A text field merged with its widget on page 2, cut inside its value,
+    // listed directly and from an array of its own: named as the field.
+    for (const bool own_array : {false, true}) {
+        auto o = thirteen_pages(4, own_array ? "/Annots 48 0 R" : "/Annots [" + cut + "]", 5);
+        if (own_array) o[48] = "[" + cut + "]";
+        o[1] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + cut + "] >> >>";
+        o[cut_number] =
+            "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [100 100 250 120] /F 4 /P 11 0 R "
+            "/DA (/Helv 10 Tf 0 g) /V (a value long enough to be cut inside) >>";
+        cases.push_back(
+            {own_array ? "a widget listed by an array of its own" : "a widget merged with its field",
+             write_objects(o), [](const whole_reading& w) {
+                 return damaged("the field (object " + std::to_string(cut_number) + ") on page " +
+                                std::to_string(w.page_of("11 0 R")));
+             }});
+    }
     // The near shapes, named as before: a page itself, a content stream.
     {
         auto o = thirteen_pages(4, "", 5);
@@ -179,11 +210,8 @@ std::vector<naming_case> naming_cases() {
 }
 
 // Each file cut in the middle of its last object, its table lost with it:
-// the reader and the steps of several kinds refuse it in the same words,
-// which name what the object is.
+// every step refuses it in the same words, which name what the object is.
 TEST(cut_object_naming, a_cut_object_is_named_by_what_it_is) {
-    const auto tools = tools::builtin_tools();
-    const auto settings = writing_settings();
     for (const naming_case& c : naming_cases()) {
         SCOPED_TRACE(c.shape);
         const temp_folder dir;
@@ -197,14 +225,12 @@ TEST(cut_object_naming, a_cut_object_is_named_by_what_it_is) {
         ASSERT_EQ(whole.pages.size(), 13U);
         const std::string said = c.said(whole);
         const std::string cut = c.file.bytes.substr(0, c.file.cut_at);
-        for (const std::string word : {"rotate", "ups", "page", "page_labels"}) {
-            SCOPED_TRACE(word);
-            const auto given = settings.find(word);
-            const step_pages run = run_step_pages(tools, word, given == settings.end() ? "" : given->second,
-                                                  cut, page_renderer::none);
-            EXPECT_EQ(run.said, said);
-            EXPECT_TRUE(run.files.empty());
-        }
+        for_each_page_step(
+            [&](const scripts::tool_registry& step_tools, const std::string& word, const std::string& line) {
+                const step_pages run = run_step_pages(step_tools, word, line, cut, page_renderer::none);
+                EXPECT_EQ(run.said, said);
+                EXPECT_TRUE(run.files.empty());
+            });
     }
 }
 

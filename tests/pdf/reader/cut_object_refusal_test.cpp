@@ -95,7 +95,7 @@ std::vector<cut_case> cut_cases() {
                    {{8,
                      "<< /Subtype /Widget /FT /Tx /T (name) /Rect [100 100 250 120] /F 4 /P 5 0 R "
                      "/DA (/Helv 10 Tf 0 g) /V (a value long enough to be cut inside) >>"}}),
-         "The file is damaged: the widget (object 8) that page 2 draws is cut short."},
+         "The file is damaged: the field (object 8) on page 2 is cut short."},
         {"page 2's content stream",
          two_pages(font, word + std::string(200, ' ') + " % the rest of the page\n", {}),
          "The file is damaged: the content stream (object 7) that page 2 draws is cut short."},
