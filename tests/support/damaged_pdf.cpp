@@ -1203,7 +1203,7 @@ bool is_incomplete_file_refusal(const std::string& said, const std::string& file
         "[1-9][0-9]*\\)"
         "( that page [1-9][0-9]* draws| on page [1-9][0-9]*)?|page [1-9][0-9]* \\(object [1-9][0-9]*\\)|the "
         "catalog) is lost(; pages [0-9, \xE2\x80\x93]+ lose what they draw from it)?\\.";
-    return std::regex_match(said, std::regex(named + cut));
+    return std::regex_match(said, std::regex(named + "(" + cut + ")"));
 }
 
 std::vector<std::string> mupdf_page_texts(const std::string& pdf) {

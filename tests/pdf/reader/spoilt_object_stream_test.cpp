@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "pdf/hand_pdf.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/xref_reader.h"
-#include "pdf/hand_pdf.h"
 #include "pdf/reader_test_support.h"
 
 namespace orvane::pdf {
@@ -43,8 +43,9 @@ packed_file two_packed_pages() {
     direct(1, "<< /Type /Catalog /Pages 2 0 R >>");
     direct(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 595 842] >>");
     direct(3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 5 0 R >> >> /Contents 6 0 R >>");
-    direct(4,
-           "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 5 0 R /F2 9 0 R >> >> /Contents 7 0 R >>");
+    direct(
+        4,
+        "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 5 0 R /F2 9 0 R >> >> /Contents 7 0 R >>");
     const std::string one = "BT /F1 24 Tf 72 720 Td (One) Tj ET";
     const std::string two = "BT /F1 24 Tf 72 720 Td (Two) Tj ET BT /F2 12 Tf 72 600 Td (More) Tj ET";
     direct(6, "<< /Length " + std::to_string(one.size()) + " >>\nstream\n" + one + "\nendstream");
@@ -165,22 +166,25 @@ TEST(spoilt_object_stream, a_rebuilt_file_takes_the_newest_copy_of_a_number) {
     read_result later;
     test::analyze_file(later, h.bytes);
     ASSERT_TRUE(later.ok);
-    EXPECT_NE(find_object(later.state, 5).find("/Last"), std::string_view::npos) << find_object(later.state, 5);
+    EXPECT_NE(find_object(later.state, 5).find("/Last"), std::string_view::npos)
+        << find_object(later.state, 5);
 }
 
 TEST(spoilt_object_stream, the_refusals_name_the_stream) {
-    EXPECT_EQ(lost_object_refusal("a.pdf", cut_object{"page", 23, 5, 0, {}, 0, false}, 40, false, {5, 6, 7, 9}),
-              "The file a.pdf is damaged: the object stream (object 40) cannot be unpacked, and with it page 5 "
-              "(object 23) is lost; pages 5–7, 9 lose what they draw from it.");
+    EXPECT_EQ(
+        lost_object_refusal("a.pdf", cut_object{"page", 23, 5, 0, {}, 0, false}, 40, false, {5, 6, 7, 9}),
+        "The file a.pdf is damaged: the object stream (object 40) cannot be unpacked, and with it page 5 "
+        "(object 23) is lost; pages 5–7, 9 lose what they draw from it.");
     EXPECT_EQ(lost_object_refusal("a.pdf", cut_object{"image", 12, 3, 0, {}, 0, false}, 40, true, {3}),
               "The file a.pdf is damaged: the object stream (object 40) is cut short, and with it the image "
               "(object 12) that page 3 draws is lost.");
     EXPECT_EQ(lost_object_refusal("a.pdf", cut_object{"catalog", 1, 0, 0, {}, 0, false}, 40, false, {}),
               "The file a.pdf is damaged: the object stream (object 40) cannot be unpacked, and with it the "
               "catalog (object 1) is lost.");
-    EXPECT_EQ(lost_catalog_refusal("a.pdf", 9, true),
-              "The file a.pdf is damaged: the object stream (object 9) is cut short, and with it the catalog is "
-              "lost.");
+    EXPECT_EQ(
+        lost_catalog_refusal("a.pdf", 9, true),
+        "The file a.pdf is damaged: the object stream (object 9) is cut short, and with it the catalog is "
+        "lost.");
     EXPECT_EQ(cut_object_refusal("a.pdf", cut_object{"font", 6014, 1, 0, {}, 0, true}),
               "The file a.pdf is damaged: the font (object 6014) that page 1 draws is missing.");
 }

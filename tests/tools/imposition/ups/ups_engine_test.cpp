@@ -120,8 +120,8 @@ TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     const std::string bytes = test::read_bytes(r.out);
     EXPECT_EQ(bytes.find("/Outlines"), std::string::npos);
     // The objects are numbered from one with none left out. The catalog's
-    // tree holds the three sheets in order, and each sheet writes its text
-    // in the mark font, its /Tpage.
+    // tree holds the three sheets in order; with no cut marks a sheet sets
+    // no text, and names no mark font an output would hold for nothing.
     EXPECT_EQ(test::numbering_faults(r.out), std::vector<std::string>{});
     const auto doc = test::qpdf_json_pages(r.out);
     ASSERT_TRUE(doc.has_value());
@@ -130,11 +130,8 @@ TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
     for (std::size_t k = 0; k < 3; ++k) {
         const test::json_value& sheet = test::qpdf_object(*doc, sheets[k]);
-        const test::json_value& fonts =
-            test::qpdf_resolved(*doc, test::qpdf_resolved(*doc, sheet["/Resources"])["/Font"]);
-        const test::json_value& font = test::qpdf_resolved(*doc, fonts["/Tpage"]);
-        EXPECT_EQ(font["/Type"].text, "/Font") << k;
-        EXPECT_EQ(font["/Subtype"].text, "/TrueType") << k;
+        const test::json_value& fonts = test::qpdf_resolved(*doc, sheet["/Resources"])["/Font"];
+        EXPECT_FALSE(test::qpdf_resolved(*doc, fonts).has("/Tpage")) << k;
     }
     EXPECT_NE(bytes.find("\rstream\r\n"), std::string::npos);
     for (int sheet = 0; sheet < 3; ++sheet) {
