@@ -222,6 +222,11 @@ def main():
                 mine = "refused naming page and object"
             elif re.search(r"object stream \(object \d+\).*(catalog|page tree) \(object \d+\)", said):
                 mine = "refused naming the stream and the catalog or tree"
+            elif re.search(r"object stream \(object \d+\) is cut short, and with it the catalog is lost", said):
+                mine = "refused naming the stream the cut took the catalog with"
+            elif re.search(r"cut short, and with it the catalog and every page are lost|"
+                           r"the page tree \(object \d+\) is (missing|cut short)", said):
+                mine = "refused naming the catalog or tree the cut took"
             else:
                 mine = "refused: " + said
                 losses.append((word, shape, mine, said))

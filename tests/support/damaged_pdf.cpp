@@ -1202,7 +1202,10 @@ bool is_incomplete_file_refusal(const std::string& said, const std::string& file
         "[1-9][0-9]*\\) (is cut short|cannot be unpacked), and with it (the [A-Za-z ]+ \\(object "
         "[1-9][0-9]*\\)"
         "( that page [1-9][0-9]* draws| on page [1-9][0-9]*)?|page [1-9][0-9]* \\(object [1-9][0-9]*\\)|the "
-        "catalog) is lost(; pages [0-9, \xE2\x80\x93]+ lose what they draw from it)?\\.";
+        "catalog) is lost(; pages [0-9, \xE2\x80\x93]+ lose what they draw from it)?\\.|is damaged: it is "
+        "cut "
+        "short, and with it the catalog and every page are lost\\.|is damaged: "
+        "the page tree \\(object [1-9][0-9]*\\) is (cut short|missing)\\.";
     return std::regex_match(said, std::regex(named + "(" + cut + ")"));
 }
 

@@ -66,7 +66,8 @@ struct cut_file {
 // draws is cut short.", "... damaged: page 7 (object 22) is cut short."),
 // one that names what a page draws and the file's lost end took ("... the
 // font (object 6) that page 1 draws is missing."), or one that names an
-// object stream that does not unpack and what was lost with it.
+// object stream that does not unpack and what was lost with it, or one
+// that names the catalog or the page tree the file's end took.
 bool is_incomplete_file_refusal(const std::string& said, const std::string& file_name);
 
 // A filled form of `pages` pages ("P1", "P2" ...), each with a widget under a

@@ -122,7 +122,14 @@ bool analyze(reader_state& state, base::user_port& user) {
     if (pages_number > 0 && !holds_whole(state, pages_number) && spoilt_stream_of(state, pages_number) != 0)
         return lost_with_stream(pages_number, "page tree");
     if (state.xref_rebuilt && pages_number > 0 && !holds_whole(state, pages_number))
-        return refuse(user, incomplete_file_refusal(state.file_name));
+        return refuse(user, cut_object_refusal(state.file_name, cut_object{"page tree",
+                                                                           pages_number,
+                                                                           0,
+                                                                           0,
+                                                                           {},
+                                                                           0,
+                                                                           how_held(state, pages_number) ==
+                                                                               object_held::absent}));
     state.pages_object.assign(pages_number ? get_object(state, pages_number, user) : std::string_view{});
     if (state.pages_object.empty()) {
         if (!state.options.accept_no_pages) return refuse(user);

@@ -51,6 +51,11 @@ std::string lost_catalog_refusal(std::string_view file_name, std::int64_t stream
            (cut ? "is cut short" : "cannot be unpacked") + ", and with it the catalog is lost.";
 }
 
+std::string cut_catalog_refusal(std::string_view file_name) {
+    return file_named(file_name) +
+           " is damaged: it is cut short, and with it the catalog and every page are lost.";
+}
+
 std::string cut_object_refusal(std::string_view file_name, std::string_view kind, std::int64_t number,
                                std::size_t page) {
     return cut_object_refusal(file_name, cut_object{kind, number, page, 0, {}, 0});
@@ -89,6 +94,7 @@ std::string cut_object_refusal(std::string_view file_name, const cut_object& cut
     const std::string object = " (object " + std::to_string(cut.number) + ")";
     const std::string page = std::to_string(cut.page);
     if (cut.missing) return damaged + lacking_named(cut) + " is missing.";
+    if (cut.page == 0) return damaged + lacking_named(cut) + " is cut short.";
     if (cut.kind == "page") return damaged + "page " + page + object + " is cut short.";
     if (cut.kind == "node" && cut.last_page > cut.page)
         return damaged + "pages " + page + " to " + std::to_string(cut.last_page) + object +
@@ -316,7 +322,7 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
         // could be found in what it holds.
         if (!chain.ok && state.mb.compare(0, 5, "%PDF-") == 0 &&
             string_search_rev(state.mb, "startxref", 0) < 0) {
-            user.message(spoilt.empty() ? incomplete_file_refusal(state.file_name)
+            user.message(spoilt.empty() ? cut_catalog_refusal(state.file_name)
                                         : lost_catalog_refusal(state.file_name, spoilt.begin()->first,
                                                                spoilt.begin()->second));
             return false;

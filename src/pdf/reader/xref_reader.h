@@ -140,6 +140,12 @@ std::string lost_object_refusal(std::string_view file_name, const cut_object& lo
 // file's end did not cut it (`cut`).
 std::string lost_catalog_refusal(std::string_view file_name, std::int64_t stream, bool cut);
 
+// The refusal of a file cut short before its catalog, where no object
+// stream of what is left may have held it: "The file a.pdf is damaged: it
+// is cut short, and with it the catalog and every page are lost." What
+// is left names no number for it: the table that did went with the cut.
+std::string cut_catalog_refusal(std::string_view file_name);
+
 // The refusal of a file whose object streams would inflate past what the
 // file may (base::limits::object_stream_inflation of its size).
 std::string inflation_refusal(std::string_view file_name, std::uint64_t file_size);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -122,6 +123,47 @@ std::string_view data_to_the_end(std::string_view whole) {
     return whole.substr(std::min(data, whole.size()));
 }
 
+// Whether each row in use of a cross-reference stream leads to its object:
+// an offset to the "N G obj" of its number, a packed row to an object
+// stream (where a row of `rows` places it) at an index within its /N.
+bool rows_lead_to_objects(std::string_view mb, const std::vector<xref_stream_row>& rows) {
+    const auto header_of = [&](std::uint64_t at, std::int64_t number) -> std::optional<object_header> {
+        if (at >= mb.size()) return std::nullopt;
+        auto header = read_object_header(mb, static_cast<std::size_t>(at));
+        if (!header || header->number != number) return std::nullopt;
+        return header;
+    };
+    std::unordered_map<std::int64_t, std::uint64_t> placed;  // number, offset
+    for (const xref_stream_row& row : rows) {
+        if (row.type != 1) continue;
+        if (!header_of(row.field2, row.number)) return false;
+        placed[row.number] = row.field2;
+    }
+    std::unordered_map<std::uint64_t, std::optional<std::int64_t>> counts;  // stream, its /N
+    for (const xref_stream_row& row : rows) {
+        if (row.type != 2) continue;
+        const auto stream =
+            row.field2 > INT64_MAX ? placed.end() : placed.find(static_cast<std::int64_t>(row.field2));
+        // A stream an older section places is not read here.
+        if (stream == placed.end()) continue;
+        auto [count, fresh] = counts.try_emplace(row.field2);
+        if (fresh) {
+            const auto header = header_of(stream->second, stream->first);
+            const std::size_t open = skip_white_space(mb, header->body);
+            if (mb.compare(open, 2, "<<") != 0) return false;
+            const auto n = dict_value(mb.substr(open, value_end(mb, open) - open), "N");
+            // An object with no count is no object stream.
+            if (!n) return false;
+            count->second = as_integer(*n);
+        }
+        // A count given by reference is not read here.
+        if (count->second &&
+            row.field3 >= static_cast<std::uint64_t>(std::max<std::int64_t>(*count->second, 0)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest,
@@ -144,16 +186,26 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
     if (const pdf_object* prev = dict.get("Prev")) result.prev = prev->as_int().value_or(-1);
 
     std::unordered_set<std::int64_t> named(state.cobjects.begin(), state.cobjects.end());
+    std::vector<xref_stream_row> rows;
     const xref_stream_decoding decoded = decode_xref_stream(dict, s->data, [&](const xref_stream_row& row) {
         const auto loc = static_cast<std::int64_t>(std::min<std::uint64_t>(row.field2, INT64_MAX));
         // Types above 2 are reserved: such a row refers to nothing.
         const char kind = row.type == 1 ? 'n' : row.type == 2 ? 'c' : 'f';
         record_row(state, row.number, kind, loc, 0, true);
         if (kind == 'c' && named.insert(loc).second) state.cobjects.push_back(loc);
+        rows.push_back(row);
     });
     // Rows that stop short, or fail their check, may give wrong offsets
     // or lack the objects after them: the file is read from its objects.
     if (!decoded.damage.empty()) result.damaged = true;
+    // A row tag no predictor takes ends the rows before the data's check
+    // is reached: a byte spoilt in transit reads so, its rows before the
+    // tag garbled. Such rows, and rows with no check at all, are checked
+    // against the body; rows that lead nowhere are damage, and the file
+    // is read from its objects, as MuPDF reads it.
+    if ((decoded.fault == xref_stream_fault::bad_row_tag || !dict.get("Filter")) &&
+        !rows_lead_to_objects(mb, rows))
+        result.damaged = true;
     if (decoded.fault == xref_stream_fault::no_widths || decoded.fault == xref_stream_fault::bad_widths) {
         user.message(not_standard);
         result.ok = false;

@@ -3,6 +3,7 @@
 // none of its objects: where the pages draw one, the file is refused naming
 // the stream, the object, its page and every page that loses what it draws;
 // where none does, the file is read.
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ std::size_t data_of(const std::string& bytes, std::size_t object, std::size_t& e
     return data;
 }
 
-packed_file two_packed_pages() {
+// `spoil` may garble the cross-reference rows as written, and `tags` give
+// them PNG predictor tags.
+packed_file two_packed_pages(const std::function<void(std::vector<xref_row>&)>& spoil = {},
+                             const std::vector<int>& tags = {}, bool compress = true) {
     hand_pdf h;
     std::vector<xref_row> rows(13, xref_row{0, 0, 0});
     const auto direct = [&](int n, const std::string& body) { rows[n] = {1, h.add(n, body), 0}; };
@@ -63,7 +67,8 @@ packed_file two_packed_pages() {
     rows[10] = {2, 11, 0};
     const auto table = static_cast<std::int64_t>(h.bytes.size());
     rows[12] = {1, table, 0};
-    h.add_xref_stream(12, rows, "/Size 13 /Root 1 0 R /Info 10 0 R");
+    if (spoil) spoil(rows);
+    h.add_xref_stream(12, rows, "/Size 13 /Root 1 0 R /Info 10 0 R", {1, 4, 2}, tags, compress);
     h.startxref(table);
     f.bytes = h.bytes;
     f.stream_data = data_of(f.bytes, static_cast<std::size_t>(fonts), f.stream_end);
@@ -170,6 +175,126 @@ TEST(spoilt_object_stream, a_rebuilt_file_takes_the_newest_copy_of_a_number) {
         << find_object(later.state, 5);
 }
 
+// Rows of a cross-reference stream garbled in transit: a tag no predictor
+// takes ends them before their check is reached, and rows with no check
+// are told by where they lead. The file is read from its objects, every
+// page whole, as MuPDF reads it (qpdf and poppler read no page).
+TEST(spoilt_object_stream, garbled_cross_reference_rows_are_read_from_the_objects) {
+    const std::vector<int> up = {2};
+    std::vector<int> ninth_bad(13, 2);
+    ninth_bad[9] = 9;
+    const struct {
+        std::string shape;
+        std::function<void(std::vector<xref_row>&)> spoil;
+        std::vector<int> tags;
+        bool compress;
+    } cases[] = {
+        {"a page's offset garbled, a bad tag after it", [](auto& rows) { rows[3].field2 += 7; }, ninth_bad,
+         true},
+        {"a font's index past its stream's count, a bad tag after it", [](auto& rows) { rows[5].field3 = 2; },
+         ninth_bad, true},
+        {"unfiltered, a page's offset at another object",
+         [](auto& rows) { rows[3].field2 = rows[4].field2; },
+         {},
+         false},
+        {"unfiltered, a font packed in a content stream", [](auto& rows) { rows[5].field2 = 6; }, {}, false},
+        {"unfiltered, a font's index past its stream's count",
+         [](auto& rows) { rows[9].field3 = 5; },
+         {},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        read_result r;
+        test::analyze_file(r, two_packed_pages(c.spoil, c.tags, c.compress).bytes);
+        ASSERT_TRUE(r.ok) << (r.port.messages.empty() ? "" : r.port.messages.front());
+        EXPECT_TRUE(r.state.xref_rebuilt);
+        EXPECT_EQ(r.state.pages.size(), 2U);
+        EXPECT_NE(find_object(r.state, 5).find("/Helvetica"), std::string_view::npos);
+        EXPECT_NE(find_object(r.state, 9).find("/Courier"), std::string_view::npos);
+        EXPECT_NE(find_object(r.state, 7).find("(More)"), std::string_view::npos);
+    }
+    // Sound rows, unfiltered or predicted, are read by the table alone;
+    // a bad tag after sound rows ends them, and is said.
+    for (const bool compress : {true, false}) {
+        read_result r;
+        test::analyze_file(r, two_packed_pages({}, compress ? up : std::vector<int>{}, compress).bytes);
+        ASSERT_TRUE(r.ok);
+        EXPECT_FALSE(r.state.xref_rebuilt) << compress;
+    }
+    read_result r;
+    test::read_index(r, two_packed_pages({}, ninth_bad, true).bytes);
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.state.xref_rebuilt);
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"Error in Row 9"});
+}
+
+// A file cut before its catalog: the refusal names what the cut took, the
+// catalog (whose number went with the table) and every page, or the page
+// tree where the catalog survives. qpdf, poppler and MuPDF read no page.
+TEST(spoilt_object_stream, a_file_cut_before_its_catalog_is_refused_naming_it) {
+    const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+    const std::string text = "BT /F1 24 Tf 72 720 Td (One) Tj ET";
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 5 0 R >> >> /Contents 6 0 R >>";
+    const std::string tree = "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 595 842] >>";
+    // The contents first, then the catalog, tree, page and font packed
+    // together, then the table, as this program's packed outputs stand.
+    hand_pdf packed;
+    packed.add(6, "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream");
+    const std::size_t catalog_stream = packed.bytes.size();
+    const auto stream = packed.add_object_stream(
+        8, {{1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, tree}, {3, page}, {5, font}}, true);
+    const auto table = static_cast<std::int64_t>(packed.bytes.size());
+    packed.add_xref_stream(9,
+                           {{0, 0, 0},
+                            {2, 8, 0},
+                            {2, 8, 1},
+                            {2, 8, 2},
+                            {0, 0, 0},
+                            {2, 8, 3},
+                            {1, 0, 0},
+                            {0, 0, 0},
+                            {1, stream, 0},
+                            {1, table, 0}},
+                           "/Size 10 /Root 1 0 R");
+    packed.startxref(table);
+    // A classic file whose catalog leads, its tree and page at its end.
+    hand_pdf classic;
+    classic.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    classic.add(5, font);
+    classic.add(6, "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream");
+    const std::size_t tree_at = classic.bytes.size();
+    classic.add(2, tree);
+    classic.add(3, page);
+    const struct {
+        std::string shape, bytes, said;
+    } cases[] = {
+        {"cut before the object stream", packed.bytes.substr(0, catalog_stream),
+         "The file is damaged: it is cut short, and with it the catalog and every page are lost."},
+        {"cut inside the object stream's dictionary", packed.bytes.substr(0, catalog_stream + 12),
+         "The file is damaged: it is cut short, and with it the catalog and every page are lost."},
+        {"cut before the tree", classic.bytes.substr(0, tree_at),
+         "The file is damaged: the page tree (object 2) is missing."},
+        {"cut inside the tree", classic.bytes.substr(0, tree_at + 20),
+         "The file is damaged: the page tree (object 2) is cut short."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        read_result r;
+        test::analyze_file(r, c.bytes);
+        EXPECT_FALSE(r.ok);
+        ASSERT_FALSE(r.port.messages.empty());
+        EXPECT_EQ(r.port.messages.front(), c.said);
+    }
+    // Whole, each is read.
+    for (const std::string& whole : {packed.bytes, classic.bytes}) {
+        read_result r;
+        test::analyze_file(r, whole);
+        EXPECT_TRUE(r.ok) << (r.port.messages.empty() ? "" : r.port.messages.front());
+    }
+}
+
 TEST(spoilt_object_stream, the_refusals_name_the_stream) {
     EXPECT_EQ(
         lost_object_refusal("a.pdf", cut_object{"page", 23, 5, 0, {}, 0, false}, 40, false, {5, 6, 7, 9}),
@@ -185,6 +310,8 @@ TEST(spoilt_object_stream, the_refusals_name_the_stream) {
         lost_catalog_refusal("a.pdf", 9, true),
         "The file a.pdf is damaged: the object stream (object 9) is cut short, and with it the catalog is "
         "lost.");
+    EXPECT_EQ(cut_catalog_refusal("a.pdf"),
+              "The file a.pdf is damaged: it is cut short, and with it the catalog and every page are lost.");
     EXPECT_EQ(cut_object_refusal("a.pdf", cut_object{"font", 6014, 1, 0, {}, 0, true}),
               "The file a.pdf is damaged: the font (object 6014) that page 1 draws is missing.");
 }
