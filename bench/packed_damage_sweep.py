@@ -13,10 +13,11 @@ word below writes a packed output of it; each output is then
   flipped  one byte (xor 0xff) at the start, the middle and the end of the
            data of each object stream and of the cross-reference stream
 and copied by our page step with every page kept. Ours passes where the
-copy is refused naming a page and an object, or written with every page's
-words as the undamaged output holds them; a copy written with a page short
-of its words, or refused naming neither page nor object, is a silent loss
-and is listed. The other readers are told apart by what they give: every
+copy is refused naming a page and an object, or the catalog or page tree
+the damage took (the catalog's number went with the table where the cut
+took both), or written with every page's words as the undamaged output
+holds them; a copy written with a page short of its words, or refused
+naming none of these, is a silent loss and is listed. The other readers are told apart by what they give: every
 page whole, some pages short of their words, or no pages.
 
 Sizes and outcomes do not depend on the machine: one run; not a test.

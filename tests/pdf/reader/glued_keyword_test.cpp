@@ -4,9 +4,8 @@
 // reads the value as the string "48endob", MuPDF as no object): with a
 // table and without, at the end of a file cut after it, with the next
 // object on its line, any line end, a generation other than 0.
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,8 @@ std::string glued_file(const glued_shape& s) {
         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>" + eol + "endobj" + eol},
         {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 6 0 R >> >> >>" + eol +
                 "endobj" + eol},
-        {4, "<< /Length 7 " + std::to_string(s.generation) + " R >>\nstream\n" + content + "\nendstream" + eol +
-                "endobj" + eol},
+        {4, "<< /Length 7 " + std::to_string(s.generation) + " R >>\nstream\n" + content + "\nendstream" +
+                eol + "endobj" + eol},
         {6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>" + eol + "endobj" + eol},
     };
     std::string seven = s.length_object;
@@ -61,8 +60,8 @@ std::string glued_file(const glued_shape& s) {
                       offsets[n] ? 'n' : 'f');
         out += row;
     }
-    return out + "trailer" + eol + "<< /Size 8 /Root 1 0 R >>" + eol + "startxref" + eol + std::to_string(xref) +
-           eol + "%%EOF" + eol;
+    return out + "trailer" + eol + "<< /Size 8 /Root 1 0 R >>" + eol + "startxref" + eol +
+           std::to_string(xref) + eol + "%%EOF" + eol;
 }
 
 TEST(glued_keyword, a_length_glued_to_a_cut_endobj_leaves_the_page_whole) {
