@@ -65,7 +65,8 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         // lacks would leave a page showing nothing that exists.
         const shown_pages shown(c.state.pages.size(), c.page_written);
         c.out.add_page_tree(c.page_tree, shown.size(), [&](std::size_t j) { return sheets.pages[shown[j]]; });
-        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
+        const pdf::form_box_table boxes =
+            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
         for (std::size_t j = 0; j < shown.size(); ++j) {
             const std::size_t k = shown[j];
             const std::int64_t form = c.state.pages[k].number;
