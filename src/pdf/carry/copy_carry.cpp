@@ -9,6 +9,7 @@
 #include "pdf/object.h"
 #include "pdf/object_text.h"
 #include "pdf/page/annotation_placement.h"
+#include "pdf/reader/object_cache.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/writer/copy_writer.h"
 
@@ -98,6 +99,36 @@ bool copy_carry::carry_bead(carried_object& object) {
         if (const auto placed = place_rect(*rect, shown->second)) bead.set("R", box_value(*placed));
     object.mark_edited();
     return true;
+}
+
+pdf_object copy_carry::beads_on(std::int64_t page) {
+    if (!page_beads_) {
+        page_beads_.emplace();
+        reader_state& state = source_.state;
+        const pdf_object* threads = resolved_entry(state, catalog_object(state), "Threads");
+        std::unordered_set<std::int64_t> seen;
+        if (threads && threads->is_array()) {
+            for (const pdf_object& item : threads->items()) {
+                const pdf_object& thread = resolved(state, item);
+                if (!thread.is_dictionary()) continue;
+                // A chain that never comes back to its first bead ends
+                // where it repeats.
+                for (auto bead = reference_of(thread.get("F")); bead && seen.insert(bead->number).second;) {
+                    const pdf_object& value = source_.cached_value(bead->number);
+                    if (!value.is_dictionary()) break;
+                    if (const auto on = reference_of(value.get("P")))
+                        if (const auto shown = mapping_.find_placed(on->number))
+                            (*page_beads_)[shown->first].push_back(bead->number);
+                    bead = reference_of(value.get("N"));
+                }
+            }
+        }
+    }
+    const auto found = page_beads_->find(page);
+    if (found == page_beads_->end()) return {};
+    pdf_object list = pdf_object::array(made_blanks::between, found->second.size());
+    for (const std::int64_t bead : found->second) list.push_back(pdf_object::reference_to(bead));
+    return list;
 }
 
 void add_appearance_copies(copy_carry& carry, copy_writer_options& options) {

@@ -22,6 +22,8 @@
 // object it has already seen, so a cyclic outline or name tree ends.
 
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -100,6 +102,12 @@ public:
     // is copied as it stands.
     void copy_long_object(std::int64_t n, carried_object& object);
 
+    // The beads of the source's article threads that carry_bead stands on
+    // the new page `page`, in the order the threads list them, as the
+    // page's /B; null where none stands there. The threads are read the
+    // first time a page asks.
+    pdf_object beads_on(std::int64_t page);
+
 private:
     // The carry of any object that is no carrier on the object read once;
     // false: unchanged.
@@ -117,6 +125,8 @@ private:
     field_carry fields_;
     appearance_carry appearances_;
     annotation_carry annotations_;
+    // Each new page's beads, by its number.
+    std::optional<std::unordered_map<std::int64_t, std::vector<std::int64_t>>> page_beads_;
 };
 
 // Numbers the carry's appearance copies before the copy and writes those
