@@ -311,20 +311,15 @@ const char* const kept_keys =
     "AF Collection DPartRoot Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
     "OCProperties Outlines OutputIntents PageLabels PageLayout PageMode Pages PieceInfo StructTreeRoot "
     "Threads Type ViewerPreferences ZaUnknownKey";
-// Pages re-mapped: no structure tree, threads, document parts or usage
-// rights; the outline as the user leaves it.
-const char* const remapped_keys =
-    "AF Collection Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
-    "OCProperties Outlines OutputIntents PageLabels PageLayout PageMode Pages PieceInfo Type "
-    "ViewerPreferences ZaUnknownKey";
-// The same with no outline, so no opening on the bookmarks panel.
+// Pages re-mapped onto sheets: no structure tree, threads, document parts,
+// usage rights, outline, or opening on the bookmarks panel.
 const char* const remapped_no_outline_keys =
     "AF Collection Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
     "OCProperties OutputIntents PageLabels PageLayout Pages PieceInfo Type "
     "ViewerPreferences ZaUnknownKey";
-// The same where the threads follow their beads' pages: pages placed one
-// by one (document pages, combine), or drawn where the carry sees every
-// object.
+// Pages re-mapped where the threads follow their beads' pages: pages
+// placed one by one (document pages, combine), or each drawn on a page of
+// its own; the outline as the user leaves it.
 const char* const placed_keys =
     "AF Collection Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
     "OCProperties Outlines OutputIntents PageLabels PageLayout PageMode Pages PieceInfo Threads Type "
@@ -364,9 +359,6 @@ constexpr read_back as_source{"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer"
 // Each page drawn on a page of its own in its place: the beads follow
 // their pages.
 constexpr read_back in_place{"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer"};
-// The same drawn by a tool whose carry sees only what leads to a page
-// (the colour strip), which cannot follow the beads: no threads.
-constexpr read_back in_place_no_threads{"One@1 Three@3", "i ii 1 2", "0 1", "none", "Layer", "a.txt", "none"};
 // On sheets: no outline, no print range, no threads.
 constexpr read_back on_sheets{"none", nullptr, "none", "none", "Layer", "a.txt", "none"};
 
@@ -395,8 +387,8 @@ const std::vector<step_case>& cases() {
          "Threads Type ViewerPreferences ZaUnknownKey",
          {"One@1 Three@3", "none", "0 1", "1 3", "Layer"},
          "One@1 Three@3"},
-        {"color_strip", "", output_kind::pages_remapped, remapped_keys, remapped_no_outline_keys,
-         in_place_no_threads, "none"},
+        {"color_strip", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place,
+         "none"},
         {"shapes", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place, "none"},
         // 400 mm wide: every length 1133.86 / 595 as long.
         {"scale",

@@ -57,7 +57,7 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
 
     // Bookmarks and links lead to the new page that shows their page, where
     // it draws it, not to the form object that now holds its number.
-    carry_sheet_destinations(options, reader_, user);
+    carry_sheet_destinations(options, reader_, user, sheet_threads::on_their_pages);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font()).number;
