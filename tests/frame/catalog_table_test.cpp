@@ -8,6 +8,7 @@
 // with its objects in object streams gives the same. qpdf's own page copy
 // stands beside it: `--pages . 1 --` keeps every entry, `--empty --pages`
 // only /Type, /Pages and the page labels it makes of its own.
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -181,6 +182,20 @@ std::string pypdf_entries(const std::filesystem::path& file) {
          "        b = b.get_object().raw_get('/N')\n"
          "        if b.idnum == first.idnum: break\n"
          "print('threads', ' '.join(beads) if '/Threads' in root else 'none')\n"
+         "ring = []\n"
+         "for t in (root['/Threads'] if '/Threads' in root else []):\n"
+         "    first = t.get_object().raw_get('/F')\n"
+         "    b = first\n"
+         "    for _ in range(10):\n"
+         "        o = b.get_object()\n"
+         "        p = o.raw_get('/P')\n"
+         "        listed = any(x.idnum == b.idnum for x in p.get_object().get('/B', []))\n"
+         "        back = o['/N'].raw_get('/V').idnum == b.idnum\n"
+         "        ring.append(str(ids.index(p.idnum) + 1) + ('B' if listed else '') + ':' + "
+         "','.join(str(round(float(x))) for x in o['/R']) + ('' if back else '!'))\n"
+         "        b = o.raw_get('/N')\n"
+         "        if b.idnum == first.idnum: break\n"
+         "print('beads', ' '.join(ring) if '/Threads' in root else 'none')\n"
          "mi = root.get('/MarkInfo')\n"
          "print('marked', str(mi.get_object().get('/Marked', 'none')) if mi is not None else 'none')\n"
          "print('mode', root.get('/PageMode', 'none'))\n"
@@ -257,6 +272,29 @@ std::string qpdf_entries(const test::json_value& doc) {
             if (listed_beads.count(bead.text) == 0 || test::qpdf_resolved(doc, bead)["/P"].text != page)
                 stray = " (a page lists a bead of no thread on it)";
     out << "threads " << (root.has("/Threads") ? beads : "none") << stray << "\n";
+    // Round each thread's ring from its first bead: the page it stands on
+    // ("B" where that page's /B lists it), its rectangle, and "!" where the
+    // next bead's /V does not lead back to it.
+    std::string ring;
+    for (const test::json_value& thread : test::qpdf_resolved(doc, root["/Threads"]).items) {
+        const test::json_value& first = test::qpdf_resolved(doc, thread)["/F"];
+        const test::json_value* bead = &first;
+        for (int guard = 0; guard < 10; ++guard) {
+            const test::json_value& b = test::qpdf_resolved(doc, *bead);
+            bool listed = false;
+            for (const test::json_value& on : test::qpdf_resolved(doc, b["/P"])["/B"].items)
+                listed = listed || on.text == bead->text;
+            std::string rect;
+            for (const test::json_value& n : test::qpdf_resolved(doc, b["/R"]).items)
+                rect += (rect.empty() ? "" : ",") + std::to_string(std::lround(n.number));
+            const bool back = test::qpdf_resolved(doc, b["/N"])["/V"].text == bead->text;
+            ring += (ring.empty() ? "" : " ") + page_of(b["/P"]) + (listed ? "B" : "") + ":" + rect +
+                    (back ? "" : "!");
+            bead = &b["/N"];
+            if (bead->text == first.text) break;
+        }
+    }
+    out << "beads " << (root.has("/Threads") ? ring : "none") << "\n";
     const test::json_value& marks = test::qpdf_resolved(doc, root["/MarkInfo"]);
     out << "marked " << (marks.has("/Marked") ? (marks["/Marked"].flag ? "True" : "False") : "none") << "\n";
     out << "mode " << (root.has("/PageMode") ? root["/PageMode"].text : "none") << "\n";
@@ -273,20 +311,15 @@ const char* const kept_keys =
     "AF Collection DPartRoot Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
     "OCProperties Outlines OutputIntents PageLabels PageLayout PageMode Pages PieceInfo StructTreeRoot "
     "Threads Type ViewerPreferences ZaUnknownKey";
-// Pages re-mapped: no structure tree, threads, document parts or usage
-// rights; the outline as the user leaves it.
-const char* const remapped_keys =
-    "AF Collection Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
-    "OCProperties Outlines OutputIntents PageLabels PageLayout PageMode Pages PieceInfo Type "
-    "ViewerPreferences ZaUnknownKey";
-// The same with no outline, so no opening on the bookmarks panel.
+// Pages re-mapped onto sheets: no structure tree, threads, document parts,
+// usage rights, outline, or opening on the bookmarks panel.
 const char* const remapped_no_outline_keys =
     "AF Collection Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
     "OCProperties OutputIntents PageLabels PageLayout Pages PieceInfo Type "
     "ViewerPreferences ZaUnknownKey";
-// The same where the threads follow their beads' pages: pages placed one
-// by one (document pages, combine), or drawn where the carry sees every
-// object.
+// Pages re-mapped where the threads follow their beads' pages: pages
+// placed one by one (document pages, combine), or each drawn on a page of
+// its own; the outline as the user leaves it.
 const char* const placed_keys =
     "AF Collection Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
     "OCProperties Outlines OutputIntents PageLabels PageLayout PageMode Pages PieceInfo Threads Type "
@@ -306,6 +339,9 @@ struct read_back {
     const char* threads;
     const char* layers;
     const char* files = "a.txt";
+    // Round each thread from its first bead: its page, "B" where the
+    // page's /B lists it, its rectangle in whole points.
+    const char* beads = "1B:10,10,200,400 3B:10,10,200,400";
 };
 
 struct step_case {
@@ -323,11 +359,8 @@ constexpr read_back as_source{"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer"
 // Each page drawn on a page of its own in its place: the beads follow
 // their pages.
 constexpr read_back in_place{"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer"};
-// The same drawn by a tool whose carry sees only what leads to a page
-// (the colour strip), which cannot follow the beads: no threads.
-constexpr read_back in_place_no_threads{"One@1 Three@3", "i ii 1 2", "0 1", "none", "Layer"};
 // On sheets: no outline, no print range, no threads.
-constexpr read_back on_sheets{"none", nullptr, "none", "none", "Layer"};
+constexpr read_back on_sheets{"none", nullptr, "none", "none", "Layer", "a.txt", "none"};
 
 const std::vector<step_case>& cases() {
     static const std::vector<step_case> rows = {
@@ -354,13 +387,36 @@ const std::vector<step_case>& cases() {
          "Threads Type ViewerPreferences ZaUnknownKey",
          {"One@1 Three@3", "none", "0 1", "1 3", "Layer"},
          "One@1 Three@3"},
-        {"color_strip", "", output_kind::pages_remapped, remapped_keys, remapped_no_outline_keys,
-         in_place_no_threads, "none"},
+        {"color_strip", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place,
+         "none"},
         {"shapes", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place, "none"},
-        {"scale", "s_width~400", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place,
+        // 400 mm wide: every length 1133.86 / 595 as long.
+        {"scale",
+         "s_width~400",
+         output_kind::pages_remapped,
+         placed_keys,
+         placed_no_outline_keys,
+         {"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer", "a.txt", "1B:19,19,381,762 3B:19,19,381,762"},
          "none"},
         {"resize", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place, "none"},
         {"rotate", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place, "none"},
+        // A quarter turn clockwise turns the new page by its /Rotate: the
+        // form stands upright on it, and so does every bead.
+        {"rotate",
+         "rot~0",
+         output_kind::pages_remapped,
+         placed_keys,
+         placed_no_outline_keys,
+         {"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer", "a.txt", "1B:10,10,200,400 3B:10,10,200,400"},
+         "none"},
+        // Mirrored left to right: x stands at 595 - x.
+        {"rotate",
+         "rotate_flip~0,1|hor_ver~1,0",
+         output_kind::pages_remapped,
+         placed_keys,
+         placed_no_outline_keys,
+         {"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer", "a.txt", "1B:395,10,585,400 3B:395,10,585,400"},
+         "none"},
         {"add_text", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place, "none"},
         {"variable_data", "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100",
          output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place, "none"},
@@ -371,7 +427,7 @@ const std::vector<step_case>& cases() {
          output_kind::pages_remapped,
          placed_keys,
          placed_no_outline_keys,
-         {"One@1 Three@1", "i", "none", "1 1", "Layer"},
+         {"One@1 Three@1", "i", "none", "1 1", "Layer", "a.txt", "1B:10,10,200,400 1B:1200,10,1390,400"},
          "none"},
         // A blank after every page: the range splits around the first, the
         // beads stay on their pages, the outline is kept whatever the box
@@ -385,7 +441,8 @@ const std::vector<step_case>& cases() {
          "AF Collection Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
          "OCProperties Outlines OutputIntents PageLabels PageLayout PageMode Pages PieceInfo Threads Type "
          "ViewerPreferences ZaUnknownKey",
-         {"One@1 Three@5", "i  ii  1  2 ", "0 0 2 2", "1 5", "Layer"},
+         {"One@1 Three@5", "i  ii  1  2 ", "0 0 2 2", "1 5", "Layer", "a.txt",
+          "1B:10,10,200,400 5B:10,10,200,400"},
          "One@1 Three@5"},
         // Document pages and combine keep their first input's catalog, its
         // outline among it, whatever the Ignore Bookmarks box says.
@@ -395,7 +452,7 @@ const std::vector<step_case>& cases() {
          output_kind::pages_remapped,
          placed_keys,
          placed_keys,
-         {"One@2 Three@3", "ii i 1 2", "0 1", "2 3", "Layer"},
+         {"One@2 Three@3", "ii i 1 2", "0 1", "2 3", "Layer", "a.txt", "2B:10,10,200,400 3B:10,10,200,400"},
          "One@2 Three@3"},
         // Reversed: pages 1-2 are now 3-4.
         {"page",
@@ -403,7 +460,7 @@ const std::vector<step_case>& cases() {
          output_kind::pages_remapped,
          placed_keys,
          placed_keys,
-         {"One@4 Three@2", "2 1 ii i", "2 3", "4 2", "Layer"},
+         {"One@4 Three@2", "2 1 ii i", "2 3", "4 2", "Layer", "a.txt", "4B:10,10,200,400 2B:10,10,200,400"},
          "One@4 Three@2"},
         // Pages 2-4: page 1 alone drew the layer, and held One and the
         // thread's first bead.
@@ -416,7 +473,7 @@ const std::vector<step_case>& cases() {
          "AF Collection Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
          "Outlines OutputIntents PageLabels PageLayout PageMode Pages PieceInfo Threads Type "
          "ViewerPreferences ZaUnknownKey",
-         {"Three@2", "ii 1 2", "0 0", "2", "none"},
+         {"Three@2", "ii 1 2", "0 0", "2", "none", "a.txt", "2B:10,10,200,400"},
          "Three@2"},
         // The file twice: the first's catalog, both outlines, both files'
         // attachments (the second's under a name of its own).
@@ -426,7 +483,7 @@ const std::vector<step_case>& cases() {
          placed_keys,
          placed_keys,
          {"One@1 Three@3 One@5 Three@7", "i ii 1 2 i ii 1 2", "0 1", "1 3 5 7", "Layer Layer",
-          "a.txt a.txt+1"},
+          "a.txt a.txt+1", "1B:10,10,200,400 3B:10,10,200,400 5B:10,10,200,400 7B:10,10,200,400"},
          "One@1 Three@3 One@5 Three@7"},
         {"single_copy", "", output_kind::pages_imposed, imposed_keys, imposed_keys, on_sheets, "none"},
         {"ups", "", output_kind::pages_imposed, imposed_keys, imposed_keys, on_sheets, "none"},
@@ -453,6 +510,7 @@ std::string expected_entries(const step_case& c, bool ignore, const std::string&
     text += std::string("range ") + r.range + "\n";
     text += std::string("files ") + r.files + "\n";
     text += std::string("threads ") + r.threads + "\n";
+    text += std::string("beads ") + r.beads + "\n";
     // The mark goes with the tree; /UserProperties stays.
     text += std::string("marked ") + (tree_kept ? "True" : "none") + "\n";
     text += std::string("mode ") + (outline ? "/UseOutlines" : "none") + "\n";
@@ -529,7 +587,8 @@ TEST(CatalogTable, EveryStepKeepsWhatItsKindOfOutputCanHold) {
     ASSERT_EQ(catalog_keys(*doc), every_key);
     // Both readers read the source as the fixture says.
     const std::string source_entries =
-        "outline One@1 Three@3\nlabels i ii 1 2\nrange 0 1\nfiles a.txt\nthreads 1 3\nmarked True\n"
+        "outline One@1 Three@3\nlabels i ii 1 2\nrange 0 1\nfiles a.txt\nthreads 1 3\n"
+        "beads 1B:10,10,200,400 3B:10,10,200,400\nmarked True\n"
         "mode /UseOutlines\nlayers Layer\n";
     EXPECT_EQ(qpdf_entries(*doc), source_entries);
     const std::string by_pypdf = pypdf_entries(in);

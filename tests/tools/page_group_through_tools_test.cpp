@@ -8,6 +8,7 @@
 // off here), where poppler and MuPDF show none.
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -82,13 +83,17 @@ std::string colour_text(int c) {
     return std::to_string(c >> 16) + " " + std::to_string((c >> 8) & 255) + " " + std::to_string(c & 255);
 }
 
+// A page group's blending space as a page writes it: the /CS value,
+// with the objects it needs added to `b`.
+using space_maker = std::function<std::string(test::pdf_builder& b)>;
+
 // One A4 page whose whole face is one CMYK ink at 60 % opacity over the
-// page, in a CMYK page group: direct, or an object of its own; upright, or
-// turned a quarter.
-std::string grouped_page(bool group_object, int rotate) {
+// page, in a page group of `space` with `flags` ("/I true"): the group
+// direct, or an object of its own; upright, or turned a quarter.
+std::string grouped_page(const space_maker& space, const std::string& flags, bool group_object, int rotate) {
     test::pdf_builder b;
     const int gs = b.add_object("<< /Type /ExtGState /ca 0.6 /CA 0.6 >>");
-    const std::string group = "<< /S /Transparency /CS /DeviceCMYK /I true >>";
+    const std::string group = "<< /S /Transparency /CS " + space(b) + " " + flags + " >>";
     const std::string group_value = group_object ? std::to_string(b.add_object(group)) + " 0 R" : group;
     test::page_spec p;
     p.media = test::box{0, 0, 595, 842};
@@ -100,12 +105,20 @@ std::string grouped_page(bool group_object, int rotate) {
     return b.build();
 }
 
+std::string grouped_page(bool group_object, int rotate) {
+    return grouped_page([](test::pdf_builder&) { return std::string("/DeviceCMYK"); }, "/I true",
+                        group_object, rotate);
+}
+
 // The /Group of the first page of `file` as qpdf reads it, and of the form
 // that page draws ("" for none): "/S /CS /I" values joined.
 std::string group_text(const json_value& doc, const json_value& v) {
     const json_value& g = test::qpdf_resolved(doc, v);
     if (g.is_null()) return "";
-    return g["/S"].text + " " + g["/CS"].text + (g["/I"].flag ? " isolated" : "");
+    const json_value& space = test::qpdf_resolved(doc, g["/CS"]);
+    const std::string named =
+        space.items.empty() ? space.text : test::qpdf_resolved(doc, space.items[0]).text;
+    return g["/S"].text + " " + named + (g["/I"].flag ? " isolated" : "") + (g["/K"].flag ? " knockout" : "");
 }
 
 struct page_groups {
@@ -164,6 +177,128 @@ TEST(page_group, a_page_drawn_whole_keeps_its_group_and_prints_as_its_source) {
                 EXPECT_GT(share_of(counts, expected), 0.3)
                     << colour_text(expected) << " against " << colour_text(commonest_colour(counts).first);
             }
+        }
+    }
+}
+
+// Ghostscript's profile named `file` (srgb.icc, ps_cmyk.icc) as an ICC
+// stream of `entries`; its object's number.
+int icc_profile(test::pdf_builder& b, const std::string& file, const std::string& entries) {
+    return b.add_stream(entries, test::read_bytes("/usr/share/color/icc/ghostscript/" + file));
+}
+
+std::string ref(int n) { return std::to_string(n) + " 0 R"; }
+
+// Every blending space a page group names, in the shapes producers write
+// it: a step that adds nothing of its own keeps any group on the page; one
+// that draws marks (a text, a strip, shapes, data) keeps only a group that
+// blends in four inks, where its marks keep their plates; every form keeps
+// its page's group.
+TEST(page_group, a_page_keeps_its_group_where_its_space_and_the_step_allow) {
+    struct row {
+        std::string name;
+        space_maker space;
+        std::string flags;
+        bool group_object;
+        int rotate;
+        std::string written;  // the group as qpdf reads it back: "/S /CS name", then its flags
+        // The form's: isolated, as every page group is on its page.
+        std::string form;
+        bool four_inks;
+    };
+    const std::vector<row> rows = {
+        {"CMYK", [](test::pdf_builder&) { return std::string("/DeviceCMYK"); }, "/I true", false, 0,
+         "/Transparency /DeviceCMYK isolated", "/Transparency /DeviceCMYK isolated", true},
+        {"CMYK by an object of its own",
+         [](test::pdf_builder& b) { return ref(b.add_object("/DeviceCMYK")); }, "/I true /K true", true, 90,
+         "/Transparency /DeviceCMYK isolated knockout", "/Transparency /DeviceCMYK isolated knockout", true},
+        {"ICC of four",
+         [](test::pdf_builder& b) {
+             return "[/ICCBased " + ref(icc_profile(b, "ps_cmyk.icc", "/N 4")) + "]";
+         },
+         "/I true", true, 90, "/Transparency /ICCBased isolated", "/Transparency /ICCBased isolated", true},
+        {"ICC of four, its array an object",
+         [](test::pdf_builder& b) {
+             return ref(b.add_object(
+                 "[/ICCBased " + ref(icc_profile(b, "ps_cmyk.icc", "/N 4 /Alternate /DeviceCMYK")) + "]"));
+         },
+         "/K true", false, 0, "/Transparency /ICCBased knockout", "/Transparency /ICCBased isolated knockout",
+         true},
+        {"ICC of four by a count of its own",
+         [](test::pdf_builder& b) {
+             const int n = b.add_object("4");
+             return "[/ICCBased " +
+                    ref(icc_profile(b, "ps_cmyk.icc", "/N " + ref(n) + " /Alternate /DeviceCMYK")) + "]";
+         },
+         "/I true", false, 90, "/Transparency /ICCBased isolated", "/Transparency /ICCBased isolated", true},
+        {"ICC of three",
+         [](test::pdf_builder& b) {
+             return "[/ICCBased " + ref(icc_profile(b, "srgb.icc", "/N 3 /Alternate /DeviceRGB")) + "]";
+         },
+         "/I true", false, 0, "/Transparency /ICCBased isolated", "/Transparency /ICCBased isolated", false},
+        {"ICC of one",
+         [](test::pdf_builder& b) {
+             return ref(b.add_object("[/ICCBased " + ref(icc_profile(b, "sgray.icc", "/N 1")) + "]"));
+         },
+         "/I true", true, 90, "/Transparency /ICCBased isolated", "/Transparency /ICCBased isolated", false},
+        {"RGB", [](test::pdf_builder&) { return std::string("/DeviceRGB"); }, "/I true", false, 90,
+         "/Transparency /DeviceRGB isolated", "/Transparency /DeviceRGB isolated", false},
+        {"Gray", [](test::pdf_builder&) { return std::string("/DeviceGray"); }, "/K true", true, 0,
+         "/Transparency /DeviceGray knockout", "/Transparency /DeviceGray isolated knockout", false},
+        {"CalRGB",
+         [](test::pdf_builder&) { return std::string("[/CalRGB << /WhitePoint [0.9505 1 1.089] >>]"); },
+         "/I true", false, 0, "/Transparency /CalRGB isolated", "/Transparency /CalRGB isolated", false},
+        {"CalGray",
+         [](test::pdf_builder& b) {
+             return ref(b.add_object("[/CalGray << /WhitePoint [0.9505 1 1.089] /Gamma 2.2 >>]"));
+         },
+         "/I true", true, 90, "/Transparency /CalGray isolated", "/Transparency /CalGray isolated", false},
+        {"Lab",
+         [](test::pdf_builder&) {
+             return std::string("[/Lab << /WhitePoint [0.9505 1 1.089] /Range [-100 100 -100 100] >>]");
+         },
+         "/I true", false, 90, "/Transparency /Lab isolated", "/Transparency /Lab isolated", false},
+    };
+    struct word_case {
+        std::string word;
+        bool marks;  // the step draws marks of its own on the page
+    };
+    const std::vector<word_case> words = {{"add_text", true}, {"color_strip", true},   {"opa_marks", true},
+                                          {"shapes", true},   {"variable_data", true}, {"duplicate", false},
+                                          {"resize", false},  {"rotate", false},       {"scale", false}};
+    const auto tools = tools::builtin_tools();
+    const auto settings = test::writing_settings();
+    const test::temp_folder dir;
+    int run = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string source = grouped_page(r.space, r.flags, r.group_object, r.rotate);
+        const fs::path in = dir / ("source" + std::to_string(++run) + ".pdf");
+        test::write_bytes(in, source);
+        EXPECT_QPDF_CHECK_OK(in);
+        ASSERT_EQ(groups_of(in).page, r.written);
+        const auto [expected, whole] = commonest_colour(colour_counts(in, 1));
+        ASSERT_GT(whole, 0.99);
+        for (const word_case& w : words) {
+            SCOPED_TRACE(w.word);
+            const auto given = settings.find(w.word);
+            const test::step_pages ran =
+                test::run_step_pages(tools, w.word, given == settings.end() ? "" : given->second, source,
+                                     test::page_renderer::none);
+            ASSERT_EQ(ran.said, "");
+            ASSERT_EQ(ran.files.size(), 1u);
+            EXPECT_TRUE(ran.faults.empty());
+            const fs::path out = dir / (std::to_string(++run) + "_" + ran.files.begin()->first);
+            test::write_bytes(out, ran.files.begin()->second);
+            EXPECT_QPDF_CHECK_OK(out);
+            const bool on_page = r.four_inks || !w.marks;
+            const page_groups groups = groups_of(out);
+            EXPECT_EQ(groups.page, on_page ? r.written : "");
+            EXPECT_EQ(groups.form, r.form);
+            if (!on_page) continue;
+            const auto counts = colour_counts(out, 1);
+            EXPECT_GT(share_of(counts, expected), 0.3)
+                << colour_text(expected) << " against " << colour_text(commonest_colour(counts).first);
         }
     }
 }

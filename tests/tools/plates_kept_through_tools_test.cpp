@@ -144,11 +144,13 @@ TEST(plates_through_tools, a_page_blending_in_rgb_prints_its_blends_after_every_
     expect_printed_alike_in_every_step(test::rgb_blending_page());
 }
 
-// A page group in CMYK or Gray with no /I is isolated on its page and
+// A page group in CMYK, Gray or RGB with no /I is isolated on its page and
 // blends in its own space: drawn as a form it still does, so a black
-// multiplied over cyan keeps the cyan, and a Gray page prints no colour.
+// multiplied over cyan keeps the cyan, and a Gray page prints no colour;
+// whether or not the new page names the group as well, a step's own marks
+// print as they would on the twin.
 TEST(plates_through_tools, a_page_group_with_no_isolation_blends_in_its_space_after_every_step) {
-    for (const char* space : {"DeviceCMYK", "DeviceGray"})
+    for (const char* space : {"DeviceCMYK", "DeviceGray", "DeviceRGB"})
         expect_printed_alike_in_every_step(test::page_group_blending_in(space));
 }
 

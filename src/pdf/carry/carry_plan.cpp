@@ -135,6 +135,7 @@ void carry_plan::hook(copy_carry& carry, copy_writer_options& options,
     };
     add_appearance_copies(carry, options);
     options.catalog.threads_kept = true;
+    options.page_beads = [c](std::int64_t page, const new_page&) { return c->beads_on(page); };
 }
 
 void carry_plan::hook(const page_mapping& mapping, copy_writer_options& options) const {

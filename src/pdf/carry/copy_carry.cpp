@@ -9,6 +9,7 @@
 #include "pdf/object.h"
 #include "pdf/object_text.h"
 #include "pdf/page/annotation_placement.h"
+#include "pdf/reader/object_cache.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/writer/copy_writer.h"
 
@@ -98,6 +99,70 @@ bool copy_carry::carry_bead(carried_object& object) {
         if (const auto placed = place_rect(*rect, shown->second)) bead.set("R", box_value(*placed));
     object.mark_edited();
     return true;
+}
+
+const std::vector<std::pair<std::int64_t, std::int64_t>>& copy_carry::source_beads() {
+    if (source_beads_) return *source_beads_;
+    source_beads_.emplace();
+    reader_state& state = source_.state;
+    const pdf_object* threads = resolved_entry(state, catalog_object(state), "Threads");
+    if (!threads || !threads->is_array()) return *source_beads_;
+    std::unordered_set<std::int64_t> seen;
+    for (const pdf_object& item : threads->items()) {
+        const pdf_object& thread = resolved(state, item);
+        if (!thread.is_dictionary()) continue;
+        // A chain that never comes back to its first bead ends where it
+        // repeats.
+        for (auto bead = reference_of(thread.get("F")); bead && seen.insert(bead->number).second;) {
+            const pdf_object& value = source_.cached_value(bead->number);
+            if (!value.is_dictionary()) break;
+            if (const auto on = reference_of(value.get("P")))
+                source_beads_->emplace_back(on->number, bead->number);
+            bead = reference_of(value.get("N"));
+        }
+    }
+    return *source_beads_;
+}
+
+namespace {
+
+pdf_object bead_list(const std::vector<std::int64_t>& beads) {
+    if (beads.empty()) return {};
+    pdf_object list = pdf_object::array(made_blanks::between, beads.size());
+    for (const std::int64_t bead : beads) list.push_back(pdf_object::reference_to(bead));
+    return list;
+}
+
+}  // namespace
+
+pdf_object copy_carry::beads_on(std::int64_t page) {
+    if (!page_beads_) {
+        page_beads_.emplace();
+        for (const auto& [on, bead] : source_beads())
+            if (const auto shown = mapping_.find_placed(on)) (*page_beads_)[shown->first].push_back(bead);
+    }
+    const auto found = page_beads_->find(page);
+    return found == page_beads_->end() ? pdf_object() : bead_list(found->second);
+}
+
+bool copy_carry::is_bead(std::int64_t n) {
+    if (!bead_numbers_) {
+        bead_numbers_.emplace();
+        for (const auto& [on, bead] : source_beads()) bead_numbers_->insert(bead);
+    }
+    return bead_numbers_->count(n) != 0;
+}
+
+pdf_object copy_carry::beads_shown(const new_page& sheet) {
+    if (!beads_by_source_) {
+        beads_by_source_.emplace();
+        for (const auto& [on, bead] : source_beads()) (*beads_by_source_)[on].push_back(bead);
+    }
+    std::vector<std::int64_t> beads;
+    for (const drawn_source& d : sheet.shows)
+        if (const auto found = beads_by_source_->find(d.form); found != beads_by_source_->end())
+            beads.insert(beads.end(), found->second.begin(), found->second.end());
+    return bead_list(beads);
 }
 
 void add_appearance_copies(copy_carry& carry, copy_writer_options& options) {

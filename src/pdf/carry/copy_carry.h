@@ -22,6 +22,8 @@
 // object it has already seen, so a cyclic outline or name tree ends.
 
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "pdf/carry/link_rectangle.h"
 #include "pdf/carry/outline_carry.h"
 #include "pdf/carry/page_mapping.h"
+#include "pdf/page/page_writer.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {
@@ -100,6 +103,18 @@ public:
     // is copied as it stands.
     void copy_long_object(std::int64_t n, carried_object& object);
 
+    // The beads of the source's article threads that carry_bead stands on
+    // the new page `page`, in the order the threads list them, as the
+    // page's /B; null where none stands there. The threads are read the
+    // first time a page asks.
+    pdf_object beads_on(std::int64_t page);
+    // The same for a sheet written before the mapping is made (the pages
+    // a colour strip draws, one source page on each): the beads of every
+    // source page it shows.
+    pdf_object beads_shown(const new_page& sheet);
+    // Object n is a bead of one of the source's threads.
+    bool is_bead(std::int64_t n);
+
 private:
     // The carry of any object that is no carrier on the object read once;
     // false: unchanged.
@@ -117,6 +132,15 @@ private:
     field_carry fields_;
     appearance_carry appearances_;
     annotation_carry annotations_;
+    // The beads of the source's threads, each with the source page it
+    // stands on, in the order the threads run; read once.
+    const std::vector<std::pair<std::int64_t, std::int64_t>>& source_beads();
+    std::optional<std::vector<std::pair<std::int64_t, std::int64_t>>> source_beads_;
+    // The same by page, in that order.
+    std::optional<std::unordered_map<std::int64_t, std::vector<std::int64_t>>> beads_by_source_;
+    std::optional<std::unordered_set<std::int64_t>> bead_numbers_;
+    // Each new page's beads, by its number.
+    std::optional<std::unordered_map<std::int64_t, std::vector<std::int64_t>>> page_beads_;
 };
 
 // Numbers the carry's appearance copies before the copy and writes those

@@ -295,8 +295,11 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         out.number_after(options.names ? *options.names : new_object_names(state, options));
         tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
         out.record_places(options.places.get());
+        // A thread the catalog drops leaves no bead for a page to list.
+        if (root_options.threads_kept && root_options.pages_shown.empty()) out.list_beads(options.page_beads);
         auto message = phase(context);
         out.record_places(nullptr);
+        out.list_beads({});
         if (message) return fail(std::move(*message));
     }
 

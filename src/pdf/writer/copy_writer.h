@@ -124,6 +124,10 @@ struct copy_writer_options {
     // the output reaches it, so a destination the copy hook carries can
     // follow its page to the sheet that shows it.
     std::shared_ptr<page_places> places;
+    // The article beads that stand on the new page `page` (its object
+    // number), drawn as `drawn`, as its /B lists them; null where none
+    // does. Empty: the pages list none.
+    std::function<pdf_object(std::int64_t page, const new_page& drawn)> page_beads;
     // Called once every byte of the output is written, before it takes the
     // place of an earlier file of its name: a text stops the output, which
     // is thrown away with the earlier file left as it was (a file that

@@ -6,7 +6,27 @@
 
 namespace orvane::pdf {
 
-form_box_table page_form_boxes(reader_state& state, const form_options& options, base::user_port& user) {
+namespace {
+
+// A group's blending space has four components: /DeviceCMYK, or an ICC
+// profile of four (its /N, else its alternate's).
+bool blends_in_four_inks(reader_state& state, const pdf_object& group) {
+    const pdf_object* space = resolved_entry(state, group, "CS");
+    if (!space) return false;
+    if (space->is_name("DeviceCMYK")) return true;
+    if (!space->is_array() || space->items().size() < 2 || !space->items()[0].is_name("ICCBased"))
+        return false;
+    const pdf_object& profile = resolved(state, space->items()[1]);
+    if (!profile.is_dictionary()) return false;
+    if (const pdf_object* n = resolved_entry(state, profile, "N"); n && n->as_int()) return *n->as_int() == 4;
+    const pdf_object* alternate = resolved_entry(state, profile, "Alternate");
+    return alternate && alternate->is_name("DeviceCMYK");
+}
+
+}  // namespace
+
+form_box_table page_form_boxes(reader_state& state, const form_options& options, base::user_port& user,
+                               kept_groups groups) {
     form_box_table table;
     const auto add = [&](std::size_t k, const reader_state::finish_boxes& boxes, const pdf_object* group) {
         const std::int64_t n = state.pages[k].number;
@@ -26,16 +46,16 @@ form_box_table page_form_boxes(reader_state& state, const form_options& options,
         }
         table.emplace(n, std::move(kept));
     };
-    // A page's own transparency group (never inherited), as it holds it,
-    // where it blends in process inks: the new page's marks and texts, set
-    // in CMYK, blend there as on any press sheet, where a grey or RGB group
-    // on the new page would take their colour.
+    // A page's own transparency group (never inherited), as it holds it.
+    // Where the step draws marks of its own on the page, only a group that
+    // blends in four inks goes with it: the marks, set in process inks,
+    // blend there as on any press sheet, where a grey or RGB group on the
+    // new page would take their colour.
     const auto group_of = [&](std::size_t k, pdf_object& own) -> const pdf_object* {
         const pdf_object& page = object_once(state, state.pages[k].number, own);
         const pdf_object* group = resolved_entry(state, page, "Group");
         if (!group || !group->is_dictionary()) return nullptr;
-        const pdf_object* space = resolved_entry(state, *group, "CS");
-        if (!space || !space->is_name("DeviceCMYK")) return nullptr;
+        if (groups == kept_groups::process_inks && !blends_in_four_inks(state, *group)) return nullptr;
         return page.get("Group");
     };
     if (state.options.check_pages) {

@@ -404,6 +404,9 @@ bool pdf_output::write_waiting(std::int64_t name) {
 
 void pdf_output::add_page(reference at, new_page page) {
     if (places_) places_->note(at.number, page.media, page.shows);
+    if (page_beads_)
+        if (pdf_object beads = page_beads_(at.number, page); !beads.is_null())
+            page.extra.emplace_back("B", std::move(beads));
     if (held_page_) write_held_page();
     // A page a tool writes begins its objects, the tool's own that follow it.
     if (packing_ && !in_grafts_) end_group();

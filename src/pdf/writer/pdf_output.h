@@ -429,6 +429,11 @@ public:
     // Where each page added from now on draws its source pages, and the
     // order of the flat page tree that lists them (null: not recorded).
     void record_places(page_places* places) { places_ = places; }
+    // The article beads each page added from now on lists under /B, by the
+    // page's number (empty: none).
+    void list_beads(std::function<pdf_object(std::int64_t page, const new_page& drawn)> beads) {
+        page_beads_ = std::move(beads);
+    }
 
 private:
     object_numbers& handed_out() { return naming_ ? names_ : numbers_; }
@@ -587,6 +592,7 @@ private:
     // The numbers below it named ahead were written, or never reached.
     std::size_t ahead_cursor_ = 0;
     page_places* places_ = nullptr;
+    std::function<pdf_object(std::int64_t page, const new_page& drawn)> page_beads_;
     // The stream that measures a page's content in each unit written.
     std::unordered_map<double, std::int64_t> unit_streams_;
     base::atomic_output& file_;

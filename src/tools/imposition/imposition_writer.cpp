@@ -194,7 +194,7 @@ struct sheets_drawn {
 }  // namespace
 
 void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
-                              base::user_port& user) {
+                              base::user_port& user, sheet_threads threads) {
     auto seen = std::make_shared<sheets_drawn>();
     seen->carry = std::make_shared<pdf::copy_carry>(state, user);
     seen->forms = options.forms;
@@ -206,7 +206,19 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
         seen->carry->set_mapping(mapping_of(*seen->places, state, seen->forms, user));
         seen->mapped = true;
     };
-    options.copy_object = [seen, mapped, &state](std::int64_t n, pdf::carried_object& object) {
+    const bool beads = threads == sheet_threads::on_their_pages;
+    if (beads) {
+        options.catalog.threads_kept = true;
+        options.page_beads = [seen](std::int64_t, const pdf::new_page& sheet) {
+            return seen->carry->beads_shown(sheet);
+        };
+    }
+    options.copy_object = [seen, mapped, &state, beads](std::int64_t n, pdf::carried_object& object) {
+        if (beads && seen->carry->is_bead(n)) {
+            mapped();
+            seen->carry->copy_object(n, object);
+            return;
+        }
         if (!seen->plan->carries(n, object)) return;
         // A catalog carried for its labels alone asks for no page mapping:
         // a sheet of each page's tiles would take one entry a tile.

@@ -33,8 +33,13 @@ pdf::copy_writer_options imposition_writer_options(const app_state& state, std::
 // labels follow too: a page drawn from one source page carries that page's
 // label; a sheet of several keeps the label the source's list gives its
 // place. The state and the port must outlive the write.
+// With `threads` on_their_pages (a tool that draws each source page on a
+// sheet of its own, once), the article threads follow too: each bead stands
+// on the sheet that shows its page, placed as the page is there, and the
+// sheet lists it under /B.
+enum class sheet_threads { dropped, on_their_pages };
 void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
-                              base::user_port& user);
+                              base::user_port& user, sheet_threads threads = sheet_threads::dropped);
 
 // The pages of the reader's list that the copy made forms of
 // (tool_phase_context::page_written), in order, by their index in the

@@ -82,7 +82,8 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
                                                             : static_cast<int>(c.state.entries.size() - 1));
         const auto& [pages, contents] = halves;
         c.out.add_page_tree(c.page_tree, pages);
-        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
+        const pdf::form_box_table boxes =
+            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
         half_page_input in;
         in.parent = c.page_tree;
         in.split = split;

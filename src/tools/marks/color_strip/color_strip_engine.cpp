@@ -57,7 +57,7 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
 
     // Bookmarks and links lead to the new page that shows their page, where
     // it draws it, not to the form object that now holds its number.
-    carry_sheet_destinations(options, reader_, user);
+    carry_sheet_destinations(options, reader_, user, sheet_threads::on_their_pages);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font()).number;
@@ -65,7 +65,8 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         // lacks would leave a page showing nothing that exists.
         const shown_pages shown(c.state.pages.size(), c.page_written);
         c.out.add_page_tree(c.page_tree, shown.size(), [&](std::size_t j) { return sheets.pages[shown[j]]; });
-        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
+        const pdf::form_box_table boxes =
+            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
         for (std::size_t j = 0; j < shown.size(); ++j) {
             const std::size_t k = shown[j];
             const std::int64_t form = c.state.pages[k].number;

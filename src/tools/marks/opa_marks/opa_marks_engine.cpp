@@ -113,7 +113,8 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
         const pdf::pdf_output::sheet_numbers sheets = c.out.reserve_sheets(shown.size());
         c.out.add_page_tree(c.page_tree, sheets.pages);
         if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
-        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
+        const pdf::form_box_table boxes =
+            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
         // The marks of a page follow from the settings and its size alone:
         // a long file's pages, mostly of one size, have them drawn once for
         // each size met in turn.

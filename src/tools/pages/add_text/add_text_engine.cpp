@@ -113,7 +113,8 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
 
         const geometry::page_selection selection = add_text_selection(s, source_pages);
         add_text_composer composer(s, source_pages, &unprintable_);
-        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
+        const pdf::form_box_table boxes =
+            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
         start_page_progress(c.user, output_pages);
         for (std::int64_t k = 0; k < output_pages; ++k) {
             show_page_progress(c.user, k);

@@ -115,7 +115,8 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
         // Pages of one size share their coordinates: the fields are read
         // again only where the size changes.
         double coords_width = -1, coords_height = -1;
-        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
+        const pdf::form_box_table boxes =
+            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
         shapes_coords coords;
         for (std::int64_t k = 0; k < source_pages; ++k) {
             show_page_progress(c.user, k);
