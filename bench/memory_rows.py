@@ -9,8 +9,10 @@ The runs: combine of the long filled form (make-form-mk.py --pages 20000
 copy renamed apart), and rotate, ups and tile on one page whose catalog's
 /Dests dictionary names 300,000 and 500,000 destinations
 (named_destinations_times.py writes them; "[3 0 R /Fit]" a name for the
-shorter list of 500,000). The bound: twice the input plus 64 MB, for combine
-three times one input plus 64 MB, in MB of 2^20 bytes. Figures are the
+shorter list of 500,000). The bound: twice the input plus 64 MB; for
+combine, one and a half times its inputs together plus 64 MB (three times
+one input with a copy of itself, as compare_cpu_memory.sh holds it), in MB
+of 2^20 bytes. Figures are the
 median maximum resident set of three runs of each. Not a test.
 """
 import argparse
@@ -74,11 +76,11 @@ def main():
     for label in ("dests_300000", "dests_500000", "fit_500000"):
         rows += [(word, label, [made[label]]) for word in ("rotate", "ups", "tile")]
     benches = [os.path.abspath(b) for b in args.benches]
-    print("| step | input | input MB | bound MB | " + " | ".join(benches) + " |")
+    print("| step | input | one input MB | bound MB | " + " | ".join(benches) + " |")
     print("|---|---|---|---|" + "---|" * len(benches))
     for word, label, files in rows:
         one = os.path.getsize(files[0]) / (1 << 20)
-        bound = (3 if word == "combine" else 2) * one + 64
+        bound = (1.5 * len(files) if word == "combine" else 2) * one + 64
         peaks = [peak_mb(b, word, files, args.work) for b in benches]
         cells = [f"{p:.0f}" + ("" if p <= bound else " **over**") for p in peaks]
         print(f"| {word} | {label} | {one:.1f} | {bound:.0f} | " + " | ".join(cells) + " |", flush=True)
