@@ -14,6 +14,8 @@
 #include <vector>
 #include <zlib.h>
 
+#include "base/process_memory.h"
+
 namespace bench {
 
 // A classic file written object by object: numbers 1 to `last` are expected,
@@ -516,7 +518,11 @@ inline child_run run_in_child(const std::function<int()>& work) {
     std::fflush(stdout);
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = fork();
-    if (pid == 0) _exit(work());
+    if (pid == 0) {
+        // As the application runs its steps.
+        orvane::base::keep_large_blocks_apart();
+        _exit(work());
+    }
     return measure(pid, t0);
 }
 

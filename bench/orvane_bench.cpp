@@ -14,11 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/process_memory.h"
 #include "bench_user_port.h"
 #include "tools/tool_engines.h"
 
 int main(int argc, char** argv) {
     using namespace orvane::scripts;
+    // As the application runs its steps.
+    orvane::base::keep_large_blocks_apart();
     menu_options menu;
     int first = 2;
     if (argc > 2 && std::string_view(argv[2]) == "--keep-bookmarks") {

@@ -3,10 +3,12 @@
 #include "app/application.h"
 #include "app/main_menu_window.h"
 #include "base/file_io.h"
+#include "base/process_memory.h"
 #include "tools/window_registry.h"
 #include "ui/list_tab_stops.h"
 
 int main(int argc, char** argv) {
+    orvane::base::keep_large_blocks_apart();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane PDF"));
     QApplication::setApplicationVersion(

@@ -188,8 +188,14 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
     }
     // An edited dictionary of the source: its own bytes, with each changed
     // entry written in its place, each erased one left out together with
-    // the white space after it, and the new entries first.
-    std::string own = "<<";
+    // the white space after it, and the new entries first. Written where
+    // it goes ("<<" needs no blank before it): a long /Dests dictionary
+    // written apart and then copied would be held twice over. Only a
+    // dictionary rewritten or with entries left out is taken apart again,
+    // to be read back.
+    const std::size_t own_from = out.size();
+    std::string& own = out;
+    own += "<<";
     // Edits made where values stand put nothing after a comment on its
     // line: a dictionary edited only so keeps its comments, any other edit
     // drops them.
@@ -238,9 +244,14 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
         }
     }
     append_source(own, text_.substr(pos), map);
-    const bool comments_dropped = rewritten && drop_comments(own);
-    written_as_it_reads(own, left_out || comments_dropped, comments_dropped, map);
-    append_piece(out, own);
+    // drop_comments finds none where none may stand, and a text with
+    // nothing left out is read back only when comments were dropped.
+    if (!left_out && !(rewritten && may_hold_comment(std::string_view(out).substr(own_from)))) return;
+    std::string apart = out.substr(own_from);
+    out.resize(own_from);
+    const bool comments_dropped = rewritten && drop_comments(apart);
+    written_as_it_reads(apart, left_out || comments_dropped, comments_dropped, map);
+    append_piece(out, apart);
 }
 
 // What a splice left out (an erased value, a comment, a "(" that opens no

@@ -829,7 +829,12 @@ public:
         append_reference(out, map_(number, generation));
     }
     void bytes(std::string& out, std::string_view source) const override {
-        append_mapped_references(out, source, map_);
+        // The whole text is written (no stream's data follow a value's
+        // bytes): room for it is taken at once, as a long /Dests
+        // dictionary grown by doubling would hold up to twice its size.
+        reference_scan::mapped_writer<const Map> writer(out, source, map_, source.size());
+        writer.finish(scan_reference_bytes(
+            source, [&](const reference_at& at) { writer.write(at); }, scan_end::text));
     }
 
 private:

@@ -193,6 +193,9 @@ public:
     std::optional<std::string> result() {
         if (!changed_) return std::nullopt;
         out_.append(text_.substr(copied_));
+        // Grown by doubling, the text may hold nearly as much room again
+        // as it is long, kept as long as the value it becomes.
+        if (out_.capacity() - out_.size() > out_.size() / 8) out_.shrink_to_fit();
         return std::move(out_);
     }
 

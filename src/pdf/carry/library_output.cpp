@@ -175,8 +175,13 @@ const pdf_object* library_output::patched(std::int64_t v, pdf_object& own) {
     pdf_object value;
     const pdf_object& source = object_once(*sources_[origin->first], origin->second, value);
     own = &source == &value ? std::move(value) : source;
-    own.set(it->second.key, it->second.value);
+    own.set(patch_key(it->second), patch_value(it->second));
     return &own;
+}
+
+pdf_object library_output::patch_value(const entry_patch& p) const {
+    std::string text = patch_texts_.substr(p.at + p.key_size, p.value_size);
+    return p.string ? pdf_object::string_text(std::move(text)) : pdf_object::of(std::move(text));
 }
 
 bool library_output::patch(std::int64_t v, std::string key, const pdf_object& value) {
@@ -197,7 +202,16 @@ bool library_output::patch(std::int64_t v, std::string key, const pdf_object& va
     reader_state& state = *sources_[origin->first];
     // A stream, as the reader measured the object, is taken as a whole.
     if (find_object(state, origin->second).empty() || is_stream_object(state, origin->second)) return false;
-    patches_[v] = {std::move(key), value};
+    // Neither a reference nor a container: a string is made again from
+    // its token, anything else read from its text.
+    const std::string text = value.write();
+    entry_patch& p = patches_[v];
+    p.at = patch_texts_.size();
+    p.key_size = static_cast<std::uint32_t>(key.size());
+    p.value_size = static_cast<std::uint32_t>(text.size());
+    p.string = value.is_string();
+    patch_texts_ += key;
+    patch_texts_ += text;
     mark(v, patched_mark);
     return true;
 }
@@ -255,7 +269,7 @@ pdf_object* library_output::editable(std::int64_t v) {
     held.value = std::move(taken);
     if (has_mark(v, patched_mark)) {
         const auto it = patches_.find(v);
-        held.value.set(it->second.key, std::move(it->second.value));
+        held.value.set(patch_key(it->second), patch_value(it->second));
         patches_.erase(it);
         unmark(v, patched_mark);
     }

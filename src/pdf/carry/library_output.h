@@ -43,6 +43,10 @@ public:
     library_output(const library_output&) = delete;
     library_output& operator=(const library_output&) = delete;
 
+    // The bytes the patches set on source objects hold of their own (their
+    // keys and values' texts), beside a few words each to find them.
+    std::size_t patch_text_bytes() const { return patch_texts_.size(); }
+
     // The message when the file could not be made; nothing else may be
     // asked of the output then.
     const std::optional<std::string>& failed() const { return failed_; }
@@ -161,11 +165,22 @@ private:
     std::vector<std::vector<bool>> dropped_;
     // The same for the names the reader gave apart (first_read_name).
     std::set<std::pair<std::size_t, std::int64_t>> dropped_read_names_;
-    // One entry set on a source object as it is written (`patch`).
+    // One entry set on a source object as it is written (`patch`): its key
+    // and its value's text, at `at` in patch_texts_ one after the other. A
+    // long form combined with copies of itself renames every field of each
+    // copy, and a value and a key of their own for each would take four
+    // times the bytes of the rest of its entry.
     struct entry_patch {
-        std::string key;
-        pdf_object value;  // a value that refers to no object
+        std::size_t at = 0;
+        std::uint32_t key_size = 0;
+        std::uint32_t value_size = 0;
+        bool string = false;  // a string token, as pdf_object::string_text makes it
     };
+    std::string_view patch_key(const entry_patch& p) const {
+        return std::string_view(patch_texts_).substr(p.at, p.key_size);
+    }
+    // The value as `patch` was given it.
+    pdf_object patch_value(const entry_patch& p) const;
     // What is known of each output number: every reference written asks,
     // and most numbers are none of these.
     static constexpr std::uint8_t held_mark = 1, patched_mark = 2, written_mark = 4;
@@ -189,6 +204,7 @@ private:
 
     std::unordered_map<std::int64_t, held_object> values_;
     std::unordered_map<std::int64_t, entry_patch> patches_;
+    std::string patch_texts_;
     std::vector<std::uint8_t> marks_;
 };
 

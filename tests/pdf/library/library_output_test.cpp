@@ -87,6 +87,48 @@ TEST_F(library_output_patch, a_patched_entry_is_seen_by_looks_and_edits_and_the_
     EXPECT_EQ(looked->get("TU")->write(), "(Town)");
 }
 
+// A patch of each kind of value a source object may take in place: seen
+// by a look and by an edit as the value given, of the same kind, written as
+// it was given, and held as its key and text alone.
+TEST_F(library_output_patch, a_patch_of_each_kind_is_seen_as_given_and_held_as_its_text) {
+    struct row {
+        const char* key;
+        pdf_object value;
+        const char* written;
+    };
+    const std::vector<row> rows = {
+        {"T", pdf_object::string_text("(city+1)"), "(city+1)"},
+        {"T", pdf_object::string_text("<FEFF00630069007400792B0032>"), "<FEFF00630069007400792B0032>"},
+        {"TU", pdf_object::string_text("(a \\(b\\) c)"), "(a \\(b\\) c)"},
+        {"Ff", pdf_object::integer(4096), "4096"},
+        {"CA", pdf_object::real(0.5), "0.5"},
+        {"H", pdf_object::name("P"), "/P"},
+        {"NeedAppearances", pdf_object::boolean_of(true), "true"},
+    };
+    int k = 0;
+    for (const row& r : rows) {
+        // An output of its own for each.
+        out.emplace(std::vector<pdf::reader_state*>{&read.state},
+                    folder.path() / ("kind" + std::to_string(++k) + ".pdf"), version_1_7());
+        ASSERT_FALSE(out->failed());
+        const std::int64_t n = out->numbered(0, field);
+        ASSERT_TRUE(out->patch(n, r.key, r.value)) << r.key;
+        EXPECT_EQ(out->patch_text_bytes(), std::string(r.key).size() + std::string(r.written).size())
+            << r.key;
+        pdf_object own;
+        const pdf_object* looked = out->look(n, own);
+        ASSERT_NE(looked, nullptr) << r.key;
+        ASSERT_NE(looked->get(r.key), nullptr) << r.key;
+        EXPECT_EQ(looked->get(r.key)->write(), r.written) << r.key;
+        EXPECT_EQ(looked->get(r.key)->kind(), r.value.kind()) << r.key;
+        EXPECT_EQ(looked->get("T")->write(), std::string(r.key) == "T" ? r.written : "(city)") << r.key;
+        pdf_object* edited = out->editable(n);
+        ASSERT_NE(edited, nullptr) << r.key;
+        EXPECT_EQ(edited->get(r.key)->write(), r.written) << r.key;
+        EXPECT_EQ(edited->get(r.key)->kind(), r.value.kind()) << r.key;
+    }
+}
+
 TEST_F(library_output_patch, streams_and_missing_objects_take_no_patch) {
     EXPECT_FALSE(out->patch(out->numbered(0, stream), "Filter", pdf_object::name("FlateDecode")));
     EXPECT_FALSE(out->patch(out->numbered(0, read.state.last_obj + 1), "T", pdf_object::string_text("(x)")));
