@@ -139,13 +139,7 @@ void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
     // What a tool writes itself was queued when it was first named (a long
     // file's million pages and contents): those written at either end of
     // the queue leave it now, as write_grafts would pass over them.
-    while (!graft_queue_.empty() && queued_and_written(graft_queue_.back())) graft_queue_.pop_back();
-    while (!graft_queue_.empty() && queued_and_written(graft_queue_.front())) graft_queue_.pop_front();
-}
-
-bool pdf_output::queued_and_written(const graft_key& key) {
-    const graft_number number = graft_number_of(key);
-    return number != 0 && written_number(number);
+    graft_.let_go_of_written_ends();
 }
 
 void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
@@ -510,118 +504,11 @@ void pdf_output::add_catalog(reference at, reference pages) {
     add(at, catalog);
 }
 
-namespace {
-
-// Sources and numbers this far are kept in tables; beyond, a source's
-// numbers are too sparse for one.
-constexpr std::uint32_t table_sources = 1024;
-constexpr std::int64_t table_numbers = std::int64_t{1} << 24;
-
-bool in_tables(graft_key key) {
-    return key.source < table_sources && key.number >= 0 && key.number < table_numbers;
-}
-
-}  // namespace
-
-void pdf_output::graft_group::spell_out() {
-    auto numbers = std::make_unique<graft_number[]>(graft_group_size);
-    for (std::size_t k = 0; k < graft_group_size; ++k) numbers[k] = number(k);
-    spelt = std::move(numbers);
-}
-
-void pdf_output::graft_group::set(std::size_t k, graft_number n) {
-    if (spelt) {
-        spelt[k] = n;
-        return;
-    }
-    if (n == 0) {
-        rests[k] = 0;
-        return;
-    }
-    if (!lined) {
-        // The first name given (or the only one left) holds the group's
-        // number alone; the second lays the line from it.
-        std::size_t at = graft_group_size;
-        for (std::size_t j = 0; j < graft_group_size; ++j)
-            if (rests[j] != 0 && j != k) {
-                at = j;
-                break;
-            }
-        if (at == graft_group_size) {
-            first = std::int64_t{n} - static_cast<std::int64_t>(k) * step;
-            rests[k] = graft_rest_zero;
-            return;
-        }
-        const graft_number had = number(at);
-        if (k > at && n > had) {
-            step = static_cast<std::int32_t>((std::int64_t{n} - had) / static_cast<std::int64_t>(k - at));
-            first = std::int64_t{had} - static_cast<std::int64_t>(at) * step;
-            rests[at] = graft_rest_zero;
-            lined = true;
-        } else {
-            spell_out();
-            spelt[k] = n;
-            return;
-        }
-    }
-    const std::int64_t rest = std::int64_t{n} - first - std::int64_t{step} * static_cast<std::int64_t>(k);
-    if (rest > -graft_rest_zero && rest < graft_rest_zero) {
-        rests[k] = static_cast<std::uint8_t>(rest + graft_rest_zero);
-        return;
-    }
-    spell_out();
-    spelt[k] = n;
-}
-
-pdf_output::graft_number pdf_output::far_graft_number(graft_key key) const {
-    if (in_tables(key)) return 0;
-    const auto it = far_grafts_.find(key);
-    return it == far_grafts_.end() ? 0 : it->second;
-}
-
-void pdf_output::set_graft_number(graft_key key, graft_number number) {
-    if (!in_tables(key)) {
-        if (number == 0)
-            far_grafts_.erase(key);
-        else
-            far_grafts_[key] = number;
-        return;
-    }
-    if (key.source >= graft_tables_.size()) {
-        if (number == 0) return;
-        graft_tables_.resize(key.source + 1);
-    }
-    graft_table& table = graft_tables_[key.source];
-    const auto at = static_cast<std::size_t>(key.number);
-    const std::size_t block = at >> graft_block_bits;
-    if (block >= table.size() || !table[block]) {
-        if (number == 0) return;
-        if (block >= table.size()) table.resize(std::max(block + 1, table.size() + table.size() / 2));
-        table[block] = std::make_unique<graft_group[]>(graft_block_size / graft_group_size);
-    }
-    const std::size_t in_block = at & (graft_block_size - 1);
-    table[block][in_block >> graft_group_bits].set(in_block & (graft_group_size - 1), number);
-}
-
-std::size_t pdf_output::graft_map_bytes() const {
-    std::size_t bytes = graft_tables_.capacity() * sizeof(graft_table);
-    for (const graft_table& table : graft_tables_) {
-        bytes += table.capacity() * sizeof(std::unique_ptr<graft_group[]>);
-        for (const auto& block : table) {
-            if (!block) continue;
-            bytes += graft_block_size / graft_group_size * sizeof(graft_group);
-            for (std::size_t g = 0; g < graft_block_size / graft_group_size; ++g)
-                if (block[g].spelt) bytes += graft_group_size * sizeof(graft_number);
-        }
-    }
-    return bytes + far_grafts_.size() * (sizeof(graft_key) + sizeof(graft_number) + 2 * sizeof(void*));
-}
-
 pdf_output::graft_number pdf_output::name_graft(graft_key key) {
     // Numbered from the output's own counter, whatever names the tool hands
     // out.
     const graft_number number = next_graft_number();
-    set_graft_number(key, number);
+    graft_.set(key, number);
     queue_graft(key, number);
     return number;
 }
@@ -638,73 +525,50 @@ void pdf_output::queue_graft(const graft_key& key, std::int64_t number) {
             group_starts_.resize(std::max(at + 1, 2 * group_starts_.size()), false);
         group_starts_[at] = true;
     }
-    graft_queue_.push_back(key);
-    if (graft_queue_.size() >= queue_trim_at_) trim_graft_queue();
-}
-
-void pdf_output::trim_graft_queue() {
-    // What the tool writes itself is named here too and written at once:
-    // its key is of no more use to the queue, and a long file's pages
-    // would otherwise wait in it to the end. The rest keep their order.
-    // Those at either end leave as they are written (register_number);
-    // this takes the rest once the queue has doubled.
-    std::erase_if(graft_queue_, [this](const graft_key& key) { return queued_and_written(key); });
-    queue_trim_at_ = std::max(queue_trim_floor, 2 * graft_queue_.size());
+    graft_.queue(key);
 }
 
 reference pdf_output::name(graft_key key) {
-    graft_number slot = graft_number_of(key);
+    graft_number slot = graft_.number_of(key);
     if (slot == 0) {
         slot = next_graft_number();
-        set_graft_number(key, slot);
-        const auto at = static_cast<std::size_t>(slot);
-        if (at >= named_ahead_.size()) {
-            const std::size_t size = std::max(at + 1, named_ahead_.size() + named_ahead_.size() / 2);
-            named_ahead_.resize(size);
-            unreached_.resize(size, false);
-        }
-        named_ahead_[at] =
-            (std::uint64_t{key.source} << ahead_number_bits) | static_cast<std::uint64_t>(key.number);
-        unreached_[at] = true;
+        graft_.set(key, slot);
+        graft_.name_ahead(key, slot);
     }
     return {slot, 0};
 }
 
 void pdf_output::reach(std::int64_t number) {
-    if (number <= 0 || static_cast<std::uint64_t>(number) >= unreached_.size()) return;
-    const auto at = static_cast<std::size_t>(number);
-    if (!unreached_[at]) return;
-    unreached_[at] = false;
+    if (!graft_.reach(number)) return;
     // Written in turn when the grafts are, unless its turn is past: a long
     // file's pages written ahead reach hundreds of thousands of objects. A
     // packed output writes it after what reached it, with its page.
-    if (at < ahead_cursor_ || packing_) queue_graft(*named_key(number), number);
+    if (graft_.passed(number) || packing_) queue_graft(*graft_.named_key(number), number);
 }
 
 void pdf_output::write_now(graft_key key, const served_object& served, graft_server& server) {
     const auto at = grafted(key);
     if (!at || written_number(at->number)) return;
-    if (static_cast<std::uint64_t>(at->number) < unreached_.size())
-        unreached_[static_cast<std::size_t>(at->number)] = false;
+    graft_.reach(at->number);
     write_served(at->number, served, server);
 }
 
 std::optional<reference> pdf_output::grafted(graft_key key) const {
-    const graft_number number = graft_number_of(key);
+    const graft_number number = graft_.number_of(key);
     if (number == 0) return std::nullopt;
     return reference{number, 0};
 }
 
 void pdf_output::bind(graft_key key, reference at) {
-    set_graft_number(key, static_cast<graft_number>(std::clamp<std::int64_t>(
-                              at.number, 0, base::limits::max_output_object_number + 1)));
+    graft_.set(key, static_cast<graft_number>(
+                        std::clamp<std::int64_t>(at.number, 0, base::limits::max_output_object_number + 1)));
 }
 
 void pdf_output::each_pending_graft(const std::function<void(const graft_key&)>& each) const {
-    for (const graft_key& key : graft_queue_) {
+    graft_.each_queued([&](const graft_key& key) {
         const auto at = grafted(key);
         if (at && !written_number(at->number)) each(key);
-    }
+    });
 }
 
 namespace {
@@ -918,7 +782,7 @@ void pdf_output::write_grafts(graft_server& server) {
     // the order it named them.
     const auto gathered = [&] {
         gathering_ = false;
-        for (auto k = reached_now_.rbegin(); k != reached_now_.rend(); ++k) graft_queue_.push_front(*k);
+        graft_.queue_first(reached_now_);
         reached_now_.clear();
     };
     const auto write = [&](const graft_key& key, std::int64_t number, bool begins) {
@@ -945,22 +809,18 @@ void pdf_output::write_grafts(graft_server& server) {
         gathered();
     };
     for (;;) {
-        while (!graft_queue_.empty() && file_.ok() && !server.halted()) {
-            const graft_key key = graft_queue_.front();
-            graft_queue_.pop_front();
+        while (graft_.queued() != 0 && file_.ok() && !server.halted()) {
+            const graft_key key = *graft_.take_queued();
             const auto at = grafted(key);
             if (!at || written_number(at->number)) continue;
             write(key, at->number, false);
         }
         // Then the objects named ahead that what was written reached, in
         // the order of their numbers; one reached after its turn is queued.
-        while (ahead_cursor_ < named_ahead_.size() &&
-               (named_ahead_[ahead_cursor_] == 0 || unreached_[ahead_cursor_] ||
-                written_number(static_cast<std::int64_t>(ahead_cursor_))))
-            ++ahead_cursor_;
-        if (ahead_cursor_ >= named_ahead_.size() || !file_.ok() || server.halted()) break;
-        const auto number = static_cast<std::int64_t>(ahead_cursor_++);
-        write(*named_key(number), number, true);
+        const auto next = graft_.next_ahead();
+        if (!next || !file_.ok() || server.halted()) break;
+        graft_.pass_ahead();
+        write(*named_key(*next), *next, true);
     }
     in_grafts_ = false;
 }
