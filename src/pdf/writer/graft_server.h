@@ -2,6 +2,33 @@
 // What serves the graft map of an output (pdf_output::write_grafts): the
 // object each key names, as a source's bytes or as a value, and where each
 // reference in what it serves leads.
+//
+// Objects taken from a source go through the document's graft map, the
+// one road every copy takes: `graft` names a source's object by its number
+// there and gets the output's reference back, numbered on first sight from
+// the same numbers as every new object; `write_grafts` writes each one
+// named and not yet written, as a `graft_server` serves it, and maps every
+// reference it holds through the server's `target`, so what a reference
+// reaches is grafted (and written) in its turn, and nothing else is. An
+// object served as its source's bytes is written from them, its references
+// mapped by the one reader of references in copied bytes (reference_map.h,
+// never over stream data); one served as a value is written by the one
+// serializer, each reference it holds mapped as a value.
+//
+// A copy of one source whose tool edits and adds objects in that source's
+// own terms (`name_objects`) goes through the same map: each object is
+// named by its number in the source, or, for one the tool adds, by a name
+// `reserve` hands out from first_made_name up, keyed in a space of its own
+// (made_space). What the tool writes is written under the number its name
+// takes in the map, and so is each reference it holds; a name the tool
+// refers to and does not write itself is grafted, for its server to serve.
+// A tool's reference names its object by number alone (a page's form by
+// the page's number), and a source's object leads where the server's
+// `target` says (null for one the source lacks); a reference in what a
+// server serves leads where its `target` says, which reads the source's
+// table for the generation. A name is numbered the first time the output
+// meets it, from the one counter. Neither the source's numbers nor its
+// generations reach the file.
 
 #include <cstdint>
 #include <limits>

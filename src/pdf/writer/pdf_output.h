@@ -22,32 +22,9 @@
 // trailer's entries. A source's own object streams are never reached, so
 // never written: what is packed is what the output writes.
 //
-// Objects taken from a source go through the document's graft map, the
-// one road every copy takes: `graft` names a source's object by its number
-// there and gets the output's reference back, numbered on first sight from
-// the same numbers as every new object; `write_grafts` writes each one
-// named and not yet written, as a `graft_server` serves it, and maps every
-// reference it holds through the server's `target`, so what a reference
-// reaches is grafted (and written) in its turn, and nothing else is. An
-// object served as its source's bytes is written from them, its references
-// mapped by the one reader of references in copied bytes (reference_map.h,
-// never over stream data); one served as a value is written by the one
-// serializer, each reference it holds mapped as a value.
-//
-// A copy of one source whose tool edits and adds objects in that source's
-// own terms (`name_objects`) goes through the same map: each object is
-// named by its number in the source, or, for one the tool adds, by a name
-// `reserve` hands out from first_made_name up, keyed in a space of its own
-// (made_space). What the tool writes is written under the number its name
-// takes in the map, and so is each reference it holds; a name the tool
-// refers to and does not write itself is grafted, for its server to serve.
-// A tool's reference names its object by number alone (a page's form by
-// the page's number), and a source's object leads where the server's
-// `target` says (null for one the source lacks); a reference in what a
-// server serves leads where its `target` says, which reads the source's
-// table for the generation. A name is numbered the first time the output
-// meets it, from the one counter. Neither the source's numbers nor its
-// generations reach the file.
+// Objects taken from a source go through the document's graft map
+// (graft_map.h), the one road every copy takes, written as a graft server
+// serves them (graft_server.h).
 //
 // The written forms:
 //   object:    "N 0 obj" CR value CR "endobj" CR
@@ -93,14 +70,9 @@
 #include "pdf/writer/pdf_version.h"
 #include "pdf/writer/sheet_numbers.h"
 #include "pdf/writer/written_objects.h"
+#include "pdf/writer/xref_table.h"
 
 namespace orvane::pdf {
-
-// How the cross-reference table lists the objects: one subsection from 0
-// with a free entry for every number not written (its head line ends with
-// LF), or one subsection per run of consecutive numbers (head lines end with
-// CR) and no entries for the numbers between runs.
-enum class xref_layout { complete, grouped };
 
 // What ends the line of a stream's bytes before "endstream": the bytes'
 // own last line end (a content that ends every operator with CR), or a CR
@@ -482,18 +454,6 @@ std::size_t append_page_tree_head(std::string& text, reference at, std::int64_t 
 std::string page_tree_object(reference at, std::span<const reference> kids,
                              std::optional<std::int64_t> count = std::nullopt);
 
-// Writes the cross-reference table of the objects written, the trailer,
-// "startxref" and "%%EOF". A message when two objects share a number or the
-// numbers run past limits::max_output_object_number. The entries of `kept`
-// (kept_trailer_entries) follow /Root in the trailer.
-std::optional<std::string> write_closing(base::atomic_output& file, const written_objects& objects,
-                                         reference root, xref_layout layout = xref_layout::complete,
-                                         const pdf_object& kept = pdf_object());
-// The same for entries listed in any order (a copy that lists them itself).
-std::optional<std::string> write_closing(base::atomic_output& file,
-                                         const std::vector<pdf_output::entry>& entries, reference root,
-                                         xref_layout layout = xref_layout::complete,
-                                         const pdf_object& kept = pdf_object());
 // The same as a cross-reference stream, numbered after the highest object
 // written, its dictionary holding /Size, /Root `root` and `kept`: the
 // closing of an output whose objects are packed in object streams.
