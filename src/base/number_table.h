@@ -1,17 +1,23 @@
 #pragma once
 // A table by number for what a long file keeps of each of its objects: a
-// number from 0 up to a small value of a few bytes (its slot), the
-// numbers of a file running from 1 with few gaps. The cells are flat, in
+// number from 0 up to a small value of a few bytes (its slot), as the
+// numbers of a file run from 1 with few gaps. The slots are flat, in
 // blocks of 2^BlockBits numbers, each block made when a number in it is
 // first set: a table grows a block at a time, never held twice while it
 // moves, and a few far numbers take a block each, not a table up to them.
-// Each block also holds one number of its own for its cells (its head: an
-// offset they count from, say), set when the block is made.
+// Each block also holds one number of its own for its slots (its head: an
+// offset they count from, say), set when the block is made. A slot may
+// hold what stands for several numbers (a group of them, or their bits),
+// the table then kept by the group's number.
 //
 // What no slot holds is kept whole in a map apart, by number: a number
 // past the table's reach, or a value its slot has no room for (the slot
 // then saying so, as its user marks it). A slot of Slot{} holds nothing;
 // so does a number whose block was never made.
+//
+// Its users: the objects an output wrote (written_objects), the graft
+// map's numbers and the keys it names ahead (graft_map), a source's page
+// places (source_page_places) and a library's pages placed.
 
 #include <algorithm>
 #include <cstddef>
@@ -30,7 +36,7 @@ public:
     static constexpr int block_bits = BlockBits;
     static constexpr std::size_t block_size = std::size_t{1} << block_bits;
 
-    // Numbers from 0 below `reach` have cells; the others only a place apart.
+    // Numbers from 0 below `reach` have slots; the others only a place apart.
     explicit number_table(std::int64_t reach = std::numeric_limits<std::int64_t>::max()) : reach_(reach) {}
 
     std::int64_t reach() const { return reach_; }

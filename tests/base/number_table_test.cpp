@@ -15,7 +15,7 @@ namespace {
 
 using table = base::number_table<std::uint32_t, std::int64_t>;
 constexpr std::size_t block = table::block_size;
-// What one block costs: its cells and its place in the directory.
+// What one block costs: its slots.
 constexpr std::size_t block_bytes = 4096 * 4;
 // What a number kept apart costs: its value, its number, a link and the hash.
 constexpr std::size_t apart_bytes = 8 + 3 * 8;
@@ -44,7 +44,7 @@ TEST(number_table, numbers_read_back_across_block_edges_and_blocks_never_made_re
 }
 
 TEST(number_table, each_block_keeps_the_head_it_was_made_with_past_four_gigabytes) {
-    // A table of offsets, each cell counted from its block's first: the head
+    // A table of offsets, each slot counted from its block's first: the head
     // takes what four bytes cannot.
     table t;
     const std::int64_t four_gb = std::int64_t{1} << 32;
@@ -64,8 +64,8 @@ TEST(number_table, each_block_keeps_the_head_it_was_made_with_past_four_gigabyte
 
 TEST(number_table, every_number_kept_apart_reads_back_whole) {
     // Reach 10,000: the numbers past it, below 0 and far past every table
-    // have no cell, and whatever the table's user keeps apart in its reach
-    // (a value its cell has no room for) stands beside the cells.
+    // have no slot, and whatever the table's user keeps apart in its reach
+    // (a value its slot has no room for) stands beside the slots.
     table t(10000);
     const std::int64_t most = std::numeric_limits<std::int64_t>::max();
     const std::int64_t least = std::numeric_limits<std::int64_t>::min();
@@ -97,7 +97,7 @@ TEST(number_table, every_number_kept_apart_reads_back_whole) {
     EXPECT_EQ(t.blocks_made(), 0u);
 }
 
-TEST(number_table, a_number_costs_its_cell_when_dense_and_a_block_when_alone) {
+TEST(number_table, a_number_costs_its_slot_when_dense_and_a_block_when_alone) {
     const auto directory = [](const table& t) {
         return t.bytes_held() - t.blocks_made() * block_bytes - t.apart_count() * apart_bytes;
     };

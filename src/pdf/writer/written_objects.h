@@ -5,15 +5,16 @@
 //
 // A long file writes millions of objects, numbered from 1 with few gaps,
 // nearly all of generation 0 and written nearly in the order of their
-// numbers. So the table is kept by number, in blocks of numbers, each
-// number four bytes: an offset as its distance from the first offset
-// written in its block (a file only grows, so no later one lies before it),
-// or, for an object packed into an object stream, the batch and the place
-// the packing gave it (the batches' stream numbers listed once each). An
-// object that fits none of these (another generation, an offset beyond its
-// block's reach, a place past a batch's size) keeps its whole entry in a
-// table apart, and so does a number no table can list (0, less, or past
-// limits::max_output_object_number), which the closing refuses.
+// numbers. So the table is kept by number (base::number_table), in blocks
+// of numbers, each number four bytes: an offset as its distance from the
+// first offset written in its block (a file only grows, so no later one
+// lies before it), or, for an object packed into an object stream, the
+// batch and the place the packing gave it (the batches' stream numbers
+// listed once each). An object that fits none of these (another
+// generation, an offset beyond its block's reach, a place past a batch's
+// size) keeps its whole entry in the table's map apart, and a number no
+// table can list (0, less, or past limits::max_output_object_number),
+// which the closing refuses, is noted apart as well.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
