@@ -12,17 +12,15 @@ std::vector<std::size_t> carry_context::catalog_order() const {
 source_page_places::source_page_places(const reader_state& source, std::size_t s,
                                        const std::vector<carry_page>& placed) {
     const auto& list = source.pages;
-    const std::int64_t last = flat_numbers_to(source);
-    by_number_.assign(static_cast<std::size_t>(last) + 1, 0);
+    by_number_ = base::number_table<std::uint32_t, int>(flat_numbers_to(source) + 1);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::int64_t number = list[i].number;
         bool fresh = true;
-        if (number >= 0 && number <= last) {
-            std::uint32_t& at = by_number_[static_cast<std::size_t>(number)];
-            fresh = at == 0;
-            if (fresh) at = static_cast<std::uint32_t>(i) + 1;
+        if (std::uint32_t* at = by_number_.make(number)) {
+            fresh = *at == 0;
+            if (fresh) *at = static_cast<std::uint32_t>(i) + 1;
         } else {
-            fresh = others_.emplace(number, static_cast<int>(i)).second;
+            fresh = by_number_.keep_apart_first(number, static_cast<int>(i));
         }
         // One object listed twice: its showings go by listing too.
         if (!fresh) listed_again_ = true;
@@ -54,14 +52,14 @@ source_page_places::source_page_places(const reader_state& source, std::size_t s
 }
 
 std::optional<int> source_page_places::index_of(std::int64_t number) const {
-    if (number >= 0 && static_cast<std::uint64_t>(number) < by_number_.size()) {
-        const std::uint32_t at = by_number_[static_cast<std::size_t>(number)];
+    if (by_number_.in_reach(number)) {
+        const std::uint32_t at = by_number_.at(number);
         if (at == 0) return std::nullopt;
         return static_cast<int>(at - 1);
     }
-    const auto it = others_.find(number);
-    if (it == others_.end()) return std::nullopt;
-    return it->second;
+    const int* apart = by_number_.apart(number);
+    if (apart == nullptr) return std::nullopt;
+    return *apart;
 }
 
 std::optional<std::size_t> source_page_places::first_copy(int index) const {

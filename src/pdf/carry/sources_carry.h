@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/number_table.h"
 #include "pdf/carry/carry_plan.h"
 #include "pdf/carry/library_output.h"
 #include "pdf/fields/field_view.h"
@@ -102,8 +103,9 @@ inline std::int64_t flat_numbers_to(const reader_state& source) {
 }
 
 // Where one source's pages stand in the output: each page object's index
-// (its first listing) and each page's first copy, flat by object number
-// and by page index, as a million pages take a few bytes each. What only a
+// (its first listing) and each page's first copy, by object number (flat
+// to flat_numbers_to, the numbers past it kept apart) and by page index,
+// as a million pages take a few bytes each. What only a
 // page the tree lists again needs (its later listings lead to the first
 // showing the output keeps) is built only for a source that has one.
 class source_page_places {
@@ -122,12 +124,13 @@ public:
     std::optional<std::size_t> first_showing(std::int64_t number) const;
     // How many entries these tables hold in hash tables: none but for a
     // page the tree lists again or a number past the file's.
-    std::size_t hashed_entries() const { return others_.size() + showing_.size(); }
+    std::size_t hashed_entries() const { return by_number_.apart_count() + showing_.size(); }
 
 private:
     static constexpr std::uint32_t none = 0xffffffffu;
-    std::vector<std::uint32_t> by_number_;                   // page index + 1; 0: no page
-    std::unordered_map<std::int64_t, int> others_;           // numbers the reader gave apart
+    // Page index + 1 (0: no page); a number past the flat ones (one the
+    // reader gave apart) keeps its index apart.
+    base::number_table<std::uint32_t, int> by_number_;
     std::vector<std::uint32_t> first_copy_;                  // by page index; `none`: not placed
     bool listed_again_ = false;                              // showings are by listing
     std::unordered_map<std::int64_t, std::size_t> showing_;  // built only then

@@ -7,10 +7,10 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "base/file_io.h"
+#include "base/number_table.h"
 #include "geometry/page_limit.h"
 #include "pdf/carry/library_output.h"
 #include "pdf/library/library_carry.h"
@@ -84,30 +84,29 @@ struct page_origin {
 };
 
 // The page objects of one source placed so far, flat by object number up
-// to `last` (flat_numbers_to): a million pages take a bit each. A number
-// past it (one the reader gave a page listed again) is kept apart.
+// to `last` (flat_numbers_to): a million pages take a bit each, 64 to a
+// slot of the table. A number past it (one the reader gave a page listed
+// again) is kept apart.
 class placed_numbers {
 public:
-    explicit placed_numbers(std::int64_t last)
-        : flat_(static_cast<std::size_t>(std::max<std::int64_t>(last, 0)) + 1) {}
+    explicit placed_numbers(std::int64_t last) : last_(std::max<std::int64_t>(last, 0)) {}
     // True the first time `number` is placed.
     bool insert(std::int64_t number) {
-        if (number >= 0 && static_cast<std::uint64_t>(number) < flat_.size()) {
-            if (flat_[static_cast<std::size_t>(number)]) return false;
-            flat_[static_cast<std::size_t>(number)] = true;
-            return true;
-        }
-        return others_.insert(number).second;
+        if (number < 0 || number > last_) return bits_.keep_apart_first(number, true);
+        std::uint64_t& word = *bits_.make(number >> 6);
+        const std::uint64_t bit = std::uint64_t{1} << (number & 63);
+        if ((word & bit) != 0) return false;
+        word |= bit;
+        return true;
     }
     bool holds(std::int64_t number) const {
-        if (number >= 0 && static_cast<std::uint64_t>(number) < flat_.size())
-            return flat_[static_cast<std::size_t>(number)];
-        return others_.count(number) != 0;
+        if (number < 0 || number > last_) return bits_.apart(number) != nullptr;
+        return ((bits_.at(number >> 6) >> (number & 63)) & 1) != 0;
     }
 
 private:
-    std::vector<bool> flat_;
-    std::unordered_set<std::int64_t> others_;
+    std::int64_t last_;
+    base::number_table<std::uint64_t, bool> bits_;
 };
 
 // The output's one page-tree node over `pages`, in the bytes its value

@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "base/limits.h"
-#include "geometry/number_text.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reference_map.h"
 
@@ -22,113 +21,6 @@ constexpr char cr = '\r';
 // call costs more than the copy through the output buffer.
 constexpr std::size_t range_copy_size = 64 * 1024;
 
-// `value` after `out` in at least `width` digits, zeros in front, as
-// "%0*lld" writes it; written here, as a cross-reference table of a long
-// file has a row for every object.
-void append_padded(std::string& out, std::int64_t value, int width) {
-    if (value < 0) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
-        out += buffer;
-        return;
-    }
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const auto count = static_cast<std::size_t>(end - digits);
-    if (count < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - count, '0');
-    out.append(digits, count);
-}
-
-std::optional<std::string> closing(const written_objects& objects, reference root, xref_layout layout,
-                                   std::int64_t xref_offset, const std::function<void(std::string_view)>& put,
-                                   const pdf_object& kept) {
-    if (auto message = objects.fault()) return message;
-    const std::int64_t highest = objects.highest();
-    const std::int64_t size = highest + 1;
-
-    std::string chunk;
-    chunk.reserve(20 * 4096);
-    auto flush_full = [&] {
-        if (chunk.size() >= 20 * 4096) {
-            put(chunk);
-            chunk.clear();
-        }
-    };
-    // Generations above five digits cannot be listed; such a header is no
-    // valid PDF object and the reader never hands one over. A row is put
-    // together digit by digit and appended once: a long file's table has a
-    // row for every object.
-    auto in_use = [&chunk](const pdf_output::entry& e) {
-        if (e.offset < 0 || e.offset > 9'999'999'999) {
-            append_padded(chunk, e.offset, 10);
-            chunk += ' ';
-            append_padded(chunk, std::clamp<std::int64_t>(e.generation, 0, 65535), 5);
-            chunk += " n \r";
-            return;
-        }
-        char row[20];
-        // Ten digits as two and eight; a generation is nearly always 0.
-        const auto offset = static_cast<std::uint64_t>(e.offset);
-        std::memcpy(row, reference_scan::digit_pairs + (offset / 100000000) * 2, 2);
-        reference_scan::put_eight_digits(row + 2, offset % 100000000);
-        row[10] = ' ';
-        const auto generation = static_cast<std::uint64_t>(std::clamp<std::int64_t>(e.generation, 0, 65535));
-        if (generation == 0) {
-            std::memcpy(row + 11, "00000", 5);
-        } else {
-            row[11] = static_cast<char>('0' + generation / 10000);
-            std::memcpy(row + 12, reference_scan::digit_pairs + (generation / 100 % 100) * 2, 2);
-            std::memcpy(row + 14, reference_scan::digit_pairs + (generation % 100) * 2, 2);
-        }
-        std::memcpy(row + 16, " n \r", 4);
-        chunk.append(row, sizeof row);
-    };
-    if (layout == xref_layout::complete) {
-        put("xref\r0 " + std::to_string(size) + "\n");
-        chunk += "0000000000 65535 f \r";
-        for (std::int64_t k = 1; k <= highest; ++k) {
-            if (const auto e = objects.at(k)) {
-                in_use(*e);
-            } else {
-                chunk += "0000000000 00000 f \r";
-            }
-            flush_full();
-        }
-    } else {
-        put("xref\r");
-        // Object 0 opens the first run.
-        std::int64_t k = 1;
-        bool first = true;
-        for (;;) {
-            if (!first)
-                while (k <= highest && !objects.holds(k)) ++k;
-            if (!first && k > highest) break;
-            const std::int64_t run_start = first ? 0 : k;
-            std::int64_t next = first ? 1 : run_start;
-            while (next <= highest && objects.holds(next)) ++next;
-            chunk += std::to_string(run_start) + " " + std::to_string(next - run_start) + "\r";
-            if (first) chunk += "0000000000 65535 f \r";
-            for (std::int64_t n = first ? 1 : run_start; n < next; ++n) {
-                in_use(*objects.at(n));
-                flush_full();
-            }
-            k = next;
-            first = false;
-        }
-    }
-    put(chunk);
-    const std::vector<dictionary_entry>& kept_entries = kept.entries();
-    pdf_object trailer = pdf_object::dictionary(made_blanks::between, 2 + kept_entries.size());
-    trailer.add("Size", pdf_object::integer(size));
-    trailer.add("Root", pdf_object::reference_to(root.number, root.generation));
-    for (const dictionary_entry& e : kept_entries) trailer.add(e.key, e.value);
-    std::string text = "trailer\r";
-    trailer.write_to(text);
-    text += "\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF";
-    put(text);
-    return std::nullopt;
-}
-
 }  // namespace
 
 void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
@@ -139,13 +31,7 @@ void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
     // What a tool writes itself was queued when it was first named (a long
     // file's million pages and contents): those written at either end of
     // the queue leave it now, as write_grafts would pass over them.
-    while (!graft_queue_.empty() && queued_and_written(graft_queue_.back())) graft_queue_.pop_back();
-    while (!graft_queue_.empty() && queued_and_written(graft_queue_.front())) graft_queue_.pop_front();
-}
-
-bool pdf_output::queued_and_written(const graft_key& key) {
-    const graft_number number = graft_number_of(key);
-    return number != 0 && written_number(number);
+    graft_.let_go_of_written_ends();
 }
 
 void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
@@ -363,268 +249,11 @@ reference pdf_output::add_stream(pdf_object dictionary, std::string_view bytes, 
     return at;
 }
 
-void pdf_output::add_when_reached(reference at, pdf_object value) {
-    if (!naming_) {
-        add(at, value);
-        return;
-    }
-    waiting_[at.number] = {waiting_object::form::value, std::move(value), {}};
-}
-
-void pdf_output::add_stream_when_reached(reference at, pdf_object dictionary, std::string bytes) {
-    if (!naming_) {
-        add_stream(at, std::move(dictionary), bytes);
-        return;
-    }
-    waiting_[at.number] = {waiting_object::form::stream, std::move(dictionary), std::move(bytes)};
-}
-
-void pdf_output::add_text_when_reached(reference at, std::string body) {
-    if (!naming_) {
-        add_text(at, body);
-        return;
-    }
-    waiting_[at.number] = {waiting_object::form::text, pdf_object(), std::move(body)};
-}
-
-bool pdf_output::write_waiting(std::int64_t name) {
-    const auto it = waiting_.find(name);
-    if (it == waiting_.end()) return false;
-    waiting_object object = std::move(it->second);
-    waiting_.erase(it);
-    switch (object.how) {
-        case waiting_object::form::value: add({name, 0}, object.value); break;
-        case waiting_object::form::stream:
-            add_stream({name, 0}, std::move(object.value), object.bytes);
-            break;
-        case waiting_object::form::text: add_text({name, 0}, object.bytes); break;
-    }
-    return true;
-}
-
-void pdf_output::add_page(reference at, new_page page) {
-    if (places_) places_->note(at.number, page.media, page.shows);
-    if (page_beads_)
-        if (pdf_object beads = page_beads_(at.number, page); !beads.is_null())
-            page.extra.emplace_back("B", std::move(beads));
-    if (held_page_) write_held_page();
-    // A page a tool writes begins its objects, the tool's own that follow it.
-    if (packing_ && !in_grafts_) end_group();
-    // A page written in units of its own draws its content, made in
-    // points, through one stream of that unit that goes first.
-    const double unit = page_unit(page);
-    if (unit != 1) {
-        auto [stream, added] = unit_streams_.try_emplace(unit);
-        if (added) {
-            stream->second = reserve().number;
-            const std::string factor = geometry::short_number(1 / unit);
-            add_stream({stream->second, 0}, {}, factor + " 0 0 " + factor + " 0 0 cm\r",
-                       stream_line_end::in_bytes);
-        }
-        page.contents.insert(page.contents.begin(), stream->second);
-    }
-    // A sheet names the mark font whether or not its marks are drawn: only
-    // its content says which fonts it sets, and an output holds no font
-    // that none of its pages draws. Only a copy that names its objects
-    // writes a font where it is reached; elsewhere it is written already.
-    const pdf_object* fonts = page.resources.is_dictionary() ? page.resources.get("Font") : nullptr;
-    const bool draws_after = page.contents.size() == (unit != 1 ? 2u : 1u) && !written(page.contents.back());
-    if (naming_ && fonts && fonts->is_dictionary() && draws_after) {
-        const std::int64_t content = page.contents.back();
-        held_page_ = held_page{at, page_dictionary(std::move(page)), content};
-        return;
-    }
-    add(at, page_dictionary(std::move(page)));
-}
-
-void pdf_output::write_held_page(const std::string_view* content) {
-    held_page page = std::move(*held_page_);
-    held_page_.reset();
-    if (content) drop_fonts_never_set(page.dictionary, *content);
-    add(page.at, page.dictionary);
-}
-
-reference pdf_output::add_page(new_page page) {
-    const reference at = reserve();
-    add_page(at, std::move(page));
-    return at;
-}
-
-void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
-                               std::optional<std::int64_t> count) {
-    add_page_tree(
-        at, kids.size(), [kids](std::size_t k) { return kids[k]; }, count);
-}
-
-void pdf_output::add_page_tree(reference at, const reference_run& kids, std::optional<std::int64_t> count) {
-    if (places_ && !count) places_->note_tree(kids.first(), kids.step(), kids.size());
-    write_page_tree(
-        at, kids.size(), [&kids](std::size_t k) { return kids[k]; }, count);
-}
-
-void pdf_output::add_page_tree(reference at, std::size_t kid_count,
-                               const std::function<reference(std::size_t k)>& kid_at,
-                               std::optional<std::int64_t> count) {
-    if (places_ && !count) {
-        std::vector<std::int64_t> order;
-        order.reserve(kid_count);
-        for (std::size_t k = 0; k < kid_count; ++k) order.push_back(kid_at(k).number);
-        places_->note_tree(std::move(order));
-    }
-    write_page_tree(at, kid_count, kid_at, count);
-}
-
-void pdf_output::write_page_tree(reference at, std::size_t kid_count,
-                                 const std::function<reference(std::size_t k)>& kid_at,
-                                 std::optional<std::int64_t> count) {
-    if (held_page_) write_held_page();
-    // The kids are numbered before the tree, as they are listed; a long
-    // file's tree lists a million of them, so the object is written as it
-    // is made, a piece at a time, in the bytes page_tree_object gives.
-    if (naming_)
-        for (std::size_t k = 0; k < kid_count; ++k) numbered(kid_at(k));
-    const reference tree = numbered(at);
-    register_number(tree.number, 0);
-    // A packed tree goes into its object stream whole.
-    constexpr std::size_t piece = 64 * 1024;
-    const std::size_t held = packing_ ? SIZE_MAX : piece;
-    std::string text;
-    text.reserve(std::min(piece, kid_count * 12) + 96);
-    const std::size_t from =
-        append_page_tree_head(text, tree, count.value_or(static_cast<std::int64_t>(kid_count)));
-    for (std::size_t k = 0; k < kid_count; ++k) {
-        if (k) text += ' ';
-        const reference kid = numbered(kid_at(k));
-        pdf_object::reference_to(kid.number, kid.generation).write_to(text);
-        if (text.size() >= held) {
-            put(text);
-            text.clear();
-        }
-    }
-    const std::size_t to = text.size() + 3;
-    text += "]>>\rendobj";
-    put_closed(text, from, to);
-}
-
-void pdf_output::add_catalog(reference at, reference pages) {
-    pdf_object catalog = pdf_object::dictionary(made_blanks::between, 2);
-    catalog.add("Type", pdf_object::name("Catalog"));
-    catalog.add("Pages", pdf_object::reference_to(pages.number, pages.generation));
-    add(at, catalog);
-}
-
-namespace {
-
-// Sources and numbers this far are kept in tables; beyond, a source's
-// numbers are too sparse for one.
-constexpr std::uint32_t table_sources = 1024;
-constexpr std::int64_t table_numbers = std::int64_t{1} << 24;
-
-bool in_tables(graft_key key) {
-    return key.source < table_sources && key.number >= 0 && key.number < table_numbers;
-}
-
-}  // namespace
-
-void pdf_output::graft_group::spell_out() {
-    auto numbers = std::make_unique<graft_number[]>(graft_group_size);
-    for (std::size_t k = 0; k < graft_group_size; ++k) numbers[k] = number(k);
-    spelt = std::move(numbers);
-}
-
-void pdf_output::graft_group::set(std::size_t k, graft_number n) {
-    if (spelt) {
-        spelt[k] = n;
-        return;
-    }
-    if (n == 0) {
-        rests[k] = 0;
-        return;
-    }
-    if (!lined) {
-        // The first name given (or the only one left) holds the group's
-        // number alone; the second lays the line from it.
-        std::size_t at = graft_group_size;
-        for (std::size_t j = 0; j < graft_group_size; ++j)
-            if (rests[j] != 0 && j != k) {
-                at = j;
-                break;
-            }
-        if (at == graft_group_size) {
-            first = std::int64_t{n} - static_cast<std::int64_t>(k) * step;
-            rests[k] = graft_rest_zero;
-            return;
-        }
-        const graft_number had = number(at);
-        if (k > at && n > had) {
-            step = static_cast<std::int32_t>((std::int64_t{n} - had) / static_cast<std::int64_t>(k - at));
-            first = std::int64_t{had} - static_cast<std::int64_t>(at) * step;
-            rests[at] = graft_rest_zero;
-            lined = true;
-        } else {
-            spell_out();
-            spelt[k] = n;
-            return;
-        }
-    }
-    const std::int64_t rest = std::int64_t{n} - first - std::int64_t{step} * static_cast<std::int64_t>(k);
-    if (rest > -graft_rest_zero && rest < graft_rest_zero) {
-        rests[k] = static_cast<std::uint8_t>(rest + graft_rest_zero);
-        return;
-    }
-    spell_out();
-    spelt[k] = n;
-}
-
-pdf_output::graft_number pdf_output::far_graft_number(graft_key key) const {
-    if (in_tables(key)) return 0;
-    const auto it = far_grafts_.find(key);
-    return it == far_grafts_.end() ? 0 : it->second;
-}
-
-void pdf_output::set_graft_number(graft_key key, graft_number number) {
-    if (!in_tables(key)) {
-        if (number == 0)
-            far_grafts_.erase(key);
-        else
-            far_grafts_[key] = number;
-        return;
-    }
-    if (key.source >= graft_tables_.size()) {
-        if (number == 0) return;
-        graft_tables_.resize(key.source + 1);
-    }
-    graft_table& table = graft_tables_[key.source];
-    const auto at = static_cast<std::size_t>(key.number);
-    const std::size_t block = at >> graft_block_bits;
-    if (block >= table.size() || !table[block]) {
-        if (number == 0) return;
-        if (block >= table.size()) table.resize(std::max(block + 1, table.size() + table.size() / 2));
-        table[block] = std::make_unique<graft_group[]>(graft_block_size / graft_group_size);
-    }
-    const std::size_t in_block = at & (graft_block_size - 1);
-    table[block][in_block >> graft_group_bits].set(in_block & (graft_group_size - 1), number);
-}
-
-std::size_t pdf_output::graft_map_bytes() const {
-    std::size_t bytes = graft_tables_.capacity() * sizeof(graft_table);
-    for (const graft_table& table : graft_tables_) {
-        bytes += table.capacity() * sizeof(std::unique_ptr<graft_group[]>);
-        for (const auto& block : table) {
-            if (!block) continue;
-            bytes += graft_block_size / graft_group_size * sizeof(graft_group);
-            for (std::size_t g = 0; g < graft_block_size / graft_group_size; ++g)
-                if (block[g].spelt) bytes += graft_group_size * sizeof(graft_number);
-        }
-    }
-    return bytes + far_grafts_.size() * (sizeof(graft_key) + sizeof(graft_number) + 2 * sizeof(void*));
-}
-
 pdf_output::graft_number pdf_output::name_graft(graft_key key) {
     // Numbered from the output's own counter, whatever names the tool hands
     // out.
     const graft_number number = next_graft_number();
-    set_graft_number(key, number);
+    graft_.set(key, number);
     queue_graft(key, number);
     return number;
 }
@@ -641,73 +270,50 @@ void pdf_output::queue_graft(const graft_key& key, std::int64_t number) {
             group_starts_.resize(std::max(at + 1, 2 * group_starts_.size()), false);
         group_starts_[at] = true;
     }
-    graft_queue_.push_back(key);
-    if (graft_queue_.size() >= queue_trim_at_) trim_graft_queue();
-}
-
-void pdf_output::trim_graft_queue() {
-    // What the tool writes itself is named here too and written at once:
-    // its key is of no more use to the queue, and a long file's pages
-    // would otherwise wait in it to the end. The rest keep their order.
-    // Those at either end leave as they are written (register_number);
-    // this takes the rest once the queue has doubled.
-    std::erase_if(graft_queue_, [this](const graft_key& key) { return queued_and_written(key); });
-    queue_trim_at_ = std::max(queue_trim_floor, 2 * graft_queue_.size());
+    graft_.queue(key);
 }
 
 reference pdf_output::name(graft_key key) {
-    graft_number slot = graft_number_of(key);
+    graft_number slot = graft_.number_of(key);
     if (slot == 0) {
         slot = next_graft_number();
-        set_graft_number(key, slot);
-        const auto at = static_cast<std::size_t>(slot);
-        if (at >= named_ahead_.size()) {
-            const std::size_t size = std::max(at + 1, named_ahead_.size() + named_ahead_.size() / 2);
-            named_ahead_.resize(size);
-            unreached_.resize(size, false);
-        }
-        named_ahead_[at] =
-            (std::uint64_t{key.source} << ahead_number_bits) | static_cast<std::uint64_t>(key.number);
-        unreached_[at] = true;
+        graft_.set(key, slot);
+        graft_.name_ahead(key, slot);
     }
     return {slot, 0};
 }
 
 void pdf_output::reach(std::int64_t number) {
-    if (number <= 0 || static_cast<std::uint64_t>(number) >= unreached_.size()) return;
-    const auto at = static_cast<std::size_t>(number);
-    if (!unreached_[at]) return;
-    unreached_[at] = false;
+    if (!graft_.reach(number)) return;
     // Written in turn when the grafts are, unless its turn is past: a long
     // file's pages written ahead reach hundreds of thousands of objects. A
     // packed output writes it after what reached it, with its page.
-    if (at < ahead_cursor_ || packing_) queue_graft(*named_key(number), number);
+    if (graft_.passed(number) || packing_) queue_graft(*graft_.named_key(number), number);
 }
 
 void pdf_output::write_now(graft_key key, const served_object& served, graft_server& server) {
     const auto at = grafted(key);
     if (!at || written_number(at->number)) return;
-    if (static_cast<std::uint64_t>(at->number) < unreached_.size())
-        unreached_[static_cast<std::size_t>(at->number)] = false;
+    graft_.reach(at->number);
     write_served(at->number, served, server);
 }
 
 std::optional<reference> pdf_output::grafted(graft_key key) const {
-    const graft_number number = graft_number_of(key);
+    const graft_number number = graft_.number_of(key);
     if (number == 0) return std::nullopt;
     return reference{number, 0};
 }
 
 void pdf_output::bind(graft_key key, reference at) {
-    set_graft_number(key, static_cast<graft_number>(std::clamp<std::int64_t>(
-                              at.number, 0, base::limits::max_output_object_number + 1)));
+    graft_.set(key, static_cast<graft_number>(
+                        std::clamp<std::int64_t>(at.number, 0, base::limits::max_output_object_number + 1)));
 }
 
 void pdf_output::each_pending_graft(const std::function<void(const graft_key&)>& each) const {
-    for (const graft_key& key : graft_queue_) {
+    graft_.each_queued([&](const graft_key& key) {
         const auto at = grafted(key);
         if (at && !written_number(at->number)) each(key);
-    }
+    });
 }
 
 namespace {
@@ -921,7 +527,7 @@ void pdf_output::write_grafts(graft_server& server) {
     // the order it named them.
     const auto gathered = [&] {
         gathering_ = false;
-        for (auto k = reached_now_.rbegin(); k != reached_now_.rend(); ++k) graft_queue_.push_front(*k);
+        graft_.queue_first(reached_now_);
         reached_now_.clear();
     };
     const auto write = [&](const graft_key& key, std::int64_t number, bool begins) {
@@ -948,22 +554,18 @@ void pdf_output::write_grafts(graft_server& server) {
         gathered();
     };
     for (;;) {
-        while (!graft_queue_.empty() && file_.ok() && !server.halted()) {
-            const graft_key key = graft_queue_.front();
-            graft_queue_.pop_front();
+        while (graft_.queued() != 0 && file_.ok() && !server.halted()) {
+            const graft_key key = *graft_.take_queued();
             const auto at = grafted(key);
             if (!at || written_number(at->number)) continue;
             write(key, at->number, false);
         }
         // Then the objects named ahead that what was written reached, in
         // the order of their numbers; one reached after its turn is queued.
-        while (ahead_cursor_ < named_ahead_.size() &&
-               (named_ahead_[ahead_cursor_] == 0 || unreached_[ahead_cursor_] ||
-                written_number(static_cast<std::int64_t>(ahead_cursor_))))
-            ++ahead_cursor_;
-        if (ahead_cursor_ >= named_ahead_.size() || !file_.ok() || server.halted()) break;
-        const auto number = static_cast<std::int64_t>(ahead_cursor_++);
-        write(*named_key(number), number, true);
+        const auto next = graft_.next_ahead();
+        if (!next || !file_.ok() || server.halted()) break;
+        graft_.pass_ahead();
+        write(*named_key(*next), *next, true);
     }
     in_grafts_ = false;
 }
@@ -1015,18 +617,6 @@ std::string page_tree_object(reference at, std::span<const reference> kids,
     }
     text += "]>>\rendobj\r";
     return text;
-}
-
-std::optional<std::string> write_closing(base::atomic_output& file, const written_objects& objects,
-                                         reference root, xref_layout layout, const pdf_object& kept) {
-    return closing(
-        objects, root, layout, file.position(), [&file](std::string_view bytes) { file.write(bytes); }, kept);
-}
-
-std::optional<std::string> write_closing(base::atomic_output& file,
-                                         const std::vector<pdf_output::entry>& entries, reference root,
-                                         xref_layout layout, const pdf_object& kept) {
-    return write_closing(file, written_objects(entries), root, layout, kept);
 }
 
 }  // namespace orvane::pdf

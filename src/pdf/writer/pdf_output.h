@@ -22,32 +22,9 @@
 // trailer's entries. A source's own object streams are never reached, so
 // never written: what is packed is what the output writes.
 //
-// Objects taken from a source go through the document's graft map, the
-// one road every copy takes: `graft` names a source's object by its number
-// there and gets the output's reference back, numbered on first sight from
-// the same numbers as every new object; `write_grafts` writes each one
-// named and not yet written, as a `graft_server` serves it, and maps every
-// reference it holds through the server's `target`, so what a reference
-// reaches is grafted (and written) in its turn, and nothing else is. An
-// object served as its source's bytes is written from them, its references
-// mapped by the one reader of references in copied bytes (reference_map.h,
-// never over stream data); one served as a value is written by the one
-// serializer, each reference it holds mapped as a value.
-//
-// A copy of one source whose tool edits and adds objects in that source's
-// own terms (`name_objects`) goes through the same map: each object is
-// named by its number in the source, or, for one the tool adds, by a name
-// `reserve` hands out from first_made_name up, keyed in a space of its own
-// (made_space). What the tool writes is written under the number its name
-// takes in the map, and so is each reference it holds; a name the tool
-// refers to and does not write itself is grafted, for its server to serve.
-// A tool's reference names its object by number alone (a page's form by
-// the page's number), and a source's object leads where the server's
-// `target` says (null for one the source lacks); a reference in what a
-// server serves leads where its `target` says, which reads the source's
-// table for the generation. A name is numbered the first time the output
-// meets it, from the one counter. Neither the source's numbers nor its
-// generations reach the file.
+// Objects taken from a source go through the document's graft map
+// (graft_map.h), the one road every copy takes, written as a graft server
+// serves them (graft_server.h).
 //
 // The written forms:
 //   object:    "N 0 obj" CR value CR "endobj" CR
@@ -88,17 +65,14 @@
 #include "pdf/object.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/graft_map.h"
+#include "pdf/writer/graft_server.h"
 #include "pdf/writer/pdf_version.h"
 #include "pdf/writer/sheet_numbers.h"
 #include "pdf/writer/written_objects.h"
+#include "pdf/writer/xref_table.h"
 
 namespace orvane::pdf {
-
-// How the cross-reference table lists the objects: one subsection from 0
-// with a free entry for every number not written (its head line ends with
-// LF), or one subsection per run of consecutive numbers (head lines end with
-// CR) and no entries for the numbers between runs.
-enum class xref_layout { complete, grouped };
 
 // What ends the line of a stream's bytes before "endstream": the bytes'
 // own last line end (a content that ends every operator with CR), or a CR
@@ -123,102 +97,6 @@ public:
 
 private:
     std::int64_t next_;
-};
-
-// An object of a source, as the graft map names it: the caller's number
-// for the source (one per numbering the caller reads references in) and
-// the object's number there.
-struct graft_key {
-    std::uint32_t source = 0;
-    std::int64_t number = 0;
-    bool operator==(const graft_key&) const = default;
-};
-
-// What a graft server hands over for a grafted object; its views stay
-// valid until the server's next `serve`.
-struct served_object {
-    enum class form {
-        none,   // nothing: the number is left free (an object the source cannot give)
-        bytes,  // `bytes` as a source holds them
-        value,  // `value`, written by the one serializer
-    };
-    form how = form::none;
-    // An object text from its "N G obj" header to "endobj" (a stream's data
-    // included), written "M 0 obj" and the rest after the header; or a bare
-    // value, written "M 0 obj" CR value CR "endobj".
-    std::string_view bytes;
-    const pdf_object* value = nullptr;
-    // With a value: the rest of its object text after the value (a stream's
-    // keyword and data, "endobj"), written as it stands; when empty, the
-    // value is followed by `stream` as its data (value CR "stream" CR LF
-    // data CR "endstream" CR "endobj"), or by CR "endobj".
-    std::string_view after;
-    std::optional<std::string_view> stream;
-    // The source whose numbers the references name, or output_terms.
-    std::uint32_t references_in = 0;
-    // References that are the output's own numbers already (a value a
-    // caller built with `pdf_output::name`): written as they stand.
-    static constexpr std::uint32_t output_terms = UINT32_MAX;
-    // Bytes known to hold no stream (an object of an object stream, or one
-    // the reader measured as none): they are not searched for its keyword.
-    bool no_stream = false;
-    // A text the reader wrote itself (a page-tree node that lists the pages
-    // it named apart, first_read_name): the only kind whose references may
-    // name them.
-    bool read_names = false;
-    // The mapped file the stream data views, if any: a long stream is then
-    // copied file to file.
-    const base::file_bytes* file = nullptr;
-
-    static served_object nothing() { return {}; }
-    static served_object of_bytes(std::string_view text, std::uint32_t references_in,
-                                  const base::file_bytes* file = nullptr) {
-        served_object s;
-        s.how = form::bytes;
-        s.bytes = text;
-        s.references_in = references_in;
-        s.file = file;
-        return s;
-    }
-    static served_object of_value(const pdf_object& value, std::uint32_t references_in) {
-        served_object s;
-        s.how = form::value;
-        s.value = &value;
-        s.references_in = references_in;
-        return s;
-    }
-    // An object read from a source: as its bytes when nothing changed it,
-    // else its value and the rest of its text.
-    static served_object of(const carried_object& object, std::uint32_t references_in,
-                            const base::file_bytes* file) {
-        if (!object.edited()) return of_bytes(object.text(), references_in, file);
-        served_object s = of_value(object.parts().value, references_in);
-        s.after = object.parts().after;
-        s.file = file;
-        return s;
-    }
-};
-
-class graft_server {
-public:
-    virtual ~graft_server() = default;
-    // Grafted object `key`, as a value, a source's bytes, or nothing.
-    virtual served_object serve(graft_key key) = 0;
-    // The object a reference `number` `generation` R in a text of source
-    // `source` leads to; nullopt writes the reference as null (an object
-    // the output does not take, or a generation the source's table does not
-    // hold).
-    virtual std::optional<graft_key> target(std::uint32_t source, std::int64_t number,
-                                            std::int64_t generation) = 0;
-    // Whether the grafting stops here, the output being lost already (a
-    // source cut short under the run).
-    virtual bool halted() const { return false; }
-    // Whether `key` is a page: a packed output begins a page's objects
-    // there.
-    virtual bool is_page(graft_key) const { return false; }
-    // The generation `target` is asked with for a reference a tool wrote:
-    // a tool names a source's object by its number alone.
-    static constexpr std::int64_t by_number = -1;
 };
 
 class pdf_output {
@@ -319,10 +197,10 @@ public:
     // Inline where it was named already, as most references of a copy name
     // an object named before.
     reference graft(graft_key key) {
-        graft_number number = graft_number_of(key);
+        graft_number number = graft_.number_of(key);
         if (number == 0)
             number = name_graft(key);
-        else if (!named_ahead_.empty())
+        else if (graft_.names_ahead())
             reach(number);
         return {number, 0};
     }
@@ -339,18 +217,12 @@ public:
     void write_now(graft_key key, const served_object& served, graft_server& server);
     // The key `name` numbered `number` under; nullopt for a number given
     // otherwise.
-    std::optional<graft_key> named_key(std::int64_t number) const {
-        if (number <= 0 || static_cast<std::uint64_t>(number) >= named_ahead_.size()) return std::nullopt;
-        const std::uint64_t packed = named_ahead_[static_cast<std::size_t>(number)];
-        if (packed == 0) return std::nullopt;
-        return graft_key{static_cast<std::uint32_t>(packed >> ahead_number_bits),
-                         static_cast<std::int64_t>(packed & ((std::uint64_t{1} << ahead_number_bits) - 1))};
-    }
+    std::optional<graft_key> named_key(std::int64_t number) const { return graft_.named_key(number); }
     // The reference `key` has in the output, if it was named.
     std::optional<reference> grafted(graft_key key) const;
     // The bytes the map of grafted and named keys holds (its tables, their
     // blocks and the numbers spelt out), counted, not measured.
-    std::size_t graft_map_bytes() const;
+    std::size_t graft_map_bytes() const { return graft_.bytes_held(); }
     // Source object `key` stands for `at` (an object the output writes
     // itself, such as the new page tree for a source's old tree nodes):
     // references to it are written as `at`, and it is not grafted. Bound
@@ -364,7 +236,7 @@ public:
     // walked where they stand, not listed again.
     void each_pending_graft(const std::function<void(const graft_key&)>& each) const;
     // How many objects wait in the queue of grafts, written or not.
-    std::size_t queued_grafts() const { return graft_queue_.size(); }
+    std::size_t queued_grafts() const { return graft_.queued(); }
     // The room held for the text of the object being written: a long value
     // written from its own text takes none of it.
     std::size_t text_room() const { return text_.capacity(); }
@@ -484,36 +356,13 @@ private:
     // The one writer of a served object, under `number`.
     void write_served(std::int64_t number, const served_object& served, graft_server& server);
 
-    // An output number as the graft map keeps it: the output's numbers stay
-    // below limits::max_output_object_number, and a long file's map holds
-    // one for every object of every source.
-    using graft_number = std::int32_t;
+    using graft_number = graft_map::number_type;
     // The output's next number for the map: past the limit every one is
     // the first beyond it, which the closing refuses.
     graft_number next_graft_number() {
         return static_cast<graft_number>(
             std::min<std::int64_t>(numbers_.reserve().number, base::limits::max_output_object_number + 1));
     }
-    // The output number of `key` (0: none yet). Inline for a key its
-    // source's table reaches, as nearly every reference of a copy is.
-    graft_number graft_number_of(graft_key key) const {
-        if (key.source < graft_tables_.size() && key.number >= 0) {
-            const graft_table& table = graft_tables_[key.source];
-            const auto block = static_cast<std::uint64_t>(key.number) >> graft_block_bits;
-            // A block not made is the far map's to say: a table grown past the
-            // tables' reach holds none there.
-            if (block < table.size() && table[block]) {
-                const auto at = static_cast<std::size_t>(key.number) & (graft_block_size - 1);
-                return table[block][at >> graft_group_bits].number(at & (graft_group_size - 1));
-            }
-        }
-        return far_graft_number(key);
-    }
-    // The same for a key past its source's table: 0 within the tables'
-    // reach, else from the map of far numbers.
-    graft_number far_graft_number(graft_key key) const;
-    // Keeps `number` as the output number of `key` (0: none).
-    void set_graft_number(graft_key key, graft_number number);
     // Numbers `key`, named for the first time, and queues it to be
     // written; its number.
     graft_number name_graft(graft_key key);
@@ -521,76 +370,12 @@ private:
     // graft reaches it.
     void reach(std::int64_t number);
 
-    struct graft_key_hash {
-        std::size_t operator()(const graft_key& k) const noexcept {
-            return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.number) * 1000003u + k.source);
-        }
-    };
-
     // Tells the digest what is written.
     void tell(std::string_view bytes) {
         if (digesting_) digest_.add(bytes);
     }
     base::digest_maker digest_;
     bool digesting_ = false;
-    // The map: per source, a table by object number (a source's numbers
-    // run from 1 with few gaps, and a long form grafts hundreds of
-    // thousands of them); numbers past the tables' reach in a hash map.
-    // A table is kept in blocks of numbers, each made when a number in it is
-    // first named: a long file's table grows a block at a time, never held
-    // twice while it moves, and a source's few far numbers take a block
-    // each, not a table up to them.
-    static constexpr int graft_block_bits = 12;
-    static constexpr std::size_t graft_block_size = std::size_t{1} << graft_block_bits;
-    // A block is kept in groups of numbers named, as a copy names them, in
-    // a line: name k of a group numbered `first` + `step` * k plus a small
-    // rest of its own either side of it, a byte (rest + graft_rest_zero; 0:
-    // not named). A long file's copy names its objects in runs, or every so
-    // many numbers (a tile's sheets each between two pages' objects), which
-    // a line keeps at a byte a name. The first two names lay the line, its
-    // step a guess that the rest's room either side makes up for (a
-    // page's object numbered between the two); a name off it spells the
-    // group out in numbers of their own.
-    static constexpr int graft_group_bits = 6;
-    static constexpr std::size_t graft_group_size = std::size_t{1} << graft_group_bits;
-    static constexpr int graft_rest_zero = 128;
-    struct graft_group {
-        std::int64_t first = 0;
-        std::int32_t step = 0;
-        bool lined = false;  // the line laid: two names or more were given
-        std::array<std::uint8_t, graft_group_size> rests{};
-        std::unique_ptr<graft_number[]> spelt;
-        graft_number number(std::size_t k) const {
-            if (spelt) return spelt[k];
-            if (rests[k] == 0) return 0;
-            return static_cast<graft_number>(first + std::int64_t{step} * static_cast<std::int64_t>(k) +
-                                             (rests[k] - graft_rest_zero));
-        }
-        void set(std::size_t k, graft_number number);
-        void spell_out();
-    };
-    using graft_table = std::vector<std::unique_ptr<graft_group[]>>;
-    std::vector<graft_table> graft_tables_;
-    std::unordered_map<graft_key, graft_number, graft_key_hash> far_grafts_;
-    // The objects grafted and not yet written, in the order they were
-    // numbered: what is written leaves the queue, as a long file grafts
-    // hundreds of thousands of objects.
-    std::deque<graft_key> graft_queue_;
-    // The queue lets go of the keys of objects written once it doubles.
-    static constexpr std::size_t queue_trim_floor = 4096;
-    std::size_t queue_trim_at_ = queue_trim_floor;
-    void trim_graft_queue();
-    // Whether a queued key names an object already written.
-    bool queued_and_written(const graft_key& key);
-    // By number, the key of each object named ahead (`name`), its source
-    // above its number in one word (0 for none): a long file names
-    // hundreds of thousands ahead. And whether nothing written has reached
-    // each yet: one reached and not written waits for its turn.
-    static constexpr int ahead_number_bits = 44;
-    std::vector<std::uint64_t> named_ahead_;
-    std::vector<bool> unreached_;
-    // The numbers below it named ahead were written, or never reached.
-    std::size_t ahead_cursor_ = 0;
     page_places* places_ = nullptr;
     std::function<pdf_object(std::int64_t page, const new_page& drawn)> page_beads_;
     // The stream that measures a page's content in each unit written.
@@ -598,6 +383,8 @@ private:
     base::atomic_output& file_;
     // By output number, the objects written and where.
     written_objects written_;
+    // Every source object named, by the output number it was given.
+    graft_map graft_{written_};
     object_numbers numbers_;
     // The names handed out in a copy that names its objects.
     bool naming_ = false;
@@ -673,18 +460,6 @@ std::size_t append_page_tree_head(std::string& text, reference at, std::int64_t 
 std::string page_tree_object(reference at, std::span<const reference> kids,
                              std::optional<std::int64_t> count = std::nullopt);
 
-// Writes the cross-reference table of the objects written, the trailer,
-// "startxref" and "%%EOF". A message when two objects share a number or the
-// numbers run past limits::max_output_object_number. The entries of `kept`
-// (kept_trailer_entries) follow /Root in the trailer.
-std::optional<std::string> write_closing(base::atomic_output& file, const written_objects& objects,
-                                         reference root, xref_layout layout = xref_layout::complete,
-                                         const pdf_object& kept = pdf_object());
-// The same for entries listed in any order (a copy that lists them itself).
-std::optional<std::string> write_closing(base::atomic_output& file,
-                                         const std::vector<pdf_output::entry>& entries, reference root,
-                                         xref_layout layout = xref_layout::complete,
-                                         const pdf_object& kept = pdf_object());
 // The same as a cross-reference stream, numbered after the highest object
 // written, its dictionary holding /Size, /Root `root` and `kept`: the
 // closing of an output whose objects are packed in object streams.

@@ -17,18 +17,23 @@ written_objects::written_objects(const std::vector<entry>& listed) {
     }
 }
 
-void written_objects::expect(std::size_t count) { blocks_.reserve(count / block_size + 1); }
+void written_objects::expect(std::size_t count) { table_.expect(count); }
 
 std::uint32_t* written_objects::make_slot(std::int64_t number, std::int64_t offset) {
-    if (number <= 0 || number > base::limits::max_output_object_number) return nullptr;
-    const auto b = static_cast<std::size_t>(static_cast<std::uint64_t>(number) >> block_bits);
-    if (b >= blocks_.size()) blocks_.resize(std::max(b + 1, blocks_.size() + blocks_.size() / 2));
-    block& held = blocks_[b];
-    if (!held.cells) {
-        held.cells = std::make_unique<std::uint32_t[]>(block_size);
-        held.base = offset;
+    if (number <= 0) return nullptr;
+    return table_.make(number, offset);
+}
+
+void written_objects::store_offset(std::int64_t n, std::uint32_t& slot, const entry& e) {
+    const std::int64_t base = table_.head(n);
+    // A file only grows, so no offset lies before its block's first.
+    if (e.generation == 0 && e.offset >= base && e.offset - base < most_near) {
+        if (slot == kept_apart) table_.drop_apart(n);
+        slot = static_cast<std::uint32_t>(e.offset - base + 1);
+        return;
     }
-    return &held.cells[static_cast<std::size_t>(number) & (block_size - 1)];
+    slot = kept_apart;
+    table_.keep_apart(n, e);
 }
 
 void written_objects::add(std::int64_t number, std::int64_t generation, std::int64_t offset) {
@@ -47,15 +52,8 @@ void written_objects::add(std::int64_t number, std::int64_t generation, std::int
     }
     last_held_ = true;
     highest_ = std::max(highest_, n);
-    const std::int64_t base = blocks_[static_cast<std::size_t>(n >> block_bits)].base;
     // The entry as it holds the offset, which the bits may have cut.
-    const std::int64_t at = last_.offset;
-    if (last_.generation == 0 && at >= base && at - base < most_near) {
-        *slot = static_cast<std::uint32_t>(at - base + 1);
-        return;
-    }
-    *slot = kept_apart;
-    apart_[n] = last_;
+    store_offset(n, *slot, last_);
 }
 
 void written_objects::pack_last(std::int64_t stream, std::int64_t place) {
@@ -77,48 +75,34 @@ void written_objects::pack(std::int64_t number, std::int64_t stream, std::int64_
 
 void written_objects::move(std::int64_t number, std::int64_t offset) {
     if (number == last_.number) last_ = entry(number, 0, offset);
-    std::uint32_t* slot = nullptr;
-    if (slot_of(number) != 0)
-        slot = &blocks_[static_cast<std::size_t>(number >> block_bits)]
-                    .cells[static_cast<std::size_t>(number) & (block_size - 1)];
-    if (slot == nullptr) return;
-    const entry e(number, 0, offset);
-    const std::int64_t base = blocks_[static_cast<std::size_t>(number >> block_bits)].base;
-    if (*slot == kept_apart) apart_.erase(number);
-    // An object moves only later in the file, so never before its block's base.
-    if (e.offset >= base && e.offset - base < most_near) {
-        *slot = static_cast<std::uint32_t>(e.offset - base + 1);
-        return;
-    }
-    *slot = kept_apart;
-    apart_[number] = e;
+    if (slot_of(number) == 0) return;
+    store_offset(number, *table_.find(number), entry(number, 0, offset));
 }
 
 void written_objects::store_packed(std::int64_t n, std::int64_t stream, std::int64_t place) {
     const entry e = entry::packed(n, stream, place);
-    std::uint32_t& slot = blocks_[static_cast<std::size_t>(n >> block_bits)]
-                              .cells[static_cast<std::size_t>(n) & (block_size - 1)];
+    std::uint32_t& slot = *table_.find(n);
     if (batches_.empty() || batches_.back() != stream) batches_.push_back(stream);
     const std::size_t batch = batches_.size() - 1;
     // The entry as it holds the stream and the place.
     if (e.stream() == stream && e.place() == place && place >= 0 && place < (1 << place_bits) &&
         batch < most_batches) {
-        if (slot == kept_apart) apart_.erase(n);
+        if (slot == kept_apart) table_.drop_apart(n);
         slot =
             packed_tag | static_cast<std::uint32_t>(batch << place_bits) | static_cast<std::uint32_t>(place);
         return;
     }
     slot = kept_apart;
-    apart_[n] = e;
+    table_.keep_apart(n, e);
 }
 
 written_objects::entry written_objects::entry_of(std::int64_t number, std::uint32_t slot) const {
-    if (slot == kept_apart) return apart_.at(number);
+    if (slot == kept_apart) return *table_.apart(number);
     if ((slot & packed_tag) != 0) {
         const std::uint32_t code = slot & ~packed_tag;
         return entry::packed(number, batches_[code >> place_bits], code & ((1u << place_bits) - 1));
     }
-    return entry(number, 0, blocks_[static_cast<std::size_t>(number >> block_bits)].base + slot - 1);
+    return entry(number, 0, table_.head(number) + slot - 1);
 }
 
 std::optional<written_objects::entry> written_objects::at(std::int64_t number) const {
@@ -158,14 +142,8 @@ std::vector<written_objects::entry> written_objects::in_write_order() const {
 }
 
 std::size_t written_objects::bytes_held() const {
-    std::size_t bytes = blocks_.capacity() * sizeof(block);
-    for (const block& b : blocks_)
-        if (b.cells) bytes += block_size * sizeof(std::uint32_t);
-    bytes += batches_.capacity() * sizeof(std::int64_t) + outside_.capacity() * sizeof(std::int64_t);
-    // A node of the map apart: its entry, its number, a link and the hash.
-    bytes +=
-        apart_.size() * (sizeof(entry) + 3 * sizeof(std::int64_t)) + apart_.bucket_count() * sizeof(void*);
-    return bytes;
+    return table_.bytes_held() + batches_.capacity() * sizeof(std::int64_t) +
+           outside_.capacity() * sizeof(std::int64_t);
 }
 
 }  // namespace orvane::pdf

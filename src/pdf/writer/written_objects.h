@@ -5,22 +5,24 @@
 //
 // A long file writes millions of objects, numbered from 1 with few gaps,
 // nearly all of generation 0 and written nearly in the order of their
-// numbers. So the table is kept by number, in blocks of numbers, each
-// number four bytes: an offset as its distance from the first offset
-// written in its block (a file only grows, so no later one lies before it),
-// or, for an object packed into an object stream, the batch and the place
-// the packing gave it (the batches' stream numbers listed once each). An
-// object that fits none of these (another generation, an offset beyond its
-// block's reach, a place past a batch's size) keeps its whole entry in a
-// table apart, and so does a number no table can list (0, less, or past
-// limits::max_output_object_number), which the closing refuses.
+// numbers. So the table is kept by number (base::number_table), in blocks
+// of numbers, each number four bytes: an offset as its distance from the
+// first offset written in its block (a file only grows, so no later one
+// lies before it), or, for an object packed into an object stream, the
+// batch and the place the packing gave it (the batches' stream numbers
+// listed once each). An object that fits none of these (another
+// generation, an offset beyond its block's reach, a place past a batch's
+// size) keeps its whole entry in the table's map apart, and a number no
+// table can list (0, less, or past limits::max_output_object_number),
+// which the closing refuses, is noted apart as well.
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "base/limits.h"
+#include "base/number_table.h"
 
 namespace orvane::pdf {
 
@@ -102,7 +104,7 @@ public:
     // The bytes the table holds: what a long file's objects cost.
     std::size_t bytes_held() const;
 
-    // Numbers to a block; a block's offsets reach this far past its first.
+    // Numbers to a block of the table.
     static constexpr int block_bits = 12;
     static constexpr std::size_t block_size = std::size_t{1} << block_bits;
 
@@ -116,25 +118,19 @@ private:
     static constexpr std::uint32_t kept_apart = 0xffffffffu;
     static constexpr std::size_t most_batches = (std::size_t{1} << (31 - place_bits)) - 1;
 
-    struct block {
-        std::int64_t base = 0;
-        std::unique_ptr<std::uint32_t[]> cells;
-    };
-    std::uint32_t slot_of(std::int64_t number) const {
-        if (number <= 0) return 0;
-        const auto b = static_cast<std::uint64_t>(number) >> block_bits;
-        if (b >= blocks_.size() || !blocks_[b].cells) return 0;
-        return blocks_[b].cells[static_cast<std::size_t>(number) & (block_size - 1)];
-    }
-    // The slot of `number` (its block made with `offset` as its base), or
+    std::uint32_t slot_of(std::int64_t number) const { return number <= 0 ? 0 : table_.at(number); }
+    // The slot of `number` (its block made with `offset` as its head), or
     // nullptr for a number no table lists.
     std::uint32_t* make_slot(std::int64_t number, std::int64_t offset);
     entry entry_of(std::int64_t number, std::uint32_t slot) const;
     // Keeps the packed entry of held number `n` in its slot.
     void store_packed(std::int64_t n, std::int64_t stream, std::int64_t place);
+    // Keeps `e`, the entry of held number `n`, in its slot as an offset
+    // from its block's head, or apart where it fits none.
+    void store_offset(std::int64_t n, std::uint32_t& slot, const entry& e);
 
-    std::vector<block> blocks_;
-    std::unordered_map<std::int64_t, entry> apart_;
+    // By number, each slot, its block's head the first offset written in it.
+    base::number_table<std::uint32_t, entry, block_bits> table_{base::limits::max_output_object_number + 1};
     // The stream numbers of the batches, in the order they were packed.
     std::vector<std::int64_t> batches_;
     // Numbers no table lists, as their entries hold them.
