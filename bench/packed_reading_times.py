@@ -21,8 +21,8 @@ median CPU time (user + system) of the reader over --rounds runs, taken
 from the finished child's own usage, or with --instructions the reader's
 instructions under callgrind (one run; a busy machine leaves them as they
 are, where its times move by a tenth); the ratio is packed over classic
-(the aim: 1.1 at most). --sources picks some of the sources by name. Not a
-test: it times.
+(the aim: 1.1 at most). --sources and --jobs pick some of the sources and
+jobs by name. Not a test: it times.
 """
 import argparse
 import os
@@ -129,6 +129,7 @@ def main():
     parser.add_argument("--instructions", action="store_true",
                         help="count each reader's instructions under callgrind (one run) in place of its CPU time")
     parser.add_argument("--sources", default="latex800,latex1600,objstm", help="the sources to read, by name")
+    parser.add_argument("--jobs", default="page,rotate,scale", help="the jobs to run, by step word")
     parser.add_argument("ours", help="our orvane_bench")
     args = parser.parse_args()
     global COUNTING
@@ -143,6 +144,8 @@ def main():
             continue
         source_times = {}
         for word, job, line, _ in JOBS:
+            if word not in args.jobs.split(","):
+                continue
             classic = output_of(args.base, word, line, source, os.path.join(args.work, "classic", kind, word))
             packed = output_of(args.ours, word, line, source, os.path.join(args.work, "packed", kind, word))
             if classic is None or packed is None:
