@@ -6,7 +6,8 @@ drawing the middle page, each on the source, on the output of an older
 build that writes a classic table, and on our packed output of the same
 job, printed as one markdown table.
 
-    bench/packed_reading_times.py [--work DIR] [--rounds N] --base OLD_BENCH OUR_BENCH
+    bench/packed_reading_times.py [--work DIR] [--rounds N] [--instructions] [--sources S,S...]
+        --base OLD_BENCH OUR_BENCH
 
 The sources, written into --work:
   latex800, latex1600  LaTeX-like files packed as pdfTeX packs them
@@ -17,8 +18,11 @@ The sources, written into --work:
                        --object-streams=generate
 The jobs: document pages of every page, rotate and scale. Figures are the
 median CPU time (user + system) of the reader over --rounds runs, taken
-from the finished child's own usage; the ratio is packed over classic (the
-aim: 1.1 at most). Not a test: it times.
+from the finished child's own usage, or with --instructions the reader's
+instructions under callgrind (one run; a busy machine leaves them as they
+are, where its times move by a tenth); the ratio is packed over classic
+(the aim: 1.1 at most). --sources and --jobs pick some of the sources and
+jobs by name. Not a test: it times.
 """
 import argparse
 import os
@@ -47,7 +51,25 @@ def cpu_of(command):
     return usage.ru_utime + usage.ru_stime
 
 
+def instructions_of(command):
+    """The instructions of one run of `command` under callgrind, in millions:
+    the same on a busy machine as on an idle one."""
+    done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + command,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        return None
+    for line in done.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[-1].strip()) / 1e6
+    return None
+
+
+COUNTING = False
+
+
 def median_cpu(command, rounds):
+    if COUNTING:
+        return instructions_of(command)
     runs = [cpu_of(command) for _ in range(rounds)]
     return None if None in runs else statistics.median(runs)
 
@@ -104,14 +126,26 @@ def main():
     parser.add_argument("--work", default="/tmp/packed_reading_times")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--base", required=True, help="the older orvane_bench, which writes classic tables")
+    parser.add_argument("--instructions", action="store_true",
+                        help="count each reader's instructions under callgrind (one run) in place of its CPU time")
+    parser.add_argument("--sources", default="latex800,latex1600,objstm", help="the sources to read, by name")
+    parser.add_argument("--jobs", default="page,rotate,scale", help="the jobs to run, by step word")
     parser.add_argument("ours", help="our orvane_bench")
     args = parser.parse_args()
+    global COUNTING
+    COUNTING = args.instructions
+    unit = "M instr" if COUNTING else "s"
     os.makedirs(args.work, exist_ok=True)
-    print("| source | job | reader | source s | classic s | packed s | packed / classic | packed / source |")
+    print("| source | job | reader | source %s | classic %s | packed %s | packed / classic | packed / source |"
+          % (unit, unit, unit))
     print("|---|---|---|---|---|---|---|---|")
     for kind, source in sources(args.work).items():
+        if kind not in args.sources.split(","):
+            continue
         source_times = {}
         for word, job, line, _ in JOBS:
+            if word not in args.jobs.split(","):
+                continue
             classic = output_of(args.base, word, line, source, os.path.join(args.work, "classic", kind, word))
             packed = output_of(args.ours, word, line, source, os.path.join(args.work, "packed", kind, word))
             if classic is None or packed is None:
@@ -124,7 +158,7 @@ def main():
                 times = [median_cpu(readers(f, prefix).get(reader, ["false"]), args.rounds)
                          for f in (classic, packed)]
                 s, c, p = source_times[reader], times[0], times[1]
-                fmt = lambda v: "-" if v is None else "%.2f" % v
+                fmt = lambda v: "-" if v is None else ("%.0f" if COUNTING else "%.2f") % v
                 ratio = lambda a, b: "-" if a is None or not b else "%.2f" % (a / b)
                 print("| %s | %s | %s | %s | %s | %s | %s | %s |" % (kind, job, reader, fmt(s), fmt(c), fmt(p),
                                                                     ratio(p, c), ratio(p, s)))

@@ -5,9 +5,12 @@
 // output keeps the information and the identifier's first half, as qpdf
 // reads them, with a second half of its own, and
 // every page of it has a /TrimBox, as PDF/X asks of every page; a sheet of
-// an imposition tool is trimmed at its whole sheet.
+// an imposition tool is trimmed at its whole sheet. A file with no /ID
+// comes out of every step with one of its own.
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,6 +111,64 @@ TEST(information_and_trim_through_tools,
             }
         }
     });
+}
+
+// A file as a writer that never made an /ID leaves it (an older
+// producer's, a script's). Every output is a new file, and says so: qpdf
+// reads an /ID of two strings of 16 bytes, the same twice, as a file
+// written new carries it, and another for another source.
+TEST(information_and_trim_through_tools, every_step_gives_a_source_without_an_id_one_of_its_own) {
+    const auto source_of = [](int shift) {
+        test::pdf_builder b;
+        for (int k = 0; k < 3; ++k) {
+            test::page_spec p;
+            p.content = test::upright_marks(k + shift);
+            b.add_page(p);
+        }
+        return b.build();
+    };
+    const std::string sources[] = {source_of(0), source_of(5)};
+    test::temp_folder dir;
+    for (int s = 0; s < 2; ++s) {
+        test::write_bytes(dir / ("source" + std::to_string(s) + ".pdf"), sources[s]);
+        const auto given = test::qpdf_json(dir / ("source" + std::to_string(s) + ".pdf"));
+        ASSERT_TRUE(given);
+        ASSERT_TRUE(test::qpdf_object(*given, "trailer")["/ID"].is_null());
+    }
+    const auto is_hex_id_half = [](const std::string& text) {
+        // qpdf writes a string of bytes as "b:" and its hexadecimal digits.
+        if (text.size() != 2 + 32 || text.rfind("b:", 0) != 0) return false;
+        for (std::size_t k = 2; k < text.size(); ++k)
+            if (!std::isxdigit(static_cast<unsigned char>(text[k]))) return false;
+        return true;
+    };
+
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            std::map<std::string, std::string> first_of;
+            for (int s = 0; s < 2; ++s) {
+                const test::step_pages run =
+                    test::run_step_pages(tools, word, line, sources[s], test::page_renderer::none);
+                EXPECT_EQ(run.said, "");
+                ASSERT_FALSE(run.files.empty());
+                for (const auto& [name, bytes] : run.files) {
+                    SCOPED_TRACE(word + " " + name + " of source " + std::to_string(s));
+                    const fs::path file = dir / (word + "_" + std::to_string(s) + "_" + name);
+                    test::write_bytes(file, bytes);
+                    EXPECT_QPDF_CHECK_OK(file);
+                    const auto doc = test::qpdf_json(file);
+                    ASSERT_TRUE(doc);
+                    const json_value& id = test::qpdf_object(*doc, "trailer")["/ID"];
+                    ASSERT_EQ(id.items.size(), 2u);
+                    EXPECT_TRUE(is_hex_id_half(id.items[0].text)) << id.items[0].text;
+                    EXPECT_EQ(id.items[1].text, id.items[0].text);
+                    if (s == 0)
+                        first_of[name] = id.items[0].text;
+                    else if (first_of.count(name) != 0)
+                        EXPECT_NE(id.items[0].text, first_of[name]);
+                }
+            }
+        });
 }
 
 }  // namespace orvane

@@ -74,16 +74,17 @@ decode_result inflate(std::string_view data, std::size_t max_size = base::limits
 enum class flate_effort {
     best,      // level 9: the smallest stream
     quick,     // level 3, for streams made by the thousand (form objects)
-    standard,  // zlib's default, level 6: the object streams and cross-reference
-               // stream of a packed output, which level 9 takes twice as long over
-               // for a stream a few per cent shorter
+    standard,  // zlib's default, level 6
+    fastest,   // level 1: the object streams and cross-reference stream of a
+               // packed output, which level 6 takes 1.6 and 4 times as long
+               // over for streams 6 % shorter and 2 % longer
 };
 
 // zlib compression of the whole input, for "/Filter /FlateDecode".
 // Each thread keeps its compressors and its output buffer between calls, so
 // a run of many streams does not allocate and zero zlib's tables each time;
-// a short input of the quick effort goes to a compressor of a small hash
-// table, whose clearing between streams would otherwise cost more than
+// a short input of any effort but the best goes to a compressor of a
+// small hash table, whose clearing between streams would otherwise cost more than
 // compressing it.
 std::string deflate(std::string_view data, flate_effort effort = flate_effort::best);
 

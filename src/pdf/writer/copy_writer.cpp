@@ -325,18 +325,15 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         // The document's information and identifier stay with it: the
         // /ID's first half names the document, its second this file, which
         // is no longer its source. As a combine writes it, a broken /ID
-        // keeps neither half.
+        // keeps neither half, and a source with none gets both new.
         pdf_object kept = kept_trailer_entries(
             state.trailer_object,
             [&](std::int64_t n) { return info_name && n == info_name->number && out.written(n); },
             [&] { return state.mb.digest(); });
-        if (kept.get("ID")) {
-            const pdf_object source_trailer = parse_object_text(state.trailer_object).value;
-            const pdf_object* id = source_trailer.get("ID");
-            kept.set(
-                "ID",
-                out.made_id(id && well_formed_id(*id) ? id->items()[0].source() : std::string_view(), false));
-        }
+        const pdf_object source_trailer = parse_object_text(state.trailer_object).value;
+        const pdf_object* id = source_trailer.get("ID");
+        kept.set("ID", out.made_id(id && well_formed_id(*id) ? id->items()[0].source() : std::string_view(),
+                                   false));
         if (auto message = out.close(root.value_or(reference{}), xref_layout::complete, kept))
             return fail(std::move(*message));
     }

@@ -98,7 +98,7 @@ void pdf_output::write_packed() {
     // The values stay where they are, the numbers put before them: a batch
     // may hold one value of a megabyte.
     packed_values_.insert(0, head);
-    const std::string packed = deflate(packed_values_, flate_effort::standard);
+    const std::string packed = deflate(packed_values_, flate_effort::fastest);
     if (packed.size() * inflation_multiple_ < packed_values_.size()) {
         // A reader trusts the object streams of a file only so far past the
         // file's size (a stream that inflates further is the shape of a
@@ -175,21 +175,22 @@ std::optional<std::string> write_stream_closing(base::atomic_output& file, const
     const auto columns = static_cast<std::size_t>(1 + w2 + w3);
     // Each row PNG-up predicted: its tag, then each byte less the byte
     // above it, which for a table of offsets that grow and objects packed
-    // in turn leaves mostly zeros to compress.
-    std::string rows;
-    rows.reserve(static_cast<std::size_t>(size) * (columns + 1));
-    std::string above(columns, '\0'), row(columns, '\0');
+    // in turn leaves mostly zeros to compress. The rows are written as they
+    // are, then each made the difference from the one above, from the last
+    // up.
+    const std::size_t stride = columns + 1;
+    std::string rows(static_cast<std::size_t>(size + 1) * stride, '\0');
+    char* next = rows.data() + stride;
     const auto add_row = [&](int type, std::uint64_t field2, std::uint64_t field3) {
-        row[0] = static_cast<char>(type);
-        for (int k = 0; k < w2; ++k)
-            row[static_cast<std::size_t>(1 + k)] = static_cast<char>(field2 >> (8 * (w2 - 1 - k)));
-        for (int k = 0; k < w3; ++k)
-            row[static_cast<std::size_t>(1 + w2 + k)] = static_cast<char>(field3 >> (8 * (w3 - 1 - k)));
-        rows += '\x02';
-        for (std::size_t k = 0; k < columns; ++k) rows += static_cast<char>(row[k] - above[k]);
-        std::swap(row, above);
+        next[1] = static_cast<char>(type);
+        for (int k = 0; k < w2; ++k) next[2 + k] = static_cast<char>(field2 >> (8 * (w2 - 1 - k)));
+        for (int k = 0; k < w3; ++k) next[2 + w2 + k] = static_cast<char>(field3 >> (8 * (w3 - 1 - k)));
+        next += stride;
     };
-    add_row(0, 0, 0);
+    // Row 0 is the free head, all zeros (as is a number no object holds);
+    // the one before it stands for the zeros above the first row and is
+    // dropped.
+    next += stride;
     for (std::int64_t k = 1; k <= highest; ++k) {
         if (const auto held = objects.at(k)) {
             const pdf_output::entry& e = *held;
@@ -198,13 +199,20 @@ std::optional<std::string> write_stream_closing(base::atomic_output& file, const
             else
                 add_row(1, static_cast<std::uint64_t>(e.offset), static_cast<std::uint64_t>(e.generation));
         } else {
-            add_row(0, 0, 0);
+            next += stride;
         }
     }
     add_row(1, static_cast<std::uint64_t>(at), 0);
-    // zlib's default effort: its best takes twice as long over a table of
-    // a long file for a stream a few per cent shorter.
-    const std::string packed = deflate(rows, flate_effort::standard);
+    for (std::size_t r = static_cast<std::size_t>(size); r >= 1; --r) {
+        char* row = rows.data() + r * stride;
+        const char* above = row - stride;
+        row[0] = '\x02';
+        for (std::size_t k = 1; k < stride; ++k) row[k] = static_cast<char>(row[k] - above[k]);
+    }
+    rows.erase(0, stride);
+    // zlib's quickest effort: on the rows of a long file its default takes
+    // four times as long for a stream no shorter, its best longer still.
+    const std::string packed = deflate(rows, flate_effort::fastest);
 
     const std::vector<dictionary_entry>& kept_entries = kept.entries();
     pdf_object table = pdf_object::dictionary(made_blanks::between, 10 + kept_entries.size());

@@ -291,10 +291,24 @@ void pdf_output::reach(std::int64_t number) {
     if (graft_.passed(number) || packing_) queue_graft(*graft_.named_key(number), number);
 }
 
+namespace {
+
+bool is_page_value(const served_object& served) {
+    if (served.how != served_object::form::value || !served.value->is_dictionary()) return false;
+    const pdf_object* type = served.value->get("Type");
+    return type && type->is_name("Page");
+}
+
+}  // namespace
+
 void pdf_output::write_now(graft_key key, const served_object& served, graft_server& server) {
     const auto at = grafted(key);
     if (!at || written_number(at->number)) return;
     graft_.reach(at->number);
+    // Page dictionaries a tool finishes one after another, ahead of what
+    // they name, stand a few to a stream as a page's objects do:
+    // Ghostscript unpacks a stream from its start for each page it takes.
+    if (packing_ && !in_grafts_ && is_page_value(served)) end_group();
     write_served(at->number, served, server);
 }
 
@@ -508,16 +522,6 @@ void pdf_output::write_served(std::int64_t number, const served_object& given, g
     }
     put_closed(text_, own_header, endobj);
 }
-
-namespace {
-
-bool is_page_value(const served_object& served) {
-    if (served.how != served_object::form::value || !served.value->is_dictionary()) return false;
-    const pdf_object* type = served.value->get("Type");
-    return type && type->is_name("Page");
-}
-
-}  // namespace
 
 void pdf_output::write_grafts(graft_server& server) {
     // What the held page names is reached once it is written.

@@ -87,8 +87,12 @@ TEST(CopyWriterLayout, HeaderTableTrailerAndEndByteForByte) {
     }
     // The only LF the system writes outside streams ends the subsection line.
     EXPECT_EQ(b.find('\n', line_end + 1), std::string::npos);
-    EXPECT_EQ(b.substr(trailer), "trailer\r<</Size " + std::to_string(size) + " /Root 1 0 R>>\rstartxref\r" +
-                                     std::to_string(xref) + "\r%%EOF");
+    // A source with no /ID gets one of the copy's own, its two halves alike.
+    EXPECT_TRUE(std::regex_match(b.substr(trailer),
+                                 std::regex("trailer\r<</Size " + std::to_string(size) +
+                                            " /Root 1 0 R /ID \\[<([0-9a-f]{32})><\\1>\\]>>\rstartxref\r" +
+                                            std::to_string(xref) + "\r%%EOF")))
+        << b.substr(trailer);
     EXPECT_QPDF_CHECK_OK(out);
 }
 
