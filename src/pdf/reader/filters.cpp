@@ -74,10 +74,9 @@ struct flate_buffers {
         // Level 3 is zlib's fastest matcher at its longest chains: on the
         // content of a filled form's pages it takes a third less work than
         // level 6 for a stream 3 % longer; level 1 is no quicker and longer.
-        // On a packed output's object streams (page dictionaries by the
-        // thousand, much alike) level 1 takes 0.6 of level 6's work, and on
-        // its cross-reference table's predicted rows a quarter, where the
-        // lazy matcher's long chains find little.
+        // On a packed output's cross-reference table's predicted rows level 1
+        // takes a quarter of level 6's work, where the lazy matcher's long
+        // chains find little.
         const int level = effort == flate_effort::quick      ? 3
                           : effort == flate_effort::standard ? Z_DEFAULT_COMPRESSION
                           : effort == flate_effort::fastest  ? Z_BEST_SPEED

@@ -74,10 +74,12 @@ decode_result inflate(std::string_view data, std::size_t max_size = base::limits
 enum class flate_effort {
     best,      // level 9: the smallest stream
     quick,     // level 3, for streams made by the thousand (form objects)
-    standard,  // zlib's default, level 6
-    fastest,   // level 1: the object streams and cross-reference stream of a
-               // packed output, which level 6 takes 1.6 and 4 times as long
-               // over for streams 6 % shorter and 2 % longer
+    standard,  // zlib's default, level 6: the object streams of a packed output,
+               // which level 9 takes twice as long over for streams a few per
+               // cent shorter
+    fastest,   // level 1: a packed output's cross-reference stream, whose
+               // predicted rows level 6 takes four times as long over for a
+               // stream no shorter
 };
 
 // zlib compression of the whole input, for "/Filter /FlateDecode".

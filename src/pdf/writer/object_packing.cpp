@@ -98,7 +98,9 @@ void pdf_output::write_packed() {
     // The values stay where they are, the numbers put before them: a batch
     // may hold one value of a megabyte.
     packed_values_.insert(0, head);
-    const std::string packed = deflate(packed_values_, flate_effort::fastest);
+    // zlib's default effort: its quickest takes 0.6 of the work for streams
+    // 7 % longer, its best twice the work for a few per cent.
+    const std::string packed = deflate(packed_values_, flate_effort::standard);
     if (packed.size() * inflation_multiple_ < packed_values_.size()) {
         // A reader trusts the object streams of a file only so far past the
         // file's size (a stream that inflates further is the shape of a
