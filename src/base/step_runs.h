@@ -3,7 +3,8 @@
 // kids of a page tree, numbered a sheet and its content at a time): held
 // as runs, each its first number, its step and where it starts in the
 // list, a run's second number setting its step. A list that never steps
-// alike holds a run a number.
+// alike holds a run a number. `step_run` is one such run on its own: a
+// tool's sheets, numbered in turn, held as nothing more.
 
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +12,19 @@
 #include <vector>
 
 namespace orvane::base {
+
+// `count` numbers from `first` on by `step`, each worked out when asked for.
+struct step_run {
+    std::int64_t first = 0;
+    std::int64_t step = 1;
+    std::size_t count = 0;
+
+    constexpr std::int64_t operator[](std::size_t k) const {
+        return first + step * static_cast<std::int64_t>(k);
+    }
+    constexpr std::size_t size() const { return count; }
+    constexpr bool empty() const { return count == 0; }
+};
 
 class step_runs {
 public:
@@ -40,6 +54,14 @@ public:
         if (count == 0) return;
         runs_.push_back({first, step, count_});
         count_ += count;
+    }
+    void push_run(const step_run& r) { push_run(r.first, r.step, r.count); }
+    // Run k of those the list is held in, the numbers from where it starts
+    // to where the next does.
+    step_run run_at(std::size_t k) const {
+        const run& r = runs_[k];
+        const std::size_t end = k + 1 < runs_.size() ? runs_[k + 1].first : count_;
+        return {r.value, r.step, end - r.first};
     }
     std::int64_t operator[](std::size_t k) const {
         const auto after = std::upper_bound(runs_.begin(), runs_.end(), k,

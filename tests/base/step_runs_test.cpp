@@ -59,5 +59,33 @@ TEST(step_runs, a_run_given_whole_takes_one_run_of_any_length) {
     EXPECT_EQ(list.runs(), 0u);
 }
 
+TEST(step_runs, a_run_alone_works_out_each_number_and_reads_back_from_a_list) {
+    constexpr base::step_run sheets{7, 2, 4};
+    static_assert(sheets[0] == 7 && sheets[3] == 13 && sheets.size() == 4);
+    static_assert(base::step_run{}.empty() && base::step_run{}.step == 1);
+    constexpr base::step_run down{-1, -3, 3};
+    static_assert(down[2] == -7);
+
+    base::step_runs list;
+    list.push_run(sheets);
+    list.push_back(100);
+    list.push_back(50);
+    list.push_run(down);
+    ASSERT_EQ(list.runs(), 3u);
+    const std::vector<std::int64_t> read = {7, 9, 11, 13, 100, 50, -1, -4, -7};
+    EXPECT_EQ(list.to_vector(), read);
+    // Each run as it is held: where it starts, its step, how many.
+    const base::step_run first = list.run_at(0), second = list.run_at(1), third = list.run_at(2);
+    EXPECT_EQ(first.first, 7);
+    EXPECT_EQ(first.step, 2);
+    EXPECT_EQ(first.count, 4u);
+    EXPECT_EQ(second.first, 100);
+    EXPECT_EQ(second.step, -50);
+    EXPECT_EQ(second.count, 2u);
+    EXPECT_EQ(third.first, -1);
+    EXPECT_EQ(third.step, -3);
+    EXPECT_EQ(third.count, 3u);
+}
+
 }  // namespace
 }  // namespace orvane
