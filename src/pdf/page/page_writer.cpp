@@ -162,6 +162,11 @@ void page_places::note_tree(const std::vector<std::int64_t>& kids) {
     order_.shrink_to_fit();
 }
 
+void page_places::note_tree(base::step_runs kids) {
+    order_ = std::move(kids);
+    order_.shrink_to_fit();
+}
+
 void page_places::note_tree(std::int64_t first, std::int64_t step, std::size_t count) {
     order_.clear();
     order_.push_run(first, step, count);

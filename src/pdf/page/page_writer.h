@@ -113,6 +113,9 @@ public:
     // The same for kids numbered `first`, `first + step`, ... (`count` of
     // them: a tool's sheets), held as that alone.
     void note_tree(std::int64_t first, std::int64_t step, std::size_t count);
+    // The same for kids already held in runs of a step (a tool that lists
+    // them in an order of its own, and keeps no list of them to do so).
+    void note_tree(base::step_runs kids);
     // The places noted, in the order they were.
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
