@@ -278,7 +278,8 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     };
     // A drawing's source page and where it draws the page's own space: the
     // form's turn and shift, then the drawing's matrix. Worked out where it
-    // is needed, never held for every drawing: a long file has a million.
+    // is needed, never held for every drawing: a file has a drawing a page
+    // or more.
     struct drawing_of {
         std::optional<std::size_t> page;
         pdf::placement matrix;

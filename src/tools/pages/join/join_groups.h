@@ -55,7 +55,8 @@ struct join_grouping {
 
 private:
     // Every group's places in turn, each a page's index plus one, 0 for a
-    // blank place: four bytes a place, as a long file joins a million.
+    // blank place: four bytes a place, as a join of every page of a file
+    // holds a place a page.
     std::vector<std::uint32_t> places_;
     std::size_t groups_ = 0, width_ = 0;
     std::vector<std::uint32_t> ends_;  // where group g ends in places_; empty: at (g + 1) * width_
