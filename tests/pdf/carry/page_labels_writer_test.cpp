@@ -133,11 +133,8 @@ TEST(PageLabelsWriter, TheLabelsWrittenAreThoseQpdfReads) {
     const std::vector<std::string> shown = {"I",  "II", "III",   "A-1", "A-2", "A-7",
                                             "aa", "bb", "Cover", "",    "10",  "11"};
     test::pdf_builder b;
-    for (std::size_t k = 0; k < pages.size(); ++k) {
-        test::page_spec page;
-        page.media = test::box{0, 0, 200, 200};
-        b.add_page(page);
-    }
+    b.set_root_attributes("/MediaBox [0 0 200 200]");
+    for (std::size_t k = 0; k < pages.size(); ++k) b.add_page({});
     b.set_catalog_extra("/PageLabels " + written(pages));
     test::temp_folder folder;
     const auto file = folder / "labels.pdf";
