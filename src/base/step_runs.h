@@ -7,8 +7,13 @@
 // tool's sheets, numbered in turn, held as nothing more.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <limits>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace orvane::base {
@@ -92,6 +97,90 @@ private:
         std::size_t first = 0;
     };
     std::vector<run> runs_;
+    std::size_t count_ = 0;
+};
+
+// Entries of several numbers that step on together, each by a step of its
+// own (the places of a page: a sheet, a form and a look, where the tiles
+// of one page step a sheet and a look on and the copies of pages a sheet
+// and a form): held as runs, each its first entry, where it starts in the
+// list and a step a number, at most as wide as `Step`. A run's second
+// entry sets its steps; a step past `Step` starts a run of its own. The
+// entries' places in the list are counted in 32 bits, so that a run of
+// two 64-bit numbers and a 32-bit one with three 16-bit steps takes 32
+// bytes. In pieces: a long list grows by a piece, never by a copy of the
+// whole beside the whole.
+template <typename Step, typename... Values>
+class joint_step_runs {
+public:
+    using entry = std::tuple<Values...>;
+    static constexpr std::size_t numbers = sizeof...(Values);
+
+    // False, with nothing held, once the list holds as many entries as 32
+    // bits count.
+    bool push_back(const entry& e) {
+        if (count_ == std::numeric_limits<std::uint32_t>::max()) return false;
+        const auto at = static_cast<std::uint32_t>(count_++);
+        if (!runs_.empty() && joins(runs_.back(), e, at)) return true;
+        runs_.push_back({std::tuple_cat(e, std::tuple<std::uint32_t>(at)), {}});
+        return true;
+    }
+    entry operator[](std::size_t k) const {
+        const auto after = std::upper_bound(runs_.begin(), runs_.end(), k,
+                                            [](std::size_t at, const run& r) { return at < start_of(r); });
+        const run& r = *(after - 1);
+        const auto on = static_cast<std::int64_t>(k - start_of(r));
+        return read(r, on, std::make_index_sequence<numbers>());
+    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // How many runs hold the list.
+    std::size_t runs() const { return runs_.size(); }
+    // The bytes one run takes.
+    static constexpr std::size_t run_bytes() { return sizeof(run); }
+
+private:
+    struct run {
+        // The run's first entry, then where it starts in the list.
+        std::tuple<Values..., std::uint32_t> first;
+        std::array<Step, numbers> steps;
+    };
+    static std::size_t start_of(const run& r) { return std::get<numbers>(r.first); }
+
+    template <std::size_t... I>
+    static entry read(const run& r, std::int64_t on, std::index_sequence<I...>) {
+        return entry{static_cast<Values>(static_cast<std::int64_t>(std::get<I>(r.first)) +
+                                         on * static_cast<std::int64_t>(r.steps[I]))...};
+    }
+
+    // Entry `e`, at `at`, taken into run `r` where it keeps the run's steps
+    // (or, as its second entry, sets them within `Step`).
+    bool joins(run& r, const entry& e, std::uint32_t at) const {
+        const auto on = static_cast<std::int64_t>(at - start_of(r));
+        std::array<std::int64_t, numbers> steps{};
+        if (!differences(r, e, steps, std::make_index_sequence<numbers>())) return false;
+        if (on == 1) {
+            for (const std::int64_t step : steps)
+                if (step < std::numeric_limits<Step>::min() || step > std::numeric_limits<Step>::max())
+                    return false;
+            for (std::size_t i = 0; i < numbers; ++i) r.steps[i] = static_cast<Step>(steps[i]);
+            return true;
+        }
+        for (std::size_t i = 0; i < numbers; ++i)
+            if (steps[i] % on != 0 || steps[i] / on != r.steps[i]) return false;
+        return true;
+    }
+    // How far each number of `e` stands from the run's first; false where
+    // that does not fit in 64 bits.
+    template <std::size_t... I>
+    static bool differences(const run& r, const entry& e, std::array<std::int64_t, numbers>& into,
+                            std::index_sequence<I...>) {
+        return (!__builtin_sub_overflow(static_cast<std::int64_t>(std::get<I>(e)),
+                                        static_cast<std::int64_t>(std::get<I>(r.first)), &into[I]) &&
+                ...);
+    }
+
+    std::deque<run> runs_;
     std::size_t count_ = 0;
 };
 

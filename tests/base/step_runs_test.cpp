@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "base/step_runs.h"
@@ -85,6 +86,60 @@ TEST(step_runs, a_run_alone_works_out_each_number_and_reads_back_from_a_list) {
     EXPECT_EQ(third.first, -1);
     EXPECT_EQ(third.step, -3);
     EXPECT_EQ(third.count, 3u);
+}
+
+// Places of a page as the page record holds them: a sheet, a form and a
+// look, stepping together by 16-bit steps.
+using places = base::joint_step_runs<std::int16_t, std::int64_t, std::int64_t, std::uint32_t>;
+
+TEST(joint_step_runs, entries_read_back_as_noted_in_as_few_runs_as_their_steps_allow) {
+    using e = places::entry;
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    struct row {
+        const char* shape;
+        std::vector<e> entries;
+        std::size_t runs;
+    };
+    const std::vector<row> rows = {
+        {"none", {}, 0},
+        {"one", {{5, 3, 0}}, 1},
+        {"the tiles of one page: a sheet and a look on", {{10, 4, 0}, {12, 4, 1}, {14, 4, 2}, {16, 4, 3}}, 1},
+        {"copies of pages: a sheet and a form on", {{10, 4, 7}, {11, 6, 7}, {12, 8, 7}}, 1},
+        {"steps down", {{100, 50, 9}, {99, 48, 6}, {98, 46, 3}, {97, 44, 0}}, 1},
+        {"one number out of step", {{1, 1, 1}, {2, 2, 2}, {3, 3, 4}}, 2},
+        {"the widest step", {{0, 0, 0}, {32767, -32768, 1}, {65534, -65536, 2}}, 1},
+        {"a step past 16 bits up, twice", {{0, 0, 0}, {32768, 0, 0}, {65536, 0, 0}}, 3},
+        {"a step past 16 bits down, twice", {{0, 0, 0}, {0, -32769, 0}, {0, -65538, 0}}, 3},
+        {"a look far on", {{1, 1, 0}, {2, 1, 70000}}, 2},
+        {"a step past 64 bits", {{-1, 0, 0}, {most, 0, 0}, {-1, 0, 0}}, 3},
+        {"no two in step", {{5, 1, 0}, {1, 9, 3}, {9, 2, 1}, {2, 8, 8}, {8, 3, 2}}, 3},
+    };
+    for (const row& r : rows) {
+        places list;
+        for (const e& x : r.entries) EXPECT_TRUE(list.push_back(x)) << r.shape;
+        EXPECT_EQ(list.size(), r.entries.size()) << r.shape;
+        EXPECT_EQ(list.runs(), r.runs) << r.shape;
+        for (std::size_t k = 0; k < r.entries.size(); ++k)
+            EXPECT_EQ(list[k], r.entries[k]) << r.shape << " at " << k;
+    }
+}
+
+TEST(joint_step_runs, a_run_takes_32_bytes_however_long_and_a_place_out_of_step_a_run) {
+    // Two 64-bit numbers, a 32-bit one, where it starts and three steps:
+    // 30 bytes, 32 as aligned.
+    static_assert(places::run_bytes() == 32);
+    // At the best shape (the tiles of one page after another, a sheet and
+    // a look on each): one run for 100,000 places.
+    places best;
+    for (std::uint32_t k = 0; k < 100000; ++k) best.push_back({20 + 2 * k, 7, k});
+    EXPECT_EQ(best.runs(), 1u);
+    EXPECT_EQ(best[99999], (places::entry{20 + 2 * 99999, 7, 99999}));
+    // At the worst (each place's sheet further from the one before than
+    // 16 bits step): a run a place.
+    places worst;
+    for (std::int64_t k = 0; k < 1000; ++k) worst.push_back({k * 100000 + (k % 2) * 7, 3, 0});
+    EXPECT_EQ(worst.runs(), 1000u);
+    for (std::int64_t k = 0; k < 1000; ++k) EXPECT_EQ(std::get<0>(worst[k]), k * 100000 + (k % 2) * 7);
 }
 
 }  // namespace
