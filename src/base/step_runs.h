@@ -184,4 +184,88 @@ private:
     std::size_t count_ = 0;
 };
 
+// A long list of 32-bit numbers of which some stretches step on by a fixed
+// amount and the rest keep no step (the places a join takes its pages
+// from: every page in turn, or a list typed by hand): the stretches in
+// step held as runs of 20 bytes, the numbers out of step flat at 4 bytes
+// each, so that no shape takes more than 4 bytes a number. A stretch is
+// held as a run once it is `run_length` long, where a run takes less than
+// its numbers would flat. The list holds fewer numbers than 32 bits count.
+class flat_step_runs {
+public:
+    static constexpr std::size_t run_length = 6;
+
+    void push_back(std::uint32_t value) {
+        if (!runs_.empty() && flat_.size() == runs_.back().flat_before) {
+            run& last = runs_.back();
+            if (static_cast<std::int64_t>(value) ==
+                last.value + static_cast<std::int64_t>(last.count) * last.step) {
+                ++last.count;
+                ++count_;
+                return;
+            }
+        }
+        if (tail_ == 0) {
+            tail_ = 1;
+        } else {
+            const std::int64_t step = static_cast<std::int64_t>(value) - flat_.back();
+            if (tail_ > 1 && step == tail_step_) {
+                ++tail_;
+            } else if (step >= std::numeric_limits<std::int32_t>::min() &&
+                       step <= std::numeric_limits<std::int32_t>::max()) {
+                tail_ = 2;
+                tail_step_ = step;
+            } else {
+                tail_ = 1;
+            }
+        }
+        flat_.push_back(value);
+        ++count_;
+        if (tail_ < run_length) return;
+        const std::size_t from = flat_.size() - run_length;
+        runs_.push_back({static_cast<std::uint32_t>(count_ - run_length), static_cast<std::uint32_t>(from),
+                         static_cast<std::uint32_t>(run_length), flat_[from],
+                         static_cast<std::int32_t>(tail_step_)});
+        flat_.resize(from);
+        tail_ = 0;
+    }
+    std::uint32_t operator[](std::size_t k) const {
+        const auto after = std::upper_bound(runs_.begin(), runs_.end(), k,
+                                            [](std::size_t at, const run& r) { return at < r.start; });
+        if (after == runs_.begin()) return flat_[k];
+        const run& r = *(after - 1);
+        const std::size_t on = k - r.start;
+        if (on < r.count) return static_cast<std::uint32_t>(r.value + static_cast<std::int64_t>(on) * r.step);
+        return flat_[r.flat_before + on - r.count];
+    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // How many runs, and how many numbers held flat.
+    std::size_t runs() const { return runs_.size(); }
+    std::size_t flat() const { return flat_.size(); }
+    // The bytes one run takes.
+    static constexpr std::size_t run_bytes() { return sizeof(run); }
+    void clear() {
+        std::vector<run>().swap(runs_);
+        std::vector<std::uint32_t>().swap(flat_);
+        count_ = tail_ = 0;
+        tail_step_ = 0;
+    }
+
+private:
+    // From entry `start` on, `count` numbers: value, value + step, ...;
+    // `flat_before` numbers of the list before it are held flat.
+    struct run {
+        std::uint32_t start = 0, flat_before = 0, count = 0, value = 0;
+        std::int32_t step = 0;
+    };
+    std::vector<run> runs_;
+    std::vector<std::uint32_t> flat_;
+    std::size_t count_ = 0;
+    // How many of the last numbers held flat step on by `tail_step_` (the
+    // last alone: 1; none held flat since the last run: 0).
+    std::size_t tail_ = 0;
+    std::int64_t tail_step_ = 0;
+};
+
 }  // namespace orvane::base

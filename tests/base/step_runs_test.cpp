@@ -142,5 +142,69 @@ TEST(joint_step_runs, a_run_takes_32_bytes_however_long_and_a_place_out_of_step_
     for (std::int64_t k = 0; k < 1000; ++k) EXPECT_EQ(std::get<0>(worst[k]), k * 100000 + (k % 2) * 7);
 }
 
+TEST(flat_step_runs, numbers_in_step_are_held_as_runs_and_the_rest_flat) {
+    constexpr std::uint32_t most = std::numeric_limits<std::uint32_t>::max();
+    struct row {
+        const char* shape;
+        std::vector<std::uint32_t> values;
+        std::size_t runs, flat;
+    };
+    const std::vector<row> rows = {
+        {"none", {}, 0, 0},
+        {"one", {7}, 0, 1},
+        {"five in step: too few for a run", {1, 2, 3, 4, 5}, 0, 5},
+        {"six in step", {1, 2, 3, 4, 5, 6}, 1, 0},
+        {"pages in turn, then one apart", {1, 2, 3, 4, 5, 6, 7, 8, 40}, 1, 1},
+        {"a blank place, then pages in turn", {0, 5, 6, 7, 8, 9, 10}, 1, 1},
+        {"pages in turn down", {90, 80, 70, 60, 50, 40, 30}, 1, 0},
+        {"two runs", {1, 2, 3, 4, 5, 6, 100, 90, 80, 70, 60, 50}, 2, 0},
+        {"a run, flat, a run", {3, 3, 3, 3, 3, 3, 0, 9, 2, 1, 2, 3, 4, 5, 6}, 2, 3},
+        {"a step that changes every third", {1, 2, 3, 5, 7, 9, 12, 15, 18}, 0, 9},
+        {"no two in step", {5, 1, 9, 2, 8, 3, 7}, 0, 7},
+        {"the ends of 32 bits", {0, most, 0, most, 0, most}, 0, 6},
+        {"the widest steps", {0, 2147483647, 0, 2147483647}, 0, 4},
+    };
+    for (const row& r : rows) {
+        base::flat_step_runs list;
+        for (const std::uint32_t v : r.values) list.push_back(v);
+        EXPECT_EQ(list.size(), r.values.size()) << r.shape;
+        EXPECT_EQ(list.runs(), r.runs) << r.shape;
+        EXPECT_EQ(list.flat(), r.flat) << r.shape;
+        for (std::size_t k = 0; k < r.values.size(); ++k)
+            EXPECT_EQ(list[k], r.values[k]) << r.shape << " at " << k;
+    }
+}
+
+TEST(flat_step_runs, no_shape_takes_more_than_four_bytes_a_number) {
+    static_assert(base::flat_step_runs::run_bytes() == 20);
+    const auto bytes = [](const base::flat_step_runs& list) {
+        return list.runs() * base::flat_step_runs::run_bytes() + list.flat() * 4;
+    };
+    // Best: every page in turn, one run.
+    base::flat_step_runs best;
+    for (std::uint32_t k = 1; k <= 100000; ++k) best.push_back(k);
+    EXPECT_EQ(best.runs(), 1u);
+    EXPECT_EQ(best.flat(), 0u);
+    EXPECT_EQ(best[99999], 100000u);
+    // Worst: no two steps alike, each number flat.
+    base::flat_step_runs worst;
+    std::uint32_t v = 0;
+    for (std::uint32_t k = 0; k < 1000; ++k) worst.push_back(v += k);
+    EXPECT_EQ(worst.runs(), 0u);
+    EXPECT_EQ(bytes(worst), 4u * 1000);
+    // Runs just long enough, one out of step between: under four bytes.
+    base::flat_step_runs just;
+    std::vector<std::uint32_t> noted;
+    for (std::uint32_t k = 0; k < 700; ++k) noted.push_back(k % 7 == 6 ? 1000000 + k : k);
+    for (const std::uint32_t n : noted) just.push_back(n);
+    EXPECT_EQ(just.runs(), 100u);
+    EXPECT_EQ(just.flat(), 100u);
+    EXPECT_LT(bytes(just), 4u * 700);
+    for (std::size_t k = 0; k < noted.size(); ++k) EXPECT_EQ(just[k], noted[k]) << k;
+    just.clear();
+    EXPECT_TRUE(just.empty());
+    EXPECT_EQ(just.runs() + just.flat(), 0u);
+}
+
 }  // namespace
 }  // namespace orvane
