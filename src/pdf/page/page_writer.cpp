@@ -120,45 +120,24 @@ void page_places::note(std::int64_t sheet, const geometry::rect& media,
     for (const drawn_source& d : shows) {
         const std::uint32_t look =
             looks_.index_of({in_page_units(d.matrix, media), in_units(visible_part(media, d), unit)});
-        const auto placed = static_cast<std::uint32_t>(count_++);
-        if (!places_.empty()) {
-            kept& run = places_.back();
-            const std::int64_t on = placed - run.first;
-            // Of numbers not below 0 the differences stay in range.
-            if (run.sheet >= 0 && sheet >= 0 && run.form >= 0 && d.form >= 0) {
-                const std::int64_t sheet_step = sheet - run.sheet, form_step = d.form - run.form;
-                const std::int64_t look_step = static_cast<std::int64_t>(look) - run.look;
-                const auto small = [](std::int64_t step) {
-                    return step >= std::numeric_limits<std::int16_t>::min() &&
-                           step <= std::numeric_limits<std::int16_t>::max();
-                };
-                if (on == 1 && small(sheet_step) && small(form_step) && small(look_step)) {
-                    run.sheet_step = static_cast<std::int16_t>(sheet_step);
-                    run.form_step = static_cast<std::int16_t>(form_step);
-                    run.look_step = static_cast<std::int16_t>(look_step);
-                    continue;
-                }
-                if (on > 1 && sheet_step == on * run.sheet_step && form_step == on * run.form_step &&
-                    look_step == on * run.look_step)
-                    continue;
-            }
-        }
-        places_.push_back({sheet, d.form, look, placed});
+        places_.push_back({sheet, d.form, look});
     }
 }
 
 page_places::place page_places::operator[](std::size_t k) const {
-    const auto after = std::upper_bound(places_.begin(), places_.end(), k,
-                                        [](std::size_t at, const kept& run) { return at < run.first; });
-    const kept& run = *(after - 1);
-    const std::int64_t on = static_cast<std::int64_t>(k) - run.first;
-    const look& l = looks_[static_cast<std::uint32_t>(run.look + on * run.look_step)];
-    return {run.sheet + on * run.sheet_step, run.form + on * run.form_step, l.matrix, l.visible};
+    const auto [sheet, form, look] = places_[k];
+    const page_places::look& l = looks_[look];
+    return {sheet, form, l.matrix, l.visible};
 }
 
 void page_places::note_tree(const std::vector<std::int64_t>& kids) {
     order_.clear();
     for (const std::int64_t kid : kids) order_.push_back(kid);
+    order_.shrink_to_fit();
+}
+
+void page_places::note_tree(base::step_runs kids) {
+    order_ = std::move(kids);
     order_.shrink_to_fit();
 }
 

@@ -13,7 +13,6 @@
 // media box (the whole sheet).
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -113,15 +112,18 @@ public:
     // The same for kids numbered `first`, `first + step`, ... (`count` of
     // them: a tool's sheets), held as that alone.
     void note_tree(std::int64_t first, std::int64_t step, std::size_t count);
+    // The same for kids already held in runs of a step (a tool that lists
+    // them in an order of its own, and keeps no list of them to do so).
+    void note_tree(base::step_runs kids);
     // The places noted, in the order they were.
-    std::size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return places_.size(); }
+    bool empty() const { return places_.empty(); }
     place operator[](std::size_t k) const;
     // How many runs hold them: one a page of a tool that shows each page on
     // sheets of its own in turn (tile), one for copies of pages numbered in
     // step on sheets numbered in step (duplicate), one a place where nothing
     // keeps step.
-    std::size_t runs() const { return places_.size(); }
+    std::size_t runs() const { return places_.runs(); }
     // The new pages in the order the page tree lists them (none when no
     // flat tree was written): its k-th kid, and the runs the list is held
     // in, a run of kids numbered in step each.
@@ -142,22 +144,11 @@ private:
             return base::bits_of(placement_bits(x.matrix), geometry::rect_bits(x.visible));
         }
     };
-    // A run of places from place `first` on, each place's sheet, form and
-    // look a step on from the one before (the tiles of one page: a sheet
-    // and a look on, one form; the copies of pages: a sheet and a form on,
-    // one look); the run's second place sets the steps, small ones (a
-    // million sheets take a run each where their pages step apart).
-    struct kept {
-        std::int64_t sheet = 0, form = 0;
-        std::uint32_t look = 0;
-        std::uint32_t first = 0;
-        std::int16_t sheet_step = 0, form_step = 0, look_step = 0;
-    };
-    static_assert(sizeof(kept) <= 32);
-    // In pieces: a long file's record grows by a piece, never by a copy of
-    // the whole beside the whole.
-    std::deque<kept> places_;
-    std::size_t count_ = 0;
+    // Each place's sheet, form and look, in runs that step them on
+    // together (the tiles of one page: a sheet and a look on, one form; the
+    // copies of pages: a sheet and a form on, one look), by small steps.
+    base::joint_step_runs<std::int16_t, std::int64_t, std::int64_t, std::uint32_t> places_;
+    static_assert(decltype(places_)::run_bytes() <= 32);
     base::distinct_values<look, look_bits> looks_;
     // The tree's kids, in runs of a step.
     base::step_runs order_;

@@ -1,13 +1,14 @@
 #pragma once
 // The numbers of new objects reserved in a run, one after the other: a
 // tool's sheets, each page followed by its content stream. They are held
-// as where they start and how many there are, and each is worked out when
-// asked for: a long file's tool makes a million sheets, whose numbers
-// would otherwise fill a table 32 bytes a sheet before any is written.
+// as a run of a step (where they start, the step and how many there are),
+// and each is worked out when asked for: a table of them would grow by 32
+// bytes a sheet, before any sheet is written.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "base/step_runs.h"
 #include "pdf/lexer.h"
 
 namespace orvane::pdf {
@@ -18,19 +19,17 @@ class reference_run {
 public:
     constexpr reference_run() = default;
     constexpr reference_run(std::int64_t first, std::int64_t step, std::size_t count)
-        : first_(first), step_(step), count_(count) {}
-    constexpr reference operator[](std::size_t k) const {
-        return {first_ + step_ * static_cast<std::int64_t>(k), 0};
-    }
-    constexpr std::int64_t first() const { return first_; }
-    constexpr std::int64_t step() const { return step_; }
-    constexpr std::size_t size() const { return count_; }
-    constexpr bool empty() const { return count_ == 0; }
+        : numbers_{first, step, count} {}
+    constexpr reference operator[](std::size_t k) const { return {numbers_[k], 0}; }
+    constexpr std::int64_t first() const { return numbers_.first; }
+    constexpr std::int64_t step() const { return numbers_.step; }
+    constexpr std::size_t size() const { return numbers_.size(); }
+    constexpr bool empty() const { return numbers_.empty(); }
+    // The object numbers alone.
+    constexpr const base::step_run& numbers() const { return numbers_; }
 
 private:
-    std::int64_t first_ = 0;
-    std::int64_t step_ = 1;
-    std::size_t count_ = 0;
+    base::step_run numbers_;
 };
 
 // Numbers for sheets written in turn from `first`: sheet k's page is

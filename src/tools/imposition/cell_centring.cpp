@@ -28,8 +28,8 @@ one_size_cell one_size_cell_of(const geometry::rect_table& boxes, geometry::unit
 }
 
 void cell_centring::note(std::int64_t form, double dx, double dy) {
-    // Boxes of one size read alike to the bit, or a millionth of a point
-    // apart by arithmetic noise: no move.
+    // Boxes of one size read alike to the bit, or apart by arithmetic noise
+    // far below anything a press shows: no move.
     constexpr double none = 1e-6;
     if (std::fabs(dx) < none && std::fabs(dy) < none) return;
     offsets_.try_emplace(form, offset{dx, dy, dx < -none || dy < -none});

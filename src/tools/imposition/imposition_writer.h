@@ -43,8 +43,8 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
 
 // The pages of the reader's list that the copy made forms of
 // (tool_phase_context::page_written), in order, by their index in the
-// list: where none was left out, as a million pages nearly always are,
-// that index is their own and no list is kept.
+// list: where none was left out, as nearly always, that index is their
+// own and no list is kept.
 class shown_pages {
 public:
     shown_pages(std::size_t pages, const std::vector<bool>& written);

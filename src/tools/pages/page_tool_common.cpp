@@ -136,7 +136,7 @@ void drawn_pages::end_page(const geometry::rect& media) {
             l.has_clip = true;
         }
         const std::uint32_t at = looks_.index_of(l);
-        if (at != 0 && show_looks_.empty()) show_looks_.assign(show_forms_.size(), 0);
+        if (at != 0 && show_looks_.empty()) show_looks_.resize(show_forms_.size(), 0);
         if (!show_looks_.empty()) show_looks_.push_back(at);
         show_forms_.push_back(d.form);
     }
@@ -174,7 +174,7 @@ void drawn_pages::end_page(const geometry::rect& media) {
             while (k < patterns_.size() && (patterns_[k].at != p.at || patterns_[k].text != p.text)) ++k;
             if (k == patterns_.size() && k < most_patterns) patterns_.push_back(std::move(p));
             if (k < patterns_.size()) {
-                pattern_of_.push_back(static_cast<std::uint8_t>(k));
+                pattern_of_.push_back(static_cast<std::uint32_t>(k));
                 content_.clear();
                 return;
             }
@@ -194,7 +194,7 @@ void drawn_pages::spell_out() {
     }
     content_ += drawing;
     patterned_ = false;
-    std::vector<std::uint8_t>().swap(pattern_of_);
+    pattern_of_.clear();
     std::vector<pattern>().swap(patterns_);
 }
 
@@ -236,8 +236,8 @@ std::vector<pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
 }
 
 std::size_t drawn_pages::content_bytes_held() const {
-    std::size_t bytes =
-        content_.capacity() + pattern_of_.capacity() + content_end_.capacity() * sizeof(std::size_t);
+    std::size_t bytes = content_.capacity() + pattern_of_.capacity() * pattern_of_.width() +
+                        content_end_.capacity() * sizeof(std::size_t);
     for (const pattern& p : patterns_) bytes += p.text.capacity() + p.at.capacity() * sizeof(std::size_t);
     return bytes;
 }
@@ -278,7 +278,8 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     };
     // A drawing's source page and where it draws the page's own space: the
     // form's turn and shift, then the drawing's matrix. Worked out where it
-    // is needed, never held for every drawing: a long file has a million.
+    // is needed, never held for every drawing: a file has a drawing a page
+    // or more.
     struct drawing_of {
         std::optional<std::size_t> page;
         pdf::placement matrix;

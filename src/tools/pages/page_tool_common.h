@@ -138,7 +138,7 @@ private:
     // Each drawing's form, and its look, listed from the first drawing in
     // another look than the first: until then every drawing's is looks_[0].
     std::vector<std::int64_t> show_forms_;
-    std::vector<std::uint32_t> show_looks_;
+    base::widening_index show_looks_;
     std::uint32_t show_look(std::size_t k) const { return show_looks_.empty() ? 0 : show_looks_[k]; }
     base::distinct_values<look, look_bits> looks_;
     // The pages' contents. Where every page's content is one of a few texts
@@ -155,7 +155,7 @@ private:
     static constexpr std::size_t most_patterns = 16;
     bool patterned_ = true;
     std::vector<pattern> patterns_;
-    std::vector<std::uint8_t> pattern_of_;
+    base::widening_index pattern_of_;
     std::string patterned_content(std::size_t i) const;
     // Every page's content spelt out from now on.
     void spell_out();

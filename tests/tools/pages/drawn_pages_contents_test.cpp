@@ -2,6 +2,7 @@
 // a long file's pages turned alike hold a few patterns and no text a page,
 // and every page's content reads back byte for byte, whatever its shape.
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,36 @@ TEST(drawn_pages_contents, a_page_of_another_shape_spells_every_content_out_as_i
         expected.push_back(turned(1));
         ASSERT_EQ(drawn.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(drawn.content(i), expected[i]) << i;
+    }
+}
+
+// Each drawing's matrix and clip read back as drawn, across the widenings of
+// the index that names them: the first in another look than the first, and
+// past 256 looks and past 65,536.
+TEST(drawn_pages_contents, every_drawing_reads_back_its_own_matrix_and_clip_however_many_looks) {
+    for (const int looks : {1, 2, 256, 257, 65'537}) {
+        SCOPED_TRACE(looks);
+        drawn_pages drawn;
+        // Each look twice, the second round after all the others.
+        for (int round = 0; round < 2; ++round)
+            for (int k = 0; k < looks; ++k) {
+                drawn.content() += turned(7);
+                const auto clip = k % 3 == 0 ? std::optional(geometry::rect(0, 0, k, 10)) : std::nullopt;
+                drawn.shows()->push_back({7, pdf::translation(k, 0), clip});
+                drawn.end_page(geometry::rect(0, 0, 595, 842));
+            }
+        drawn.shrink_to_fit();
+        ASSERT_EQ(drawn.size(), static_cast<std::size_t>(2 * looks));
+        std::size_t wrong = 0;
+        for (int i = 0; i < 2 * looks; ++i) {
+            const int k = i % looks;
+            const auto shows = drawn.shows(static_cast<std::size_t>(i));
+            const bool clipped = k % 3 == 0;
+            wrong += shows.size() != 1 || shows[0].form != 7 || shows[0].matrix.e != k ||
+                     shows[0].matrix.f != 0 || shows[0].clip.has_value() != clipped ||
+                     (clipped && shows[0].clip->right() != k);
+        }
+        EXPECT_EQ(wrong, 0u);
     }
 }
 

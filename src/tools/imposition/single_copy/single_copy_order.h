@@ -18,8 +18,8 @@ struct single_copy_order_options {
 };
 
 // The cells of every sheet side, side after side in one list, each side as
-// many cells as the next: a million sides hold their cells and no list of
-// their own each.
+// many cells as the next: however many sides a file makes, they hold their
+// cells and no list of their own each.
 class single_copy_side_table {
 public:
     single_copy_side_table() = default;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/limits.h"
+#include "base/step_runs.h"
 #include "pdf/carry/carry_plan.h"
 #include "pdf/page/form_page.h"
 #include "pdf/page/page_rewrite.h"
@@ -74,7 +75,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     const geometry::unit u = unit();
     // The plan comes before anything is written, so a grid that cannot be
     // made leaves an earlier output as it was. The boxes serve the plan
-    // alone and are let go once it is made: a million pages hold 32 MB.
+    // alone and are let go once it is made: they take 32 bytes a page.
     // A back turned to stand in its front's shape is only found with
     // Duplex; without it no page turns, and no table of turns is kept.
     std::vector<int> degrees;
@@ -176,8 +177,8 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
             // a carried destination asks; the labels that follow the pages
             // read the order listed.
             if (options.places && labelled) {
-                std::vector<std::int64_t> order(tile_count);
-                for (std::size_t t = 0; t < tile_count; ++t) order[t] = tile_page_at(t).number;
+                base::step_runs order;
+                for (std::size_t t = 0; t < tile_count; ++t) order.push_back(tile_page_at(t).number);
                 options.places->note_tree(std::move(order));
             }
         } else {

@@ -45,8 +45,9 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u);
 // place tiles + k).
 std::vector<std::size_t> tile_kids(const tile_grids& grids, bool duplex);
 // The same places one after the other, none of them kept: the page tree
-// of a long file lists millions. at(k) is quick where k follows the place
-// asked before, or starts again from 0; any other k walks from the first.
+// lists a place a tile, and a list of them would grow with the file. at(k)
+// is quick where k follows the place asked before, or starts again from 0;
+// any other k walks from the first.
 class tile_kid_walk {
 public:
     tile_kid_walk(const tile_grids& grids, bool duplex);

@@ -159,46 +159,19 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, tile_sett
     return plan_first_grid(page_width, page_height, s, u, first_page);
 }
 
+std::vector<std::uint64_t> tile_grid_bits::operator()(const tile_grid& g) const {
+    const auto fixed = base::bits_of(g.cols, g.rows, g.pw, g.ph, g.ov, g.page_width, g.page_height, g.esx,
+                                     g.esy, g.tile_count, g.switched, g.htile.size(), g.vtile.size());
+    std::vector<std::uint64_t> bits(fixed.begin(), fixed.end());
+    bits.reserve(bits.size() + g.htile.size() + g.vtile.size());
+    for (const double x : g.htile) bits.push_back(base::bits_of(x)[0]);
+    for (const double y : g.vtile) bits.push_back(base::bits_of(y)[0]);
+    return bits;
+}
+
 tile_grids::tile_grids(std::vector<tile_grid> pages) {
     reserve(pages.size());
-    for (tile_grid& g : pages) push_back(std::move(g));
-}
-
-std::size_t tile_grids::grid_of(std::size_t page) const {
-    const std::uint8_t* at = of_page_.data() + page * width_;
-    std::size_t index = 0;
-    for (std::size_t b = width_; b > 0; --b) index = (index << 8) | at[b - 1];
-    return index;
-}
-
-void tile_grids::push_index(std::size_t index) {
-    // A grid past what the width holds widens every page's index once:
-    // to two bytes past 256 grids, to four past 65,536.
-    const std::size_t width = index < (std::size_t{1} << 8) ? 1 : index < (std::size_t{1} << 16) ? 2 : 4;
-    if (width > width_) {
-        const std::size_t pages = size();
-        std::vector<std::uint8_t> wider(pages * width, 0);
-        for (std::size_t p = 0; p < pages; ++p)
-            std::copy_n(of_page_.data() + p * width_, width_, wider.data() + p * width);
-        of_page_ = std::move(wider);
-        width_ = width;
-    }
-    for (std::size_t b = 0; b < width_; ++b) of_page_.push_back(static_cast<std::uint8_t>(index >> (8 * b)));
-}
-
-void tile_grids::push_back(tile_grid g) {
-    // Pages of one size come in runs, and a file holds a few sizes: a look
-    // back along the last few grids finds nearly every page's.
-    constexpr std::size_t recent = 8;
-    const std::size_t from = distinct_.size() > recent ? distinct_.size() - recent : 0;
-    for (std::size_t k = distinct_.size(); k > from; --k) {
-        if (distinct_[k - 1] == g) {
-            push_index(k - 1);
-            return;
-        }
-    }
-    distinct_.push_back(std::move(g));
-    push_index(distinct_.size() - 1);
+    for (const tile_grid& g : pages) push_back(g);
 }
 
 tile_pages_plan plan_tile_pages(const std::vector<geometry::rect>& boxes, tile_settings& s, geometry::unit u,

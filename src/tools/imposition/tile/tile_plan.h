@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/distinct_values.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "tools/imposition/tile/tile_settings.h"
@@ -57,41 +58,35 @@ std::string tile_settings_refusal(const tile_settings& s, geometry::unit u);
 // sheet gives the refusal naming it (sheets::sheet_size_refusal).
 tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u);
 
-// The grid of every page of a file, each grid kept once: the pages of a
-// long file are of a few sizes, and a million of them hold a grid each.
-// Each page names its grid by an index in as few bytes as the grids kept
-// need (one while there are at most 256 of them), so a million pages cost
-// a megabyte.
+// The bits of a grid, its columns and rows with it: what tells two grids
+// apart where each page's is kept once.
+struct tile_grid_bits {
+    std::vector<std::uint64_t> operator()(const tile_grid& g) const;
+};
+
+// The grid of every page of a file, each distinct grid kept once: the pages
+// of a file are of a few sizes, so what grows with the page count is an
+// index a page, a byte while there are at most 256 grids.
 class tile_grids {
 public:
     tile_grids() = default;
     // One a page, in page order.
     tile_grids(std::vector<tile_grid> pages);
     // Appends the next page's grid.
-    void push_back(tile_grid g);
-    const tile_grid& operator[](std::size_t page) const { return distinct_[grid_of(page)]; }
-    const tile_grid& front() const { return (*this)[0]; }
-    const tile_grid& back() const { return (*this)[size() - 1]; }
-    std::size_t size() const { return of_page_.size() / width_; }
-    bool empty() const { return of_page_.empty(); }
-    void clear() {
-        distinct_.clear();
-        of_page_.clear();
-        width_ = 1;
-    }
-    void reserve(std::size_t pages) { of_page_.reserve(pages * width_); }
+    void push_back(const tile_grid& g) { grids_.push_back(g); }
+    const tile_grid& operator[](std::size_t page) const { return grids_[page]; }
+    const tile_grid& front() const { return grids_.front(); }
+    const tile_grid& back() const { return grids_.back(); }
+    std::size_t size() const { return grids_.size(); }
+    bool empty() const { return grids_.empty(); }
+    void clear() { grids_.clear(); }
+    void reserve(std::size_t pages) { grids_.reserve(pages); }
     // How many grids are kept, and the bytes a page's index takes.
-    std::size_t distinct() const { return distinct_.size(); }
-    std::size_t index_bytes() const { return width_; }
+    std::size_t distinct() const { return grids_.distinct(); }
+    std::size_t index_bytes() const { return grids_.index_bytes(); }
 
 private:
-    std::size_t grid_of(std::size_t page) const;
-    void push_index(std::size_t index);
-
-    std::vector<tile_grid> distinct_;
-    // Each page's index in distinct_, width_ bytes each, least first.
-    std::vector<std::uint8_t> of_page_;
-    std::size_t width_ = 1;
+    base::indexed_values<tile_grid, tile_grid_bits> grids_;
 };
 
 struct tile_pages_plan {

@@ -96,8 +96,8 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         user.message("Not a valid PDF.");
         return outcome;
     }
-    // The layouts read the reader's boxes where they stand: a million pages
-    // hold four bytes each there, and would take thirty-two copied out.
+    // The layouts read the reader's boxes where they stand: a page holds an
+    // index there, and would take thirty-two bytes copied out.
     const geometry::rect_table& boxes = reader_.page_dim;
     if (settings_.auto_size) ups_auto_sheet_size(settings_, boxes.front(), u);
     if (auto refused = ups_page_size_check(settings_, boxes.front(), u)) {

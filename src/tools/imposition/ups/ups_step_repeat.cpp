@@ -138,21 +138,30 @@ step_repeat_plan ups_step_repeat_plan(const ups_settings& s, const geometry::rec
                                       std::span<const int> turns) {
     step_repeat_plan plan;
     plan.sheet_layouts.reserve(boxes.size());
-    // The layout last made for a front and for a back sheet, by the box it
-    // was made for: a layout is a function of its box and side alone.
+    // The layouts made for front and for back sheets, by the box each was
+    // made for, and the fits by their layout, box and turn: a layout is a
+    // function of its box and side alone, a fit of what it is known by.
     struct made_layout {
         geometry::rect box;
-        std::uint32_t at = 0;
+        bool back = false;
     };
-    std::optional<made_layout> last[2];
-    // The fit last made, by its layout, box and turn.
+    struct made_layout_bits {
+        auto operator()(const made_layout& m) const {
+            return base::bits_of(geometry::rect_bits(m.box), m.back);
+        }
+    };
+    base::distinct_values<made_layout, made_layout_bits> made;
     struct made_fit {
         std::uint32_t layout = 0;
         geometry::rect box;
         int turn = 0;
-        std::uint32_t at = 0;
     };
-    std::optional<made_fit> last_fit;
+    struct made_fit_bits {
+        auto operator()(const made_fit& m) const {
+            return base::bits_of(m.layout, geometry::rect_bits(m.box), m.turn);
+        }
+    };
+    base::distinct_values<made_fit, made_fit_bits> made_fits;
     for (std::size_t k = 0; k < boxes.size(); ++k) {
         const auto index = static_cast<std::int64_t>(k);
         // A back lies on its front's layout, mirrored, so that each copy
@@ -160,8 +169,8 @@ step_repeat_plan ups_step_repeat_plan(const ups_settings& s, const geometry::rec
         const bool on_front = ups_backs_sheet_before(s, index);
         const geometry::rect& laid = boxes[on_front ? k - 1 : k];
         const bool back = ups_back_sheet(s, index);
-        std::optional<made_layout>& made = last[back ? 1 : 0];
-        if (!made || made->box != laid) {
+        const std::uint32_t layout = made.index_of({laid, back});
+        if (layout == plan.layouts.size()) {
             auto r = ups_sheet_layout(s, laid, u, plate, back);
             plan.untick_back_side = plan.untick_back_side || r.untick_back_side;
             if (!r.ok) {
@@ -170,23 +179,20 @@ step_repeat_plan ups_step_repeat_plan(const ups_settings& s, const geometry::rec
             }
             if (plan.marks_note.empty()) plan.marks_note = std::move(r.marks_note);
             plan.layouts.push_back(std::move(r.layout));
-            made = made_layout{laid, static_cast<std::uint32_t>(plan.layouts.size() - 1)};
         }
-        const std::uint32_t layout = made->at;
         if (on_front) {
             const int turn = k < turns.size() ? turns[k] : 0;
-            if (!last_fit || last_fit->layout != layout || last_fit->box != boxes[k] ||
-                last_fit->turn != turn) {
+            const std::uint32_t at = made_fits.index_of({layout, boxes[k], turn});
+            if (at == plan.fits.size()) {
                 auto fit = ups_back_fit_of(plan.layouts[layout], boxes[k], u, turn);
                 if (!fit) {
                     plan.message = ups_back_cell_refusal(index + 1, boxes[k], plan.layouts[layout], u);
                     return plan;
                 }
                 plan.fits.push_back(std::move(*fit));
-                last_fit = made_fit{layout, boxes[k], turn, static_cast<std::uint32_t>(plan.fits.size() - 1)};
             }
-            if (plan.sheet_fits.empty()) plan.sheet_fits.assign(boxes.size(), step_repeat_plan::no_fit);
-            plan.sheet_fits[k] = last_fit->at;
+            if (plan.sheet_fits.empty()) plan.sheet_fits.resize(boxes.size(), 0);
+            plan.sheet_fits.set(k, at + 1);
         }
         plan.sheet_layouts.push_back(layout);
     }

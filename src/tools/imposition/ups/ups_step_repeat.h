@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/distinct_values.h"
 #include "geometry/rect_table.h"
 #include "geometry/units.h"
 #include "pdf/writer/pdf_output.h"
@@ -82,8 +83,8 @@ inline bool ups_backs_sheet_before(const ups_settings& s, std::int64_t index) {
 // front's cell in no way stops the file, named by page). `turns` holds each
 // page's stored turn (none: every page upright), which decides the way a
 // back turned to fit its front stands. Sheets of pages of one size share
-// one layout (and backs of one size one fit): a million sheets hold an
-// index each.
+// one layout (and backs of one size one fit): what the sheets add is an
+// index each, whatever their count.
 struct step_repeat_plan {
     bool ok = false;
     std::string message, marks_note;
@@ -91,16 +92,15 @@ struct step_repeat_plan {
     // The layouts and fits the sheets take, each once.
     std::vector<ups_layout> layouts;
     std::vector<ups_back_fit> fits;
-    // Per sheet: its layout, and its fit (`no_fit` for a front; empty when
-    // no sheet backs another).
-    static constexpr std::uint32_t no_fit = 0xffffffffu;
-    std::vector<std::uint32_t> sheet_layouts, sheet_fits;
+    // Per sheet: its layout, and its fit plus one (0 for a front; empty
+    // when no sheet backs another).
+    base::widening_index sheet_layouts, sheet_fits;
 
     std::size_t sheets() const { return sheet_layouts.size(); }
     const ups_layout& layout(std::size_t sheet) const { return layouts[sheet_layouts[sheet]]; }
     const ups_back_fit* fit(std::size_t sheet) const {
-        if (sheet >= sheet_fits.size() || sheet_fits[sheet] == no_fit) return nullptr;
-        return &fits[sheet_fits[sheet]];
+        if (sheet >= sheet_fits.size() || sheet_fits[sheet] == 0) return nullptr;
+        return &fits[sheet_fits[sheet] - 1];
     }
 };
 step_repeat_plan ups_step_repeat_plan(const ups_settings& s, const geometry::rect_table& boxes,

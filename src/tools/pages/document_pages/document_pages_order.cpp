@@ -60,8 +60,8 @@ std::vector<std::int64_t> listed_pages(std::string_view list, bool back, std::in
         for (const auto& entry : with_back_pages(entries)) add(entry);
         return pages;
     }
-    // Read entry by entry from the expanded text: "1-1000000" is a million
-    // of them.
+    // Read entry by entry from the expanded text: a range expands to an
+    // entry a page, and a list of them would grow with the page count.
     std::string_view rest = expanded;
     for (;;) {
         const std::size_t comma = rest.find(',');

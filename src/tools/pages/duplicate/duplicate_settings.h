@@ -47,8 +47,8 @@ std::int64_t duplicate_copies(const geometry::held_count& times);
 std::vector<bool> duplicate_selection(std::string_view pg_no, std::int64_t count);
 
 // The source page indices (from 0) of the output pages, in order, each
-// worked out from the selection when it is asked for: a long file's copies
-// number millions, and no table holds one of them.
+// worked out from the selection when it is asked for: the copies grow with
+// the file and the count asked for, and no table holds one of them.
 class duplicate_sequence {
 public:
     duplicate_sequence() = default;

@@ -125,7 +125,7 @@ void join_grouping::add(std::span<const join_place> places) {
 }
 
 void join_grouping::clear() {
-    std::vector<std::uint32_t>().swap(places_);
+    places_.clear();
     std::vector<std::uint32_t>().swap(ends_);
     width_ = groups_ = 0;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "base/step_runs.h"
 #include "tools/pages/join/join_settings.h"
 
 namespace orvane {
@@ -52,11 +53,15 @@ struct join_grouping {
     // How many group ends are held: none while every group is as long as
     // the first.
     std::size_t ends_held() const { return ends_.size(); }
+    // How the places are held: in how many runs, and how many flat.
+    std::size_t place_runs() const { return places_.runs(); }
+    std::size_t places_flat() const { return places_.flat(); }
 
 private:
     // Every group's places in turn, each a page's index plus one, 0 for a
-    // blank place: four bytes a place, as a long file joins a million.
-    std::vector<std::uint32_t> places_;
+    // blank place: a join of every page of a file in turn holds a run, a
+    // list typed by hand four bytes a place at most.
+    base::flat_step_runs places_;
     std::size_t groups_ = 0, width_ = 0;
     std::vector<std::uint32_t> ends_;  // where group g ends in places_; empty: at (g + 1) * width_
     std::size_t group_start(std::size_t g) const { return g == 0 ? 0 : group_end(g - 1); }

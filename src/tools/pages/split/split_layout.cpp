@@ -91,7 +91,7 @@ void split_layout::add(std::size_t index, bool whole, std::span<const page_part>
         lists_.push_back({from, static_cast<std::uint32_t>(parts_.size()), whole});
     }
     if (at != 0 || !list_of_.empty()) {
-        if (list_of_.empty()) list_of_.assign(pages_, 0);
+        if (list_of_.empty()) list_of_.resize(pages_, 0);
         list_of_.push_back(static_cast<std::uint32_t>(at));
     }
     if (index != pages_ || !index_.empty()) {

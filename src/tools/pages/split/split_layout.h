@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/distinct_values.h"
 #include "geometry/rect.h"
 #include "geometry/rect_table.h"
 #include "geometry/units.h"
@@ -58,8 +59,8 @@ private:
     std::vector<page_part> parts_;
     std::vector<part_list> lists_;
     std::size_t pages_ = 0;
-    std::vector<std::uint32_t> index_;    // empty: page k is the k-th
-    std::vector<std::uint32_t> list_of_;  // empty: every page takes list 0
+    base::widening_index index_;    // empty: page k is the k-th
+    base::widening_index list_of_;  // empty: every page takes list 0
     std::uint32_t list_at(std::size_t k) const { return list_of_.empty() ? 0 : list_of_[k]; }
 };
 

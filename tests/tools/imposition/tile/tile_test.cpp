@@ -2,6 +2,7 @@
 // tile, the sheet presets and settings line, and whole files tiled and
 // rendered.
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -249,6 +250,38 @@ TEST(TilePlan, PagesOfOneSizeKeepOneGrid) {
         EXPECT_EQ(duplex.grids[k].cols, duplex.grids[k + 1].cols) << k;
         EXPECT_EQ(duplex.grids[k].rows, duplex.grids[k + 1].rows) << k;
     }
+}
+
+// A grid met again is the one kept however many others came between: a
+// file cycling through more sizes than a short look back sees keeps each
+// once, and two grids alike in their sizes but not in their columns are two.
+TEST(TilePlan, EachDistinctGridIsKeptOnceHoweverManyComeBetween) {
+    for (const std::size_t sizes : {std::size_t{1}, std::size_t{8}, std::size_t{9}, std::size_t{300}}) {
+        tile_grids grids;
+        for (int round = 0; round < 3; ++round)
+            for (std::size_t k = 0; k < sizes; ++k) {
+                tile_grid g;
+                g.page_width = 100 + static_cast<double>(k);
+                g.htile = {0, static_cast<double>(k)};
+                grids.push_back(g);
+            }
+        EXPECT_EQ(grids.size(), 3 * sizes);
+        EXPECT_EQ(grids.distinct(), sizes);
+        EXPECT_EQ(grids[2 * sizes + sizes - 1].htile.back(), static_cast<double>(sizes - 1));
+    }
+    tile_grids grids;
+    tile_grid g;
+    g.htile = {0, 10};
+    grids.push_back(g);
+    g.htile = {0, 10, 20};
+    grids.push_back(g);
+    g.vtile = {0, 10, 20};
+    grids.push_back(g);
+    g.vtile = {-0.0, 10, 20};  // apart by a bit
+    grids.push_back(g);
+    EXPECT_EQ(grids.distinct(), 4u);
+    EXPECT_EQ(grids[1].htile.size(), 3u);
+    EXPECT_TRUE(std::signbit(grids[3].vtile[0]));
 }
 
 // Each page names its grid in one byte while a file holds at most 256

@@ -1,7 +1,7 @@
-// The step-and-repeat plan holds one layout for each run of pages of one
-// size (and one fit for each back), and an index a sheet: a layout a page
-// would hold hundreds of bytes a sheet, past the file's size at a million
-// pages. Each sheet still reads the layout its own page gives.
+// The step-and-repeat plan holds one layout for each size of page (and one
+// fit for each back), however the sizes come, and an index a sheet: a
+// layout a page would hold hundreds of bytes a sheet, more than the file
+// itself. Each sheet still reads the layout its own page gives.
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -27,8 +27,10 @@ TEST(ups_step_repeat_plan, pages_of_one_size_share_one_layout) {
     const plan_case cases[] = {
         {"every page A4", "a", false, 1, 0},
         {"duplex, every page A4", "a", true, 2, 1},
-        {"A4 then A5 in turn", "ab", false, 2000, 0},
-        {"A4 pairs then A5 pairs", "aabb", false, 1000, 0},
+        {"A4 then A5 in turn", "ab", false, 2, 0},
+        {"A4 pairs then A5 pairs", "aabb", false, 2, 0},
+        {"duplex, A4 then A5 in turn", "ab", true, 2, 1},
+        {"duplex, A4 pairs then A5 pairs", "aabb", true, 4, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

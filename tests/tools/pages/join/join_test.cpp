@@ -129,7 +129,7 @@ TEST(join_groups, grouping_table) {
     EXPECT_EQ(join_groups(join_settings{}, 12, user).jpages, "12");
 }
 
-// The groups hold four bytes a place and no end a group while every group
+// The groups hold no end a group while every group
 // is as long as the first; the pages in order end with the template pages,
 // after the blank places the count asks for.
 TEST(join_groups, flat_groups_and_the_last_pages) {
@@ -166,6 +166,42 @@ TEST(join_groups, flat_groups_and_the_last_pages) {
         EXPECT_EQ(g.ends_held(), c.ends);
         EXPECT_EQ(g.last, c.last);
         EXPECT_EQ(g.second_last, c.second_last);
+    }
+}
+
+// Pages taken in turn hold a run, however many; a list typed by hand holds
+// its places out of step flat, four bytes each, and every place reads
+// back as listed.
+TEST(join_groups, places_in_turn_as_a_run_and_the_rest_flat) {
+    struct case_ {
+        const char* name;
+        std::size_t n;
+        std::string jpages;
+        std::size_t runs, flat;
+        std::vector<std::vector<join_place>> groups;
+    };
+    const case_ cases[] = {
+        {"pairs of a long file", 100000, "2", 1, 0, {}},
+        {"a list out of step", 6, "3,1;4,2;6,5", 0, 6, {{2, 0}, {3, 1}, {5, 4}}},
+        {"a list in turn, then a page apart", 9, "1,2,3;4,5,6;9", 1, 1, {{0, 1, 2}, {3, 4, 5}, {8}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        join_settings s;
+        s.jpages = c.jpages;
+        test::recording_user_port user;
+        const auto g = join_groups(s, c.n, user);
+        ASSERT_TRUE(g.ok) << g.message;
+        EXPECT_EQ(g.place_runs(), c.runs);
+        EXPECT_EQ(g.places_flat(), c.flat);
+        if (c.groups.empty()) {
+            ASSERT_EQ(g.size(), c.n / 2);
+            EXPECT_EQ(g.group(0), (std::vector<join_place>{0, 1}));
+            EXPECT_EQ(g.group(c.n / 2 - 1), (std::vector<join_place>{c.n - 2, c.n - 1}));
+            continue;
+        }
+        ASSERT_EQ(g.size(), c.groups.size());
+        for (std::size_t k = 0; k < c.groups.size(); ++k) EXPECT_EQ(g.group(k), c.groups[k]) << k;
     }
 }
 
