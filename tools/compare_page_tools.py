@@ -285,9 +285,15 @@ def qpdf_facts(path):
             # A page the tree lists and the file does not hold.
             annotations.append((p["pageposfrom1"], "no page object", None, None, None))
             continue
-        for a in value(page.get("/Annots", [])) or []:
-            annot = value(a) or {}
-            action = value(annot.get("/A")) or {}
+        annots = value(page.get("/Annots", [])) or []
+        for a in annots if isinstance(annots, list) else [annots]:
+            annot = value(a)
+            if not isinstance(annot, dict):
+                # A damaged list names a number or a string where an annotation stands.
+                annotations.append((p["pageposfrom1"], "not an annotation", str(annot), None, None))
+                continue
+            action = value(annot.get("/A"))
+            action = action if isinstance(action, dict) else {}
             target = dest_page(annot["/Dest"]) if "/Dest" in annot else (
                 dest_page(action.get("/D")) if action.get("/S") == "/GoTo" else action.get("/S"))
             annotations.append((p["pageposfrom1"], annot.get("/Subtype"), str(annot.get("/Rect")),
