@@ -4,56 +4,6 @@
 
 namespace orvane::pdf {
 
-void graft_map::group::spell_out() {
-    auto numbers = std::make_unique<number_type[]>(group_size);
-    for (std::size_t k = 0; k < group_size; ++k) numbers[k] = number(k);
-    spelt = std::move(numbers);
-}
-
-void graft_map::group::set(std::size_t k, number_type n) {
-    if (spelt) {
-        spelt[k] = n;
-        return;
-    }
-    if (n == 0) {
-        rests[k] = 0;
-        return;
-    }
-    if (!lined) {
-        // The first name given (or the only one left) holds the group's
-        // number alone; the second lays the line from it.
-        std::size_t at = group_size;
-        for (std::size_t j = 0; j < group_size; ++j)
-            if (rests[j] != 0 && j != k) {
-                at = j;
-                break;
-            }
-        if (at == group_size) {
-            first = std::int64_t{n} - static_cast<std::int64_t>(k) * step;
-            rests[k] = rest_zero;
-            return;
-        }
-        const number_type had = number(at);
-        if (k > at && n > had) {
-            step = static_cast<std::int32_t>((std::int64_t{n} - had) / static_cast<std::int64_t>(k - at));
-            first = std::int64_t{had} - static_cast<std::int64_t>(at) * step;
-            rests[at] = rest_zero;
-            lined = true;
-        } else {
-            spell_out();
-            spelt[k] = n;
-            return;
-        }
-    }
-    const std::int64_t rest = std::int64_t{n} - first - std::int64_t{step} * static_cast<std::int64_t>(k);
-    if (rest > -rest_zero && rest < rest_zero) {
-        rests[k] = static_cast<std::uint8_t>(rest + rest_zero);
-        return;
-    }
-    spell_out();
-    spelt[k] = n;
-}
-
 graft_map::number_type graft_map::far_number(graft_key key) const {
     if (in_tables(key)) return 0;
     const auto it = far_.find(key);
@@ -87,8 +37,7 @@ std::size_t graft_map::bytes_held() const {
     for (const table& numbers : tables_) {
         bytes += numbers.bytes_held();
         numbers.each_block([&bytes](const group* groups) {
-            for (std::size_t g = 0; g < table::block_size; ++g)
-                if (groups[g].spelt) bytes += group_size * sizeof(number_type);
+            for (std::size_t g = 0; g < table::block_size; ++g) bytes += groups[g].bytes_apart();
         });
     }
     return bytes + far_.size() * (sizeof(graft_key) + sizeof(number_type) + 2 * sizeof(void*));

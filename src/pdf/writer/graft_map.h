@@ -5,14 +5,9 @@
 //
 // A number is kept per source in a table by object number (a source's
 // numbers run from 1 with few gaps, and a long form grafts hundreds of
-// thousands of them), in groups of numbers named, as a copy names them, in
-// a line: name k of a group numbered `first` + `step` * k plus a small rest
-// of its own either side of it, a byte (rest + rest_zero; 0: not named). A
-// long file's copy names its objects in runs, or every so many numbers (a
-// tile's sheets each between two pages' objects), which a line keeps at a
-// byte a name. The first two names lay the line, its step a guess that the
-// rest's room either side makes up for (a page's object numbered between
-// the two); a name off it spells the group out in numbers of their own.
+// thousands of them), in groups of 64 on a line of their own
+// (`base::lined_numbers`): a long file's copy names its objects in runs,
+// or every so many numbers, which a line keeps at a byte a name.
 // A source past the tables' first sources, or a number past their reach,
 // is kept in a hash map of far keys.
 //
@@ -37,6 +32,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "base/lined_numbers.h"
 #include "base/number_table.h"
 #include "pdf/writer/written_objects.h"
 
@@ -118,22 +114,7 @@ private:
     static constexpr int group_bits = 6;
     static constexpr std::size_t group_size = std::size_t{1} << group_bits;
     static constexpr int block_bits = 12;
-    static constexpr int rest_zero = 128;
-    struct group {
-        std::int64_t first = 0;
-        std::int32_t step = 0;
-        bool lined = false;  // the line laid: two names or more were given
-        std::array<std::uint8_t, group_size> rests{};
-        std::unique_ptr<number_type[]> spelt;
-        number_type number(std::size_t k) const {
-            if (spelt) return spelt[k];
-            if (rests[k] == 0) return 0;
-            return static_cast<number_type>(first + std::int64_t{step} * static_cast<std::int64_t>(k) +
-                                            (rests[k] - rest_zero));
-        }
-        void set(std::size_t k, number_type number);
-        void spell_out();
-    };
+    using group = base::lined_numbers<number_type, group_size>;
     // Sources and numbers this far are kept in tables; beyond, a source's
     // numbers are too sparse for one.
     static constexpr std::uint32_t table_sources = 1024;
