@@ -633,13 +633,15 @@ void pdf_output::queue_graft(const graft_key& key, std::int64_t number) {
     }
     if (mark_next_queued_) {
         mark_next_queued_ = false;
-        const auto at = static_cast<std::size_t>(number);
-        if (at >= group_starts_.size())
-            group_starts_.resize(std::max(at + 1, 2 * group_starts_.size()), false);
-        group_starts_[at] = true;
+        mark_group_start(static_cast<std::size_t>(number));
     }
     graft_queue_.push_back(key);
     if (graft_queue_.size() >= queue_trim_at_) trim_graft_queue();
+}
+
+void pdf_output::mark_group_start(std::size_t at) {
+    if (at >= group_starts_.size()) group_starts_.resize(std::max(at + 1, 2 * group_starts_.size()), false);
+    group_starts_[at] = true;
 }
 
 void pdf_output::trim_graft_queue() {
@@ -697,10 +699,46 @@ void pdf_output::write_now(graft_key key, const served_object& served, graft_ser
     if (static_cast<std::uint64_t>(at->number) < unreached_.size())
         unreached_[static_cast<std::size_t>(at->number)] = false;
     // Page dictionaries a tool finishes one after another, ahead of what
-    // they name, stand a few to a stream as a page's objects do:
-    // Ghostscript unpacks a stream from its start for each page it takes.
-    if (packing_ && !in_grafts_ && is_page_value(served)) end_group();
+    // they name, stand a few to a stream, each with its resource
+    // dictionary and apart from what the page draws: Ghostscript unpacks a
+    // stream from its start for each page it takes, and poppler reads
+    // each page and its resources on its way to the page it draws.
+    if (packing_ && !in_grafts_ && is_page_value(served)) {
+        end_group();
+        walking_ = true;
+        write_served(at->number, served, server);
+        write_page_resources(served, server);
+        walking_ = false;
+        end_group(walked_group_, walked_);
+        return;
+    }
     write_served(at->number, served, server);
+}
+
+void pdf_output::write_page_resources(const served_object& served, graft_server& server) {
+    const pdf_object* resources = served.value->get("Resources");
+    if (served.references_in != served_object::output_terms || !resources || !resources->is_reference())
+        return;
+    const std::int64_t number = resources->ref_number();
+    const auto key = named_key(number);
+    if (!key || written_number(number)) return;
+    // What the page named first begins its objects where they are written
+    // (group_starts_): the resources' own names are not the page's first,
+    // and where the resources were, the page's next object begins them.
+    const bool marking = mark_next_queued_;
+    const auto place = static_cast<std::size_t>(number);
+    if (place < group_starts_.size() && group_starts_[place]) {
+        group_starts_[place] = false;
+        if (place >= starts_carried_.size())
+            starts_carried_.resize(std::max(place + 1, 2 * starts_carried_.size()), false);
+        starts_carried_[place] = true;
+    }
+    if (!(naming_ && !waiting_.empty() && write_waiting(key_name(*key)))) {
+        const served_object named = server.serve(*key);
+        if (named.how != served_object::form::none && !is_page_value(named))
+            write_served(number, named, server);
+    }
+    mark_next_queued_ = marking;
 }
 
 std::optional<reference> pdf_output::grafted(graft_key key) const {
@@ -949,11 +987,21 @@ void pdf_output::write_grafts(graft_server& server) {
         gathered();
     };
     for (;;) {
+        // A page's first object written beside it (its resources) leaves
+        // the start of its objects to the next.
+        bool carried = false;
         while (!graft_queue_.empty() && file_.ok() && !server.halted()) {
             const graft_key key = graft_queue_.front();
             graft_queue_.pop_front();
             const auto at = grafted(key);
-            if (!at || written_number(at->number)) continue;
+            if (!at) continue;
+            const auto place = static_cast<std::size_t>(at->number);
+            if (written_number(at->number)) {
+                carried = carried || (place < starts_carried_.size() && starts_carried_[place]);
+                continue;
+            }
+            if (carried) mark_group_start(place);
+            carried = false;
             write(key, at->number, false);
         }
         // Then the objects named ahead that what was written reached, in
@@ -972,8 +1020,14 @@ void pdf_output::write_grafts(graft_server& server) {
 std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
     if (held_page_) write_held_page();
     if (packing_) {
+        // The catalog, which every reader takes first, stands apart from
+        // the long values a tool writes with it (a name tree of every
+        // destination), which a reader would otherwise parse with it.
+        set_apart(root.number);
         end_group();
-        write_packed();
+        end_group(walked_group_, walked_);
+        write_packed(packed_);
+        write_packed(walked_);
     }
     const auto closing = [&](reference at, const pdf_object& entries) {
         if (packing_) return write_stream_closing(file_, written_, at, entries);
