@@ -1020,10 +1020,14 @@ void pdf_output::write_grafts(graft_server& server) {
 std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
     if (held_page_) write_held_page();
     if (packing_) {
-        // The catalog, which every reader takes first, stands apart from
-        // the long values a tool writes with it (a name tree of every
-        // destination), which a reader would otherwise parse with it.
-        set_apart(root.number);
+        // The catalog and the document's information, which readers take
+        // first, stand apart from the long values a tool writes with them
+        // (a name tree of every destination), which a reader would
+        // otherwise parse with them.
+        set_apart(numbered(root).number);
+        if (const pdf_object* info = kept.is_dictionary() ? kept.get("Info") : nullptr;
+            info && info->is_reference())
+            set_apart(numbered({info->ref_number(), info->ref_generation()}).number);
         end_group();
         end_group(walked_group_, walked_);
         write_packed(packed_);
