@@ -54,7 +54,8 @@ public:
             }
             const Number had = number(at);
             if (k > at && n > had) {
-                step_ = static_cast<std::int32_t>((std::int64_t{n} - had) / static_cast<std::int64_t>(k - at));
+                step_ =
+                    static_cast<std::int32_t>((std::int64_t{n} - had) / static_cast<std::int64_t>(k - at));
                 first_ = std::int64_t{had} - static_cast<std::int64_t>(at) * step_;
                 rests_[at] = rest_zero;
                 lined_ = true;
@@ -64,7 +65,8 @@ public:
                 return;
             }
         }
-        const std::int64_t rest = std::int64_t{n} - first_ - std::int64_t{step_} * static_cast<std::int64_t>(k);
+        const std::int64_t rest =
+            std::int64_t{n} - first_ - std::int64_t{step_} * static_cast<std::int64_t>(k);
         if (rest > -rest_zero && rest < rest_zero) {
             rests_[k] = static_cast<std::uint8_t>(rest + rest_zero);
             return;

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(every_step, object_stream_input, ::testing::ValuesIn(pa
 // every fifth page a figure drawn as a form whose resources name a
 // graphics state; every page sets its text in the same five fonts, each
 // with its widths and descriptor.
-std::string long_typeset_file(int pages) {
+std::string long_typeset_file(int pages, bool named_destinations = false) {
     test::pdf_builder b;
     std::string fonts;
     for (int f = 0; f < 5; ++f) {
@@ -218,6 +218,18 @@ std::string long_typeset_file(int pages) {
                        (figure.empty() ? "" : " q 1 0 0 1 300 300 cm /Fig Do Q");
         page.extra = "/Resources " + std::to_string(resources) + " 0 R /Annots [" + annots + "]";
         b.add_page(page);
+    }
+    if (named_destinations) {
+        // One name tree of every section, a leaf of some kilobytes, and
+        // the document's information, as pdfTeX writes them.
+        std::string names;
+        for (int p = 0; p < pages; ++p)
+            names += "(section." + std::to_string(p) + ") [" + std::to_string(b.page_numbers()[p]) +
+                     " 0 R /XYZ 72 770 null] ";
+        const int dests = b.add_object("<< /Names [" + names + "] >>");
+        b.set_catalog_extra("/Names << /Dests " + std::to_string(dests) + " 0 R >>");
+        const int info = b.add_object("<< /Creator (TeX) /Producer (pdfTeX-1.40.25) >>");
+        b.set_trailer_extra("/Info " + std::to_string(info) + " 0 R");
     }
     return test::to_form(b.build(), test::pdf_form::object_streams);
 }
@@ -312,6 +324,64 @@ TEST(object_streams_through_tools, a_pages_objects_stand_together_in_at_most_two
                     if (reached_by[n] == 1 && in.count(n)) streams.insert(in.at(n));
                 EXPECT_LE(streams.size(), 2u) << "page " << p + 1;
             }
+        }
+    }
+}
+
+// poppler reads every page dictionary and its resource dictionary on its
+// way to the page it draws, and the catalog first: a document pages or
+// combine output keeps each page with its resources in a stream of page
+// dictionaries and resources alone, never beside the links, actions and
+// fonts it draws only when drawn, and the catalog apart from the name
+// tree of every destination.
+TEST(object_streams_through_tools, pages_and_their_resources_stand_apart_from_what_they_draw) {
+    constexpr int pages = 60;
+    const std::string source = long_typeset_file(pages, true);
+    const auto tools = tools::builtin_tools();
+    const test::temp_folder dir;
+    for (const auto& [word, line] : std::map<std::string, std::string>{
+             {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-" + std::to_string(pages)},
+             {"combine", ""},
+             {"page_reversed", "even_odd~0,0,0,1,0,0,0,0,0"}}) {
+        SCOPED_TRACE(word);
+        const test::step_pages run = test::run_step_pages(tools, word == "page_reversed" ? "page" : word,
+                                                          line, source, test::page_renderer::none);
+        ASSERT_EQ(run.said, "");
+        ASSERT_FALSE(run.files.empty());
+        for (const auto& [name, bytes] : run.files) {
+            SCOPED_TRACE(name);
+            const fs::path out = dir / (word + "_" + name);
+            test::write_bytes(out, bytes);
+            EXPECT_QPDF_CHECK_OK(out);
+            const std::map<std::string, std::string> in = packed_objects(out);
+            const auto doc = test::qpdf_json_pages(out);
+            ASSERT_TRUE(doc);
+            const json_value& objects = (*doc)["qpdf"].items.at(1);
+            const std::vector<std::string> page_list = test::qpdf_pages(*doc);
+            ASSERT_EQ(page_list.size(), static_cast<std::size_t>(pages));
+            std::set<std::string> walked(page_list.begin(), page_list.end());
+            std::set<std::string> page_streams;
+            for (const std::string& p : page_list) {
+                ASSERT_EQ(in.count(p), 1u) << p;
+                page_streams.insert(in.at(p));
+                const json_value& resources = objects["obj:" + p]["value"]["/Resources"];
+                ASSERT_EQ(resources.type, json_value::kind::string) << p;
+                ASSERT_EQ(in.count(resources.text), 1u) << resources.text;
+                EXPECT_EQ(in.at(resources.text), in.at(p)) << p;
+                walked.insert(resources.text);
+            }
+            const std::string root = objects["trailer"]["value"]["/Root"].text;
+            ASSERT_EQ(in.count(root), 1u);
+            walked.insert(root);
+            walked.insert(objects["trailer"]["value"]["/Info"].text);
+            for (const auto& [object, stream] : in)
+                if (page_streams.count(stream) != 0) EXPECT_EQ(walked.count(object), 1u) << object;
+            const std::string tree = objects["obj:" + root]["value"]["/Names"]["/Dests"].text;
+            const std::string info = objects["trailer"]["value"]["/Info"].text;
+            ASSERT_EQ(in.count(tree), 1u) << tree;
+            ASSERT_EQ(in.count(info), 1u) << info;
+            EXPECT_NE(in.at(tree), in.at(root));
+            EXPECT_NE(in.at(tree), in.at(info));
         }
     }
 }

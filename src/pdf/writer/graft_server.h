@@ -107,6 +107,13 @@ struct served_object {
     }
 };
 
+// Whether what is served is a page dictionary.
+inline bool serves_page(const served_object& served) {
+    if (served.how != served_object::form::value || !served.value->is_dictionary()) return false;
+    const pdf_object* type = served.value->get("Type");
+    return type && type->is_name("Page");
+}
+
 class graft_server {
 public:
     virtual ~graft_server() = default;

@@ -53,41 +53,59 @@ bool pdf_output::pack(std::string_view value) {
     // of one letter would make a small stream that inflates to more than
     // any reader may trust of a file that size.
     if (end - from > packed_value_most) return false;
-    group_.emplace_back(registered.number, group_values_.size());
+    object_batch& group = walking_ ? walked_group_ : group_;
+    group.objects.emplace_back(registered.number, group.values.size());
     // A value ends at its LF, a comment at its end with it.
     if (from == end)
-        group_values_ += "null";
+        group.values += "null";
     else
-        group_values_.append(value, from, end - from);
-    group_values_ += '\n';
+        group.values.append(value, from, end - from);
+    group.values += '\n';
     // A page's objects are held together up to a batch's count, or a long
     // value's length (memory stays that of one batch).
-    if (group_.size() >= batch_objects || group_values_.size() >= packed_value_most) end_group();
+    if (group.objects.size() >= batch_objects || group.values.size() >= packed_value_most)
+        end_group(group, walking_ ? walked_ : packed_);
     return true;
 }
 
-void pdf_output::end_group() {
-    if (group_.empty()) return;
-    // A page's objects stand together in one stream where they fit in one.
-    if (!packed_.empty() && (packed_.size() + group_.size() > batch_objects ||
-                             packed_values_.size() + group_values_.size() > batch_bytes))
-        write_packed();
-    if (packed_.empty()) packed_stream_ = next_graft_number();
-    const std::size_t base = packed_values_.size();
-    for (const auto& [number, at] : group_) {
-        written_.pack(number, packed_stream_, static_cast<std::int64_t>(packed_.size()));
-        packed_.emplace_back(number, base + at);
-    }
-    packed_values_ += group_values_;
-    group_.clear();
-    group_values_.clear();
+void pdf_output::end_group() { end_group(group_, packed_); }
+
+void pdf_output::set_apart(std::int64_t number) {
+    auto& objects = group_.objects;
+    const auto it =
+        std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.first == number; });
+    if (it == objects.end()) return;
+    const std::size_t from = it->second;
+    const std::size_t to = it + 1 == objects.end() ? group_.values.size() : (it + 1)->second;
+    walked_group_.objects.emplace_back(number, walked_group_.values.size());
+    walked_group_.values.append(group_.values, from, to - from);
+    group_.values.erase(from, to - from);
+    for (auto later = it + 1; later != objects.end(); ++later) later->second -= to - from;
+    objects.erase(it);
 }
 
-void pdf_output::write_packed() {
-    if (packed_.empty()) return;
+void pdf_output::end_group(object_batch& group, object_batch& batch) {
+    if (group.objects.empty()) return;
+    // A page's objects stand together in one stream where they fit in one.
+    if (!batch.objects.empty() && (batch.objects.size() + group.objects.size() > batch_objects ||
+                                   batch.values.size() + group.values.size() > batch_bytes))
+        write_packed(batch);
+    if (batch.objects.empty()) batch.stream = next_graft_number();
+    const std::size_t base = batch.values.size();
+    for (const auto& [number, at] : group.objects) {
+        written_.pack(number, batch.stream, static_cast<std::int64_t>(batch.objects.size()));
+        batch.objects.emplace_back(number, base + at);
+    }
+    batch.values += group.values;
+    group.objects.clear();
+    group.values.clear();
+}
+
+void pdf_output::write_packed(object_batch& batch) {
+    if (batch.objects.empty()) return;
     std::string head;
-    head.reserve(packed_.size() * 16);
-    for (const auto& [number, at] : packed_) {
+    head.reserve(batch.objects.size() * 16);
+    for (const auto& [number, at] : batch.objects) {
         append_number(head, number);
         head += ' ';
         append_number(head, static_cast<std::int64_t>(at));
@@ -97,25 +115,25 @@ void pdf_output::write_packed() {
     const std::size_t first = head.size();
     // The values stay where they are, the numbers put before them: a batch
     // may hold one value of a megabyte.
-    packed_values_.insert(0, head);
+    batch.values.insert(0, head);
     // zlib's default effort: its quickest takes 0.6 of the work for streams
     // 7 % longer, its best twice the work for a few per cent.
-    const std::string packed = deflate(packed_values_, flate_effort::standard);
-    if (packed.size() * inflation_multiple_ < packed_values_.size()) {
+    const std::string packed = deflate(batch.values, flate_effort::standard);
+    if (packed.size() * inflation_multiple_ < batch.values.size()) {
         // A reader trusts the object streams of a file only so far past the
         // file's size (a stream that inflates further is the shape of a
         // decompression bomb): values that compress that well are written
         // each on its own, as the copy of a classic file writes them.
-        write_unpacked(first);
+        write_unpacked(batch, first);
     } else {
         // The stream is the output's own, never queued.
-        written_.add(packed_stream_, 0, file_.position());
+        written_.add(batch.stream, 0, file_.position());
         head.clear();
         char header[40];
-        char* end = std::to_chars(header, header + sizeof header, packed_stream_).ptr;
+        char* end = std::to_chars(header, header + sizeof header, batch.stream).ptr;
         head.append(header, end);
         head += " 0 obj\r<</Type /ObjStm /N ";
-        append_number(head, static_cast<std::int64_t>(packed_.size()));
+        append_number(head, static_cast<std::int64_t>(batch.objects.size()));
         head += " /First ";
         append_number(head, static_cast<std::int64_t>(first));
         head += " /Filter /FlateDecode /Length ";
@@ -125,23 +143,24 @@ void pdf_output::write_packed() {
         file_.write(packed);
         file_.write("\rendstream\rendobj\r");
     }
-    packed_.clear();
-    packed_values_.clear();
-    packed_stream_ = 0;
+    batch.objects.clear();
+    batch.values.clear();
+    batch.stream = 0;
 }
 
-void pdf_output::write_unpacked(std::size_t first) {
+void pdf_output::write_unpacked(const object_batch& batch, std::size_t first) {
     std::string text;
-    for (std::size_t k = 0; k < packed_.size(); ++k) {
-        const auto [number, at] = packed_[k];
+    for (std::size_t k = 0; k < batch.objects.size(); ++k) {
+        const auto [number, at] = batch.objects[k];
         const std::size_t from = first + at;
         // Each value is followed by its LF, which ends it here too.
-        const std::size_t to = k + 1 < packed_.size() ? first + packed_[k + 1].second : packed_values_.size();
+        const std::size_t to =
+            k + 1 < batch.objects.size() ? first + batch.objects[k + 1].second : batch.values.size();
         written_.move(number, file_.position());
         text.clear();
         append_number(text, number);
         text += " 0 obj\r";
-        text.append(packed_values_, from, to - from);
+        text.append(batch.values, from, to - from);
         text += "endobj\r";
         file_.write(text);
     }
@@ -248,6 +267,37 @@ std::optional<std::string> write_stream_closing(base::atomic_output& file, const
     text += "\r%%EOF";
     file.write(text);
     return std::nullopt;
+}
+
+void pdf_output::mark_group_start(std::size_t at) {
+    if (at >= group_starts_.size()) group_starts_.resize(std::max(at + 1, 2 * group_starts_.size()), false);
+    group_starts_[at] = true;
+}
+
+void pdf_output::write_page_resources(const served_object& served, graft_server& server) {
+    const pdf_object* resources = served.value->get("Resources");
+    if (served.references_in != served_object::output_terms || !resources || !resources->is_reference())
+        return;
+    const std::int64_t number = resources->ref_number();
+    const auto key = named_key(number);
+    if (!key || written_number(number)) return;
+    // What the page named first begins its objects where they are written
+    // (group_starts_): the resources' own names are not the page's first,
+    // and where the resources were, the page's next object begins them.
+    const bool marking = mark_next_queued_;
+    const auto place = static_cast<std::size_t>(number);
+    if (place < group_starts_.size() && group_starts_[place]) {
+        group_starts_[place] = false;
+        if (place >= starts_carried_.size())
+            starts_carried_.resize(std::max(place + 1, 2 * starts_carried_.size()), false);
+        starts_carried_[place] = true;
+    }
+    if (!(naming_ && !waiting_.empty() && write_waiting(key_name(*key)))) {
+        const served_object named = server.serve(*key);
+        if (named.how != served_object::form::none && !serves_page(named))
+            write_served(number, named, server);
+    }
+    mark_next_queued_ = marking;
 }
 
 }  // namespace orvane::pdf

@@ -116,16 +116,6 @@ void pdf_output::write_header(const output_version& version) {
     put(packed.header() + cr);
 }
 
-pdf_object pdf_output::made_id(std::string_view first, bool fixed) const {
-    // The second half of a run with a fixed /ID.
-    constexpr std::string_view fixed_half = "<31415926535897932384626433832795>";
-    const std::string made = fixed ? std::string(fixed_half) : "<" + digest_.value().hex() + ">";
-    pdf_object id = pdf_object::array(made_blanks::none, 2);
-    id.push_back(pdf_object::string_text(first.empty() ? made : std::string(first)));
-    id.push_back(pdf_object::string_text(made));
-    return id;
-}
-
 object_numbers::sheet_numbers object_numbers::reserve_sheets(std::size_t count) {
     const sheet_numbers numbers = sheet_numbers::from(next_, count);
     next_ += 2 * static_cast<std::int64_t>(count);
@@ -265,10 +255,7 @@ void pdf_output::queue_graft(const graft_key& key, std::int64_t number) {
     }
     if (mark_next_queued_) {
         mark_next_queued_ = false;
-        const auto at = static_cast<std::size_t>(number);
-        if (at >= group_starts_.size())
-            group_starts_.resize(std::max(at + 1, 2 * group_starts_.size()), false);
-        group_starts_[at] = true;
+        mark_group_start(static_cast<std::size_t>(number));
     }
     graft_.queue(key);
 }
@@ -291,24 +278,24 @@ void pdf_output::reach(std::int64_t number) {
     if (graft_.passed(number) || packing_) queue_graft(*graft_.named_key(number), number);
 }
 
-namespace {
-
-bool is_page_value(const served_object& served) {
-    if (served.how != served_object::form::value || !served.value->is_dictionary()) return false;
-    const pdf_object* type = served.value->get("Type");
-    return type && type->is_name("Page");
-}
-
-}  // namespace
-
 void pdf_output::write_now(graft_key key, const served_object& served, graft_server& server) {
     const auto at = grafted(key);
     if (!at || written_number(at->number)) return;
     graft_.reach(at->number);
     // Page dictionaries a tool finishes one after another, ahead of what
-    // they name, stand a few to a stream as a page's objects do:
-    // Ghostscript unpacks a stream from its start for each page it takes.
-    if (packing_ && !in_grafts_ && is_page_value(served)) end_group();
+    // they name, stand a few to a stream, each with its resource
+    // dictionary and apart from what the page draws: Ghostscript unpacks a
+    // stream from its start for each page it takes, and poppler reads
+    // each page and its resources on its way to the page it draws.
+    if (packing_ && !in_grafts_ && serves_page(served)) {
+        end_group();
+        walking_ = true;
+        write_served(at->number, served, server);
+        write_page_resources(served, server);
+        walking_ = false;
+        end_group(walked_group_, walked_);
+        return;
+    }
     write_served(at->number, served, server);
 }
 
@@ -552,16 +539,26 @@ void pdf_output::write_grafts(graft_server& server) {
         if (served.how != served_object::form::none) {
             // A page begins its objects, unless it is drawn on a page the
             // tool wrote, whose objects it is among.
-            if (packing_ && !tool_group_ && (server.is_page(key) || is_page_value(served))) end_group();
+            if (packing_ && !tool_group_ && (server.is_page(key) || serves_page(served))) end_group();
             write_served(number, served, server);
         }
         gathered();
     };
     for (;;) {
+        // A page's first object written beside it (its resources) leaves
+        // the start of its objects to the next.
+        bool carried = false;
         while (graft_.queued() != 0 && file_.ok() && !server.halted()) {
             const graft_key key = *graft_.take_queued();
             const auto at = grafted(key);
-            if (!at || written_number(at->number)) continue;
+            if (!at) continue;
+            const auto place = static_cast<std::size_t>(at->number);
+            if (written_number(at->number)) {
+                carried = carried || (place < starts_carried_.size() && starts_carried_[place]);
+                continue;
+            }
+            if (carried) mark_group_start(place);
+            carried = false;
             write(key, at->number, false);
         }
         // Then the objects named ahead that what was written reached, in
@@ -572,32 +569,6 @@ void pdf_output::write_grafts(graft_server& server) {
         write(*named_key(*next), *next, true);
     }
     in_grafts_ = false;
-}
-
-std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
-    if (held_page_) write_held_page();
-    if (packing_) {
-        end_group();
-        write_packed();
-    }
-    const auto closing = [&](reference at, const pdf_object& entries) {
-        if (packing_) return write_stream_closing(file_, written_, at, entries);
-        return write_closing(file_, written_, at, layout, entries);
-    };
-    if (naming_) {
-        // The trailer names objects as every other object does.
-        pdf_object numbered_kept = kept;
-        if (kept.is_dictionary()) {
-            for (const dictionary_entry& e : kept.entries()) {
-                if (!e.value.is_reference()) continue;
-                const reference to = numbered({e.value.ref_number(), e.value.ref_generation()});
-                numbered_kept.set(e.key, pdf_object::reference_to(to.number, to.generation));
-            }
-        }
-        return closing(numbered(root), numbered_kept);
-    }
-    // The table is the last thing written: the entries go to it.
-    return closing(root, kept);
 }
 
 std::size_t append_page_tree_head(std::string& text, reference at, std::int64_t count) {

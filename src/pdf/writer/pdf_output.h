@@ -341,13 +341,29 @@ private:
     // page's objects gathered (group_); false, leaving it to be written,
     // where it cannot be packed.
     bool pack(std::string_view value);
+    // The objects of an object stream being filled, or of a page gathered
+    // for one: the stream's number (0 while empty), each object's number
+    // and where its value begins in `values`, and the values, each
+    // followed by LF.
+    struct object_batch {
+        std::int64_t stream = 0;
+        std::vector<std::pair<std::int64_t, std::size_t>> objects;
+        std::string values;
+    };
     // The objects gathered go into the batch, which is written first where
     // they would not fit in it: a page's objects stand in one stream.
     void end_group();
+    void end_group(object_batch& group, object_batch& batch);
     // Writes the batch as one object stream, and empties it.
-    void write_packed();
+    void write_packed(object_batch& batch);
     // Writes each object of the batch on its own (its data past `first`).
-    void write_unpacked(std::size_t first);
+    void write_unpacked(const object_batch& batch, std::size_t first);
+    // Moves the object `number` from the page's objects gathered into the
+    // batch of page dictionaries, where it is among them.
+    void set_apart(std::int64_t number);
+    // Writes the resource dictionary the page `served` names, where it is
+    // an object of its own not yet written, beside the page.
+    void write_page_resources(const served_object& served, graft_server& server);
     void put_copy(std::string_view bytes, const base::file_bytes* file);
     // Writes `value`, served as `served`, from its text as it stands, after
     // the header in text_, where that is what the writing would give; false,
@@ -397,17 +413,19 @@ private:
     bool letting_go_ = false;
     const base::file_bytes* last_file_ = nullptr;
     // The output packs its objects, and the batch of the object stream
-    // being filled: its number (0 while empty), each object's number and
-    // where its value begins in `packed_values_`, and the values, each
-    // followed by LF.
+    // being filled.
     bool packing_ = false;
-    std::int64_t packed_stream_ = 0;
-    std::vector<std::pair<std::int64_t, std::size_t>> packed_;
-    std::string packed_values_;
-    // The objects of the page being written, in the same form, until the
-    // next page begins: they go into one batch together.
-    std::vector<std::pair<std::int64_t, std::size_t>> group_;
-    std::string group_values_;
+    object_batch packed_;
+    // The objects of the page being written until the next page begins:
+    // they go into one batch together.
+    object_batch group_;
+    // Page dictionaries a tool writes ahead and their resource
+    // dictionaries, in streams of their own apart from what a page draws:
+    // poppler reads every page's resources on its way to the one it draws.
+    // While `walking_`, what is packed goes there.
+    object_batch walked_;
+    object_batch walked_group_;
+    bool walking_ = false;
     // How far a batch may inflate past its compressed size and still be
     // written as an object stream.
     std::uint64_t inflation_multiple_ = base::limits::object_stream_inflation_multiple;
@@ -422,6 +440,10 @@ private:
     std::vector<graft_key> reached_now_;
     std::vector<bool> group_starts_;
     bool mark_next_queued_ = false;
+    // Objects written beside their page whose place in the queue began the
+    // page's objects: the next object queued after one begins them.
+    std::vector<bool> starts_carried_;
+    void mark_group_start(std::size_t at);
     // Whether the objects gathered now began at a tool's object.
     bool tool_group_ = false;
     // Queues `key` (numbered `number`) to be written.

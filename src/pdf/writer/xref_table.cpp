@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "pdf/reference_map.h"
+#include "pdf/writer/pdf_output.h"
 
 namespace orvane::pdf {
 
@@ -130,6 +131,55 @@ std::optional<std::string> write_closing(base::atomic_output& file, const writte
 std::optional<std::string> write_closing(base::atomic_output& file, const std::vector<written_entry>& entries,
                                          reference root, xref_layout layout, const pdf_object& kept) {
     return write_closing(file, written_objects(entries), root, layout, kept);
+}
+
+// The output document's own closing, its table packed or classic, and
+// the /ID its trailer names.
+
+pdf_object pdf_output::made_id(std::string_view first, bool fixed) const {
+    // The second half of a run with a fixed /ID.
+    constexpr std::string_view fixed_half = "<31415926535897932384626433832795>";
+    const std::string made = fixed ? std::string(fixed_half) : "<" + digest_.value().hex() + ">";
+    pdf_object id = pdf_object::array(made_blanks::none, 2);
+    id.push_back(pdf_object::string_text(first.empty() ? made : std::string(first)));
+    id.push_back(pdf_object::string_text(made));
+    return id;
+}
+
+std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
+    if (held_page_) write_held_page();
+    if (packing_) {
+        // The catalog and the document's information, which readers take
+        // first, stand apart from the long values a tool writes with them
+        // (a name tree of every destination), which a reader would
+        // otherwise parse with them.
+        set_apart(numbered(root).number);
+        if (const pdf_object* info = kept.is_dictionary() ? kept.get("Info") : nullptr;
+            info && info->is_reference())
+            set_apart(numbered({info->ref_number(), info->ref_generation()}).number);
+        end_group();
+        end_group(walked_group_, walked_);
+        write_packed(packed_);
+        write_packed(walked_);
+    }
+    const auto closing = [&](reference at, const pdf_object& entries) {
+        if (packing_) return write_stream_closing(file_, written_, at, entries);
+        return write_closing(file_, written_, at, layout, entries);
+    };
+    if (naming_) {
+        // The trailer names objects as every other object does.
+        pdf_object numbered_kept = kept;
+        if (kept.is_dictionary()) {
+            for (const dictionary_entry& e : kept.entries()) {
+                if (!e.value.is_reference()) continue;
+                const reference to = numbered({e.value.ref_number(), e.value.ref_generation()});
+                numbered_kept.set(e.key, pdf_object::reference_to(to.number, to.generation));
+            }
+        }
+        return closing(numbered(root), numbered_kept);
+    }
+    // The table is the last thing written: the entries go to it.
+    return closing(root, kept);
 }
 
 }  // namespace orvane::pdf
