@@ -62,6 +62,30 @@ private:
     bool answer_;
 };
 
+// A user port that hands everything to `inner` as it is: the base of a
+// port that changes or notes one thing on the way.
+class forwarding_user_port : public user_port {
+public:
+    explicit forwarding_user_port(user_port& inner) : inner_(inner) {}
+    void message(std::string_view text) override { inner_.message(text); }
+    bool question(std::string_view text) override { return inner_.question(text); }
+    void set_caption(std::string_view text) override { inner_.set_caption(text); }
+    void set_file_name(std::string_view text) override { inner_.set_file_name(text); }
+    void set_progress_maximum(int maximum) override { inner_.set_progress_maximum(maximum); }
+    void set_progress_value(int value) override { inner_.set_progress_value(value); }
+    void set_progress_visible(bool visible) override { inner_.set_progress_visible(visible); }
+    void repaint() override { inner_.repaint(); }
+    std::optional<std::filesystem::path> choose_save_file(const std::filesystem::path& proposed) override {
+        return inner_.choose_save_file(proposed);
+    }
+
+protected:
+    user_port& inner() { return inner_; }
+
+private:
+    user_port& inner_;
+};
+
 // Opening a file with the desktop's default application.
 class opener_port {
 public:

@@ -270,31 +270,20 @@ std::string named_for_file(std::string_view message, std::string_view file);
 // of them: every message it shows names that file (named_for_file);
 // everything else goes to `inner` as it is. With no file set, messages go
 // as they are (a run of one file, or the run's own lines).
-class file_naming_port final : public base::user_port {
+class file_naming_port final : public base::forwarding_user_port {
 public:
-    explicit file_naming_port(base::user_port& inner) : inner_(inner) {}
+    explicit file_naming_port(base::user_port& inner) : forwarding_user_port(inner) {}
     void set_file(std::string name) { file_ = std::move(name); }
 
     void message(std::string_view text) override {
         if (file_.empty()) {
-            inner_.message(text);
+            inner().message(text);
         } else {
-            inner_.message(named_for_file(text, file_));
+            inner().message(named_for_file(text, file_));
         }
-    }
-    bool question(std::string_view text) override { return inner_.question(text); }
-    void set_caption(std::string_view text) override { inner_.set_caption(text); }
-    void set_file_name(std::string_view text) override { inner_.set_file_name(text); }
-    void set_progress_maximum(int maximum) override { inner_.set_progress_maximum(maximum); }
-    void set_progress_value(int value) override { inner_.set_progress_value(value); }
-    void set_progress_visible(bool visible) override { inner_.set_progress_visible(visible); }
-    void repaint() override { inner_.repaint(); }
-    std::optional<std::filesystem::path> choose_save_file(const std::filesystem::path& proposed) override {
-        return inner_.choose_save_file(proposed);
     }
 
 private:
-    base::user_port& inner_;
     std::string file_;
 };
 

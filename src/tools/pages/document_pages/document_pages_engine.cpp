@@ -256,27 +256,14 @@ bool document_pages_engine::analyze(std::string, base::user_port&) { return true
 namespace {
 
 // The window's port, noting whether a message was shown through it.
-class noting_port final : public base::user_port {
+class noting_port final : public base::forwarding_user_port {
 public:
-    explicit noting_port(base::user_port& inner) : inner_(inner) {}
+    using forwarding_user_port::forwarding_user_port;
     void message(std::string_view text) override {
         said = true;
-        inner_.message(text);
-    }
-    bool question(std::string_view text) override { return inner_.question(text); }
-    void set_caption(std::string_view text) override { inner_.set_caption(text); }
-    void set_file_name(std::string_view text) override { inner_.set_file_name(text); }
-    void set_progress_maximum(int maximum) override { inner_.set_progress_maximum(maximum); }
-    void set_progress_value(int value) override { inner_.set_progress_value(value); }
-    void set_progress_visible(bool visible) override { inner_.set_progress_visible(visible); }
-    void repaint() override { inner_.repaint(); }
-    std::optional<fs::path> choose_save_file(const fs::path& proposed) override {
-        return inner_.choose_save_file(proposed);
+        inner().message(text);
     }
     bool said = false;
-
-private:
-    base::user_port& inner_;
 };
 
 }  // namespace
