@@ -46,4 +46,10 @@ void ready_to_type(QLineEdit* field) {
     field->selectAll();
 }
 
+std::vector<tab_stop> copies_sheet_column() {
+    return {"unit",         "plate_names",      "set_names",   "auto",   "sh_wd",  "sh_ht",
+            "prt_wd",       "prt_ht",           "bleed",       "fold_h", "fold_v", "bleed_length",
+            "bleed_offset", "cut_color_picker", "sheet_centre"};
+}
+
 }  // namespace orvane::ui

@@ -21,6 +21,7 @@
 #include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/shown_values.h"
+#include "ui/tab_order.h"
 #include "ui/table_bindings.h"
 
 class QLineEdit;
@@ -61,6 +62,11 @@ template <typename Settings>
 void ask_opening_cut_color(Settings& s, color_picker* picker) {
     if (s.cut_color_picker == geometry::custom_row) s.cut_mark_color = custom_color_of(picker);
 }
+
+// The sheet column of the copies windows (single copy, multiple copies)
+// as Tab reads it down: the unit and the presets, the sheet and print
+// sizes, the bleed and folds, the cut mark and its colour, the centring.
+std::vector<tab_stop> copies_sheet_column();
 
 // The sheet group a sheet set fills: sheet and print sizes, bleed, and the
 // cut mark's length and offset. Each field shows the row of its name.
