@@ -80,6 +80,8 @@ enum class flate_effort {
     fastest,   // level 1: a packed output's cross-reference stream, whose
                // predicted rows level 6 takes four times as long over for a
                // stream no shorter
+    greedy,    // not zlib: one look-up a byte (greedy_deflate), for the object
+               // streams of a packed output, whose lines repeat each other
 };
 
 // zlib compression of the whole input, for "/Filter /FlateDecode".
@@ -89,6 +91,15 @@ enum class flate_effort {
 // small hash table, whose clearing between streams would otherwise cost more than
 // compressing it.
 std::string deflate(std::string_view data, flate_effort effort = flate_effort::best);
+
+// zlib data (header, deflate blocks, Adler-32) that any inflater reads, made
+// with one look-up a byte: each place is matched only against the last
+// place whose next four bytes read the same, and each block of 65,535 bytes
+// gets the shortest of codes of its own, the fixed codes, or stored bytes.
+// On lines that repeat with other numbers (page dictionaries, the values of
+// an object stream) it gives streams about as long as zlib's level 1 for a
+// third of the work; on prose it gives longer ones.
+std::string greedy_deflate(std::string_view data);
 
 // ASCIIHexDecode: pairs of hexadecimal digits; white space is skipped, ">"
 // ends the data and a last odd digit counts as followed by 0.

@@ -116,9 +116,10 @@ void pdf_output::write_packed(object_batch& batch) {
     // The values stay where they are, the numbers put before them: a batch
     // may hold one value of a megabyte.
     batch.values.insert(0, head);
-    // zlib's default effort: its quickest takes 0.6 of the work for streams
-    // 7 % longer, its best twice the work for a few per cent.
-    const std::string packed = deflate(batch.values, flate_effort::standard);
+    // The values of a batch repeat each other line by line: one look-up a
+    // byte finds what zlib's default finds for a third of the work (zlib's
+    // quickest takes two thirds of it for streams no shorter).
+    const std::string packed = deflate(batch.values, flate_effort::greedy);
     if (packed.size() * inflation_multiple_ < batch.values.size()) {
         // A reader trusts the object streams of a file only so far past the
         // file's size (a stream that inflates further is the shape of a
