@@ -148,7 +148,6 @@ decode_result inflate(std::string_view data, std::size_t max_size) {
 }
 
 std::string deflate(std::string_view data, flate_effort effort) {
-    if (effort == flate_effort::greedy) return greedy_deflate(data);
     flate_buffers& buffers = thread_flate();
     z_stream* zsp = buffers.start_deflate(effort, data.size());
     // zlib fails to start only when memory runs out.

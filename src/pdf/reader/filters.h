@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,8 +81,6 @@ enum class flate_effort {
     fastest,   // level 1: a packed output's cross-reference stream, whose
                // predicted rows level 6 takes four times as long over for a
                // stream no shorter
-    greedy,    // not zlib: one look-up a byte (greedy_deflate), for the object
-               // streams of a packed output, whose lines repeat each other
 };
 
 // zlib compression of the whole input, for "/Filter /FlateDecode".
@@ -100,6 +99,26 @@ std::string deflate(std::string_view data, flate_effort effort = flate_effort::b
 // an object stream) it gives streams about as long as zlib's level 1 for a
 // third of the work; on prose it gives longer ones.
 std::string greedy_deflate(std::string_view data);
+
+// greedy_deflate's streams for the object streams of one output: the codes
+// made for one block are kept, and sent again for the next blocks while
+// they cost those at most a sixteenth more a byte (and for at most sixteen
+// blocks), since an output's object streams are alike and making the codes
+// is most of the work of a stream of a few kilobytes. The same streams in
+// the same order give the same bytes.
+struct greedy_codes;
+class greedy_compressor {
+public:
+    greedy_compressor();
+    ~greedy_compressor();
+    greedy_compressor(greedy_compressor&&) noexcept;
+    greedy_compressor& operator=(greedy_compressor&&) noexcept;
+
+    std::string deflate(std::string_view data);
+
+private:
+    std::unique_ptr<greedy_codes> codes_;
+};
 
 // ASCIIHexDecode: pairs of hexadecimal digits; white space is skipped, ">"
 // ends the data and a last odd digit counts as followed by 0.

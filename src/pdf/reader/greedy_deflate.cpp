@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -245,32 +247,65 @@ struct block_codes {
 
 // Writes one block of the tokens, in the cheapest of codes made for it,
 // zlib's fixed codes, or as stored bytes.
-void write_block(bit_sink& sink, const token* tokens, std::size_t n_tokens, block_codes& counts,
-                 const unsigned char* bytes, std::size_t n_bytes, bool last) {
-    const code_tables& t = tables();
-    counts.literal_count[end_of_block] = 1;
-    std::array<std::uint8_t, literal_codes> lit_len{};
+// The codes a block is sent in, and what follows its kind in its header
+// (nothing for the fixed codes).
+struct block_code {
+    std::array<std::uint8_t, fixed_literal_codes> lit_len{};
+    std::array<std::uint16_t, fixed_literal_codes> lit_code{};
     std::array<std::uint8_t, distance_codes> dist_len{};
+    std::array<std::uint16_t, distance_codes> dist_code{};
+    struct bits {
+        std::uint16_t value;
+        std::uint8_t count;
+    };
+    std::array<bits, 3 + length_codes + literal_codes + distance_codes> header{};
+    int header_items = 0;
+    std::uint64_t header_bits = 0;
+
+    void add_header(std::uint32_t value, int count) {
+        header[static_cast<std::size_t>(header_items++)] =
+            bits{static_cast<std::uint16_t>(value), static_cast<std::uint8_t>(count)};
+        header_bits += static_cast<std::uint64_t>(count);
+    }
+};
+
+const block_code& fixed_code() {
+    static const block_code code = [] {
+        block_code c;
+        // Canonical over all 288 lengths, as the fixed code is defined.
+        for (int s = 0; s < fixed_literal_codes; ++s)
+            c.lit_len[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(fixed_length(s));
+        c.dist_len.fill(5);
+        make_codes(c.lit_len.data(), fixed_literal_codes, c.lit_code.data());
+        make_codes(c.dist_len.data(), distance_codes, c.dist_code.data());
+        return c;
+    }();
+    return code;
+}
+
+// Codes of the block's own counts, their lengths sent run-length coded in
+// a code of their own.
+void make_block_code(const block_codes& counts, block_code& code) {
     std::array<std::uint32_t, literal_codes> lit_count = counts.literal_count;
     std::array<std::uint32_t, distance_codes> dist_count = counts.distance_count;
-    make_lengths(lit_count.data(), literal_codes, 15, lit_len.data());
-    make_lengths(dist_count.data(), distance_codes, 15, dist_len.data());
+    make_lengths(lit_count.data(), literal_codes, 15, code.lit_len.data());
+    make_lengths(dist_count.data(), distance_codes, 15, code.dist_len.data());
     int n_lit = literal_codes;
-    while (n_lit > 257 && lit_len[static_cast<std::size_t>(n_lit - 1)] == 0) --n_lit;
+    while (n_lit > 257 && code.lit_len[static_cast<std::size_t>(n_lit - 1)] == 0) --n_lit;
     int n_dist = distance_codes;
-    while (n_dist > 1 && dist_len[static_cast<std::size_t>(n_dist - 1)] == 0) --n_dist;
+    while (n_dist > 1 && code.dist_len[static_cast<std::size_t>(n_dist - 1)] == 0) --n_dist;
 
-    // The lengths of both codes as one run-length coded list.
-    std::array<std::uint8_t, literal_codes + distance_codes> all{};
+    // The lengths of both codes as one list.
+    std::array<std::uint8_t, literal_codes + distance_codes> all;
     int n_all = 0;
     for (int s = 0; s < n_lit; ++s)
-        all[static_cast<std::size_t>(n_all++)] = lit_len[static_cast<std::size_t>(s)];
+        all[static_cast<std::size_t>(n_all++)] = code.lit_len[static_cast<std::size_t>(s)];
     for (int s = 0; s < n_dist; ++s)
-        all[static_cast<std::size_t>(n_all++)] = dist_len[static_cast<std::size_t>(s)];
+        all[static_cast<std::size_t>(n_all++)] = code.dist_len[static_cast<std::size_t>(s)];
     struct run {
         std::uint8_t symbol, extra;
     };
-    std::array<run, literal_codes + distance_codes> runs{};
+    std::array<run, literal_codes + distance_codes> runs;
     int n_runs = 0;
     std::array<std::uint32_t, length_codes> length_count{};
     const auto add_run = [&](std::uint8_t symbol, int extra) {
@@ -305,28 +340,99 @@ void write_block(bit_sink& sink, const token* tokens, std::size_t n_tokens, bloc
     }
     std::array<std::uint8_t, length_codes> len_len{};
     std::array<std::uint16_t, length_codes> len_code{};
-    std::array<std::uint32_t, length_codes> length_count_copy = length_count;
-    make_lengths(length_count_copy.data(), length_codes, 7, len_len.data());
+    make_lengths(length_count.data(), length_codes, 7, len_len.data());
     int n_len = length_codes;
     while (n_len > 4 && len_len[length_code_order[static_cast<std::size_t>(n_len - 1)]] == 0) --n_len;
+    make_codes(code.lit_len.data(), n_lit, code.lit_code.data());
+    make_codes(code.dist_len.data(), n_dist, code.dist_code.data());
+    make_codes(len_len.data(), length_codes, len_code.data());
 
-    // What each way costs, in bits, the block's header included.
-    std::uint64_t own_bits = 3 + 5 + 5 + 4 + 3 * std::uint64_t(n_len) + counts.extra_bits;
+    code.header_items = 0;
+    code.header_bits = 0;
+    code.add_header(static_cast<std::uint32_t>(n_lit - 257), 5);
+    code.add_header(static_cast<std::uint32_t>(n_dist - 1), 5);
+    code.add_header(static_cast<std::uint32_t>(n_len - 4), 4);
+    for (int k = 0; k < n_len; ++k)
+        code.add_header(len_len[length_code_order[static_cast<std::size_t>(k)]], 3);
     for (int k = 0; k < n_runs; ++k) {
         const run& r = runs[static_cast<std::size_t>(k)];
-        own_bits += len_len[r.symbol] + (r.symbol == 16 ? 2 : r.symbol == 17 ? 3 : r.symbol == 18 ? 7 : 0);
+        code.add_header(len_code[r.symbol], len_len[r.symbol]);
+        if (r.symbol == 16)
+            code.add_header(r.extra, 2);
+        else if (r.symbol == 17)
+            code.add_header(r.extra, 3);
+        else if (r.symbol == 18)
+            code.add_header(r.extra, 7);
     }
-    std::uint64_t fixed_bits = 3 + counts.extra_bits;
-    for (int s = 0; s < literal_codes; ++s) {
-        own_bits += std::uint64_t(counts.literal_count[static_cast<std::size_t>(s)]) *
-                    lit_len[static_cast<std::size_t>(s)];
-        fixed_bits += std::uint64_t(counts.literal_count[static_cast<std::size_t>(s)]) * fixed_length(s);
+}
+
+// What the block's symbols cost in `code`, its header and the extra bits
+// included; nullopt where a symbol has no code in it.
+std::optional<std::uint64_t> cost_in(const block_code& code, const block_codes& counts) {
+    std::uint64_t bits = 3 + code.header_bits + counts.extra_bits;
+    for (std::size_t s = 0; s < literal_codes; ++s) {
+        if (counts.literal_count[s] == 0) continue;
+        if (code.lit_len[s] == 0) return std::nullopt;
+        bits += std::uint64_t{counts.literal_count[s]} * code.lit_len[s];
     }
-    for (int s = 0; s < distance_codes; ++s) {
-        own_bits += std::uint64_t(counts.distance_count[static_cast<std::size_t>(s)]) *
-                    dist_len[static_cast<std::size_t>(s)];
-        fixed_bits += std::uint64_t(counts.distance_count[static_cast<std::size_t>(s)]) * 5;
+    for (std::size_t s = 0; s < distance_codes; ++s) {
+        if (counts.distance_count[s] == 0) continue;
+        if (code.dist_len[s] == 0) return std::nullopt;
+        bits += std::uint64_t{counts.distance_count[s]} * code.dist_len[s];
     }
+    return bits;
+}
+
+}  // namespace
+
+// The codes one block was sent in, kept for the next blocks while they
+// serve them about as well as they served it.
+struct greedy_codes {
+    block_code code;
+    bool ready = false;
+    // The cost and size of the block the codes were made for, and how many
+    // blocks have been sent in them since.
+    std::uint64_t made_bits = 0, made_bytes = 0;
+    int used = 0;
+};
+
+namespace {
+
+// Codes kept serve at most this many blocks before new ones are made.
+constexpr int most_uses_of_kept_codes = 16;
+
+// Writes one block of the tokens, in the cheapest of codes made for it (or
+// kept from an earlier block), zlib's fixed codes, or as stored bytes.
+void write_block(bit_sink& sink, const token* tokens, std::size_t n_tokens, block_codes& counts,
+                 const unsigned char* bytes, std::size_t n_bytes, bool last, greedy_codes* kept) {
+    const code_tables& t = tables();
+    counts.literal_count[end_of_block] = 1;
+    const block_code* own = nullptr;
+    std::uint64_t own_bits = 0;
+    if (kept != nullptr && kept->ready && kept->used < most_uses_of_kept_codes) {
+        // Kept codes serve while the block costs in them at most a sixteenth
+        // more a byte than the block they were made for.
+        const auto bits = cost_in(kept->code, counts);
+        if (bits && *bits * kept->made_bytes * 16 <= kept->made_bits * std::uint64_t{n_bytes} * 17) {
+            own = &kept->code;
+            own_bits = *bits;
+            ++kept->used;
+        }
+    }
+    block_code made;
+    if (own == nullptr) {
+        block_code& into = kept != nullptr ? kept->code : made;
+        make_block_code(counts, into);
+        own = &into;
+        own_bits = *cost_in(into, counts);
+        if (kept != nullptr) {
+            kept->ready = true;
+            kept->made_bits = own_bits;
+            kept->made_bytes = std::max<std::uint64_t>(n_bytes, 1);
+            kept->used = 0;
+        }
+    }
+    const std::uint64_t fixed_bits = *cost_in(fixed_code(), counts);
     const std::uint64_t stored_bits = 3 + 7 + 32 + 8 * std::uint64_t(n_bytes);
 
     if (stored_bits < own_bits && stored_bits < fixed_bits) {
@@ -339,57 +445,26 @@ void write_block(bit_sink& sink, const token* tokens, std::size_t n_tokens, bloc
         sink.at += n_bytes;
         return;
     }
-
-    std::array<std::uint16_t, fixed_literal_codes> lit_code{};
-    std::array<std::uint16_t, distance_codes> dist_code{};
-    if (fixed_bits <= own_bits) {
-        // The fixed code is canonical over all 288 lengths.
-        std::array<std::uint8_t, fixed_literal_codes> fixed_len{};
-        for (int s = 0; s < fixed_literal_codes; ++s)
-            fixed_len[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(fixed_length(s));
-        std::copy_n(fixed_len.begin(), literal_codes, lit_len.begin());
-        dist_len.fill(5);
-        make_codes(fixed_len.data(), fixed_literal_codes, lit_code.data());
-        make_codes(dist_len.data(), distance_codes, dist_code.data());
-        sink.put(last ? 3u : 2u, 3);
-    } else {
-        make_codes(lit_len.data(), n_lit, lit_code.data());
-        make_codes(dist_len.data(), n_dist, dist_code.data());
-        make_codes(len_len.data(), length_codes, len_code.data());
-        sink.put(last ? 5u : 4u, 3);
-        sink.put(static_cast<std::uint32_t>(n_lit - 257), 5);
-        sink.put(static_cast<std::uint32_t>(n_dist - 1), 5);
-        sink.put(static_cast<std::uint32_t>(n_len - 4), 4);
-        for (int k = 0; k < n_len; ++k) sink.put(len_len[length_code_order[static_cast<std::size_t>(k)]], 3);
-        for (int k = 0; k < n_runs; ++k) {
-            const run& r = runs[static_cast<std::size_t>(k)];
-            sink.put(len_code[r.symbol], len_len[r.symbol]);
-            if (r.symbol == 16)
-                sink.put(r.extra, 2);
-            else if (r.symbol == 17)
-                sink.put(r.extra, 3);
-            else if (r.symbol == 18)
-                sink.put(r.extra, 7);
-        }
-    }
+    const bool fixed = fixed_bits <= own_bits;
+    const block_code& code = fixed ? fixed_code() : *own;
+    sink.put(last ? (fixed ? 3u : 5u) : (fixed ? 2u : 4u), 3);
+    for (int k = 0; k < code.header_items; ++k)
+        sink.put(code.header[static_cast<std::size_t>(k)].value,
+                 code.header[static_cast<std::size_t>(k)].count);
     for (std::size_t k = 0; k < n_tokens; ++k) {
         const token tk = tokens[k];
         if (tk.distance == 0) {
-            sink.put(lit_code[tk.value], lit_len[tk.value]);
+            sink.put(code.lit_code[tk.value], code.lit_len[tk.value]);
             continue;
         }
-        const int lc = t.length_code[tk.value];
-        sink.put(lit_code[static_cast<std::size_t>(257 + lc)], lit_len[static_cast<std::size_t>(257 + lc)]);
-        if (length_extra[static_cast<std::size_t>(lc)] != 0)
-            sink.put(tk.value - length_base[static_cast<std::size_t>(lc)],
-                     length_extra[static_cast<std::size_t>(lc)]);
-        const int dc = t.distance_of(tk.distance);
-        sink.put(dist_code[static_cast<std::size_t>(dc)], dist_len[static_cast<std::size_t>(dc)]);
-        if (distance_extra[static_cast<std::size_t>(dc)] != 0)
-            sink.put(tk.distance - distance_base[static_cast<std::size_t>(dc)],
-                     distance_extra[static_cast<std::size_t>(dc)]);
+        const auto lc = static_cast<std::size_t>(t.length_code[tk.value]);
+        sink.put(code.lit_code[257 + lc], code.lit_len[257 + lc]);
+        if (length_extra[lc] != 0) sink.put(tk.value - length_base[lc], length_extra[lc]);
+        const auto dc = static_cast<std::size_t>(t.distance_of(tk.distance));
+        sink.put(code.dist_code[dc], code.dist_len[dc]);
+        if (distance_extra[dc] != 0) sink.put(tk.distance - distance_base[dc], distance_extra[dc]);
     }
-    sink.put(lit_code[end_of_block], lit_len[end_of_block]);
+    sink.put(code.lit_code[end_of_block], code.lit_len[end_of_block]);
 }
 
 // Adler-32, as zlib's adler32 gives it, sixteen bytes a step where the
@@ -445,7 +520,9 @@ std::uint32_t adler_of(const unsigned char* p, std::size_t n) {
 
 }  // namespace
 
-std::string greedy_deflate(std::string_view data) {
+namespace {
+
+std::string compress(std::string_view data, greedy_codes* kept) {
     // Places are counted in 32 bits; larger inputs go to zlib.
     if (data.size() >= (std::size_t{1} << 31)) return deflate(data, flate_effort::fastest);
     const code_tables& t = tables();
@@ -521,12 +598,23 @@ std::string greedy_deflate(std::string_view data) {
             literal(p[i++]);
         }
         while (i < block_end) literal(p[i++]);
-        write_block(sink, tokens, n_tokens, counts, p + block_start, block_end - block_start, i == n);
+        write_block(sink, tokens, n_tokens, counts, p + block_start, block_end - block_start, i == n, kept);
     } while (i < n);
     sink.align();
     const std::uint32_t check = adler_of(p, n);
     for (int k = 3; k >= 0; --k) *sink.at++ = static_cast<std::uint8_t>(check >> (8 * k));
     return std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(sink.at - out));
 }
+
+}  // namespace
+
+std::string greedy_deflate(std::string_view data) { return compress(data, nullptr); }
+
+greedy_compressor::greedy_compressor() : codes_(std::make_unique<greedy_codes>()) {}
+greedy_compressor::~greedy_compressor() = default;
+greedy_compressor::greedy_compressor(greedy_compressor&&) noexcept = default;
+greedy_compressor& greedy_compressor::operator=(greedy_compressor&&) noexcept = default;
+
+std::string greedy_compressor::deflate(std::string_view data) { return compress(data, codes_.get()); }
 
 }  // namespace orvane::pdf

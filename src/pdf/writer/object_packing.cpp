@@ -116,10 +116,10 @@ void pdf_output::write_packed(object_batch& batch) {
     // The values stay where they are, the numbers put before them: a batch
     // may hold one value of a megabyte.
     batch.values.insert(0, head);
-    // The values of a batch repeat each other line by line: one look-up a
-    // byte finds what zlib's default finds for a third of the work (zlib's
-    // quickest takes two thirds of it for streams no shorter).
-    const std::string packed = deflate(batch.values, flate_effort::greedy);
+    // The values of a batch repeat each other line by line, and the batches
+    // each other: one look-up a byte, in codes kept from batch to batch,
+    // finds about what zlib finds for a fraction of the work.
+    const std::string packed = packing_compressor_.deflate(batch.values);
     if (packed.size() * inflation_multiple_ < batch.values.size()) {
         // A reader trusts the object streams of a file only so far past the
         // file's size (a stream that inflates further is the shape of a

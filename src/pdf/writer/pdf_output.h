@@ -64,6 +64,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/filters.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/writer/graft_map.h"
 #include "pdf/writer/graft_server.h"
@@ -429,6 +430,8 @@ private:
     // How far a batch may inflate past its compressed size and still be
     // written as an object stream.
     std::uint64_t inflation_multiple_ = base::limits::object_stream_inflation_multiple;
+    // Compresses this output's object streams, with codes kept between them.
+    greedy_compressor packing_compressor_;
     // While a packed output writes its grafts, what an object names first
     // is written right after it, before the rest of the queue: a page's
     // objects follow their page, as a reader takes them. The keys named

@@ -141,6 +141,35 @@ TEST(greedy_deflate, each_block_takes_its_cheapest_kind) {
     EXPECT_EQ(first_kind(greedy_deflate(skewed)), own);
 }
 
+TEST(greedy_deflate, a_compressor_keeps_its_codes_only_where_they_serve) {
+    // Streams of one output in turn: alike ones (the kept codes serve), one
+    // of letters the kept codes lack, one that costs far more in them, an
+    // empty one and noise.
+    std::vector<std::string> streams;
+    for (int k = 0; k < 20; ++k) streams.push_back(page_lines(2'000 + 100 * static_cast<std::size_t>(k)));
+    streams.push_back(random_text(3'000, 31, 26, 'A'));
+    streams.push_back(page_lines(3'000));
+    streams.push_back(std::string(5'000, 'x') + random_text(200, 32, 4, '0'));
+    streams.push_back("");
+    streams.push_back(random_text(10'000, 33));
+    streams.push_back(page_lines(70'000));
+    greedy_compressor one, other;
+    std::size_t kept_total = 0, fresh_total = 0;
+    for (const std::string& s : streams) {
+        const std::string packed = one.deflate(s);
+        const auto back = zlib_inflated(packed, s.size());
+        ASSERT_TRUE(back.has_value());
+        EXPECT_TRUE(*back == s);
+        EXPECT_LE(packed.size(), s.size() + 5 * (s.size() / 65'535 + 1) + 6);
+        // The same streams in the same order give the same bytes.
+        EXPECT_TRUE(other.deflate(s) == packed);
+        kept_total += packed.size();
+        fresh_total += greedy_deflate(s).size();
+    }
+    // Kept codes cost little: within a twentieth of codes made for each.
+    EXPECT_LE(static_cast<double>(kept_total), 1.05 * static_cast<double>(fresh_total));
+}
+
 TEST(greedy_deflate, other_readers_read_a_page_drawn_from_its_streams) {
     // A form of text lines, a comment of noise long enough for a whole
     // block of it (stored), and more lines.
