@@ -285,9 +285,29 @@ const block_code& fixed_code() {
 
 // Codes of the block's own counts, their lengths sent run-length coded in
 // a code of their own.
-void make_block_code(const block_codes& counts, block_code& code) {
+// The symbols an output's blocks have used so far.
+struct symbols_seen {
+    std::array<std::uint8_t, literal_codes> literal{};
+    std::array<std::uint8_t, distance_codes> distance{};
+};
+
+// Codes of the block's own counts, their lengths sent run-length coded in
+// a code of their own. Symbols seen before in the output (`seen`, which
+// takes this block's too) get codes as if used once more, so that the next
+// blocks, which mostly use what the earlier ones used, can be sent in them.
+void make_block_code(const block_codes& counts, block_code& code, symbols_seen* seen) {
     std::array<std::uint32_t, literal_codes> lit_count = counts.literal_count;
     std::array<std::uint32_t, distance_codes> dist_count = counts.distance_count;
+    if (seen != nullptr) {
+        for (std::size_t s = 0; s < literal_codes; ++s) {
+            seen->literal[s] |= static_cast<std::uint8_t>(lit_count[s] != 0);
+            lit_count[s] += seen->literal[s];
+        }
+        for (std::size_t s = 0; s < distance_codes; ++s) {
+            seen->distance[s] |= static_cast<std::uint8_t>(dist_count[s] != 0);
+            dist_count[s] += seen->distance[s];
+        }
+    }
     make_lengths(lit_count.data(), literal_codes, 15, code.lit_len.data());
     make_lengths(dist_count.data(), distance_codes, 15, code.dist_len.data());
     int n_lit = literal_codes;
@@ -389,6 +409,7 @@ std::optional<std::uint64_t> cost_in(const block_code& code, const block_codes& 
 // serve them about as well as they served it.
 struct greedy_codes {
     block_code code;
+    symbols_seen seen;
     bool ready = false;
     // The cost and size of the block the codes were made for, and how many
     // blocks have been sent in them since.
@@ -419,10 +440,10 @@ void write_block(bit_sink& sink, const token* tokens, std::size_t n_tokens, bloc
             ++kept->used;
         }
     }
-    block_code made;
+    std::optional<block_code> made;
     if (own == nullptr) {
-        block_code& into = kept != nullptr ? kept->code : made;
-        make_block_code(counts, into);
+        block_code& into = kept != nullptr ? kept->code : made.emplace();
+        make_block_code(counts, into, kept != nullptr ? &kept->seen : nullptr);
         own = &into;
         own_bits = *cost_in(into, counts);
         if (kept != nullptr) {
@@ -432,7 +453,17 @@ void write_block(bit_sink& sink, const token* tokens, std::size_t n_tokens, bloc
             kept->used = 0;
         }
     }
-    const std::uint64_t fixed_bits = *cost_in(fixed_code(), counts);
+    // The fixed code's cost, from the counts of the symbols whose length
+    // differs from a literal's eight bits.
+    std::uint64_t tokens_sent = 0, nine_bit = 0, seven_bit = 0;
+    for (std::size_t s = 0; s < 144; ++s) tokens_sent += counts.literal_count[s];
+    for (std::size_t s = 144; s < 256; ++s) nine_bit += counts.literal_count[s];
+    for (std::size_t s = 256; s < 280; ++s) seven_bit += counts.literal_count[s];
+    std::uint64_t matches = 0;
+    for (std::size_t s = 280; s < literal_codes; ++s) tokens_sent += counts.literal_count[s];
+    for (std::size_t s = 0; s < distance_codes; ++s) matches += counts.distance_count[s];
+    const std::uint64_t fixed_bits =
+        3 + counts.extra_bits + 8 * tokens_sent + 9 * nine_bit + 7 * seven_bit + 5 * matches;
     const std::uint64_t stored_bits = 3 + 7 + 32 + 8 * std::uint64_t(n_bytes);
 
     if (stored_bits < own_bits && stored_bits < fixed_bits) {
