@@ -73,14 +73,10 @@ decode_result inflate(std::string_view data, std::size_t max_size = base::limits
 
 // How hard the compressor works.
 enum class flate_effort {
-    best,      // level 9: the smallest stream
-    quick,     // level 3, for streams made by the thousand (form objects)
-    standard,  // zlib's default, level 6: the object streams of a packed output,
-               // which level 9 takes twice as long over for streams a few per
-               // cent shorter
-    fastest,   // level 1: a packed output's cross-reference stream, whose
-               // predicted rows level 6 takes four times as long over for a
-               // stream no shorter
+    best,     // level 9: the smallest stream
+    quick,    // level 3, for streams made by the thousand (form objects)
+    fastest,  // level 1: inputs of 2 GB and more, which greedy_deflate
+              // leaves to zlib
 };
 
 // zlib compression of the whole input, for "/Filter /FlateDecode".
