@@ -464,7 +464,9 @@ void write_block(bit_sink& sink, const token* tokens, std::size_t n_tokens, bloc
     for (std::size_t s = 0; s < distance_codes; ++s) matches += counts.distance_count[s];
     const std::uint64_t fixed_bits =
         3 + counts.extra_bits + 8 * tokens_sent + 9 * nine_bit + 7 * seven_bit + 5 * matches;
-    const std::uint64_t stored_bits = 3 + 7 + 32 + 8 * std::uint64_t(n_bytes);
+    // A stored block's lengths stand from the next whole byte.
+    const auto padding = static_cast<std::uint64_t>((8 - (sink.count + 3) % 8) % 8);
+    const std::uint64_t stored_bits = 3 + padding + 32 + 8 * std::uint64_t(n_bytes);
 
     if (stored_bits < own_bits && stored_bits < fixed_bits) {
         sink.put(last ? 1u : 0u, 3);
