@@ -4,6 +4,9 @@ namespace orvane::base {
 
 bool same_text(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Most texts compared are spelt alike (a filter's name against the
+    // list of those taken): one comparison of their bytes answers them.
+    if (a == b) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
     }

@@ -25,11 +25,19 @@ inline std::string_view trim(std::string_view text) {
 
 // After an unsigned integer token ending at `end`: the end of "g R" when a
 // reference follows, else `end` itself.
-std::size_t reference_tail(std::string_view text, std::size_t end) {
+[[gnu::always_inline]] inline std::size_t reference_tail(std::string_view text, std::size_t end) {
     const std::size_t g = skip_white_space(text, end);
     if (g == end || g >= text.size()) return end;
-    const std::size_t g_end = token_end(text, g);
-    if (!all_digits(text.substr(g, g_end - g))) return end;
+    // The token after it is a generation only where it is digits alone:
+    // read up to its first other byte, which ends the question. A content
+    // stream's every number asks it of the operand or operator after it.
+    std::size_t g_end = g;
+    for (; g_end < text.size(); ++g_end) {
+        const auto byte = static_cast<unsigned char>(text[g_end]);
+        if (!is_regular(byte)) break;
+        if (byte < '0' || byte > '9') return end;
+    }
+    if (g_end == g) return end;
     const std::size_t r = skip_white_space(text, g_end);
     if (r == g_end || r >= text.size() || text[r] != 'R') return end;
     if (r + 1 < text.size() && is_regular(static_cast<unsigned char>(text[r + 1]))) return end;
@@ -206,6 +214,29 @@ std::optional<std::size_t> container_end(std::string_view text, std::size_t i, i
     }
 }
 
+// The end of the value a regular byte begins at `i`: a number, keyword or
+// other token, the most common value of all (a content stream is made of
+// them), its end and whether it is digits alone found in one pass; digits
+// may begin a reference.
+[[gnu::always_inline]] inline std::size_t token_value_end(std::string_view text, std::size_t i) {
+    // One load a byte tells both: 2 ends the token, 1 is a digit, 0 any
+    // other byte of it.
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 256> k{};
+        for (std::size_t b = 0; b < k.size(); ++b)
+            k[b] = byte_kinds::table[b] != 0 ? 2 : (b >= '0' && b <= '9') ? 1 : 0;
+        return k;
+    }();
+    std::size_t end = i;
+    unsigned digits = 1;
+    for (; end < text.size(); ++end) {
+        const unsigned kind = kinds[static_cast<unsigned char>(text[end])];
+        if (kind == 2) break;
+        digits &= kind;
+    }
+    return digits != 0 ? reference_tail(text, end) : end;
+}
+
 std::size_t value_end_at(std::string_view text, std::size_t pos, int depth, string_closings& strings) {
     const std::size_t n = text.size();
     std::size_t i = skip_white_space(text, pos);
@@ -213,6 +244,7 @@ std::size_t value_end_at(std::string_view text, std::size_t pos, int depth, stri
     // Deeper nesting than any real file holds is treated as running to the end.
     if (depth > base::limits::max_tree_depth) return n;
     const char c = text[i];
+    if (is_regular(static_cast<unsigned char>(c))) return token_value_end(text, i);
     if ((c == '<' && i + 1 < n && text[i + 1] == '<') || c == '[') {
         if (const auto end = container_end(text, i, depth, strings)) return *end;
     }
@@ -373,7 +405,14 @@ std::string without_comments(std::string_view text, unclosed_string unclosed, ho
 
 std::size_t value_end(std::string_view text, std::size_t pos) { return value_reader(text).value_end(pos); }
 
-std::size_t value_reader::value_end(std::size_t pos) { return value_end_at(text_, pos, 0, strings_); }
+std::size_t value_reader::value_end(std::size_t pos) {
+    // A token is read here, as value_end_at reads it, without the walk's
+    // call: a scan of a content stream asks for one value after another.
+    const std::size_t i = skip_white_space(text_, pos);
+    if (i < text_.size() && is_regular(static_cast<unsigned char>(text_[i])))
+        return token_value_end(text_, i);
+    return value_end_at(text_, pos, 0, strings_);
+}
 
 std::string_view dictionary_of(std::string_view text) {
     const std::size_t open = text.find("<<");
@@ -533,15 +572,29 @@ std::optional<object_header> read_object_header(std::string_view text, std::size
     return header;
 }
 
-std::optional<stream_start> find_stream_data(std::string_view object_text) {
-    const std::size_t open = object_text.find("<<");
+namespace {
+
+// find_stream_data, with the first dictionary's bounds (`open` to
+// `close`, as dictionary_of cuts it) beside, for a caller that reads an
+// entry of it next.
+std::optional<stream_start> stream_data_of(std::string_view object_text, std::size_t& open,
+                                           std::size_t& close) {
+    open = object_text.find("<<");
     if (open == std::string_view::npos) return std::nullopt;
-    const std::size_t keyword = skip_white_space(object_text, value_end(object_text, open));
+    close = value_end(object_text, open);
+    const std::size_t keyword = skip_white_space(object_text, close);
     if (!keyword_at(object_text, keyword, "stream")) return std::nullopt;
     std::size_t data = keyword + 6;
     if (data < object_text.size() && object_text[data] == '\r') ++data;
     if (data < object_text.size() && object_text[data] == '\n') ++data;
     return stream_start{keyword, data};
+}
+
+}  // namespace
+
+std::optional<stream_start> find_stream_data(std::string_view object_text) {
+    std::size_t open = 0, close = 0;
+    return stream_data_of(object_text, open, close);
 }
 
 std::size_t value_head_end(std::string_view object_text, std::size_t from) {
@@ -580,10 +633,13 @@ bool spoilt_endstream(std::string_view rest) {
 }  // namespace
 
 std::optional<stream_extent> find_stream_extent(std::string_view text, std::optional<std::int64_t> length) {
-    const auto start = find_stream_data(text);
+    std::size_t open = 0, close = 0;
+    const auto start = stream_data_of(text, open, close);
     if (!start) return std::nullopt;
     if (!length) {
-        if (const auto value = dict_value(dictionary_of(text), "Length")) length = as_integer(*value);
+        // The dictionary as dictionary_of cuts it, its end found once.
+        if (const auto value = dict_value(text.substr(open, close - open), "Length"))
+            length = as_integer(*value);
     }
     const std::size_t data = start->data;
     if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= text.size() - data) {

@@ -327,6 +327,31 @@ TEST(lexer, a_reader_kept_over_one_text_reads_each_value_as_a_fresh_walk) {
     }
 }
 
+// A token ends at its last regular byte; digits alone run on through a
+// generation of digits alone and an "R" that stands on its own, and a
+// value read from blanks before it ends where it would from its first byte.
+// Read alike by value_end and by a value_reader kept over the text.
+TEST(lexer, a_token_ends_with_its_bytes_and_digits_run_on_only_into_a_reference) {
+    struct token_case {
+        std::string_view text;
+        std::size_t end;
+    };
+    const token_case cases[] = {
+        {"12 0 R", 6},       {"12 0 R/Name", 6}, {"12 0 R]", 6},       {"12\n0\rR 5", 6},
+        {"12 00 R", 7},      {"12 0 Rx", 2},     {"12 0 RG", 2},       {"12 0R", 2},
+        {"12 0", 2},         {"12 0 ", 2},       {"12 -0 R", 2},       {"12 0.0 R", 2},
+        {"12 0x R", 2},      {"12 /0 R", 2},     {"12 R", 2},          {"12(a)", 2},
+        {"-12 0 R", 3},      {"1.5 0 R", 3},     {"12a 0 R", 3},       {"0.5 0 0 RG", 3},
+        {"q 1 0 0 1 cm", 1}, {"Tf", 2},          {"  \t7 0 R", 8},     {"7", 1},
+        {"7 ", 1},           {"7\n", 1},         {"32.542 673 cm", 6}, {"1 2 3 R", 1},
+    };
+    for (const token_case& c : cases) {
+        EXPECT_EQ(value_end(c.text, 0), c.end) << c.text;
+        value_reader values(c.text);
+        EXPECT_EQ(values.value_end(0), c.end) << c.text;
+    }
+}
+
 // Comment removal restarts at the first "(" that may read differently; a
 // chain of comments that each free the string before them still ends where
 // passes over the whole text would.

@@ -187,13 +187,16 @@ bool analyze(reader_state& state, base::user_port& user) {
         user.set_progress_value(0);
         user.set_progress_maximum(static_cast<int>(state.pages.size() - 1));
     }
+    // One list for every page's streams, which the table copies.
+    std::vector<std::int64_t> streams;
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
         if (state.options.captions && i % progress_interval == 0) {
             user.set_progress_value(static_cast<int>(i));
             user.repaint();
         }
         const std::string_view page = get_object(state, state.pages[i].number, user);
-        state.cxstream.push_back(get_contents(state, page, user));
+        get_contents(state, page, user, streams);
+        state.cxstream.push_back(streams);
         let_go_of_page(state, state.pages[i].number);
     }
     return true;

@@ -77,12 +77,12 @@ std::string get_resource(reader_state& state, std::string_view page_text, base::
     return "/Resources" + page.inherited_text("Resources");
 }
 
-std::vector<std::int64_t> get_contents(reader_state& state, std::string_view page_text,
-                                       base::user_port& user) {
+void get_contents(reader_state& state, std::string_view page_text, base::user_port& user,
+                  std::vector<std::int64_t>& streams) {
+    streams.clear();
     const page_view page(state, page_text, user);
     const pdf_object* value = page.dictionary().get("Contents");
-    if (!value) return {};
-    std::vector<std::int64_t> streams;
+    if (!value) return;
     std::unordered_set<std::int64_t> open;
     if (value->is_reference()) {
         collect_streams(state, value->ref_number(), user, streams, open);
@@ -90,6 +90,12 @@ std::vector<std::int64_t> get_contents(reader_state& state, std::string_view pag
         for (const pdf_object& item : value->items())
             if (item.is_reference()) collect_streams(state, item.ref_number(), user, streams, open);
     }
+}
+
+std::vector<std::int64_t> get_contents(reader_state& state, std::string_view page_text,
+                                       base::user_port& user) {
+    std::vector<std::int64_t> streams;
+    get_contents(state, page_text, user, streams);
     return streams;
 }
 

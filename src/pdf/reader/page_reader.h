@@ -56,6 +56,10 @@ std::string get_resource(reader_state& state, std::string_view page_text, base::
 // objects opened; none when there are none.
 std::vector<std::int64_t> get_contents(reader_state& state, std::string_view page_text,
                                        base::user_port& user);
+// The same put in `streams` (emptied first), for a walk over every page
+// that keeps one list for them all.
+void get_contents(reader_state& state, std::string_view page_text, base::user_port& user,
+                  std::vector<std::int64_t>& streams);
 
 // Every object reachable from `start` (never a /Type /Pages node other than
 // the start, never through stream data) into page_objects, start first;

@@ -784,6 +784,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     state.max_width = state.max_height = o.size_max_start;
     state.min_width = state.min_height = o.size_min_start;
     std::string ref_width, ref_height;
+    std::string wt, ht;
+    double last_width = 0, last_height = 0;
     page_boxes first_boxes;
     if (!o.check_pages && !found.empty()) first_boxes = read_page_boxes(state, found.front(), user);
     const geometry::rect first_box = page_box(state, first_boxes);
@@ -798,8 +800,14 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         state.pages.push_back({found[i], 0});
         if (o.check_pages && measuring) {
             const double w = box.width(), h = box.height();
-            // Sizes compare to the hundredth, so 595.28 and 595.276 agree in millimetres.
-            const std::string wt = size_text(w), ht = size_text(h);
+            // Sizes compare to the hundredth, so 595.28 and 595.276 agree in
+            // millimetres; a page of the last page's size has its texts.
+            if (i == 0 || w != last_width || h != last_height) {
+                wt = size_text(w);
+                ht = size_text(h);
+                last_width = w;
+                last_height = h;
+            }
             if (i == 0) {
                 ref_width = wt;
                 ref_height = ht;

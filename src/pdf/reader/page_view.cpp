@@ -88,16 +88,56 @@ const pdf_object* entry_held(reader_state& state, const pdf_object& node, std::s
     return value && !reads_null(state, *value) && of_its_type(state, key, *value) ? value : nullptr;
 }
 
-// The same for the walk up the tree, which tells of an object it names
-// that the file lacks as every lookup through get_object tells of it.
-const pdf_object* entry_held(reader_state& state, const pdf_object& node, std::string_view key,
+// The entry `value` of `key` a node writes (nullptr for none), held as
+// entry_held holds it, for the walk up the tree, which tells of an object
+// it names that the file lacks as every lookup through get_object tells
+// of it.
+const pdf_object* value_held(reader_state& state, const pdf_object* value, std::string_view key,
                              base::user_port& user) {
-    // The key is looked up once: every page climbs for each of its attributes.
-    const pdf_object* value = node.get(key);
     if (!value) return nullptr;
     if (!reads_null(state, *value)) return of_its_type(state, key, *value) ? value : nullptr;
     if (value->is_reference()) get_object(state, value->ref_number(), user);
     return nullptr;
+}
+
+const pdf_object* entry_held(reader_state& state, const pdf_object& node, std::string_view key,
+                             base::user_port& user) {
+    return value_held(state, node.get(key), key, user);
+}
+
+// The place of `key` among page_view::attributes; their count for any
+// other key. Told apart by length and a letter before the names compare.
+std::size_t attribute_place(std::string_view key) {
+    const auto place = [&](std::size_t k) {
+        return key == page_view::attributes[k] ? k : page_view::attributes.size();
+    };
+    switch (key.size()) {
+        case 9: return place(0);                      // Resources
+        case 8: return place(key[0] == 'M' ? 1 : 4);  // MediaBox, BleedBox
+        case 7: return place(key[0] == 'C' ? 2 : 5);  // CropBox, TrimBox
+        case 6: return place(key[0] == 'R' ? 3 : 6);  // Rotate, ArtBox
+        default: return page_view::attributes.size();
+    }
+}
+
+// The first value of each attribute a node writes (as get finds it), and
+// its /Parent's: one pass over its entries, where a page looked up key by
+// key passes them eight times.
+struct own_attributes {
+    attribute_set values{};
+    const pdf_object* parent = nullptr;
+};
+own_attributes attributes_of(const pdf_object& node) {
+    own_attributes own;
+    for (const dictionary_entry& e : node.entries()) {
+        const std::size_t k = attribute_place(e.key);
+        if (k < own.values.size()) {
+            if (!own.values[k]) own.values[k] = &e.value;
+        } else if (!own.parent && e.key == "Parent") {
+            own.parent = &e.value;
+        }
+    }
+    return own;
 }
 
 // The attributes of `node` and its ancestors, each from the nearest node
@@ -178,9 +218,10 @@ page_view::page_view(reader_state& state, std::string_view page_text, base::user
 void page_view::climb() const {
     climbed_ = true;
     std::size_t missing = found_.size();
+    const own_attributes own = attributes_of(*page_);
     for (std::size_t k = 0; k < attributes.size(); ++k)
-        if ((found_[k] = entry_held(state_, *page_, attributes[k], user_))) --missing;
-    std::int64_t parent = parent_of(*page_);
+        if ((found_[k] = value_held(state_, own.values[k], attributes[k], user_))) --missing;
+    const std::int64_t parent = own.parent && own.parent->is_reference() ? own.parent->ref_number() : 0;
     if (missing == 0 || parent == 0 || parent == number_) return;
     if (const attribute_set* above = node_attributes(state_, parent, number_, user_)) {
         for (std::size_t k = 0; k < attributes.size(); ++k)

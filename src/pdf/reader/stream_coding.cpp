@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "base/text_compare.h"
@@ -54,13 +55,15 @@ std::string refused_parms(const filter_parms& p) {
 // A filter's name as its decoder knows it: the short names of inline
 // images ("/Fl", "/AHx") stand for the filters they abbreviate wherever a
 // filter is named, as qpdf, poppler and MuPDF read them.
-std::string full_filter_name(std::string_view name) {
+std::string_view full_filter_name(std::string_view name) {
     static constexpr std::pair<std::string_view, std::string_view> abbreviations[] = {
         {"AHx", "ASCIIHexDecode"}, {"A85", "ASCII85Decode"},  {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"},
         {"RL", "RunLengthDecode"}, {"CCF", "CCITTFaxDecode"}, {"DCT", "DCTDecode"}};
+    // Every short name is of two or three letters: a full name passes at once.
+    if (name.size() > 3) return name;
     for (const auto& [short_name, full] : abbreviations)
-        if (base::same_text(name, short_name)) return std::string(full);
-    return std::string(name);
+        if (base::same_text(name, short_name)) return full;
+    return name;
 }
 
 }  // namespace
@@ -79,24 +82,29 @@ void read_stream_coding(const pdf_object& stream, const coding_resolver& resolve
     };
     const pdf_object* filter = entry("Filter");
     if (!filter) return;
-    // Each filter with its place in the /Filter array, which its parameters share.
-    std::vector<std::pair<const pdf_object*, std::size_t>> given;
+    // Each filter with its place in the /Filter array, which its parameters
+    // share: a lone filter, as nearly every stream has, is listed in place.
+    const pdf_object* lone[1] = {filter};
+    std::vector<const pdf_object*> listed;
     if (filter->is_array()) {
-        for (std::size_t k = 0; k < filter->items().size(); ++k)
-            given.emplace_back(&resolve(filter->items()[k]), k);
-    } else {
-        given.emplace_back(filter, 0);
+        listed.reserve(filter->items().size());
+        for (const pdf_object& item : filter->items()) listed.push_back(&resolve(item));
     }
+    const std::span<const pdf_object* const> given = filter->is_array()
+                                                         ? std::span<const pdf_object* const>(listed)
+                                                         : std::span<const pdf_object* const>(lone);
     const pdf_object* parms = entry("DecodeParms");
     std::size_t parms_takers = 0;
-    for (const auto& [value, k] : given)
-        if (value->is_name() && takes_parms(full_filter_name(value->name_text()))) ++parms_takers;
-    for (const auto& [value, k] : given) {
+    if (parms && parms->is_dictionary() && given.size() > 1)
+        for (const pdf_object* value : given)
+            if (value->is_name() && takes_parms(full_filter_name(value->name_text()))) ++parms_takers;
+    for (std::size_t k = 0; k < given.size(); ++k) {
+        const pdf_object* value = given[k];
         // A missing object reads as null, and so as no filter at all.
         if (value->is_null()) continue;
         // What is no name cannot be decoded: it is refused by its text.
-        std::string name =
-            value->is_name() ? full_filter_name(value->name_text()) : one_line_value(value->write());
+        std::string name = value->is_name() ? std::string(full_filter_name(value->name_text()))
+                                            : one_line_value(value->write());
         const pdf_object* own = nullptr;
         if (parms && parms->is_array()) {
             if (k < parms->items().size()) own = &resolve(parms->items()[k]);

@@ -1,6 +1,7 @@
 // Cross-reference streams (rows of fixed-width big-endian fields, usually
 // Flate-compressed with a PNG predictor) and the object streams they name.
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -400,11 +401,21 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
                 if (next >= begin && next <= t.size()) end = next;
             }
             if (begin > t.size()) continue;
-            std::string text = std::to_string(pairs[k].first) + " 0 obj\r";
-            text.append(t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
-            text += "\rendobj";
+            // Made at its length, in one allocation.
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, pairs[k].first);
+            constexpr std::string_view obj = " 0 obj\r", endobj = "\rendobj";
+            const std::string_view body =
+                t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+            std::string text;
+            text.reserve(static_cast<std::size_t>(written.ptr - digits) + obj.size() + body.size() +
+                         endobj.size());
+            text.append(digits, written.ptr).append(obj).append(body).append(endobj);
             if (auto once = with_each_key_once(text)) text = std::move(*once);
-            state.cob_index.emplace(std::make_pair(stream_number, pairs[k].first), state.cob_nos.size());
+            // A stream's objects come in the order of their numbers, mostly,
+            // and the streams in the order of theirs: placed at the end.
+            state.cob_index.emplace_hint(state.cob_index.end(), std::make_pair(stream_number, pairs[k].first),
+                                         state.cob_nos.size());
             state.cob_nos.push_back(pairs[k].first);
             state.cob_obj.push_back(std::move(text));
         }

@@ -160,6 +160,45 @@ TEST(decode_stream, short_names_are_read_as_the_filters_they_stand_for) {
     EXPECT_EQ(predicted.decoding.front().predictor, 12);
 }
 
+// A parameter dictionary goes with a lone filter (an array of one too), or
+// with the one filter of a chain that takes parameters, and with none where
+// no filter of the chain, or more than one, takes them; an array pairs its
+// items with the filters by place. Short names and names in any case count
+// as the filters they spell.
+TEST(read_stream_coding, parameters_go_with_the_filter_that_takes_them) {
+    const struct {
+        const char* entries;
+        std::vector<bool> parms;  // by filter: whether it has a parameter dictionary
+    } cases[] = {
+        {"/Filter /Fl /DecodeParms << /Predictor 12 >>", {true}},
+        {"/Filter /RunLengthDecode /DecodeParms << /Predictor 12 >>", {true}},
+        {"/Filter [/Fl] /DecodeParms << /Predictor 12 >>", {true}},
+        {"/Filter [/AHx /Fl] /DecodeParms << /Predictor 12 >>", {false, true}},
+        {"/Filter [/ASCIIHexDecode /FlateDecode] /DecodeParms << /Predictor 12 >>", {false, true}},
+        {"/Filter [/AHx /fl] /DecodeParms << /Predictor 12 >>", {false, true}},
+        {"/Filter [/LZW /AHx] /DecodeParms << /Predictor 12 >>", {true, false}},
+        {"/Filter [/Fl /LZW] /DecodeParms << /Predictor 12 >>", {false, false}},
+        {"/Filter [/AHx /RL] /DecodeParms << /Predictor 12 >>", {false, false}},
+        {"/Filter [/AHx /Fl] /DecodeParms [null << /Predictor 12 >>]", {false, true}},
+        {"/Filter [/Fl /AHx] /DecodeParms [<< /Predictor 12 >>]", {true, false}},
+        {"/Filter /Fl /DecodeParms [<< /Predictor 12 >>]", {true}},
+        {"/Filter [/AHx /Fl]", {false, false}},
+    };
+    const coding_resolver as_given = [](const pdf_object& v) -> const pdf_object& { return v; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        stream_coding coding;
+        read_stream_coding(pdf_object::parse_owned(std::string("<< ") + c.entries + " >>"), as_given, coding);
+        ASSERT_EQ(coding.filters.size(), c.parms.size());
+        ASSERT_EQ(coding.parms.size(), c.parms.size());
+        ASSERT_EQ(coding.decoding.size(), c.parms.size());
+        for (std::size_t k = 0; k < c.parms.size(); ++k) {
+            EXPECT_EQ(coding.parms[k].is_dictionary(), c.parms[k]) << k;
+            EXPECT_EQ(coding.decoding[k].predictor, c.parms[k] ? 12 : 1) << k;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- Flate
 
 TEST(flate, deflate_then_inflate_gives_the_input_back) {

@@ -164,6 +164,49 @@ TEST(page_view, takes_each_attribute_from_the_nearest_node_that_holds_it) {
     }
 }
 
+// Each attribute the page writes is its own, told from keys of its length
+// that are none (/Contents beside /MediaBox, /Annots beside /ArtBox); the
+// ones it does not write come from its node.
+TEST(page_view, a_page_holds_each_attribute_it_writes_and_takes_the_rest_from_its_node) {
+    const std::string node =
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 /Resources << /N 1 >> /MediaBox [0 0 595 842] "
+        "/CropBox [1 1 594 841] /Rotate 90 /BleedBox [2 2 593 840] /TrimBox [3 3 592 839] "
+        "/ArtBox [4 4 591 838] >>";
+    const char* const keys[] = {"Resources", "MediaBox", "CropBox", "Rotate",
+                                "BleedBox",  "TrimBox",  "ArtBox"};
+    const struct {
+        const char* page;                // the page's entries besides /Type and /Parent
+        std::vector<std::string> texts;  // by keys
+    } cases[] = {
+        {"/Contents 9 0 R /Metadata 9 0 R /Annots [] /Thumb 9 0 R /Trimmed 1 /CropBoxes 1",
+         {"<< /N 1 >>", "[0 0 595 842]", "[1 1 594 841]", "90", "[2 2 593 840]", "[3 3 592 839]",
+          "[4 4 591 838]"}},
+        {"/Resources << /P 1 >> /MediaBox [0 0 100 200] /CropBox [0 0 90 190] /Rotate 180 "
+         "/BleedBox [0 0 80 180] /TrimBox [0 0 70 170] /ArtBox [0 0 60 160]",
+         {"<< /P 1 >>", "[0 0 100 200]", "[0 0 90 190]", "180", "[0 0 80 180]", "[0 0 70 170]",
+          "[0 0 60 160]"}},
+        {"/TrimBox [0 0 70 170] /Rotate 0",
+         {"<< /N 1 >>", "[0 0 595 842]", "[1 1 594 841]", "0", "[2 2 593 840]", "[0 0 70 170]",
+          "[4 4 591 838]"}},
+        {"/ArtBox [0 0 60 160] /BleedBox [0 0 80 180]",
+         {"<< /N 1 >>", "[0 0 595 842]", "[1 1 594 841]", "90", "[0 0 80 180]", "[3 3 592 839]",
+          "[0 0 60 160]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        read_result r;
+        analyze_file(r, classic_pdf({{1, catalog},
+                                     {2, node},
+                                     {3, std::string("<< /Type /Page /Parent 2 0 R ") + c.page + " >>"},
+                                     {9, "<< >>"}},
+                                    1));
+        ASSERT_TRUE(r.ok);
+        const page_view page(r.state, 3, r.port);
+        for (std::size_t k = 0; k < c.texts.size(); ++k)
+            EXPECT_EQ(page.inherited_text(keys[k]), c.texts[k]) << keys[k];
+    }
+}
+
 // The same trees packed into object streams by qpdf, which writes the
 // values in its own spacing and numbering: the boxes and the turn hold.
 TEST(page_view, reads_the_tree_from_object_streams) {
