@@ -58,29 +58,81 @@ pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
     return r;
 }
 
+namespace {
+
+// The last four tokens of a content stream before `at` (the latest first; an
+// empty view where there are fewer): those between `floor` and `at`, which
+// hold no string, array, dictionary or comment, read backwards, then those
+// `before` holds, the last four before `floor`.
+using last_tokens = std::array<std::string_view, 4>;
+last_tokens tokens_before(std::string_view content, std::size_t floor, std::size_t at,
+                          const last_tokens& before) {
+    last_tokens out{};
+    std::size_t k = 0;
+    std::size_t q = at;
+    while (k < out.size()) {
+        while (q > floor && is_pdf_white_space(static_cast<unsigned char>(content[q - 1]))) --q;
+        if (q == floor) break;
+        std::size_t a = q - 1;
+        if (is_pdf_regular(static_cast<unsigned char>(content[a]))) {
+            while (a > floor && is_pdf_regular(static_cast<unsigned char>(content[a - 1]))) --a;
+            if (a > floor && content[a - 1] == '/') --a;
+        }
+        // Else a delimiter that is a token alone: a stray ")", ">", "]",
+        // "{" or "}", or a "/" that no regular byte follows.
+        out[k++] = content.substr(a, q - a);
+        q = a;
+    }
+    for (std::size_t j = 0; k < out.size(); ++j) out[k++] = before[j];
+    return out;
+}
+
+}  // namespace
+
 std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view content) {
     std::unordered_set<std::string> fonts;
+    // A sheet's content is mostly numbers and one- or two-letter operators:
+    // the scan looks only at the bytes that may start a string, an array, a
+    // dictionary, a hexadecimal string or a comment, which it reads whole,
+    // and at the first letters of "Tf", "BI" and "ID", sixteen bytes at a
+    // time. The tokens before a "Tf" are read backwards from it, down to the
+    // end of the last value read whole, then from those kept before it.
     value_reader values(content);
-    // The two values before the operator read now.
-    std::string_view before_last, last;
-    std::size_t pos = 0;
+    last_tokens before{};
+    const std::size_t n = content.size();
+    std::size_t floor = 0, pos = 0;
     for (;;) {
-        while (pos < content.size() && is_pdf_white_space(static_cast<unsigned char>(content[pos]))) ++pos;
-        if (pos >= content.size()) break;
-        if (content[pos] == '%') {
-            while (pos < content.size() && content[pos] != '\r' && content[pos] != '\n') ++pos;
+        const std::size_t at = next_of<'(', '[', '<', '%', 'T', 'B', 'I'>(content, pos, n);
+        if (at >= n) break;
+        const char c = content[at];
+        if (c == '%' || c == '(' || c == '[' || c == '<') {
+            before = tokens_before(content, floor, at, before);
+            std::size_t end = at;
+            if (c == '%') {
+                while (end < n && content[end] != '\r' && content[end] != '\n') ++end;
+            } else {
+                end = values.value_end(at);
+                std::copy_backward(before.begin(), before.end() - 1, before.end());
+                before[0] = content.substr(at, end - at);
+            }
+            floor = pos = end;
             continue;
         }
-        const std::size_t end = values.value_end(pos);
-        if (end <= pos || end > content.size()) return std::nullopt;
-        const std::string_view token = content.substr(pos, end - pos);
+        // The letter may stand inside a longer token or a name; no stop of
+        // the scan does, so it goes on past the token's regular bytes.
+        const std::size_t end = regular_run_end(content, at);
         pos = end;
+        if (end - at != 2) continue;
+        if (at > 0 && (is_pdf_regular(static_cast<unsigned char>(content[at - 1])) || content[at - 1] == '/'))
+            continue;
+        const std::string_view token = content.substr(at, 2);
         // An inline image's data is bytes, not values.
         if (token == "BI" || token == "ID") return std::nullopt;
-        if (token == "Tf" && before_last.size() > 1 && before_last[0] == '/')
-            fonts.insert(decoded_name(before_last.substr(1)));
-        before_last = last;
-        last = token;
+        if (token != "Tf") continue;
+        // The font's name stands two values before: "N G R" is one value.
+        const last_tokens t = tokens_before(content, floor, at, before);
+        const std::string_view name = t[0] == "R" && is_digit_run(t[1]) && is_digit_run(t[2]) ? t[3] : t[1];
+        if (name.size() > 1 && name[0] == '/') fonts.insert(decoded_name(name.substr(1)));
     }
     return fonts;
 }
