@@ -87,10 +87,12 @@ last_tokens tokens_before(std::string_view content, std::size_t floor, std::size
     return out;
 }
 
-}  // namespace
-
-std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view content) {
-    std::unordered_set<std::string> fonts;
+// Hands `found` the name of each font `content` sets, as written (without
+// "/", escapes and all), until it answers true; false where the content
+// holds an inline image, whose data are bytes, not values, and cannot be
+// read past.
+template <class Found>
+bool each_font_set(std::string_view content, Found found) {
     // A sheet's content is mostly numbers and one- or two-letter operators:
     // the scan looks only at the bytes that may start a string, an array, a
     // dictionary, a hexadecimal string or a comment, which it reads whole,
@@ -103,7 +105,7 @@ std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view con
     std::size_t floor = 0, pos = 0;
     for (;;) {
         const std::size_t at = next_of<'(', '[', '<', '%', 'T', 'B', 'I'>(content, pos, n);
-        if (at >= n) break;
+        if (at >= n) return true;
         const char c = content[at];
         if (c == '%' || c == '(' || c == '[' || c == '<') {
             before = tokens_before(content, floor, at, before);
@@ -126,14 +128,24 @@ std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view con
         if (at > 0 && (is_pdf_regular(static_cast<unsigned char>(content[at - 1])) || content[at - 1] == '/'))
             continue;
         const std::string_view token = content.substr(at, 2);
-        // An inline image's data is bytes, not values.
-        if (token == "BI" || token == "ID") return std::nullopt;
+        if (token == "BI" || token == "ID") return false;
         if (token != "Tf") continue;
         // The font's name stands two values before: "N G R" is one value.
         const last_tokens t = tokens_before(content, floor, at, before);
         const std::string_view name = t[0] == "R" && is_digit_run(t[1]) && is_digit_run(t[2]) ? t[3] : t[1];
-        if (name.size() > 1 && name[0] == '/') fonts.insert(decoded_name(name.substr(1)));
+        if (name.size() > 1 && name[0] == '/' && found(name.substr(1))) return true;
     }
+}
+
+}  // namespace
+
+std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view content) {
+    std::unordered_set<std::string> fonts;
+    if (!each_font_set(content, [&](std::string_view written) {
+            fonts.insert(decoded_name(written));
+            return false;
+        }))
+        return std::nullopt;
     return fonts;
 }
 
@@ -142,18 +154,22 @@ void drop_fonts_never_set(pdf_object& page, std::string_view content) {
     if (!resources || !resources->is_dictionary()) return;
     const pdf_object* fonts = resources->get("Font");
     if (!fonts || !fonts->is_dictionary()) return;
-    const auto set = fonts_set_by(content);
-    if (!set) return;
-    std::vector<bool> gone;
-    bool any_kept = false, any_gone = false;
-    for (const dictionary_entry& e : fonts->entries()) {
-        const bool unset = !set->contains(e.key);
-        gone.push_back(unset);
-        any_gone = any_gone || unset;
-        any_kept = any_kept || !unset;
-    }
-    if (!any_gone) return;
-    if (!any_kept) {
+    // The names are matched against the page's few fonts as they come; once
+    // each is set, what follows cannot drop one, and is not read.
+    const std::vector<dictionary_entry>& entries = fonts->entries();
+    std::vector<bool> gone(entries.size(), true);
+    std::size_t unset = entries.size();
+    const bool read = each_font_set(content, [&](std::string_view written) {
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            if (gone[k] && name_reads_as(written, entries[k].key)) {
+                gone[k] = false;
+                --unset;
+            }
+        }
+        return unset == 0;
+    });
+    if (!read || unset == 0) return;
+    if (unset == entries.size()) {
         resources->erase("Font");
         return;
     }

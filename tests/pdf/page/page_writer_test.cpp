@@ -240,6 +240,9 @@ TEST(page_writer, fonts_a_sheet_never_sets_are_dropped) {
         {"BT /F1 6 Tf ET", std::vector<std::string>{"F1"}},
         {"BT /F1 6 Tf /Tpage 6 Tf /F9 1 Tf ET", std::vector<std::string>{"Tpage", "F1"}},
         {"BI /W 1 ID x EI", std::vector<std::string>{"Tpage", "F1"}},
+        {"BT /F1 6 Tf ET BI /W 1 ID x EI", std::vector<std::string>{"Tpage", "F1"}},
+        {"BT /F#31 6 Tf ET", std::vector<std::string>{"F1"}},
+        {"BT (/Tpage 6 Tf) Tj ET", std::nullopt},
     };
     for (const auto& c : cases) {
         pdf_object page = pdf_object::parse(page_text);
