@@ -295,13 +295,20 @@ pdf_object dictionary_of(new_page& page) {
     d.add("Type", pdf_object::name("Page"));
     if (!page.annots.is_null()) d.add("Annots", std::move(page.annots));
     d.add("Parent", pdf_object::reference_to(page.parent));
-    if (!page.media_from_tree || unit != 1) d.add("MediaBox", box_value(page.media));
+    // The trim box is most often the media box: its value is made once.
+    const geometry::rect& trim = page.trim ? *page.trim : page.crop ? *page.crop : page.media;
+    const bool trim_is_media = trim == page.media;
+    pdf_object media;
+    if (!page.media_from_tree || unit != 1) {
+        media = box_value(page.media);
+        d.add("MediaBox", trim_is_media ? pdf_object(media) : std::move(media));
+    }
     if (page.crop) d.add("CropBox", box_value(*page.crop));
     if (page.bleed) d.add("BleedBox", box_value(*page.bleed));
     // Prepress asks every page for its finished size (PDF/X: a /TrimBox or
     // an /ArtBox): a page given none is trimmed where a reader would take
     // it, at its crop box, else its whole sheet.
-    d.add("TrimBox", box_value(page.trim ? *page.trim : page.crop ? *page.crop : page.media));
+    d.add("TrimBox", trim_is_media && media.is_array() ? std::move(media) : box_value(trim));
     if (page.art) d.add("ArtBox", box_value(*page.art));
     if (unit != 1) d.add("UserUnit", pdf_object::number_text(geometry::short_number(unit)));
     if (!page.resources.is_null()) d.add("Resources", std::move(page.resources));
