@@ -33,17 +33,34 @@ std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges, edge_
     const bool single = style == edge_style::bottom_top_left_right;
     const char* end = single ? "\r" : " \r";
     std::string t;
-    // Two decimals of the exact points, written only here.
-    auto along = [&](double v) {
-        return geometry::stream_number(g.along_magnitude ? std::fabs(v) : v, geometry::mark_decimals);
+    // Two decimals of the exact points, written only here, straight into
+    // the text: a sheet of many cells writes thousands of them.
+    const auto along = [&](double v) {
+        geometry::append_stream_number(t, g.along_magnitude ? std::fabs(v) : v, geometry::mark_decimals);
     };
-    auto cross = [&](double v) { return geometry::stream_number(v, geometry::mark_decimals); };
+    const auto cross = [&](double v) { geometry::append_stream_number(t, v, geometry::mark_decimals); };
     // Vertical marks (along x fixed) and horizontal marks (along y fixed).
-    auto mark_v = [&](double x, double y1, double y2) {
-        t += along(x) + " " + cross(y1) + " m " + along(x) + " " + cross(y2) + " l s" + end;
+    const auto mark_v = [&](double x, double y1, double y2) {
+        along(x);
+        t += ' ';
+        cross(y1);
+        t += " m ";
+        along(x);
+        t += ' ';
+        cross(y2);
+        t += " l s";
+        t += end;
     };
-    auto mark_h = [&](double x1, double x2, double y) {
-        t += cross(x1) + " " + along(y) + " m " + cross(x2) + " " + along(y) + " l s" + end;
+    const auto mark_h = [&](double x1, double x2, double y) {
+        cross(x1);
+        t += ' ';
+        along(y);
+        t += " m ";
+        cross(x2);
+        t += ' ';
+        along(y);
+        t += " l s";
+        t += end;
     };
     const double b = g.bleed, near = g.offset, far = g.offset + g.length;
     auto across = [&](double y_from, double y_to) {
