@@ -104,8 +104,15 @@ std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
     });
 }
 
+ups_layout_parts ups_parts_of(const ups_file_input& f, const ups_sheet& sheet) {
+    ups_layout_parts parts;
+    parts.cells = ups_grid_cells(f, *sheet.layout);
+    parts.cut_marks = ups_cut_marks(f, sheet, parts.cells);
+    return parts;
+}
+
 std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet,
-                                    std::vector<pdf::drawn_source>* drawn) {
+                                    std::vector<pdf::drawn_source>* drawn, const ups_layout_parts* parts) {
     const auto& s = f.settings;
     const auto& l = *sheet.layout;
     const auto u = f.unit;
@@ -123,9 +130,14 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
     t += sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size,
                                  fields, sheets::point_form::magnitude);
     if (sheet.form_no != 0) {
-        const auto cells = ups_grid_cells(f, l);
-        t += ups_copy_placement(f, sheet, cells, drawn);
-        t += ups_cut_marks(f, sheet, cells);
+        if (parts) {
+            t += ups_copy_placement(f, sheet, parts->cells, drawn);
+            t += parts->cut_marks;
+        } else {
+            const auto cells = ups_grid_cells(f, l);
+            t += ups_copy_placement(f, sheet, cells, drawn);
+            t += ups_cut_marks(f, sheet, cells);
+        }
     }
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
     // Every sheet of this writer stands upright.
@@ -206,11 +218,15 @@ void write_step_repeat_sheets(const ups_file_input& f, std::span<const pdf::refe
     const std::size_t sheets = plan.sheets();
     const auto [pages, contents] = out.reserve_sheets(sheets);
     out.add_page_tree(page_tree, pages);
+    // A layout's cells and cut marks stand alike on each of its sheets.
+    std::vector<std::optional<ups_layout_parts>> parts(plan.layouts.size());
     for (std::size_t k = 0; k < sheets; ++k) {
         const ups_sheet sheet{static_cast<std::int64_t>(k), k < sources.size() ? sources[k].number : 0,
                               &plan.layout(k), plan.fit(k)};
         pdf::new_page page = ups_sheet_page(f, sheet, page_tree, contents[k], font_object);
-        const std::string content = ups_step_repeat_content(f, sheet, &page.shows);
+        std::optional<ups_layout_parts>& own = parts[plan.sheet_layouts[k]];
+        if (sheet.form_no != 0 && !own) own = ups_parts_of(f, sheet);
+        const std::string content = ups_step_repeat_content(f, sheet, &page.shows, own ? &*own : nullptr);
         out.add_page(pages[k], std::move(page));
         out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
     }
