@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/distinct_values.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -91,6 +92,28 @@ std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges, edge_
         if (edges.top) across(g.height + near, g.height + far);
     }
     return t;
+}
+
+const std::string& cell_edge_mark_memo::marks(const cell_mark_geometry& g, cell_edges edges,
+                                              edge_style style) {
+    const bool same = base::same_bits(g.width, g_.width) && base::same_bits(g.height, g_.height) &&
+                      base::same_bits(g.bleed, g_.bleed) && base::same_bits(g.offset, g_.offset) &&
+                      base::same_bits(g.length, g_.length) && base::same_bits(g.trim_wd, g_.trim_wd) &&
+                      base::same_bits(g.trim_ht, g_.trim_ht) && g.across_panels == g_.across_panels &&
+                      g.up_panels == g_.up_panels && g.along_magnitude == g_.along_magnitude &&
+                      style == style_;
+    if (!same) {
+        g_ = g;
+        style_ = style;
+        known_ = 0;
+    }
+    const unsigned k =
+        (edges.left ? 1u : 0u) | (edges.right ? 2u : 0u) | (edges.bottom ? 4u : 0u) | (edges.top ? 8u : 0u);
+    if (!(known_ & (1u << k))) {
+        made_[k] = cell_edge_marks(g, edges, style);
+        known_ |= 1u << k;
+    }
+    return made_[k];
 }
 
 cell_edges grid_outer_edges(const placed_cell& c, std::int64_t rows, std::int64_t columns, bool inner) {

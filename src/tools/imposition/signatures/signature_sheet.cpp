@@ -327,7 +327,8 @@ std::string signature_cell_labels(const signature_sheet_input& in, const signatu
 
 std::string signature_side_content(const signature_sheet_input& in, const signature_geometry& g,
                                    const signature_side& side, std::int64_t s, double& marker_pos,
-                                   const signature_labels& labels, std::vector<pdf::drawn_source>* drawn) {
+                                   const signature_labels& labels, std::vector<pdf::drawn_source>* drawn,
+                                   sheets::cell_edge_mark_memo* cell_marks) {
     const geometry::unit u = in.unit;
     const auto& set = in.settings;
     const std::int64_t stacks = in.ocol * in.orow;
@@ -371,8 +372,12 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
         if (set.cut_marks) {
             t += sheets::stroke_colour(set.cut_mark_color);
             const sheets::placed_cell cell{0, 0, marks.r, marks.c};
-            t += sheets::cell_edge_marks(cm, sheets::grid_outer_edges(cell, in.orow, in.ocol, set.inner),
-                                         sheets::edge_style::bottom_top_left_right);
+            const sheets::cell_edges edges = sheets::grid_outer_edges(cell, in.orow, in.ocol, set.inner);
+            constexpr auto style = sheets::edge_style::bottom_top_left_right;
+            if (cell_marks)
+                t += cell_marks->marks(cm, edges, style);
+            else
+                t += sheets::cell_edge_marks(cm, edges, style);
         }
         if (k == 1 && set.section && s % 2 == 1) {
             t += "6 w " + geometry::stream_number(in.pg_width, marker_decimals) + " " +
@@ -492,12 +497,13 @@ void write_signature_sides(const signature_sheet_input& in, const signature_geom
     out.add_page_tree(page_tree, pages);
     double marker_pos = 0;
     const signature_labels labels(in.input_pages);
+    sheets::cell_edge_mark_memo cell_marks;
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const auto s = static_cast<std::int64_t>(i);
         on_side(s);
         pdf::new_page page = signature_page(in, g, sides[i], page_tree, contents[i], font_object);
         const std::string content =
-            signature_side_content(in, g, sides[i], s, marker_pos, labels, &page.shows);
+            signature_side_content(in, g, sides[i], s, marker_pos, labels, &page.shows, &cell_marks);
         out.add_page(pages[i], std::move(page));
         out.add_stream(contents[i], {}, content);
     }

@@ -46,7 +46,7 @@ void grid_marks(std::string& t, const single_copy_sheet_context& c, const cursor
     const sheets::cell_mark_geometry g{l.pw, l.ph, l.bl, l.blo, l.bll, l.twd, l.tht, pa, pu};
     const sheets::cell_edges edges{at.col == 1 || inner, at.col == l.ocol || inner, at.row == l.orow || inner,
                                    at.row == 1 || inner};
-    t += sheets::cell_edge_marks(g, edges, sheets::edge_style::bottom_top_left_right);
+    t += c.cell_marks.marks(g, edges, sheets::edge_style::bottom_top_left_right);
 }
 
 // The scale every cell draws its page with (scale_str).
