@@ -35,6 +35,24 @@ std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const u
                               l.orow, l.ocol);
 }
 
+namespace {
+
+// The turns of a copy ("0 1 -1 0 0 0 cm "), the same on every sheet: each
+// written once.
+const std::string& turned(int degrees) {
+    static const std::string quarter = geometry::rotate_deg(90), half = geometry::rotate_deg(180),
+                             three_quarters = geometry::rotate_deg(270);
+    return degrees == 90 ? quarter : degrees == 180 ? half : three_quarters;
+}
+
+// "q " and the move to (x, y), onto `t`.
+void open_at(std::string& t, double x, double y) {
+    t += "q ";
+    t += geometry::move(x, y);
+}
+
+}  // namespace
+
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
                                const std::vector<sheets::placed_cell>& cells,
                                std::vector<pdf::drawn_source>* drawn) {
@@ -51,11 +69,17 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
         if (!l.auto_rotated) {
             if (!s.head || c.row % 2 == 1) {
                 note(pdf::translation(c.x, c.y));
-                t += "q " + geometry::move(c.x, c.y) + " q " + draw + " Q\r";
+                open_at(t, c.x, c.y);
+                t += " q ";
+                t += draw;
+                t += " Q\r";
             } else {
                 note(pdf::turned_at(180, c.x + l.pg_width, c.y + l.pg_height));
-                t += "q " + geometry::move(c.x + l.pg_width, c.y + l.pg_height) + geometry::rotate_deg(180) +
-                     " q " + draw + " Q\r";
+                open_at(t, c.x + l.pg_width, c.y + l.pg_height);
+                t += turned(180);
+                t += " q ";
+                t += draw;
+                t += " Q\r";
             }
         } else {
             // A back sheet's column c backs its front's column ocol + 1 - c, and
@@ -69,10 +93,16 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
             const bool right = back ? !front_right : front_right;
             if (right) {
                 note(pdf::turned_at(90, c.x, c.y + l.pg_width));
-                t += "q " + geometry::move(c.x, c.y + l.pg_width) + geometry::rotate_deg(90) + draw + "\r";
+                open_at(t, c.x, c.y + l.pg_width);
+                t += turned(90);
+                t += draw;
+                t += '\r';
             } else {
                 note(pdf::turned_at(270, c.x + l.pg_height, c.y));
-                t += "q " + geometry::move(c.x + l.pg_height, c.y) + geometry::rotate_deg(270) + draw + "\r";
+                open_at(t, c.x + l.pg_height, c.y);
+                t += turned(270);
+                t += draw;
+                t += '\r';
             }
         }
         t += "Q\r";
