@@ -99,6 +99,11 @@ bool each_font_set(std::string_view content, Found found) {
     // and at the first letters of "Tf", "BI" and "ID", sixteen bytes at a
     // time. The tokens before a "Tf" are read backwards from it, down to the
     // end of the last value read whole, then from those kept before it.
+    // Most sheets that set no font hold none of the three words at all,
+    // which three searches for a pair of bytes tell.
+    if (content.find("Tf") == std::string_view::npos && content.find("BI") == std::string_view::npos &&
+        content.find("ID") == std::string_view::npos)
+        return true;
     value_reader values(content);
     last_tokens before{};
     const std::size_t n = content.size();
