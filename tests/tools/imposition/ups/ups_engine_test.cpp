@@ -128,11 +128,7 @@ TEST(ups_engine, each_sheet_has_the_cut_marks_of_its_own_grid) {
     const std::pair<double, double> tall{140.0, 190.0}, wide{250.0, 120.0};
     const auto file_of = [](std::vector<std::pair<double, double>> sizes) {
         test::pdf_builder b;
-        for (const auto& [w, h] : sizes) {
-            test::page_spec p;
-            p.media = test::box{0, 0, pt(w), pt(h)};
-            b.add_page(p);
-        }
+        for (const auto& [w, h] : sizes) b.add_page({.media = test::box{0, 0, pt(w), pt(h)}});
         return b.build();
     };
     ups_settings s = sheet_settings();
