@@ -54,6 +54,8 @@ void expect_joined(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane::pdf;
+    // Any bytes may stand in a content stream whose fonts a sheet keeps.
+    (void)fonts_set_by(std::string_view(reinterpret_cast<const char*>(data), size));
     orvane::base::silent_user_port user;
     reader_state state;
     state.mb.assign(reinterpret_cast<const char*>(data), size);

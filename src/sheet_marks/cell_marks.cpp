@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/distinct_values.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -33,17 +34,34 @@ std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges, edge_
     const bool single = style == edge_style::bottom_top_left_right;
     const char* end = single ? "\r" : " \r";
     std::string t;
-    // Two decimals of the exact points, written only here.
-    auto along = [&](double v) {
-        return geometry::stream_number(g.along_magnitude ? std::fabs(v) : v, geometry::mark_decimals);
+    // Two decimals of the exact points, written only here, straight into
+    // the text: a sheet of many cells writes thousands of them.
+    const auto along = [&](double v) {
+        geometry::append_stream_number(t, g.along_magnitude ? std::fabs(v) : v, geometry::mark_decimals);
     };
-    auto cross = [&](double v) { return geometry::stream_number(v, geometry::mark_decimals); };
+    const auto cross = [&](double v) { geometry::append_stream_number(t, v, geometry::mark_decimals); };
     // Vertical marks (along x fixed) and horizontal marks (along y fixed).
-    auto mark_v = [&](double x, double y1, double y2) {
-        t += along(x) + " " + cross(y1) + " m " + along(x) + " " + cross(y2) + " l s" + end;
+    const auto mark_v = [&](double x, double y1, double y2) {
+        along(x);
+        t += ' ';
+        cross(y1);
+        t += " m ";
+        along(x);
+        t += ' ';
+        cross(y2);
+        t += " l s";
+        t += end;
     };
-    auto mark_h = [&](double x1, double x2, double y) {
-        t += cross(x1) + " " + along(y) + " m " + cross(x2) + " " + along(y) + " l s" + end;
+    const auto mark_h = [&](double x1, double x2, double y) {
+        cross(x1);
+        t += ' ';
+        along(y);
+        t += " m ";
+        cross(x2);
+        t += ' ';
+        along(y);
+        t += " l s";
+        t += end;
     };
     const double b = g.bleed, near = g.offset, far = g.offset + g.length;
     auto across = [&](double y_from, double y_to) {
@@ -74,6 +92,28 @@ std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges, edge_
         if (edges.top) across(g.height + near, g.height + far);
     }
     return t;
+}
+
+const std::string& cell_edge_mark_memo::marks(const cell_mark_geometry& g, cell_edges edges,
+                                              edge_style style) {
+    const bool same = base::same_bits(g.width, g_.width) && base::same_bits(g.height, g_.height) &&
+                      base::same_bits(g.bleed, g_.bleed) && base::same_bits(g.offset, g_.offset) &&
+                      base::same_bits(g.length, g_.length) && base::same_bits(g.trim_wd, g_.trim_wd) &&
+                      base::same_bits(g.trim_ht, g_.trim_ht) && g.across_panels == g_.across_panels &&
+                      g.up_panels == g_.up_panels && g.along_magnitude == g_.along_magnitude &&
+                      style == style_;
+    if (!same) {
+        g_ = g;
+        style_ = style;
+        known_ = 0;
+    }
+    const unsigned k =
+        (edges.left ? 1u : 0u) | (edges.right ? 2u : 0u) | (edges.bottom ? 4u : 0u) | (edges.top ? 8u : 0u);
+    if (!(known_ & (1u << k))) {
+        made_[k] = cell_edge_marks(g, edges, style);
+        known_ |= 1u << k;
+    }
+    return made_[k];
 }
 
 cell_edges grid_outer_edges(const placed_cell& c, std::int64_t rows, std::int64_t columns, bool inner) {

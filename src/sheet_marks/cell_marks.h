@@ -5,6 +5,7 @@
 // the block's outside; the marks of a cell prolong its trim lines beyond its
 // bleed, with fold marks dividing the trim into equal panels.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +55,20 @@ enum class edge_style { bottom_top_left_right, left_right_bottom_top };
 // The marks of the edges asked for, in the cell's own frame: each edge its
 // two corner marks, then its fold marks. No colour, no graphics state.
 std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges, edge_style style);
+
+// cell_edge_marks for the cells of a run of sheets, which repeat a few of
+// the sixteen sets of edges of one geometry: each made once, and made anew
+// where the geometry or the style changes.
+class cell_edge_mark_memo {
+public:
+    const std::string& marks(const cell_mark_geometry& g, cell_edges edges, edge_style style);
+
+private:
+    cell_mark_geometry g_;
+    edge_style style_ = edge_style::bottom_top_left_right;
+    std::array<std::string, 16> made_;
+    std::uint32_t known_ = 0;  // a bit for each set of edges `made_` holds
+};
 
 // The outer edges of a grid cell: the first and last column and row.
 cell_edges grid_outer_edges(const placed_cell& c, std::int64_t rows, std::int64_t columns, bool inner);

@@ -195,6 +195,44 @@ TEST(sheet_marks, cell_cut_and_fold_marks) {
     EXPECT_EQ(fold_panels("1000000"), 1);  // beyond the typed-count limit: no fold marks
 }
 
+// The marks a run of sheets keeps are each those of the cell asked for:
+// another set of edges, a geometry that differs in one field alone, or the
+// other style is never answered with marks made for something else.
+TEST(sheet_marks, kept_cell_marks_answer_for_what_is_asked) {
+    const auto mm = [](double v) { return v * 72 / 25.4; };
+    const cell_mark_geometry g{mm(100), mm(140), mm(3), mm(3), mm(5), mm(94), mm(134), 2, 1};
+    cell_mark_geometry wider = g, more_folds = g, magnitudes = g;
+    wider.width = mm(101);
+    more_folds.up_panels = 3;
+    magnitudes.along_magnitude = true;
+    const cell_edges left{true, false, false, false}, bottom{false, false, true, false},
+        all{true, true, true, true}, none{};
+    const struct {
+        cell_mark_geometry g;
+        cell_edges edges;
+        edge_style style;
+    } asked[] = {
+        {g, left, edge_style::left_right_bottom_top},
+        {g, bottom, edge_style::left_right_bottom_top},
+        {g, left, edge_style::left_right_bottom_top},
+        {g, all, edge_style::left_right_bottom_top},
+        {g, all, edge_style::bottom_top_left_right},
+        {g, left, edge_style::left_right_bottom_top},
+        {wider, left, edge_style::left_right_bottom_top},
+        {g, bottom, edge_style::left_right_bottom_top},
+        {more_folds, all, edge_style::left_right_bottom_top},
+        {magnitudes, bottom, edge_style::left_right_bottom_top},
+        {g, none, edge_style::left_right_bottom_top},
+        {g, bottom, edge_style::left_right_bottom_top},
+    };
+    cell_edge_mark_memo kept;
+    for (std::size_t k = 0; k < std::size(asked); ++k) {
+        const auto& a = asked[k];
+        EXPECT_EQ(kept.marks(a.g, a.edges, a.style), cell_edge_marks(a.g, a.edges, a.style)) << "call " << k;
+    }
+    EXPECT_EQ(kept.marks(g, none, edge_style::left_right_bottom_top), "");
+}
+
 TEST(sheet_marks, grid_walk_and_outer_edges) {
     const double mm = 72 / 25.4;
     const auto cells = grid_cells(10 * mm, 10 * mm, 100 * mm, 100 * mm, 5 * mm, -5 * mm, 2, 2);

@@ -58,30 +58,99 @@ pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
     return r;
 }
 
-std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view content) {
-    std::unordered_set<std::string> fonts;
+namespace {
+
+// The last four tokens of a content stream before `at` (the latest first; an
+// empty view where there are fewer): those between `floor` and `at`, which
+// hold no string, array, dictionary or comment, read backwards, then those
+// `before` holds, the last four before `floor`.
+using last_tokens = std::array<std::string_view, 4>;
+last_tokens tokens_before(std::string_view content, std::size_t floor, std::size_t at,
+                          const last_tokens& before) {
+    last_tokens out{};
+    std::size_t k = 0;
+    std::size_t q = at;
+    while (k < out.size()) {
+        while (q > floor && is_pdf_white_space(static_cast<unsigned char>(content[q - 1]))) --q;
+        if (q == floor) break;
+        std::size_t a = q - 1;
+        if (is_pdf_regular(static_cast<unsigned char>(content[a]))) {
+            while (a > floor && is_pdf_regular(static_cast<unsigned char>(content[a - 1]))) --a;
+            if (a > floor && content[a - 1] == '/') --a;
+        }
+        // Else a delimiter that is a token alone: a stray ")", ">", "]",
+        // "{" or "}", or a "/" that no regular byte follows.
+        out[k++] = content.substr(a, q - a);
+        q = a;
+    }
+    for (std::size_t j = 0; k < out.size(); ++j) out[k++] = before[j];
+    return out;
+}
+
+// Hands `found` the name of each font `content` sets, as written (without
+// "/", escapes and all), until it answers true; false where the content
+// holds an inline image, whose data are bytes, not values, and cannot be
+// read past.
+template <class Found>
+bool each_font_set(std::string_view content, Found found) {
+    // A sheet's content is mostly numbers and one- or two-letter operators:
+    // the scan looks only at the bytes that may start a string, an array, a
+    // dictionary, a hexadecimal string or a comment, which it reads whole,
+    // and at the first letters of "Tf", "BI" and "ID", sixteen bytes at a
+    // time. The tokens before a "Tf" are read backwards from it, down to the
+    // end of the last value read whole, then from those kept before it.
+    // Most sheets that set no font hold none of the three words at all,
+    // which three searches for a pair of bytes tell.
+    if (content.find("Tf") == std::string_view::npos && content.find("BI") == std::string_view::npos &&
+        content.find("ID") == std::string_view::npos)
+        return true;
     value_reader values(content);
-    // The two values before the operator read now.
-    std::string_view before_last, last;
-    std::size_t pos = 0;
+    last_tokens before{};
+    const std::size_t n = content.size();
+    std::size_t floor = 0, pos = 0;
     for (;;) {
-        while (pos < content.size() && is_pdf_white_space(static_cast<unsigned char>(content[pos]))) ++pos;
-        if (pos >= content.size()) break;
-        if (content[pos] == '%') {
-            while (pos < content.size() && content[pos] != '\r' && content[pos] != '\n') ++pos;
+        const std::size_t at = next_of<'(', '[', '<', '%', 'T', 'B', 'I'>(content, pos, n);
+        if (at >= n) return true;
+        const char c = content[at];
+        if (c == '%' || c == '(' || c == '[' || c == '<') {
+            before = tokens_before(content, floor, at, before);
+            std::size_t end = at;
+            if (c == '%') {
+                while (end < n && content[end] != '\r' && content[end] != '\n') ++end;
+            } else {
+                end = values.value_end(at);
+                std::copy_backward(before.begin(), before.end() - 1, before.end());
+                before[0] = content.substr(at, end - at);
+            }
+            floor = pos = end;
             continue;
         }
-        const std::size_t end = values.value_end(pos);
-        if (end <= pos || end > content.size()) return std::nullopt;
-        const std::string_view token = content.substr(pos, end - pos);
+        // The letter may stand inside a longer token or a name; no stop of
+        // the scan does, so it goes on past the token's regular bytes.
+        const std::size_t end = regular_run_end(content, at);
         pos = end;
-        // An inline image's data is bytes, not values.
-        if (token == "BI" || token == "ID") return std::nullopt;
-        if (token == "Tf" && before_last.size() > 1 && before_last[0] == '/')
-            fonts.insert(decoded_name(before_last.substr(1)));
-        before_last = last;
-        last = token;
+        if (end - at != 2) continue;
+        if (at > 0 && (is_pdf_regular(static_cast<unsigned char>(content[at - 1])) || content[at - 1] == '/'))
+            continue;
+        const std::string_view token = content.substr(at, 2);
+        if (token == "BI" || token == "ID") return false;
+        if (token != "Tf") continue;
+        // The font's name stands two values before: "N G R" is one value.
+        const last_tokens t = tokens_before(content, floor, at, before);
+        const std::string_view name = t[0] == "R" && is_digit_run(t[1]) && is_digit_run(t[2]) ? t[3] : t[1];
+        if (name.size() > 1 && name[0] == '/' && found(name.substr(1))) return true;
     }
+}
+
+}  // namespace
+
+std::optional<std::unordered_set<std::string>> fonts_set_by(std::string_view content) {
+    std::unordered_set<std::string> fonts;
+    if (!each_font_set(content, [&](std::string_view written) {
+            fonts.insert(decoded_name(written));
+            return false;
+        }))
+        return std::nullopt;
     return fonts;
 }
 
@@ -90,18 +159,22 @@ void drop_fonts_never_set(pdf_object& page, std::string_view content) {
     if (!resources || !resources->is_dictionary()) return;
     const pdf_object* fonts = resources->get("Font");
     if (!fonts || !fonts->is_dictionary()) return;
-    const auto set = fonts_set_by(content);
-    if (!set) return;
-    std::vector<bool> gone;
-    bool any_kept = false, any_gone = false;
-    for (const dictionary_entry& e : fonts->entries()) {
-        const bool unset = !set->contains(e.key);
-        gone.push_back(unset);
-        any_gone = any_gone || unset;
-        any_kept = any_kept || !unset;
-    }
-    if (!any_gone) return;
-    if (!any_kept) {
+    // The names are matched against the page's few fonts as they come; once
+    // each is set, what follows cannot drop one, and is not read.
+    const std::vector<dictionary_entry>& entries = fonts->entries();
+    std::vector<bool> gone(entries.size(), true);
+    std::size_t unset = entries.size();
+    const bool read = each_font_set(content, [&](std::string_view written) {
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            if (gone[k] && name_reads_as(written, entries[k].key)) {
+                gone[k] = false;
+                --unset;
+            }
+        }
+        return unset == 0;
+    });
+    if (!read || unset == 0) return;
+    if (unset == entries.size()) {
         resources->erase("Font");
         return;
     }
@@ -227,13 +300,20 @@ pdf_object dictionary_of(new_page& page) {
     d.add("Type", pdf_object::name("Page"));
     if (!page.annots.is_null()) d.add("Annots", std::move(page.annots));
     d.add("Parent", pdf_object::reference_to(page.parent));
-    if (!page.media_from_tree || unit != 1) d.add("MediaBox", box_value(page.media));
+    // The trim box is most often the media box: its value is made once.
+    const geometry::rect& trim = page.trim ? *page.trim : page.crop ? *page.crop : page.media;
+    const bool trim_is_media = trim == page.media;
+    pdf_object media;
+    if (!page.media_from_tree || unit != 1) {
+        media = box_value(page.media);
+        d.add("MediaBox", trim_is_media ? pdf_object(media) : std::move(media));
+    }
     if (page.crop) d.add("CropBox", box_value(*page.crop));
     if (page.bleed) d.add("BleedBox", box_value(*page.bleed));
     // Prepress asks every page for its finished size (PDF/X: a /TrimBox or
     // an /ArtBox): a page given none is trimmed where a reader would take
     // it, at its crop box, else its whole sheet.
-    d.add("TrimBox", box_value(page.trim ? *page.trim : page.crop ? *page.crop : page.media));
+    d.add("TrimBox", trim_is_media && media.is_array() ? std::move(media) : box_value(trim));
     if (page.art) d.add("ArtBox", box_value(*page.art));
     if (unit != 1) d.add("UserUnit", pdf_object::number_text(geometry::short_number(unit)));
     if (!page.resources.is_null()) d.add("Resources", std::move(page.resources));

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "pdf/page/form_page.h"
@@ -156,6 +158,104 @@ TEST(page_writer, a_reader_finds_the_boxes_and_resources_written) {
     const auto boxes = test::run_program({"pdfinfo", "-box", file.string()});
     EXPECT_NE(boxes.output.find("TrimBox:             8.50     8.50  1267.09   898.59"), std::string::npos)
         << boxes.output;
+}
+
+// The fonts a content stream sets are the names two values before each
+// "Tf" operator, read value by value as a reader of the content reads it:
+// no "Tf" inside a string, an array, a dictionary or a comment counts, a
+// name's "#" escapes read as their bytes, and an inline image, whose data
+// are bytes, leaves the answer open.
+TEST(page_writer, the_fonts_a_content_sets) {
+    using namespace std::string_literals;
+    using fonts = std::unordered_set<std::string>;
+    const std::string long_sheet = [] {
+        std::string s;
+        for (int k = 0; k < 6; ++k) s += "q 1 0 0 1 32.542 673.228 cm 0 -1 1 0 0 0 cm /P4 Do\nQ\n";
+        return s + "BT /Tpage 6 Tf 20 20 Td (1 / 12) Tj ET\n0 0 0 1 K\n-2.83 0 m -5.67 0 l s\n";
+    }();
+    const struct {
+        const char* what;
+        std::string content;
+        std::optional<fonts> set;
+    } cases[] = {
+        {"one font", "BT /F1 12 Tf (Hello) Tj ET", fonts{"F1"}},
+        {"nothing", "", fonts{}},
+        {"no Tf at all", "q 1 0 0 1 10 20 cm /P4 Do Q 0 0 m 10 10 l S", fonts{}},
+        {"several, one twice", "/F1 9 Tf /F2 9.5 Tf /F1 3 Tf", fonts{"F1", "F2"}},
+        {"a long sheet", long_sheet, fonts{"Tpage"}},
+        {"the same sheet, marks off", long_sheet.substr(0, long_sheet.find("BT")), fonts{}},
+        {"escapes in the name", "/F#31 10 Tf /A#20B 9 Tf /x#2F#2f 1 Tf", fonts{"F1", "A B", "x//"}},
+        {"a # escaping nothing stays", "/F#3 9 Tf /G#zz 9 Tf", fonts{"F#3", "G#zz"}},
+        {"Tf inside a string", "(/F2 12 Tf) Tj /F1 10 Tf", fonts{"F1"}},
+        {"inside nested parentheses", "(a (b /F2 1 Tf) c /F3 1 Tf) Tj /F4 2 Tf", fonts{"F4"}},
+        {"past an escaped parenthesis", "(a \\) /F2 1 Tf) Tj", fonts{}},
+        {"after an escaped backslash", "(a \\\\) /F2 1 Tf", fonts{"F2"}},
+        {"a string that never closes", "(abc /F1 9 Tf", fonts{"F1"}},
+        {"a hexadecimal string", "<2F46322031205466> Tj <ab>/F1 9 Tf", fonts{"F1"}},
+        {"Tf inside an array", "[(/F2 1 Tf) -120 /F3 1 Tf (x)] TJ /F1 8 Tf", fonts{"F1"}},
+        {"Tf inside a dictionary", "/Span <</ActualText (/F2 1 Tf) /F3 1 Tf /MCID 0>> BDC /F1 7 Tf EMC",
+         fonts{"F1"}},
+        {"an array as the size", "/F1 [1] Tf", fonts{"F1"}},
+        {"a dictionary before the name", "<</A 1>> /F1 2 Tf", fonts{"F1"}},
+        {"Tf in a comment", "% /F2 1 Tf\r/F1 9 Tf %/F3 1 Tf", fonts{"F1"}},
+        {"a comment among the operands", "/F1 % the size next\n 12 Tf", fonts{"F1"}},
+        {"a comment that ends with a CR", "%x\r/F3 5 Tf", fonts{"F3"}},
+        {"odd line ends",
+         "/F1\r12\rTf\r\n/F2\n\n9\fTf\t/F3\x00"
+         "4\x00Tf"s,
+         fonts{"F1", "F2", "F3"}},
+        {"a /Tf name", "/Tf 12 Tf /F1 12 /Tf", fonts{"Tf"}},
+        {"glued to a delimiter", "/F1 9 Tf(x)Tj/F2 8 Tf[(a)]TJ/F3 1 Tf<</A 1>>BDC/F4 1 Tf",
+         fonts{"F1", "F2", "F3", "F4"}},
+        {"the size glued to Tf", "/F1 9Tf /F2 9 Tfx /F3 9 xTf", fonts{}},
+        {"no name before", "12 Tf Tf / 12 Tf (F1) 12 Tf", fonts{}},
+        {"a name where the size stands", "/F2 /F1 Tf", fonts{"F2"}},
+        {"a reference is one value", "/F1 3 0 R Tf", fonts{"F1"}},
+        {"two numbers and an R are not one", "/F1 0 R Tf /F2 2 3 4 R Tf", fonts{}},
+        {"stray closing bytes", ") ] > } { /F1 9 Tf", fonts{"F1"}},
+        {"an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID \xff\x00 EI /F1 9 Tf"s, std::nullopt},
+        {"an inline image after a font", "BT /F1 9 Tf ET q BI /W 1 ID x EI Q", std::nullopt},
+        {"ID alone", "/F1 9 Tf ID", std::nullopt},
+        {"BI glued to a delimiter", "(x)BI", std::nullopt},
+        {"BI and ID as names, in strings and comments", "/BI 1 Tf (BI ID) Tj % BI\n/ID 2 Tf",
+         fonts{"BI", "ID"}},
+        {"BI and ID inside longer tokens", "xBI BIx IDs /F1 2 Tf", fonts{"F1"}},
+        {"BI inside an array", "[BI ID] /F1 2 Tf", fonts{"F1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fonts_set_by(c.content), c.set) << c.what;
+}
+
+// A sheet keeps in its /Resources the fonts its content sets, and loses the
+// rest, /Font with them where none is left; a content whose fonts cannot be
+// read keeps them all.
+TEST(page_writer, fonts_a_sheet_never_sets_are_dropped) {
+    const char* page_text =
+        "<</Type /Page /Resources <</Font <</Tpage 5 0 R /F1 6 0 R>> /XObject <</P4 4 0 R>>>>>>";
+    const struct {
+        const char* content;
+        std::optional<std::vector<std::string>> kept;  // nullopt: no /Font
+    } cases[] = {
+        {"/P4 Do", std::nullopt},
+        {"/P4 Do BT /Tpage 6 Tf ET", std::vector<std::string>{"Tpage"}},
+        {"BT /F1 6 Tf ET", std::vector<std::string>{"F1"}},
+        {"BT /F1 6 Tf /Tpage 6 Tf /F9 1 Tf ET", std::vector<std::string>{"Tpage", "F1"}},
+        {"BI /W 1 ID x EI", std::vector<std::string>{"Tpage", "F1"}},
+        {"BT /F1 6 Tf ET BI /W 1 ID x EI", std::vector<std::string>{"Tpage", "F1"}},
+        {"BT /F#31 6 Tf ET", std::vector<std::string>{"F1"}},
+        {"BT (/Tpage 6 Tf) Tj ET", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        pdf_object page = pdf_object::parse(page_text);
+        drop_fonts_never_set(page, c.content);
+        const pdf_object* resources = page.get("Resources");
+        ASSERT_TRUE(resources && resources->get("XObject")) << c.content;
+        const pdf_object* font = resources->get("Font");
+        ASSERT_EQ(font != nullptr, c.kept.has_value()) << c.content;
+        if (!font) continue;
+        std::vector<std::string> keys;
+        for (const dictionary_entry& e : font->entries()) keys.emplace_back(e.key);
+        EXPECT_EQ(keys, *c.kept) << c.content;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/text_compare.h"
@@ -189,7 +190,35 @@ centre_pin_side_marks::centre_pin_side_marks(const centre_pin_settings& s, geome
       pages_(2 * sides),
       // Neither kind of cut mark depends on the side.
       cut_(centre_pin_cut_marks(s, f)),
-      ecut_(centre_pin_external_cut_marks(s, f)) {}
+      ecut_(centre_pin_external_cut_marks(s, f)) {
+    const bool sections = s_.sec_pages.number() > 0 || !s_.custom_sec.empty();
+    if (sections || !(f_.mark_pt > 0)) return;
+    const std::string size = s_.ecut_marks ? "8" : "5";
+    const std::string base = s_.ecut_marks ? "2" : "1";
+    const double x = !s_.desc.empty() || f_.horizontal
+                         ? (f_.horizontal ? geometry::to_points(5, geometry::unit::mm) + f_.sheet_wd / 2
+                                          : geometry::to_points(5, geometry::unit::mm))
+                         : geometry::to_points(7, geometry::unit::mm);
+    side_lead_ =
+        "BT /Tpage " + size + " Tf 0 Tc 0 Tw " + geometry::stream_number(x) + " " + base + " Td (Side ";
+    side_tail_ = " Pages : " + std::to_string(pages_);
+    if (!s_.desc.empty()) {
+        const std::string desc = description_string(f_.desc_text);
+        side_tail_ += " " + desc.substr(1, desc.size() - 2);
+    }
+    side_tail_ += "  " + std::string(sheet_turn_text(centre_pin_turn(f_))) + ")Tj ET\r";
+}
+
+void centre_pin_side_marks::append_side_text(std::string& out, std::int64_t side_index) {
+    if (side_lead_.empty()) {
+        out += side_text(side_index);
+        return;
+    }
+    out += side_lead_;
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof(digits), side_index + 1).ptr);
+    out += side_tail_;
+}
 
 sheet_turn centre_pin_turn(const centre_pin_frame& f) {
     return f.horizontal ? sheet_turn::side : sheet_turn::tumble;
@@ -240,7 +269,7 @@ void centre_pin_side_marks::append(std::string& content, std::int64_t side_index
         section_side_ = 1;
         content += centre_pin_collation_mark(s_, u_, f_, section);
     }
-    content += side_text(side_index);
+    append_side_text(content, side_index);
 }
 
 }  // namespace orvane

@@ -82,6 +82,10 @@ private:
     std::int64_t section_side_ = 0;
     std::string cut_;
     std::string ecut_;
+    // A side's text outside sections, but for its number: the same on
+    // every side of the file. No text where `side_lead_` is empty.
+    std::string side_lead_, side_tail_;
+    void append_side_text(std::string& out, std::int64_t side_index);
 };
 
 }  // namespace orvane

@@ -170,43 +170,43 @@ std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& si
     const bool creep = creep_pt > 0;
     drawing_state base = frame_origin(f);
     std::string t;
+    // Each piece goes straight onto the text: a file's sheets write
+    // thousands of them.
+    const auto put = [&t](const auto&... parts) { (t += ... += parts); };
     if (side.first != 0) {
         drawing_state d = base;
         if (creep && creep_scale) {
-            t += "q 1 0 0 1 " + ct + " 0 cm " + geometry::stream_number((w - creep_pt) / w) +
-                 " 0 0 1 0 0 cm\r";
+            put("q 1 0 0 1 ", ct, " 0 cm ", geometry::stream_number((w - creep_pt) / w), " 0 0 1 0 0 cm\r");
             d.cm(pdf::translation(creep_pt, 0));
             d.cm(pdf::scaling((w - creep_pt) / w, 1));
         } else if (creep) {
-            t += "q 1 0 0 1 " + ct + " 0 cm 0 0 " + geometry::stream_number(w - creep_pt) + " " + H +
-                 " re W n\r";
+            put("q 1 0 0 1 ", ct, " 0 cm 0 0 ", geometry::stream_number(w - creep_pt), " ", H, " re W n\r");
             d.cm(pdf::translation(creep_pt, 0));
             d.clip_to(0, 0, w - creep_pt, h);
         }
-        t += "q 0 0 " + W + " " + H + " re W n " + f.centring.shift_text(side.first) + "/P" +
-             std::to_string(side.first) + "  Do Q ";
+        put("q 0 0 ", W, " ", H, " re W n ", f.centring.shift_text(side.first), "/P",
+            std::to_string(side.first), "  Do Q ");
         d.clip_to(0, 0, w, h);
         d.cm(f.centring.shift(side.first));
         d.draws(side.first, drawn);
         if (creep) t += "Q ";
     }
     t += note;
-    t += "1 0 0 1 " + W + " 0 cm \r";
+    put("1 0 0 1 ", W, " 0 cm \r");
     base.cm(pdf::translation(w, 0));
     if (side.second != 0) {
         drawing_state d = base;
         if (creep && creep_scale) {
-            t += "q " + geometry::stream_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
+            put("q ", geometry::stream_number((w - creep_pt) / w), " 0 0 1 0 0 cm\r");
             d.cm(pdf::scaling((w - creep_pt) / w, 1));
         } else if (creep) {
-            t += "q 0 0 " + geometry::stream_number(w - creep_pt) + " " + H + " re W n 1 0 0 1 -" + ct +
-                 " 0 cm\r";
+            put("q 0 0 ", geometry::stream_number(w - creep_pt), " ", H, " re W n 1 0 0 1 -", ct, " 0 cm\r");
             d.clip_to(0, 0, w - creep_pt, h);
             d.cm(pdf::translation(-creep_pt, 0));
         }
         const std::string sb = geometry::stream_number(f.spine_bleed_pt);
-        t += "q 1 0 0 1 -" + sb + " 0 cm " + sb + " 0 " + W + " " + H + " re W n " +
-             f.centring.shift_text(side.second) + "/P" + std::to_string(side.second) + " Do Q ";
+        put("q 1 0 0 1 -", sb, " 0 cm ", sb, " 0 ", W, " ", H, " re W n ", f.centring.shift_text(side.second),
+            "/P", std::to_string(side.second), " Do Q ");
         d.cm(pdf::translation(-f.spine_bleed_pt, 0));
         d.clip_to(f.spine_bleed_pt, 0, w, h);
         d.cm(f.centring.shift(side.second));

@@ -258,9 +258,12 @@ std::string block_frame(const signature_sheet_input& in, const signature_geometr
     return t;
 }
 
-std::string cell_open(double x, double y) {
-    return "q 1 0 0 1 " + geometry::stream_number(std::fabs(x)) + " " +
-           geometry::stream_number(std::fabs(y)) + " cm ";
+void append_cell_open(std::string& t, double x, double y) {
+    t += "q 1 0 0 1 ";
+    geometry::append_stream_number(t, std::fabs(x), 6);
+    t += ' ';
+    geometry::append_stream_number(t, std::fabs(y), 6);
+    t += " cm ";
 }
 
 // The digits of the section marker on the spine.
@@ -327,7 +330,8 @@ std::string signature_cell_labels(const signature_sheet_input& in, const signatu
 
 std::string signature_side_content(const signature_sheet_input& in, const signature_geometry& g,
                                    const signature_side& side, std::int64_t s, double& marker_pos,
-                                   const signature_labels& labels, std::vector<pdf::drawn_source>* drawn) {
+                                   const signature_labels& labels, std::vector<pdf::drawn_source>* drawn,
+                                   sheets::cell_edge_mark_memo* cell_marks) {
     const geometry::unit u = in.unit;
     const auto& set = in.settings;
     const std::int64_t stacks = in.ocol * in.orow;
@@ -338,20 +342,23 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
     const pdf::placement block =
         pdf::then(g.sideways ? pdf::turning(90) : pdf::placement{}, pdf::translation(corner.a, corner.b));
     cell_walk place(g, in.ocol, in.orow);
+    // The turn of a turned page is the same in every cell.
+    std::string turn;
     for (std::int64_t k = 0; k < stacks; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const std::int64_t n = i < side.pages.size() ? side.pages[i] : 0;
         const bool turned = i < side.turned.size() && side.turned[i] == 1;
+        if (turned && turn.empty()) turn = "q " + geometry::rotate_page(0, 0, in.pg_width, in.pg_height, 180);
         if (n != 0 && drawn) {
             const pdf::placement cell =
                 pdf::then(turned ? pdf::page_turning(in.pg_width, in.pg_height, 180) : pdf::placement{},
                           pdf::then(pdf::translation(std::fabs(place.x), std::fabs(place.y)), block));
             drawn->push_back({n, pdf::then(in.centring.shift(n), cell), in.centring.clip(n, cell)});
         }
-        t += cell_open(place.x, place.y);
+        append_cell_open(t, place.x, place.y);
         if (n != 0 && set.pageno) t += signature_cell_labels(in, g, place.r, labels.label(n));
         // A page turned in its cell turns about its own box.
-        if (turned) t += "q " + geometry::rotate_page(0, 0, in.pg_width, in.pg_height, 180);
+        if (turned) t += turn;
         if (n != 0) t += in.centring.draw_text(n) + "\r";
         if (turned) t += "Q \r";
         t += " Q\r";
@@ -366,13 +373,18 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
     cm.length = geometry::to_points(in.margins.bll, u);
     cm.along_magnitude = true;
     cell_walk marks(g, in.ocol, in.orow);
+    const std::string stroke = set.cut_marks ? sheets::stroke_colour(set.cut_mark_color) : std::string();
     for (std::int64_t k = 1; k <= stacks; ++k) {
-        t += cell_open(marks.x, marks.y);
+        append_cell_open(t, marks.x, marks.y);
         if (set.cut_marks) {
-            t += sheets::stroke_colour(set.cut_mark_color);
+            t += stroke;
             const sheets::placed_cell cell{0, 0, marks.r, marks.c};
-            t += sheets::cell_edge_marks(cm, sheets::grid_outer_edges(cell, in.orow, in.ocol, set.inner),
-                                         sheets::edge_style::bottom_top_left_right);
+            const sheets::cell_edges edges = sheets::grid_outer_edges(cell, in.orow, in.ocol, set.inner);
+            constexpr auto style = sheets::edge_style::bottom_top_left_right;
+            if (cell_marks)
+                t += cell_marks->marks(cm, edges, style);
+            else
+                t += sheets::cell_edge_marks(cm, edges, style);
         }
         if (k == 1 && set.section && s % 2 == 1) {
             t += "6 w " + geometry::stream_number(in.pg_width, marker_decimals) + " " +
@@ -492,12 +504,13 @@ void write_signature_sides(const signature_sheet_input& in, const signature_geom
     out.add_page_tree(page_tree, pages);
     double marker_pos = 0;
     const signature_labels labels(in.input_pages);
+    sheets::cell_edge_mark_memo cell_marks;
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const auto s = static_cast<std::int64_t>(i);
         on_side(s);
         pdf::new_page page = signature_page(in, g, sides[i], page_tree, contents[i], font_object);
         const std::string content =
-            signature_side_content(in, g, sides[i], s, marker_pos, labels, &page.shows);
+            signature_side_content(in, g, sides[i], s, marker_pos, labels, &page.shows, &cell_marks);
         out.add_page(pages[i], std::move(page));
         out.add_stream(contents[i], {}, content);
     }

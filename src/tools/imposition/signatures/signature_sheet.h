@@ -14,6 +14,7 @@
 
 #include "geometry/units.h"
 #include "pdf/writer/pdf_output.h"
+#include "sheet_marks/cell_marks.h"
 #include "tools/imposition/cell_centring.h"
 #include "tools/imposition/signatures/signature_order.h"
 #include "tools/imposition/signatures/signature_settings.h"
@@ -131,11 +132,13 @@ std::string signature_job_description(const signature_sheet_input& in, const sig
                                       std::int64_t s);
 
 // The content text of side `s`. `marker_pos` runs over the file's sides;
-// `drawn` (when given) is told where each cell draws its page.
+// `drawn` (when given) is told where each cell draws its page; `cell_marks`
+// (when given) keeps the cut marks the file's sides repeat.
 std::string signature_side_content(const signature_sheet_input& in, const signature_geometry& g,
                                    const signature_side& side, std::int64_t s, double& marker_pos,
                                    const signature_labels& labels,
-                                   std::vector<pdf::drawn_source>* drawn = nullptr);
+                                   std::vector<pdf::drawn_source>* drawn = nullptr,
+                                   sheets::cell_edge_mark_memo* cell_marks = nullptr);
 
 // Writes the page tree at `page_tree` listing every side, then every side:
 // page object, then its content stream, numbered in that order after the

@@ -34,8 +34,12 @@ double orientation_angle(const single_copy_sheet_context& c, const single_copy_s
     return turned ? 90 : 180;
 }
 
-std::string cell_frame(double x, double y) {
-    return "q 1 0 0 1 " + geometry::stream_number(x) + " " + geometry::stream_number(y) + " cm q ";
+void append_cell_frame(std::string& t, double x, double y) {
+    t += "q 1 0 0 1 ";
+    geometry::append_stream_number(t, x, 6);
+    t += ' ';
+    geometry::append_stream_number(t, y, 6);
+    t += " cm q ";
 }
 
 // The bottom, top, left and right groups of cut and fold marks of one cell.
@@ -46,7 +50,7 @@ void grid_marks(std::string& t, const single_copy_sheet_context& c, const cursor
     const sheets::cell_mark_geometry g{l.pw, l.ph, l.bl, l.blo, l.bll, l.twd, l.tht, pa, pu};
     const sheets::cell_edges edges{at.col == 1 || inner, at.col == l.ocol || inner, at.row == l.orow || inner,
                                    at.row == 1 || inner};
-    t += sheets::cell_edge_marks(g, edges, sheets::edge_style::bottom_top_left_right);
+    t += c.cell_marks.marks(g, edges, sheets::edge_style::bottom_top_left_right);
 }
 
 // The scale every cell draws its page with (scale_str).
@@ -54,12 +58,25 @@ pdf::placement cell_scale(const single_copy_layout& l) {
     return l.scale_str.empty() ? pdf::placement{} : pdf::scaling(l.scalex, l.scaley);
 }
 
+// What every grid cell of a side writes alike: the turn of its page and
+// the stroke colour of its marks.
+struct grid_cell_texts {
+    std::string turn, stroke;
+};
+
+grid_cell_texts grid_cell_texts_of(const single_copy_sheet_context& c, double angle) {
+    grid_cell_texts texts;
+    if (angle != 0) texts.turn = geometry::rotate_page(0, 0, c.pg_width, c.pg_height, angle);
+    if (c.s().cut_marks) texts.stroke = sheet_text::colour(c.s().cut_mark_color) + " K\r";
+    return texts;
+}
+
 void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, std::int64_t n, double angle,
-               std::vector<pdf::drawn_source>* drawn) {
+               const grid_cell_texts& texts, std::vector<pdf::drawn_source>* drawn) {
     const auto& s = c.s();
     const auto& l = c.l;
-    t += cell_frame(at.x, at.y);
-    if (angle != 0) t += geometry::rotate_page(0, 0, c.pg_width, c.pg_height, angle);
+    append_cell_frame(t, at.x, at.y);
+    t += texts.turn;
     t += '\r';
     if (n != 0) {
         if (drawn) {
@@ -83,7 +100,7 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
     // Counted for every cell, as the fold fields are read per cell.
     const std::int64_t pa = fold_panels(s.fold_h), pu = fold_panels(s.fold_v);
     if (s.cut_marks) {
-        t += sheet_text::colour(s.cut_mark_color) + " K\r";
+        t += texts.stroke;
         grid_marks(t, c, at, pa, pu);
     }
     t += " Q\r";
@@ -111,7 +128,7 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
         x = behind(l.sheet_wd, cell.x, cell.angle == 0 ? l.card_wd : l.card_ht);
         a = cell.angle == 0 ? 0 : cell.angle + 180;
     }
-    t += cell_frame(x, cell.y);
+    append_cell_frame(t, x, cell.y);
     if (orientation != 0) {
         // The half turn of a "Vertical" back keeps the page in its own cell's
         // box, which a turned cell has with width and height exchanged.
@@ -164,13 +181,14 @@ std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_si
                             ? l.sheet_wd - l.plm - double(l.ocol) * l.pw - double(l.ocol - 1) * l.gutter_wd
                             : l.plm;
     cursor at{left, l.sheet_ht - l.ph - l.ptm, 1, 1, left};
+    const grid_cell_texts texts = l.manual ? grid_cell_texts{} : grid_cell_texts_of(c, orientation);
     for (std::int64_t k = 0; k < l.stacks; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const std::int64_t n = i < side.cells.size() ? side.cells[i] : 0;
         if (l.manual)
             manual_cell(t, c, side, i, n, orientation, drawn);
         else
-            grid_cell(t, c, at, n, orientation, drawn);
+            grid_cell(t, c, at, n, orientation, texts, drawn);
     }
     return t;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geometry/units.h"
+#include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/cell_centring.h"
@@ -52,6 +53,9 @@ struct single_copy_sheet_context {
     // object number, where the sheets print page numbers: a flat list in
     // order of object number, looked up by halves.
     std::vector<std::pair<std::int64_t, std::int64_t>> page_numbers;
+    // The cut marks of the cells, which every sheet of the file repeats:
+    // made once each, as the sheets are written.
+    mutable sheets::cell_edge_mark_memo cell_marks;
     // The number printed for page object `n` (0: not in the list).
     std::int64_t page_number_of(std::int64_t n) const;
 

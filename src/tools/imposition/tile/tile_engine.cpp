@@ -219,14 +219,11 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
             for (std::int64_t r = 0; r < grid.rows; ++r) {
                 for (std::int64_t col = 0; col < grid.cols; ++col, ++k) {
                     contents[0] = drawn[static_cast<std::size_t>(r * grid.cols + col)];
+                    const std::span<const pdf::reference> listing(contents.data(), listed);
                     pdf::new_page tile =
-                        tile_page(nodes ? node_at(static_cast<std::size_t>(p)) : c.page_tree,
-                                  std::span(contents.data(), listed), font, sheet, number, resources);
+                        nodes ? tile_page_under_node(node_at(static_cast<std::size_t>(p)), listing, sheet)
+                              : tile_page(c.page_tree, listing, font, sheet, number, resources);
                     tile.shows.push_back(tile_shown(grid, sheet, number, r, col, turn));
-                    if (nodes) {
-                        tile.resources = pdf::pdf_object();
-                        tile.media_from_tree = true;
-                    }
                     c.out.add_page(tile_page_at(k), std::move(tile));
                 }
             }

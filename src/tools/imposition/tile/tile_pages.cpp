@@ -9,7 +9,6 @@
 #include "geometry/units.h"
 #include "pdf/page/annotation_placement.h"
 #include "pdf/page/fonts.h"
-#include "pdf/page/form_page.h"
 #include "pdf/reader/page_boxes.h"
 
 namespace orvane {
@@ -122,18 +121,33 @@ pdf::pdf_object tile_resources(std::int64_t font, std::int64_t form) {
     return pdf::page_resources(font, std::move(forms));
 }
 
+namespace {
+
+// A tile's page without its resources.
+pdf::new_page bare_tile_page(pdf::reference parent, std::span<const pdf::reference> contents,
+                             const tile_sheet& sheet) {
+    pdf::new_page page;
+    page.parent = parent.number;
+    page.media = pdf::sheet_box(sheet.sw, sheet.sh);
+    page.contents.reserve(contents.size());
+    for (const pdf::reference& c : contents) page.contents.push_back(c.number);
+    return page;
+}
+
+}  // namespace
+
 pdf::new_page tile_page(pdf::reference page_tree, std::span<const pdf::reference> contents, std::int64_t font,
                         const tile_sheet& sheet, std::int64_t form, pdf::reference resources) {
-    pdf::form_page_input in;
-    in.parent = page_tree.number;
-    in.width = sheet.sw;
-    in.height = sheet.sh;
-    in.tpage_font = font;
-    pdf::new_page page = pdf::form_page(in);
-    page.contents.clear();
-    for (const pdf::reference& c : contents) page.contents.push_back(c.number);
+    pdf::new_page page = bare_tile_page(page_tree, contents, sheet);
     page.resources =
         resources.number != 0 ? pdf::pdf_object::reference_to(resources.number) : tile_resources(font, form);
+    return page;
+}
+
+pdf::new_page tile_page_under_node(pdf::reference node, std::span<const pdf::reference> contents,
+                                   const tile_sheet& sheet) {
+    pdf::new_page page = bare_tile_page(node, contents, sheet);
+    page.media_from_tree = true;
     return page;
 }
 

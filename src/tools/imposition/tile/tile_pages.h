@@ -94,6 +94,12 @@ pdf::pdf_object tile_resources(std::int64_t font, std::int64_t form);
 pdf::new_page tile_page(pdf::reference page_tree, std::span<const pdf::reference> contents, std::int64_t font,
                         const tile_sheet& sheet, std::int64_t form, pdf::reference resources = {});
 
+// The same tile under `node`, the page tree node of its page's tiles
+// (tile_page_node), which holds its sheet and its resources: it lists
+// neither.
+pdf::new_page tile_page_under_node(pdf::reference node, std::span<const pdf::reference> contents,
+                                   const tile_sheet& sheet);
+
 // The page tree node of one source page's tiles under `page_tree`, listing
 // `kids`: "<</Type /Pages /Parent T 0 R /Count n /Kids [...] /MediaBox [0
 // 0 sw sh] /Resources <<...>>>>". Its tiles take their sheet and their

@@ -35,6 +35,24 @@ std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const u
                               l.orow, l.ocol);
 }
 
+namespace {
+
+// The turns of a copy ("0 1 -1 0 0 0 cm "), the same on every sheet: each
+// written once.
+const std::string& turned(int degrees) {
+    static const std::string quarter = geometry::rotate_deg(90), half = geometry::rotate_deg(180),
+                             three_quarters = geometry::rotate_deg(270);
+    return degrees == 90 ? quarter : degrees == 180 ? half : three_quarters;
+}
+
+// "q " and the move to (x, y), onto `t`.
+void open_at(std::string& t, double x, double y) {
+    t += "q ";
+    t += geometry::move(x, y);
+}
+
+}  // namespace
+
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
                                const std::vector<sheets::placed_cell>& cells,
                                std::vector<pdf::drawn_source>* drawn) {
@@ -51,11 +69,17 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
         if (!l.auto_rotated) {
             if (!s.head || c.row % 2 == 1) {
                 note(pdf::translation(c.x, c.y));
-                t += "q " + geometry::move(c.x, c.y) + " q " + draw + " Q\r";
+                open_at(t, c.x, c.y);
+                t += " q ";
+                t += draw;
+                t += " Q\r";
             } else {
                 note(pdf::turned_at(180, c.x + l.pg_width, c.y + l.pg_height));
-                t += "q " + geometry::move(c.x + l.pg_width, c.y + l.pg_height) + geometry::rotate_deg(180) +
-                     " q " + draw + " Q\r";
+                open_at(t, c.x + l.pg_width, c.y + l.pg_height);
+                t += turned(180);
+                t += " q ";
+                t += draw;
+                t += " Q\r";
             }
         } else {
             // A back sheet's column c backs its front's column ocol + 1 - c, and
@@ -69,10 +93,16 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
             const bool right = back ? !front_right : front_right;
             if (right) {
                 note(pdf::turned_at(90, c.x, c.y + l.pg_width));
-                t += "q " + geometry::move(c.x, c.y + l.pg_width) + geometry::rotate_deg(90) + draw + "\r";
+                open_at(t, c.x, c.y + l.pg_width);
+                t += turned(90);
+                t += draw;
+                t += '\r';
             } else {
                 note(pdf::turned_at(270, c.x + l.pg_height, c.y));
-                t += "q " + geometry::move(c.x + l.pg_height, c.y) + geometry::rotate_deg(270) + draw + "\r";
+                open_at(t, c.x + l.pg_height, c.y);
+                t += turned(270);
+                t += draw;
+                t += '\r';
             }
         }
         t += "Q\r";
@@ -104,8 +134,15 @@ std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
     });
 }
 
+ups_layout_parts ups_parts_of(const ups_file_input& f, const ups_sheet& sheet) {
+    ups_layout_parts parts;
+    parts.cells = ups_grid_cells(f, *sheet.layout);
+    parts.cut_marks = ups_cut_marks(f, sheet, parts.cells);
+    return parts;
+}
+
 std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet,
-                                    std::vector<pdf::drawn_source>* drawn) {
+                                    std::vector<pdf::drawn_source>* drawn, const ups_layout_parts* parts) {
     const auto& s = f.settings;
     const auto& l = *sheet.layout;
     const auto u = f.unit;
@@ -123,9 +160,14 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
     t += sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size,
                                  fields, sheets::point_form::magnitude);
     if (sheet.form_no != 0) {
-        const auto cells = ups_grid_cells(f, l);
-        t += ups_copy_placement(f, sheet, cells, drawn);
-        t += ups_cut_marks(f, sheet, cells);
+        if (parts) {
+            t += ups_copy_placement(f, sheet, parts->cells, drawn);
+            t += parts->cut_marks;
+        } else {
+            const auto cells = ups_grid_cells(f, l);
+            t += ups_copy_placement(f, sheet, cells, drawn);
+            t += ups_cut_marks(f, sheet, cells);
+        }
     }
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
     // Every sheet of this writer stands upright.
@@ -206,11 +248,20 @@ void write_step_repeat_sheets(const ups_file_input& f, std::span<const pdf::refe
     const std::size_t sheets = plan.sheets();
     const auto [pages, contents] = out.reserve_sheets(sheets);
     out.add_page_tree(page_tree, pages);
+    // A layout's cells and cut marks stand alike on each of its sheets.
+    std::vector<std::optional<ups_layout_parts>> parts(plan.layouts.size());
     for (std::size_t k = 0; k < sheets; ++k) {
         const ups_sheet sheet{static_cast<std::int64_t>(k), k < sources.size() ? sources[k].number : 0,
                               &plan.layout(k), plan.fit(k)};
-        pdf::new_page page = ups_sheet_page(f, sheet, page_tree, contents[k], font_object);
-        const std::string content = ups_step_repeat_content(f, sheet, &page.shows);
+        std::optional<ups_layout_parts>& own = parts[plan.sheet_layouts[k]];
+        if (sheet.form_no != 0 && !own) own = ups_parts_of(f, sheet);
+        std::vector<pdf::drawn_source> shows;
+        const std::string content = ups_step_repeat_content(f, sheet, &shows, own ? &*own : nullptr);
+        // A sheet whose marks draw no text names no font: the output would
+        // leave it out all the same, once it had read the sheet's content.
+        const bool names_font = content.find("Tf") != std::string::npos || !pdf::fonts_set_by(content);
+        pdf::new_page page = ups_sheet_page(f, sheet, page_tree, contents[k], names_font ? font_object : 0);
+        page.shows = std::move(shows);
         out.add_page(pages[k], std::move(page));
         out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
     }

@@ -68,9 +68,19 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet);
 std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
                           const std::vector<sheets::placed_cell>& cells);
 
-// The whole content text of a sheet.
+// What a sheet's content takes from its layout alone: its cells and their
+// cut marks, made once for every sheet of that layout.
+struct ups_layout_parts {
+    std::vector<sheets::placed_cell> cells;
+    std::string cut_marks;
+};
+ups_layout_parts ups_parts_of(const ups_file_input& f, const ups_sheet& sheet);
+
+// The whole content text of a sheet; `parts` (when given) are those of its
+// layout.
 std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet,
-                                    std::vector<pdf::drawn_source>* drawn = nullptr);
+                                    std::vector<pdf::drawn_source>* drawn = nullptr,
+                                    const ups_layout_parts* parts = nullptr);
 
 // The sheet at `index` (from 0) that backs the one before it and lies on
 // its layout: every second sheet of a duplex job or of the back-side file,

@@ -220,9 +220,23 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     EXPECT_EQ(described.side_text(0),
               "BT /Tpage 5 Tf 0 Tc 0 Tw 14.173228 1 Td (Side 1 Pages : 24 proof  Tumble over the gripper "
               "edge)Tj ET\r");
+    // The sheets' content ends with the same text, its side's number in it.
+    const auto appended = [](centre_pin_side_marks& m, std::int64_t index) {
+        std::string content;
+        m.append(content, index, -1);
+        return content;
+    };
+    EXPECT_TRUE(appended(side, 6).ends_with(
+        "BT /Tpage 5 Tf 0 Tc 0 Tw 19.84252 1 Td (Side 7 Pages : 24  Tumble over the gripper edge)Tj ET\r"));
+    EXPECT_TRUE(appended(side, 10).ends_with(
+        "BT /Tpage 5 Tf 0 Tc 0 Tw 19.84252 1 Td (Side 11 Pages : 24  Tumble over the gripper edge)Tj ET\r"));
+    EXPECT_TRUE(appended(described, 0)
+                    .ends_with("BT /Tpage 5 Tf 0 Tc 0 Tw 14.173228 1 Td (Side 1 Pages : 24 "
+                               "proof  Tumble over the gripper edge)Tj ET\r"));
     // No margin: no side text; sections on vertical sheets are written all the same.
     centre_pin_side_marks bare(v, unit::mm, area(false, 300, 400, 0), 12);
     EXPECT_EQ(bare.side_text(0), "");
+    EXPECT_EQ(appended(bare, 0).find("BT"), std::string::npos);
     v.custom_sec = "1x8";
     v.desc.clear();
     centre_pin_side_marks custom(v, unit::mm, area(false, 300, 400, 0), 4);

@@ -455,6 +455,8 @@ TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
     under.media_from_tree = true;
     EXPECT_EQ(test::page_text(under),
               "<</Type /Page /Parent 44 0 R /TrimBox [0 0 320 220] /Contents [46 0 R ]>>");
+    EXPECT_EQ(test::page_text(tile_page_under_node({44, 0}, std::span(contents, 1), sheet)),
+              "<</Type /Page /Parent 44 0 R /TrimBox [0 0 320 220] /Contents [46 0 R ]>>");
     const pdf::reference kids[] = {{50, 0}, {51, 0}};
     std::string node;
     tile_page_node({3, 0}, kids, sheet, tile_resources(41, 12)).write_to(node);

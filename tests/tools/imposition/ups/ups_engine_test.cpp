@@ -103,6 +103,54 @@ TEST(ups_engine, sheets_of_different_grids_are_each_named) {
         "columns and 1 row on sheet 3.");
 }
 
+// The strokes of a sheet's cut marks ("x y m x y l s"), in order.
+std::vector<std::string> mark_strokes(const std::filesystem::path& file, std::size_t sheet) {
+    const auto doc = test::qpdf_json_with_streams(file);
+    if (!doc) return {"no json"};
+    const std::string content = test::qpdf_page_content(*doc, test::qpdf_pages(*doc).at(sheet));
+    std::vector<std::string> strokes;
+    std::size_t from = 0;
+    while (from < content.size()) {
+        std::size_t to = content.find_first_of("\r\n", from);
+        if (to == std::string::npos) to = content.size();
+        std::string line = content.substr(from, to - from);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.size() > 4 && line.ends_with(" l s") && line.find(" m ") != std::string::npos)
+            strokes.push_back(line);
+        from = to + 1;
+    }
+    return strokes;
+}
+
+// Each sheet carries the cut marks of its own grid, as a file of its page
+// alone has them, whatever sheets of other grids stand between those of one.
+TEST(ups_engine, each_sheet_has_the_cut_marks_of_its_own_grid) {
+    const std::pair<double, double> tall{140.0, 190.0}, wide{250.0, 120.0};
+    const auto file_of = [](std::vector<std::pair<double, double>> sizes) {
+        test::pdf_builder b;
+        for (const auto& [w, h] : sizes) b.add_page({.media = test::box{0, 0, pt(w), pt(h)}});
+        return b.build();
+    };
+    ups_settings s = sheet_settings();
+    s.duplex = false;
+    s.cut_marks = true;
+    s.bleed = "3", s.bleed_offset = "2", s.bleed_length = "5";
+    imposed mixed, tall_alone, wide_alone;
+    impose(mixed, file_of({tall, wide, tall, wide}), s);
+    impose(tall_alone, file_of({tall}), s);
+    impose(wide_alone, file_of({wide}), s);
+    for (const imposed* r : {&mixed, &tall_alone, &wide_alone}) {
+        ASSERT_TRUE(r->outcome.written) << (r->user.messages.empty() ? "" : r->user.messages.back());
+        EXPECT_QPDF_CHECK_OK(r->out);
+    }
+    const auto tall_marks = mark_strokes(tall_alone.out, 0), wide_marks = mark_strokes(wide_alone.out, 0);
+    ASSERT_FALSE(tall_marks.empty());
+    ASSERT_NE(tall_marks, wide_marks);
+    for (std::size_t sheet = 0; sheet < 4; ++sheet)
+        EXPECT_EQ(mark_strokes(mixed.out, sheet), sheet % 2 == 0 ? tall_marks : wide_marks)
+            << "sheet " << sheet + 1;
+}
+
 TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     imposed r;
     impose(r, coloured_pages(3), sheet_settings());
