@@ -28,8 +28,9 @@ using kind = json_value::kind;
 // reference, each naming the other), an ink annotation written in place in
 // /Annots, a reply to the note and a square; every one but the link names
 // its page by /P.
-// Page 1 also has a check box of the form.
-std::string annotated_pdf() {
+// Page 1 also has a check box of the form. `annots`: how the pages spell
+// /Annots.
+std::string annotated_pdf(const std::string& annots_key = "/Annots") {
     test::pdf_builder b;
     std::string fields;
     std::vector<int> links;
@@ -68,7 +69,7 @@ std::string annotated_pdf() {
         test::page_spec spec;
         spec.media = test::box{0, 0, 200, 200};
         spec.content = "0 g 10 10 " + std::to_string(20 * k) + " 5 re f";
-        spec.extra = "/Annots [" + annots + "]";
+        spec.extra = annots_key + " [" + annots + "]";
         EXPECT_EQ(b.add_page(spec), page);
     }
     // Every link leads to page 3, which the selection holds once.
@@ -142,12 +143,17 @@ std::vector<std::vector<std::string>> names_by_page(const json_value& doc) {
     return out;
 }
 
+// The same where the pages name their annotations with an escape
+// (/Ann#6Fts), as a page read for them only by the name it spells would
+// keep its source's.
 TEST(document_pages_own_annotations, each_copy_of_a_page_listed_twice_owns_its_annotations) {
-    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
-        SCOPED_TRACE(test::form_name(form));
+    for (const auto& [key, form] :
+         {std::pair{"/Annots", test::pdf_form::classic}, std::pair{"/Annots", test::pdf_form::object_streams},
+          std::pair{"/Ann#6Fts", test::pdf_form::classic}}) {
+        SCOPED_TRACE(test::form_name(form) + std::string(" ") + key);
         test::temp_folder dir;
         const fs::path in = dir / "job.pdf";
-        test::write_bytes(in, test::to_form(annotated_pdf(), form));
+        test::write_bytes(in, test::to_form(annotated_pdf(key), form));
         {
             // The oracle on the source: each page owns its annotations.
             const auto doc = test::qpdf_json(in);
