@@ -30,6 +30,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -255,8 +256,9 @@ private:
     void expand_nested() const;
     void write_mapped(std::string& out, const reference_writer* map) const;
     void write_placed_items(std::string& out, const reference_writer* map) const;
+    struct written_span;
     void written_as_it_reads(std::string& own, bool left_out, bool comments_dropped,
-                             const reference_writer* map) const;
+                             const reference_writer* map, std::span<const written_span> added = {}) const;
     static pdf_object made_scalar(object_kind kind, std::string_view text, std::int64_t integer,
                                   std::int64_t generation);
     // What a value is, apart from its text and what it holds.

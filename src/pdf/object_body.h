@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,6 +21,12 @@ namespace orvane::pdf {
 // The values parsed into containers still held on this thread
 // (pdf_object::values_read_held).
 extern thread_local std::int64_t values_read_held_now;
+
+// Where a splice wrote the value of the entry at `entry` of the container:
+// from `from` to `to` in the bytes it spliced.
+struct pdf_object::written_span {
+    std::size_t entry, from, to;
+};
 
 struct pdf_object::container {
     // How many values the parser read into this container, counted in
@@ -100,8 +107,12 @@ struct pdf_object_parts {
     // back as `v`: every entry or item `v` writes, and nothing else, each
     // writing as it does in `v` (without its comments where the splice
     // dropped them), the text writing as itself.
+    // `added`, where given: where in `written` the splice wrote the value of
+    // each entry it added (an entry of `v` by its place), the bytes a value
+    // meant writes, as it wrote them after its key and a blank.
     static bool reads_back_as(std::string_view written, const pdf_object& v, bool comments_dropped,
-                              const reference_writer* map);
+                              const reference_writer* map,
+                              std::span<const pdf_object::written_span> added = {});
     // `v` written anew from what it holds that reads as a value, for a
     // splice that would read back as another value.
     static void write_from_values(const pdf_object& v, std::string& out, const reference_writer* map);

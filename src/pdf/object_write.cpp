@@ -1,10 +1,12 @@
 // A value written back to bytes: as made, as read (its source kept), or
 // with its references mapped to the numbers of an output.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <unordered_set>
 
@@ -200,9 +202,21 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
     // line: a dictionary edited only so keeps its comments, any other edit
     // drops them.
     bool rewritten = false;
+    // Where each added value stands, for a read back to take as written:
+    // a copied page adds a few; past room for them, none is kept.
+    std::array<written_span, 8> added;
+    std::size_t added_count = 0;
+    bool added_kept = true;
     for (std::size_t k = entries_.size(); k-- > 0;) {
         if (entries_[k].end == 0) {
-            write_entry(own, entries_[k], map);
+            append_name(own, entries_[k].key);
+            own += ' ';
+            const std::size_t from = own.size();
+            entries_[k].value.write_mapped(own, map);
+            if (added_count == added.size())
+                added_kept = false;
+            else
+                added[added_count++] = {k, from - own_from, own.size() - own_from};
             rewritten = true;
         }
     }
@@ -250,7 +264,10 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
     std::string apart = out.substr(own_from);
     out.resize(own_from);
     const bool comments_dropped = rewritten && drop_comments(apart);
-    written_as_it_reads(apart, left_out || comments_dropped, comments_dropped, map);
+    written_as_it_reads(apart, left_out || comments_dropped, comments_dropped, map,
+                        comments_dropped || !added_kept
+                            ? std::span<const written_span>()
+                            : std::span<const written_span>(added.data(), added_count));
     append_piece(out, apart);
 }
 
@@ -259,8 +276,8 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
 // an erased hex string closes on a ")" after it, and the text reads as
 // another value. Such a text is written anew from the values it holds.
 void pdf_object::written_as_it_reads(std::string& own, bool left_out, bool comments_dropped,
-                                     const reference_writer* map) const {
-    if (!left_out || pdf_object_parts::reads_back_as(own, *this, comments_dropped, map)) return;
+                                     const reference_writer* map, std::span<const written_span> added) const {
+    if (!left_out || pdf_object_parts::reads_back_as(own, *this, comments_dropped, map, added)) return;
     own.clear();
     pdf_object_parts::write_from_values(*this, own, map);
 }
@@ -350,47 +367,288 @@ void pdf_object::write_placed_items(std::string& out, const reference_writer* ma
     append_piece(out, own);
 }
 
+namespace {
+
+// An entry of a dictionary text read by read_plain_dictionary: its key as
+// written and the bytes of its value.
+struct plain_entry {
+    std::string_view key, value;
+};
+
+// The entries of a plain dictionary text, at most as many as a page's.
+struct plain_entries {
+    static constexpr std::size_t most = 32;
+    std::array<plain_entry, most> at;
+    std::size_t count = 0;
+};
+
+// The bytes of a plain text as read_plain_dictionary tells them apart: the
+// letters, digits, "." and "-" its names and tokens are made of, the digits
+// among them, its blanks and line ends, its delimiters, and all else.
+namespace plain {
+inline constexpr unsigned char regular = 1, digit = 2 | regular, white = 4, delimiter = 8;
+inline constexpr auto kinds = [] {
+    std::array<unsigned char, 256> k{};
+    for (int c = 'a'; c <= 'z'; ++c) k[static_cast<std::size_t>(c)] = regular;
+    for (int c = 'A'; c <= 'Z'; ++c) k[static_cast<std::size_t>(c)] = regular;
+    for (int c = '0'; c <= '9'; ++c) k[static_cast<std::size_t>(c)] = digit;
+    k['.'] = k['-'] = regular;
+    k[' '] = k['\n'] = k['\r'] = white;
+    k['/'] = k['['] = k[']'] = k['<'] = k['>'] = delimiter;
+    return k;
+}();
+inline unsigned char kind(char c) { return kinds[static_cast<unsigned char>(c)]; }
+}  // namespace plain
+
+// A dictionary text of the plainest kind, as the splice of a copied page
+// nearly always writes one, read in one pass: names without escapes,
+// numbers, references, the keywords true, false and null, and dictionaries
+// and arrays of them, a few deep, between blanks and line ends; no string,
+// no comment and no byte else. Such a text reads alike to the parser and to
+// the reading of copied bytes (it is sound where this reads it whole), and
+// each value it holds writes as its bytes. Its entries go to `entries`, and
+// true is given back, only where the text is one such dictionary, whole,
+// that lists each key once: where the parse reads it unmended. Anything
+// else gives false, and is read by the parser.
+bool read_plain_dictionary(std::string_view t, plain_entries& entries) {
+    constexpr int deepest = 8;
+    const std::size_t n = t.size();
+    const char* const s = t.data();
+    if (n < 4 || s[0] != '<' || s[1] != '<') return false;
+    std::array<bool, deepest> dictionary{}, key_next{};
+    dictionary[0] = key_next[0] = true;
+    int depth = 1;
+    std::size_t j = 2, value_from = 0;
+    std::string_view key;
+    const auto run_end = [&](std::size_t k) {
+        while (k < n && (plain::kind(s[k]) & plain::regular) != 0) ++k;
+        return k;
+    };
+    const auto white_end = [&](std::size_t k) {
+        while (k < n && plain::kind(s[k]) == plain::white) ++k;
+        return k;
+    };
+    // A value ended at `j` in the container at `depth`.
+    const auto value_ended = [&] {
+        if (depth == 1) {
+            if (entries.count == plain_entries::most) return false;
+            for (std::size_t k = 0; k < entries.count; ++k)
+                if (entries.at[k].key == key) return false;
+            entries.at[entries.count++] = {key, t.substr(value_from, j - value_from)};
+        }
+        if (dictionary[static_cast<std::size_t>(depth - 1)])
+            key_next[static_cast<std::size_t>(depth - 1)] = true;
+        return true;
+    };
+    for (;;) {
+        j = white_end(j);
+        if (j >= n) return false;
+        const char c = s[j];
+        const auto level = static_cast<std::size_t>(depth - 1);
+        if (dictionary[level] && key_next[level]) {
+            if (c == '>') {
+                if (j + 1 >= n || s[j + 1] != '>') return false;
+                j += 2;
+                if (--depth == 0) return j == n;
+                if (!value_ended()) return false;
+                continue;
+            }
+            if (c != '/') return false;
+            const std::size_t k = run_end(j + 1);
+            if (k == j + 1) return false;
+            if (depth == 1) key = t.substr(j + 1, k - j - 1);
+            key_next[level] = false;
+            j = k;
+            continue;
+        }
+        if (c == ']' && !dictionary[level]) {
+            ++j;
+            --depth;
+            if (!value_ended()) return false;
+            continue;
+        }
+        if (depth == 1) value_from = j;
+        if (c == '<' || c == '[') {
+            if (c == '<' && (j + 1 >= n || s[j + 1] != '<')) return false;
+            if (depth == deepest) return false;
+            dictionary[static_cast<std::size_t>(depth)] = c == '<';
+            key_next[static_cast<std::size_t>(depth)] = c == '<';
+            ++depth;
+            j += c == '<' ? 2 : 1;
+            continue;
+        }
+        if (c == '/') {
+            const std::size_t k = run_end(j + 1);
+            if (k == j + 1) return false;
+            j = k;
+        } else if (plain::kind(c) == plain::digit) {
+            std::size_t k = j + 1;
+            while (k < n && plain::kind(s[k]) == plain::digit) ++k;
+            if (k < n && (plain::kind(s[k]) & plain::regular) != 0) {
+                // Digits and then more of a token: a number only with one
+                // point, and digits after it alone.
+                if (s[k] != '.') return false;
+                ++k;
+                while (k < n && plain::kind(s[k]) == plain::digit) ++k;
+                if (k < n && (plain::kind(s[k]) & plain::regular) != 0) return false;
+            } else {
+                // A reference: digits, blanks, digits, blanks and "R" alone.
+                const std::size_t g = white_end(k);
+                std::size_t g_end = g;
+                while (g_end < n && plain::kind(s[g_end]) == plain::digit) ++g_end;
+                const std::size_t r = white_end(g_end);
+                if (g > k && g_end > g && r > g_end && r < n && s[r] == 'R' &&
+                    (r + 1 >= n || (plain::kind(s[r + 1]) & plain::regular) == 0))
+                    k = r + 1;
+            }
+            j = k;
+        } else if ((plain::kind(c) & plain::regular) != 0) {
+            const std::size_t k = run_end(j);
+            const std::string_view token = t.substr(j, k - j);
+            if (token != "true" && token != "false" && token != "null") {
+                // A number that begins with a sign or a point: at most one
+                // point, and a digit.
+                const std::string_view digits = c == '-' ? token.substr(1) : token;
+                const auto points = std::count(digits.begin(), digits.end(), '.');
+                if (points > 1 || static_cast<std::size_t>(points) == digits.size() ||
+                    !std::all_of(digits.begin(), digits.end(),
+                                 [](char d) { return d == '.' || plain::kind(d) == plain::digit; }))
+                    return false;
+            }
+            j = k;
+        } else {
+            return false;
+        }
+        if (!value_ended()) return false;
+    }
+}
+
+}  // namespace
+
 bool pdf_object_parts::reads_back_as(std::string_view written, const pdf_object& v, bool comments_dropped,
-                                     const reference_writer* map) {
+                                     const reference_writer* map,
+                                     std::span<const pdf_object::written_span> added) {
     // Read as the value it was written for: one value, whole, that the
-    // parse neither mended nor cut, and that every reader reads as one.
-    const pdf_object again = pdf_object::parse(written);
-    if (again.kind_ != v.kind_ || again.edited_ || again.text_.size() != written.size() ||
-        holds_unsound_value(written, 0))
-        return false;
+    // parse neither mended nor cut, and that every reader reads as one. A
+    // plain dictionary text is read so without a parse.
+    plain_entries plain;
+    const bool is_plain = v.kind_ == object_kind::dictionary && read_plain_dictionary(written, plain);
+    pdf_object again;
+    if (!is_plain) {
+        again = pdf_object::parse(written);
+        if (again.kind_ != v.kind_ || again.edited_ || again.text_.size() != written.size() ||
+            holds_unsound_value(written, 0))
+            return false;
+    }
     // What each writes, by key for a dictionary (the splice writes new
     // entries first), in order for an array. A value that reads as none is
-    // one the splice leaves out.
-    using written_value = std::pair<std::string_view, std::string>;
-    std::vector<written_value> meant, read;
-    // A value is meant as it reads without the comments the text lost.
-    const auto write_meant = [&](const pdf_object& value, std::string& text) {
-        value.write_mapped(text, map);
-        if (comments_dropped) drop_comments(text);
+    // one the splice leaves out. Every value meant is written before any is
+    // compared, in one text of them all: the page dictionaries of a long
+    // copy come this way one after another.
+    struct meant_value {
+        std::string_view key;
+        std::size_t from, to;
+    };
+    std::string meant_text;
+    meant_text.reserve(written.size() + 64);
+    std::vector<meant_value> meant;
+    // A value is meant as it reads without the comments the text lost. Each
+    // is written after a blank, which the writer keeps a value apart from
+    // as from nothing before it.
+    std::string one;
+    const auto write_meant = [&](std::string_view key, const pdf_object& value) {
+        if (comments_dropped) {
+            one.clear();
+            value.write_mapped(one, map);
+            drop_comments(one);
+            meant.push_back({key, meant_text.size(), meant_text.size() + one.size()});
+            meant_text += one;
+            return;
+        }
+        meant_text += ' ';
+        const std::size_t from = meant_text.size();
+        value.write_mapped(meant_text, map);
+        meant.push_back({key, from, meant_text.size()});
     };
     const pdf_object::container& c = v.held();
-    if (v.kind_ == object_kind::array) {
-        for (const pdf_object& item : c.items) {
-            if (item.kind_ == object_kind::other) continue;
-            write_meant(item, meant.emplace_back().second);
+    const bool array = v.kind_ == object_kind::array;
+    meant.reserve(array ? c.items.size() : c.entries.size());
+    if (array) {
+        for (const pdf_object& item : c.items)
+            if (item.kind_ != object_kind::other) write_meant({}, item);
+    } else {
+        // An added value is meant as the splice wrote it: the same value
+        // written once more (its references named again) writes the same
+        // bytes, as after its key and a blank nothing is kept apart from it.
+        const pdf_object::written_span* as_written = added.empty() ? nullptr : &added.back();
+        for (std::size_t k = 0; k < c.entries.size(); ++k) {
+            const dictionary_entry& e = c.entries[k];
+            const bool was_written = as_written && as_written->entry == k;
+            if (e.value.kind_ != object_kind::other) {
+                if (was_written) {
+                    meant.push_back(
+                        {e.key, meant_text.size(), meant_text.size() + as_written->to - as_written->from});
+                    meant_text.append(written.substr(as_written->from, as_written->to - as_written->from));
+                } else {
+                    write_meant(e.key, e.value);
+                }
+            }
+            if (was_written) as_written = as_written == &added.front() ? nullptr : as_written - 1;
         }
-        for (const pdf_object& item : again.items()) {
+    }
+    const auto text_of = [&](const meant_value& m) {
+        return std::string_view(meant_text).substr(m.from, m.to - m.from);
+    };
+    std::string read;
+    const auto reads_as = [&](const pdf_object& value, const meant_value& m) {
+        read.clear();
+        value.write_to(read);
+        return read == text_of(m);
+    };
+    if (array) {
+        const std::vector<pdf_object>& items = again.items();
+        for (const pdf_object& item : items)
             if (item.kind_ == object_kind::other) return false;
-            read.emplace_back(std::string_view{}, item.write());
+        if (items.size() != meant.size()) return false;
+        for (std::size_t k = 0; k < items.size(); ++k)
+            if (!reads_as(items[k], meant[k])) return false;
+        return true;
+    }
+    // The same entries as a whole, in any order: the text read back lists
+    // each key once (it would not read unedited else), so each entry read
+    // has one meant of its key to match, and as many meant as read leave
+    // none over. Found from where the last was, as the two lists mostly
+    // stand in one order turned round by the new entries written first.
+    const auto same_entries = [&](std::size_t count, const auto& key_of, const auto& reads_at) {
+        if (count != meant.size()) return false;
+        std::size_t next = 0;
+        for (std::size_t r = 0; r < count; ++r) {
+            const std::string_view key = key_of(r);
+            std::size_t found = meant.size();
+            for (std::size_t k = 0; k < meant.size(); ++k) {
+                const std::size_t at = next + k < meant.size() ? next + k : next + k - meant.size();
+                if (meant[at].key == key) {
+                    found = at;
+                    break;
+                }
+            }
+            if (found == meant.size() || !reads_at(r, meant[found])) return false;
+            next = found + 1;
         }
-        return meant == read;
+        return true;
+    };
+    if (is_plain) {
+        // Each value of a plain text writes as its bytes.
+        return same_entries(
+            plain.count, [&](std::size_t r) { return plain.at[r].key; },
+            [&](std::size_t r, const meant_value& m) { return plain.at[r].value == text_of(m); });
     }
-    for (const dictionary_entry& e : c.entries) {
-        if (e.value.kind_ == object_kind::other) continue;
-        write_meant(e.value, meant.emplace_back(e.key, std::string{}).second);
-    }
-    for (const dictionary_entry& e : again.entries()) {
+    const std::vector<dictionary_entry>& entries = again.entries();
+    for (const dictionary_entry& e : entries)
         if (e.value.kind_ == object_kind::other) return false;
-        read.emplace_back(e.key, e.value.write());
-    }
-    std::sort(meant.begin(), meant.end());
-    std::sort(read.begin(), read.end());
-    return meant == read;
+    return same_entries(
+        entries.size(), [&](std::size_t r) { return std::string_view(entries[r].key); },
+        [&](std::size_t r, const meant_value& m) { return reads_as(entries[r].value, m); });
 }
 
 void pdf_object_parts::write_from_values(const pdf_object& v, std::string& out, const reference_writer* map) {

@@ -788,6 +788,119 @@ TEST(pdf_object, a_mended_value_reads_back_as_its_values) {
     }
 }
 
+// A spliced value is kept only where it reads back as what it holds, its
+// references as the output names them: each entry added goes first, each
+// erased one leaves its blanks, and an entry whose text reads otherwise
+// than it writes (a reference with two blanks in it, as the output names
+// it with one) has the value written anew. An array's items are read back
+// in order.
+TEST(pdf_object, a_mapped_splice_is_kept_only_where_it_reads_back) {
+    const auto map = mapped_references([](std::int64_t n, std::int64_t g) -> std::optional<reference> {
+        return reference{n + 100, g};
+    });
+    struct row {
+        const char* text;
+        const char* written;
+    };
+    // A page as a copy writes it: its /Parent erased and named anew, its
+    // /MediaBox added.
+    const auto page = [](pdf_object& v) {
+        v.erase("Parent");
+        v.set("Parent", pdf_object::reference_to(1));
+        v.set("MediaBox", pdf_object::of("[0 0 595 842]"));
+    };
+    const std::vector<row> pages = {
+        {"<< /Contents 5 0 R /Parent 3 0 R /Type /Page >>",
+         "<</MediaBox [0 0 595 842]/Parent 101 0 R /Contents 105 0 R  /Type /Page >>"},
+        {"<</Type/Page/Parent 3 0 R/Contents [5 0 R 6 0  R]>>",
+         "<</MediaBox [0 0 595 842]/Parent 101 0 R/Type/Page/Contents [105 0 R 106 0  R]>>"},
+        // The near shapes: a kept reference that reads otherwise than it
+        // writes, at the start and at the end.
+        {"<< /Contents 5 0  R /Parent 3 0 R /Type /Page >>",
+         "<</Contents 105 0 R /Type /Page /Parent 101 0 R /MediaBox [0 0 595 842]>>"},
+        {"<</Type /Page /Parent 3 0 R /Contents 5\n0 R>>",
+         "<</Type /Page /Contents 105 0 R /Parent 101 0 R /MediaBox [0 0 595 842]>>"},
+    };
+    for (const row& r : pages) {
+        SCOPED_TRACE(r.text);
+        pdf_object v = pdf_object::parse(r.text);
+        page(v);
+        std::string out;
+        v.write_to(out, map);
+        EXPECT_EQ(out, r.written);
+    }
+    {
+        // An added value that holds a reference reads back as it was
+        // written.
+        pdf_object v = pdf_object::parse("<</Type /Page /Parent 3 0 R>>");
+        v.erase("Parent");
+        pdf_object fonts = pdf_object::dictionary();
+        fonts.add("F1", pdf_object::reference_to(7));
+        v.set("Resources", std::move(fonts));
+        std::string out;
+        v.write_to(out, map);
+        EXPECT_EQ(out, "<</Resources <</F1 107 0 R>>/Type /Page >>");
+    }
+    // A dictionary with /X erased: kept as spliced (the blank before /X
+    // and the one after it both stay) where it reads back, written anew
+    // (one blank between entries) where it does not. Plain texts of names,
+    // numbers and references, and their near shapes: a string, a tab, an
+    // escape in a name, a value that reads as none, a key written twice.
+    const std::vector<row> erased = {
+        {"<</A 1 /X 2 /B 3 0 R>>", "<</A 1  /B 103 0 R>>"},
+        {"<</A 1 /X 2 /B 3 0  R>>", "<</A 1 /B 103 0 R>>"},
+        {"<</A [1 2 0 R] /X 2 /B <</C true /D null /E -.5>>>>",
+         "<</A [1 102 0 R]  /B <</C true /D null /E -.5>>>>"},
+        {"<</A [1 2 0  R] /X 2 /B 1>>", "<</A [1 102 0  R]  /B 1>>"},
+        {"<</A (s) /X 2 /B 1>>", "<</A (s)  /B 1>>"},
+        {"<</A 1\t/X 2 /B 1>>", "<</A 1\t /B 1>>"},
+        {"<</A /x#20y /X 2 /B 1>>", "<</A /x#20y  /B 1>>"},
+        {"<</A 1e5 /X 2 /B 1>>", "<<  /B 1>>"},
+        {"<</A 1 /X 2 /B 1.2.3>>", "<</A 1  >>"},
+        // What reads as none inside a kept value: the value is written
+        // without it.
+        {"<</A [1e5] /X 2 /B 1>>", "<</A [] /B 1>>"},
+        {"<</A [-.5 1. 2 -] /X 2 /B 1>>", "<</A [-.5 1. 2] /B 1>>"},
+        {"<</A [-.5 1. 2 -3] /X 2 /B 1>>", "<</A [-.5 1. 2 -3]  /B 1>>"},
+    };
+    for (const row& r : erased) {
+        SCOPED_TRACE(r.text);
+        pdf_object v = pdf_object::parse(r.text);
+        v.erase("X");
+        std::string out;
+        v.write_to(out, map);
+        EXPECT_EQ(out, r.written);
+    }
+    {
+        // A key added that the text keeps reads back as one entry, not
+        // two: the dictionary is written anew from what it holds, whether
+        // the two values agree or not.
+        for (const std::int64_t value : {5, 1}) {
+            pdf_object v = pdf_object::parse("<</A 1 /X 2>>");
+            v.erase("X");
+            v.add("A", pdf_object::integer(value));
+            std::string out;
+            v.write_to(out, map);
+            EXPECT_EQ(out, "<</A 1 /A " + std::to_string(value) + ">>");
+        }
+    }
+    const std::vector<row> arrays = {
+        {"[1 0 R 2 0 R 3 0 R]", "[101 0 R  103 0 R]"},
+        // Each item is written from its value in its place, a reference
+        // as the output names it; a container as its mapped bytes.
+        {"[1 0 R 2 0 R 3 0\nR]", "[101 0 R  103 0 R]"},
+        {"[[1 0  R] 2 0 R 3]", "[[101 0  R]  3]"},
+    };
+    for (const row& r : arrays) {
+        SCOPED_TRACE(r.text);
+        pdf_object v = pdf_object::parse(r.text);
+        v.erase_item(1);
+        std::string out;
+        v.write_to(out, map);
+        EXPECT_EQ(out, r.written);
+    }
+}
+
 TEST(pdf_object, bad_text_reads_without_fault) {
     for (const char* text :
          {"", "<<", "<< /A", "[ [ [", "(never closed", "<< /A (x >>", ">>]", "<</A 1 0>>"}) {

@@ -7,13 +7,28 @@
 #include "pdf/carry/annotation_carry.h"
 #include "pdf/carry/destination_carry.h"
 #include "pdf/carry/sources_carry.h"
+#include "pdf/lexer.h"
 #include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
+#include "pdf/reader/object_lookup.h"
 
 namespace orvane::pdf {
 
 namespace {
+
+// Whether `text` may hold `key` as a name: "/" and the key, and then no more
+// of the name; or a "#", which may spell any name.
+bool may_name(std::string_view text, std::string_view key) {
+    if (text.find('#') != std::string_view::npos) return true;
+    for (std::size_t at = text.find('/'); at != std::string_view::npos; at = text.find('/', at + 1)) {
+        const std::size_t end = at + 1 + key.size();
+        if (text.compare(at + 1, key.size(), key) == 0 &&
+            (end >= text.size() || !is_pdf_regular(static_cast<unsigned char>(text[end]))))
+            return true;
+    }
+    return false;
+}
 
 class annotations_of_sources {
 public:
@@ -57,10 +72,16 @@ private:
         const carry_page& at = c_.pages[k];
         const std::size_t s = at.source;
         reader_state& state = out_.source(s);
-        // The source page is read once here and not kept.
+        // The source page is read once here and not kept; a page whose text
+        // names neither annotations nor beads, on which the thread carry
+        // stood none, is not read at all: nearly every page of a long file.
+        const std::int64_t number = state.pages[static_cast<std::size_t>(at.page)].number;
+        if (!state.parsed_objects.contains(number) && !c_.page_beads.contains(k)) {
+            const std::string_view text = find_object(state, number);
+            if (!may_name(text, "Annots") && !may_name(text, "B")) return;
+        }
         pdf_object page_own;
-        const pdf_object& source_page =
-            object_once(state, state.pages[static_cast<std::size_t>(at.page)].number, page_own);
+        const pdf_object& source_page = object_once(state, number, page_own);
         page_beads(k, source_page);
         if (!source_page.has("Annots")) return;
         const auto list = page_annotation_array(state, source_page);

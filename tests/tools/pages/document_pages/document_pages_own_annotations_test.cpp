@@ -28,8 +28,9 @@ using kind = json_value::kind;
 // reference, each naming the other), an ink annotation written in place in
 // /Annots, a reply to the note and a square; every one but the link names
 // its page by /P.
-// Page 1 also has a check box of the form.
-std::string annotated_pdf() {
+// Page 1 also has a check box of the form. `escaped`: the pages spell
+// /Annots "/Ann#6Fts".
+std::string annotated_pdf(bool escaped = false) {
     test::pdf_builder b;
     std::string fields;
     std::vector<int> links;
@@ -52,9 +53,9 @@ std::string annotated_pdf() {
                                 std::to_string(note) + " 0 R /RT /R >>");
         b.set_object(square, "<< /Type /Annot /Subtype /Square /NM (square" + n +
                                  ") /Rect [50 70 90 110] /C [1 0 0] /P " + own + " >>");
-        std::string annots = std::to_string(link) + " 0 R " + std::to_string(note) + " 0 R " +
-                             std::to_string(popup) + " 0 R << /Type /Annot /Subtype /Ink /NM (ink" + n +
-                             ") /Rect [100 100 150 150] /InkList [[100 100 150 150]] /P " + own + " >> " +
+        std::string annots = (escaped ? " " : "") + std::to_string(link) + " 0 R " + std::to_string(note) +
+                             " 0 R " + std::to_string(popup) + " 0 R << /Type /Annot /Subtype /Ink /NM (ink" +
+                             n + ") /Rect [100 100 150 150] /InkList [[100 100 150 150]] /P " + own + " >> " +
                              std::to_string(reply) + " 0 R " + std::to_string(square) + " 0 R";
         if (box) {
             b.set_object(
@@ -79,7 +80,13 @@ std::string annotated_pdf() {
                          ") /Rect [10 150 60 190] /Border [0 0 0] /Dest [" + std::to_string(third) +
                          " 0 R /Fit] >>");
     b.set_catalog_extra("/AcroForm << /Fields [" + fields + "] >>");
-    return b.build();
+    std::string file = b.build();
+    // "/Ann#6Fts[" is as long as "/Annots [ ": the table's offsets stay.
+    const std::string plain = "/Annots [ ";
+    if (escaped)
+        for (std::size_t at = file.find(plain); at != std::string::npos; at = file.find(plain, at))
+            file.replace(at, plain.size(), "/Ann#6Fts[");
+    return file;
 }
 
 // An annotation's /NM as text (qpdf marks a string it read as Unicode).
@@ -142,12 +149,17 @@ std::vector<std::vector<std::string>> names_by_page(const json_value& doc) {
     return out;
 }
 
+// The same where the pages name their annotations with an escape
+// (/Ann#6Fts), as a page read for them only by the name it spells would
+// keep its source's.
 TEST(document_pages_own_annotations, each_copy_of_a_page_listed_twice_owns_its_annotations) {
-    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
-        SCOPED_TRACE(test::form_name(form));
+    for (const auto& [escaped, form] :
+         {std::pair{false, test::pdf_form::classic}, std::pair{false, test::pdf_form::object_streams},
+          std::pair{true, test::pdf_form::classic}}) {
+        SCOPED_TRACE(test::form_name(form) + std::string(escaped ? " /Ann#6Fts" : ""));
         test::temp_folder dir;
         const fs::path in = dir / "job.pdf";
-        test::write_bytes(in, test::to_form(annotated_pdf(), form));
+        test::write_bytes(in, test::to_form(annotated_pdf(escaped), form));
         {
             // The oracle on the source: each page owns its annotations.
             const auto doc = test::qpdf_json(in);
