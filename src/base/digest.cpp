@@ -16,16 +16,29 @@ std::string digest_value::hex() const {
 
 void digest_maker::state_free::operator()(XXH3_state_s* state) const { XXH3_freeState(state); }
 
-digest_maker::digest_maker() : state_(XXH3_createState()) {
+digest_maker::digest_maker() : state_(XXH3_createState()), held_(new char[held_room]) {
     if (!state_) throw std::bad_alloc();
     XXH3_128bits_reset(state_.get());
 }
 
-void digest_maker::add(std::string_view bytes) {
+void digest_maker::tell_held() const {
+    if (held_size_ == 0) return;
+    XXH3_128bits_update(state_.get(), held_.get(), held_size_);
+    held_size_ = 0;
+}
+
+void digest_maker::add_past_held(std::string_view bytes) {
+    tell_held();
+    if (bytes.size() < held_room) {
+        std::memcpy(held_.get(), bytes.data(), bytes.size());
+        held_size_ = bytes.size();
+        return;
+    }
     XXH3_128bits_update(state_.get(), bytes.data(), bytes.size());
 }
 
 digest_value digest_maker::value() const {
+    tell_held();
     const XXH128_hash_t h = XXH3_128bits_digest(state_.get());
     return {h.high64, h.low64};
 }
