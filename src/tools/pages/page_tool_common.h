@@ -111,6 +111,10 @@ public:
     std::vector<pdf::drawn_source> shows(std::size_t i) const;
     std::size_t shows_count(std::size_t i) const { return shows_end(i) - (i == 0 ? 0 : shows_end(i - 1)); }
     std::string content(std::size_t i) const;
+    // The same as a view: into `room` where page i's content is made from
+    // its pattern, else into the text held. `room` keeps its size from page
+    // to page, as a long file's pages are written one after another.
+    std::string_view content(std::size_t i, std::string& room) const;
     // The bytes the contents are held in, patterns and spelt-out texts.
     std::size_t content_bytes_held() const;
 
@@ -156,7 +160,11 @@ private:
     bool patterned_ = true;
     std::vector<pattern> patterns_;
     base::widening_index pattern_of_;
-    std::string patterned_content(std::size_t i) const;
+    // Page i's content, made from its pattern into `text`.
+    void patterned_content(std::size_t i, std::string& text) const;
+    // The pattern of the page being ended, kept for its room: a long file
+    // ends a page after another.
+    pattern ending_;
     // Every page's content spelt out from now on.
     void spell_out();
     std::string content_;

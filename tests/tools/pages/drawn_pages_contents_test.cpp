@@ -28,8 +28,14 @@ TEST(drawn_pages_contents, pages_drawn_alike_hold_their_patterns_not_a_text_a_pa
     // Two patterns, a byte a page to name them: far less than the text.
     EXPECT_LT(drawn.content_bytes_held(), static_cast<std::size_t>(pages) * 2);
     ASSERT_EQ(drawn.size(), static_cast<std::size_t>(pages));
-    for (int i = 0; i < pages; ++i)
-        ASSERT_EQ(drawn.content(i), i % 2 ? turned(5 + i) : "q " + turned(5 + i) + "Q\r") << i;
+    // Read as a view through one room, as the writer reads them: a page's
+    // shorter content after a longer one is its own, nothing of the last.
+    std::string room;
+    for (int i = 0; i < pages; ++i) {
+        const std::string expected = i % 2 ? turned(5 + i) : "q " + turned(5 + i) + "Q\r";
+        ASSERT_EQ(drawn.content(i), expected) << i;
+        ASSERT_EQ(drawn.content(i, room), expected) << i;
+    }
 
     // Pages of two forms each, side by side, as joined pages are; a form
     // whose number starts the other's, and a page drawing one form twice.
@@ -94,7 +100,11 @@ TEST(drawn_pages_contents, a_page_of_another_shape_spells_every_content_out_as_i
         draw(drawn, 1, turned(1));
         expected.push_back(turned(1));
         ASSERT_EQ(drawn.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(drawn.content(i), expected[i]) << i;
+        std::string room = "left from before";
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(drawn.content(i), expected[i]) << i;
+            ASSERT_EQ(drawn.content(i, room), expected[i]) << i;
+        }
     }
 }
 
