@@ -90,12 +90,13 @@ void written_objects::move(std::int64_t number, std::int64_t offset) {
 }
 
 void written_objects::store_packed(std::int64_t n, std::int64_t stream, std::int64_t place) {
-    const entry e = entry::packed(n, stream, place);
     std::uint32_t& slot = *table_.find(n);
     if (batches_.empty() || batches_.back() != stream) batches_.push_back(stream);
     const std::size_t batch = batches_.size() - 1;
-    // The entry as it holds the stream and the place.
-    if (e.stream() == stream && e.place() == place && place >= 0 && place < (1 << place_bits) &&
+    // A stream the entry's bits hold whole (those of its offset above the
+    // place's), told without making the entry: every packed object's.
+    constexpr std::int64_t stream_reach = std::int64_t{1} << (45 - entry::place_bits);
+    if (stream >= -stream_reach && stream < stream_reach && place >= 0 && place < (1 << place_bits) &&
         batch < most_batches) {
         if (slot == kept_apart) table_.drop_apart(n);
         slot =
@@ -103,7 +104,7 @@ void written_objects::store_packed(std::int64_t n, std::int64_t stream, std::int
         return;
     }
     slot = kept_apart;
-    table_.keep_apart(n, e);
+    table_.keep_apart(n, entry::packed(n, stream, place));
 }
 
 std::optional<written_objects::entry> written_objects::at(std::int64_t number) const {
