@@ -135,7 +135,12 @@ void drawn_pages::end_page(const geometry::rect& media) {
             l.clip = *d.clip;
             l.has_clip = true;
         }
-        const std::uint32_t at = looks_.index_of(l);
+        if (!looked_ || look_bits()(l) != look_bits()(last_look_)) {
+            last_look_at_ = looks_.index_of(l);
+            last_look_ = l;
+            looked_ = true;
+        }
+        const std::uint32_t at = last_look_at_;
         if (at != 0 && show_looks_.empty()) show_looks_.resize(show_forms_.size(), 0);
         if (!show_looks_.empty()) show_looks_.push_back(at);
         show_forms_.push_back(d.form);

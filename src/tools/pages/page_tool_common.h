@@ -145,6 +145,11 @@ private:
     base::widening_index show_looks_;
     std::uint32_t show_look(std::size_t k) const { return show_looks_.empty() ? 0 : show_looks_[k]; }
     base::distinct_values<look, look_bits> looks_;
+    // The look drawn last and its index: a long file's pages mostly draw
+    // in the look of the page before.
+    look last_look_;
+    std::uint32_t last_look_at_ = 0;
+    bool looked_ = false;
     // The pages' contents. Where every page's content is one of a few texts
     // but for the names of the forms it draws ("/P<form>", in drawing
     // order), as a long file's pages turned or joined alike are, page i

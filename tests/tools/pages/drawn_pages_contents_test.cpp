@@ -138,5 +138,27 @@ TEST(drawn_pages_contents, every_drawing_reads_back_its_own_matrix_and_clip_howe
     }
 }
 
+// Pages that draw in runs of one look, and come back to an earlier look
+// after another: each drawing reads back the look it was drawn in.
+TEST(drawn_pages_contents, drawings_in_runs_of_a_look_read_back_their_own) {
+    // The x shift of each page's drawing; a clip on the odd shifts.
+    const std::vector<int> shifts = {0, 0, 0, 5, 5, 0, 7, 7, 7, 5, 0, 0};
+    drawn_pages drawn;
+    for (const int x : shifts) {
+        drawn.content() += turned(3);
+        const auto clip = x % 2 ? std::optional(geometry::rect(0, 0, x, 10)) : std::nullopt;
+        drawn.shows()->push_back({3, pdf::translation(x, 0), clip});
+        drawn.end_page(geometry::rect(0, 0, 595, 842));
+    }
+    ASSERT_EQ(drawn.size(), shifts.size());
+    for (std::size_t i = 0; i < shifts.size(); ++i) {
+        const auto shows = drawn.shows(i);
+        ASSERT_EQ(shows.size(), 1u) << i;
+        EXPECT_EQ(shows[0].matrix.e, shifts[i]) << i;
+        EXPECT_EQ(shows[0].clip.has_value(), shifts[i] % 2 == 1) << i;
+        if (shows[0].clip) EXPECT_EQ(shows[0].clip->right(), shifts[i]) << i;
+    }
+}
+
 }  // namespace
 }  // namespace orvane
