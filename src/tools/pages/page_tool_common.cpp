@@ -236,14 +236,19 @@ void drawn_pages::shrink_to_fit() {
 }
 
 std::vector<pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
-    const std::size_t from = i == 0 ? 0 : shows_end(i - 1), to = shows_end(i);
     std::vector<pdf::drawn_source> drawn;
-    drawn.reserve(to - from);
+    shows(i, drawn);
+    return drawn;
+}
+
+void drawn_pages::shows(std::size_t i, std::vector<pdf::drawn_source>& into) const {
+    const std::size_t from = i == 0 ? 0 : shows_end(i - 1), to = shows_end(i);
+    into.clear();
+    into.reserve(to - from);
     for (std::size_t k = from; k < to; ++k) {
         const look& l = looks_[show_look(k)];
-        drawn.push_back({show_forms_[k], l.matrix, l.has_clip ? std::optional(l.clip) : std::nullopt});
+        into.push_back({show_forms_[k], l.matrix, l.has_clip ? std::optional(l.clip) : std::nullopt});
     }
-    return drawn;
 }
 
 std::size_t drawn_pages::content_bytes_held() const {
@@ -317,8 +322,11 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     links.per_page.resize(n);
     // The new page that draws each source page first.
     std::vector<std::size_t> first_page(n, pages_.size());
+    // What page i draws, in room kept from page to page.
+    std::vector<pdf::drawn_source> shows;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        for (const pdf::drawn_source& shown : pages_.shows(i)) {
+        pages_.shows(i, shows);
+        for (const pdf::drawn_source& shown : shows) {
             const drawing_of d = drawing(i, shown);
             if (!d.page || first_page[*d.page] < pages_.size()) continue;
             first_page[*d.page] = i;
@@ -331,7 +339,8 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     sheets_ = numbers_.reserve_sheets(pages_.size());
     pdf::page_mapping mapping;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        for (const pdf::drawn_source& shown : pages_.shows(i)) {
+        pages_.shows(i, shows);
+        for (const pdf::drawn_source& shown : shows) {
             const drawing_of d = drawing(i, shown);
             if (!d.page) continue;
             // A spot the page does not show opens the nearest spot it shows,
@@ -354,7 +363,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     own_annots_.resize(pages_.size(), 0);
     std::vector<pdf::pdf_object> items;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        const std::vector<pdf::drawn_source> shows = pages_.shows(i);
+        pages_.shows(i, shows);
         // A page drawn first here, and only once, keeps its own /Annots
         // value where nothing of it needs a copy.
         if (const auto k = shows.size() == 1 ? source(i, shows[0]) : std::nullopt; k && first_page[*k] == i) {

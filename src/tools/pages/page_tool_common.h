@@ -109,6 +109,8 @@ public:
     const geometry::rect& media(std::size_t i) const { return media_[i]; }
     // What page i draws, in drawing order, and how many it draws.
     std::vector<pdf::drawn_source> shows(std::size_t i) const;
+    // The same into `into`, which keeps its room from page to page.
+    void shows(std::size_t i, std::vector<pdf::drawn_source>& into) const;
     std::size_t shows_count(std::size_t i) const { return shows_end(i) - (i == 0 ? 0 : shows_end(i - 1)); }
     std::string content(std::size_t i) const;
     // The same as a view: into `room` where page i's content is made from
