@@ -3,7 +3,9 @@
 // xxHash library. An output's /ID is made from it, and an input's bytes are
 // set against it to tell whether another program changed the file.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,20 +23,37 @@ struct digest_value {
 };
 
 // A digest told its bytes in pieces of any size: the bytes alone, not the
-// pieces, make it.
+// pieces, make it. Small pieces are held and told to xxHash together: an
+// output tells it every object's few dozen bytes, and each call of its own
+// costs more than the hashing of them.
 class digest_maker {
 public:
     digest_maker();
 
-    void add(std::string_view bytes);
+    // Inline for the piece that fits what is held.
+    void add(std::string_view bytes) {
+        if (bytes.size() <= held_room - held_size_) {
+            if (!bytes.empty()) std::memcpy(held_.get() + held_size_, bytes.data(), bytes.size());
+            held_size_ += bytes.size();
+            return;
+        }
+        add_past_held(bytes);
+    }
     // The digest of every byte told so far; more may be told after.
     digest_value value() const;
 
 private:
+    static constexpr std::size_t held_room = 16 * 1024;
+    void add_past_held(std::string_view bytes);
+    // Tells xxHash the bytes held, which leave the hold: the digest is the
+    // same whichever way its bytes were cut.
+    void tell_held() const;
     struct state_free {
         void operator()(XXH3_state_s* state) const;
     };
     std::unique_ptr<XXH3_state_s, state_free> state_;
+    std::unique_ptr<char[]> held_;
+    mutable std::size_t held_size_ = 0;
 };
 
 // The digest of `bytes`, the one digest_maker gives for them.

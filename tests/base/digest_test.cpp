@@ -1,9 +1,11 @@
 // The digest of bytes: XXH3 of 128 bits, held to the values xxHash's own
 // xxh128sum prints for the same bytes, whether told whole or in pieces.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/digest.h"
 
@@ -62,6 +64,45 @@ TEST(digest, follows_every_byte_and_not_the_pieces) {
         }
     }
     EXPECT_NE(bytes_digest(std::string(16, '\0')), bytes_digest(std::string(8, '\0')));
+}
+
+// A long output tells the digest tens of thousands of small pieces, held
+// and told to xxHash together, and now and then one far larger: the digest
+// stays that of the bytes whatever the mix of pieces, a value asked on the
+// way included, and past what the maker holds at once.
+TEST(digest, gives_the_whole_for_pieces_held_and_long_ones) {
+    std::string bytes;
+    for (int k = 0; k < 100000; ++k) bytes += static_cast<char>(((k * 131 + 7) ^ (k >> 8)) % 256);
+    const std::string_view all(bytes);
+    struct row {
+        const char* name;
+        std::vector<std::size_t> pieces;  // repeated until the bytes end
+    };
+    const row rows[] = {
+        {"small", {7, 40, 3}},
+        {"up to the hold and one past", {16383, 1, 16385}},
+        {"one the size of the hold", {16384}},
+        {"small then long", {5, 70000}},
+        {"long then small", {40000, 9}},
+        {"empty pieces between", {0, 100, 0, 20000}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        digest_maker told;
+        std::size_t at = 0;
+        for (std::size_t k = 0; at < all.size(); ++k) {
+            const std::size_t piece = std::min(r.pieces[k % r.pieces.size()], all.size() - at);
+            told.add(all.substr(at, piece));
+            at += piece;
+            // Asked on the way, the value is that of what was told so far.
+            if (k == 3) EXPECT_EQ(told.value(), bytes_digest(all.substr(0, at)));
+        }
+        EXPECT_EQ(told.value(), bytes_digest(all));
+        // Asked twice, the same; one byte more, another.
+        EXPECT_EQ(told.value(), bytes_digest(all));
+        told.add("x");
+        EXPECT_EQ(told.value(), bytes_digest(bytes + "x"));
+    }
 }
 
 }  // namespace

@@ -43,25 +43,21 @@ std::size_t graft_map::bytes_held() const {
     return bytes + far_.size() * (sizeof(graft_key) + sizeof(number_type) + 2 * sizeof(void*));
 }
 
-void graft_map::queue(const graft_key& key) {
-    queue_.push_back(key);
+void graft_map::queue(const graft_key& key, number_type output) {
+    queue_.push_back({key.number, key.source, output});
     if (queue_.size() >= queue_trim_at_) trim_queue();
 }
 
 void graft_map::queue_first(std::span<const graft_key> keys) {
-    for (auto k = keys.rbegin(); k != keys.rend(); ++k) queue_.push_front(*k);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+        queue_.push_front({k->number, k->source, number_of(*k)});
 }
 
-std::optional<graft_key> graft_map::take_queued() {
+std::optional<graft_map::queued_key> graft_map::take_queued() {
     if (queue_.empty()) return std::nullopt;
-    const graft_key key = queue_.front();
+    const queued_key queued = queue_.front();
     queue_.pop_front();
-    return key;
-}
-
-void graft_map::let_go_of_written_ends() {
-    while (!queue_.empty() && queued_and_written(queue_.back())) queue_.pop_back();
-    while (!queue_.empty() && queued_and_written(queue_.front())) queue_.pop_front();
+    return queued;
 }
 
 void graft_map::trim_queue() {
@@ -70,7 +66,7 @@ void graft_map::trim_queue() {
     // would otherwise wait in it to the end. The rest keep their order.
     // Those at either end leave as they are written; this takes the rest
     // once the queue has doubled.
-    std::erase_if(queue_, [this](const graft_key& key) { return queued_and_written(key); });
+    std::erase_if(queue_, [this](const queued_key& queued) { return written_.holds(queued.output); });
     queue_trim_at_ = std::max(queue_trim_floor, 2 * queue_.size());
 }
 

@@ -75,17 +75,31 @@ public:
     // blocks and the numbers spelt out), counted, not measured.
     std::size_t bytes_held() const;
 
-    // Queues `key` to be written.
-    void queue(const graft_key& key);
+    // A key in the queue, with the output number it was given (a key's
+    // number never changes once given): what is written is told by the
+    // number, without looking the key up again.
+    struct queued_key {
+        std::int64_t number = 0;
+        std::uint32_t source = 0;
+        number_type output = 0;
+        graft_key key() const { return {source, number}; }
+    };
+    // Queues `key`, numbered `output`, to be written.
+    void queue(const graft_key& key, number_type output);
     // Queues `keys` first, in their order, before the rest.
     void queue_first(std::span<const graft_key> keys);
     // The key first in the queue, taken out of it; nullopt for none.
-    std::optional<graft_key> take_queued();
-    // The objects written at either end of the queue leave it.
-    void let_go_of_written_ends();
+    std::optional<queued_key> take_queued();
+    // The objects written at either end of the queue leave it: asked for
+    // every object written, so each end is one look at the table.
+    void let_go_of_written_ends() {
+        while (!queue_.empty() && written_.holds(queue_.back().output)) queue_.pop_back();
+        while (!queue_.empty() && written_.holds(queue_.front().output)) queue_.pop_front();
+    }
     // Calls `each` with every key queued, in order.
-    void each_queued(const std::function<void(const graft_key&)>& each) const {
-        for (const graft_key& key : queue_) each(key);
+    template <class Each>
+    void each_queued(Each&& each) const {
+        for (const queued_key& queued : queue_) each(queued);
     }
     // How many keys wait in the queue, written or not.
     std::size_t queued() const { return queue_.size(); }
@@ -127,10 +141,6 @@ private:
     // The number of a key past its source's table: 0 within the tables'
     // reach, else from the map of far keys.
     number_type far_number(graft_key key) const;
-    bool queued_and_written(const graft_key& key) const {
-        const number_type number = number_of(key);
-        return number != 0 && written_.holds(number);
-    }
     void trim_queue();
 
     struct key_hash {
@@ -142,7 +152,7 @@ private:
     std::vector<table> tables_;
     std::unordered_map<graft_key, number_type, key_hash> far_;
 
-    std::deque<graft_key> queue_;
+    std::deque<queued_key> queue_;
     // The queue lets go of the keys of objects written once it doubles.
     static constexpr std::size_t queue_trim_floor = 4096;
     std::size_t queue_trim_at_ = queue_trim_floor;

@@ -103,14 +103,17 @@ void pdf_output::end_group(object_batch& group, object_batch& batch) {
 
 void pdf_output::write_packed(object_batch& batch) {
     if (batch.objects.empty()) return;
-    std::string head;
-    head.reserve(batch.objects.size() * 16);
+    // Each pair put down digit by digit in room for the longest, then cut
+    // to what it took: a long file's every object takes one.
+    std::string head(batch.objects.size() * 42, '\0');
+    char* put = head.data();
     for (const auto& [number, at] : batch.objects) {
-        append_number(head, number);
-        head += ' ';
-        append_number(head, static_cast<std::int64_t>(at));
-        head += ' ';
+        put = std::to_chars(put, put + 20, number).ptr;
+        *put++ = ' ';
+        put = std::to_chars(put, put + 20, static_cast<std::int64_t>(at)).ptr;
+        *put++ = ' ';
     }
+    head.resize(static_cast<std::size_t>(put - head.data()));
     head.back() = '\n';
     const std::size_t first = head.size();
     // The values stay where they are, the numbers put before them: a batch
@@ -181,62 +184,45 @@ std::optional<std::string> write_stream_closing(base::atomic_output& file, const
     // Type, then an offset or the object stream's number, then a
     // generation or the place in the stream, each as wide as its widest.
     std::uint64_t second = static_cast<std::uint64_t>(at), third = 0;
-    for (std::int64_t k = 1; k <= highest; ++k) {
-        const auto held = objects.at(k);
-        if (!held) continue;
-        const pdf_output::entry& e = *held;
-        if (e.is_packed()) {
-            second = std::max(second, static_cast<std::uint64_t>(e.stream()));
-            third = std::max(third, static_cast<std::uint64_t>(e.place()));
-        } else {
-            second = std::max(second, static_cast<std::uint64_t>(e.offset));
-            third = std::max(third, static_cast<std::uint64_t>(e.generation));
-        }
-    }
+    objects.each_row([&](std::int64_t, bool, std::uint64_t field2, std::uint64_t field3) {
+        second = std::max(second, field2);
+        third = std::max(third, field3);
+    });
     const int w2 = width_of(second), w3 = width_of(third);
     const auto columns = static_cast<std::size_t>(1 + w2 + w3);
     // Each row PNG-up predicted: its tag, then each byte less the byte
     // above it, which for a table of offsets that grow and objects packed
     // in turn leaves mostly zeros to compress. The rows are written as they
-    // are, then each made the difference from the one above, from the last
-    // up.
+    // are after one of zeros (the one above the first), then each taken
+    // from the one below it into the table.
     const std::size_t stride = columns + 1;
     std::string rows(static_cast<std::size_t>(size + 1) * stride, '\0');
-    char* next = rows.data() + stride;
-    const auto add_row = [&](int type, std::uint64_t field2, std::uint64_t field3) {
-        next[1] = static_cast<char>(type);
-        for (int k = 0; k < w2; ++k) next[2 + k] = static_cast<char>(field2 >> (8 * (w2 - 1 - k)));
-        for (int k = 0; k < w3; ++k) next[2 + w2 + k] = static_cast<char>(field3 >> (8 * (w3 - 1 - k)));
-        next += stride;
+    const auto add_row = [&](std::int64_t number, int type, std::uint64_t field2, std::uint64_t field3) {
+        char* row = rows.data() + static_cast<std::size_t>(number + 1) * stride;
+        row[1] = static_cast<char>(type);
+        for (int k = 0; k < w2; ++k) row[2 + k] = static_cast<char>(field2 >> (8 * (w2 - 1 - k)));
+        for (int k = 0; k < w3; ++k) row[2 + w2 + k] = static_cast<char>(field3 >> (8 * (w3 - 1 - k)));
     };
-    // Row 0 is the free head, all zeros (as is a number no object holds);
-    // the one before it stands for the zeros above the first row and is
-    // dropped.
-    next += stride;
-    for (std::int64_t k = 1; k <= highest; ++k) {
-        if (const auto held = objects.at(k)) {
-            const pdf_output::entry& e = *held;
-            if (e.is_packed())
-                add_row(2, static_cast<std::uint64_t>(e.stream()), static_cast<std::uint64_t>(e.place()));
-            else
-                add_row(1, static_cast<std::uint64_t>(e.offset), static_cast<std::uint64_t>(e.generation));
-        } else {
-            next += stride;
-        }
+    // Row 0 is the free head, all zeros, as is a number no object holds.
+    objects.each_row([&](std::int64_t number, bool packed, std::uint64_t field2, std::uint64_t field3) {
+        add_row(number, packed ? 2 : 1, field2, field3);
+    });
+    add_row(own, 1, static_cast<std::uint64_t>(at), 0);
+    std::string predicted(static_cast<std::size_t>(size) * stride, '\0');
+    {
+        const auto* below = reinterpret_cast<const unsigned char*>(rows.data());
+        const unsigned char* row = below + stride;
+        auto* out = reinterpret_cast<unsigned char*>(predicted.data());
+        for (std::size_t k = 0; k < predicted.size(); ++k)
+            out[k] = static_cast<unsigned char>(row[k] - below[k]);
+        for (std::size_t r = 0; r < predicted.size(); r += stride) out[r] = 2;
     }
-    add_row(1, static_cast<std::uint64_t>(at), 0);
-    for (std::size_t r = static_cast<std::size_t>(size); r >= 1; --r) {
-        char* row = rows.data() + r * stride;
-        const char* above = row - stride;
-        row[0] = '\x02';
-        for (std::size_t k = 1; k < stride; ++k) row[k] = static_cast<char>(row[k] - above[k]);
-    }
-    rows.erase(0, stride);
+    rows = std::string();
     // One look-up a byte: zlib's quickest takes three times the work over
     // these rows for a stream a seventh shorter (12,741 bytes against
     // 14,638 for the 6,167 rows of a rotated 2,000-page file), its default
     // four times that again.
-    const std::string packed = greedy_deflate(rows);
+    const std::string packed = greedy_deflate(predicted);
 
     const std::vector<dictionary_entry>& kept_entries = kept.entries();
     pdf_object table = pdf_object::dictionary(made_blanks::between, 10 + kept_entries.size());

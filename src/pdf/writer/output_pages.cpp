@@ -4,6 +4,7 @@
 // and the new objects written only where something written reaches them
 // (a mark font no sheet may show, a stream a page may not list).
 #include <algorithm>
+#include <charconv>
 #include <functional>
 
 #include "geometry/number_text.h"
@@ -143,7 +144,19 @@ void pdf_output::write_page_tree(reference at, std::size_t kid_count,
     for (std::size_t k = 0; k < kid_count; ++k) {
         if (k) text += ' ';
         const reference kid = numbered(kid_at(k));
-        pdf_object::reference_to(kid.number, kid.generation).write_to(text);
+        if (kid.number >= 0 && kid.generation >= 0) {
+            // "N G R", as the reference's value writes it, made in place:
+            // a long file's tree lists a million.
+            char digits[48];
+            char* end = std::to_chars(digits, digits + 20, kid.number).ptr;
+            *end++ = ' ';
+            end = std::to_chars(end, digits + 44, kid.generation).ptr;
+            *end++ = ' ';
+            *end++ = 'R';
+            text.append(digits, static_cast<std::size_t>(end - digits));
+        } else {
+            pdf_object::reference_to(kid.number, kid.generation).write_to(text);
+        }
         if (text.size() >= held) {
             put(text);
             text.clear();

@@ -223,8 +223,17 @@ void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_vie
                             stream_line_end end) {
     if (held_page_ && held_page_->content == at.number) write_held_page(&bytes);
     open_object(at.number);
-    set_stream_length(dictionary, bytes.size());
-    append_value(dictionary);
+    if (dictionary.is_null()) {
+        // The dictionary of /Length alone, as set_stream_length makes and
+        // writes it: a long file's every page content takes one.
+        text_ += "<</Length ";
+        char digits[24];
+        text_.append(digits, std::to_chars(digits, digits + sizeof digits, bytes.size()).ptr);
+        text_ += ">>";
+    } else {
+        set_stream_length(dictionary, bytes.size());
+        append_value(dictionary);
+    }
     text_ += "\rstream\r\n";
     const std::string_view closing = stream_closing(end);
     put(text_);
@@ -257,7 +266,7 @@ void pdf_output::queue_graft(const graft_key& key, std::int64_t number) {
         mark_next_queued_ = false;
         mark_group_start(static_cast<std::size_t>(number));
     }
-    graft_.queue(key);
+    graft_.queue(key, static_cast<graft_number>(number));
 }
 
 reference pdf_output::name(graft_key key) {
@@ -308,13 +317,6 @@ std::optional<reference> pdf_output::grafted(graft_key key) const {
 void pdf_output::bind(graft_key key, reference at) {
     graft_.set(key, static_cast<graft_number>(
                         std::clamp<std::int64_t>(at.number, 0, base::limits::max_output_object_number + 1)));
-}
-
-void pdf_output::each_pending_graft(const std::function<void(const graft_key&)>& each) const {
-    graft_.each_queued([&](const graft_key& key) {
-        const auto at = grafted(key);
-        if (at && !written_number(at->number)) each(key);
-    });
 }
 
 namespace {
@@ -549,17 +551,18 @@ void pdf_output::write_grafts(graft_server& server) {
         // the start of its objects to the next.
         bool carried = false;
         while (graft_.queued() != 0 && file_.ok() && !server.halted()) {
-            const graft_key key = *graft_.take_queued();
-            const auto at = grafted(key);
-            if (!at) continue;
-            const auto place = static_cast<std::size_t>(at->number);
-            if (written_number(at->number)) {
+            const graft_map::queued_key queued = *graft_.take_queued();
+            if (queued.output == 0) continue;
+            const graft_key key = queued.key();
+            const std::int64_t number = queued.output;
+            const auto place = static_cast<std::size_t>(number);
+            if (written_number(number)) {
                 carried = carried || (place < starts_carried_.size() && starts_carried_[place]);
                 continue;
             }
             if (carried) mark_group_start(place);
             carried = false;
-            write(key, at->number, false);
+            write(key, number, false);
         }
         // Then the objects named ahead that what was written reached, in
         // the order of their numbers; one reached after its turn is queued.

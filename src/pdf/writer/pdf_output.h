@@ -235,7 +235,12 @@ public:
     // Calls `each` with the objects grafted and not yet written, in the
     // order they were numbered: a long form's hundreds of thousands are
     // walked where they stand, not listed again.
-    void each_pending_graft(const std::function<void(const graft_key&)>& each) const;
+    template <class Each>
+    void each_pending_graft(Each&& each) const {
+        graft_.each_queued([&](const graft_map::queued_key& queued) {
+            if (queued.output != 0 && !written_number(queued.output)) each(queued.key());
+        });
+    }
     // How many objects wait in the queue of grafts, written or not.
     std::size_t queued_grafts() const { return graft_.queued(); }
     // The room held for the text of the object being written: a long value

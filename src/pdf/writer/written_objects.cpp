@@ -52,6 +52,16 @@ void written_objects::add(std::int64_t number, std::int64_t generation, std::int
     }
     last_held_ = true;
     highest_ = std::max(highest_, n);
+    // Nearly every object: of generation 0, at an offset the entry holds
+    // whole and its block's slot reaches, kept without reading the entry's
+    // bits back.
+    if (generation == 0 && offset >= 0 && offset < (std::int64_t{1} << 45)) {
+        const std::int64_t base = table_.head(n);
+        if (offset >= base && offset - base < most_near) {
+            *slot = static_cast<std::uint32_t>(offset - base + 1);
+            return;
+        }
+    }
     // The entry as it holds the offset, which the bits may have cut.
     store_offset(n, *slot, last_);
 }
@@ -80,12 +90,13 @@ void written_objects::move(std::int64_t number, std::int64_t offset) {
 }
 
 void written_objects::store_packed(std::int64_t n, std::int64_t stream, std::int64_t place) {
-    const entry e = entry::packed(n, stream, place);
     std::uint32_t& slot = *table_.find(n);
     if (batches_.empty() || batches_.back() != stream) batches_.push_back(stream);
     const std::size_t batch = batches_.size() - 1;
-    // The entry as it holds the stream and the place.
-    if (e.stream() == stream && e.place() == place && place >= 0 && place < (1 << place_bits) &&
+    // A stream the entry's bits hold whole (those of its offset above the
+    // place's), told without making the entry: every packed object's.
+    constexpr std::int64_t stream_reach = std::int64_t{1} << (45 - entry::place_bits);
+    if (stream >= -stream_reach && stream < stream_reach && place >= 0 && place < (1 << place_bits) &&
         batch < most_batches) {
         if (slot == kept_apart) table_.drop_apart(n);
         slot =
@@ -93,22 +104,13 @@ void written_objects::store_packed(std::int64_t n, std::int64_t stream, std::int
         return;
     }
     slot = kept_apart;
-    table_.keep_apart(n, e);
-}
-
-written_objects::entry written_objects::entry_of(std::int64_t number, std::uint32_t slot) const {
-    if (slot == kept_apart) return *table_.apart(number);
-    if ((slot & packed_tag) != 0) {
-        const std::uint32_t code = slot & ~packed_tag;
-        return entry::packed(number, batches_[code >> place_bits], code & ((1u << place_bits) - 1));
-    }
-    return entry(number, 0, table_.head(number) + slot - 1);
+    table_.keep_apart(n, entry::packed(n, stream, place));
 }
 
 std::optional<written_objects::entry> written_objects::at(std::int64_t number) const {
     const std::uint32_t slot = slot_of(number);
     if (slot == 0) return std::nullopt;
-    return entry_of(number, slot);
+    return entry_of(number, slot, table_.head(number));
 }
 
 std::optional<std::string> written_objects::fault() const {

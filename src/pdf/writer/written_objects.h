@@ -87,6 +87,38 @@ public:
     // The entry of `number`, where one was written under it (the first, if
     // it was written twice).
     std::optional<entry> at(std::int64_t number) const;
+    // Calls `each(number, packed, field2, field3)` for every number written,
+    // in the order of the numbers, as a cross-reference stream lists it: a
+    // packed object's stream and place there, another's offset and
+    // generation (the same as each_entry tells, read from the slots).
+    template <class Each>
+    void each_row(Each&& each) const {
+        for (std::int64_t base = 0; base <= highest_; base += static_cast<std::int64_t>(block_size)) {
+            const std::uint32_t* cells = table_.find(base);
+            if (cells == nullptr) continue;
+            const std::int64_t head = table_.head(base);
+            const std::int64_t end = std::min(base + static_cast<std::int64_t>(block_size), highest_ + 1);
+            for (std::int64_t n = std::max<std::int64_t>(base, 1); n < end; ++n) {
+                const std::uint32_t slot = cells[n - base];
+                if (slot == 0) continue;
+                if (slot == kept_apart) {
+                    const entry& e = *table_.apart(n);
+                    if (e.is_packed())
+                        each(n, true, static_cast<std::uint64_t>(e.stream()),
+                             static_cast<std::uint64_t>(e.place()));
+                    else
+                        each(n, false, static_cast<std::uint64_t>(e.offset),
+                             static_cast<std::uint64_t>(e.generation));
+                } else if ((slot & packed_tag) != 0) {
+                    const std::uint32_t code = slot & ~packed_tag;
+                    each(n, true, static_cast<std::uint64_t>(batches_[code >> place_bits]),
+                         std::uint64_t{code & ((1u << place_bits) - 1)});
+                } else {
+                    each(n, false, static_cast<std::uint64_t>(head + slot - 1), std::uint64_t{0});
+                }
+            }
+        }
+    }
     // How many objects were added, those refused included.
     std::size_t size() const { return added_; }
     bool empty() const { return added_ == 0; }
@@ -122,7 +154,15 @@ private:
     // The slot of `number` (its block made with `offset` as its head), or
     // nullptr for a number no table lists.
     std::uint32_t* make_slot(std::int64_t number, std::int64_t offset);
-    entry entry_of(std::int64_t number, std::uint32_t slot) const;
+    // The entry `slot` of `number` keeps, its block's head `head`.
+    entry entry_of(std::int64_t number, std::uint32_t slot, std::int64_t head) const {
+        if (slot == kept_apart) return *table_.apart(number);
+        if ((slot & packed_tag) != 0) {
+            const std::uint32_t code = slot & ~packed_tag;
+            return entry::packed(number, batches_[code >> place_bits], code & ((1u << place_bits) - 1));
+        }
+        return entry(number, 0, head + slot - 1);
+    }
     // Keeps the packed entry of held number `n` in its slot.
     void store_packed(std::int64_t n, std::int64_t stream, std::int64_t place);
     // Keeps `e`, the entry of held number `n`, in its slot as an offset

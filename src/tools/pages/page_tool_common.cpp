@@ -135,7 +135,12 @@ void drawn_pages::end_page(const geometry::rect& media) {
             l.clip = *d.clip;
             l.has_clip = true;
         }
-        const std::uint32_t at = looks_.index_of(l);
+        if (!looked_ || look_bits()(l) != look_bits()(last_look_)) {
+            last_look_at_ = looks_.index_of(l);
+            last_look_ = l;
+            looked_ = true;
+        }
+        const std::uint32_t at = last_look_at_;
         if (at != 0 && show_looks_.empty()) show_looks_.resize(show_forms_.size(), 0);
         if (!show_looks_.empty()) show_looks_.push_back(at);
         show_forms_.push_back(d.form);
@@ -152,12 +157,16 @@ void drawn_pages::end_page(const geometry::rect& media) {
         // Each drawing's form name, in drawing order, with its digits cut
         // out: the pages that draw alike but for their forms share the text.
         const std::size_t first = show_forms_.size() - drawings;
-        pattern p;
-        p.text.reserve(content_.size());
+        pattern& p = ending_;
+        p.text.clear();
+        p.at.clear();
         std::size_t from = 0;
         bool named = true;
         for (std::size_t k = first; k < show_forms_.size() && named; ++k) {
-            const std::string name = "/P" + std::to_string(show_forms_[k]);
+            char digits[24] = {'/', 'P'};
+            const std::string_view name(
+                digits, static_cast<std::size_t>(
+                            std::to_chars(digits + 2, digits + sizeof digits, show_forms_[k]).ptr - digits));
             std::size_t at = content_.find(name, from);
             while (at != std::string::npos && at + name.size() < content_.size() &&
                    std::isdigit(static_cast<unsigned char>(content_[at + name.size()])))
@@ -172,7 +181,7 @@ void drawn_pages::end_page(const geometry::rect& media) {
             p.text.append(content_, from);
             std::size_t k = 0;
             while (k < patterns_.size() && (patterns_[k].at != p.at || patterns_[k].text != p.text)) ++k;
-            if (k == patterns_.size() && k < most_patterns) patterns_.push_back(std::move(p));
+            if (k == patterns_.size() && k < most_patterns) patterns_.push_back(p);
             if (k < patterns_.size()) {
                 pattern_of_.push_back(static_cast<std::uint32_t>(k));
                 content_.clear();
@@ -188,8 +197,10 @@ void drawn_pages::spell_out() {
     std::string drawing = std::move(content_);
     content_.clear();
     content_end_.reserve(media_.capacity());
+    std::string text;
     for (std::size_t k = 0; k < pattern_of_.size(); ++k) {
-        content_ += patterned_content(k);
+        patterned_content(k, text);
+        content_ += text;
         content_end_.push_back(content_.size());
     }
     content_ += drawing;
@@ -198,19 +209,18 @@ void drawn_pages::spell_out() {
     std::vector<pattern>().swap(patterns_);
 }
 
-std::string drawn_pages::patterned_content(std::size_t i) const {
+void drawn_pages::patterned_content(std::size_t i, std::string& text) const {
     const pattern& p = patterns_[pattern_of_[i]];
     const std::size_t first = i == 0 ? 0 : shows_end(i - 1);
-    std::string text;
-    text.reserve(p.text.size() + 20 * p.at.size());
+    text.clear();
     std::size_t from = 0;
     for (std::size_t k = 0; k < p.at.size(); ++k) {
         text.append(p.text, from, p.at[k] - from);
-        text += std::to_string(show_forms_[first + k]);
+        char digits[24];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, show_forms_[first + k]).ptr);
         from = p.at[k];
     }
     text.append(p.text, from);
-    return text;
 }
 
 void drawn_pages::shrink_to_fit() {
@@ -222,17 +232,23 @@ void drawn_pages::shrink_to_fit() {
     looks_.shrink_to_fit();
     pattern_of_.shrink_to_fit();
     content_.shrink_to_fit();
+    ending_ = pattern();
 }
 
 std::vector<pdf::drawn_source> drawn_pages::shows(std::size_t i) const {
-    const std::size_t from = i == 0 ? 0 : shows_end(i - 1), to = shows_end(i);
     std::vector<pdf::drawn_source> drawn;
-    drawn.reserve(to - from);
+    shows(i, drawn);
+    return drawn;
+}
+
+void drawn_pages::shows(std::size_t i, std::vector<pdf::drawn_source>& into) const {
+    const std::size_t from = i == 0 ? 0 : shows_end(i - 1), to = shows_end(i);
+    into.clear();
+    into.reserve(to - from);
     for (std::size_t k = from; k < to; ++k) {
         const look& l = looks_[show_look(k)];
-        drawn.push_back({show_forms_[k], l.matrix, l.has_clip ? std::optional(l.clip) : std::nullopt});
+        into.push_back({show_forms_[k], l.matrix, l.has_clip ? std::optional(l.clip) : std::nullopt});
     }
-    return drawn;
 }
 
 std::size_t drawn_pages::content_bytes_held() const {
@@ -243,9 +259,17 @@ std::size_t drawn_pages::content_bytes_held() const {
 }
 
 std::string drawn_pages::content(std::size_t i) const {
-    if (patterned_) return patterned_content(i);
+    std::string room;
+    return std::string(content(i, room));
+}
+
+std::string_view drawn_pages::content(std::size_t i, std::string& room) const {
+    if (patterned_) {
+        patterned_content(i, room);
+        return room;
+    }
     const std::size_t from = i == 0 ? 0 : content_end_[i - 1];
-    return content_.substr(from, content_end_[i] - from);
+    return std::string_view(content_).substr(from, content_end_[i] - from);
 }
 
 drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& state, base::user_port& user,
@@ -298,8 +322,11 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     links.per_page.resize(n);
     // The new page that draws each source page first.
     std::vector<std::size_t> first_page(n, pages_.size());
+    // What page i draws, in room kept from page to page.
+    std::vector<pdf::drawn_source> shows;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        for (const pdf::drawn_source& shown : pages_.shows(i)) {
+        pages_.shows(i, shows);
+        for (const pdf::drawn_source& shown : shows) {
             const drawing_of d = drawing(i, shown);
             if (!d.page || first_page[*d.page] < pages_.size()) continue;
             first_page[*d.page] = i;
@@ -312,7 +339,8 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     sheets_ = numbers_.reserve_sheets(pages_.size());
     pdf::page_mapping mapping;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        for (const pdf::drawn_source& shown : pages_.shows(i)) {
+        pages_.shows(i, shows);
+        for (const pdf::drawn_source& shown : shows) {
             const drawing_of d = drawing(i, shown);
             if (!d.page) continue;
             // A spot the page does not show opens the nearest spot it shows,
@@ -335,7 +363,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     own_annots_.resize(pages_.size(), 0);
     std::vector<pdf::pdf_object> items;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        const std::vector<pdf::drawn_source> shows = pages_.shows(i);
+        pages_.shows(i, shows);
         // A page drawn first here, and only once, keeps its own /Annots
         // value where nothing of it needs a copy.
         if (const auto k = shows.size() == 1 ? source(i, shows[0]) : std::nullopt; k && first_page[*k] == i) {
@@ -360,6 +388,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
 
     phase_ = [this](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add_page_tree(c.page_tree, sheets_.pages);
+        std::string content;
         for (std::size_t i = 0; i < pages_.size(); ++i) {
             pdf::new_page page = make_page_(i, pages_);
             page.media = pages_.media(i);
@@ -375,7 +404,8 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
                               ? carried_annotations(c.state, c.state.pages[own_annots_[i] - 1].number, c.user)
                               : pdf::pdf_object();
             c.out.add_page(sheet(i), std::move(page));
-            c.out.add_stream(sheet_content(i), {}, pages_.content(i), pdf::stream_line_end::in_bytes);
+            c.out.add_stream(sheet_content(i), {}, pages_.content(i, content),
+                             pdf::stream_line_end::in_bytes);
             if (!c.out.ok()) break;  // the writer reports the failed write
         }
         return std::nullopt;

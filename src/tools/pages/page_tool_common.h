@@ -109,8 +109,14 @@ public:
     const geometry::rect& media(std::size_t i) const { return media_[i]; }
     // What page i draws, in drawing order, and how many it draws.
     std::vector<pdf::drawn_source> shows(std::size_t i) const;
+    // The same into `into`, which keeps its room from page to page.
+    void shows(std::size_t i, std::vector<pdf::drawn_source>& into) const;
     std::size_t shows_count(std::size_t i) const { return shows_end(i) - (i == 0 ? 0 : shows_end(i - 1)); }
     std::string content(std::size_t i) const;
+    // The same as a view: into `room` where page i's content is made from
+    // its pattern, else into the text held. `room` keeps its size from page
+    // to page, as a long file's pages are written one after another.
+    std::string_view content(std::size_t i, std::string& room) const;
     // The bytes the contents are held in, patterns and spelt-out texts.
     std::size_t content_bytes_held() const;
 
@@ -141,6 +147,11 @@ private:
     base::widening_index show_looks_;
     std::uint32_t show_look(std::size_t k) const { return show_looks_.empty() ? 0 : show_looks_[k]; }
     base::distinct_values<look, look_bits> looks_;
+    // The look drawn last and its index: a long file's pages mostly draw
+    // in the look of the page before.
+    look last_look_;
+    std::uint32_t last_look_at_ = 0;
+    bool looked_ = false;
     // The pages' contents. Where every page's content is one of a few texts
     // but for the names of the forms it draws ("/P<form>", in drawing
     // order), as a long file's pages turned or joined alike are, page i
@@ -156,7 +167,11 @@ private:
     bool patterned_ = true;
     std::vector<pattern> patterns_;
     base::widening_index pattern_of_;
-    std::string patterned_content(std::size_t i) const;
+    // Page i's content, made from its pattern into `text`.
+    void patterned_content(std::size_t i, std::string& text) const;
+    // The pattern of the page being ended, kept for its room: a long file
+    // ends a page after another.
+    pattern ending_;
     // Every page's content spelt out from now on.
     void spell_out();
     std::string content_;

@@ -161,7 +161,7 @@ TEST(graft_map, objects_written_leave_the_queue_at_its_ends_and_the_rest_once_it
     numbering n;
     const auto queue = [&](std::int64_t k) {
         n.name({0, k});
-        n.map.queue({0, k});
+        n.map.queue({0, k}, n.map.number_of({0, k}));
     };
     const auto write = [&](std::int64_t k) { n.written.add(n.map.number_of({0, k}), 0, 100 * k); };
     for (std::int64_t k = 1; k <= 10; ++k) queue(k);
@@ -179,14 +179,19 @@ TEST(graft_map, objects_written_leave_the_queue_at_its_ends_and_the_rest_once_it
         if (k % 2 == 0) write(k);
     }
     std::vector<std::int64_t> left;
-    n.map.each_queued([&](const graft_key& key) { left.push_back(key.number); });
+    n.map.each_queued([&](const graft_map::queued_key& queued) {
+        left.push_back(queued.number);
+        // Each key keeps the number it was given beside it.
+        EXPECT_EQ(queued.output, n.map.number_of(queued.key()));
+    });
     std::vector<std::int64_t> expected{3, 4, 6, 7, 8, 9};
     for (std::int64_t k = 11; k < 4100; k += 2) expected.push_back(k);
     EXPECT_EQ(left, expected);
     // Taken in order, and put back first.
-    const std::optional<graft_key> first = n.map.take_queued();
+    const std::optional<graft_map::queued_key> first = n.map.take_queued();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->number, 3);
+    EXPECT_EQ(first->output, n.map.number_of({0, 3}));
     const std::vector<graft_key> again{{0, 9000}, {0, 9001}};
     n.map.queue_first(again);
     EXPECT_EQ(n.map.take_queued()->number, 9000);

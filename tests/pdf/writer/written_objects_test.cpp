@@ -93,6 +93,23 @@ TEST(written_objects, a_long_file_takes_four_bytes_an_object) {
 
 // What fits no four bytes keeps its whole entry, and reads back as it was
 // added; a number written twice keeps its first entry.
+// The rows each_row walks, in its order, set against what `at` reads for
+// every number up to the highest: the same objects, each as its entry says.
+void expect_rows_as_read(const written_objects& table) {
+    std::vector<std::int64_t> walked, read;
+    table.each_row([&](std::int64_t n, bool packed, std::uint64_t field2, std::uint64_t field3) {
+        walked.push_back(n);
+        const auto e = table.at(n);
+        ASSERT_TRUE(e.has_value()) << n;
+        EXPECT_EQ(packed, e->is_packed()) << n;
+        EXPECT_EQ(field2, static_cast<std::uint64_t>(packed ? e->stream() : e->offset)) << n;
+        EXPECT_EQ(field3, static_cast<std::uint64_t>(packed ? e->place() : e->generation)) << n;
+    });
+    for (std::int64_t n = 1; n <= table.highest(); ++n)
+        if (table.at(n)) read.push_back(n);
+    EXPECT_EQ(walked, read);
+}
+
 TEST(written_objects, entries_that_fit_no_slot_read_back_whole) {
     const std::int64_t far = std::int64_t{1} << 31;
     const std::vector<entry> added = {
@@ -117,6 +134,7 @@ TEST(written_objects, entries_that_fit_no_slot_read_back_whole) {
     EXPECT_FALSE(table.at(13).has_value());
     EXPECT_FALSE(table.at(4097).has_value());
     EXPECT_EQ(table.highest(), 8191);
+    expect_rows_as_read(table);
 
     // Packed entries: a place past a batch's slot, an object whose offset
     // was kept apart before the packing took it.
@@ -138,6 +156,9 @@ TEST(written_objects, entries_that_fit_no_slot_read_back_whole) {
         ASSERT_TRUE(held.has_value()) << e.number;
         EXPECT_TRUE(same_entry(*held, e)) << e.number;
     }
+    expect_rows_as_read(packed);
+    // A table of nothing walks no row.
+    expect_rows_as_read(written_objects());
 
     written_objects twice;
     twice.add(3, 0, 10);

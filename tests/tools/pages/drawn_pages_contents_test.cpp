@@ -28,8 +28,14 @@ TEST(drawn_pages_contents, pages_drawn_alike_hold_their_patterns_not_a_text_a_pa
     // Two patterns, a byte a page to name them: far less than the text.
     EXPECT_LT(drawn.content_bytes_held(), static_cast<std::size_t>(pages) * 2);
     ASSERT_EQ(drawn.size(), static_cast<std::size_t>(pages));
-    for (int i = 0; i < pages; ++i)
-        ASSERT_EQ(drawn.content(i), i % 2 ? turned(5 + i) : "q " + turned(5 + i) + "Q\r") << i;
+    // Read as a view through one room, as the writer reads them: a page's
+    // shorter content after a longer one is its own, nothing of the last.
+    std::string room;
+    for (int i = 0; i < pages; ++i) {
+        const std::string expected = i % 2 ? turned(5 + i) : "q " + turned(5 + i) + "Q\r";
+        ASSERT_EQ(drawn.content(i), expected) << i;
+        ASSERT_EQ(drawn.content(i, room), expected) << i;
+    }
 
     // Pages of two forms each, side by side, as joined pages are; a form
     // whose number starts the other's, and a page drawing one form twice.
@@ -94,7 +100,11 @@ TEST(drawn_pages_contents, a_page_of_another_shape_spells_every_content_out_as_i
         draw(drawn, 1, turned(1));
         expected.push_back(turned(1));
         ASSERT_EQ(drawn.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(drawn.content(i), expected[i]) << i;
+        std::string room = "left from before";
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(drawn.content(i), expected[i]) << i;
+            ASSERT_EQ(drawn.content(i, room), expected[i]) << i;
+        }
     }
 }
 
@@ -125,6 +135,28 @@ TEST(drawn_pages_contents, every_drawing_reads_back_its_own_matrix_and_clip_howe
                      (clipped && shows[0].clip->right() != k);
         }
         EXPECT_EQ(wrong, 0u);
+    }
+}
+
+// Pages that draw in runs of one look, and come back to an earlier look
+// after another: each drawing reads back the look it was drawn in.
+TEST(drawn_pages_contents, drawings_in_runs_of_a_look_read_back_their_own) {
+    // The x shift of each page's drawing; a clip on the odd shifts.
+    const std::vector<int> shifts = {0, 0, 0, 5, 5, 0, 7, 7, 7, 5, 0, 0};
+    drawn_pages drawn;
+    for (const int x : shifts) {
+        drawn.content() += turned(3);
+        const auto clip = x % 2 ? std::optional(geometry::rect(0, 0, x, 10)) : std::nullopt;
+        drawn.shows()->push_back({3, pdf::translation(x, 0), clip});
+        drawn.end_page(geometry::rect(0, 0, 595, 842));
+    }
+    ASSERT_EQ(drawn.size(), shifts.size());
+    for (std::size_t i = 0; i < shifts.size(); ++i) {
+        const auto shows = drawn.shows(i);
+        ASSERT_EQ(shows.size(), 1u) << i;
+        EXPECT_EQ(shows[0].matrix.e, shifts[i]) << i;
+        EXPECT_EQ(shows[0].clip.has_value(), shifts[i] % 2 == 1) << i;
+        if (shows[0].clip) EXPECT_EQ(shows[0].clip->right(), shifts[i]) << i;
     }
 }
 
