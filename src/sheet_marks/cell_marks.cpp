@@ -40,29 +40,24 @@ std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges, edge_
         geometry::append_stream_number(t, g.along_magnitude ? std::fabs(v) : v, geometry::mark_decimals);
     };
     const auto cross = [&](double v) { geometry::append_stream_number(t, v, geometry::mark_decimals); };
+    // One mark from (x1, y1) to (x2, y2); a vertical one's x stands along
+    // the edge, a horizontal one's y.
+    const auto segment = [&](bool vertical, double x1, double y1, double x2, double y2) {
+        const auto x = [&](double v) { vertical ? along(v) : cross(v); };
+        const auto y = [&](double v) { vertical ? cross(v) : along(v); };
+        x(x1);
+        t += ' ';
+        y(y1);
+        t += " m ";
+        x(x2);
+        t += ' ';
+        y(y2);
+        t += " l s";
+        t += end;
+    };
     // Vertical marks (along x fixed) and horizontal marks (along y fixed).
-    const auto mark_v = [&](double x, double y1, double y2) {
-        along(x);
-        t += ' ';
-        cross(y1);
-        t += " m ";
-        along(x);
-        t += ' ';
-        cross(y2);
-        t += " l s";
-        t += end;
-    };
-    const auto mark_h = [&](double x1, double x2, double y) {
-        cross(x1);
-        t += ' ';
-        along(y);
-        t += " m ";
-        cross(x2);
-        t += ' ';
-        along(y);
-        t += " l s";
-        t += end;
-    };
+    const auto mark_v = [&](double x, double y1, double y2) { segment(true, x, y1, x, y2); };
+    const auto mark_h = [&](double x1, double x2, double y) { segment(false, x1, y, x2, y); };
     const double b = g.bleed, near = g.offset, far = g.offset + g.length;
     auto across = [&](double y_from, double y_to) {
         mark_v(b, y_from, y_to);
