@@ -75,8 +75,9 @@ decode_result inflate(std::string_view data, std::size_t max_size = base::limits
 enum class flate_effort {
     best,     // level 9: the smallest stream
     quick,    // level 3, for streams made by the thousand (form objects)
-    fastest,  // level 1: inputs of 2 GB and more, which greedy_deflate
-              // leaves to zlib
+    fastest,  // level 1: a packed output's cross-reference stream, whose
+              // predicted rows level 6 takes four times as long over for a
+              // stream no shorter, and what greedy_deflate leaves to zlib
 };
 
 // zlib compression of the whole input, for "/Filter /FlateDecode".

@@ -218,11 +218,12 @@ std::optional<std::string> write_stream_closing(base::atomic_output& file, const
         for (std::size_t r = 0; r < predicted.size(); r += stride) out[r] = 2;
     }
     rows = std::string();
-    // One look-up a byte: zlib's quickest takes three times the work over
-    // these rows for a stream a seventh shorter (12,741 bytes against
-    // 14,638 for the 6,167 rows of a rotated 2,000-page file), its default
-    // four times that again.
-    const std::string packed = greedy_deflate(predicted);
+    // zlib's quickest effort: on the rows of a long file its default takes
+    // four times as long for a stream no shorter, its best longer still;
+    // one look-up a byte (greedy_deflate) takes a third of the work for a
+    // stream a seventh longer (14,638 bytes against 12,741 for the 6,167
+    // rows of a rotated 2,000-page file).
+    const std::string packed = deflate(predicted, flate_effort::fastest);
 
     const std::vector<dictionary_entry>& kept_entries = kept.entries();
     pdf_object table = pdf_object::dictionary(made_blanks::between, 10 + kept_entries.size());
