@@ -253,15 +253,10 @@ void write_step_repeat_sheets(const ups_file_input& f, std::span<const pdf::refe
     for (std::size_t k = 0; k < sheets; ++k) {
         const ups_sheet sheet{static_cast<std::int64_t>(k), k < sources.size() ? sources[k].number : 0,
                               &plan.layout(k), plan.fit(k)};
+        pdf::new_page page = ups_sheet_page(f, sheet, page_tree, contents[k], font_object);
         std::optional<ups_layout_parts>& own = parts[plan.sheet_layouts[k]];
         if (sheet.form_no != 0 && !own) own = ups_parts_of(f, sheet);
-        std::vector<pdf::drawn_source> shows;
-        const std::string content = ups_step_repeat_content(f, sheet, &shows, own ? &*own : nullptr);
-        // A sheet whose marks draw no text names no font: the output would
-        // leave it out all the same, once it had read the sheet's content.
-        const bool names_font = content.find("Tf") != std::string::npos || !pdf::fonts_set_by(content);
-        pdf::new_page page = ups_sheet_page(f, sheet, page_tree, contents[k], names_font ? font_object : 0);
-        page.shows = std::move(shows);
+        const std::string content = ups_step_repeat_content(f, sheet, &page.shows, own ? &*own : nullptr);
         out.add_page(pages[k], std::move(page));
         out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
     }
