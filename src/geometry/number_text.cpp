@@ -118,6 +118,8 @@ char* units_chars(char* buf, std::int64_t units, int decimals) {
 
 std::string stream_number(double value) { return stream_number(value, 6); }
 
+void append_stream_number(std::string& out, double value) { append_stream_number(out, value, 6); }
+
 std::string stream_number(double value, int decimals) {
     std::string out;
     append_stream_number(out, value, decimals);

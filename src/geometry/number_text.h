@@ -39,6 +39,8 @@ std::string stream_number(double value, int decimals);
 // The same written at the end of `out`: a drawing of thousands of numbers
 // puts them into one text without a string each.
 void append_stream_number(std::string& out, double value, int decimals);
+// stream_number(value) written at the end of `out`.
+void append_stream_number(std::string& out, double value);
 
 // The fixed decimal form after the pattern "-0.00…0": a minus sign when the
 // value is negative, at least one digit before the point and exactly

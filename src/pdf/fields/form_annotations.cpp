@@ -329,7 +329,7 @@ void append_annotation_content(std::string& out, const std::vector<form_annotati
         out += "q ";
         // Six decimals place an appearance far finer than any printer's dot.
         for (const double v : a.matrix) {
-            geometry::append_stream_number(out, v, 6);
+            geometry::append_stream_number(out, v);
             out += ' ';
         }
         out += "cm ";

@@ -260,9 +260,9 @@ std::string block_frame(const signature_sheet_input& in, const signature_geometr
 
 void append_cell_open(std::string& t, double x, double y) {
     t += "q 1 0 0 1 ";
-    geometry::append_stream_number(t, std::fabs(x), 6);
+    geometry::append_stream_number(t, std::fabs(x));
     t += ' ';
-    geometry::append_stream_number(t, std::fabs(y), 6);
+    geometry::append_stream_number(t, std::fabs(y));
     t += " cm ";
 }
 

@@ -36,9 +36,9 @@ double orientation_angle(const single_copy_sheet_context& c, const single_copy_s
 
 void append_cell_frame(std::string& t, double x, double y) {
     t += "q 1 0 0 1 ";
-    geometry::append_stream_number(t, x, 6);
+    geometry::append_stream_number(t, x);
     t += ' ';
-    geometry::append_stream_number(t, y, 6);
+    geometry::append_stream_number(t, y);
     t += " cm q ";
 }
 
