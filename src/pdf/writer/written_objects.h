@@ -101,21 +101,13 @@ public:
             for (std::int64_t n = std::max<std::int64_t>(base, 1); n < end; ++n) {
                 const std::uint32_t slot = cells[n - base];
                 if (slot == 0) continue;
-                if (slot == kept_apart) {
-                    const entry& e = *table_.apart(n);
-                    if (e.is_packed())
-                        each(n, true, static_cast<std::uint64_t>(e.stream()),
-                             static_cast<std::uint64_t>(e.place()));
-                    else
-                        each(n, false, static_cast<std::uint64_t>(e.offset),
-                             static_cast<std::uint64_t>(e.generation));
-                } else if ((slot & packed_tag) != 0) {
-                    const std::uint32_t code = slot & ~packed_tag;
-                    each(n, true, static_cast<std::uint64_t>(batches_[code >> place_bits]),
-                         std::uint64_t{code & ((1u << place_bits) - 1)});
-                } else {
-                    each(n, false, static_cast<std::uint64_t>(head + slot - 1), std::uint64_t{0});
-                }
+                const entry e = entry_of(n, slot, head);
+                if (e.is_packed())
+                    each(n, true, static_cast<std::uint64_t>(e.stream()),
+                         static_cast<std::uint64_t>(e.place()));
+                else
+                    each(n, false, static_cast<std::uint64_t>(e.offset),
+                         static_cast<std::uint64_t>(e.generation));
             }
         }
     }
