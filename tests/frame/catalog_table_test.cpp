@@ -61,22 +61,24 @@ const std::set<std::string> every_key = {"AF",
 // Four A4 pages; page 1 alone draws the layer "Layer". The outline leads
 // to pages 1 and 3 ("One", "Three"), the labels read i ii 1 2, the print
 // range is pages 1-2, one thread runs over beads on pages 1 and 3, and
-// the document part covers every page.
+// the document part covers every page, and each page names it by /DPart.
 std::string every_key_pdf() {
     test::pdf_builder b;
     const int layer = b.add_object("<< /Type /OCG /Name (Layer) >>");
     const int thread = b.reserve();
     const int bead1 = b.reserve();
     const int bead3 = b.reserve();
+    const int dpart = b.reserve();
     std::vector<int> pages;
-    pages.push_back(b.add_page(
-        {.media = test::box{0, 0, 595, 842},
-         .content = "/OC /L0 BDC 0 0 1 rg 10 10 100 100 re f EMC",
-         .extra = "/Resources << /Properties << /L0 " + ref(layer) + " >> >> /B [" + ref(bead1) + "]"}));
+    pages.push_back(b.add_page({.media = test::box{0, 0, 595, 842},
+                                .content = "/OC /L0 BDC 0 0 1 rg 10 10 100 100 re f EMC",
+                                .extra = "/Resources << /Properties << /L0 " + ref(layer) + " >> >> /B [" +
+                                         ref(bead1) + "] /DPart " + ref(dpart)}));
     for (int k = 1; k < 4; ++k)
-        pages.push_back(b.add_page({.media = test::box{0, 0, 595, 842},
-                                    .content = "0 0 0 rg 10 10 " + std::to_string(20 * (k + 1)) + " 20 re f",
-                                    .extra = k == 2 ? "/B [" + ref(bead3) + "]" : ""}));
+        pages.push_back(
+            b.add_page({.media = test::box{0, 0, 595, 842},
+                        .content = "0 0 0 rg 10 10 " + std::to_string(20 * (k + 1)) + " 20 re f",
+                        .extra = (k == 2 ? "/B [" + ref(bead3) + "] " : "") + "/DPart " + ref(dpart)}));
     const int outlines = b.reserve();
     const int one = b.reserve();
     const int three = b.reserve();
@@ -102,12 +104,12 @@ std::string every_key_pdf() {
         "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /ByteRange [0 0 0 0]"
         " /Contents <00> /Reference [<< /Type /SigRef /TransformMethod /UR3 >>] >>");
     const int dpart_root = b.reserve();
-    const int dpart = b.add_object("<< /Type /DPart /Parent " + ref(dpart_root) + " /Start " + ref(pages[0]) +
-                                   " /End " + ref(pages[3]) + " >>");
+    b.set_object(dpart, "<< /Type /DPart /Parent " + ref(dpart_root) + " /Start " + ref(pages[0]) + " /End " +
+                            ref(pages[3]) + " >>");
     b.set_object(dpart_root, "<< /Type /DPartRoot /DPartRootNode " + ref(dpart) + " >>");
     b.set_catalog_extra(
         "/Lang (en-GB) /MarkInfo << /Marked true /UserProperties false >> /StructTreeRoot " + ref(tree) +
-        "\n/ViewerPreferences << /DisplayDocTitle true /PrintPageRange [0 1] /PrintScaling /None >>"
+        "\n/ViewerPreferences << /DisplayDocTitle true /PrintPageRange [1 2] /PrintScaling /None >>"
         " /PageMode /UseOutlines /PageLayout /TwoColumnLeft\n/OCProperties << /OCGs [" +
         ref(layer) + "] /D << /ON [" + ref(layer) + "] /Order [(Art) " + ref(layer) + "] /Locked [" +
         ref(layer) + "] /RBGroups [[" + ref(layer) + "]] >> >>" +
@@ -132,6 +134,18 @@ std::set<std::string> catalog_keys(const test::json_value& doc) {
     const test::json_value& names = test::qpdf_resolved(doc, root["/Names"]);
     for (const std::string& key : names.keys) keys.insert("Names/" + key.substr(1));
     return keys;
+}
+
+// How many objects name a document part by /DPart: the pages, where the
+// catalog keeps its parts; a page, or a form made of one, that names a
+// part the catalog no longer holds leads nowhere.
+int dpart_holders(const test::json_value& doc) {
+    const test::json_value& sections = doc["qpdf"];
+    if (sections.type != test::json_value::kind::array || sections.items.size() < 2) return -1;
+    int holders = 0;
+    for (const test::json_value& object : sections.items[1].items)
+        if (object["value"].has("/DPart") || object["stream"]["dict"].has("/DPart")) ++holders;
+    return holders;
 }
 
 std::string listed(const std::set<std::string>& keys) {
@@ -355,10 +369,10 @@ struct step_case {
 };
 
 // The source read back: i ii 1 2, pages 1-2 printed, beads on pages 1 and 3.
-constexpr read_back as_source{"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer"};
+constexpr read_back as_source{"One@1 Three@3", "i ii 1 2", "1 2", "1 3", "Layer"};
 // Each page drawn on a page of its own in its place: the beads follow
 // their pages.
-constexpr read_back in_place{"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer"};
+constexpr read_back in_place{"One@1 Three@3", "i ii 1 2", "1 2", "1 3", "Layer"};
 // On sheets: no outline, no print range, no threads.
 constexpr read_back on_sheets{"none", nullptr, "none", "none", "Layer", "a.txt", "none"};
 
@@ -373,7 +387,7 @@ const std::vector<step_case>& cases() {
          output_kind::pages_kept,
          kept_keys,
          kept_keys,
-         {"Cover@1", "i ii 1 2", "0 1", "1 3", "Layer"},
+         {"Cover@1", "i ii 1 2", "1 2", "1 3", "Layer"},
          "Cover@1"},
         // An empty label table: no labels at all.
         {"page_labels",
@@ -385,7 +399,7 @@ const std::vector<step_case>& cases() {
          "AF Collection DPartRoot Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
          "OCProperties Outlines OutputIntents PageLayout PageMode Pages PieceInfo StructTreeRoot "
          "Threads Type ViewerPreferences ZaUnknownKey",
-         {"One@1 Three@3", "none", "0 1", "1 3", "Layer"},
+         {"One@1 Three@3", "none", "1 2", "1 3", "Layer"},
          "One@1 Three@3"},
         {"color_strip", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place,
          "none"},
@@ -396,7 +410,7 @@ const std::vector<step_case>& cases() {
          output_kind::pages_remapped,
          placed_keys,
          placed_no_outline_keys,
-         {"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer", "a.txt", "1B:19,19,381,762 3B:19,19,381,762"},
+         {"One@1 Three@3", "i ii 1 2", "1 2", "1 3", "Layer", "a.txt", "1B:19,19,381,762 3B:19,19,381,762"},
          "none"},
         {"resize", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place, "none"},
         {"rotate", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place, "none"},
@@ -407,7 +421,7 @@ const std::vector<step_case>& cases() {
          output_kind::pages_remapped,
          placed_keys,
          placed_no_outline_keys,
-         {"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer", "a.txt", "1B:10,10,200,400 3B:10,10,200,400"},
+         {"One@1 Three@3", "i ii 1 2", "1 2", "1 3", "Layer", "a.txt", "1B:10,10,200,400 3B:10,10,200,400"},
          "none"},
         // Mirrored left to right: x stands at 595 - x.
         {"rotate",
@@ -415,7 +429,7 @@ const std::vector<step_case>& cases() {
          output_kind::pages_remapped,
          placed_keys,
          placed_no_outline_keys,
-         {"One@1 Three@3", "i ii 1 2", "0 1", "1 3", "Layer", "a.txt", "1B:395,10,585,400 3B:395,10,585,400"},
+         {"One@1 Three@3", "i ii 1 2", "1 2", "1 3", "Layer", "a.txt", "1B:395,10,585,400 3B:395,10,585,400"},
          "none"},
         {"add_text", "", output_kind::pages_remapped, placed_keys, placed_no_outline_keys, in_place, "none"},
         {"variable_data", "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100",
@@ -441,7 +455,7 @@ const std::vector<step_case>& cases() {
          "AF Collection Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
          "OCProperties Outlines OutputIntents PageLabels PageLayout PageMode Pages PieceInfo Threads Type "
          "ViewerPreferences ZaUnknownKey",
-         {"One@1 Three@5", "i  ii  1  2 ", "0 0 2 2", "1 5", "Layer", "a.txt",
+         {"One@1 Three@5", "i  ii  1  2 ", "1 1 3 3", "1 5", "Layer", "a.txt",
           "1B:10,10,200,400 5B:10,10,200,400"},
          "One@1 Three@5"},
         // Document pages and combine keep their first input's catalog, its
@@ -452,7 +466,7 @@ const std::vector<step_case>& cases() {
          output_kind::pages_remapped,
          placed_keys,
          placed_keys,
-         {"One@2 Three@3", "ii i 1 2", "0 1", "2 3", "Layer", "a.txt", "2B:10,10,200,400 3B:10,10,200,400"},
+         {"One@2 Three@3", "ii i 1 2", "1 2", "2 3", "Layer", "a.txt", "2B:10,10,200,400 3B:10,10,200,400"},
          "One@2 Three@3"},
         // Reversed: pages 1-2 are now 3-4.
         {"page",
@@ -460,7 +474,7 @@ const std::vector<step_case>& cases() {
          output_kind::pages_remapped,
          placed_keys,
          placed_keys,
-         {"One@4 Three@2", "2 1 ii i", "2 3", "4 2", "Layer", "a.txt", "4B:10,10,200,400 2B:10,10,200,400"},
+         {"One@4 Three@2", "2 1 ii i", "3 4", "4 2", "Layer", "a.txt", "4B:10,10,200,400 2B:10,10,200,400"},
          "One@4 Three@2"},
         // Pages 2-4: page 1 alone drew the layer, and held One and the
         // thread's first bead.
@@ -473,7 +487,7 @@ const std::vector<step_case>& cases() {
          "AF Collection Lang Legal MarkInfo Metadata Names Names/EmbeddedFiles Names/JavaScript "
          "Outlines OutputIntents PageLabels PageLayout PageMode Pages PieceInfo Threads Type "
          "ViewerPreferences ZaUnknownKey",
-         {"Three@2", "ii 1 2", "0 0", "2", "none", "a.txt", "2B:10,10,200,400"},
+         {"Three@2", "ii 1 2", "1 1", "2", "none", "a.txt", "2B:10,10,200,400"},
          "Three@2"},
         // The file twice: the first's catalog, both outlines, both files'
         // attachments (the second's under a name of its own).
@@ -482,7 +496,7 @@ const std::vector<step_case>& cases() {
          output_kind::pages_remapped,
          placed_keys,
          placed_keys,
-         {"One@1 Three@3 One@5 Three@7", "i ii 1 2 i ii 1 2", "0 1", "1 3 5 7", "Layer Layer",
+         {"One@1 Three@3 One@5 Three@7", "i ii 1 2 i ii 1 2", "1 2", "1 3 5 7", "Layer Layer",
           "a.txt a.txt+1", "1B:10,10,200,400 3B:10,10,200,400 5B:10,10,200,400 7B:10,10,200,400"},
          "One@1 Three@3 One@5 Three@7"},
         {"single_copy", "", output_kind::pages_imposed, imposed_keys, imposed_keys, on_sheets, "none"},
@@ -559,7 +573,9 @@ void expect_catalogs(const std::string& source, const char* form) {
             EXPECT_QPDF_CHECK_OK(out);
             const auto doc = test::qpdf_json_pages(out);
             ASSERT_TRUE(doc);
-            EXPECT_EQ(listed(catalog_keys(*doc)), ignore ? c.keys_ignored : c.keys);
+            const std::set<std::string> keys = catalog_keys(*doc);
+            EXPECT_EQ(listed(keys), ignore ? c.keys_ignored : c.keys);
+            EXPECT_EQ(dpart_holders(*doc), keys.count("DPartRoot") != 0 ? 4 : 0) << "pages naming a part";
             const std::string by_qpdf = qpdf_entries(*doc);
             const std::string by_pypdf = pypdf_entries(out);
             // Sheets are labelled as the pages they show first: both readers
@@ -585,9 +601,10 @@ TEST(CatalogTable, EveryStepKeepsWhatItsKindOfOutputCanHold) {
     const auto doc = test::qpdf_json_pages(in);
     ASSERT_TRUE(doc);
     ASSERT_EQ(catalog_keys(*doc), every_key);
+    EXPECT_EQ(dpart_holders(*doc), 4);
     // Both readers read the source as the fixture says.
     const std::string source_entries =
-        "outline One@1 Three@3\nlabels i ii 1 2\nrange 0 1\nfiles a.txt\nthreads 1 3\n"
+        "outline One@1 Three@3\nlabels i ii 1 2\nrange 1 2\nfiles a.txt\nthreads 1 3\n"
         "beads 1B:10,10,200,400 3B:10,10,200,400\nmarked True\n"
         "mode /UseOutlines\nlayers Layer\n";
     EXPECT_EQ(qpdf_entries(*doc), source_entries);
@@ -654,9 +671,11 @@ TEST(CatalogTable, FatesByKeyAndKindOfOutput) {
     EXPECT_EQ(pdf::name_tree_fate("JavaScript"), kept);
 }
 
-// The print range through a page map, by hand: kept, re-ordered, split by
-// an inserted page, cut to what is left, gone where nothing is, and gone
-// on sheets; a range that reads as none goes too.
+// The print range through a page map, worked by hand on a six-page file
+// (pages counted from 1, as the range counts them): kept, re-ordered,
+// split by an inserted or moved page, joined where a page between goes,
+// cut to what is left, gone where nothing is, and gone on sheets; a range
+// that reads as none (a page 0, a pair backwards, an odd count) goes too.
 TEST(CatalogTable, PrintRangeFollowsThePages) {
     const auto range_of = [](const char* range, const std::optional<std::vector<std::int64_t>>& shown) {
         const pdf::pdf_object prefs = pdf::pdf_object::parse_owned(
@@ -667,18 +686,37 @@ TEST(CatalogTable, PrintRangeFollowsThePages) {
         return r ? r->write() : std::string("(no range)");
     };
     using v = std::vector<std::int64_t>;
-    EXPECT_EQ(range_of("[0 1]", v{0, 1, 2, 3}), "[0 1]");
-    EXPECT_EQ(range_of("[0 1]", v{3, 2, 1, 0}), "[2 3]");
-    EXPECT_EQ(range_of("[0 1]", v{1, 2, 3}), "[0 0]");
-    EXPECT_EQ(range_of("[0 1]", v{0, -1, 1, 2, 3}), "[0 0 2 2]");
-    EXPECT_EQ(range_of("[0 0 2 3]", v{0, 1, 2, 3}), "[0 0 2 3]");
-    EXPECT_EQ(range_of("[0 1]", v{2, 3}), "(no range)");
-    EXPECT_EQ(range_of("[0 1]", std::nullopt), "(no range)");
-    EXPECT_EQ(range_of("[0]", v{0, 1}), "(no range)");
-    EXPECT_EQ(range_of("[1 0]", v{0, 1}), "(no range)");
+    struct row {
+        const char* range;
+        std::optional<v> shown;  // the source page (from 0) each output page shows
+        const char* written;
+    };
+    const row rows[] = {
+        {"[1 2]", v{0, 1, 2, 3, 4, 5}, "[1 2]"},
+        {"[1 2]", v{5, 4, 3, 2, 1, 0}, "[5 6]"},          // reversed
+        {"[1 2]", v{0, 1}, "[1 2]"},                      // pages 1-2
+        {"[1 2]", v{1, 3, 5}, "[1 1]"},                   // even pages: output page 1 is page 2
+        {"[1 2]", v{0, 3, 4, 5}, "[1 1]"},                // pages 2-3 deleted
+        {"[1 2]", v{0, -1, 1, 2, 3, 4, 5}, "[1 1 3 3]"},  // a blank after page 1
+        {"[1 3]", v{0, 3, 1, 2, 4, 5}, "[1 1 3 4]"},      // page 4 moved between
+        {"[1 1 3 3]", v{0, 2, 3, 4, 5}, "[1 2]"},         // page 2 between them deleted
+        {"[1 1 3 4]", v{0, 1, 2, 3, 4, 5}, "[1 1 3 4]"},
+        {"[6 6]", v{5, 4, 3, 2, 1, 0}, "[1 1]"},
+        {"[5 9]", v{0, 1, 2, 3, 4, 5}, "[5 6]"},  // past the last page
+        {"[1 1]", v{0, 0, 1, 1}, "[1 2]"},        // each page twice
+        {"[3 4]", v{0, 1}, "(no range)"},
+        {"[1 2]", std::nullopt, "(no range)"},         // sheets
+        {"[0 1]", v{0, 1, 2, 3, 4, 5}, "(no range)"},  // no page 0
+        {"[2 1]", v{0, 1}, "(no range)"},
+        {"[1]", v{0, 1}, "(no range)"},
+        {"[1 2.5]", v{0, 1, 2}, "(no range)"},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(range_of(r.range, r.shown), r.written)
+            << r.range << " on " << (r.shown ? std::to_string(r.shown->size()) + " pages" : "sheets");
     // Nothing else left: the preferences go with the range.
     const auto alone =
-        pdf::preferences_for_pages(pdf::pdf_object::parse("<< /PrintPageRange [0 1] >>"), std::nullopt);
+        pdf::preferences_for_pages(pdf::pdf_object::parse("<< /PrintPageRange [1 2] >>"), std::nullopt);
     EXPECT_FALSE(alone);
     const auto marks =
         pdf::marks_without_tree(pdf::pdf_object::parse("<< /Marked true /UserProperties false >>"));
@@ -686,6 +724,103 @@ TEST(CatalogTable, PrintRangeFollowsThePages) {
     EXPECT_FALSE(marks->has("Marked"));
     EXPECT_TRUE(marks->has("UserProperties"));
     EXPECT_FALSE(pdf::marks_without_tree(pdf::pdf_object::parse("<< /Marked true >>")));
+}
+
+// A six-page file's print range through document pages, each row worked
+// by hand from the pages each output page shows (pages counted from 1):
+// reversed, pages 1-2 print as pages 5-6; the even pages put page 2 first;
+// deleting pages 2-3 keeps page 1; a selection splits a range or joins two.
+// Read back by qpdf and pypdf.
+TEST(CatalogTable, SixPagesPrintRangeThroughDocumentPages) {
+    struct row {
+        const char* range;
+        const char* line;
+        const char* written;
+    };
+    const row rows[] = {
+        {"[1 2]", "even_odd~0,0,0,1,0,0,0,0,0", "5 6"},
+        {"[1 2]", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-2", "1 2"},
+        {"[1 2]", "even_odd~0,1,0,0,0,0,0,0,0", "1 1"},
+        {"[1 2]", "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2-3", "1 1"},
+        {"[1 3]", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1,4,2-3", "1 1 3 4"},
+        {"[1 1 3 3]", "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2", "1 2"},
+        {"[5 6]", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-4", "none"},
+    };
+    const auto tools = tools::builtin_tools();
+    test::temp_folder dir;
+    int k = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.range) + " " + r.line);
+        test::pdf_builder b;
+        for (int p = 0; p < 6; ++p) b.add_page({.media = test::box{0, 0, 595, 842}});
+        b.set_catalog_extra(std::string("/ViewerPreferences << /PrintPageRange ") + r.range +
+                            " /PrintScaling /None >>");
+        const auto folder = dir / std::to_string(++k);
+        std::filesystem::create_directories(folder);
+        const auto in = folder / "six.pdf";
+        test::write_bytes(in, b.build());
+        test::recording_user_port user;
+        user.answers = {true, true, true};
+        const auto run = scripts::run_step_on_each(tools, "page", r.line, {in}, user);
+        ASSERT_EQ(run.error, "");
+        ASSERT_EQ(run.reports.size(), 1u);
+        ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+        const auto out = run.reports[0].output;
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto doc = test::qpdf_json_pages(out);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(line_of(qpdf_entries(*doc), "range"), r.written) << "qpdf";
+        const std::string by_pypdf = pypdf_entries(out);
+        if (by_pypdf != "(no pypdf)") EXPECT_EQ(line_of(by_pypdf, "range"), r.written) << "pypdf";
+    }
+}
+
+// The /Duplex of sheets by the edge they turn over and their shape, worked
+// by hand: a sheet flips over its side edge, as long as the sheet is high,
+// or its gripper edge, as long as it is wide; the longer of a sheet's two
+// edges is its long edge. A square sheet, wide and tall sheets together,
+// and sheets backed by none give no answer.
+TEST(CatalogTable, SheetsDuplexByTheirTurnAndShape) {
+    using pdf::turn_edge;
+    struct row {
+        turn_edge edge;
+        pdf::sheet_shapes shapes;
+        const char* duplex;
+    };
+    const row rows[] = {
+        {turn_edge::side, {.wide = 3}, "DuplexFlipShortEdge"},
+        {turn_edge::side, {.tall = 3}, "DuplexFlipLongEdge"},
+        {turn_edge::gripper, {.wide = 1}, "DuplexFlipLongEdge"},
+        {turn_edge::gripper, {.tall = 1}, "DuplexFlipShortEdge"},
+        {turn_edge::side, {.square = 2}, ""},
+        {turn_edge::gripper, {.wide = 2, .square = 1}, ""},
+        {turn_edge::side, {.wide = 1, .tall = 1}, ""},
+        {turn_edge::side, {}, ""},
+        {turn_edge::none, {.tall = 4}, ""},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(pdf::sheet_duplex(r.edge, r.shapes), r.duplex)
+            << static_cast<int>(r.edge) << " " << r.shapes.wide << " wide " << r.shapes.tall << " tall "
+            << r.shapes.square << " square";
+    // The sheets' preferences: the print range goes, the named /Duplex
+    // takes the source's place, an empty one leaves none, and none at all
+    // keeps the source's.
+    const auto prefs = pdf::pdf_object::parse_owned(
+        "<< /Duplex /DuplexFlipLongEdge /PrintPageRange [1 2] /PrintScaling /None >>");
+    const auto written = [&](const pdf::pdf_object* given, std::optional<std::string_view> duplex) {
+        const auto out = pdf::preferences_for_sheets(given, duplex);
+        if (!out) return std::string("(none)");
+        std::set<std::string> entries;
+        for (const pdf::dictionary_entry& e : out->entries()) entries.insert(e.key + " " + e.value.write());
+        std::string text;
+        for (const std::string& e : entries) text += (text.empty() ? "" : ", ") + e;
+        return text;
+    };
+    EXPECT_EQ(written(&prefs, "DuplexFlipShortEdge"), "Duplex /DuplexFlipShortEdge, PrintScaling /None");
+    EXPECT_EQ(written(&prefs, ""), "PrintScaling /None");
+    EXPECT_EQ(written(&prefs, std::nullopt), "Duplex /DuplexFlipLongEdge, PrintScaling /None");
+    EXPECT_EQ(written(nullptr, "DuplexFlipLongEdge"), "Duplex /DuplexFlipLongEdge");
+    EXPECT_EQ(written(nullptr, ""), "(none)");
 }
 
 }  // namespace

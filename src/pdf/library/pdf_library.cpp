@@ -265,6 +265,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         pdf_object page = view.dictionary();
         // Its old parent is no object of the output.
         page.erase("Parent");
+        if (!page_key_carried("DPart", output_kind::pages_remapped)) page.erase("DPart");
         // The page under the new tree, as every copy puts one there, with
         // what it inherits as its own, in the source's terms until carried.
         hold_own_entries(page, view, page_tree_fate::new_flat);

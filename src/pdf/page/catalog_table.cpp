@@ -61,6 +61,10 @@ bool catalog_key_carried(std::string_view key, output_kind kind, bool ignore_boo
     return fate != dropped && !(fate == outline_rule && ignore_bookmarks);
 }
 
+bool page_key_carried(std::string_view key, output_kind kind) {
+    return key != "DPart" || catalog_key_carried("DPartRoot", kind, false);
+}
+
 std::optional<pdf_object> marks_without_tree(const pdf_object& mark_info) {
     if (!mark_info.is_dictionary()) return std::nullopt;
     pdf_object marks = mark_info;
@@ -72,20 +76,21 @@ std::optional<pdf_object> marks_without_tree(const pdf_object& mark_info) {
 namespace {
 
 // The output pages that show a page of the print range `range` ([first
-// last ...], from 0) as ranges of their own, a run of pages one range;
-// nullopt where it reads as no ranges or none of its pages is shown.
+// last ...], pages counted from 1 as the range counts them) as ranges of
+// their own, a run of pages one range; nullopt where it reads as no ranges
+// or none of its pages is shown. `shown` holds a page index from 0.
 std::optional<pdf_object> print_range_shown(const pdf_object& range, const std::vector<std::int64_t>& shown) {
     if (!range.is_array() || range.items().empty() || range.items().size() % 2 != 0) return std::nullopt;
     std::vector<std::pair<std::int64_t, std::int64_t>> named;
     for (std::size_t k = 0; k < range.items().size(); k += 2) {
         const auto first = range.items()[k].as_int();
         const auto last = range.items()[k + 1].as_int();
-        if (!first || !last || *first < 0 || *last < *first) return std::nullopt;
+        if (!first || !last || *first < 1 || *last < *first) return std::nullopt;
         named.emplace_back(*first, *last);
     }
-    const auto is_named = [&named](std::int64_t page) {
-        return page >= 0 && std::any_of(named.begin(), named.end(), [page](const auto& r) {
-                   return page >= r.first && page <= r.second;
+    const auto is_named = [&named](std::int64_t index) {
+        return index >= 0 && std::any_of(named.begin(), named.end(), [index](const auto& r) {
+                   return index + 1 >= r.first && index + 1 <= r.second;
                });
     };
     pdf_object out = pdf_object::array(made_blanks::between);
@@ -97,8 +102,8 @@ std::optional<pdf_object> print_range_shown(const pdf_object& range, const std::
         }
         const std::size_t first = k;
         while (k + 1 < shown.size() && is_named(shown[k + 1])) ++k;
-        out.push_back(pdf_object::integer(static_cast<std::int64_t>(first)));
-        out.push_back(pdf_object::integer(static_cast<std::int64_t>(k)));
+        out.push_back(pdf_object::integer(static_cast<std::int64_t>(first) + 1));
+        out.push_back(pdf_object::integer(static_cast<std::int64_t>(k) + 1));
         ++k;
     }
     if (out.items().empty()) return std::nullopt;
@@ -118,6 +123,26 @@ std::optional<pdf_object> preferences_for_pages(const pdf_object& preferences,
         else
             edited.erase("PrintPageRange");
     }
+    if (edited.entries().empty()) return std::nullopt;
+    return edited;
+}
+
+std::string_view sheet_duplex(turn_edge edge, const sheet_shapes& shapes) {
+    if (edge == turn_edge::none || shapes.square != 0 || (shapes.wide != 0) == (shapes.tall != 0)) return {};
+    const bool side_is_long = shapes.tall != 0;
+    const bool over_long = edge == turn_edge::side ? side_is_long : !side_is_long;
+    return over_long ? "DuplexFlipLongEdge" : "DuplexFlipShortEdge";
+}
+
+std::optional<pdf_object> preferences_for_sheets(const pdf_object* preferences,
+                                                 std::optional<std::string_view> duplex) {
+    pdf_object edited = pdf_object::dictionary(made_blanks::between);
+    if (preferences && preferences->is_dictionary()) {
+        edited = *preferences;
+        edited.erase("PrintPageRange");
+        if (duplex) edited.erase("Duplex");
+    }
+    if (duplex && !duplex->empty()) edited.set("Duplex", pdf_object::name(*duplex));
     if (edited.entries().empty()) return std::nullopt;
     return edited;
 }

@@ -55,6 +55,11 @@ catalog_fate catalog_key_fate(std::string_view key, output_kind kind);
 // the user has not chosen to leave bookmarks out.
 bool catalog_key_carried(std::string_view key, output_kind kind, bool ignore_bookmarks);
 
+// Whether a page of an output of `kind` keeps its entry `key` (read
+// decoded): a page's /DPart names a node of the catalog's document parts
+// and goes where they go; every other entry is the copy's to decide.
+bool page_key_carried(std::string_view key, output_kind kind);
+
 // The fate of a name tree of the catalog's /Names (read decoded): the
 // destinations and the attachments are rebuilt by their carry, every other
 // tree (scripts, templates, ...) kept as the source holds it.
@@ -71,13 +76,42 @@ std::optional<pdf_object> marks_without_tree(const pdf_object& mark_info);
 
 // /ViewerPreferences for output pages that show the source's pages
 // `shown` in order (a page index from 0, or -1 for a page of the tool's
-// own): the print range names each output page that shows a page it
-// named, a run of them one range, and goes where none is left or it reads
+// own): the print range (its pages counted from 1, as PDF counts
+// them) names each output page that shows a page it named, a run
+// of them one range, and goes where none is left or it reads
 // as no ranges. `shown` nullopt: the output shows no page of its own
 // (sheets), and the range goes. nullopt where nothing is left, or the
 // value is no dictionary.
 std::optional<pdf_object> preferences_for_pages(const pdf_object& preferences,
                                                 const std::optional<std::vector<std::int64_t>>& shown);
+
+// The edge over which a two-sided output's sheets go back for their
+// second side, as its summary names it: the side edge (left or right as
+// the sheet stands) or the gripper edge (its foot or head); none where no
+// sheet is backed.
+enum class turn_edge { none, side, gripper };
+
+// The shapes of the sheets an output writes, counted by their media box.
+struct sheet_shapes {
+    std::size_t wide = 0, tall = 0, square = 0;
+};
+
+// The /Duplex a viewer prints sheets of `shapes` with so that each back
+// lands behind its front as the turn over `edge` lays it: a sheet flipped
+// over the edge that is its longer (DuplexFlipLongEdge) or its shorter
+// (DuplexFlipShortEdge). The side edge is as long as the sheet is high,
+// the gripper edge as it is wide. Empty where there is no turn, or no one
+// answer: a square sheet, or wide and tall sheets together.
+std::string_view sheet_duplex(turn_edge edge, const sheet_shapes& shapes);
+
+// /ViewerPreferences for sheets (`preferences` the source's, or null where
+// it holds none): no print range, since no sheet is one of the source's
+// pages, and /Duplex as `duplex` names it (sheet_duplex), or none where it
+// is empty: the source's names how its pages back each other, not the
+// sheets. `duplex` nullopt: the source's /Duplex stands. nullopt where
+// nothing is left.
+std::optional<pdf_object> preferences_for_sheets(const pdf_object* preferences,
+                                                 std::optional<std::string_view> duplex);
 
 // Whether a catalog as written asks a viewer to open its bookmarks panel
 // (/PageMode /UseOutlines, its value as `mode` gives it) while it holds no

@@ -99,11 +99,17 @@ bool edit_root(reader_state& state, pdf_object& catalog, reference page_tree, co
     if (!catalog_key_carried("StructTreeRoot", options.kind, ignore_bookmarks))
         if (const pdf_object* marks = entry_read(state, catalog, "MarkInfo"); marks && marks->has("Marked"))
             remake("MarkInfo", marks_without_tree(*marks));
-    // On sheets no page is one of the source's: a print range names none.
-    if (options.kind == output_kind::pages_imposed)
-        if (const pdf_object* preferences = entry_read(state, catalog, "ViewerPreferences");
-            preferences && preferences->has("PrintPageRange"))
-            remake("ViewerPreferences", preferences_for_pages(*preferences, std::nullopt));
+    // On sheets no page is one of the source's: a print range names none,
+    // and the sheets back each other as their turn says.
+    if (options.kind == output_kind::pages_imposed) {
+        const pdf_object* preferences = entry_read(state, catalog, "ViewerPreferences");
+        const pdf_object* duplex = preferences ? preferences->get("Duplex") : nullptr;
+        const bool duplex_holds =
+            !options.duplex ||
+            (options.duplex->empty() ? !duplex : duplex && duplex->is_name(*options.duplex));
+        if ((preferences && preferences->has("PrintPageRange")) || !duplex_holds)
+            remake("ViewerPreferences", preferences_for_sheets(preferences, options.duplex));
+    }
     if (!options.pages_shown.empty() &&
         catalog_key_fate("OCProperties", options.kind) == catalog_fate::rebuilt)
         if (const pdf_object* properties = entry_read(state, catalog, "OCProperties"))

@@ -42,8 +42,13 @@ struct catalog_options {
     // The source pages (their object numbers) the output shows, where it
     // leaves some out: the layers only those left out name are listed no
     // more, and a thread kept by the carry goes (a bead would stand on no
-    // page). Empty: every page is shown. The copy-writer sets it.
+    // page). Empty: every page is shown. The copy-writer sets it: the
+    // pages it writes, and on sheets the pages they place.
     std::vector<std::int64_t> pages_shown{};
+    // The /Duplex of sheets (sheet_duplex), which the copy-writer sets
+    // once they are drawn for a tool that says how they back each other;
+    // empty: they name none. nullopt: the source's stands.
+    std::optional<std::string_view> duplex{};
     // The new page tree, when the tool took its number (object_numbers)
     // before the copy; otherwise it takes the first name a tool hands out
     // (new_page_tree).

@@ -229,6 +229,7 @@ served_object copy_server::serve_page(std::int64_t n, std::size_t p) {
     input.parent = page_tree_;
     auto parts = rewritten_page_object(state_, n, input, page_object_form::parent_only, user_);
     if (!parts) return served_object::nothing();
+    if (!page_key_carried("DPart", root_options_.kind)) parts->value.erase("DPart");
     current_.emplace(find_object(state_, n), std::move(*parts), true);
     // A page listed again names the annotations the reader gave it.
     return served(n, *current_);

@@ -4,6 +4,8 @@
 #include "pdf/writer/copy_writer.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_set>
 
 #include "pdf/reader/destinations.h"
 #include "pdf/reader/name_tree.h"
@@ -12,6 +14,18 @@
 namespace orvane::pdf {
 
 namespace {
+
+// The source pages (their object numbers, in page order) that sheets
+// place, where some page is placed on none; empty where every page is.
+std::vector<std::int64_t> pages_placed(const reader_state& state, const page_places& places) {
+    std::unordered_set<std::int64_t> placed;
+    for (std::size_t k = 0; k < places.size(); ++k) placed.insert(places[k].form);
+    std::vector<std::int64_t> shown;
+    for (const reference& page : state.pages)
+        if (placed.count(page.number) != 0) shown.push_back(page.number);
+    if (shown.empty() || shown.size() == state.pages.size()) return {};
+    return shown;
+}
 
 // How many pages' gathered forms wait for the output from the check
 // before the phase; the others are gathered again as it reaches them.
@@ -294,13 +308,21 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         show_caption(options.tool_caption, user);
         out.number_after(options.names ? *options.names : new_object_names(state, options));
         tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
-        out.record_places(options.places.get());
+        // Sheets name the layers of the pages they place: a tool that
+        // keeps no record of its own has one kept for that alone.
+        std::shared_ptr<page_places> places = options.places;
+        if (!places && root_options.kind == output_kind::pages_imposed)
+            places = std::make_shared<page_places>();
+        out.record_places(places.get());
         // A thread the catalog drops leaves no bead for a page to list.
         if (root_options.threads_kept && root_options.pages_shown.empty()) out.list_beads(options.page_beads);
         auto message = phase(context);
         out.record_places(nullptr);
         out.list_beads({});
         if (message) return fail(std::move(*message));
+        if (root_options.kind == output_kind::pages_imposed && root_options.pages_shown.empty())
+            root_options.pages_shown = pages_placed(state, *places);
+        if (options.back_turn) root_options.duplex = sheet_duplex(options.back_turn(), out.page_shapes());
     }
 
     if (file.ok() && options.added_objects) {

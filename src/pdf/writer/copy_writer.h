@@ -124,6 +124,10 @@ struct copy_writer_options {
     // the output reaches it, so a destination the copy hook carries can
     // follow its page to the sheet that shows it.
     std::shared_ptr<page_places> places;
+    // The edge the sheets turn over for their backs, asked once the phase
+    // has drawn them: the output's /Duplex names it (sheet_duplex). Empty:
+    // no sheet is backed.
+    std::function<turn_edge()> back_turn;
     // The article beads that stand on the new page `page` (its object
     // number), drawn as `drawn`, as its /B lists them; null where none
     // does. Empty: the pages list none.

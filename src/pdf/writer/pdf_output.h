@@ -63,6 +63,7 @@
 #include "pdf/carried_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/page/catalog_table.h"
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/filters.h"
 #include "pdf/reader/reader_state.h"
@@ -307,6 +308,8 @@ public:
     // Where each page added from now on draws its source pages, and the
     // order of the flat page tree that lists them (null: not recorded).
     void record_places(page_places* places) { places_ = places; }
+    // The shapes of the pages added so far.
+    const sheet_shapes& page_shapes() const { return page_shapes_; }
     // The article beads each page added from now on lists under /B, by the
     // page's number (empty: none).
     void list_beads(std::function<pdf_object(std::int64_t page, const new_page& drawn)> beads) {
@@ -399,6 +402,7 @@ private:
     base::digest_maker digest_;
     bool digesting_ = false;
     page_places* places_ = nullptr;
+    sheet_shapes page_shapes_;
     std::function<pdf_object(std::int64_t page, const new_page& drawn)> page_beads_;
     // The stream that measures a page's content in each unit written.
     std::unordered_map<double, std::int64_t> unit_streams_;

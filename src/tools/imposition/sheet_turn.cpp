@@ -6,6 +6,15 @@
 
 namespace orvane {
 
+pdf::turn_edge turn_edge_of(sheet_turn t) {
+    switch (t) {
+        case sheet_turn::side: return pdf::turn_edge::side;
+        case sheet_turn::tumble: return pdf::turn_edge::gripper;
+        case sheet_turn::none: break;
+    }
+    return pdf::turn_edge::none;
+}
+
 sheet_turn crosswise(sheet_turn t) {
     switch (t) {
         case sheet_turn::side: return sheet_turn::tumble;

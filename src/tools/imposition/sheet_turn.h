@@ -11,6 +11,7 @@
 #include "base/ports.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
+#include "pdf/page/catalog_table.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane {
@@ -18,6 +19,10 @@ namespace orvane {
 // Turned over its side edge, or tumbled over its gripper edge; `none` for a
 // layout that backs its pages neither way (a custom one).
 enum class sheet_turn { none, side, tumble };
+
+// The edge the turn goes over, as the output's catalog names it for a
+// viewer's two-sided print (pdf::sheet_duplex).
+pdf::turn_edge turn_edge_of(sheet_turn t);
 
 // The other turn: a block laid a quarter turn round on its sheet backs over
 // the other edge.

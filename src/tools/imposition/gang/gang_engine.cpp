@@ -560,6 +560,9 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     copy.ignore_bookmarks = options.ignore_bookmarks;
     if (!options.filters.empty()) copy.forms.filters = options.filters;
     carry_sheet_destinations(copy, reader, user);
+    // A two-sided gang writes its fronts and its backs to files of their
+    // own: no sheet of a file backs another.
+    copy.back_turn = [] { return pdf::turn_edge::none; };
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font = pdf::write_font(c.out, pdf::bold_mark_font()).number;

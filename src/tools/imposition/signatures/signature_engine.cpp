@@ -232,6 +232,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
     pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Page Arrangements");
     carry_sheet_destinations(options, reader_, user);
     signature_backing backing;
+    options.back_turn = [&backing] { return turn_edge_of(backing.turn); };
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font()).number;

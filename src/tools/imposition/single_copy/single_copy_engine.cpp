@@ -89,6 +89,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
 
     pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Page Arrangements");
     carry_sheet_destinations(options, reader_, user);
+    options.back_turn = [turn = single_copy_turn(settings_)] { return turn_edge_of(turn); };
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::bold_mark_font()).number;

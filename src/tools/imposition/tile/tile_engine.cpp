@@ -235,6 +235,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     // the sheets turn over their side edge. A file of one page has no back.
     const sheet_turn turn =
         settings_.duplex && reader_.pages.size() >= 2 ? sheet_turn::side : sheet_turn::none;
+    options.back_turn = [turn] { return turn_edge_of(turn); };
     const std::size_t page_count = reader_.pages.size();
     write_outcome written =
         write_copy(pdf_out, options, phase, user, [turn, blanks, page_count](const std::string& name) {

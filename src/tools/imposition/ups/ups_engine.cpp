@@ -190,6 +190,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     file.file_name = pdf_in.filename().string();
     file.date = base::current_date_string(clock_);
     file.sheet_count = sheet_count;
+    options.back_turn = [turn = ups_backing_turn(file.settings)] { return turn_edge_of(turn); };
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::bold_mark_font()).number;

@@ -183,6 +183,11 @@ sheet_turn ups_sheet_turn(const ups_settings& s) {
     return sheet_turn::none;
 }
 
+sheet_turn ups_backing_turn(const ups_settings& s) {
+    if (!s.duplex || s.back_side || (!s.mixed && (s.turn || s.tumble))) return sheet_turn::none;
+    return ups_sheet_turn(s);
+}
+
 std::string ups_margin_refusal(const ups_settings& s, geometry::unit u, const ups_mark_room& room,
                                double sheet_w, double sheet_h, double print_w, double print_h,
                                bool top_read) {

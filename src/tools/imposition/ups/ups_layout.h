@@ -144,6 +144,10 @@ sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r,
 // and a back-side file over its side edge, the back's block the front's
 // mirrored across the sheet. A one-sided run names no turn.
 sheet_turn ups_sheet_turn(const ups_settings& s);
+// The turn over which each back sheet of the file backs the sheet before
+// it: a duplex run's. Work and turn or tumble prints both sides from one
+// sheet, and a back-side file holds the backs alone: none.
+sheet_turn ups_backing_turn(const ups_settings& s);
 
 // The refusal of a typed left (or, where `top_read`, top) margin that sets
 // the copies or their marks in the press's unprintable edge: a typed margin
