@@ -15,6 +15,7 @@
 #include "pdf/page/page_writer.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_view.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/pdf_output.h"
 
@@ -22,15 +23,45 @@ namespace orvane::pdf {
 
 void appearance_carry::take_link_options() {
     appearance_pages_.clear();
+    first_pages_.reset();
     if (!links_.per_page.empty()) find_turned_appearances();
 }
 
-bool appearance_carry::turn(std::int64_t n, carried_object& object) const {
+bool appearance_carry::turn(std::int64_t n, carried_object& object) {
     const auto it = appearance_pages_.find(n);
     if (it == appearance_pages_.end()) return false;
+    const bool lent = lend_page_resources(n, object);
     if (!turn_appearance(object.value(), object.text(),
                          links_.per_page[static_cast<std::size_t>(it->second)].matrix))
-        return false;
+        return lent;
+    object.mark_edited();
+    return true;
+}
+
+bool appearance_carry::lend_page_resources(std::int64_t n, carried_object& object) {
+    if (!lacks_resources(object)) return false;
+    if (!first_pages_) {
+        first_pages_.emplace();
+        each_appearance([this](std::int64_t stream, std::int64_t page, bool) {
+            first_pages_->try_emplace(stream, page);
+        });
+    }
+    const auto found = first_pages_->find(n);
+    return found != first_pages_->end() && lend_resources_of(found->second, object);
+}
+
+bool appearance_carry::lacks_resources(carried_object& object) {
+    const pdf_object& value = object.value();
+    return value.is_dictionary() && value.has_name("Subtype", "Form") && !value.has("Resources");
+}
+
+bool appearance_carry::lend_resources_of(std::int64_t page, carried_object& object) const {
+    const auto k = static_cast<std::size_t>(page);
+    if (page < 0 || k >= source_.state.pages.size()) return false;
+    const page_view view(source_.state, source_.state.pages[k].number, source_.user);
+    const pdf_object* resources = view.inherited("Resources");
+    if (!resources) return false;
+    object.value().set("Resources", resources->is_reference() ? *resources : joinable_value(*resources));
     object.mark_edited();
     return true;
 }
@@ -55,20 +86,8 @@ placement appearance_carry::turn_of(std::int64_t page) const {
     return {m.a, m.b, m.c, m.d, 0, 0};
 }
 
-void appearance_carry::find_turned_appearances() {
-    appearance_copies_.clear();
-    copy_for_page_.clear();
-    // Where no page turns, every appearance stays as it is.
-    bool turns = false;
-    for (std::size_t k = 0; k < links_.per_page.size() && !turns; ++k) {
-        const link_rectangle& step = links_.per_page[k];
-        turns = step.how == link_rectangle::kind::place && !keeps_orientation(step.matrix);
-    }
-    if (!turns) return;
-    // Each appearance with the pages whose annotations show it, and whether
-    // one shows it now (its normal appearance, in the state /AS chooses).
-    std::unordered_map<std::int64_t, std::vector<std::int64_t>> pages_of;
-    std::unordered_set<std::int64_t> shown;
+void appearance_carry::each_appearance(
+    const std::function<void(std::int64_t stream, std::int64_t page, bool now)>& each) {
     // Every page that lists an annotation shows its appearances: one that
     // several pages share takes a copy for each placement.
     // An annotation written in place in /Annots shows its appearances as
@@ -91,8 +110,7 @@ void appearance_carry::find_turned_appearances() {
         const auto note = [&](const pdf_object& stream, bool now) {
             const auto ref = reference_of(stream);
             if (!ref) return;
-            pages_of[ref->number].push_back(page);
-            if (now) shown.insert(ref->number);
+            each(ref->number, page, now);
         };
         // Each appearance is a stream, or a dictionary of streams by state
         // (a check box's /Off and /Yes).
@@ -107,6 +125,26 @@ void appearance_carry::find_turned_appearances() {
                 note(stream.value, kind == "N" && state && state->is_name() && as == stream.key);
         }
     }
+}
+
+void appearance_carry::find_turned_appearances() {
+    appearance_copies_.clear();
+    copy_for_page_.clear();
+    // Where no page turns, every appearance stays as it is.
+    bool turns = false;
+    for (std::size_t k = 0; k < links_.per_page.size() && !turns; ++k) {
+        const link_rectangle& step = links_.per_page[k];
+        turns = step.how == link_rectangle::kind::place && !keeps_orientation(step.matrix);
+    }
+    if (!turns) return;
+    // Each appearance with the pages whose annotations show it, and whether
+    // one shows it now.
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> pages_of;
+    std::unordered_set<std::int64_t> shown;
+    each_appearance([&](std::int64_t stream, std::int64_t page, bool now) {
+        pages_of[stream].push_back(page);
+        if (now) shown.insert(stream);
+    });
     // Walked by number, so the copies take the same numbers on every run.
     std::vector<std::int64_t> streams;
     streams.reserve(pages_of.size());
@@ -151,6 +189,7 @@ std::vector<std::pair<std::int64_t, carried_object>> appearance_carry::appearanc
         const std::string_view text = object.text();
         const auto header = read_object_header(text, skip_white_space(text, 0));
         if (!header || !find_stream_data(text)) continue;
+        if (lacks_resources(object)) lend_resources_of(copy.page, object);
         const placement turn = turn_of(copy.page);
         if (!keeps_orientation(turn))
             object.edit([&](pdf_object& value) { return turn_appearance(value, text, turn); });

@@ -82,6 +82,7 @@ bool copy_carry::carry_object(std::int64_t n, carried_object& object) {
     const bool dictionary = value.is_dictionary();
     if (!value.is_array() && !dictionary) return false;
     if (dictionary && value.has_name("Type", "Bead")) return carry_bead(object);
+    if (appearances_.lend_page_resources(n, object)) return true;
     if (value.is_array() || value.text_of("Subtype").empty()) return destinations_.carry_in_place(n, object);
     return annotations_.carry_annotation(n, object);
 }
