@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 #include <QTreeView>
 #include <QValidator>
@@ -117,6 +118,26 @@ bool types_a_character(const QKeyEvent* key) {
     return !key->text().isEmpty() && key->text().front().isPrint();
 }
 
+// Left and Right on a list of rows of cells (a tree of one level) move its
+// current cell along the row, as they do in a table; the tree would only
+// scroll.
+bool move_along_tree_row(QAbstractItemView* view, const QKeyEvent* key) {
+    if (!qobject_cast<QTreeView*>(view) || key->modifiers() & ~Qt::KeypadModifier) return false;
+    if (key->key() != Qt::Key_Left && key->key() != Qt::Key_Right) return false;
+    const QModelIndex cell = view->currentIndex();
+    if (!cell.isValid()) return false;
+    const QHeaderView* columns = columns_of(view);
+    const int step = key->key() == Qt::Key_Right ? 1 : -1;
+    for (int k = columns->visualIndex(cell.column()) + step; k >= 0 && k < columns->count(); k += step) {
+        const int column = columns->logicalIndex(k);
+        if (columns->isSectionHidden(column)) continue;
+        view->setCurrentIndex(cell.sibling(cell.row(), column));
+        view->scrollTo(view->currentIndex());
+        break;
+    }
+    return true;
+}
+
 class list_tab_stops final : public QObject {
 public:
     explicit list_tab_stops(QObject* parent) : QObject(parent) { setObjectName(stops_name); }
@@ -148,9 +169,15 @@ private:
         const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         // What the window does with the text may rebuild the row.
         const QPersistentModelIndex cell(edited);
+        const QPointer<QWidget> held(editor);
         QAbstractItemDelegate* delegate = view->itemDelegateForIndex(edited);
         if (takes_typed_text(editor)) emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        // A window that rebuilt its rows on the text dropped the editor with
+        // them; the table takes the focus back from it.
+        if (held && cell.isValid() && view->indexWidget(cell) == held)
+            emit delegate->closeEditor(held, QAbstractItemDelegate::NoHint);
+        else if (held && held->hasFocus())
+            view->setFocus(Qt::TabFocusReason);
         if (cell.isValid()) {
             const QModelIndex next = along_row(view, cell, forward);
             if (next.isValid() && open_cell(view, next)) return true;
@@ -167,6 +194,7 @@ private:
         auto* view = qobject_cast<QAbstractItemView*>(watched);
         // A key an open cell's editor passed on is no key on the table.
         if (!view || QApplication::focusWidget() != view || !rule_of(view)) return false;
+        if (move_along_tree_row(view, key)) return true;
         const bool f2 = key->key() == Qt::Key_F2 && !(key->modifiers() & ~Qt::KeypadModifier);
         const bool typed = !f2 && types_a_character(key);
         if (!f2 && !typed) return false;

@@ -143,6 +143,7 @@ opened open_window(const QString& key, app_state& state, const test::temp_folder
         if (key == QLatin1String("split")) list = "parts";
         if (key == QLatin1String("bookmarks")) list = "bookmark_box";
         if (key == QLatin1String("page_labels")) list = "label_box";
+        if (key == QLatin1String("shapes")) list = "gradient_box";
         out.view = out.window->findChild<QAbstractItemView*>(QString::fromLatin1(list));
     }
     out.window->show();
@@ -246,6 +247,8 @@ private slots:
         row("album: Width Tab Height", "album", "click:1,1|3|Tab|4|Tab|Tab", "1,1=3;1,2=4", 2, "min_res");
         row("album: Shift+Tab back along the row", "album", "click:1,3|200|BackTab|5|BackTab|6|BackTab",
             "1,1=6;1,2=5;1,3=200", 2, "blanks");
+        row("album: back to the list, Left, F2 opens Height", "album",
+            "click:1,3|200|Tab|BackTab|Left|F2|5|Tab", "1,2=5;1,3=200", 2, "open:1,3");
         row("album: Tab from Res opens Split while it is ticked", "album_split", "click:0,3|150|Tab|1|Tab",
             "0,3=150;0,4=1", 2, "min_res");
 
@@ -287,6 +290,13 @@ private slots:
             "0,0=5;0,2=A-;0,3=3", 1, "new_button \"New\"");
         row("labels: Shift+Tab from Prefix opens Start Page", "page_labels",
             "press:add_button|5|Tab|A-|BackTab|6|Return", "0,0=6;0,1=Decimal;0,2=A-;0,3=1", 1, "table");
+
+        // A gradient's stops (Shapes): Colour, from the colour picker, and
+        // Loc, typed; "+" adds a stop.
+        row("gradient: Tab from Loc leaves", "shapes", "press:PushButton1|click:0,1|50|Tab", "0,1=50", 1,
+            "out");
+        row("gradient: Shift+Tab from Loc leaves backwards", "shapes",
+            "press:PushButton1|click:0,1|50|BackTab", "0,1=50", 1, "out");
     }
     void typed_keys_leave_these_cells() {
         QFETCH(QString, key);

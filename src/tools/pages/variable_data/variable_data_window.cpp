@@ -464,8 +464,12 @@ void variable_data_window::show_form() {
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
         }
-        if (form_.crow() >= 0 && form_.crow() < static_cast<std::int64_t>(s.items.size()))
-            variable_box_->selectRow(static_cast<int>(form_.crow()));
+        // The current row selected again would move its current cell to the
+        // row's first, closing the cell being typed.
+        const int crow = static_cast<int>(form_.crow());
+        if (form_.crow() >= 0 && form_.crow() < static_cast<std::int64_t>(s.items.size()) &&
+            (variable_box_->currentRow() != crow || !variable_box_->selectionModel()->isRowSelected(crow)))
+            variable_box_->selectRow(crow);
     }
     numbering_.show(s);
     show_tick(first_page_, s.first_page);
