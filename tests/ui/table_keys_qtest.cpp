@@ -64,16 +64,17 @@ void click_cell(QAbstractItemView* view, int row, int column) {
 }
 
 // Keys as a user types them, each to the control that has the focus when
-// it is pressed: "Tab", "BackTab", "Return", "F2", "Up", "Down", "Left",
-// "Right" and "Space" are keys; "click:ROW,COLUMN" clicks that cell;
+// it is pressed: "Tab", "BackTab", "Return", "Escape", "F2", "Up", "Down",
+// "Left", "Right" and "Space" are keys; "click:ROW,COLUMN" clicks that cell;
 // "press:NAME" clicks the button of that name; anything else is typed
 // character by character.
 void send_keys(QWidget* window, QAbstractItemView* view, const QStringList& keys) {
     static const std::map<QString, Qt::Key> named{
-        {QStringLiteral("Tab"), Qt::Key_Tab},     {QStringLiteral("Return"), Qt::Key_Return},
-        {QStringLiteral("F2"), Qt::Key_F2},       {QStringLiteral("Up"), Qt::Key_Up},
-        {QStringLiteral("Down"), Qt::Key_Down},   {QStringLiteral("Left"), Qt::Key_Left},
-        {QStringLiteral("Right"), Qt::Key_Right}, {QStringLiteral("Space"), Qt::Key_Space}};
+        {QStringLiteral("Tab"), Qt::Key_Tab},      {QStringLiteral("Return"), Qt::Key_Return},
+        {QStringLiteral("F2"), Qt::Key_F2},        {QStringLiteral("Up"), Qt::Key_Up},
+        {QStringLiteral("Down"), Qt::Key_Down},    {QStringLiteral("Left"), Qt::Key_Left},
+        {QStringLiteral("Right"), Qt::Key_Right},  {QStringLiteral("Space"), Qt::Key_Space},
+        {QStringLiteral("Escape"), Qt::Key_Escape}};
     for (const QString& key : keys) {
         if (key == QLatin1String("BackTab")) {
             QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -215,6 +216,8 @@ private slots:
             "press:PushButton1|20|Return|Right|7|Return", "0,0=20;0,1=7", 1, "table");
         row("strip: typing on Align opens nothing", "color_strip",
             "press:PushButton1|20|Return|Right|Right|5", "0,0=20;0,1=;0,2=Centre", 1, "table");
+        row("strip: Escape in a cell drops what was typed, the window stays", "color_strip",
+            "press:PushButton1|20|Tab|15|Escape", "0,0=20;0,1=", 1, "table");
         row("strip: a table with no open cell is one Tab stop", "color_strip",
             "press:PushButton1|20|Return|Tab", "0,0=20;0,1=", 1, "action");
 
