@@ -21,6 +21,7 @@
 #include "ui/caption_fit.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
+#include "ui/list_tab_stops.h"
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/tab_order.h"
@@ -223,6 +224,8 @@ void scripts_window::build_controls() {
     params_->setColumnWidth(0, 75);
     params_->setColumnWidth(1, 175);
     params_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // A value is typed; a click on a parameter's name edits it in a dialog.
+    open_cells_where(params_, [](int, int column) { return column == 1; });
 
     // Its drop handlers replay the chosen script on the dropped files, but
     // the layout registers no drop type for it: only the file list takes
@@ -262,6 +265,7 @@ void scripts_window::build_controls() {
                           {QStringLiteral("Key"), QStringLiteral("Value")});
     var_list_->setColumnWidth(0, 80);
     var_list_->horizontalHeader()->setStretchLastSection(true);
+    open_cells_where(var_list_, [](int, int column) { return column == 1; });
 
     push_button10_ = make_push_button(this, "Enable Hot Folders", {584, 113, 164, 20});
 

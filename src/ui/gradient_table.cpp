@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "ui/list_tab_stops.h"
 #include "ui/reporting_line_edit.h"
 #include "ui/shown_values.h"
 
@@ -17,6 +18,8 @@ QTreeWidget* make_gradient_table() {
     table->setColumnWidth(0, 110);
     table->setRootIsDecorated(false);
     table->header()->setSectionsMovable(false);
+    // A stop's location is typed; its colour comes from the colour picker.
+    open_cells_where(table, [](int, int column) { return column == 1; });
     return table;
 }
 

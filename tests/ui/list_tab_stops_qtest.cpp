@@ -1,8 +1,9 @@
 // Tab through the lists and tables of the real windows, pressed as a user
 // presses it: a list or table takes one Tab stop and Tab leaves it for the
-// control laid after it, whether a cell was clicked or is being edited;
-// what was typed into a cell before Tab stays in the cell, and what is
-// typed after Tab never lands in one. The controls Tab reaches were read by
+// control laid after it, from a clicked cell that did not open and from the
+// last cell of a row being edited; what was typed into the cell before Tab
+// stays in it. (Tab along a row's cells is table_keys_qtest's.) The
+// controls Tab reaches were read by
 // hand from each window's picture as it opens: the buttons beside a list
 // come after it ("+" beside Split's Parts, "-" beside Combine's and the
 // Scripts window's file lists, New beside the bookmarks), else the control
@@ -132,8 +133,9 @@ private slots:
         QVERIFY2(lists >= 18, qPrintable(QString::number(lists)));
     }
 
-    // A cell clicked, then Tab: the control laid after the list, and
-    // Shift+Tab back to the list.
+    // A cell clicked that opens for no typing, or the last cell of a row,
+    // then Tab: the control laid after the list, and Shift+Tab back to the
+    // list.
     void tab_leaves_a_clicked_list_for_the_control_after_it_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("list");
@@ -143,20 +145,21 @@ private slots:
         QTest::newRow("split: Parts, Tab, +") << "split"
                                               << "parts"
                                               << "" << 0 << "add_part \"+\"";
-        QTest::newRow("color_strip: lines, Tab, the action button")
+        QTest::newRow("color_strip: a line's Align, Tab, the action button")
             << "color_strip"
             << "strip_box"
-            << "PushButton1" << 0 << "orvane::ui::drop_button \"Add Color Registration Marks\"";
+            << "PushButton1" << 2 << "orvane::ui::drop_button \"Add Color Registration Marks\"";
         QTest::newRow("color_strip: a line's Text, Tab, the action button")
             << "color_strip"
             << "strip_box"
             << "PushButton1" << 5 << "orvane::ui::drop_button \"Add Color Registration Marks\"";
-        QTest::newRow("variable_data: items, Tab, Text Color") << "variable_data"
-                                                               << "variable_box"
-                                                               << "PushButton1" << 1 << "text_color_picker";
-        QTest::newRow("bookmarks: Page, Tab, New") << "bookmarks"
-                                                   << "bookmark_box"
-                                                   << "add_button" << 0 << "new_button \"New\"";
+        QTest::newRow("variable_data: an item's Align, Tab, Text Color")
+            << "variable_data"
+            << "variable_box"
+            << "PushButton1" << 3 << "text_color_picker";
+        QTest::newRow("bookmarks: Title, Tab, New") << "bookmarks"
+                                                    << "bookmark_box"
+                                                    << "add_button" << 1 << "new_button \"New\"";
         QTest::newRow("manual: page details, Tab, +R") << "manual"
                                                        << "page_details"
                                                        << "" << 1 << "rep_button \"+R\"";
@@ -227,9 +230,9 @@ private slots:
             QVERIFY2(reached.contains(QString::fromLatin1(beside)), beside);
     }
 
-    // A cell being edited: what was typed stays in the cell, and Tab goes
-    // on as it goes from the list.
-    void a_cell_being_edited_keeps_what_was_typed_and_hands_tab_on_data() {
+    // The last cell of a row being edited: what was typed stays in the cell,
+    // and Tab goes on as it goes from the list.
+    void a_rows_last_cell_keeps_what_was_typed_and_hands_tab_on_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("adds");
@@ -240,21 +243,21 @@ private slots:
                                                 << "parts"
                                                 << "" << 0 << "3"
                                                 << "add_part \"+\"";
-        QTest::newRow("color_strip: a line's X")
+        QTest::newRow("color_strip: a line's Text")
             << "color_strip"
             << "strip_box"
-            << "PushButton1" << 0 << "12"
+            << "PushButton1" << 5 << "Cyan"
             << "orvane::ui::drop_button \"Add Color Registration Marks\"";
-        QTest::newRow("variable_data: an item's X") << "variable_data"
-                                                    << "variable_box"
-                                                    << "PushButton1" << 1 << "25"
-                                                    << "text_color_picker";
+        QTest::newRow("variable_data: an item's colour") << "variable_data"
+                                                         << "variable_box"
+                                                         << "PushButton1" << 10 << "0 0 0 1"
+                                                         << "text_color_picker";
         QTest::newRow("bookmarks: a bookmark's Title") << "bookmarks"
                                                        << "bookmark_box"
                                                        << "add_button" << 1 << "Chapter"
                                                        << "new_button \"New\"";
     }
-    void a_cell_being_edited_keeps_what_was_typed_and_hands_tab_on() {
+    void a_rows_last_cell_keeps_what_was_typed_and_hands_tab_on() {
         QFETCH(QString, key);
         QFETCH(QString, list);
         QFETCH(QString, adds);
@@ -285,8 +288,9 @@ private slots:
                 !view->viewport()->findChild<QLineEdit*>()->isVisible());
     }
 
-    // The album's Width and Height cells: a width typed, Tab, a height
-    // typed in the next control is no cell's; the width stays as typed.
+    // The album's Res cell, the last of a row typed while pictures are not
+    // split: a resolution typed, Tab, the control after the list; the
+    // resolution stays as typed.
     void the_albums_size_cells_hand_tab_on() {
         test::temp_folder folder;
         const std::string jpeg = test::made_jpeg({"-jpeg", "-r", "144"});
@@ -305,15 +309,15 @@ private slots:
         tab();
         QWidget* after_list = focused();
         QVERIFY(!focus_in(list));
-        for (const int column : {1, 2}) {
-            click_cell(list, cell_of(list, 1, column));
+        for (const int row : {0, 1}) {
+            click_cell(list, cell_of(list, row, 3));
             auto* editor = qobject_cast<QLineEdit*>(focused());
             QVERIFY2(editor && focus_in(list), qPrintable(id_of(focused())));
             editor->selectAll();
-            QTest::keyClicks(editor, "2");
+            QTest::keyClicks(editor, "200");
             tab();
             QCOMPARE(focused(), after_list);
-            QCOMPARE(list->topLevelItem(1)->text(column), QStringLiteral("2"));
+            QCOMPARE(list->topLevelItem(row)->text(3), QStringLiteral("200"));
         }
         // A window closed while a cell is being edited goes quietly.
         click_cell(list, cell_of(list, 0, 1));

@@ -33,6 +33,7 @@
 #include "ui/color_picker.h"
 #include "ui/desktop_files.h"
 #include "ui/length_field.h"
+#include "ui/list_tab_stops.h"
 #include "ui/page_list_field.h"
 #include "ui/shown_values.h"
 #include "ui/variable_input_dialog.h"
@@ -40,6 +41,13 @@
 namespace orvane::ui {
 
 namespace {
+
+// The cells of a picture's row a user types: its sizes and resolution, and
+// its page count while pictures are split. A click on its name asks to
+// reset the sizes instead.
+bool typed_column(int column, bool split_jpeg) {
+    return (column >= 1 && column <= 3) || (column == 4 && split_jpeg);
+}
 
 using S = album_settings;
 
@@ -468,6 +476,8 @@ void album_window::build() {
     // resolution, even start and page count at the right.
     file_list_ = new album_list_view();
     place(file_list_, "file_list", 232, 132, 460, 120);
+    open_cells_where(file_list_,
+                     [this](int, int column) { return typed_column(column, album().settings().split_jpeg); });
     auto* delegate = new album_cell_delegate(file_list_);
     file_list_->setItemDelegate(delegate);
     auto* up = new QToolButton();
@@ -768,9 +778,7 @@ void album_window::cell_clicked(QTreeWidgetItem* item, int column) {
         if (!user().question("Reset sizes to original ?")) return;
         list.reset_row(row);
         refresh_cells();
-    } else if (column >= 1 && column <= 3) {
-        file_list_->editItem(item, column);
-    } else if (column == 4 && album().settings().split_jpeg) {
+    } else if (typed_column(column, album().settings().split_jpeg)) {
         file_list_->editItem(item, column);
     }
 }

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "base/text_compare.h"
+#include "ui/list_tab_stops.h"
 #include "ui/qt_ports.h"
 #include "ui/row_table.h"
 #include "ui/separator_free_delegate.h"
@@ -44,6 +45,8 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
     bookmark_box_ = new QTableWidget(0, 2);
     bookmark_box_->setObjectName(QStringLiteral("bookmark_box"));
     set_up_row_table(bookmark_box_);
+    // A page and every level's title are typed alike.
+    open_cells_where(bookmark_box_, [](int, int) { return true; });
     bookmark_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bookmark_box_->setItemDelegate(new separator_free_delegate(bookmark_box_));
     place_on_tab(0, bookmark_box_, QRect(150, 122, 600, 196));

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "ui/list_tab_stops.h"
 #include "ui/qt_ports.h"
 #include "ui/row_table.h"
 #include "ui/separator_free_delegate.h"
@@ -47,6 +48,8 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
     label_box_->setHorizontalHeaderLabels({QStringLiteral("Start Page"), QStringLiteral("Type"),
                                            QStringLiteral("Prefix"), QStringLiteral("Start Num")});
     set_up_row_table(label_box_);
+    // The Type takes the popup's text when the row is added.
+    open_cells_where(label_box_, [](int, int column) { return column != type_column; });
     label_box_->setItemDelegate(new separator_free_delegate(label_box_, {type_column}));
     // Start Page, Type and Prefix keep their widths; Start Num takes the rest.
     QHeaderView* header = label_box_->horizontalHeader();

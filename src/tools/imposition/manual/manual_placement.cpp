@@ -422,6 +422,12 @@ void manual_centre(manual_layout& l) {
     }
 }
 
+bool manual_cell_typed(const manual_layout& l, int row, int column) {
+    if (!l.row_at(row) || l.arbitrary || l.auto_fill_pages || l.auto_fill_sheet || !l.free_rotate)
+        return false;
+    return column == col_scale || column == col_r;
+}
+
 manual_click_result manual_cell_click(manual_layout& l, int row, int column, base::user_port& user,
                                       base::random_source& random) {
     manual_click_result out;
@@ -450,16 +456,13 @@ manual_click_result manual_cell_click(manual_layout& l, int row, int column, bas
         out.consumed = manual_auto_fill(l, row, s, user);
         return out;
     }
-    if (column == col_scale && l.free_rotate) {
+    if (manual_cell_typed(l, row, column)) {
         out.edit_cell = true;
         l.layer_enabled = false;
         return out;
     }
     if (column == col_r) {
-        if (l.free_rotate) {
-            out.edit_cell = true;
-            l.layer_enabled = false;
-        } else if (is_oversize(*r)) {
+        if (is_oversize(*r)) {
             manual_size_questions(l, row, user);
         } else {
             manual_quarter_turn(*r);

@@ -27,6 +27,11 @@ struct manual_click_result {
 manual_click_result manual_cell_click(manual_layout& l, int row, int column, base::user_port& user,
                                       base::random_source& random);
 
+// Whether cell (row, column) of the page list is typed into: a page's
+// scale and turn while Free Rotate is on and no arbitrary or automatic
+// placement takes the click.
+bool manual_cell_typed(const manual_layout& l, int row, int column);
+
 // The parts of a click, reachable on their own.
 void manual_random_placement(manual_layout& l, int row, base::random_source& random);
 // Auto Fill Sheet and Auto Fill all Pages; true when the user kept the sheet.

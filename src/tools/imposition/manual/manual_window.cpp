@@ -20,6 +20,7 @@
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_placement.h"
 #include "ui/caption_fit.h"
+#include "ui/list_tab_stops.h"
 #include "ui/page_places.h"
 #include "ui/push_button.h"
 #include "ui/shown_values.h"
@@ -277,7 +278,9 @@ void manual_window::build_controls() {
     page_details_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     page_details_->setSelectionMode(QAbstractItemView::SingleSelection);
     page_details_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    page_details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A click places a page; only Free Rotate opens its cells for typing.
+    open_cells_where(page_details_,
+                     [this](int row, int column) { return manual_cell_typed(layout(), row, column); });
     page_details_->verticalHeader()->hide();
     page_details_->viewport()->installEventFilter(this);
     connect(page_details_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {

@@ -11,6 +11,7 @@
 
 #include "base/file_types.h"
 #include "frame/variables.h"
+#include "ui/list_tab_stops.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/row_table.h"
@@ -72,7 +73,11 @@ color_strip_window::color_strip_window(QWidget* parent, app_state& state)
     strip_box_->verticalHeader()->hide();
     strip_box_->setSelectionBehavior(QAbstractItemView::SelectRows);
     strip_box_->setSelectionMode(QAbstractItemView::SingleSelection);
-    strip_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Align and Type take the popups' texts by a click; the other cells are
+    // typed.
+    open_cells_where(strip_box_, [](int, int column) {
+        return column != strip_align_column && column != strip_type_column;
+    });
     strip_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip_box_->setShowGrid(true);
     strip_box_->setItemDelegate(

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "ui/color_picker.h"
+#include "ui/list_tab_stops.h"
 #include "ui/page_list_field.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
@@ -97,7 +98,9 @@ opa_marks_window::opa_marks_window(QWidget* parent, app_state& state)
     bar_box_->verticalHeader()->hide();
     bar_box_->setSelectionBehavior(QAbstractItemView::SelectRows);
     bar_box_->setSelectionMode(QAbstractItemView::SingleSelection);
-    bar_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The row names are no values, and Align takes the popup's text by a
+    // click.
+    open_cells_where(bar_box_, [](int row, int column) { return column != 0 && row != align_row; });
     bar_box_->setItemDelegate(new separator_free_delegate(bar_box_, {0}));
     bar_box_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // The heading and all six rows show without scrolling.

@@ -15,6 +15,7 @@
 #include "ui/form_parts.h"
 #include "ui/form_wiring.h"
 #include "ui/length_field.h"
+#include "ui/list_tab_stops.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
@@ -80,7 +81,7 @@ void split_window::build_controls() {
     parts_->verticalHeader()->hide();
     parts_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     parts_->setSelectionMode(QAbstractItemView::SingleSelection);
-    parts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    open_cells_where(parts_, [](int, int) { return true; });
     place(parts_, "parts", QRect(90, 126, 140, 170));
     add_part_ = form_push("add_part", "+", 236, 126, 30, 20);
     del_part_ = form_push("del_part", "-", 236, 150, 30, 20);

@@ -302,9 +302,11 @@ cell_click variable_data_form::click_cell(std::int64_t row, std::size_t column) 
     variable_item& r = s_.items[static_cast<std::size_t>(row)];
     const variable_family family = family_of(r[vcol_type]);
     switch (column) {
-        case vcol_type: break;
         case vcol_align: r[vcol_align] = align_text(family); break;
-        case vcol_text: out.edit = !take_chosen_field(r); break;
+        case vcol_text:
+            // A chosen data field goes into the Text, which then stays closed.
+            if (take_chosen_field(r)) return out;
+            break;
         case vcol_font:
             out.message = "Font : " + std::string(variable_data_font_rows[std::clamp(s_.font_name, 0, 7)]);
             break;
@@ -313,13 +315,25 @@ cell_click variable_data_form::click_cell(std::int64_t row, std::size_t column) 
                 // The barcode takes the colours chosen in the panel.
                 r[vcol_color] = s_.text_col + "," + s_.stroke_col + "," + s_.stroke_width.text() + "," +
                                 s_.fill_opacity.text() + "," + s_.stroke_opacity.text();
-            } else {
-                out.edit = true;
             }
             break;
-        default: out.edit = column < variable_data_columns; break;
+        default: break;
     }
+    out.edit = typed_cell(row, column);
     return out;
+}
+
+bool variable_data_form::typed_cell(std::int64_t row, std::size_t column) const {
+    if (row < 0 || row >= static_cast<std::int64_t>(s_.items.size()) || column >= variable_data_columns)
+        return false;
+    switch (column) {
+        case vcol_type:
+        case vcol_align:
+        case vcol_font: return false;
+        case vcol_color:
+            return family_of(s_.items[static_cast<std::size_t>(row)][vcol_type]) != variable_family::barcode;
+        default: return true;
+    }
 }
 
 void variable_data_form::choose_field(int row) {

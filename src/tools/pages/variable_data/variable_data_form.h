@@ -90,6 +90,9 @@ public:
     // column the cell takes the alignment popups, a chosen data field, the
     // barcode colours from the panel, or the font is named.
     cell_click click_cell(std::int64_t row, std::size_t column);
+    // Whether a user types into the cell: not the Type, the Align or the
+    // Font, nor a barcode's colours, which a click takes from the window.
+    bool typed_cell(std::int64_t row, std::size_t column) const;
     // The alignment popups chosen by the user.
     void choose_align(int mtext_align, int vtext_align);
     // A row of the field list chosen: the field goes into the selected

@@ -27,6 +27,7 @@
 #include "ui/colour_rows.h"
 #include "ui/form_wiring.h"
 #include "ui/gradient_table.h"
+#include "ui/list_tab_stops.h"
 #include "ui/numbering_fields.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
@@ -254,8 +255,12 @@ void variable_data_window::build_controls() {
     vtext_align_ = form_popup("vtext_align", {"Bottom", "Centre", "Top"}, 376, 151, 80, form_label_height);
 
     variable_box_ = new QTableWidget(0, static_cast<int>(variable_data_columns));
-    // A click decides whether a cell opens for typing.
+    // A click decides whether a cell opens for typing; the keys follow the
+    // same rule.
     set_up_row_table(variable_box_);
+    open_cells_where(variable_box_, [this](int row, int column) {
+        return form_.typed_cell(row, static_cast<std::size_t>(column));
+    });
     variable_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     variable_box_->setShowGrid(true);
     // An EAN 13 or UPC A symbol's readable size follows its width as typed.
@@ -310,6 +315,7 @@ void variable_data_window::build_controls() {
     gradient_.table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gradient_.table->setColumnWidth(0, 110);
     gradient_.table->header()->setStretchLastSection(true);
+    open_cells_where(gradient_.table, [](int, int column) { return column == 1; });
     place(gradient_.table, "gradient_box", 59, 368, 183, 82);
     gradient_.linear = tick("linear", "Linear", 75, 453, 70);
     gradient_.radial = tick("Radial", "Radial", 145, 453, 70);
@@ -458,8 +464,12 @@ void variable_data_window::show_form() {
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
         }
-        if (form_.crow() >= 0 && form_.crow() < static_cast<std::int64_t>(s.items.size()))
-            variable_box_->selectRow(static_cast<int>(form_.crow()));
+        // The current row selected again would move its current cell to the
+        // row's first, closing the cell being typed.
+        const int crow = static_cast<int>(form_.crow());
+        if (form_.crow() >= 0 && form_.crow() < static_cast<std::int64_t>(s.items.size()) &&
+            (variable_box_->currentRow() != crow || !variable_box_->selectionModel()->isRowSelected(crow)))
+            variable_box_->selectRow(crow);
     }
     numbering_.show(s);
     show_tick(first_page_, s.first_page);
