@@ -570,7 +570,8 @@ public:
                                std::pair{std::move(written), out_.carried(s, *entry.second)});
             }
         }
-        catalog.embedded_files = out_.ref(out_.make(flat_name_tree(listed)));
+        catalog.embedded_files = out_.ref(out_.make(
+            name_tree_of(listed, [this](pdf_object node) { return out_.ref(out_.make(std::move(node))); })));
         associated_files(catalog);
     }
 
