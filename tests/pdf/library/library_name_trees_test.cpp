@@ -4,7 +4,8 @@
 // root states its /Limits, every leaf stands at one depth with at most 64
 // names in the order of their bytes, and each node is packed into an
 // object stream; pypdf finds every name leading to the page it named, and
-// qpdf lists every attachment.
+// qpdf lists every attachment. An input's long /Dests dictionary of its
+// own is read as names, never made a value by the catalog's carry.
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,7 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
+#include "pdf/carry/library_output.h"
+#include "pdf/carry/sources_carry.h"
+#include "pdf/library/library_catalog_carry.h"
 #include "pdf/library/pdf_library.h"
+#include "pdf/object.h"
+#include "pdf/writer_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
@@ -280,6 +287,39 @@ TEST(library_name_trees, a_combine_writes_every_name_and_attachment_in_one_tree)
             listed.output, std::regex("(^|\n)" + std::regex_replace(file, std::regex("\\."), "\\.") + " ->")))
             << file << " is not listed:\n"
             << listed.output;
+}
+
+// The carry of the catalog's kept entries reads only those it remakes: an
+// input's /Dests dictionary of its own, longer than the carry reads whole
+// (the reading of names reads it in pieces), is never made a value of a
+// value for each name.
+TEST(library_name_trees, the_kept_entries_leave_a_long_dests_dictionary_unread) {
+    test::temp_folder dir;
+    const auto held = [&](int count) {
+        test::pdf_builder b;
+        std::vector<int> pages;
+        for (int i = 0; i < pages_of_source; ++i) pages.push_back(b.add_page({}));
+        std::string dests;
+        for (int k = 0; k < count; ++k)
+            dests += "/" + name_of(k) + " [" + ref(pages[static_cast<std::size_t>(k % 3)]) + " /Fit]\n";
+        b.set_catalog_extra("/PageMode /UseNone /Dests " + ref(b.add_object("<<\n" + dests + ">>")));
+        const std::string file = b.build();
+        EXPECT_GT(file.size(), base::limits::max_carried_value_bytes);
+        test::read_pages r;
+        test::read_with_pages(r, file);
+        EXPECT_TRUE(r.read.ok);
+        library_output out({&r.read.state}, dir / "out.pdf", output_version());
+        carry_context context(out, {r.read.state.mb.view()}, {carry_page{0, 0, 0}});
+        carried_catalog carried;
+        const std::int64_t before = pdf_object::values_read_held();
+        carry_kept_entries(context, carried);
+        EXPECT_TRUE(carried.kept.has("PageMode"));
+        EXPECT_FALSE(carried.kept.has("Dests"));
+        return pdf_object::values_read_held() - before;
+    };
+    const std::int64_t small = held(30000);
+    const std::int64_t large = held(60000);
+    EXPECT_LE(large, small + 64) << small << " " << large;
 }
 
 }  // namespace
