@@ -29,6 +29,13 @@ void search_tree_writer::add(const pdf_object& key, const pdf_object& value) {
     add(key_text, value_text);
 }
 
+std::size_t search_tree_writer::bytes() const {
+    std::size_t held = sizeof *this + leaf_.capacity() + first_.capacity() + last_.capacity() +
+                       leaves_.capacity() * sizeof(made_node);
+    for (const made_node& leaf : leaves_) held += leaf.first.capacity() + leaf.last.capacity();
+    return held;
+}
+
 void search_tree_writer::close_leaf() {
     std::string text = "<</Limits [";
     text += first_;

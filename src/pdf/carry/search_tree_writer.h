@@ -45,6 +45,8 @@ public:
     void add(const pdf_object& key, const pdf_object& value);
     // The pairs added.
     std::size_t size() const { return pairs_; }
+    // The bytes it holds: the leaf being filled and the keys of those made.
+    std::size_t bytes() const;
     // The tree's root, a dictionary for the caller to make: a leaf of every
     // pair where they fit one (of none: an empty list), else the /Kids of
     // the nodes above the leaves made.

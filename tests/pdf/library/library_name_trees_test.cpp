@@ -98,12 +98,14 @@ struct tree_read {
 };
 
 std::string key_text(const json_value& key) {
+    if (key.type == json_value::kind::number) return std::to_string(static_cast<long long>(key.number));
     return key.text.rfind("u:", 0) == 0 ? key.text.substr(2) : key.text;
 }
 
 // Walks the tree `node`; its first and last key.
 std::pair<std::string, std::string> walk(const json_value& doc, const json_value& at, std::size_t depth,
-                                         const std::vector<std::string>& pages, tree_read& r) {
+                                         const std::vector<std::string>& pages, const char* list,
+                                         tree_read& r) {
     if (at.type == json_value::kind::string && at.text.size() > 2 &&
         at.text.compare(at.text.size() - 2, 2, " R") == 0)
         r.nodes.push_back(at.text);
@@ -113,12 +115,12 @@ std::pair<std::string, std::string> walk(const json_value& doc, const json_value
         const std::vector<json_value>& kids = node["/Kids"].items;
         r.most_kids = std::max(r.most_kids, kids.size());
         for (std::size_t k = 0; k < kids.size(); ++k) {
-            const auto kid = walk(doc, kids[k], depth + 1, pages, r);
+            const auto kid = walk(doc, kids[k], depth + 1, pages, list, r);
             if (k == 0) span.first = kid.first;
             span.second = kid.second;
         }
     } else {
-        const std::vector<json_value>& items = node["/Names"].items;
+        const std::vector<json_value>& items = node[list].items;
         EXPECT_EQ(items.size() % 2, 0u);
         r.most_pairs = std::max(r.most_pairs, items.size() / 2);
         r.leaf_depths.insert(depth);
@@ -157,7 +159,7 @@ std::optional<tree_read> read_tree(const fs::path& file, const std::string& key)
     const json_value& names = test::qpdf_resolved(*doc, catalog["/Names"]);
     if (!names.has(key)) return std::nullopt;
     tree_read r;
-    walk(*doc, names[key], 0, test::qpdf_pages(*doc), r);
+    walk(*doc, names[key], 0, test::qpdf_pages(*doc), "/Names", r);
     return r;
 }
 
@@ -287,6 +289,43 @@ TEST(library_name_trees, a_combine_writes_every_name_and_attachment_in_one_tree)
             listed.output, std::regex("(^|\n)" + std::regex_replace(file, std::regex("\\."), "\\.") + " ->")))
             << file << " is not listed:\n"
             << listed.output;
+}
+
+// Page labels of more ranges than a leaf holds: a number tree of two
+// leaves, qpdf reading each page's label as the input gives it.
+TEST(library_name_trees, page_labels_of_many_ranges_are_a_number_tree) {
+    test::temp_folder dir;
+    constexpr int pages = 100;
+    test::pdf_builder b;
+    std::string nums;
+    for (int k = 0; k < pages; ++k) {
+        b.add_page({});
+        nums += std::to_string(k) + " << /P (A" + std::to_string(k) + ") >> ";
+    }
+    b.set_catalog_extra("/PageLabels << /Nums [" + nums + "] >>");
+    const fs::path in = dir / "labels.pdf", out = dir / "out.pdf";
+    test::write_bytes(in, test::to_form(b.build(), test::pdf_form::object_streams));
+    pdf_library_document doc;
+    ASSERT_TRUE(doc.create_new(out));
+    ASSERT_TRUE(doc.open_import(in).result);
+    for (int page = 1; page <= pages; ++page) ASSERT_TRUE(doc.import_page(page));
+    ASSERT_TRUE(doc.close_file());
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto json = test::qpdf_json(out);
+    ASSERT_TRUE(json.has_value());
+    std::vector<std::string> want;
+    for (int k = 0; k < pages; ++k) want.push_back("A" + std::to_string(k));
+    EXPECT_EQ(test::qpdf_page_labels(*json), want);
+    const json_value& catalog = test::qpdf_resolved(*json, test::qpdf_object(*json, "trailer")["/Root"]);
+    tree_read r;
+    walk(*json, catalog["/PageLabels"], 0, test::qpdf_pages(*json), "/Nums", r);
+    std::vector<std::string> keys;
+    for (int k = 0; k < pages; ++k) keys.push_back(std::to_string(k));
+    EXPECT_EQ(r.keys, keys);
+    EXPECT_EQ(r.nodes.size(), 3u);  // two leaves, of 64 ranges and 36, and the root
+    EXPECT_EQ(r.leaf_depths, (std::set<std::size_t>{1}));
+    const std::set<std::string> packed = packed_objects(out);
+    for (const std::string& node : r.nodes) EXPECT_TRUE(packed.count(node)) << node << " stands apart";
 }
 
 // The carry of the catalog's kept entries reads only those it remakes: an
