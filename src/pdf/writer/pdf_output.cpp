@@ -110,19 +110,19 @@ void pdf_output::digest_source(const base::file_bytes* file, std::string_view id
 }
 
 void pdf_output::put_copy(std::string_view bytes, const base::file_bytes* file) {
-    const bool named = file != nullptr && named_source(file);
-    if (file != nullptr && file->descriptor() >= 0 && bytes.size() >= range_copy_size) {
+    // Decided by the length and the source alone, never by whether the
+    // bytes are mapped or held: the same input gives the same /ID either way.
+    const bool long_copy = bytes.size() >= range_copy_size;
+    if (long_copy || (file != nullptr && named_source(file)))
+        tell_copied(bytes.size());
+    else
+        tell(bytes);
+    if (file != nullptr && file->descriptor() >= 0 && long_copy) {
         if (const auto offset = file->offset_of(bytes)) {
-            tell_copied(bytes.size());
             file_.copy_range(bytes, file->descriptor(), *offset);
             return;
         }
     }
-    if (!named) {
-        put(bytes);
-        return;
-    }
-    tell_copied(bytes.size());
     file_.write(bytes);
 }
 

@@ -260,9 +260,9 @@ public:
     // source writes it; empty for a source without a well-formed one),
     // told to the digest: every byte copied from that source as it stands
     // is then told by its length alone, since the source's /ID names those
-    // bytes. Of a source that names none, bytes copied through memory are
-    // told whole; those the kernel copies are told by their length, as
-    // their pages would otherwise be read through for the digest alone.
+    // bytes. Of a source that names none, a piece shorter than the writer
+    // copies file to file is told whole, a longer one by its length: its
+    // pages would otherwise be read through for the digest alone.
     void digest_source(const base::file_bytes* file, std::string_view id);
     // Each mapped source the writing moves on from lets go of the pages it
     // read of it (see write_served): asked by an output of several

@@ -215,8 +215,8 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
 // The /ID's made half comes of the source's /ID, the length of each
 // stream copied as it stands and every byte the copy writes anew: another
 // /ID, another length or another written byte gives another; a replay gives
-// the same file. A source that names itself by no /ID has the bytes it
-// gives through memory told whole.
+// the same file. A source that names itself by no /ID has the bytes of
+// its short streams told whole.
 TEST(CopyWriterLayout, TheMadeIdFollowsTheSourceIdTheCopiedLengthsAndTheWrittenBytes) {
     struct variant {
         const char* name;
@@ -270,7 +270,7 @@ TEST(CopyWriterLayout, TheMadeIdFollowsTheSourceIdTheCopiedLengthsAndTheWrittenB
         // A replay writes the same file, byte for byte.
         if (std::string(v.name) == "the same file again") EXPECT_EQ(bytes, base_bytes);
     }
-    // Without an /ID, a stream's bytes copied through memory are told.
+    // Without an /ID, a short stream's bytes copied are told.
     variant unnamed{"no /ID"};
     unnamed.id = "";
     const std::string plain = made_half(file_of(unnamed));
