@@ -10,10 +10,10 @@ copy renamed apart), rotate, ups and tile on one page whose catalog's
 /Dests dictionary names 300,000 and 500,000 destinations, and document
 pages and combine with a copy of the shorter file of 500,000, its /Dests
 in the catalog and in an object of its own (named_destinations_times.py
-writes them; "[3 0 R /Fit]" a name for the shorter list of 500,000). The bound: twice the input plus 64 MB; for
-combine, one and a half times its inputs together plus 64 MB (three times
-one input with a copy of itself, as compare_cpu_memory.sh holds it), in MB
-of 2^20 bytes. Figures are the
+writes them; "[3 0 R /Fit]" a name for the shorter list of 500,000). The
+bound: twice the input plus 64 MB; for combine, one and a half times its
+inputs together plus 64 MB (three times one input with a copy of itself,
+as compare_cpu_memory.sh holds it), in MB of 2^20 bytes. Figures are the
 median maximum resident set of three runs of each. Not a test.
 """
 import argparse
