@@ -5,7 +5,11 @@ the resources, the page), the shared fonts and the names last; every
 object that is no stream in object streams of at most 100 objects, in the
 order made; a cross-reference stream.
 
-    bench/latex_like.py PAGES OUT.pdf
+    bench/latex_like.py PAGES OUT.pdf [NAMES_PER_PAGE]
+
+NAMES_PER_PAGE (1 unless given): the named destinations each page holds,
+its section's and then, as hyperref makes them, equations' ("equation.P.K"),
+each an object of its own; a long manual holds some tens a page.
 
 Imported by packed_reading_times.py.
 """
@@ -33,7 +37,7 @@ def page_text(rng, p):
     return b"\n".join(lines)
 
 
-def write(pages, path, seed=1):
+def write(pages, path, seed=1, names_per_page=1):
     rng = random.Random(seed)
     bodies = {}      # number -> bytes (no stream: packed)
     streams = {}     # number -> bytes (a whole stream object body)
@@ -75,7 +79,11 @@ def write(pages, path, seed=1):
         kids.append(page)
         dest = new()
         bodies[dest] = b"<< /D [%d 0 R /XYZ 72 770 null] >>" % page
-        dests.append(dest)
+        dests.append((b"(section.%d)" % (p + 1), dest))
+        for k in range(1, names_per_page):
+            dest = new()
+            bodies[dest] = b"[%d 0 R /XYZ 72 %d null]" % (page, 760 - 20 * (k % 30))
+            dests.append((b"(equation.%d.%d)" % (p + 1, k), dest))
     bodies[procset] = b"[/PDF /Text]"
     for name, base in FONTS:
         widths, desc = new(), new()
@@ -85,7 +93,7 @@ def write(pages, path, seed=1):
         bodies[font_numbers[name]] = (b"<< /Type /Font /Subtype /Type1 /BaseFont /%s /FirstChar 32 /LastChar 255 "
                                       b"/Widths %d 0 R /FontDescriptor %d 0 R >>" % (base.encode(), widths, desc))
     names = new()
-    pairs = sorted((b"(section.%d)" % (k + 1), d) for k, d in enumerate(dests))
+    pairs = sorted(dests)
     bodies[names] = b"<< /Names [%s] >>" % b" ".join(b"%s %d 0 R" % (n, d) for n, d in pairs)
     bodies[catalog] = b"<< /Type /Catalog /Pages %d 0 R /Names << /Dests %d 0 R >> /PageMode /UseOutlines >>" % (
         tree, names)
@@ -139,4 +147,4 @@ def write(pages, path, seed=1):
 
 
 if __name__ == "__main__":
-    write(int(sys.argv[1]), sys.argv[2])
+    write(int(sys.argv[1]), sys.argv[2], names_per_page=int(sys.argv[3]) if len(sys.argv) > 3 else 1)

@@ -23,7 +23,8 @@ import step_table  # noqa: E402
 DEST = b"[3 0 R /XYZ 0 792 0]"
 
 
-def write_names(path, count, tree):
+def write_names(path, count, tree, own_object=False):
+    """`own_object`: the /Dests dictionary stands in an object of its own."""
     page = b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"
     kids = b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
     if tree:
@@ -32,7 +33,10 @@ def write_names(path, count, tree):
                    b"<< /Names [" + pairs + b"] >>"]
     else:
         dests = b"\n".join(b"/n%d %s" % (k, DEST) for k in range(count))
-        objects = [b"<< /Type /Catalog /Pages 2 0 R /Dests <<\n" + dests + b"\n>> >>", kids, page]
+        if own_object:
+            objects = [b"<< /Type /Catalog /Pages 2 0 R /Dests 4 0 R >>", kids, page, b"<<\n" + dests + b"\n>>"]
+        else:
+            objects = [b"<< /Type /Catalog /Pages 2 0 R /Dests <<\n" + dests + b"\n>> >>", kids, page]
     step_table.classic(objects, path)
 
 

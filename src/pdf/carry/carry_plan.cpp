@@ -76,11 +76,12 @@ std::vector<name_tree_entry> carry_plan::attachment_entries(base::user_port& use
 }
 
 std::optional<pdf_object> carried_page_labels(const std::vector<const carry_plan*>& plans, std::size_t count,
-                                              const std::function<labelled_page(std::size_t k)>& shown) {
+                                              const std::function<labelled_page(std::size_t k)>& shown,
+                                              const tree_node_maker& make_node) {
     std::vector<std::optional<source_labels>> read;
     read.reserve(plans.size());
     for (const carry_plan* plan : plans) read.push_back(plan->labels());
-    return carried_page_labels(read, count, shown);
+    return carried_page_labels(read, count, shown, make_node);
 }
 
 std::optional<pdf_object> carry_plan::page_labels(const std::vector<std::int64_t>& shown) const {

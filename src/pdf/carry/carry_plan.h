@@ -130,7 +130,9 @@ private:
 // document pages), each source's labels as its plan gives them: a page of
 // a source without labels shows its page number there; nullopt when no
 // source has labels. Output page k shows `shown(k)`.
+// Written as a number tree whose nodes below the root `make_node` makes.
 std::optional<pdf_object> carried_page_labels(const std::vector<const carry_plan*>& plans, std::size_t count,
-                                              const std::function<labelled_page(std::size_t k)>& shown);
+                                              const std::function<labelled_page(std::size_t k)>& shown,
+                                              const tree_node_maker& make_node);
 
 }  // namespace orvane::pdf

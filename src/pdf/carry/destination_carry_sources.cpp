@@ -22,10 +22,12 @@ sources_destination_carry::sources_destination_carry(carry_context& c) : c_(c), 
 }
 
 void sources_destination_carry::destinations(carried_catalog& catalog) {
-    merged_destinations merged =
-        merge_named_destinations(names_, [this](std::size_t s, const pdf_object* value) {
+    merged_destinations merged = merge_named_destinations(
+        names_,
+        [this](std::size_t s, const pdf_object* value) {
             return dest_at(s, explicit_destination(out_.source(s), *names_[s], value, quiet_, true));
-        });
+        },
+        [this](pdf_object node) { return out_.ref(out_.make(std::move(node))); });
     if (merged.dests) catalog.dests = out_.make(std::move(*merged.dests));
     if (merged.tree) catalog.names = out_.make(std::move(*merged.tree));
 }

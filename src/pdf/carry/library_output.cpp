@@ -26,8 +26,10 @@ library_output::library_output(std::vector<reader_state*> sources, const std::fi
     if (std::any_of(sources_.begin(), sources_.end(),
                     [](const reader_state* s) { return holds_object_streams(*s); }))
         out_->pack_objects();
-    // The made half of the /ID is a digest of every byte, the header's too.
+    // The made half of the /ID is a digest of every byte written anew, the
+    // header's too, after each source's /ID, which names what is copied.
     out_->digest_written();
+    for (const reader_state* source : sources_) out_->digest_source(&source->mb, source_id_text(*source));
     // A combine of many large inputs keeps only the one being written.
     out_->let_go_of_sources_passed();
     out_->write_header(version);

@@ -21,15 +21,13 @@ std::string name_of_its_own(const std::string& name, std::set<std::string>& take
     return name_of_its_own(name, [&](const std::string& fresh) { return taken.insert(fresh).second; });
 }
 
-pdf_object flat_name_tree(flat_name_entries& entries) {
-    pdf_object list = pdf_object::array(made_blanks::between);
+pdf_object name_tree_of(flat_name_entries& entries, const tree_node_maker& make_node) {
+    search_tree_writer written(search_tree_writer::keyed::by_name, make_node);
     for (auto& [key, entry] : entries) {
-        list.push_back(pdf_object::string_text(entry.first));
-        list.push_back(std::move(entry.second));
+        written.add(pdf_object::string_text(entry.first), entry.second);
+        entry.second = pdf_object();
     }
-    pdf_object tree = pdf_object::dictionary(made_blanks::between);
-    tree.set("Names", std::move(list));
-    return tree;
+    return written.finish();
 }
 
 namespace {
@@ -88,8 +86,9 @@ struct merge_marks {
 class name_merge {
 public:
     name_merge(const std::vector<const named_destination_list*>& sources,
-               const std::function<std::optional<pdf_object>(std::size_t, const pdf_object*)>& made)
-        : sources_(sources), made_(made), marks_(sources.size()) {
+               const std::function<std::optional<pdf_object>(std::size_t, const pdf_object*)>& made,
+               const tree_node_maker& make_node)
+        : sources_(sources), made_(made), make_node_(make_node), marks_(sources.size()) {
         for (std::size_t s = 0; s < sources.size(); ++s) {
             marks_[s].dests_written.assign(sources[s]->dests.size(), false);
             marks_[s].tree_written.assign(sources[s]->tree.size(), false);
@@ -101,7 +100,7 @@ public:
     merged_destinations merge() {
         merged_destinations merged;
         std::string dests = "<<";
-        dests.reserve(room(false));
+        dests.reserve(room());
         bool any_name = false;
         // The tree's entries, each by source and place, written once all
         // are known in the order of the names they write.
@@ -147,37 +146,34 @@ public:
         std::sort(tree.begin(), tree.end(), [&](const tree_entry& a, const tree_entry& b) {
             return sorts_before(name_of(a), name_of(b));
         });
-        std::string text = "<</Names [";
-        text.reserve(room(true));
-        bool first = true;
-        std::string pair;
+        search_tree_writer written(search_tree_writer::keyed::by_name, make_node_);
+        std::string key, value_text;
         for (const tree_entry& entry : tree) {
             const named_destination& listed = sources_[entry.source]->tree[entry.at];
             std::optional<pdf_object> value = made(entry.source, listed);
             if (!value) continue;
-            pair.assign(first ? "" : " ");
-            first = false;
+            key.clear();
             if (entry.renamed)
-                pdf_object::string_of(name_of(entry).text()).write_to(pair);
+                pdf_object::string_of(name_of(entry).text()).write_to(key);
             else
-                pair += listed.written();
-            pair += ' ';
-            value->write_to(pair);
-            append(text, pair);
+                key = listed.written();
+            value_text.clear();
+            value->write_to(value_text);
+            written.add(key, value_text);
         }
-        text += "]>>";
-        merged.tree = pdf_object::parse_owned_unread(std::move(text));
+        merged.tree = written.finish();
         return merged;
     }
 
 private:
-    // The room a merged text is first given: about what the sources list
-    // in that place, with room for the "+N" of a later source's names. A
-    // text of many names written by doubling would take twice its size.
-    std::size_t room(bool in_tree) const {
+    // The room the merged /Dests text is first given: about what the
+    // sources list there, with room for the "+N" of a later source's
+    // names. A text of many names written by doubling would take twice its
+    // size.
+    std::size_t room() const {
         std::size_t bytes = 64;
         for (std::size_t s = 0; s < sources_.size(); ++s) {
-            for (const named_destination& e : in_tree ? sources_[s]->tree : sources_[s]->dests)
+            for (const named_destination& e : sources_[s]->dests)
                 bytes += e.written_size + e.value_size + 2 + (s > 0 ? 4 : 0);
         }
         return bytes;
@@ -254,6 +250,7 @@ private:
 
     const std::vector<const named_destination_list*>& sources_;
     const std::function<std::optional<pdf_object>(std::size_t, const pdf_object*)>& made_;
+    const tree_node_maker& make_node_;
     std::vector<merge_marks> marks_;
 };
 
@@ -261,8 +258,9 @@ private:
 
 merged_destinations merge_named_destinations(
     const std::vector<const named_destination_list*>& sources,
-    const std::function<std::optional<pdf_object>(std::size_t source, const pdf_object* value)>& made) {
-    return name_merge(sources, made).merge();
+    const std::function<std::optional<pdf_object>(std::size_t source, const pdf_object* value)>& made,
+    const tree_node_maker& make_node) {
+    return name_merge(sources, made, make_node).merge();
 }
 
 namespace {

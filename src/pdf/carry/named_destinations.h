@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "pdf/carry/search_tree_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/reader/destinations.h"
@@ -35,12 +36,13 @@ namespace orvane::pdf {
 // given; it joins `taken`.
 std::string name_of_its_own(const std::string& name, std::set<std::string>& taken);
 
-// The entries of a name tree of one node, by the bytes of each string:
-// the string as written, and its value.
+// The entries of a name tree, by the bytes of each string: the string as
+// written, and its value.
 using flat_name_entries = std::map<std::string, std::pair<std::string, pdf_object>>;
 
-// The tree of `entries` in one node, its values moved out of them.
-pdf_object flat_name_tree(flat_name_entries& entries);
+// The name tree of `entries` (search_tree_writer), its nodes below the
+// root made by `make_node`; the values are let go of as they are written.
+pdf_object name_tree_of(flat_name_entries& entries, const tree_node_maker& make_node);
 
 // The named destinations of several sources written as one: a /Dests
 // dictionary of their names and one tree of their strings, each entry the
@@ -50,15 +52,18 @@ pdf_object flat_name_tree(flat_name_entries& entries);
 // written once, as a reader finds it. `sources` are each source's one
 // reading of its names (source_named_destinations). Each value is read
 // for `made` and dropped again, and what is written is held as its text:
-// a merge of many names costs about the text it writes.
+// a merge of many names costs about the text it writes. The tree is
+// written by the one tree writer (search_tree_writer), its nodes below the
+// root made by `make_node` as they fill.
 struct merged_destinations {
     std::optional<pdf_object> dests;
-    // The tree's one node (its /Names).
+    // The tree's root.
     std::optional<pdf_object> tree;
 };
 merged_destinations merge_named_destinations(
     const std::vector<const named_destination_list*>& sources,
-    const std::function<std::optional<pdf_object>(std::size_t source, const pdf_object* value)>& made);
+    const std::function<std::optional<pdf_object>(std::size_t source, const pdf_object* value)>& made,
+    const tree_node_maker& make_node);
 
 // Where each named destination of a source leads, as the copy path keeps it
 // once read (no value of the source's): the number of the page its array

@@ -151,7 +151,12 @@ std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
     return labels;
 }
 
-page_labels_writer::page_labels_writer() : text_("<</Nums [") {}
+page_labels_writer::page_labels_writer(tree_node_maker make_node) {
+    if (make_node)
+        tree_.emplace(search_tree_writer::keyed::by_number, std::move(make_node));
+    else
+        text_ = "<</Nums [";
+}
 
 page_labels_writer::look_id page_labels_writer::look(const std::optional<std::string>& style,
                                                      const std::optional<std::string>& prefix) {
@@ -171,17 +176,29 @@ page_labels_writer::look_id page_labels_writer::look(const std::optional<std::st
 }
 
 void page_labels_writer::begin_range(std::int64_t start, const look_text& look, long long number) {
-    if (ranges_ != 0) text_ += ' ';
-    append_integer(text_, start);
-    text_ += " <<";
-    text_ += look.text;
-    if (number != 1) {
-        if (!look.text.empty()) text_ += ' ';
-        text_ += "/St ";
-        append_integer(text_, number);
-    }
-    text_ += ">>";
     ++ranges_;
+    const auto value = [&](std::string& out) {
+        out += "<<";
+        out += look.text;
+        if (number != 1) {
+            if (!look.text.empty()) out += ' ';
+            out += "/St ";
+            append_integer(out, number);
+        }
+        out += ">>";
+    };
+    if (tree_) {
+        key_.clear();
+        append_integer(key_, start);
+        range_.clear();
+        value(range_);
+        tree_->add(key_, range_);
+        return;
+    }
+    if (ranges_ != 1) text_ += ' ';
+    append_integer(text_, start);
+    text_ += ' ';
+    value(text_);
 }
 
 void page_labels_writer::add_page(look_id look, long long number) {
@@ -203,13 +220,15 @@ void page_labels_writer::add_range(std::int64_t start, look_id look, long long n
 }
 
 std::size_t page_labels_writer::bytes() const {
-    std::size_t held = sizeof *this + text_.capacity() + looks_.capacity() * sizeof(look_text);
+    std::size_t held = sizeof *this + text_.capacity() + looks_.capacity() * sizeof(look_text) +
+                       key_.capacity() + range_.capacity() + (tree_ ? tree_->bytes() : 0);
     // Each look: its text and its key in the table, held apart.
     for (const look_text& look : looks_) held += look.text.capacity() + 3 * sizeof(std::string) + 64;
     return held;
 }
 
 pdf_object page_labels_writer::finish() {
+    if (tree_) return tree_->finish();
     text_ += "]>>";
     return pdf_object::parse_owned_unread(std::move(text_));
 }
@@ -273,10 +292,11 @@ std::optional<pdf_object> carried_page_labels(reader_state& state, const std::ve
 
 std::optional<pdf_object> carried_page_labels(const std::vector<std::optional<source_labels>>& read,
                                               std::size_t count,
-                                              const std::function<labelled_page(std::size_t k)>& shown) {
+                                              const std::function<labelled_page(std::size_t k)>& shown,
+                                              const tree_node_maker& make_node) {
     if (std::none_of(read.begin(), read.end(), [](const auto& labels) { return labels.has_value(); }))
         return std::nullopt;
-    page_labels_writer writer;
+    page_labels_writer writer(make_node);
     std::vector<std::vector<page_labels_writer::look_id>> looks(read.size());
     std::size_t held = 0;
     for (std::size_t s = 0; s < read.size(); ++s) {

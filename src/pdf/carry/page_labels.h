@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "pdf/carry/search_tree_writer.h"
 #include "pdf/object.h"
 #include "pdf/reader/reader_state.h"
 
@@ -77,10 +78,13 @@ std::optional<std::vector<page_label>> read_page_labels(reader_state& state);
 // as a value for each range: the style as a name (escaped where a byte
 // needs it), a prefix of printable ASCII as a literal string and any other
 // as a hexadecimal one. A range is a few dozen bytes of text; a page that
-// continues the range before it adds none.
+// continues the range before it adds none. Given a maker of the output's
+// objects, it writes the ranges as a number tree (search_tree_writer), its
+// leaves made as they fill; else as one /Nums list, for an output that
+// sets the value in its catalog.
 class page_labels_writer {
 public:
-    page_labels_writer();
+    explicit page_labels_writer(tree_node_maker make_node = {});
 
     // The one id of a style (the decoded name with its "/") and prefix:
     // a range's text is written from its look's, made once.
@@ -104,7 +108,7 @@ public:
     // The bytes it holds: its text and its looks.
     std::size_t bytes() const;
     // The value, which holds the text written and reads it no further
-    // than asked.
+    // than asked: the tree's root, given a maker.
     pdf_object finish();
 
 private:
@@ -117,6 +121,8 @@ private:
     std::map<std::pair<std::optional<std::string>, std::optional<std::string>>, look_id> ids_;
     std::vector<look_text> looks_;
     std::string text_;
+    std::optional<search_tree_writer> tree_;
+    std::string key_, range_;  // a range's key and value, for the tree
     std::int64_t pages_ = 0;
     std::size_t ranges_ = 0;
     look_id last_look_ = 0;
@@ -155,9 +161,11 @@ struct labelled_page {
 // pages), each source's labels as source_labels reads them (its carry plan
 // asks), `shown` giving output page `k`: a page of a source without labels
 // shows its page number there; nullopt when no source has labels.
+// Written as a number tree whose nodes below the root `make_node` makes.
 std::optional<pdf_object> carried_page_labels(const std::vector<std::optional<source_labels>>& read,
                                               std::size_t count,
-                                              const std::function<labelled_page(std::size_t k)>& shown);
+                                              const std::function<labelled_page(std::size_t k)>& shown,
+                                              const tree_node_maker& make_node);
 
 struct carry_context;
 

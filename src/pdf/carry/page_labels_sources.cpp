@@ -17,9 +17,12 @@ std::optional<std::int64_t> carry_page_labels(carry_context& context) {
     plans.reserve(context.plans.size());
     for (const carry_plan& plan : context.plans) plans.push_back(&plan);
     const std::vector<carry_page>& pages = context.pages;
-    auto tree = carried_page_labels(plans, pages.size(), [&pages](std::size_t k) {
-        return labelled_page{pages[k].source, pages[k].page};
-    });
+    auto tree = carried_page_labels(
+        plans, pages.size(),
+        [&pages](std::size_t k) {
+            return labelled_page{pages[k].source, pages[k].page};
+        },
+        [&out](pdf_object node) { return out.ref(out.make(std::move(node))); });
     if (!tree) return std::nullopt;
     return out.make(std::move(*tree));
 }

@@ -434,6 +434,9 @@ namespace {
 // mode (gone where the outline is: output_catalog). nullopt for any other
 // entry, or where nothing of it is left.
 std::optional<pdf_object> remade_entry(carry_context& context, std::string_view key) {
+    // Only these are read: another entry (a /Dests dictionary of many
+    // names) made a value would cost many times its text.
+    if (key != "MarkInfo" && key != "PageMode" && key != "ViewerPreferences") return std::nullopt;
     reader_state& first = context.out.source(context.first);
     const pdf_object* value = resolved_entry(first, catalog_object(first), key);
     if (!value) return std::nullopt;
@@ -567,7 +570,8 @@ public:
                                std::pair{std::move(written), out_.carried(s, *entry.second)});
             }
         }
-        catalog.embedded_files = out_.ref(out_.make(flat_name_tree(listed)));
+        catalog.embedded_files = out_.ref(out_.make(
+            name_tree_of(listed, [this](pdf_object node) { return out_.ref(out_.make(std::move(node))); })));
         associated_files(catalog);
     }
 

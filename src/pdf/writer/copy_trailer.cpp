@@ -69,6 +69,13 @@ pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bo
     return kept;
 }
 
+std::string source_id_text(const reader_state& state) {
+    const pdf_object trailer = parse_object_text(state.trailer_object).value;
+    const pdf_object* id = trailer.get("ID");
+    if (!id || !well_formed_id(*id)) return {};
+    return id->source().empty() ? id->write() : std::string(id->source());
+}
+
 bool well_formed_id(const pdf_object& id) {
     if (!id.is_array() || id.items().size() != 2) return false;
     for (const pdf_object& half : id.items()) {

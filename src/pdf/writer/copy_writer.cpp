@@ -193,8 +193,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     output_version version;
     version.add_input(state.mb.view(), catalog_object(state));
     if (holds_object_streams(state)) out.pack_objects();
-    // The second half of the /ID is a digest of every byte, the header's too.
+    // The second half of the /ID is a digest of every byte written anew,
+    // the header's too, after the source's /ID, which names what is copied.
     out.digest_written();
+    out.digest_source(&state.mb, source_id_text(state));
     out.write_header(version);
 
     std::optional<reference> root = trailer_root(state.trailer_object);
@@ -351,7 +353,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         pdf_object kept = kept_trailer_entries(
             state.trailer_object,
             [&](std::int64_t n) { return info_name && n == info_name->number && out.written(n); },
-            [&] { return state.mb.digest(); });
+            // The /ID is made below: a broken one needs no digest of the
+            // source read through.
+            [] { return base::digest_value{}; });
         const pdf_object source_trailer = parse_object_text(state.trailer_object).value;
         const pdf_object* id = source_trailer.get("ID");
         kept.set("ID", out.made_id(id && well_formed_id(*id) ? id->items()[0].source() : std::string_view(),

@@ -264,6 +264,10 @@ pdf_object kept_trailer_entries(std::string_view trailer,
                                 const std::function<bool(std::int64_t number)>& written,
                                 const std::function<base::digest_value()>& source_digest);
 
+// The source's /ID as its trailer writes it, where it is well formed
+// (well_formed_id); empty where it is not, or absent.
+std::string source_id_text(const reader_state& state);
+
 // Whether an /ID value can be copied as it stands: an array of two strings,
 // a hexadecimal one holding hexadecimal digits and blanks only.
 bool well_formed_id(const pdf_object& id);

@@ -94,15 +94,36 @@ void pdf_output::put_closed(std::string& object, std::size_t value_from, std::si
     file_.write(object);
 }
 
+void pdf_output::tell_copied(std::size_t size) {
+    if (!digesting_) return;
+    // A mark apart from any byte the writer writes (an object's text never
+    // holds a NUL), then the length in eight bytes.
+    char told[9] = {'\0'};
+    for (int k = 0; k < 8; ++k) told[1 + k] = static_cast<char>(static_cast<std::uint64_t>(size) >> (8 * k));
+    digest_.add(std::string_view(told, sizeof told));
+}
+
+void pdf_output::digest_source(const base::file_bytes* file, std::string_view id) {
+    if (!digesting_) return;
+    tell(id.empty() ? std::string_view("null") : id);
+    if (!id.empty() && file != nullptr && !named_source(file)) named_sources_.push_back(file);
+}
+
 void pdf_output::put_copy(std::string_view bytes, const base::file_bytes* file) {
-    if (file != nullptr && file->descriptor() >= 0 && bytes.size() >= range_copy_size) {
+    // Decided by the length and the source alone, never by whether the
+    // bytes are mapped or held: the same input gives the same /ID either way.
+    const bool long_copy = bytes.size() >= range_copy_size;
+    if (long_copy || (file != nullptr && named_source(file)))
+        tell_copied(bytes.size());
+    else
+        tell(bytes);
+    if (file != nullptr && file->descriptor() >= 0 && long_copy) {
         if (const auto offset = file->offset_of(bytes)) {
-            tell(bytes);
             file_.copy_range(bytes, file->descriptor(), *offset);
             return;
         }
     }
-    put(bytes);
+    file_.write(bytes);
 }
 
 void pdf_output::write_header(const output_version& version) {

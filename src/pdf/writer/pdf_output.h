@@ -257,6 +257,14 @@ public:
     // asked before the header, so the same inputs give the same /ID run
     // after run and other bytes another.
     void digest_written() { digesting_ = true; }
+    // The /ID of a source the output copies from (`id`, its text as the
+    // source writes it; empty for a source without a well-formed one),
+    // told to the digest: every byte copied from that source as it stands
+    // is then told by its length alone, since the source's /ID names those
+    // bytes. Of a source that names none, a piece shorter than the writer
+    // copies file to file is told whole, a longer one by its length: its
+    // pages would otherwise be read through for the digest alone.
+    void digest_source(const base::file_bytes* file, std::string_view id);
     // Each mapped source the writing moves on from lets go of the pages it
     // read of it (see write_served): asked by an output of several
     // sources, every one of which outlives it.
@@ -399,8 +407,16 @@ private:
     void tell(std::string_view bytes) {
         if (digesting_) digest_.add(bytes);
     }
+    // Tells the digest the length of `size` bytes copied as they stand.
+    void tell_copied(std::size_t size);
+    // Whether a source named by its /ID gives the bytes `file` holds.
+    bool named_source(const base::file_bytes* file) const {
+        return std::find(named_sources_.begin(), named_sources_.end(), file) != named_sources_.end();
+    }
     base::digest_maker digest_;
     bool digesting_ = false;
+    // The sources told to the digest by their /ID (digest_source): a few.
+    std::vector<const base::file_bytes*> named_sources_;
     page_places* places_ = nullptr;
     sheet_shapes page_shapes_;
     std::function<pdf_object(std::int64_t page, const new_page& drawn)> page_beads_;

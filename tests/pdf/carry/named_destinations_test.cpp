@@ -18,6 +18,17 @@ using test::ref;
 using strings = std::vector<std::string>;
 using numbers = std::vector<std::int64_t>;
 
+// The nodes a written tree makes below its root, each named by its place.
+struct made_nodes {
+    std::vector<pdf_object> nodes;
+    tree_node_maker maker() {
+        return [this](pdf_object node) {
+            nodes.push_back(std::move(node));
+            return pdf_object::reference_to(static_cast<std::int64_t>(nodes.size()));
+        };
+    }
+};
+
 // A file whose catalog's /Names dictionary (an object of its own) holds /Dests.
 struct dests_fixture : carry_fixture {
     int names = 0;
@@ -272,8 +283,10 @@ TEST(named_destinations, a_dests_dictionary_is_read_in_time_linear_in_its_names)
             f.read.state, catalog_object(f.read.state), f.builder.catalog_number(), f.read.port);
         EXPECT_EQ(names.dests.size(), static_cast<std::size_t>(count));
         before = pdf_object::keys_passed_by_lookups();
+        made_nodes made;
         const merged_destinations merged = merge_named_destinations(
-            {&names, &names}, [](std::size_t, const pdf_object* value) { return std::optional(*value); });
+            {&names, &names}, [](std::size_t, const pdf_object* value) { return std::optional(*value); },
+            made.maker());
         w.merge = pdf_object::keys_passed_by_lookups() - before;
         EXPECT_EQ(merged.dests ? merged.dests->entries().size() : 0, static_cast<std::size_t>(2 * count));
         return w;
@@ -345,8 +358,10 @@ TEST(named_destinations, many_names_hold_no_value_for_each) {
                 m.f.read.state, catalog_object(m.f.read.state), m.f.builder.catalog_number(), m.f.read.port);
             EXPECT_EQ((tree ? names.tree : names.dests).size(), static_cast<std::size_t>(count));
             const std::int64_t read = pdf_object::values_read_held() - before;
+            made_nodes made;
             const merged_destinations merged = merge_named_destinations(
-                {&names, &names}, [](std::size_t, const pdf_object* value) { return std::optional(*value); });
+                {&names, &names}, [](std::size_t, const pdf_object* value) { return std::optional(*value); },
+                made.maker());
             EXPECT_TRUE(tree ? merged.tree.has_value() : merged.dests.has_value());
             return std::pair{read, pdf_object::values_read_held() - before};
         };
@@ -436,12 +451,14 @@ TEST(named_destinations, merged_names_of_several_sources) {
                                                 f.builder.catalog_number(), f.read.port));
     }
     // A /FitH destination is one the merge is given none for.
-    const merged_destinations merged =
-        merge_named_destinations({&lists[0], &lists[1], &lists[2]},
-                                 [](std::size_t, const pdf_object* value) -> std::optional<pdf_object> {
-                                     if (value->items()[1].is_name("FitH")) return std::nullopt;
-                                     return *value;
-                                 });
+    made_nodes made;
+    const merged_destinations merged = merge_named_destinations(
+        {&lists[0], &lists[1], &lists[2]},
+        [](std::size_t, const pdf_object* value) -> std::optional<pdf_object> {
+            if (value->items()[1].is_name("FitH")) return std::nullopt;
+            return *value;
+        },
+        made.maker());
     ASSERT_TRUE(merged.dests && merged.tree);
     strings keys;
     for (const dictionary_entry& e : merged.dests->entries()) keys.push_back(e.key);

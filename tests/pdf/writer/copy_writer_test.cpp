@@ -212,6 +212,72 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
     EXPECT_NE(ids[0], ids[1]);
 }
 
+// The /ID's made half comes of the source's /ID, the length of each
+// stream copied as it stands and every byte the copy writes anew: another
+// /ID, another length or another written byte gives another; a replay gives
+// the same file. A source that names itself by no /ID has the bytes of
+// its short streams told whole.
+TEST(CopyWriterLayout, TheMadeIdFollowsTheSourceIdTheCopiedLengthsAndTheWrittenBytes) {
+    struct variant {
+        const char* name;
+        std::string id = "/ID [<00112233> <44556677>]";
+        std::string image = std::string(3000, 'a');
+        std::string media = "[0 0 300 200]";
+        bool same_as_base = false;  // by hand: the made half is the base's
+    };
+    const std::vector<variant> variants = {
+        {"the same file again", {}, {}, {}, true},
+        {"another second /ID string", "/ID [<00112233> <44556678>]"},
+        {"a copied stream's bytes changed, its length kept", {}, std::string(2999, 'a') + "b", {}, true},
+        {"a copied stream one byte longer", {}, std::string(3001, 'a')},
+        {"a page box the copy writes anew", {}, {}, "[0 0 300 201]"},
+    };
+    const auto file_of = [](const variant& v) {
+        test::pdf_builder b;
+        const int image = b.add_stream(
+            "/Type /XObject /Subtype /Image /Width 1000 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+            v.image);
+        test::page_spec p;
+        p.extra = "/MediaBox " + v.media + " /Resources << /XObject << /Im0 " + std::to_string(image) +
+                  " 0 R >> >>";
+        p.content = "q 300 0 0 200 0 0 cm /Im0 Do Q";
+        b.add_page(p);
+        b.set_trailer_extra(v.id);
+        return b.build();
+    };
+    test::temp_folder dir;
+    const auto made_half = [&](const std::string& source, std::string* bytes = nullptr) {
+        const auto written = copy_file(source, dir / "id.pdf", page_handling::page_parent_only);
+        EXPECT_TRUE(written.ok);
+        EXPECT_QPDF_CHECK_OK(dir / "id.pdf");
+        std::smatch id;
+        EXPECT_TRUE(
+            std::regex_search(written.bytes, id, std::regex("/ID \\[<[0-9A-Fa-f]*> ?<([0-9a-f]{32})>\\]")));
+        if (bytes) *bytes = test::read_bytes(dir / "id.pdf");
+        return id.size() == 2 ? id[1].str() : "";
+    };
+    std::string base_bytes;
+    const std::string base = made_half(file_of(variants[0]), &base_bytes);
+    ASSERT_FALSE(base.empty());
+    for (const variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        std::string bytes;
+        const std::string made = made_half(file_of(v), &bytes);
+        if (v.same_as_base)
+            EXPECT_EQ(made, base);
+        else
+            EXPECT_NE(made, base);
+        // A replay writes the same file, byte for byte.
+        if (std::string(v.name) == "the same file again") EXPECT_EQ(bytes, base_bytes);
+    }
+    // Without an /ID, a short stream's bytes copied are told.
+    variant unnamed{"no /ID"};
+    unnamed.id = "";
+    const std::string plain = made_half(file_of(unnamed));
+    unnamed.image = std::string(2999, 'a') + "b";
+    EXPECT_NE(made_half(file_of(unnamed)), plain);
+}
+
 // Every fixture, in every form qpdf makes of it, copied with pages kept as
 // pages and with pages turned into forms drawn on sheets.
 TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
