@@ -114,7 +114,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QApplication::processEvents();
         QWidget* focus = QApplication::focusWidget();
-        const QString got = focus && focus->window() == window.get() ? id_of(focus) : QStringLiteral("outside");
+        const QString got =
+            focus && focus->window() == window.get() ? id_of(focus) : QStringLiteral("outside");
         window->hide();
         QCOMPARE(got, expected->second);
     }
@@ -124,10 +125,14 @@ private slots:
     void what_is_typed_first_lands_in_that_field_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("field");
-        QTest::newRow("tile: overlap") << "tile" << "overlap";
-        QTest::newRow("ups: sheet width") << "ups" << "sh_wd";
-        QTest::newRow("shapes: origin x") << "shapes" << "p_x1";
-        QTest::newRow("blank_pdf: page width") << "blank_pdf" << "page_width";
+        QTest::newRow("tile: overlap") << "tile"
+                                       << "overlap";
+        QTest::newRow("ups: sheet width") << "ups"
+                                          << "sh_wd";
+        QTest::newRow("shapes: origin x") << "shapes"
+                                          << "p_x1";
+        QTest::newRow("blank_pdf: page width") << "blank_pdf"
+                                               << "page_width";
     }
     void what_is_typed_first_lands_in_that_field() {
         QFETCH(QString, key);
