@@ -120,6 +120,11 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
     script_button_->setAutoDefault(false);
     script_button_->hide();
 
+    for (QWidget* frame : {static_cast<QWidget*>(tab_panel_), static_cast<QWidget*>(tab_panel_->tabBar()),
+                           static_cast<QWidget*>(action_button_), static_cast<QWidget*>(help_button_),
+                           static_cast<QWidget*>(script_button_)})
+        mark_frame(frame);
+
     user_.attach(action_button_, tool_.has_file_field ? pdf_file_ : nullptr,
                  tool_.has_progress ? progress_ : nullptr);
 
@@ -144,9 +149,10 @@ tool_window::~tool_window() {
 }
 
 void tool_window::declare_tab_order(const std::vector<tab_stop>& fields) {
-    // The panel hands the key on to its tab, so it stands just before it,
-    // and the window opens with the focus there. The script button above
-    // the panel closes the ring: Tab reaches it last, Shift+Tab first.
+    // The panel hands the key on to its tab, so it stands just before it.
+    // The script button above the panel closes the ring: Tab reaches it
+    // last, Shift+Tab first. The window opens with the focus in its form
+    // (open_focus).
     std::vector<tab_stop> chain{tab_panel_, tab_panel_->tabBar(), help_button_};
     bool action_named = false;
     for (const tab_stop& f : fields) {

@@ -1,7 +1,8 @@
 #pragma once
 // The "User Message" dialog of recording: the message of a WAIT or INFO
-// step is typed here. OK is the only way out: the dialog has no close box
-// and Escape does nothing.
+// step is typed here, the focus in it as the dialog opens. OK (or Return
+// in the message) is the only way out: the dialog has no close box and
+// Escape does nothing.
 
 #include <string>
 
@@ -29,6 +30,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTextEdit* input_string_ = nullptr;

@@ -11,6 +11,7 @@
 #include "app/main_menu_catalogue.h"
 #include "app/main_menu_window.h"
 #include "base/file_io.h"
+#include "scripts/recorder.h"
 #include "scripts/scripts_window.h"
 #include "support/message_boxes.h"
 #include "support/pdf_builder.h"
@@ -136,6 +137,7 @@ private slots:
     void recording_two_tools_and_a_wait_writes_the_script();
     void replay_runs_each_window_and_resumes_after_the_wait();
     void user_message_closes_only_by_ok();
+    void a_wait_takes_the_message_typed_as_it_opens();
     void record_buttons_do_nothing_outside_scripts();
 };
 
@@ -283,6 +285,52 @@ void recording_test::record_buttons_do_nothing_outside_scripts() {
     f.menu.recall_button()->click();
     QCOMPARE(f.state().files, std::vector<fs::path>{f.t / "a.pdf"});
     QVERIFY(!f.state().wait);
+}
+
+// WAIT while recording: the User Message dialog opens with the focus in its
+// message, so what is typed at once is the message, and Return ends it
+// with OK; Shift+Return breaks the line. No test code moves the focus.
+void recording_test::a_wait_takes_the_message_typed_as_it_opens() {
+    struct row {
+        const char* what;
+        QStringList keys;  // text typed, or "Return" / "Shift+Return"
+        const char* recorded;
+    };
+    const row rows[] = {
+        {"ab, Return", {"ab", "Return"}, "ab"},
+        {"a, Shift+Return, b, Return", {"a", "Shift+Return", "b", "Return"}, "a|b"},
+        {"Return alone", {"Return"}, ""},
+    };
+    for (const row& r : rows) {
+        fixture f;
+        QVERIFY(f.menu.start());
+        f.state().script_name = f.t / "job.sts";
+        orvane::scripts::start_recording(f.state(), true, "job");
+        f.menu.wait_button()->show();
+        QString focused;
+        bool closed_by_return = false;
+        test::when_modal([&](QWidget* w) {
+            auto* dialog = qobject_cast<orvane::ui::user_message_dialog*>(w);
+            QVERIFY(dialog);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QWidget* at = QApplication::focusWidget();
+            focused = at ? QString::fromLatin1(at->metaObject()->className()) : QStringLiteral("nothing");
+            for (const QString& k : r.keys) {
+                if (k == QLatin1String("Return"))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                else if (k == QLatin1String("Shift+Return"))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+                else
+                    QTest::keyClicks(QApplication::focusWidget(), k);
+            }
+            closed_by_return = !dialog->isVisible();
+            if (!closed_by_return) dialog->ok_button()->click();
+        });
+        QTest::mouseClick(f.menu.wait_button(), Qt::LeftButton);
+        QVERIFY2(focused == QLatin1String("QTextEdit"), qPrintable(QString(r.what) + ": " + focused));
+        QVERIFY2(closed_by_return, r.what);
+        QCOMPARE(f.state().user_input, std::string(r.recorded));
+    }
 }
 
 QTEST_MAIN(recording_test)

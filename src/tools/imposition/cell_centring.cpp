@@ -6,6 +6,7 @@
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
+#include "sheet_marks/sheet_text.h"
 #include "tools/imposition/sheet_turn.h"
 
 namespace orvane {
@@ -19,11 +20,24 @@ one_size_cell one_size_cell_of(const geometry::rect_table& boxes, geometry::unit
     c.page = geometry::cell_page(boxes);
     const auto off = geometry::first_page_off(boxes, c.page);
     if (!off) return c;
-    const geometry::rect& page = boxes[*off];
     const geometry::rect& cell = boxes[c.page];
-    c.refusal = cell_refusal(static_cast<std::int64_t>(*off) + 1, page.width(), page.height(), cell.width(),
-                             cell.height(), u) +
-                "\r" + std::string(resize_pages_text);
+    const auto of_cell = [&cell](const geometry::rect& b) {
+        return geometry::same_paper_side(b.width(), cell.width()) &&
+               geometry::same_paper_side(b.height(), cell.height());
+    };
+    std::size_t pages_off = 0;
+    for (std::size_t k = 0; k < boxes.size(); ++k) pages_off += of_cell(boxes[k]) ? 0 : 1;
+    const geometry::rect& page = boxes[*off];
+    const auto size = [u](const geometry::rect& b) {
+        const auto shown = [u](double pts) { return sheets::length_text(geometry::from_points(pts, u)); };
+        return shown(b.width()) + " x " + shown(b.height()) + " " + geometry::unit_text(u);
+    };
+    // "The others" holds only where the page named is the one page off;
+    // where more are, the cell is named by the page whose size it is.
+    const std::string others = pages_off == 1 ? "the others " : "page " + std::to_string(c.page + 1) + " ";
+    c.refusal = std::string(different_sizes_text).substr(0, different_sizes_text.size() - 1) + ": page " +
+                std::to_string(*off + 1) + " is " + size(page) + ", " + others + size(cell) + ".\r" +
+                std::string(resize_pages_text);
     return c;
 }
 

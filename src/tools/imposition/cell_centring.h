@@ -20,16 +20,19 @@
 
 namespace orvane {
 
-// What a refusal of a file whose pages are not one size goes on to say.
+// How a refusal of a file whose pages are not one size begins, and what it
+// goes on to say.
+inline constexpr std::string_view different_sizes_text = "Cannot impose file with different page sizes.";
 inline constexpr std::string_view resize_pages_text =
     "Please use Scale or Resize module to set all pages to maximum or minimum size.";
 
 // The cell of a file every page of which is laid at one size: the page
 // whose box it is (geometry::cell_page), and where a page is of another
 // paper size (geometry::first_page_off), the refusal naming the first such
-// page and both sizes in unit `u`, as every tool says a page fits no cell:
-// "Cannot impose page 3 of 210.71 x 297 mm in its cell of 210 x 297 mm.",
-// CR and resize_pages_text. The one check of every tool that lays a file's
+// page and both sizes in unit `u`: "Cannot impose file with different page
+// sizes: page 3 is 210.71 x 297 mm, the others 210 x 297 mm.", CR and
+// resize_pages_text. Where several pages are off, the cell is named by its
+// page ("..., page 1 210 x 297 mm."). The one check of every tool that lays a file's
 // pages in cells of one size (single copy, signatures, centre pin).
 struct one_size_cell {
     std::size_t page = 0;

@@ -66,6 +66,14 @@ std::string cell_refusal(std::int64_t page, double width, double height, double 
            " " + unit + " in its cell of " + shown(cell_w) + " x " + shown(cell_h) + " " + unit + ".";
 }
 
+std::string back_cell_refusal(std::int64_t page, std::int64_t front, double width, double height,
+                              double cell_w, double cell_h, geometry::unit u) {
+    std::string text = cell_refusal(page, width, height, cell_w, cell_h, u);
+    text.pop_back();
+    return text + ": page " + std::to_string(page) + " is the back of page " + std::to_string(front) +
+           " and prints in its cell.";
+}
+
 int back_head_turn(int stored) { return stored == 270 ? 270 : 90; }
 
 int stored_turn_of(pdf::reader_state& reader, std::size_t page, base::user_port& user) {

@@ -63,6 +63,11 @@ inline constexpr double back_overhang = 1.0;
 // page 2 of 210 x 297 mm in its cell of 148 x 210 mm."
 std::string cell_refusal(std::int64_t page, double width, double height, double cell_w, double cell_h,
                          geometry::unit u);
+// The same of a back held against its front's cell, which says so: "Cannot
+// impose page 6 of 211.41 x 298.41 mm in its cell of 210 x 297 mm: page 6
+// is the back of page 5 and prints in its cell."
+std::string back_cell_refusal(std::int64_t page, std::int64_t front, double width, double height,
+                              double cell_w, double cell_h, geometry::unit u);
 
 // Whether a back's side of `back` points lies in its front's side of
 // `front` points, the overhang on both ends allowed.

@@ -283,33 +283,44 @@ const std::string resize_line =
 const refused_row refused_rows[] = {
     // 597.30 pt is 210.7142 mm; 595.28 x 841.89 pt 210.0016 x 297.0001.
     {"page 1 alone a hair past a point a side", a4_with({{1, sized(a4_w + 2.02, a4_h)}}),
-     "Cannot impose page 1 of 210.71 x 297 mm in its cell of 210 x 297 mm."},
+     "Cannot impose file with different page sizes: page 1 is 210.71 x 297 mm, the others 210 x 297 mm."},
     {"a middle page a hair past a point a side", a4_with({{4, sized(a4_w + 2.02, a4_h)}}),
-     "Cannot impose page 4 of 210.71 x 297 mm in its cell of 210 x 297 mm."},
+     "Cannot impose file with different page sizes: page 4 is 210.71 x 297 mm, the others 210 x 297 mm."},
     // 593.26 pt is 209.2889 mm.
     {"a middle page a hair short of a point a side smaller", a4_with({{6, sized(a4_w - 2.02, a4_h)}}),
-     "Cannot impose page 6 of 209.29 x 297 mm in its cell of 210 x 297 mm."},
+     "Cannot impose file with different page sizes: page 6 is 209.29 x 297 mm, the others 210 x 297 mm."},
     // The first of two pages off is named, the nearer one later in the
     // file included: 605 pt is 213.4306 mm, 597.31 pt 210.7177 mm.
     {"pages 3 and 6 off", a4_with({{3, sized(605, a4_h)}, {6, sized(a4_w + 2.03, a4_h)}}),
-     "Cannot impose page 3 of 213.43 x 297 mm in its cell of 210 x 297 mm."},
+     "Cannot impose file with different page sizes: page 3 is 213.43 x 297 mm, page 1 210 x 297 mm."},
     // Page 1 5 pt off the rest: the cell is the rest's, so page 1 is named.
     {"page 1 alone 5 pt off", a4_with({{1, sized(a4_w - 5, a4_h - 5)}, {6, sized(a4_w + 2, a4_h + 2)}}),
-     "Cannot impose page 1 of 208.24 x 295.24 mm in its cell of 210 x 297 mm."},
+     "Cannot impose file with different page sizes: page 1 is 208.24 x 295.24 mm, the others 210 x 297 mm."},
     {"a page standing turned among upright ones", a4_with({{3, sized(a4_h, a4_w)}}),
-     "Cannot impose page 3 of 297 x 210 mm in its cell of 210 x 297 mm."},
+     "Cannot impose file with different page sizes: page 3 is 297 x 210 mm, the others 210 x 297 mm."},
     // Stored turned a quarter on a portrait MediaBox: it stands landscape.
     {"a page of the body's MediaBox stored turned 90", a4_with({{2, sized(a4_h, a4_w, 90)}}),
-     "Cannot impose page 2 of 297 x 210 mm in its cell of 210 x 297 mm."},
+     "Cannot impose file with different page sizes: page 2 is 297 x 210 mm, the others 210 x 297 mm."},
     // Four and four: the first page's size is the cell.
     {"two sizes tied, 5 pt apart",
      {sized(605, 852), sized(a4_w, a4_h), sized(605, 852), sized(a4_w, a4_h), sized(605, 852),
       sized(a4_w, a4_h), sized(605, 852), sized(a4_w, a4_h)},
-     "Cannot impose page 2 of 210 x 297 mm in its cell of 213.43 x 300.57 mm."},
+     "Cannot impose file with different page sizes: page 2 is 210 x 297 mm, page 1 213.43 x 300.57 mm."},
+    // A cover 20 pt smaller each way than a body written as 595 x 842 pt:
+    // 575 x 822 pt is 202.85 x 289.98 mm, 595 x 842 pt 209.9 x 297.04 mm.
+    {"a smaller cover on a body of the other A4 rounding",
+     {sized(575, 822), sized(595, 842), sized(595, 842), sized(595, 842), sized(595, 842), sized(595, 842),
+      sized(595, 842), sized(595, 842)},
+     "Cannot impose file with different page sizes: page 1 is 202.85 x 289.98 mm, the others 209.9 x 297.04 "
+     "mm."},
+    // Pages 1 and 2 off, each its own way: the cell is page 3's, so it is
+    // named by page 3 (605 pt is 213.43 mm, 590.28 pt 208.24 mm).
+    {"pages 1 and 2 off", a4_with({{1, sized(605, a4_h)}, {2, sized(a4_w - 5, a4_h)}}),
+     "Cannot impose file with different page sizes: page 1 is 213.43 x 297 mm, page 3 210 x 297 mm."},
     // Cropped a hair past a point a side smaller than its MediaBox, which
     // is the body's A4.
     {"page 5 cropped past a point a side", a4_with({{5, sized(a4_w - 2.02, a4_h - 2.02, 0, 1.01)}}),
-     "Cannot impose page 5 of 209.29 x 296.29 mm in its cell of 210 x 297 mm."},
+     "Cannot impose file with different page sizes: page 5 is 209.29 x 296.29 mm, the others 210 x 297 mm."},
 };
 
 TEST(cell_of_most_pages, a_page_past_a_point_off_the_cell_is_refused_by_its_number_and_both_sizes) {
@@ -342,7 +353,9 @@ TEST(cell_of_most_pages, the_refusal_says_the_sizes_in_the_preferred_unit) {
         const imposed got = run(t, in);
         EXPECT_TRUE(got.outputs.empty());
         EXPECT_EQ(got.said,
-                  "Cannot impose page 2 of 8.3 x 11.69 in in its cell of 8.27 x 11.69 in." + resize_line);
+                  "Cannot impose file with different page sizes: page 2 is 8.3 x 11.69 in, the others 8.27 x "
+                  "11.69 in." +
+                      resize_line);
     }
 }
 
@@ -369,7 +382,10 @@ TEST(cell_of_most_pages, multiple_copies_names_a_back_against_its_front) {
         const std::string line = sheet + mode;
         const imposed got = run({"ups", line.c_str()}, in);
         EXPECT_TRUE(got.outputs.empty());
-        EXPECT_EQ(got.said, "Cannot impose page 6 of 211.41 x 298.41 mm in its cell of 210 x 297 mm.");
+        EXPECT_EQ(
+            got.said,
+            "Cannot impose page 6 of 211.41 x 298.41 mm in its cell of 210 x 297 mm: page 6 is the back of "
+            "page 5 and prints in its cell.");
     }
 }
 

@@ -142,9 +142,9 @@ TEST(one_paper_size, sizes_past_a_rounding_are_refused_by_every_tool_that_needs_
     const file_row files[] = {
         {"a page a hair past a point a side",
          test::sized_cards({a4, {210 + pt_mm(2.05), 297}, a4, a4}, false),
-         "Cannot impose page 2 of 210.72 x 297 mm in its cell of 210 x 297 mm."},
+         "Cannot impose file with different page sizes: page 2 is 210.72 x 297 mm, the others 210 x 297 mm."},
         {"a page standing turned", test::sized_cards({a4, {297, 210}, a4, a4}, false),
-         "Cannot impose page 2 of 297 x 210 mm in its cell of 210 x 297 mm."},
+         "Cannot impose file with different page sizes: page 2 is 297 x 210 mm, the others 210 x 297 mm."},
     };
     const std::string scale_text =
         "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.";

@@ -24,6 +24,20 @@ tool_description page_labels_tool_description() {
 page_labels_engine::page_labels_engine(app_state& state)
     : step_engine(state, pdf::short_analysis_options()) {}
 
+namespace {
+
+// Whether the table labels no page: the output then holds no labels.
+bool labels_none(const pdf::pdf_object& labels) {
+    const pdf::pdf_object* nums = labels.get("Nums");
+    return nums && nums->is_array() && nums->items().empty();
+}
+
+}  // namespace
+
+void page_labels_engine::describe(tool_description& tool) const {
+    if (labels_none(page_labels_value(settings_.rows))) tool.plural_text = " files stripped of page labels.";
+}
+
 std::optional<std::string> page_labels_engine::check_run() { return check_label_rows(settings_.rows); }
 
 write_outcome page_labels_engine::write_pdf(const std::filesystem::path& pdf_in,
@@ -40,12 +54,13 @@ write_outcome page_labels_engine::write_pdf(const std::filesystem::path& pdf_in,
     // tree of no ranges would read as one label to some readers and as
     // none a reader takes to others.
     pdf::pdf_object labels = page_labels_value(settings_.rows);
-    const pdf::pdf_object* nums = labels.get("Nums");
-    if (nums && nums->is_array() && nums->items().empty()) labels = pdf::pdf_object{};
+    const bool none = labels_none(labels);
+    if (none) labels = pdf::pdf_object{};
     options.catalog.rebuild_entry("PageLabels", std::move(labels));
     options.pages = pdf::page_handling::copy;
-    return write_copy(pdf_out, options, {}, user,
-                      [](const std::string& name) { return "Page labels added to " + name; });
+    return write_copy(pdf_out, options, {}, user, [none](const std::string& name) {
+        return (none ? "Page labels removed from " : "Page labels added to ") + name;
+    });
 }
 
 page_labels_tool make_page_labels_engine(app_state& state) {

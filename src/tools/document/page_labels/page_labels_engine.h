@@ -27,6 +27,9 @@ public:
     std::optional<std::string> check_run() override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
+    // An empty table takes the source's labels away, and the summary of
+    // several files says so.
+    void describe(tool_description& tool) const override;
 };
 
 using page_labels_tool = engine_tool<page_labels_engine>;

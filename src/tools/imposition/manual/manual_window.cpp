@@ -96,6 +96,8 @@ manual_window::manual_window(QWidget* parent, app_state& state)
          "bottom_m",        "g_x",        "g_y",        "bleed",       "bleed_offset", "page_details",
          "rep_button",      "times",      "add_button", "PushButton1", "overlap",      "duplex",
          "back_side",       "cut_mark"});
+    // A sheet is sized before any page is laid on it.
+    open_focus_in(this, findChild<QWidget*>(QStringLiteral("sh_wd")));
     manual_layout& l = layout();
     // The zoom starts at 1 and then follows the sheet the presets load.
     zoom_ = 1;

@@ -485,6 +485,26 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
     return t;
 }
 
+namespace {
+
+// The warning of a sheet that holds no pair, naming the first page that
+// does not fit with its back, its size, the sheet's and the print area's
+// the pairs are counted on: "Warning ! Sheet size is small.", CR, "Page 3
+// of 210 x 297 mm and its back do not fit side by side on the sheet of 320
+// x 475 mm, print size 315 x 450 mm."
+std::string halves_small_text(const ups_settings& s, std::int64_t page, const geometry::rect& box,
+                              geometry::unit u, halves_axis axis) {
+    const auto shown = [u](double pts) { return sheets::length_text(geometry::from_points(pts, u)); };
+    const std::string unit = geometry::unit_text(u);
+    return std::string(ups_sheet_small_text) + "\rPage " + std::to_string(page) + " of " +
+           shown(box.width()) + " x " + shown(box.height()) + " " + unit + " and its back do not fit " +
+           (axis == halves_axis::side_by_side ? "side by side" : "one above the other") +
+           " on the sheet of " + shown(s.sh_wd.points(u)) + " x " + shown(s.sh_ht.points(u)) + " " + unit +
+           ", print size " + shown(s.prt_wd.points(u)) + " x " + shown(s.prt_ht.points(u)) + " " + unit + ".";
+}
+
+}  // namespace
+
 halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t> pages,
                             const geometry::rect_table& boxes, geometry::unit u, halves_axis axis,
                             std::span<const int> turns) {
@@ -496,7 +516,8 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
     const auto first = ups_halves_layout(s, boxes.front(), u, axis);
     const std::int64_t cells = first.layout.cells();
     if (cells <= 0 || cells / 2 <= 0) {
-        plan.message = first.message.empty() ? std::string(ups_sheet_small_text) : first.message;
+        plan.message =
+            first.message.empty() ? halves_small_text(s, 1, boxes.front(), u, axis) : first.message;
         return plan;
     }
     if (cells > base::limits::max_user_count) {
@@ -538,7 +559,8 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
         }
         const std::int64_t own_cells = r.layout.cells();
         if (own_cells / 2 <= 0 || own_cells > base::limits::max_user_count) {
-            plan.message = r.message.empty() ? std::string(ups_sheet_small_text) : r.message;
+            plan.message =
+                r.message.empty() ? halves_small_text(s, index + 1, box_of(index), u, axis) : r.message;
             return plan;
         }
         plan.untick_mixed_and_back_side = plan.untick_mixed_and_back_side || r.untick_mixed_and_back_side;
@@ -612,7 +634,9 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
             const bool behind = unfit_front_w > 0 && unfit_front_h > 0;
             const double cell_w = behind ? unfit_front_w : (l.turned ? l.cell_h : l.cell_w);
             const double cell_h = behind ? unfit_front_h : (l.turned ? l.cell_w : l.cell_h);
-            plan.message = cell_refusal(unfit, box.width(), box.height(), cell_w, cell_h, u);
+            plan.message =
+                behind ? back_cell_refusal(unfit, unfit - 1, box.width(), box.height(), cell_w, cell_h, u)
+                       : cell_refusal(unfit, box.width(), box.height(), cell_w, cell_h, u);
             plan.sheets.clear();
             return plan;
         }

@@ -242,6 +242,7 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     l.sheet_ht = s.sh_ht.points(u);
     auto no_copy = [&] {
         r.message = ups_no_copy_text(page_w, page_h, s.sh_wd.number(u), s.sh_ht.number(u));
+        r.page_unfit = true;
         return r;
     };
     if (!ups_scaled_page(s, box, u, l)) return no_copy();
@@ -349,15 +350,17 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
             r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.as_typed()});
         else if (chosen.cols > 0 && chosen.rows > 0)
             r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.as_typed()});
-        else
+        else {
             // Counted on the print area: the message shows that area, and
             // the marks' room where the page alone would lie on it.
+            r.page_unfit = true;
             r.message =
                 sheets::print_size_text(page_w, page_h, s.prt_wd.number(u), s.prt_ht.number(u),
                                         s.sh_wd.number(u), s.sh_ht.number(u)) +
                 sheets::marks_room_line(geometry::from_points(l.cell_wd, u),
                                         geometry::from_points(l.cell_ht, u), ups_named_room(s, room, u),
                                         s.prt_wd.number(u), s.prt_ht.number(u), s.auto_rotate, u);
+        }
         return r;
     }
     if (l.total() > max_count) {
@@ -468,7 +471,7 @@ std::string ups_back_cell_refusal(std::int64_t page, const geometry::rect& back_
                                   geometry::unit u) {
     const double wd = front.auto_rotated ? front.cell_ht : front.cell_wd;
     const double ht = front.auto_rotated ? front.cell_wd : front.cell_ht;
-    return cell_refusal(page, back_box.width(), back_box.height(), wd, ht, u);
+    return back_cell_refusal(page, page - 1, back_box.width(), back_box.height(), wd, ht, u);
 }
 
 std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geometry::rect& back_box,

@@ -76,7 +76,8 @@ std::optional<ups_back_fit> ups_back_fit_of(const ups_layout& front, const geome
 // The refusal of back page `page` (from 1) of `back_box`, which fits its
 // front's cell in neither way, naming the cell as its front stands: a
 // front that Auto Rotate laid turned has its cell's sides named the other
-// way round ("in its cell of 210 x 297 mm" for an A4 portrait front).
+// way round ("in its cell of 210 x 297 mm" for an A4 portrait front), and
+// the page before it named as its front (back_cell_refusal).
 std::string ups_back_cell_refusal(std::int64_t page, const geometry::rect& back_box, const ups_layout& front,
                                   geometry::unit u);
 // What draws `form` in a cell's frame: the copy's factors, or a back's fit.
@@ -90,6 +91,9 @@ void note_ups_copy(std::vector<pdf::drawn_source>* drawn, std::int64_t form, con
 struct ups_layout_result {
     bool ok = false;
     std::string message;  // what stops the file
+    // The page fits the sheet or its print area in no count of copies (the
+    // message gives its size, not which page it is).
+    bool page_unfit = false;
     ups_layout layout;
     // Automatic rotation took the turned layout: the window's "Back Side"
     // box is unticked and disabled for good.

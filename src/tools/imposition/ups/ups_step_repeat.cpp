@@ -217,6 +217,11 @@ step_repeat_plan ups_step_repeat_plan(const ups_settings& s, const geometry::rec
             plan.untick_back_side = plan.untick_back_side || r.untick_back_side;
             if (!r.ok) {
                 plan.message = std::move(r.message);
+                // A later page than the first that no copy fits is named:
+                // the size alone reads as the file's.
+                if (const std::int64_t page = (on_front ? index - 1 : index) + 1; r.page_unfit && page > 1)
+                    plan.message +=
+                        "\rThe first page that does not fit is page " + std::to_string(page) + ".";
                 return plan;
             }
             if (plan.marks_note.empty()) plan.marks_note = std::move(r.marks_note);

@@ -57,6 +57,8 @@ pdf_info_window::pdf_info_window(QWidget* parent, app_state& state, hooks with)
     build();
     chain_tabs(this, {"qt_tabwidget_tabbar", "help_button", "PushButton16", "opa_button", "std_pdf",
                       "content", "objects_list", "get_pages_button", "get_font_button", "get_images_button"});
+    // Nothing is typed before a file is chosen.
+    open_focus_in(this, findChild<QWidget*>(QStringLiteral("PushButton16")));
 }
 
 void pdf_info_window::build() {

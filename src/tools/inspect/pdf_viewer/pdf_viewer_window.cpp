@@ -109,6 +109,8 @@ pdf_viewer_window::pdf_viewer_window(QWidget* parent, app_state& state)
                        "last_button",   "go_button",    "live",        "zoom",         "px_0",
                        "py_0",          "px_1",         "py_1",        "px_2",         "py_2",
                        "anchor",        "px_3",         "py_3",        "clear_button", "save_margins"});
+    // Its fields only show places: the file is loaded first.
+    open_focus_in(this, action_button());
 }
 
 pdf_viewer_window::~pdf_viewer_window() { viewer().remove_main_copy(); }

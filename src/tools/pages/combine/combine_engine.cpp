@@ -353,14 +353,24 @@ bool combine_engine::run(base::user_port& user, base::opener_port& opener) {
     state_.files.clear();
     const bool recording = base::same_text(state_.run_mode, "n");
     if (recording) file_names_ = list_.recorded_entries();
+    const combine_file_list before = list_;
     const combine_outcome out = run_combine(settings_, list_, user);
+    // However the run ended, the button is the tool's again: a caption of
+    // a step it left would read as a run still going.
+    user.set_caption(combine_description().caption);
+    user.set_progress_value(0);
+    user.set_progress_visible(false);
+    user.repaint();
     if (!out.output.empty()) pdf_out_ = out.output;
     if (out.ok) {
         state_.files = {out.output};
         list_.clear();
     } else {
-        // A run refused or failing leaves the window's list as it was: the
-        // user mends the field and runs again. It hands no file on.
+        // A run refused or failing leaves the window's list as it was, the
+        // marks of the rows it went through too (they would read as
+        // constant files): the user mends the field and runs again. It
+        // hands no file on.
+        list_ = before;
         note_run_failed(state_, first);
     }
     // A run refused (an empty list) or failing wrote nothing and is no step.

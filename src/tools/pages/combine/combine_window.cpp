@@ -68,6 +68,8 @@ combine_window::combine_window(QWidget* parent, app_state& state)
     declare_tab_order({"name_sort", "PushButton4", "PushButton5", "file_list", "PushButton1", "PushButton2",
                        "PushButton3", "constant", "odd_even", "last_insert", "after", "last_interleave",
                        "last_replace", "replace_page", "last_pdf"});
+    // The files come first; the page fields belong to modes not chosen yet.
+    open_focus_in(this, findChild<QWidget*>(QStringLiteral("PushButton4")));
     // "Constant Files" only while a script is recorded.
     constant_->setVisible(base::same_text(state.run_mode, "n"));
     show_list();

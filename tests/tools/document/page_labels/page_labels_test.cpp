@@ -279,6 +279,47 @@ TEST(page_labels_engine, catalog_value_replaced_added_or_emptied) {
     }
 }
 
+// The summary says what the run did to the labels: a table of rows adds
+// its own, an empty one takes the source's away, whether the source had
+// labels or not; of several files, the count says the same.
+TEST(page_labels_engine, the_summary_says_whether_labels_were_added_or_removed) {
+    struct row {
+        const char* what;
+        std::vector<label_row> rows;
+        std::string catalog;
+        int files;
+        std::string said;
+    };
+    const std::vector<label_row> one = {{"1", "Roman", "", "1"}};
+    const std::string labels = "/PageLabels << /Nums [0 << /S /a >>] >>";
+    const row rows[] = {
+        {"one row on a labelled file", one, labels, 1, "Page labels added to book_label.pdf"},
+        {"one row on an unlabelled file", one, "", 1, "Page labels added to book_label.pdf"},
+        {"empty table on a labelled file", {}, labels, 1, "Page labels removed from book_label.pdf"},
+        {"empty table on an unlabelled file", {}, "", 1, "Page labels removed from book_label.pdf"},
+        {"one row on two files", one, labels, 2, "2 files given page labels."},
+        {"empty table on two files", {}, labels, 2, "2 files stripped of page labels."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        test::temp_folder dir;
+        app_state state;
+        for (int k = 0; k < r.files; ++k) {
+            const fs::path in = dir / (k == 0 ? "book.pdf" : "book" + std::to_string(k + 1) + ".pdf");
+            test::write_bytes(in, text_pdf(2, r.catalog));
+            state.files.push_back(in);
+        }
+        auto tool = make_page_labels_engine(state);
+        tool.engine->settings().rows = r.rows;
+        test::recording_opener opener;
+        test::recording_user_port user;
+        EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, r.files);
+        EXPECT_EQ(user.messages, std::vector<std::string>{r.said});
+        EXPECT_QPDF_CHECK_OK(dir / "book_label.pdf");
+        EXPECT_EQ(labels_json(dir / "book_label.pdf"), r.rows.empty() ? "" : "0:/S=/R /St=1 ;");
+    }
+}
+
 TEST(page_labels_engine, a_bad_row_stops_the_run_before_any_file) {
     labelled l;
     label(l, text_pdf(2), {{"1", "Decimal", "", "1"}, {"0", "Decimal", "", "1"}});

@@ -479,9 +479,11 @@ TEST(centre_pin_engine, book_list_counts_the_books_written) {
     EXPECT_EQ(r.user.messages.back(), "Book list file book_list.txt created.");
     // The tie of one page each goes to page 1: 200 x 100 pt is 70.56 x
     // 35.28 mm.
-    EXPECT_EQ(r.user.messages.front(),
-              "mixed.pdf: Cannot impose page 2 of 70.56 x 35.28 mm in its cell of 35.28 x 35.28 mm."
-              "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.");
+    EXPECT_EQ(
+        r.user.messages.front(),
+        "mixed.pdf: Cannot impose file with different page sizes: page 2 is 70.56 x 35.28 mm, the others "
+        "35.28 x 35.28 mm."
+        "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.");
 
     // A second run lists only its own books; an unticked box writes none.
     r.state.files.clear();

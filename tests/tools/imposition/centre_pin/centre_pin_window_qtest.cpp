@@ -368,9 +368,11 @@ void centre_pin_window_test::a_page_of_another_size_is_refused_by_its_number_and
     w.set_file_chooser(
         [&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "past.pdf"}; });
     QCOMPARE(click_run(w),
-             QStringLiteral("Cannot impose page 5 of 100.71 x 150 mm in its cell of 100 x 150 mm.\n"
-                            "Please use Scale or Resize module to set all pages to maximum or "
-                            "minimum size."));
+             QStringLiteral(
+                 "Cannot impose file with different page sizes: page 5 is 100.71 x 150 mm, the others 100 x "
+                 "150 mm.\n"
+                 "Please use Scale or Resize module to set all pages to maximum or "
+                 "minimum size."));
     QVERIFY(!fs::exists(t / "past_imposed.pdf"));
 }
 

@@ -275,11 +275,13 @@ TEST(signature_engine, replayed_run_counts_written_files_and_drops_the_refused_o
     test::recording_opener opener;
     const auto r = run_tool(tool.description, *tool.engine, state, user, opener);
     EXPECT_EQ(r.written, 2);
-    EXPECT_EQ(user.messages,
-              (std::vector<std::string>{
-                  "b.pdf: Cannot impose page 4 of 141.11 x 141.11 mm in its cell of 210 x 297 mm."
-                  "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.",
-                  "2 files imposed.\r1 of the 3 files was not written."}));
+    EXPECT_EQ(
+        user.messages,
+        (std::vector<std::string>{
+            "b.pdf: Cannot impose file with different page sizes: page 4 is 141.11 x 141.11 mm, the others "
+            "210 x 297 mm."
+            "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.",
+            "2 files imposed.\r1 of the 3 files was not written."}));
     EXPECT_EQ(state.files,
               (std::vector<std::filesystem::path>{dir / "a_8 Portrait.pdf", dir / "c_8 Portrait.pdf"}));
     EXPECT_FALSE(std::filesystem::exists(dir / "b_8 Portrait.pdf"));

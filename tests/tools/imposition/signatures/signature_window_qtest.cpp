@@ -1360,10 +1360,11 @@ void signature_window_test::a_page_of_another_size_is_refused_by_its_number_and_
         QVERIFY_QPDF_CHECK_OK(t / "near_8 Portrait.pdf");
         test::write_bytes(t / "past.pdf", book_with(3, 0, 2.02));
         state.files = {t / "past.pdf"};
-        QCOMPARE(
-            message_of_saying_yes([&] { w.do_action(); }),
-            QStringLiteral("Cannot impose page 3 of 209.9 x 297.75 mm in its cell of 209.9 x 297.04 mm.\n"
-                           "Please use Scale or Resize module to set all pages to maximum or minimum size."));
+        QCOMPARE(message_of_saying_yes([&] { w.do_action(); }),
+                 QStringLiteral(
+                     "Cannot impose file with different page sizes: page 3 is 209.9 x 297.75 mm, the others "
+                     "209.9 x 297.04 mm.\n"
+                     "Please use Scale or Resize module to set all pages to maximum or minimum size."));
         QVERIFY(!fs::exists(t / "past_8 Portrait.pdf"));
     }
 }

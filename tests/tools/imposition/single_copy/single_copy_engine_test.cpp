@@ -699,9 +699,11 @@ TEST(single_copy_engine, refusals_leave_no_file) {
     ASSERT_TRUE(engine.analyze(b.build(), user));
     EXPECT_FALSE(engine.check_file(user));
     // 300 pt is 105.83 mm; the tie goes to page 1's 612 x 792 pt.
-    EXPECT_EQ(user.messages.back(),
-              "Cannot impose page 2 of 105.83 x 105.83 mm in its cell of 215.9 x 279.4 mm."
-              "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.");
+    EXPECT_EQ(
+        user.messages.back(),
+        "Cannot impose file with different page sizes: page 2 is 105.83 x 105.83 mm, the others 215.9 x "
+        "279.4 mm."
+        "\rPlease use Scale or Resize module to set all pages to maximum or minimum size.");
 
     // Blank cells declined.
     imposed r;

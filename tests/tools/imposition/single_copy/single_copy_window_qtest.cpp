@@ -381,10 +381,11 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     wide.media = test::box{0, 0, 800, 400};
     b.add_page(wide);
     test::write_bytes(t / "mixed.pdf", b.build());
-    QCOMPARE(
-        message_of_saying_yes([&] { drop_file(w.action_button(), t / "mixed.pdf"); }),
-        QStringLiteral("Cannot impose page 2 of 282.22 x 141.11 mm in its cell of 215.9 x 279.4 mm.\n"
-                       "Please use Scale or Resize module to set all pages to maximum or minimum size."));
+    QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), t / "mixed.pdf"); }),
+             QStringLiteral(
+                 "Cannot impose file with different page sizes: page 2 is 282.22 x 141.11 mm, the others "
+                 "215.9 x 279.4 mm.\n"
+                 "Please use Scale or Resize module to set all pages to maximum or minimum size."));
     QVERIFY(!fs::exists(t / "mixed_single.pdf"));
 }
 

@@ -605,5 +605,80 @@ TEST(ups_messages, a_page_larger_than_the_sheet_both_ways) {
     }
 }
 
+// A job whose larger pages come later (A5, A5, A4, A4, a cover of its own)
+// on a sheet of 320 x 475 mm, print 315 x 450: the refusal names the first
+// page that fits in no way and the sizes. Work & Turn lays a front and its
+// back side by side (2 x 210 = 420 and, turned, 2 x 297 = 594 pass 315 and
+// 450), Work & Tumble one above the other; a 150 mm page fits (300 of
+// 315), a 160 x 440 mm one neither way (320 of 315 across, 880 of 450
+// down). Duplex and one-sided runs name a later page that no copy fits
+// (493.89 mm of 475, either way).
+TEST(ups_messages, a_sheet_too_small_for_a_later_page_names_it) {
+    using sizes = std::vector<std::pair<double, double>>;
+    const std::pair<double, double> a5{148, 210}, a4{210, 297};
+    struct row {
+        const char* what;
+        const char* mode;
+        sizes pages;
+        const char* message;  // empty: written
+    };
+    const std::string sheet = "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450|pref_unit~mm|";
+    const row rows[] = {
+        {"Work & Turn, A4 after A5",
+         "turn~1",
+         {a5, a5, a4, a4},
+         "Warning ! Sheet size is small.\rPage 3 of 210 x 297 mm and its back do not fit side by side on the "
+         "sheet of 320 x 475 mm, print size 315 x 450 mm."},
+        {"Work & Tumble, A4 after A5",
+         "tumble~1",
+         {a5, a5, a4, a4},
+         "Warning ! Sheet size is small.\rPage 3 of 210 x 297 mm and its back do not fit one above the other "
+         "on "
+         "the sheet of 320 x 475 mm, print size 315 x 450 mm."},
+        {"Work & Turn, A4 first",
+         "turn~1",
+         {a4, a4, a5, a5},
+         "Warning ! Sheet size is small.\rPage 1 of 210 x 297 mm and its back do not fit side by side on the "
+         "sheet of 320 x 475 mm, print size 315 x 450 mm."},
+        {"Work & Turn, a 150 mm page after A5", "turn~1", {a5, a5, {150, 210}, {150, 210}}, ""},
+        {"Work & Turn, a 160 x 440 mm page after A5",
+         "turn~1",
+         {a5, a5, {160, 440}, {160, 440}},
+         "Warning ! Sheet size is small.\rPage 3 of 160 x 440 mm and its back do not fit side by side on the "
+         "sheet of 320 x 475 mm, print size 315 x 450 mm."},
+        {"Duplex, a tall page after A4",
+         "duplex~1",
+         {a4, a4, {210, 493.89}, {210, 493.89}},
+         "Page size exceeds sheet size.\rPage size : 210x493.89\rSheet size : 320x475\rThe first page that "
+         "does not fit is page 3."},
+        {"one-sided, a tall page after A4",
+         "duplex~0",
+         {a4, a4, a4, {210, 493.89}},
+         "Page size exceeds sheet size.\rPage size : 210x493.89\rSheet size : 320x475\rThe first page that "
+         "does not fit is page 4."},
+        // The first page is the file's size as the message gives it.
+        {"Duplex, the tall page first",
+         "duplex~1",
+         {{210, 493.89}, {210, 493.89}, a4, a4},
+         "Page size exceeds sheet size.\rPage size : 210x493.89\rSheet size : 320x475"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        test::temp_folder dir;
+        test::write_bytes(dir / "job.pdf", test::sized_cards(r.pages, true));
+        test::recording_user_port user;
+        const auto run =
+            scripts::run_step_on_each(tools::builtin_tools(), "ups", sheet + r.mode, {dir / "job.pdf"}, user);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_EQ(run.reports[0].ok, *r.message == 0);
+        if (*r.message != 0) {
+            EXPECT_EQ(run.reports[0].text, r.message);
+            EXPECT_FALSE(fs::exists(dir / "job_ups.pdf"));
+        } else {
+            EXPECT_QPDF_CHECK_OK(dir / "job_ups.pdf");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -330,16 +330,20 @@ TEST(ups_engine, refusals_leave_no_file) {
         EXPECT_FALSE(r.outcome.written);
         EXPECT_FALSE(fs::exists(r.out));
         ASSERT_FALSE(r.user.messages.empty());
-        EXPECT_EQ(r.user.messages.back(),
-                  "Page size exceeds sheet size.\rPage size : 705.56x35.28\rSheet size : 320x450");
+        EXPECT_EQ(
+            r.user.messages.back(),
+            "Page size exceeds sheet size.\rPage size : 705.56x35.28\rSheet size : 320x450\rThe first page "
+            "that does not fit is page 2.");
         // Duplex, it is the back of page 1 and lies in page 1's cells.
         imposed back;
         impose(back, b.build(), sheet_settings());
         EXPECT_FALSE(back.outcome.written);
         EXPECT_FALSE(fs::exists(back.out));
         ASSERT_FALSE(back.user.messages.empty());
-        EXPECT_EQ(back.user.messages.back(),
-                  "Cannot impose page 2 of 705.56 x 35.28 mm in its cell of 100 x 140 mm.");
+        EXPECT_EQ(
+            back.user.messages.back(),
+            "Cannot impose page 2 of 705.56 x 35.28 mm in its cell of 100 x 140 mm: page 2 is the back of "
+            "page 1 and prints in its cell.");
     }
 }
 

@@ -474,7 +474,10 @@ TEST(ups_halves, sheet_too_small_leaves_no_file) {
     EXPECT_FALSE(r.outcome.written);
     EXPECT_FALSE(fs::exists(r.out));
     ASSERT_FALSE(r.user.messages.empty());
-    EXPECT_EQ(r.user.messages.back(), "Warning ! Sheet size is small.");
+    EXPECT_EQ(
+        r.user.messages.back(),
+        "Warning ! Sheet size is small.\rPage 1 of 100 x 140 mm and its back do not fit side by side on the "
+        "sheet of 320 x 450 mm, print size 150 x 400 mm.");
 }
 
 }  // namespace

@@ -70,7 +70,10 @@ TEST(ups_mixed_turns, a_page_that_does_not_fit_its_cell_is_refused_by_name) {
     };
     // A back no turn makes fit is refused whatever Auto Rotate says, and
     // the message names no box: a quarter turn is always tried.
-    const std::string a4_back = "Cannot impose page 2 of 210 x 297 mm in its cell of 148 x 210 mm.";
+    const std::string a4_back =
+        "Cannot impose page 2 of 210 x 297 mm in its cell of 148 x 210 mm: page 2 is the back of page 1 and "
+        "prints "
+        "in its cell.";
     const std::vector<row> rows = {
         {"Work & Turn, an A4 back", false, true, {{148, 210}, {210, 297}, {148, 210}, {148, 210}}, a4_back},
         {"Work & Turn, an A4 back, Auto Rotate unticked",

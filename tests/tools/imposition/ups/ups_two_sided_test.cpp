@@ -242,7 +242,10 @@ TEST(ups_two_sided, a_back_that_fits_its_front_in_no_way_is_refused_by_page) {
         const fs::path folder = dir / std::to_string(k++);
         const outcome o = run(a4_back, m, folder);
         EXPECT_FALSE(o.written);
-        EXPECT_EQ(o.said, "Cannot impose page 2 of 210 x 297 mm in its cell of 148 x 210 mm.");
+        EXPECT_EQ(
+            o.said,
+            "Cannot impose page 2 of 210 x 297 mm in its cell of 148 x 210 mm: page 2 is the back of page 1 "
+            "and prints in its cell.");
         EXPECT_FALSE(fs::exists(folder / "cards_ups.pdf"));
     }
 }
@@ -265,7 +268,10 @@ TEST(ups_two_sided, a_refused_back_names_its_cell_as_its_front_stands) {
             const fs::path folder = dir / std::to_string(k++);
             const outcome o = run(*j, m, folder);
             EXPECT_FALSE(o.written);
-            EXPECT_EQ(o.said, "Cannot impose page 2 of 297 x 420 mm in its cell of 210 x 297 mm.");
+            EXPECT_EQ(
+                o.said,
+                "Cannot impose page 2 of 297 x 420 mm in its cell of 210 x 297 mm: page 2 is the back of "
+                "page 1 and prints in its cell.");
             EXPECT_FALSE(fs::exists(folder / "cards_ups.pdf"));
         }
 }

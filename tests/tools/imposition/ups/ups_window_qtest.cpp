@@ -1035,7 +1035,9 @@ void ups_window_test::a_refused_back_names_its_cell_as_its_front_stands() {
             QTest::keyClick(f, Qt::Key_Tab);
         }
         const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
-        QCOMPARE(shown, QStringLiteral("Cannot impose page 2 of 297 x 420 mm in its cell of 210 x 297 mm."));
+        QCOMPARE(shown, QStringLiteral(
+                            "Cannot impose page 2 of 297 x 420 mm in its cell of 210 x 297 mm: page 2 is the "
+                            "back of page 1 and prints in its cell."));
         QVERIFY(!fs::exists(t / "cards_ups.pdf"));
         QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
     }
@@ -1079,7 +1081,9 @@ void ups_window_test::a_back_on_a_sheet_laid_for_a_larger_page_is_refused_agains
         }
         const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
         QCOMPARE(shown,
-                 QStringLiteral("Cannot impose page 6 of 211.41 x 298.41 mm in its cell of 210 x 297 mm."));
+                 QStringLiteral(
+                     "Cannot impose page 6 of 211.41 x 298.41 mm in its cell of 210 x 297 mm: page 6 is "
+                     "the back of page 5 and prints in its cell."));
         QVERIFY(!fs::exists(t / "cards_ups.pdf"));
     }
 }

@@ -71,6 +71,7 @@ private slots:
     void recorded_constant_file_replays_on_other_files();
     void a_page_field_is_refused_saying_what_and_why();
     void dropped_layered_files_keep_their_layers_in_their_states();
+    void every_end_of_a_run_puts_the_idle_caption_back();
 };
 
 void combine_window_test::constant_files_only_while_recording() {
@@ -298,6 +299,63 @@ void combine_window_test::dropped_layered_files_keep_their_layers_in_their_state
                      ("page " + std::to_string(p + 1)).c_str());
             QCOMPARE(test::coloured_pixels(page, test::layer_cyan), 0L);
         }
+    }
+}
+
+// However a run ends (written, refused for a file it cannot read, refused
+// for a page field, a file gone before it is read), the action button reads
+// "Combine PDF" again with no progress bar, and a run that wrote nothing
+// leaves the list as it stood: no row left bold, so that none reads as a
+// constant file.
+void combine_window_test::every_end_of_a_run_puts_the_idle_caption_back() {
+    struct row {
+        const char* what;
+        const char* box;  // ticked before the run, or empty
+        const char* after;
+        std::vector<const char*> files;  // "bad": not a PDF; "gone": deleted before the run
+        bool written;
+    };
+    const row rows[] = {
+        {"two files joined", "", "", {"a", "b"}, true},
+        {"the second file not a PDF", "", "", {"a", "bad"}, false},
+        {"the first file not a PDF", "", "", {"bad", "a"}, false},
+        {"the second file gone", "", "", {"a", "gone"}, false},
+        {"each with the last, the last not a PDF", "last_pdf", "", {"a", "b", "bad"}, false},
+        {"inserted after a page the first file lacks", "last_insert", "4", {"a", "b"}, false},
+        {"inserted after page 1", "last_insert", "1", {"a", "b"}, true},
+    };
+    for (const row& r : rows) {
+        test::temp_folder t;
+        std::vector<fs::path> files;
+        for (const char* f : r.files) {
+            const fs::path p = t / (std::string(f) + ".pdf");
+            test::write_bytes(p,
+                              std::string(f) == "bad" ? std::string("%PDF-1.4\nnot a pdf\n") : sized(2, 100));
+            files.push_back(p);
+        }
+        app_state state;
+        state.pref_unit = "mm";
+        combine_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.drop_files(files);
+        for (const char* f : r.files)
+            if (std::string(f) == "gone") fs::remove(t / "gone.pdf");
+        if (*r.box) QTest::mouseClick(box(&w, r.box), Qt::LeftButton);
+        if (*r.after) w.findChild<QLineEdit*>(QStringLiteral("after"))->setText(QString::fromLatin1(r.after));
+        const QString idle = w.action_button()->text();
+        const QString said = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+        QVERIFY2(!said.isEmpty(), r.what);
+        QCOMPARE(idle, QStringLiteral("Combine PDF"));
+        QVERIFY2(w.action_button()->text() == idle,
+                 qPrintable(QString(r.what) + ": " + w.action_button()->text()));
+        QVERIFY2(!w.progress()->isVisible(), r.what);
+        QTreeWidget* l = list(&w);
+        QVERIFY2(l->topLevelItemCount() == (r.written ? 0 : static_cast<int>(files.size())), r.what);
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            QVERIFY2(!l->topLevelItem(i)->font(0).bold() && !l->topLevelItem(i)->font(1).bold(),
+                     qPrintable(QString(r.what) + ": row " + QString::number(i) + " is bold"));
+        w.hide();
     }
 }
 
