@@ -63,15 +63,17 @@ pdf_analysis_window::pdf_analysis_window(QWidget* parent, app_state& state, hook
     }
     build();
     // Row by row; the list's buttons after it. The drop button under Select
-    // is a stop of its own, as PDF Information's is.
-    chain_tabs(this, {"qt_tabwidget_tabbar", "help_button",  "page_box",     "search",        "PushButton22",
-                      "PushButton20",        "PushButton21", "PushButton19", "PushButton24",  "set_pos",
-                      "PushButton25",        "objects_list", "PushButton33", "PushButton34",  "PushButton16",
-                      "action_button",       "only_open",    "PushButton26", "all",           "nchar",
-                      "PushButton18",        "object_no",    "PushButton7",  "PushButton4",   "PushButton6",
-                      "PushButton23",        "content",      "PushButton3",  "decode_length", "PushButton2",
-                      "PushButton27",        "PushButton31", "PushButton32", "PushButton36",  "PushButton29",
-                      "PushButton30",        "PushButton35", "PushButton1"});
+    // takes files by drop alone and no keyboard focus.
+    chain_tabs(this, {"qt_tabwidget_tabbar", "help_button",  "page_box",     "search",
+                      "PushButton22",        "PushButton20", "PushButton21", "PushButton19",
+                      "PushButton24",        "set_pos",      "PushButton25", "objects_list",
+                      "PushButton33",        "PushButton34", "PushButton16", "only_open",
+                      "PushButton26",        "all",          "nchar",        "PushButton18",
+                      "object_no",           "PushButton7",  "PushButton4",  "PushButton6",
+                      "PushButton23",        "content",      "PushButton3",  "decode_length",
+                      "PushButton2",         "PushButton27", "PushButton31", "PushButton32",
+                      "PushButton36",        "PushButton29", "PushButton30", "PushButton35",
+                      "PushButton1"});
     // Nothing is typed before a file is chosen.
     open_focus_in(this, findChild<QWidget*>(QStringLiteral("PushButton16")));
 }
@@ -141,6 +143,7 @@ void pdf_analysis_window::build() {
     pdf_file_->setEnabled(false);
     button(file_tab, "PushButton16", "Select", {571, 276, 80, 20}, &pdf_analysis_window::select_file);
     drop_button_ = button(file_tab, "action_button", "Analyze PDF", {252, 310, 396, 78}, nullptr);
+    drop_button_->setFocusPolicy(Qt::NoFocus);
     drop_button_->setAcceptDrops(true);
     drop_button_->installEventFilter(this);
     only_open_ = new QCheckBox("Open PDF");
