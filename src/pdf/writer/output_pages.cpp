@@ -53,6 +53,7 @@ bool pdf_output::write_waiting(std::int64_t name) {
 
 void pdf_output::add_page(reference at, new_page page) {
     if (places_) places_->note(at.number, page.media, page.shows);
+    if (blending_ && !page.blending) page.blending = &blending_;
     if (page_beads_)
         if (pdf_object beads = page_beads_(at.number, page); !beads.is_null())
             page.extra.emplace_back("B", std::move(beads));

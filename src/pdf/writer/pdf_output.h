@@ -307,6 +307,10 @@ public:
     // Where each page added from now on draws its source pages, and the
     // order of the flat page tree that lists them (null: not recorded).
     void record_places(page_places* places) { places_ = places; }
+    // How the source page each form drawn by a page added from now on
+    // blends, which decides the group the page writer gives a sheet (empty:
+    // none known, no sheet takes one).
+    void judge_blending_by(blending_of blending) { blending_ = std::move(blending); }
     // The article beads each page added from now on lists under /B, by the
     // page's number (empty: none).
     void list_beads(std::function<pdf_object(std::int64_t page, const new_page& drawn)> beads) {
@@ -399,6 +403,7 @@ private:
     base::digest_maker digest_;
     bool digesting_ = false;
     page_places* places_ = nullptr;
+    blending_of blending_;
     std::function<pdf_object(std::int64_t page, const new_page& drawn)> page_beads_;
     // The stream that measures a page's content in each unit written.
     std::unordered_map<double, std::int64_t> unit_streams_;
