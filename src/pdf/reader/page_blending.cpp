@@ -44,15 +44,6 @@ page_blending group_blending(reader_state& state, const pdf_object* group) {
     return b;
 }
 
-page_blending page_blending_of(reader_state& state, std::int64_t page) {
-    pdf_object own;
-    const pdf_object& value = object_once(state, page, own);
-    const pdf_object* entry = value.is_dictionary() ? value.get("Group") : nullptr;
-    if (!entry) return {};
-    const pdf_object group = *entry;
-    return group_blending(state, &group);
-}
-
 std::uint8_t packed(const page_blending& b) {
     return static_cast<std::uint8_t>(static_cast<std::uint8_t>(b.space) << 1 | (b.isolated ? 1 : 0));
 }

@@ -28,9 +28,6 @@ struct page_blending {
 // dictionary whose /S is not /Transparency groups nothing a reader blends.
 page_blending group_blending(reader_state& state, const pdf_object* group);
 
-// The blending of page object `page`: its own /Group, never inherited.
-page_blending page_blending_of(reader_state& state, std::int64_t page);
-
 // A blending in one byte, for a table of a file's pages, and back.
 std::uint8_t packed(const page_blending& b);
 page_blending unpacked_blending(std::uint8_t byte);

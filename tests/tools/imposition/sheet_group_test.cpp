@@ -26,7 +26,11 @@
 #include "support/pdf_tools.h"
 #include "support/plates.h"
 #include "support/qpdf_json.h"
+#include "support/recording_user_port.h"
 #include "support/step_pages.h"
+#include "tools/imposition/manual/manual_editing.h"
+#include "tools/imposition/manual/manual_engine.h"
+#include "tools/imposition/manual/manual_placement.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -286,6 +290,66 @@ void expect_sheets_follow_the_rule(const std::vector<job>& jobs, const std::vect
                         << name << " sheet " << k + 1 << " placing " << placed_text(sheets[k].placed);
                 }
                 EXPECT_GT(placing, 0) << name;
+            }
+        }
+    }
+}
+
+// Manual imposition: Auto Fill lays the pages on one sheet of 450 x 640 mm
+// (with Duplex the odd pages, whose backs the even ones are), and with
+// Duplex, Back Side hands each place to its back; the files written, none
+// where a step was refused.
+std::vector<fs::path> manual_outputs(const fs::path& in, bool duplex) {
+    test::recording_user_port user;
+    manual_engine engine;
+    if (!engine.impose_pages(in, user)) return {};
+    manual_layout& l = engine.layout();
+    l.sh_wd = "450";
+    l.sh_ht = "640";
+    l.prt_wd = "440";
+    l.prt_ht = "630";
+    l.left_m = "5";
+    l.top_m = "5";
+    l.bottom_m = "5";
+    l.duplex = duplex;
+    l.sheet_no = "1";
+    l.sheet_count = 1;
+    if (manual_auto_fill(l, 0, 1, user)) return {};
+    const fs::path front = engine.create_pdf(user);
+    if (front.empty()) return {};
+    if (!duplex) return {front};
+    l.back_side = true;
+    manual_back_side_changed(l);
+    const fs::path back = engine.create_pdf(user);
+    if (back.empty()) return {};
+    return {front, back};
+}
+
+TEST(sheet_group, a_manual_sheet_and_its_back_blend_as_the_rule_says) {
+    std::vector<job> jobs = alone_jobs();
+    jobs.insert(jobs.end(), mixed_jobs.begin(), mixed_jobs.end());
+    int run = 0;
+    for (const job& j : jobs) {
+        SCOPED_TRACE(j.name);
+        const test::temp_folder dir;
+        const fs::path in = dir / ("job" + std::to_string(++run) + ".pdf");
+        test::write_bytes(in, grouped_pages(j.pages));
+        for (const bool duplex : {false, true}) {
+            SCOPED_TRACE(duplex ? "duplex" : "one-sided");
+            const std::vector<fs::path> outputs = manual_outputs(in, duplex);
+            ASSERT_EQ(outputs.size(), duplex ? 2u : 1u);
+            for (const fs::path& out : outputs) {
+                EXPECT_QPDF_CHECK_OK(out);
+                const std::vector<sheet> sheets = sheets_of(out);
+                ASSERT_EQ(sheets.size(), 1u) << out.filename();
+                // One-sided, the four pages on the one sheet; two-sided,
+                // the odd pages on the front, the even ones behind them.
+                std::set<std::string> placed;
+                for (std::size_t k = 0; k < j.pages.size(); ++k)
+                    if (!duplex || k % 2 == (out == outputs.back() && outputs.size() == 2 ? 1u : 0u))
+                        placed.insert(j.pages[k]);
+                EXPECT_EQ(sheets[0].placed, placed) << out.filename();
+                EXPECT_EQ(sheets[0].group, expected_group(sheets[0].placed)) << out.filename();
             }
         }
     }
