@@ -93,7 +93,10 @@ using space_maker = std::function<std::string(test::pdf_builder& b)>;
 std::string grouped_page(const space_maker& space, const std::string& flags, bool group_object, int rotate) {
     test::pdf_builder b;
     const int gs = b.add_object("<< /Type /ExtGState /ca 0.6 /CA 0.6 >>");
-    const std::string group = "<< /S /Transparency /CS " + space(b) + " " + flags + " >>";
+    // An empty space: a group that names none.
+    const std::string named = space(b);
+    const std::string group =
+        "<< /S /Transparency " + (named.empty() ? "" : "/CS " + named + " ") + flags + " >>";
     const std::string group_value = group_object ? std::to_string(b.add_object(group)) + " 0 R" : group;
     test::page_spec p;
     p.media = test::box{0, 0, 595, 842};
@@ -189,11 +192,16 @@ int icc_profile(test::pdf_builder& b, const std::string& file, const std::string
 
 std::string ref(int n) { return std::to_string(n) + " 0 R"; }
 
+// A strip of one item: the CMYK register mark 20 mm from the left edge,
+// 15 mm from the bottom.
+const std::string strip_line = "strip_box~20|15|Centre|0|12|*|CMYK";
+
 // Every blending space a page group names, in the shapes producers write
 // it: a step that adds nothing of its own keeps any group on the page; one
 // that draws marks (a text, a strip, shapes, data) keeps only a group that
-// blends in four inks, where its marks keep their plates; every form keeps
-// its page's group.
+// blends in four inks, where its marks keep their plates, or one that names
+// no space, which changes no plate of theirs; every form keeps its page's
+// group.
 TEST(page_group, a_page_keeps_its_group_where_its_space_and_the_step_allow) {
     struct row {
         std::string name;
@@ -204,7 +212,9 @@ TEST(page_group, a_page_keeps_its_group_where_its_space_and_the_step_allow) {
         std::string written;  // the group as qpdf reads it back: "/S /CS name", then its flags
         // The form's: isolated, as every page group is on its page.
         std::string form;
-        bool four_inks;
+        // A step that draws marks keeps it: it blends in four inks, or
+        // names no space.
+        bool under_marks;
     };
     const std::vector<row> rows = {
         {"CMYK", [](test::pdf_builder&) { return std::string("/DeviceCMYK"); }, "/I true", false, 0,
@@ -253,6 +263,10 @@ TEST(page_group, a_page_keeps_its_group_where_its_space_and_the_step_allow) {
              return ref(b.add_object("[/CalGray << /WhitePoint [0.9505 1 1.089] /Gamma 2.2 >>]"));
          },
          "/I true", true, 90, "/Transparency /CalGray isolated", "/Transparency /CalGray isolated", false},
+        {"no space named", [](test::pdf_builder&) { return std::string(); }, "/I true", false, 90,
+         "/Transparency  isolated", "/Transparency  isolated", true},
+        {"no space named, not isolated", [](test::pdf_builder&) { return std::string(); }, "/K true", true, 0,
+         "/Transparency  knockout", "/Transparency  isolated knockout", true},
         {"Lab",
          [](test::pdf_builder&) {
              return std::string("[/Lab << /WhitePoint [0.9505 1 1.089] /Range [-100 100 -100 100] >>]");
@@ -261,11 +275,14 @@ TEST(page_group, a_page_keeps_its_group_where_its_space_and_the_step_allow) {
     };
     struct word_case {
         std::string word;
-        bool marks;  // the step draws marks of its own on the page
+        bool marks;             // the step draws marks of its own on the page
+        std::string line = {};  // empty: the settings it writes an output with
     };
-    const std::vector<word_case> words = {{"add_text", true}, {"color_strip", true},   {"opa_marks", true},
-                                          {"shapes", true},   {"variable_data", true}, {"duplicate", false},
-                                          {"resize", false},  {"rotate", false},       {"scale", false}};
+    const std::vector<word_case> words = {{"add_text", true},      {"color_strip", true, strip_line},
+                                          {"opa_marks", true},     {"shapes", true},
+                                          {"variable_data", true}, {"duplicate", false},
+                                          {"resize", false},       {"rotate", false},
+                                          {"scale", false}};
     const auto tools = tools::builtin_tools();
     const auto settings = test::writing_settings();
     const test::temp_folder dir;
@@ -282,16 +299,16 @@ TEST(page_group, a_page_keeps_its_group_where_its_space_and_the_step_allow) {
         for (const word_case& w : words) {
             SCOPED_TRACE(w.word);
             const auto given = settings.find(w.word);
+            const std::string line = !w.line.empty() ? w.line : given == settings.end() ? "" : given->second;
             const test::step_pages ran =
-                test::run_step_pages(tools, w.word, given == settings.end() ? "" : given->second, source,
-                                     test::page_renderer::none);
+                test::run_step_pages(tools, w.word, line, source, test::page_renderer::none);
             ASSERT_EQ(ran.said, "");
             ASSERT_EQ(ran.files.size(), 1u);
             EXPECT_TRUE(ran.faults.empty());
             const fs::path out = dir / (std::to_string(++run) + "_" + ran.files.begin()->first);
             test::write_bytes(out, ran.files.begin()->second);
             EXPECT_QPDF_CHECK_OK(out);
-            const bool on_page = r.four_inks || !w.marks;
+            const bool on_page = r.under_marks || !w.marks;
             const page_groups groups = groups_of(out);
             EXPECT_EQ(groups.page, on_page ? r.written : "");
             EXPECT_EQ(groups.form, r.form);
@@ -322,20 +339,66 @@ TEST(page_group, ghostscript_prints_the_page_apart_without_its_group) {
     EXPECT_GT(off, 8) << colour_text(with) << " against " << colour_text(apart);
 }
 
-// A page that shows part of its source (a split's part) or several (a
-// join's pair) names no group of theirs: whose space it blends in is no
-// one page's.
-TEST(page_group, a_page_drawn_in_part_names_no_group) {
+// A page that shows part of its source (a split's part) names no group of
+// the page's own, whose box it does not show: it blends in CMYK where the
+// page blends in four inks, and in no group of its own where the page
+// blends in any other space.
+TEST(page_group, a_page_drawn_in_part_blends_in_cmyk_where_its_page_blends_in_four_inks) {
     const auto tools = tools::builtin_tools();
-    const test::step_pages ran =
-        test::run_step_pages(tools, "split", "", grouped_page(false, 0), test::page_renderer::none);
-    ASSERT_EQ(ran.said, "");
-    ASSERT_FALSE(ran.files.empty());
     const test::temp_folder dir;
-    const fs::path out = dir / ran.files.begin()->first;
-    test::write_bytes(out, ran.files.begin()->second);
-    EXPECT_EQ(groups_of(out).page, "");
-    EXPECT_EQ(groups_of(out).form, "/Transparency /DeviceCMYK isolated");
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"/DeviceCMYK", "/Transparency /DeviceCMYK isolated"},
+        {"/DeviceRGB", ""},
+    };
+    for (const auto& [named, page] : rows) {
+        const std::string space = named;
+        SCOPED_TRACE(space);
+        const test::step_pages ran = test::run_step_pages(
+            tools, "split", "", grouped_page([&](test::pdf_builder&) { return space; }, "/I true", false, 0),
+            test::page_renderer::none);
+        ASSERT_EQ(ran.said, "");
+        ASSERT_FALSE(ran.files.empty());
+        const fs::path out = dir / ("split" + space.substr(1) + ".pdf");
+        test::write_bytes(out, ran.files.begin()->second);
+        EXPECT_EQ(groups_of(out).page, page);
+        EXPECT_EQ(groups_of(out).form, "/Transparency " + space + " isolated");
+    }
+}
+
+// A strip with no item and shapes on pages they leave alone draw nothing
+// of their own: the page keeps its group, whatever its space, as a step
+// that adds nothing does; the same steps drawing marks keep only a group
+// that blends in four inks.
+TEST(page_group, a_mark_step_that_draws_nothing_on_the_page_keeps_a_group_of_any_space) {
+    struct row {
+        std::string word, line;
+        bool draws;
+    };
+    const std::vector<row> rows = {
+        {"color_strip", "strip_box~", false},
+        {"color_strip", strip_line, true},
+        {"shapes", "odd_even~0,1,0,0", false},  // even pages only: the one page is odd
+        {"shapes", "odd_even~1,0,0,0", true},
+    };
+    const auto tools = tools::builtin_tools();
+    const test::temp_folder dir;
+    int run = 0;
+    for (const std::string space : {"/DeviceRGB", "/DeviceCMYK"}) {
+        const std::string source =
+            grouped_page([&](test::pdf_builder&) { return space; }, "/I true", false, 0);
+        for (const row& r : rows) {
+            SCOPED_TRACE(space + " " + r.word + " " + r.line);
+            const test::step_pages ran =
+                test::run_step_pages(tools, r.word, r.line, source, test::page_renderer::none);
+            ASSERT_EQ(ran.said, "");
+            ASSERT_EQ(ran.files.size(), 1u);
+            EXPECT_TRUE(ran.faults.empty());
+            const fs::path out = dir / (std::to_string(++run) + ".pdf");
+            test::write_bytes(out, ran.files.begin()->second);
+            const bool kept = !r.draws || space == "/DeviceCMYK";
+            EXPECT_EQ(groups_of(out).page, kept ? "/Transparency " + space + " isolated" : "");
+        }
+    }
 }
 
 }  // namespace

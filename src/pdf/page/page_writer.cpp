@@ -264,6 +264,10 @@ pdf_object drawn_group(const new_page& page) {
     const drawn_source& d = page.shows.front();
     const auto found = page.kept_boxes->find(d.form);
     if (found == page.kept_boxes->end() || found->second.group.is_null()) return {};
+    const blending_space space = found->second.blending.space;
+    if (page.groups == kept_groups::process_inks && space != blending_space::four_inks &&
+        space != blending_space::unnamed)
+        return {};
     const placement& m = d.matrix;
     const geometry::rect placed = found->second.shown.transform({m.a, m.b, m.c, m.d, m.e, m.f});
     const geometry::rect visible = visible_part(page.media, d);
@@ -274,6 +278,28 @@ pdf_object drawn_group(const new_page& page) {
                        visible.bottom() <= placed.bottom() + slack &&
                        visible.right() >= placed.right() - slack && visible.top() >= placed.top() - slack;
     return whole ? found->second.group : pdf_object();
+}
+
+// The group of a page or sheet whose every placed page blends in four
+// inks (null where one does not, or nothing is placed): CMYK, whatever
+// profile of four a page names, as a press of four inks prints them all.
+pdf_object placed_pages_group(const new_page& page) {
+    if (!page.blending || !*page.blending || page.shows.empty()) return {};
+    bool isolated = true;
+    std::int64_t last = -1;
+    for (const drawn_source& d : page.shows) {
+        // A sheet of copies shows one form many times over.
+        if (d.form == last) continue;
+        last = d.form;
+        const page_blending b = (*page.blending)(d.form);
+        if (b.space != blending_space::four_inks) return {};
+        isolated = isolated && b.isolated;
+    }
+    pdf_object group = pdf_object::dictionary(made_blanks::between, 3);
+    group.add("S", pdf_object::name("Transparency"));
+    group.add("CS", pdf_object::name("DeviceCMYK"));
+    if (isolated) group.add("I", pdf_object::boolean_of(true));
+    return group;
 }
 
 // A page past what readers show in points is written in units of its own:
@@ -288,6 +314,7 @@ void measure_in_units(new_page& page, double unit) {
 pdf_object dictionary_of(new_page& page) {
     keep_drawn_boxes(page);
     pdf_object group = drawn_group(page);
+    if (group.is_null()) group = placed_pages_group(page);
     const double unit = page_unit(page);
     if (unit != 1) measure_in_units(page, unit);
     // A new page's keys are its own and each comes once: added, not looked

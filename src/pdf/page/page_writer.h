@@ -13,6 +13,7 @@
 // media box (the whole sheet).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include "geometry/rect.h"
 #include "pdf/object.h"
 #include "pdf/page/annotation_placement.h"
+#include "pdf/reader/page_blending.h"
 #include "pdf/reader/page_boxes.h"
 
 namespace orvane::pdf {
@@ -48,15 +50,27 @@ geometry::rect visible_part(const geometry::rect& media, const drawn_source& d);
 // The trim, bleed and art boxes of a source page where its form object,
 // drawn under the identity, shows them (points); nullopt for a box the page
 // does not have. A page with a transparency group of its own also gives
-// the group, as the page holds it, and the box its form shows, so that a
-// new page that shows it whole blends it as the page did.
+// the group, as the page holds it, how it blends, and the box its form
+// shows, so that a new page that shows it whole blends it as the page did.
 struct form_boxes {
     std::optional<geometry::rect> trim, bleed, art;
     pdf_object group;
+    page_blending blending;
     geometry::rect shown;
 };
 // By the source page's object number, which its form takes.
 using form_box_table = std::unordered_map<std::int64_t, form_boxes>;
+
+// Which page group a new page that shows its source page whole keeps: any,
+// for a page that draws nothing of its own; for one that draws marks on
+// the page, only a group that blends in four inks or names no space. The
+// marks, set in process inks, blend there as on any press sheet, where a
+// grey or RGB group on the new page would take their colour.
+enum class kept_groups { any_space, process_inks };
+
+// How the source page a form draws blends, by the form's number (a page's
+// form takes the page's number).
+using blending_of = std::function<page_blending(std::int64_t form)>;
 
 struct new_page {
     std::int64_t number = 0;  // the page object
@@ -76,6 +90,14 @@ struct new_page {
     // its transparency group too: a reader blends a page in the space its
     // group names, and in its own where the page has none.
     const form_box_table* kept_boxes = nullptr;
+    kept_groups groups = kept_groups::any_space;
+    // How each page it shows blends (the output document sets it from the
+    // copy's one reading of its pages; null: unknown). A page or sheet that
+    // keeps no group of one page, and whose every placed page blends in
+    // four inks, blends in CMYK itself, isolated where every one of them
+    // is: the marks and the pages then print in the plates the pages' own
+    // groups give them. Any other mix names no group.
+    const blending_of* blending = nullptr;
     // The /Annots value (an array or a reference); null for none.
     pdf_object annots;
     // A dictionary (see `page_resources`); null: the page has no /Resources.

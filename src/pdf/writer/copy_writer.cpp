@@ -206,6 +206,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 
     page_box_list forms(state.pages.size());
     std::vector<bool> page_written(state.pages.size(), false);
+    // How each page drawn as a form blends (packed): read once, as its form
+    // is gathered, for every page and sheet the tool's phase writes.
+    std::vector<std::uint8_t> blends;
     geometry::rect last_form;
     const std::int64_t page_tree = new_page_tree(state, options.catalog).number;
 
@@ -230,6 +233,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     // are built as the output reaches them.
     if (options.pages == page_handling::form_object) {
         server.form_pages.resize(state.pages.size(), false);
+        blends.assign(state.pages.size(), packed(page_blending{}));
         // The annotations are read when the form is built.
         form_options check_options = options.forms;
         check_options.draw_annotations = false;
@@ -249,6 +253,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                                        check_options, user, filter_warning);
             if (job.failed) return fail(job.failed->error);
             forms.set(p, *job.page.box);
+            blends[p] = packed(job.page.blending);
             last_form = *job.page.box;
             page_written[p] = true;
             server.form_pages[p] = true;
@@ -284,6 +289,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (!first || *first == i) continue;
         forms.set(i, forms[*first]);
         page_written[i] = page_written[*first];
+        if (!blends.empty()) blends[i] = blends[*first];
     }
 
     // An output that leaves pages out lists only the layers the pages it
@@ -316,10 +322,16 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (!places && root_options.kind == output_kind::pages_imposed)
             places = std::make_shared<page_places>();
         out.record_places(places.get());
+        if (!blends.empty())
+            out.judge_blending_by([&blends, &server](std::int64_t form) {
+                const auto p = server.page_of(form);
+                return p && *p < blends.size() ? unpacked_blending(blends[*p]) : page_blending{};
+            });
         // A thread the catalog drops leaves no bead for a page to list.
         if (root_options.threads_kept && root_options.pages_shown.empty()) out.list_beads(options.page_beads);
         auto message = phase(context);
         out.record_places(nullptr);
+        out.judge_blending_by({});
         out.list_beads({});
         if (message) return fail(std::move(*message));
         if (root_options.kind == output_kind::pages_imposed && root_options.pages_shown.empty())

@@ -11,17 +11,11 @@
 
 namespace orvane::pdf {
 
-// Which page groups go with the boxes to a page that shows its source
-// page whole: any, for a step that draws nothing of its own; for one that
-// draws marks on the page, only a group blending in four inks.
-enum class kept_groups { any_space, process_inks };
-
 // The boxes of every page in the reader's list that has a trim, bleed or
 // art box, each placed by form_placement (the page's turn, its box's
 // corner at the origin, its units in points), with its rotation read as
-// `options` reads it; and every page with a transparency group of its own
-// that `groups` keeps.
-form_box_table page_form_boxes(reader_state& state, const form_options& options, base::user_port& user,
-                               kept_groups groups);
+// `options` reads it; and every page with a transparency group of its own,
+// with how it blends (a new page keeps it as its `groups` says).
+form_box_table page_form_boxes(reader_state& state, const form_options& options, base::user_port& user);
 
 }  // namespace orvane::pdf

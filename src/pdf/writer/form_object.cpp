@@ -313,6 +313,7 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
         // the page blends as it did on its own.
         pdf_object carried = *group;
         // Read from the copy: a reference followed may move what the cache holds.
+        page.blending = group_blending(state, &carried);
         const pdf_object* isolated = resolved_entry(state, carried, "I");
         if (!isolated || !isolated->boolean()) {
             carried.set("I", pdf_object::boolean_of(true));

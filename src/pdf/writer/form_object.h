@@ -25,6 +25,7 @@
 #include "pdf/page/annotation_placement.h"
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/filters.h"
+#include "pdf/reader/page_blending.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/reader/stream_coding.h"
 
@@ -64,6 +65,9 @@ struct form_input {
     // carries the page carries it too, or its blends print in the sheet's
     // colours. Null for none.
     pdf_object group;
+    // How the page blends, as its own group says (the group above is the
+    // form's, isolated).
+    page_blending blending;
 };
 
 struct form_result {

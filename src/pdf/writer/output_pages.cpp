@@ -56,6 +56,7 @@ void pdf_output::add_page(reference at, new_page page) {
     // Within a hundredth of a point, no edge is the longer.
     const double wider = page.media.width() - page.media.height();
     ++(wider > 0.01 ? page_shapes_.wide : wider < -0.01 ? page_shapes_.tall : page_shapes_.square);
+    if (blending_ && !page.blending) page.blending = &blending_;
     if (page_beads_)
         if (pdf_object beads = page_beads_(at.number, page); !beads.is_null())
             page.extra.emplace_back("B", std::move(beads));

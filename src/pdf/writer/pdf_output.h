@@ -318,6 +318,10 @@ public:
     void record_places(page_places* places) { places_ = places; }
     // The shapes of the pages added so far.
     const sheet_shapes& page_shapes() const { return page_shapes_; }
+    // How the source page each form drawn by a page added from now on
+    // blends, which decides the group the page writer gives a sheet (empty:
+    // none known, no sheet takes one).
+    void judge_blending_by(blending_of blending) { blending_ = std::move(blending); }
     // The article beads each page added from now on lists under /B, by the
     // page's number (empty: none).
     void list_beads(std::function<pdf_object(std::int64_t page, const new_page& drawn)> beads) {
@@ -419,6 +423,7 @@ private:
     std::vector<const base::file_bytes*> named_sources_;
     page_places* places_ = nullptr;
     sheet_shapes page_shapes_;
+    blending_of blending_;
     std::function<pdf_object(std::int64_t page, const new_page& drawn)> page_beads_;
     // The stream that measures a page's content in each unit written.
     std::unordered_map<double, std::int64_t> unit_streams_;

@@ -384,7 +384,7 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
         if (items.empty()) annots_kind_[i] = annots_kind::none;
     }
     annots_.shrink_to_fit();
-    boxes_ = pdf::page_form_boxes(reader, options.forms, user, pdf::kept_groups::any_space);
+    boxes_ = pdf::page_form_boxes(reader, options.forms, user);
 
     phase_ = [this](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add_page_tree(c.page_tree, sheets_.pages);

@@ -46,7 +46,8 @@ std::string manual_cut_marks(const manual_row& row, const manual_layout& l) {
     return s;
 }
 
-std::string manual_placement_block(const manual_row& row, const manual_layout& l, std::int64_t form) {
+std::string manual_placement_block(const manual_row& row, const manual_layout& l, std::int64_t form,
+                                   std::vector<pdf::drawn_source>* drawn) {
     const double sw = l.sh_wd.number(manual_unit), sh = l.sh_ht.number(manual_unit);
     const double x = manual_cell_length(row[col_x]), y = manual_cell_length(row[col_y]);
     const double w = cell_value(row[col_width]);
@@ -56,43 +57,58 @@ std::string manual_placement_block(const manual_row& row, const manual_layout& l
     // is written where the preview shows it.
     double tx = x, ty = sh - y;
     std::string after;
+    // What `after` draws under, for the record of where the form lands.
+    pdf::placement turned;
+    const auto turn = [&](double degrees) {
+        after = geometry::rotate_deg(degrees);
+        turned = pdf::turning(degrees);
+    };
     if (!l.back_side) {
-        if (l.free_rotate || a >= 1) after = geometry::rotate_deg(a);
+        if (l.free_rotate || a >= 1) turn(a);
     } else if (!l.free_rotate && (a == 0 || a == 90 || a == 180 || a == 270)) {
         switch (a) {
             case 0: tx = sw - x - s * w; break;
             case 90:
                 tx = sw - x;
                 ty = sh - y - s * w;
-                after = geometry::rotate_deg(270);
+                turn(270);
                 break;
             case 180:
                 tx = sw - x + s * w;
-                after = geometry::rotate_deg(180);
+                turn(180);
                 break;
             default:
                 tx = sw - x;
                 ty = sh - y + s * w;
-                after = geometry::rotate_deg(90);
+                turn(90);
                 break;
         }
     } else {
         // Any other angle on the back takes the free-turn form, which keeps
         // the block's save and restore paired.
         tx = sw - x;
-        after = geometry::rotate_deg(-a) + "1 0 0 1 -" + geometry::stream_number(pts(w), manual_decimals) +
-                " 0 cm ";
+        turn(-a);
+        after += "1 0 0 1 -" + geometry::stream_number(pts(w), manual_decimals) + " 0 cm ";
+        turned = pdf::then(pdf::translation(-pts(w), 0), turned);
     }
     std::string block =
         "q 1 0 0 1 " + geometry::stream_number(geometry::to_points(tx, manual_unit), manual_decimals) + " " +
         geometry::stream_number(geometry::to_points(ty, manual_unit), manual_decimals) + " cm " + after;
     block += '\r';
     // Typed text never reaches the stream: the scale goes in as its number.
-    if (row[col_scale] != "1") {
+    const bool scaled = row[col_scale] != "1";
+    if (scaled) {
         const std::string f = geometry::stream_number(s);
         block += f + " 0 0 " + f + " 0 0 cm ";
     }
     if (form != 0) block += "/P" + std::to_string(form) + " Do\r";
+    if (drawn && form != 0) {
+        const pdf::placement moved =
+            pdf::translation(geometry::to_points(tx, manual_unit), geometry::to_points(ty, manual_unit));
+        pdf::placement m = pdf::then(turned, moved);
+        if (scaled) m = pdf::then(pdf::scaling(s, s), m);
+        drawn->push_back({form, m, std::nullopt});
+    }
     block += manual_cut_marks(row, l);
     block += " Q\r";
     return block;
@@ -117,13 +133,15 @@ void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>
     for (int i = 1; i <= l.sheet_count; ++i) {
         std::string content;
         std::vector<std::int64_t> forms;
+        std::vector<pdf::drawn_source> shown;
         for (const manual_row& row : l.rows) {
             if (!manual_on_sheet(row, i)) continue;
             const std::int64_t n = manual_form_number(row, page_numbers);
             forms.push_back(n);
-            content += manual_placement_block(row, l, n);
+            content += manual_placement_block(row, l, n, &shown);
         }
         pdf::new_page sheet;
+        sheet.shows = std::move(shown);
         sheet.parent = tree.number;
         sheet.media = media;
         sheet.resources = pdf::page_resources(0, pdf::named_references("P", forms));

@@ -20,8 +20,10 @@ std::string manual_cut_marks(const manual_row& row, const manual_layout& l);
 
 // The placement block of a row. `form` is the page's form object number,
 // 0 when the file read has no such page (the block and its marks are
-// written, the page is not drawn).
-std::string manual_placement_block(const manual_row& row, const manual_layout& l, std::int64_t form);
+// written, the page is not drawn). `drawn`, when given, is told where the
+// block draws the form (the matrix of its moves, turns and scale).
+std::string manual_placement_block(const manual_row& row, const manual_layout& l, std::int64_t form,
+                                   std::vector<pdf::drawn_source>* drawn = nullptr);
 
 // The form object number of a row's page in the reader's page list, 0 when
 // the list has no such page.

@@ -82,8 +82,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
                                                             : static_cast<int>(c.state.entries.size() - 1));
         const auto& [pages, contents] = halves;
         c.out.add_page_tree(c.page_tree, pages);
-        const pdf::form_box_table boxes =
-            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         half_page_input in;
         in.parent = c.page_tree;
         in.split = split;
@@ -104,6 +103,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
             pdf::new_page half = half_page(in);
             const std::string content = half_page_content(in, &half.shows);
             half.kept_boxes = &boxes;
+            half.groups = pdf::kept_groups::process_inks;
             c.out.add_page(pages[k], std::move(half));
             c.out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
         }

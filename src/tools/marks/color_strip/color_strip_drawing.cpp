@@ -86,6 +86,12 @@ std::string strip_item_fragment(const strip_item& item, double page_width, doubl
     return {};
 }
 
+bool strip_draws_nothing(const std::vector<strip_item>& items) {
+    // What an item draws depends on its Type alone, wherever it stands.
+    return std::all_of(items.begin(), items.end(),
+                       [](const strip_item& item) { return strip_item_fragment(item, 0, 0).empty(); });
+}
+
 pdf::new_page strip_page(pdf::reference parent, std::int64_t form_number, std::int64_t font_object,
                          double width, double height, pdf::reference contents) {
     pdf::new_page page;

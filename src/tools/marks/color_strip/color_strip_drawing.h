@@ -40,6 +40,10 @@ std::string strip_text_fragment(const strip_item& item, double x, double y);
 // a Type that names no item.
 std::string strip_item_fragment(const strip_item& item, double page_width, double page_height);
 
+// Whether no item of `items` draws anything (every Type names no item):
+// the pages then show their source pages and nothing of the strip's.
+bool strip_draws_nothing(const std::vector<strip_item>& items);
+
 // The numbers of one output: the page tree P (last_obj at the call), page k
 // at P + 1 + 2k and its content stream at P + 2 + 2k.
 // A new page under page tree `parent` showing the form object `form_number`

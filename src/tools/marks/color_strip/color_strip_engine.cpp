@@ -65,8 +65,8 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         // lacks would leave a page showing nothing that exists.
         const shown_pages shown(c.state.pages.size(), c.page_written);
         c.out.add_page_tree(c.page_tree, shown.size(), [&](std::size_t j) { return sheets.pages[shown[j]]; });
-        const pdf::form_box_table boxes =
-            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
+        const bool marks = !strip_draws_nothing(settings_.rows);
         for (std::size_t j = 0; j < shown.size(); ++j) {
             const std::size_t k = shown[j];
             const std::int64_t form = c.state.pages[k].number;
@@ -76,6 +76,7 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
             const std::string content =
                 strip_page_content(form, settings_.rows, g.width(), g.height(), &page.shows);
             page.kept_boxes = &boxes;
+            if (marks) page.groups = pdf::kept_groups::process_inks;
             c.out.add_page(sheets.pages[k], std::move(page));
             c.out.add_stream(sheets.contents[k], {}, content);
             if (!c.out.ok()) break;

@@ -113,8 +113,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
         const pdf::pdf_output::sheet_numbers sheets = c.out.reserve_sheets(shown.size());
         c.out.add_page_tree(c.page_tree, sheets.pages);
         if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
-        const pdf::form_box_table boxes =
-            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         // The marks of a page follow from the settings and its size alone:
         // a long file's pages, mostly of one size, have them drawn once for
         // each size met in turn.
@@ -127,6 +126,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
             pdf::new_page page = opa_page(c.page_tree, form, g.width(), g.height(), spot, sheets.contents[k]);
             std::string content = form_where_it_stands(form, page.shows);
             page.kept_boxes = &boxes;
+            page.groups = pdf::kept_groups::process_inks;
             c.out.add_page(sheets.pages[k], std::move(page));
             const auto number = static_cast<std::int64_t>(i) + 1;
             if (s.ex_pages.empty() || marked.selects(number)) {

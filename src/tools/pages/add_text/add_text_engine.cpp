@@ -113,8 +113,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
 
         const geometry::page_selection selection = add_text_selection(s, source_pages);
         add_text_composer composer(s, source_pages, &unprintable_);
-        const pdf::form_box_table boxes =
-            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         start_page_progress(c.user, output_pages);
         for (std::int64_t k = 0; k < output_pages; ++k) {
             show_page_progress(c.user, k);
@@ -138,6 +137,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             // The stamp stands over the page where it stands, which keeps its boxes.
             page.shows.push_back({refs.form, pdf::placement{}, std::nullopt});
             page.kept_boxes = &boxes;
+            page.groups = pdf::kept_groups::process_inks;
             c.out.add_page(n.pages.pages[at], std::move(page));
             c.out.add_stream(n.pages.contents[at], add_text_content_dictionary(),
                              add_text_page_content(refs.form, lines));

@@ -71,8 +71,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add_page_tree(c.page_tree, sheets.pages);
-        const pdf::form_box_table boxes =
-            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::any_space);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         for (std::size_t k = 0; k < order.size(); ++k) {
             const std::size_t p = order[k];
             const std::int64_t form = c.state.pages[p].number;

@@ -115,8 +115,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
         // Pages of one size share their coordinates: the fields are read
         // again only where the size changes.
         double coords_width = -1, coords_height = -1;
-        const pdf::form_box_table boxes =
-            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         shapes_coords coords;
         for (std::int64_t k = 0; k < source_pages; ++k) {
             show_page_progress(c.user, k);
@@ -143,6 +142,8 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             // which keeps its boxes.
             shaped.shows.push_back({page.form, pdf::placement{}, std::nullopt});
             shaped.kept_boxes = &boxes;
+            // A page the shapes leave alone takes nothing of theirs.
+            if (page.selected) shaped.groups = pdf::kept_groups::process_inks;
             c.out.add_page(n.pages.pages[i], std::move(shaped));
             c.out.add_stream(n.pages.contents[i], {}, shapes_content(s, run, paint, page));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write

@@ -100,8 +100,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in,
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj = pdf::write_font(c.out, pdf::bold_mark_font()).number;
         c.out.add_page_tree(c.page_tree, part_count, kid);
-        const pdf::form_box_table boxes =
-            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::any_space);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         std::size_t counter = 0;
         for (std::size_t k = 0; k < layout.size(); ++k) {
             const std::size_t index = layout.index(k);

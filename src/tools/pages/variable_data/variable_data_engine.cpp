@@ -241,8 +241,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         std::vector<std::string> unknown_fields;
         pdf::pdf_object annots;
         std::optional<geometry::rect> box;
-        const pdf::form_box_table boxes =
-            pdf::page_form_boxes(c.state, options.forms, c.user, pdf::kept_groups::process_inks);
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         for (std::int64_t k = 0; k < run.out_count; ++k) {
             show_page_progress(c.user, k);
             const auto index = static_cast<std::size_t>(source_page_of(run, k));

@@ -99,6 +99,7 @@ pdf::new_page variable_page(const variable_page_refs& r) {
     page.contents = {r.content};
     if (r.source != 0) page.shows.push_back({r.source, pdf::placement{}, std::nullopt});
     page.kept_boxes = r.kept_boxes;
+    page.groups = pdf::kept_groups::process_inks;
     return page;
 }
 

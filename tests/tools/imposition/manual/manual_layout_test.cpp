@@ -1,4 +1,5 @@
 // The manual imposition page list, size test, presets and sheet texts.
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -224,6 +225,74 @@ TEST(ManualSheets, BackSideMirrorsAcrossTheSheet) {
     EXPECT_EQ(odd.substr(0, 10), "q 1 0 0 1 ");
     EXPECT_NE(odd.find("1 0 0 1 -283.46 0 cm "), std::string::npos) << odd;
     EXPECT_EQ(odd.substr(odd.size() - 3), " Q\r");
+}
+
+// The matrices a block's "cm" operators set, in turn, the first applied last.
+pdf::placement block_matrix(const std::string& block) {
+    std::vector<double> numbers;
+    pdf::placement m;
+    std::size_t at = 0;
+    while (at < block.size()) {
+        const std::size_t end = block.find_first_of(" \r", at);
+        const std::string token = block.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? block.size() : end + 1;
+        if (token.empty()) continue;
+        if (token == "cm" && numbers.size() >= 6) {
+            const double* v = numbers.data() + numbers.size() - 6;
+            m = pdf::then({v[0], v[1], v[2], v[3], v[4], v[5]}, m);
+        }
+        char* stop = nullptr;
+        const double v = std::strtod(token.c_str(), &stop);
+        if (stop && *stop == 0)
+            numbers.push_back(v);
+        else
+            numbers.clear();
+    }
+    return m;
+}
+
+// Where a block says it draws its form is where its operators draw it (to
+// the hundredth of a point the block writes), on both sides of the sheet,
+// turned by quarters or freely, and scaled; a row whose page the file lacks
+// draws nothing and says so.
+TEST(ManualSheets, BlockTellsWhereItDrawsItsForm) {
+    struct c {
+        bool back, free_rotate;
+        const char* r;
+        const char* scale;
+    };
+    const c cases[] = {
+        {false, false, "", "1"},   {false, false, "90", "1"},   {false, true, "45", "0.8"},
+        {true, false, "", "1"},    {true, false, "90", "0.5"},  {true, false, "180", "1"},
+        {true, false, "270", "1"}, {true, false, "45", "1.25"},
+    };
+    for (const auto& k : cases) {
+        manual_layout l;
+        l.sh_wd = "210";
+        l.sh_ht = "297";
+        l.cut_mark = false;
+        l.back_side = k.back;
+        l.free_rotate = k.free_rotate;
+        std::vector<pdf::drawn_source> drawn;
+        const std::string block =
+            manual_placement_block(row("1", "100", "150", "1", k.r, "10", "20", k.scale), l, 5, &drawn);
+        SCOPED_TRACE(block);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].form, 5);
+        EXPECT_FALSE(drawn[0].clip);
+        const pdf::placement want = block_matrix(block);
+        const pdf::placement& got = drawn[0].matrix;
+        for (const auto& [g, w] : {std::pair{got.a, want.a},
+                                   {got.b, want.b},
+                                   {got.c, want.c},
+                                   {got.d, want.d},
+                                   {got.e, want.e},
+                                   {got.f, want.f}})
+            EXPECT_NEAR(g, w, 0.01);
+        drawn.clear();
+        manual_placement_block(row("1", "100", "150", "1", k.r, "10", "20", k.scale), l, 0, &drawn);
+        EXPECT_TRUE(drawn.empty());
+    }
 }
 
 TEST(ManualSheets, CutMarksFollowWidthHeightBleedAndOffset) {
