@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -126,44 +128,56 @@ std::string_view data_to_the_end(std::string_view whole) {
 
 // Whether each row in use of a cross-reference stream leads to its object:
 // an offset to the "N G obj" of its number, a packed row to an object
-// stream (where a row of `rows` places it) at an index within its /N.
-bool rows_lead_to_objects(std::string_view mb, const std::vector<xref_stream_row>& rows) {
-    const auto header_of = [&](std::uint64_t at, std::int64_t number) -> std::optional<object_header> {
-        if (at >= mb.size()) return std::nullopt;
-        auto header = read_object_header(mb, static_cast<std::size_t>(at));
-        if (!header || header->number != number) return std::nullopt;
-        return header;
-    };
-    std::unordered_map<std::int64_t, std::uint64_t> placed;  // number, offset
-    for (const xref_stream_row& row : rows) {
-        if (row.type != 1) continue;
-        if (!header_of(row.field2, row.number)) return false;
-        placed[row.number] = row.field2;
+// stream (where a row of the same section places it) at an index within
+// its /N. Rows are checked as they are read, and of the packed ones only
+// the highest index asked of each stream is kept: a raw table of millions
+// of rows is never held.
+class row_check {
+public:
+    explicit row_check(std::string_view mb) : mb_(mb) {}
+
+    void take(const xref_stream_row& row) {
+        if (!sound_) return;
+        if (row.type == 1 && !header_of(row.field2, row.number)) sound_ = false;
+        if (row.type != 2) return;
+        std::uint64_t& top = highest_.try_emplace(row.field2, 0).first->second;
+        top = std::max(top, row.field3);
     }
-    std::unordered_map<std::uint64_t, std::optional<std::int64_t>> counts;  // stream, its /N
-    for (const xref_stream_row& row : rows) {
-        if (row.type != 2) continue;
-        const auto stream =
-            row.field2 > INT64_MAX ? placed.end() : placed.find(static_cast<std::int64_t>(row.field2));
-        // A stream an older section places is not read here.
-        if (stream == placed.end()) continue;
-        auto [count, fresh] = counts.try_emplace(row.field2);
-        if (fresh) {
-            const auto header = header_of(stream->second, stream->first);
-            const std::size_t open = skip_white_space(mb, header->body);
-            if (mb.compare(open, 2, "<<") != 0) return false;
-            const auto n = dict_value(mb.substr(open, value_end(mb, open) - open), "N");
+
+    // `placed` gives the offset the section's own rows give an object, if
+    // they place it.
+    bool sound(const std::function<std::optional<std::uint64_t>(std::int64_t)>& placed) const {
+        if (!sound_) return false;
+        for (const auto& [stream, top] : highest_) {
+            // A stream an older section places is not read here.
+            const auto at = stream > INT64_MAX ? std::nullopt : placed(static_cast<std::int64_t>(stream));
+            if (!at) continue;
+            const auto header = header_of(*at, static_cast<std::int64_t>(stream));
+            if (!header) return false;
+            const std::size_t open = skip_white_space(mb_, header->body);
+            if (mb_.compare(open, 2, "<<") != 0) return false;
+            const auto n = dict_value(mb_.substr(open, value_end(mb_, open) - open), "N");
             // An object with no count is no object stream.
             if (!n) return false;
-            count->second = as_integer(*n);
+            // A count given by reference is not read here.
+            const auto count = as_integer(*n);
+            if (count && top >= static_cast<std::uint64_t>(std::max<std::int64_t>(*count, 0))) return false;
         }
-        // A count given by reference is not read here.
-        if (count->second &&
-            row.field3 >= static_cast<std::uint64_t>(std::max<std::int64_t>(*count->second, 0)))
-            return false;
+        return true;
     }
-    return true;
-}
+
+private:
+    std::optional<object_header> header_of(std::uint64_t at, std::int64_t number) const {
+        if (at >= mb_.size()) return std::nullopt;
+        auto header = read_object_header(mb_, static_cast<std::size_t>(at));
+        if (!header || header->number != number) return std::nullopt;
+        return header;
+    }
+
+    std::string_view mb_;
+    bool sound_ = true;
+    std::unordered_map<std::uint64_t, std::uint64_t> highest_;  // stream, the highest index asked of it
+};
 
 }  // namespace
 
@@ -187,26 +201,37 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
     if (const pdf_object* prev = dict.get("Prev")) result.prev = prev->as_int().value_or(-1);
 
     std::unordered_set<std::int64_t> named(state.cobjects.begin(), state.cobjects.end());
-    std::vector<xref_stream_row> rows;
+    // Rows with no check at all are checked against the body as they are
+    // read.
+    const bool unchecked = !dict.get("Filter");
+    row_check check(mb);
+    const std::size_t entries_before = state.entries.size();
     const xref_stream_decoding decoded = decode_xref_stream(dict, s->data, [&](const xref_stream_row& row) {
         const auto loc = static_cast<std::int64_t>(std::min<std::uint64_t>(row.field2, INT64_MAX));
         // Types above 2 are reserved: such a row refers to nothing.
         const char kind = row.type == 1 ? 'n' : row.type == 2 ? 'c' : 'f';
         record_row(state, row.number, kind, loc, 0, true);
         if (kind == 'c' && named.insert(loc).second) state.cobjects.push_back(loc);
-        rows.push_back(row);
+        if (unchecked) check.take(row);
     });
     // Rows that stop short, or fail their check, may give wrong offsets
     // or lack the objects after them: the file is read from its objects.
     if (!decoded.damage.empty()) result.damaged = true;
     // A row tag no predictor takes ends the rows before the data's check
     // is reached: a byte spoilt in transit reads so, its rows before the
-    // tag garbled. Such rows, and rows with no check at all, are checked
-    // against the body; rows that lead nowhere are damage, and the file
-    // is read from its objects, as MuPDF reads it.
-    if ((decoded.fault == xref_stream_fault::bad_row_tag || !dict.get("Filter")) &&
-        !rows_lead_to_objects(mb, rows))
-        result.damaged = true;
+    // tag garbled. Such rows, read again to be checked (this is rare), and
+    // rows with no check at all are checked against the body; rows that
+    // lead nowhere are damage, and the file is read from its objects, as
+    // MuPDF reads it.
+    const bool bad_tag = decoded.fault == xref_stream_fault::bad_row_tag;
+    if (bad_tag && !unchecked)
+        decode_xref_stream(dict, s->data, [&](const xref_stream_row& row) { check.take(row); });
+    const auto placed_here = [&](std::int64_t number) -> std::optional<std::uint64_t> {
+        const auto found = state.index.find(number);
+        if (!found || *found < entries_before || state.entries[*found].type != 'n') return std::nullopt;
+        return static_cast<std::uint64_t>(state.entries[*found].loc);
+    };
+    if ((bad_tag || unchecked) && !check.sound(placed_here)) result.damaged = true;
     if (decoded.fault == xref_stream_fault::no_widths || decoded.fault == xref_stream_fault::bad_widths) {
         user.message(not_standard);
         result.ok = false;
