@@ -35,9 +35,9 @@ struct packed_header {
 };
 
 struct packed_shape {
-    std::function<void(packed_header&)> header;          // edits the header
-    std::function<void(std::string& deflated)> data;     // spoils the deflated data
-    bool catalog_packed = false;                         // the catalog and tree stand in the stream too
+    std::function<void(packed_header&)> header;       // edits the header
+    std::function<void(std::string& deflated)> data;  // spoils the deflated data
+    bool catalog_packed = false;                      // the catalog and tree stand in the stream too
     int pages = 4;
 };
 
@@ -59,7 +59,8 @@ std::string packed_pages(const packed_shape& shape = {}) {
         objects[3 + p] = "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 100 0 R >> >> /Contents " +
                          std::to_string(30 + p) + " 0 R >>";
         const std::string text = "BT /F1 24 Tf 72 720 Td (P" + std::to_string(p + 1) + ") Tj ET";
-        objects[30 + p] = "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream";
+        objects[30 + p] =
+            "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream";
         packed.push_back(3 + p);
     }
     objects[100] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
@@ -68,7 +69,8 @@ std::string packed_pages(const packed_shape& shape = {}) {
     hand_pdf h;
     std::vector<xref_row> rows(103, xref_row{0, 0, 0});
     for (const auto& [number, body] : objects)
-        if (std::find(packed.begin(), packed.end(), number) == packed.end()) rows[number] = {1, h.add(number, body), 0};
+        if (std::find(packed.begin(), packed.end(), number) == packed.end())
+            rows[number] = {1, h.add(number, body), 0};
     packed_header header;
     std::string body;
     for (const int number : packed) {
@@ -76,7 +78,8 @@ std::string packed_pages(const packed_shape& shape = {}) {
         body += objects[number] + "\n";
     }
     std::string head;
-    for (const auto& [number, offset] : header.pairs) head += std::to_string(number) + " " + std::to_string(offset) + " ";
+    for (const auto& [number, offset] : header.pairs)
+        head += std::to_string(number) + " " + std::to_string(offset) + " ";
     header.n = static_cast<std::int64_t>(packed.size());
     header.first = static_cast<std::int64_t>(head.size());
     header.data_size = head.size() + body.size();
@@ -96,7 +99,8 @@ std::string packed_pages(const packed_shape& shape = {}) {
                                 std::to_string(header.first) + " /Length " + std::to_string(deflated.size()) +
                                 " /Filter /FlateDecode >>\nstream\n" + deflated + "\nendstream"),
                  0};
-    for (std::size_t k = 0; k < packed.size(); ++k) rows[static_cast<std::size_t>(packed[k])] = {2, 101, static_cast<std::int64_t>(k)};
+    for (std::size_t k = 0; k < packed.size(); ++k)
+        rows[static_cast<std::size_t>(packed[k])] = {2, 101, static_cast<std::int64_t>(k)};
     const auto table = static_cast<std::int64_t>(h.bytes.size());
     rows[102] = {1, table, 0};
     h.add_xref_stream(102, rows, "/Size 103 /Root 1 0 R");
@@ -155,7 +159,8 @@ std::vector<damage_row> damage_rows() {
     const std::string font_lost = lost("the font (object 100) that page 1 draws", "1–4");
     return {
         {"sound", packed_pages(), four, ""},
-        {"/N one short: the font's pair past the count", edit([](packed_header& h) { --h.n; }), four, font_lost},
+        {"/N one short: the font's pair past the count", edit([](packed_header& h) { --h.n; }), four,
+         font_lost},
         {"/N one over", edit([](packed_header& h) { ++h.n; }), four_blank, all_four},
         {"/N 0", edit([](packed_header& h) { h.n = 0; }), four_blank, all_four},
         {"/N past the pairs", edit([](packed_header& h) { h.n = 100; }), four_blank, all_four},
@@ -242,27 +247,27 @@ TEST(object_stream_damage, every_step_writes_what_the_sound_file_gives_or_refuse
             rows.push_back(std::move(row));
     ASSERT_EQ(rows.size(), 6U);
     const std::string sound = packed_pages();
-    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
-                                 const std::string& line) {
-        const test::step_pages expected = test::run_step_pages(tools, word, line, sound);
-        for (const damage_row& row : rows) {
-            SCOPED_TRACE(row.shape);
-            if (!row.said.empty()) {
-                const test::step_pages got =
-                    test::run_step_pages(tools, word, line, row.bytes, test::page_renderer::none);
-                std::string named = row.said;
-                named.replace(0, 9, "The file job.pdf ");
-                // Told once, first (combine then says it could not).
-                EXPECT_EQ(got.said, named);
-                ASSERT_FALSE(got.messages.empty());
-                EXPECT_EQ(got.messages.front(), named);
-                EXPECT_EQ(std::count(got.messages.begin(), got.messages.end(), named), 1);
-                EXPECT_TRUE(got.files.empty());
-                continue;
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages expected = test::run_step_pages(tools, word, line, sound);
+            for (const damage_row& row : rows) {
+                SCOPED_TRACE(row.shape);
+                if (!row.said.empty()) {
+                    const test::step_pages got =
+                        test::run_step_pages(tools, word, line, row.bytes, test::page_renderer::none);
+                    std::string named = row.said;
+                    named.replace(0, 9, "The file job.pdf ");
+                    // Told once, first (combine then says it could not).
+                    EXPECT_EQ(got.said, named);
+                    ASSERT_FALSE(got.messages.empty());
+                    EXPECT_EQ(got.messages.front(), named);
+                    EXPECT_EQ(std::count(got.messages.begin(), got.messages.end(), named), 1);
+                    EXPECT_TRUE(got.files.empty());
+                    continue;
+                }
+                test::expect_same_pages(expected, test::run_step_pages(tools, word, line, row.bytes));
             }
-            test::expect_same_pages(expected, test::run_step_pages(tools, word, line, row.bytes));
-        }
-    });
+        });
 }
 
 // Data damaged after what the pages need give the objects before the
