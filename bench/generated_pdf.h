@@ -323,8 +323,9 @@ inline std::string repeated(const std::string& text, int times) {
 
 // One page whose /Parts array (object 6) lists `count` small objects, all of
 // them in one object stream (object 5) that stores them in the reverse order
-// of its header, so each offset in the header is lower than the one before;
-// a cross-reference stream lists them.
+// of its header, so each offset in the header is lower than the one before
+// (damage: offsets rise, and a reader refuses what the page loses with
+// them); a cross-reference stream lists them.
 inline std::string descending_object_stream_pdf(int count) {
     const int stream_number = 5, first_packed = 6, xref_number = first_packed + count + 1;
     std::vector<std::string> bodies;
@@ -429,7 +430,7 @@ inline const std::vector<worst_shape>& worst_shapes() {
                  keys += "/K" + std::to_string(i) + " " + std::to_string(i) + " ";
              return generate_pdf(10'000, "[0 0 595 842]", {}, keys);
          }},
-        {"hundred_thousand_objects_stored_in_descending_order", 1, true, false,
+        {"hundred_thousand_objects_stored_in_descending_order", 1, false, false,
          [] { return descending_object_stream_pdf(100'000); }},
         {"dictionary_of_a_hundred_thousand_keys", 1, true, false,
          [] {

@@ -46,9 +46,14 @@ TEST_P(reading_speed_guard, reads_and_turns_the_file) {
     test::read_result read;
     test::analyze_file(read, file);
     const auto t1 = clock::now();
-    ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.state.pages.size(), static_cast<std::size_t>(s.pages));
-    EXPECT_EQ(read.state.page_count, s.pages);
+    // A damaged file may be refused as it is read, with a message.
+    if (s.valid || read.ok) {
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(read.state.pages.size(), static_cast<std::size_t>(s.pages));
+        EXPECT_EQ(read.state.page_count, s.pages);
+    } else {
+        EXPECT_FALSE(read.port.messages.empty());
+    }
 
     test::recording_user_port user;
     const auto t2 = clock::now();

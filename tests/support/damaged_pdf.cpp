@@ -806,8 +806,6 @@ std::vector<damaged_fixture> damaged_fixtures() {
         // Poppler reads page 1 alone, MuPDF nothing.
         add("a catalog whose /Pages is a page with a parent", classic_file(inner), both, {}, oracle::qpdf);
     }
-    // Past the start of each page, or short of it: no page reads as a
-    // dictionary.
     {
         // An object stream and a cross-reference stream whose /Type names
         // are written with an escape, the file cut before its "startxref":
@@ -821,8 +819,6 @@ std::vector<damaged_fixture> damaged_fixtures() {
         add("an object stream typed /Obj#53tm and a table typed /X#52ef, its startxref lost", escaped, both,
             {}, oracle::mupdf);
     }
-    add("an object stream whose /First is two bytes off", object_stream_file(2), {"", ""}, {0, 1});
-    add("an object stream whose /First is two bytes short", object_stream_file(-2), {"", ""}, {0, 1});
 
     // Page boxes that cannot be used as they stand.
     {

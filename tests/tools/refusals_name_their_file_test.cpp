@@ -1,8 +1,8 @@
 // What a user reads of a file a run refuses, through the step words as a
 // replay and the headless runner run them: in a run of several files every
 // refusal names its file, whichever tool reads it (the frame's run, gang's
-// own and the library of document pages alike); a run of one file shows the
-// reader's words as they are; a run of several that writes nothing ends
+// own and the library of document pages alike), and so does a run of one
+// file, in the reader's words; a run of several that writes nothing ends
 // with a line that says so.
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -55,15 +55,13 @@ struct files {
     fs::path operator/(const char* name) const { return folder / name; }
 };
 
-// What the reader says of bad.pdf, as each tool words it alone, and among
-// other files: document pages names it already.
+// What the reader says of bad.pdf, as each tool words it alone and among
+// other files: named, by the reader or by document pages' library.
 std::string bad_alone(const step& s) {
     return std::string(s.word) == "page" ? std::string("bad.pdf is not a readable PDF file: ") + not_valid
-                                         : std::string(not_valid);
+                                         : std::string("bad.pdf: ") + not_valid;
 }
-std::string bad_among_others(const step& s) {
-    return std::string(s.word) == "page" ? bad_alone(s) : std::string("bad.pdf: ") + not_valid;
-}
+std::string bad_among_others(const step& s) { return bad_alone(s); }
 
 }  // namespace
 

@@ -33,7 +33,8 @@ private slots:
             << "rotate" << QStringList{"good.pdf", "bad.pdf"}
             << "bad.pdf: Not a valid PDF.|Rotated good_rotated.pdf file created.\n1 of the 2 files was not "
                "written.";
-        QTest::newRow("rotate: bad alone") << "rotate" << QStringList{"bad.pdf"} << "Not a valid PDF.";
+        QTest::newRow("rotate: bad alone")
+            << "rotate" << QStringList{"bad.pdf"} << "bad.pdf: Not a valid PDF.";
         QTest::newRow("rotate: bad and locked")
             << "rotate" << QStringList{"bad.pdf", "locked.pdf"}
             << "bad.pdf: Not a valid PDF.|" + locked + "|None of the 2 files was written.";

@@ -328,7 +328,11 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
             // short, one that unpacks too far) says all: the file is named once.
             if (said.last.starts_with("The file " + file->state.file_name + " "))
                 return {library_result::failure(said.last), 0};
-            return {library_result::failure(name + " is not a readable PDF file: " + said.last), 0};
+            // Nor is it named twice where the reader names it before its words.
+            const std::string named_first = file->state.file_name + ": ";
+            const std::string words =
+                said.last.starts_with(named_first) ? said.last.substr(named_first.size()) : said.last;
+            return {library_result::failure(name + " is not a readable PDF file: " + words), 0};
         }
         if (file->state.pages.empty()) return {library_result::failure(name + " has no pages."), 0};
         // The analysis read the whole file; what is read of it later comes

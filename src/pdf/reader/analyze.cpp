@@ -53,6 +53,13 @@ std::int64_t tree_root_above(reader_state& state, std::int64_t number) {
     return root;
 }
 
+// The refusal of a file that is no PDF names it, as a run of several files
+// names each file it refuses: "a.txt: Not a valid PDF.".
+std::string no_pdf_refusal(const reader_state& state) {
+    if (state.file_name.empty() || !state.options.header_names_file) return state.options.header_message;
+    return state.file_name + ": " + state.options.header_message;
+}
+
 }  // namespace
 
 bool analyze(reader_state& state, base::user_port& user) {
@@ -60,7 +67,7 @@ bool analyze(reader_state& state, base::user_port& user) {
     state.field_fonts = 0;
     state.form.reset();
     const bool header = state.mb.compare(0, 4, "%PDF") == 0;
-    if (!header && !state.options.header_search) return refuse(user, state.options.header_message);
+    if (!header && !state.options.header_search) return refuse(user, no_pdf_refusal(state));
     if (!header) {
         const std::size_t at = state.mb.view().substr(0, header_search_room).find("%PDF-");
         if (at != std::string_view::npos) state.mb = std::string(state.mb.view().substr(at));
@@ -73,10 +80,10 @@ bool analyze(reader_state& state, base::user_port& user) {
             if (state.encrypted) return refuse(user, encrypted_refusal_for(state.mb));
             if (state.inflation_refused)
                 return refuse(user, inflation_refusal(state.file_name, state.mb.size()));
-            return refuse(user, state.options.header_message);
+            return refuse(user, no_pdf_refusal(state));
         }
         if (!detail::trailer_root_found(state, parse_object_text(state.trailer_object).value))
-            return refuse(user, state.options.header_message);
+            return refuse(user, no_pdf_refusal(state));
         caption(state, user, state.options.analyze_caption);
     } else {
         caption(state, user, state.options.analyze_caption);
@@ -95,9 +102,11 @@ bool analyze(reader_state& state, base::user_port& user) {
         return refuse(user, lost_object_refusal(state.file_name, cut_object{kind, number, 0, 0, {}, 0, false},
                                                 stream, state.spoilt_streams[stream], {}));
     };
-    state.root_object.assign(root_number ? get_object(state, root_number, user) : std::string_view{});
-    if (state.root_object.empty() && root_number > 0 && spoilt_stream_of(state, root_number) != 0)
+    // Told so before any lookup tells it missing.
+    if (root_number > 0 && spoilt_stream_of(state, root_number) != 0 &&
+        find_object(state, root_number).empty())
         return lost_with_stream(root_number, "catalog");
+    state.root_object.assign(root_number ? get_object(state, root_number, user) : std::string_view{});
     if (state.root_object.empty()) return refuse(user, state.options.root_message);
     // Numbers, not values, are held past this point: the walk of the page
     // tree may hand out the catalog edited (a catalog its own tree lists).

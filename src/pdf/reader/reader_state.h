@@ -112,6 +112,10 @@ struct reader_options {
     // for one whose catalog cannot be fetched.
     std::string header_message = "Not a valid PDF.";
     std::string root_message = "Not a valid PDF.";
+    // header_message names the file ("a.txt: Not a valid PDF."), as a run
+    // of several files names each file it refuses; an inspection window,
+    // which shows one file it was handed, says it alone.
+    bool header_names_file = true;
     // A file whose "%PDF" header stands a little way in (after a mail
     // header or a printer's job line) is read from the header on, its
     // offsets counted from there, as other readers take such a file; a file

@@ -64,13 +64,15 @@ std::string cut_object_refusal(std::string_view file_name, std::string_view kind
 namespace {
 
 // What a refusal says of a lacking object: "page 2 (object 5)", "the font
-// (object 3) that page 1 draws", "the link (object 29) on page 99".
+// (object 3) that page 1 draws", "the link (object 29) on page 99", "the
+// annotation (object 30) on page 2".
 std::string lacking_named(const cut_object& cut) {
     const std::string object = " (object " + std::to_string(cut.number) + ")";
     const std::string page = std::to_string(cut.page);
     if (cut.page == 0) return "the " + std::string(cut.kind) + object;
     if (cut.kind == "page") return "page " + page + object;
-    if (cut.kind == "link" || cut.kind == "field")
+    // An annotation stands on its page, drawn or not.
+    if (cut.kind == "link" || cut.kind == "field" || cut.kind == "annotation")
         return "the " + std::string(cut.kind) + object + " on page " + page;
     return "the " + std::string(cut.kind) + object + " that page " + page + " draws";
 }
@@ -101,7 +103,7 @@ std::string cut_object_refusal(std::string_view file_name, const cut_object& cut
                " are cut short.";
     if (cut.kind == "node")
         return damaged + "the page-tree node" + object + " that holds page " + page + " is cut short.";
-    if (cut.kind == "link" || cut.kind == "field")
+    if (cut.kind == "link" || cut.kind == "field" || cut.kind == "annotation")
         return damaged + "the " + std::string(cut.kind) + object + " on page " + page + " is cut short.";
     if (cut.kind == "length" && cut.stream != 0)
         return damaged + "the length" + object + " of the " + std::string(cut.stream_kind) + " (object " +

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +14,7 @@
 #include "base/limits.h"
 #include "base/text_compare.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_text.h"
 #include "pdf/reader/filters.h"
 #include "pdf/reader/object_cache.h"
@@ -19,6 +22,7 @@
 #include "pdf/reader/stream_coding.h"
 #include "pdf/reader/xref_reader.h"
 #include "pdf/reader/xref_sections.h"
+#include "pdf/reference_map.h"
 
 namespace orvane::pdf::detail {
 
@@ -98,18 +102,160 @@ std::vector<std::pair<std::int64_t, std::int64_t>> stream_pairs(std::string_view
     return pairs;
 }
 
-// Notes that the object stream `number` does not unpack whole and checked:
-// its objects are lost with it, those its pairs list in what did inflate
-// (`inflated`, up to `first`) named by it, so a page that draws one is
-// told what it lost.
-void note_spoilt(reader_state& state, std::int64_t number, bool cut, std::string_view inflated,
-                 std::int64_t n, std::int64_t first) {
-    state.spoilt_streams.emplace(number, cut);
-    if (n <= 0) return;
-    const bool whole = first >= 0 && static_cast<std::uint64_t>(first) <= inflated.size();
-    const std::string_view pairs = whole ? inflated.substr(0, static_cast<std::size_t>(first)) : inflated;
-    for (const auto& pair : stream_pairs(pairs, n, !whole))
-        if (pair.first > 0) state.spoilt_objects.emplace(pair.first, number);
+// The pairs an object stream's inflated data `t` begin with: the /N pairs
+// its count gives (`given` of them: none where the data hold fewer), then
+// any more that stand before /First, whose objects no reader gives but
+// whose offsets end the objects before them. Sound where the data hold
+// just the /N pairs and blanks before /First.
+struct listed_objects {
+    std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
+    std::size_t given = 0;
+    bool sound = false;
+};
+
+listed_objects read_header(std::string_view t, std::int64_t n, std::int64_t first) {
+    listed_objects listed;
+    value_reader values(t);
+    std::size_t pos = 0;
+    const auto next_pair = [&](std::string_view within) {
+        const std::size_t a = skip_white_space(within, pos);
+        const std::size_t a_end = a < within.size() ? values.value_end(a) : a;
+        const std::size_t b = skip_white_space(within, std::min(a_end, within.size()));
+        const std::size_t b_end = b < within.size() ? values.value_end(b) : b;
+        if (b_end > within.size()) return false;
+        const auto number = as_integer(within.substr(a, a_end - a));
+        const auto off = as_integer(within.substr(b, b_end - b));
+        if (!number || !off || *off < 0) return false;
+        listed.pairs.emplace_back(*number, *off);
+        pos = b_end;
+        return true;
+    };
+    while (static_cast<std::int64_t>(listed.pairs.size()) < n && next_pair(t)) {
+    }
+    // A count past the pairs the data hold is no count of them: as the
+    // other readers read it, none of the objects is read.
+    if (static_cast<std::int64_t>(listed.pairs.size()) < n) return listed;
+    listed.given = listed.pairs.size();
+    const std::string_view header =
+        t.substr(0, std::min<std::uint64_t>(static_cast<std::uint64_t>(first), t.size()));
+    listed.sound = pos <= header.size();
+    if (listed.sound && skip_white_space(header, pos) < header.size()) {
+        listed.sound = false;
+        // The pairs past the count are read on, for where they end the
+        // objects before them.
+        while (skip_white_space(header, pos) < header.size() && next_pair(header)) {
+        }
+    }
+    return listed;
+}
+
+// Whether an object's bytes in its stream, up to where the next object
+// begins, hold one value and blanks: a value that stops short of them (a
+// name cut from a dictionary's start) or runs past them is no object of
+// the stream but a piece of damage. At an `open_end` (data that damage
+// ended) only a dictionary or array that closes stands whole.
+bool fills_its_slot(std::string_view slot, bool open_end) {
+    const std::size_t start = skip_white_space(slot, 0);
+    if (start >= slot.size()) return false;
+    std::size_t end = 0;
+    if (slot[start] == '[' || slot.compare(start, 2, "<<") == 0) {
+        const auto no_reference = [](const reference_at&) {};
+        const auto ends = reference_scan::read_sound_value(slot, start, no_reference);
+        if (!ends) return false;
+        end = *ends;
+    } else {
+        // What ends the data that damage ended may be a number cut short.
+        if (open_end) return false;
+        value_reader values(slot);
+        end = values.value_end(start);
+        if (end > slot.size() ||
+            pdf_object::parse(slot.substr(start, end - start)).kind() == object_kind::other)
+            return false;
+    }
+    return skip_white_space(slot, end) >= slot.size();
+}
+
+// Gives the objects of the object stream `stream_number` that stand in its
+// inflated data `t` as its header says, each text to the next offset (the
+// last to `last_end` where the data were inflated no further than its
+// value). Data that end at damage (`damaged`: they fail their check or
+// stop short, `cut` by the file's end) give those that stand whole before
+// it, as the other readers take them. Where an object is not given the
+// stream is noted spoilt: a page that draws such an object is refused
+// naming the stream.
+void give_objects(reader_state& state, std::int64_t stream_number, std::string_view t, std::int64_t n,
+                  std::int64_t first, std::optional<std::size_t> last_end, bool damaged, bool cut) {
+    const listed_objects header = read_header(t, n, first);
+    std::vector<bool> given(header.pairs.size(), false);
+    bool read_whole = header.sound && !damaged;
+    if (static_cast<std::uint64_t>(first) <= t.size()) {
+        for (std::size_t k = 0; k < header.given; ++k) {
+            const auto offset = static_cast<std::uint64_t>(header.pairs[k].second);
+            const std::uint64_t begin = static_cast<std::uint64_t>(first) + offset;
+            // Offsets rise: an object at an offset that does not lies
+            // where another does, and neither can be told apart.
+            const bool rises = (k == 0 || header.pairs[k - 1].second < header.pairs[k].second) &&
+                               (k + 1 == header.pairs.size() ||
+                                static_cast<std::uint64_t>(header.pairs[k + 1].second) > offset);
+            // Each object runs up to the next one; the last to the end
+            // of the data, or of its value where they were inflated no
+            // further.
+            std::uint64_t end = t.size();
+            if (k + 1 < header.pairs.size())
+                end = static_cast<std::uint64_t>(first) + header.pairs[k + 1].second;
+            else if (last_end)
+                end = *last_end;
+            if (!rises || begin >= end || end > t.size() ||
+                !fills_its_slot(
+                    t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)),
+                    damaged && k + 1 == header.pairs.size()))
+                continue;
+            given[k] = true;
+            // Made at its length, in one allocation.
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, header.pairs[k].first);
+            constexpr std::string_view obj = " 0 obj\r", endobj = "\rendobj";
+            const std::string_view body =
+                t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+            std::string text;
+            text.reserve(static_cast<std::size_t>(written.ptr - digits) + obj.size() + body.size() +
+                         endobj.size());
+            text.append(digits, written.ptr).append(obj).append(body).append(endobj);
+            if (auto once = with_each_key_once(text)) text = std::move(*once);
+            // A stream's objects come in the order of their numbers, mostly,
+            // and the streams in the order of theirs: placed at the end.
+            state.cob_index.emplace_hint(state.cob_index.end(),
+                                         std::make_pair(stream_number, header.pairs[k].first),
+                                         state.cob_nos.size());
+            state.cob_nos.push_back(header.pairs[k].first);
+            state.cob_obj.push_back(std::move(text));
+        }
+    }
+    for (std::size_t k = 0; k < header.pairs.size(); ++k) {
+        if (given[k]) continue;
+        read_whole = false;
+        // Named by the stream where the table that placed it is lost.
+        if (header.pairs[k].first > 0) state.spoilt_objects.emplace(header.pairs[k].first, stream_number);
+    }
+    // What a stream that does not read whole lacks is lost with it: a
+    // page that draws such an object is refused naming the stream.
+    if (!read_whole) state.spoilt_streams.emplace(stream_number, cut);
+}
+
+// The objects of an object stream whose data the file's end cut (`data`,
+// to the end of the file) that stand whole in what inflates of them.
+void give_cut_objects(reader_state& state, std::int64_t number, std::string_view data,
+                      const stream_coding& coding, std::int64_t n, std::int64_t first) {
+    if (n < 0 || first < 0) {
+        state.spoilt_streams.emplace(number, true);
+        return;
+    }
+    const std::uint64_t budget = inflation_budget(state);
+    const opened_stream inflated = decode_stream(
+        data, coding,
+        static_cast<std::size_t>(std::min<std::uint64_t>(budget, base::limits::max_decoded_stream)));
+    state.inflated_bytes += inflated.bytes.size();
+    give_objects(state, number, inflated.bytes, n, first, std::nullopt, true, true);
 }
 
 // The raw data of a stream object whose "endstream" cannot be found (the
@@ -126,44 +272,56 @@ std::string_view data_to_the_end(std::string_view whole) {
 
 // Whether each row in use of a cross-reference stream leads to its object:
 // an offset to the "N G obj" of its number, a packed row to an object
-// stream (where a row of `rows` places it) at an index within its /N.
-bool rows_lead_to_objects(std::string_view mb, const std::vector<xref_stream_row>& rows) {
-    const auto header_of = [&](std::uint64_t at, std::int64_t number) -> std::optional<object_header> {
-        if (at >= mb.size()) return std::nullopt;
-        auto header = read_object_header(mb, static_cast<std::size_t>(at));
-        if (!header || header->number != number) return std::nullopt;
-        return header;
-    };
-    std::unordered_map<std::int64_t, std::uint64_t> placed;  // number, offset
-    for (const xref_stream_row& row : rows) {
-        if (row.type != 1) continue;
-        if (!header_of(row.field2, row.number)) return false;
-        placed[row.number] = row.field2;
+// stream (where a row of the same section places it) at an index within
+// its /N. Rows are checked as they are read, and of the packed ones only
+// the highest index asked of each stream is kept: a raw table of millions
+// of rows is never held.
+class row_check {
+public:
+    explicit row_check(std::string_view mb) : mb_(mb) {}
+
+    void take(const xref_stream_row& row) {
+        if (!sound_) return;
+        if (row.type == 1 && !header_of(row.field2, row.number)) sound_ = false;
+        if (row.type != 2) return;
+        std::uint64_t& top = highest_.try_emplace(row.field2, 0).first->second;
+        top = std::max(top, row.field3);
     }
-    std::unordered_map<std::uint64_t, std::optional<std::int64_t>> counts;  // stream, its /N
-    for (const xref_stream_row& row : rows) {
-        if (row.type != 2) continue;
-        const auto stream =
-            row.field2 > INT64_MAX ? placed.end() : placed.find(static_cast<std::int64_t>(row.field2));
-        // A stream an older section places is not read here.
-        if (stream == placed.end()) continue;
-        auto [count, fresh] = counts.try_emplace(row.field2);
-        if (fresh) {
-            const auto header = header_of(stream->second, stream->first);
-            const std::size_t open = skip_white_space(mb, header->body);
-            if (mb.compare(open, 2, "<<") != 0) return false;
-            const auto n = dict_value(mb.substr(open, value_end(mb, open) - open), "N");
+
+    // `placed` gives the offset the section's own rows give an object, if
+    // they place it.
+    bool sound(const std::function<std::optional<std::uint64_t>(std::int64_t)>& placed) const {
+        if (!sound_) return false;
+        for (const auto& [stream, top] : highest_) {
+            // A stream an older section places is not read here.
+            const auto at = stream > INT64_MAX ? std::nullopt : placed(static_cast<std::int64_t>(stream));
+            if (!at) continue;
+            const auto header = header_of(*at, static_cast<std::int64_t>(stream));
+            if (!header) return false;
+            const std::size_t open = skip_white_space(mb_, header->body);
+            if (mb_.compare(open, 2, "<<") != 0) return false;
+            const auto n = dict_value(mb_.substr(open, value_end(mb_, open) - open), "N");
             // An object with no count is no object stream.
             if (!n) return false;
-            count->second = as_integer(*n);
+            // A count given by reference is not read here.
+            const auto count = as_integer(*n);
+            if (count && top >= static_cast<std::uint64_t>(std::max<std::int64_t>(*count, 0))) return false;
         }
-        // A count given by reference is not read here.
-        if (count->second &&
-            row.field3 >= static_cast<std::uint64_t>(std::max<std::int64_t>(*count->second, 0)))
-            return false;
+        return true;
     }
-    return true;
-}
+
+private:
+    std::optional<object_header> header_of(std::uint64_t at, std::int64_t number) const {
+        if (at >= mb_.size()) return std::nullopt;
+        auto header = read_object_header(mb_, static_cast<std::size_t>(at));
+        if (!header || header->number != number) return std::nullopt;
+        return header;
+    }
+
+    std::string_view mb_;
+    bool sound_ = true;
+    std::unordered_map<std::uint64_t, std::uint64_t> highest_;  // stream, the highest index asked of it
+};
 
 }  // namespace
 
@@ -187,26 +345,37 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
     if (const pdf_object* prev = dict.get("Prev")) result.prev = prev->as_int().value_or(-1);
 
     std::unordered_set<std::int64_t> named(state.cobjects.begin(), state.cobjects.end());
-    std::vector<xref_stream_row> rows;
+    // Rows with no check at all are checked against the body as they are
+    // read.
+    const bool unchecked = !dict.get("Filter");
+    row_check check(mb);
+    const std::size_t entries_before = state.entries.size();
     const xref_stream_decoding decoded = decode_xref_stream(dict, s->data, [&](const xref_stream_row& row) {
         const auto loc = static_cast<std::int64_t>(std::min<std::uint64_t>(row.field2, INT64_MAX));
         // Types above 2 are reserved: such a row refers to nothing.
         const char kind = row.type == 1 ? 'n' : row.type == 2 ? 'c' : 'f';
         record_row(state, row.number, kind, loc, 0, true);
         if (kind == 'c' && named.insert(loc).second) state.cobjects.push_back(loc);
-        rows.push_back(row);
+        if (unchecked) check.take(row);
     });
     // Rows that stop short, or fail their check, may give wrong offsets
     // or lack the objects after them: the file is read from its objects.
     if (!decoded.damage.empty()) result.damaged = true;
     // A row tag no predictor takes ends the rows before the data's check
     // is reached: a byte spoilt in transit reads so, its rows before the
-    // tag garbled. Such rows, and rows with no check at all, are checked
-    // against the body; rows that lead nowhere are damage, and the file
-    // is read from its objects, as MuPDF reads it.
-    if ((decoded.fault == xref_stream_fault::bad_row_tag || !dict.get("Filter")) &&
-        !rows_lead_to_objects(mb, rows))
-        result.damaged = true;
+    // tag garbled. Such rows, read again to be checked (this is rare), and
+    // rows with no check at all are checked against the body; rows that
+    // lead nowhere are damage, and the file is read from its objects, as
+    // MuPDF reads it.
+    const bool bad_tag = decoded.fault == xref_stream_fault::bad_row_tag;
+    if (bad_tag && !unchecked)
+        decode_xref_stream(dict, s->data, [&](const xref_stream_row& row) { check.take(row); });
+    const auto placed_here = [&](std::int64_t number) -> std::optional<std::uint64_t> {
+        const auto found = state.index.find(number);
+        if (!found || *found < entries_before || state.entries[*found].type != 'n') return std::nullopt;
+        return static_cast<std::uint64_t>(state.entries[*found].loc);
+    };
+    if ((bad_tag || unchecked) && !check.sound(placed_here)) result.damaged = true;
     if (decoded.fault == xref_stream_fault::no_widths || decoded.fault == xref_stream_fault::bad_widths) {
         user.message(not_standard);
         result.ok = false;
@@ -235,11 +404,7 @@ void note_cut_object_stream(reader_state& state, std::int64_t number, std::strin
         const pdf_object* value = dict.get(key);
         return value ? value->as_int().value_or(-1) : -1;
     };
-    const std::int64_t n = count_entry("N"), first = count_entry("First");
-    const std::size_t room =
-        first > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(first, base::limits::max_decoded_stream))
-                  : std::size_t{1} << 16;
-    note_spoilt(state, number, true, decode_stream(data, coding, room).bytes, n, first);
+    give_cut_objects(state, number, data, coding, count_entry("N"), count_entry("First"));
 }
 
 void unpack_object_streams(reader_state& state, std::size_t first) {
@@ -278,17 +443,18 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         };
         const std::int64_t n = count_entry("N"), first = count_entry("First");
         if (!s) {
-            // Data with no end: the file's end cut them, and what of their
-            // pairs inflates names the objects lost with them.
+            // Data with no end: the file's end cut them. What inflates of
+            // them gives the objects that stand whole before the cut.
             const std::string_view data = data_to_the_end(whole);
-            if (data.empty()) continue;
-            const std::size_t pairs_room = first > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(
-                                                           first, base::limits::max_decoded_stream))
-                                                     : std::size_t{1} << 16;
-            note_spoilt(state, stream_number, true, decode_stream(data, coding, pairs_room).bytes, n, first);
+            if (!data.empty()) give_cut_objects(state, stream_number, data, coding, n, first);
             continue;
         }
-        if (n < 0 || first < 0) continue;
+        // A count or an offset that is missing or negative lists nothing
+        // a reader could find: every object the table places there is lost.
+        if (n < 0 || first < 0) {
+            state.spoilt_streams.emplace(stream_number, false);
+            continue;
+        }
         // The stream is inflated only as far as its objects reach: a small
         // file's stream may hold gigabytes of blanks after them. First the
         // pairs, with room for the objects of an ordinary stream. Past what
@@ -303,122 +469,71 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         opened_stream inflated = decode_stream(s->data, coding, asked);
         if (!inflated.refused.empty()) continue;
         // Data that stop short of what they hold, or fail their check, are
-        // damage: none of their objects is read, not even the first ones,
-        // which a damaged stream may give garbled.
+        // damage: what inflated before it is read as far as it stands whole.
         const auto spoilt = [&](const opened_stream& read) { return !read.ok && !read.cut; };
-        if (spoilt(inflated)) {
-            note_spoilt(state, stream_number, false, inflated.bytes, n, first);
-            continue;
-        }
-        if (static_cast<std::uint64_t>(first) > inflated.bytes.size()) {
-            if (asked == bound && inflated.cut) {
-                state.inflation_refused = true;
-                return;
-            }
-            continue;
-        }
-        // The pairs are read as far as they run: a /First that falls short
-        // of their end would cut the last offset.
-        const std::vector<std::pair<std::int64_t, std::int64_t>> pairs =
-            stream_pairs(inflated.bytes, n);  // number, offset
-        std::uint64_t last_offset = 0;
-        for (const auto& pair : pairs)
-            last_offset = std::max(last_offset, static_cast<std::uint64_t>(pair.second));
-        // The last object's own end is where its value ends: inflated on,
-        // by growing steps, until it does or the stream does.
-        const std::uint64_t reach = static_cast<std::uint64_t>(first) + last_offset;
-        if (reach > budget && budget < cap) {
-            // An offset far into the data may be damage over a short stream:
-            // only data that run on past what the file may inflate to refuse it.
-            asked = bound;
-            inflated = decode_stream(s->data, coding, asked);
-            if (inflated.cut) {
-                state.inflation_refused = true;
-                return;
-            }
+        if (!spoilt(inflated) && static_cast<std::uint64_t>(first) > inflated.bytes.size() &&
+            asked == bound && inflated.cut) {
+            state.inflation_refused = true;
+            return;
         }
         bool cut_after_last = false;
         std::size_t last_end = 0;
-        for (std::uint64_t step = room; inflated.cut; step *= 4) {
-            const std::string_view t = inflated.bytes;
-            if (reach < t.size()) {
-                const std::size_t value = skip_white_space(t, static_cast<std::size_t>(reach));
-                if (value < t.size() && ends_within(t, value, last_end = value_end(t, value))) {
-                    cut_after_last = true;
-                    break;
+        if (!spoilt(inflated) && static_cast<std::uint64_t>(first) <= inflated.bytes.size()) {
+            // The pairs are read as far as they run: a /First that falls
+            // short of their end would cut the last offset.
+            std::uint64_t last_offset = 0;
+            for (const auto& pair : stream_pairs(inflated.bytes, n))
+                last_offset = std::max(last_offset, static_cast<std::uint64_t>(pair.second));
+            // The last object's own end is where its value ends: inflated on,
+            // by growing steps, until it does or the stream does.
+            const std::uint64_t reach = static_cast<std::uint64_t>(first) + last_offset;
+            if (reach > budget && budget < cap) {
+                // An offset far into the data may be damage over a short
+                // stream: only data that run on past what the file may
+                // inflate to refuse it.
+                asked = bound;
+                inflated = decode_stream(s->data, coding, asked);
+                if (inflated.cut) {
+                    state.inflation_refused = true;
+                    return;
                 }
             }
-            const std::uint64_t limit = std::min<std::uint64_t>(reach + step, bound);
-            // A step that asks no more than the pairs' first reading did
-            // (the last object at the start of a stream's objects) is
-            // passed over, not taken for the end of the data.
-            if (limit <= asked) {
-                if (asked >= bound) break;
-                continue;
+            for (std::uint64_t step = room; inflated.cut; step *= 4) {
+                const std::string_view t = inflated.bytes;
+                if (reach < t.size()) {
+                    const std::size_t value = skip_white_space(t, static_cast<std::size_t>(reach));
+                    if (value < t.size() && ends_within(t, value, last_end = value_end(t, value))) {
+                        cut_after_last = true;
+                        break;
+                    }
+                }
+                const std::uint64_t limit = std::min<std::uint64_t>(reach + step, bound);
+                // A step that asks no more than the pairs' first reading did
+                // (the last object at the start of a stream's objects) is
+                // passed over, not taken for the end of the data.
+                if (limit <= asked) {
+                    if (asked >= bound) break;
+                    continue;
+                }
+                asked = static_cast<std::size_t>(limit);
+                inflated = decode_stream(s->data, coding, asked);
             }
-            asked = static_cast<std::size_t>(limit);
-            inflated = decode_stream(s->data, coding, asked);
+            // Data that run on past the bound with the last object not yet
+            // ended: the object cannot be read whole.
+            if (!spoilt(inflated) && inflated.cut && !cut_after_last) {
+                state.inflation_refused = true;
+                return;
+            }
         }
-        if (spoilt(inflated)) {
-            note_spoilt(state, stream_number, false, inflated.bytes, n, first);
-            continue;
-        }
-        // Data that run on past the bound with the last object not yet
-        // ended: the object cannot be read whole.
-        if (inflated.cut && !cut_after_last) {
+        const bool damaged = spoilt(inflated);
+        if (inflated.bytes.size() > budget) {
             state.inflation_refused = true;
             return;
         }
-        const std::string* data = &inflated.bytes;
-        if (data->size() > budget) {
-            state.inflation_refused = true;
-            return;
-        }
-        state.inflated_bytes += data->size();
-        const std::string_view t = *data;
-        // Offsets in the order they stand in the data, for objects whose
-        // next offset in the header does not ascend: such an object ends
-        // where the next object in the data begins, so no object's text runs
-        // over the objects after it (copied once for each, a stream of
-        // descending offsets would cost the square of its size).
-        std::vector<std::uint64_t> starts;
-        starts.reserve(pairs.size());
-        for (const auto& pair : pairs) starts.push_back(static_cast<std::uint64_t>(pair.second));
-        std::sort(starts.begin(), starts.end());
-        for (std::size_t k = 0; k < pairs.size(); ++k) {
-            const auto offset = static_cast<std::uint64_t>(pairs[k].second);
-            const std::uint64_t begin = static_cast<std::uint64_t>(first) + offset;
-            std::uint64_t end = t.size();
-            // The last object of a stream inflated no further than it ends
-            // there, not at the blanks after it.
-            if (cut_after_last && offset == last_offset) end = last_end;
-            const auto later = std::upper_bound(starts.begin(), starts.end(), offset);
-            if (later != starts.end())
-                end = std::min<std::uint64_t>(end, static_cast<std::uint64_t>(first) + *later);
-            if (k + 1 < pairs.size()) {
-                const std::uint64_t next =
-                    static_cast<std::uint64_t>(first) + static_cast<std::uint64_t>(pairs[k + 1].second);
-                if (next >= begin && next <= t.size()) end = next;
-            }
-            if (begin > t.size()) continue;
-            // Made at its length, in one allocation.
-            char digits[24];
-            const auto written = std::to_chars(digits, digits + sizeof digits, pairs[k].first);
-            constexpr std::string_view obj = " 0 obj\r", endobj = "\rendobj";
-            const std::string_view body =
-                t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-            std::string text;
-            text.reserve(static_cast<std::size_t>(written.ptr - digits) + obj.size() + body.size() +
-                         endobj.size());
-            text.append(digits, written.ptr).append(obj).append(body).append(endobj);
-            if (auto once = with_each_key_once(text)) text = std::move(*once);
-            // A stream's objects come in the order of their numbers, mostly,
-            // and the streams in the order of theirs: placed at the end.
-            state.cob_index.emplace_hint(state.cob_index.end(), std::make_pair(stream_number, pairs[k].first),
-                                         state.cob_nos.size());
-            state.cob_nos.push_back(pairs[k].first);
-            state.cob_obj.push_back(std::move(text));
-        }
+        state.inflated_bytes += inflated.bytes.size();
+        const std::string_view t = inflated.bytes;
+        give_objects(state, stream_number, t, n, first,
+                     cut_after_last ? std::optional(last_end) : std::nullopt, damaged, false);
     }
 }
 

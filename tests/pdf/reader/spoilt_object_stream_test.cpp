@@ -1,8 +1,9 @@
 // An object stream that does not unpack whole and checked (its data cut by
 // the file's end, damaged, or inflating to bytes their check refuses) gives
-// none of its objects: where the pages draw one, the file is refused naming
-// the stream, the object, its page and every page that loses what it draws;
-// where none does, the file is read.
+// only the objects that stand whole before the damage: where the pages draw
+// one it lost, the file is refused naming the stream, the object, its page
+// and every page that loses what it draws; where none does, the file is
+// read.
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -100,8 +101,9 @@ std::vector<damage_case> damage_cases() {
     const std::size_t middle = (f.stream_data + f.stream_end) / 2;
     return {
         {"sound", f.bytes, ""},
-        // The last byte is the data's check: every byte inflates as it was.
-        {"the fonts' stream, its check", flipped(f.bytes, f.stream_end - 1), fonts_spoilt},
+        // The last byte is the data's check: every byte inflates as it
+        // was, and qpdf, poppler and MuPDF read both pages whole.
+        {"the fonts' stream, its check", flipped(f.bytes, f.stream_end - 1), ""},
         {"the fonts' stream, its first byte", flipped(f.bytes, f.stream_data), fonts_spoilt},
         {"the fonts' stream, its middle", flipped(f.bytes, middle), fonts_spoilt},
         // No page draws the document information: the file is read without it.
@@ -129,25 +131,29 @@ TEST(spoilt_object_stream, pages_that_draw_from_it_are_refused_naming_it_the_obj
     }
 }
 
-// What a damaged stream inflates to is never read as its objects: they read
-// as absent, not as text garbled by the damage.
-TEST(spoilt_object_stream, its_objects_read_as_absent_never_as_garbled_text) {
+// What a damaged stream inflates to is read as far as its objects stand
+// whole before the damage, never as text garbled by it: where the damage
+// falls in the objects they read as absent, where it falls in the data's
+// check they read as the sound file holds them.
+TEST(spoilt_object_stream, its_objects_read_whole_or_as_absent_never_as_garbled_text) {
     const packed_file f = two_packed_pages();
-    for (const std::size_t at : {f.stream_end - 1, (f.stream_data + f.stream_end) / 2}) {
-        read_result r;
-        test::read_index(r, flipped(f.bytes, at));
-        ASSERT_TRUE(r.ok);
-        EXPECT_TRUE(find_object(r.state, 5).empty()) << find_object(r.state, 5);
-        EXPECT_TRUE(find_object(r.state, 9).empty()) << find_object(r.state, 9);
-        EXPECT_EQ(r.state.spoilt_streams.count(8), 1U);
-        EXPECT_EQ(find_object(r.state, 10), "10 0 obj\r<< /Producer (a hand) >>\n\rendobj");
-    }
     read_result sound;
     test::read_index(sound, f.bytes);
     ASSERT_TRUE(sound.ok);
     EXPECT_TRUE(sound.state.spoilt_streams.empty());
     EXPECT_EQ(find_object(sound.state, 5),
               "5 0 obj\r<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\n\rendobj");
+    for (const std::size_t at : {f.stream_end - 1, (f.stream_data + f.stream_end) / 2}) {
+        SCOPED_TRACE(at);
+        read_result r;
+        test::read_index(r, flipped(f.bytes, at));
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.state.spoilt_streams.count(8), 1U);
+        const bool check = at == f.stream_end - 1;
+        EXPECT_EQ(find_object(r.state, 5), check ? find_object(sound.state, 5) : "");
+        EXPECT_EQ(find_object(r.state, 9), check ? find_object(sound.state, 9) : "");
+        EXPECT_EQ(find_object(r.state, 10), "10 0 obj\r<< /Producer (a hand) >>\n\rendobj");
+    }
 }
 
 // A file rebuilt from its objects takes the newest copy of a number, a
@@ -303,6 +309,12 @@ TEST(spoilt_object_stream, the_refusals_name_the_stream) {
     EXPECT_EQ(lost_object_refusal("a.pdf", cut_object{"image", 12, 3, 0, {}, 0, false}, 40, true, {3}),
               "The file a.pdf is damaged: the object stream (object 40) is cut short, and with it the image "
               "(object 12) that page 3 draws is lost.");
+    // An annotation stands on its page, as a link and a field do.
+    EXPECT_EQ(lost_object_refusal("a.pdf", cut_object{"annotation", 29, 1, 0, {}, 0, false}, 40, false, {1}),
+              "The file a.pdf is damaged: the object stream (object 40) cannot be unpacked, and with it the "
+              "annotation (object 29) on page 1 is lost.");
+    EXPECT_EQ(cut_object_refusal("a.pdf", cut_object{"annotation", 29, 2, 0, {}, 0, false}),
+              "The file a.pdf is damaged: the annotation (object 29) on page 2 is cut short.");
     EXPECT_EQ(lost_object_refusal("a.pdf", cut_object{"catalog", 1, 0, 0, {}, 0, false}, 40, false, {}),
               "The file a.pdf is damaged: the object stream (object 40) cannot be unpacked, and with it the "
               "catalog (object 1) is lost.");

@@ -900,10 +900,12 @@ TEST(get_object, compressed_entry_without_its_object_stream_is_not_found) {
     EXPECT_EQ(r.port.messages, (std::vector<std::string>{"2 Object not found", "4 Object not found"}));
 }
 
-// Producers may store an object stream's objects in any order. Each object
-// ends where the next one in the data begins, not at the end of the stream,
-// so no object's text holds the objects stored after it.
-TEST(get_object, objects_stored_in_another_order_than_their_header_end_at_the_next_one) {
+// The offsets of an object stream's header rise, as the standard has them:
+// a header whose offsets fall lists objects that no two of qpdf, poppler
+// and MuPDF read alike (poppler reads none, MuPDF the first). Its objects
+// out of order are not read, and the stream is noted spoilt, so a page
+// that draws one is refused naming it.
+TEST(get_object, objects_stored_in_another_order_than_their_header_are_not_read) {
     const std::vector<std::string> bodies = {"<< /A 1 >>", "[2 2]", "<< /C (three) >>", "4"};
     // The header names 2, 3, 4, 5 in order; the data holds them last first.
     std::string data, header;
@@ -927,12 +929,9 @@ TEST(get_object, objects_stored_in_another_order_than_their_header_end_at_the_ne
     read_result r;
     read_index(r, h.bytes);
     ASSERT_TRUE(r.ok);
-    for (std::size_t k = 0; k < bodies.size(); ++k) {
-        const std::string_view got = get_object(r.state, static_cast<std::int64_t>(k + 2), r.port);
-        EXPECT_EQ(object_value(got), bodies[k]) << k + 2;
-        EXPECT_LT(got.size(), bodies[k].size() + 20) << got;
-    }
-    EXPECT_TRUE(r.port.messages.empty());
+    for (std::size_t k = 0; k < bodies.size(); ++k)
+        EXPECT_EQ(find_object(r.state, static_cast<std::int64_t>(k + 2)), "") << k + 2;
+    EXPECT_EQ(r.state.spoilt_streams.count(6), 1U);
 }
 
 TEST(reader_state, blank_resets_the_index_and_twice_is_once) {

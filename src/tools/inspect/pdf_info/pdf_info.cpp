@@ -47,6 +47,7 @@ pdf::reader_options information_options(geometry::unit preferred) {
     o.filter_missing_by_catalog = false;
     o.refuse_encrypted_classic = false;
     o.header_message = "Not a standard PDF.";
+    o.header_names_file = false;
     o.root_message = "Root Object not found. Aborting.";
     o.accept_no_pages = true;
     o.page_rotations = true;

@@ -9,6 +9,7 @@ namespace orvane::inspect {
 
 pdf::reader_options viewer_options() {
     pdf::reader_options o = pdf::short_analysis_options();
+    o.header_names_file = false;
     o.accept_no_pages = true;
     // "Loading PDF" names both steps; the page walk shows no step of its own.
     o.analyze_caption = "Loading PDF";

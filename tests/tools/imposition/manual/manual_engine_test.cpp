@@ -132,7 +132,7 @@ TEST_F(ManualRun, ADamagedFileShowsTheReadersMessageAndKeepsThePageList) {
     test::write_bytes(dir / "bad.pdf", "not a pdf at all");
     EXPECT_FALSE(engine.impose_pages(dir / "bad.pdf", user));
     ASSERT_FALSE(user.messages.empty());
-    EXPECT_EQ(user.messages.back(), "Not a valid PDF.");
+    EXPECT_EQ(user.messages.back(), "bad.pdf: Not a valid PDF.");
     EXPECT_EQ(engine.layout().rows.size(), 2u);
     // The caption and the file named are those before the read.
     EXPECT_EQ(engine.caption(), "Create PDF");
