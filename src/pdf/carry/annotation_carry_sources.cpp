@@ -12,6 +12,7 @@
 #include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/source_objects.h"
 
 namespace orvane::pdf {
 
@@ -77,7 +78,7 @@ private:
         // stood none, is not read at all: nearly every page of a long file.
         const std::int64_t number = state.pages[static_cast<std::size_t>(at.page)].number;
         if (!state.parsed_objects.contains(number) && !c_.page_beads.contains(k)) {
-            const std::string_view text = find_object(state, number);
+            const std::string_view text = source_object_text(state, number);
             if (!may_name(text, "Annots") && !may_name(text, "B")) return;
         }
         pdf_object page_own;

@@ -12,6 +12,7 @@
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/reader/source_objects.h"
 
 namespace orvane::pdf {
 
@@ -24,7 +25,7 @@ struct carry_source {
     // reported as object_text reports it; valid for the whole write.
     const pdf_object& cached_value(std::int64_t n) const {
         object_text(n);
-        return cached_object(state, n);
+        return source_object(state, n);
     }
     // The same for an object the copy reads once (an annotation): the
     // cached value, or one parsed anew and not kept.

@@ -6,6 +6,7 @@
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/source_objects.h"
 #include "pdf/writer/font_writer.h"
 
 namespace orvane::pdf {
@@ -21,7 +22,7 @@ std::vector<field_redraw> redraw_fields(std::string_view file, const std::vector
     // Drawn as the flag asks: every text and choice field afresh.
     form.need_appearances = true;
     for (const widget_box& w : widgets) {
-        const pdf_object& annotation = cached_object(state, w.number);
+        const pdf_object& annotation = source_object(state, w.number);
         if (annotation.is_null()) continue;
         // A button keeps an appearance it has; one without gets its mark.
         const bool has_appearance = annotation.has("AP");

@@ -7,6 +7,7 @@
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/source_objects.h"
 
 namespace orvane::pdf {
 
@@ -203,7 +204,7 @@ bool library_output::patch(std::int64_t v, std::string key, const pdf_object& va
     if (!origin) return false;
     reader_state& state = *sources_[origin->first];
     // A stream, as the reader measured the object, is taken as a whole.
-    if (find_object(state, origin->second).empty() || is_stream_object(state, origin->second)) return false;
+    if (!source_holds(state, origin->second) || is_stream_object(state, origin->second)) return false;
     // Neither a reference nor a container: a string is made again from
     // its token, anything else read from its text.
     const std::string text = value.write();
@@ -258,7 +259,7 @@ pdf_object* library_output::editable(std::int64_t v) {
     const auto origin = origin_of(v);
     if (!origin) return nullptr;
     reader_state& state = *sources_[origin->first];
-    const std::string_view text = find_object(state, origin->second);
+    const std::string_view text = source_object_text(state, origin->second);
     if (text.empty() || is_stream_object(state, origin->second)) return nullptr;
     // Copied on the edit from the value its source holds, its references
     // taken into the output's numbers.
@@ -314,8 +315,7 @@ std::optional<std::string> library_output::write(std::int64_t catalog, std::opti
         if (!named) return std::nullopt;
         const graft_key key = *named;
         if (held(v)) return key;
-        if (key.source >= sources_.size() || dropped(key) ||
-            find_object(*sources_[key.source], key.number).empty())
+        if (key.source >= sources_.size() || dropped(key) || !source_holds(*sources_[key.source], key.number))
             return std::nullopt;
         return key;
     };

@@ -16,6 +16,7 @@
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/outline_tree.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/source_objects.h"
 
 namespace orvane::pdf {
 
@@ -36,9 +37,9 @@ std::optional<std::pair<std::int64_t, std::int64_t>> outline_carry::resolve(std:
     }
     const auto ref = reference_of(dest);
     if (!ref || !bare_page || !mapping_.current(ref->number, ref->generation) ||
-        find_object(source_.state, ref->number).empty())
+        !source_holds(source_.state, ref->number))
         return std::nullopt;
-    const pdf_object& held = cached_object(source_.state, ref->number);
+    const pdf_object& held = source_object(source_.state, ref->number);
     if (held.is_array() || held.is_name() || held.is_string()) return std::nullopt;
     return std::make_pair(carrier, ref->number);
 }

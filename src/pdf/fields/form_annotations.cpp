@@ -16,6 +16,7 @@
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/optional_content.h"
 #include "pdf/reader/page_boxes.h"
+#include "pdf/reader/source_objects.h"
 
 namespace orvane::pdf {
 
@@ -104,7 +105,7 @@ std::optional<std::array<double, 6>> appearance_placement(const geometry::rect& 
 
 std::vector<form_annotation> printable_annotations(reader_state& state, std::int64_t page) {
     std::vector<form_annotation> out;
-    const auto list = page_annotation_array(state, cached_object(state, page));
+    const auto list = page_annotation_array(state, source_object(state, page));
     if (!list || list->items().empty()) return out;
     const pdf_object* annots = &*list;
     const form_defaults& form = read_form_defaults(state);

@@ -30,6 +30,7 @@
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/optional_content.h"
+#include "pdf/reader/source_objects.h"
 #include "pdf/reader/stream_coding.h"
 #include "pdf/reader/text_string.h"
 #include "pdf/writer/copy_writer.h"
@@ -254,7 +255,7 @@ std::optional<pdf_object> carry_optional_content(carry_context& context) {
     layer_merge merge(out);
     for (const auto& [s, properties] : layered) {
         const pdf_object& listed =
-            properties.is_reference() ? cached_object(out.source(s), properties.ref_number()) : properties;
+            properties.is_reference() ? source_object(out.source(s), properties.ref_number()) : properties;
         merge.add(s, listed);
     }
     return merge.merged();
@@ -349,7 +350,7 @@ std::string text_of(const pdf_object* value) {
 // A stream's data as stored, and its filters' names as the reader reads them.
 std::pair<std::string_view, std::vector<std::string>> stored_stream(reader_state& state,
                                                                     std::int64_t number) {
-    const std::string_view text = find_object(state, number);
+    const std::string_view text = source_object_text(state, number);
     pdf_object own;
     stream_coding coding;
     const pdf_object& stream = object_once(state, number, text, own);
@@ -586,7 +587,7 @@ public:
         const pdf_object& dict = trailer.value;
         if (const pdf_object* info = dict.get("Info")) {
             if (const auto ref = reference_of(info)) {
-                if (cached_object(first, ref->number).is_dictionary())
+                if (source_object(first, ref->number).is_dictionary())
                     catalog.info = out_.numbered(p, ref->number);
             } else if (info->is_dictionary()) {
                 catalog.info = out_.make(out_.carried(p, *info));

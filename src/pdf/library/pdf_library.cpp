@@ -23,6 +23,7 @@
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_view.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/reader/source_objects.h"
 #include "pdf/reader/xref_reader.h"
 #include "pdf/writer/pdf_version.h"
 
@@ -254,7 +255,8 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         // Parsed from its text after the header, for this page alone: the
         // cache, which the object's whole text reads through, would keep
         // every page of a long file.
-        std::string_view text = find_object(state, state.pages[static_cast<std::size_t>(at.page)].number);
+        std::string_view text =
+            source_object_text(state, state.pages[static_cast<std::size_t>(at.page)].number);
         if (const auto header = read_object_header(text, skip_white_space(text, 0)))
             text.remove_prefix(header->body);
         page_view view(state, text, quiet);

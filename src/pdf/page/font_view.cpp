@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "pdf/reader/object_cache.h"
+#include "pdf/reader/source_objects.h"
 
 namespace orvane::pdf {
 
@@ -54,7 +55,7 @@ const source_font& source_font_of(reader_state& state, std::int64_t number) {
     auto& cached = state.source_fonts[number];
     if (cached) return *cached;
     auto out = std::make_shared<source_font>();
-    const pdf_object& font = cached_object(state, number);
+    const pdf_object& font = source_object(state, number);
     // The name as it reads decoded ("/Cour#69er" is Courier); what is no
     // name names no face.
     if (const pdf_object* base_font = resolved_entry(state, font, "BaseFont");

@@ -18,6 +18,7 @@
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_tree_node.h"
 #include "pdf/reader/page_view.h"
+#include "pdf/reader/source_objects.h"
 
 namespace orvane::pdf {
 
@@ -65,7 +66,7 @@ namespace {
 // reference names; nullptr where it has none.
 const pdf_object* entry_read(reader_state& state, const pdf_object& catalog, std::string_view key) {
     const pdf_object* value = catalog.get(key);
-    if (value && value->is_reference()) return &cached_object(state, value->ref_number());
+    if (value && value->is_reference()) return &source_object(state, value->ref_number());
     return value;
 }
 
@@ -153,7 +154,7 @@ std::optional<pdf_object> turn_made_whole(reader_state& state, const pdf_object&
     const pdf_object* rotate = value.get("Rotate");
     if (!rotate) return std::nullopt;
     if (!value.has_name("Type", "Page") && !is_page_tree_node(value, node_sign::type)) return std::nullopt;
-    const pdf_object& turn = rotate->is_reference() ? cached_object(state, rotate->ref_number()) : *rotate;
+    const pdf_object& turn = rotate->is_reference() ? source_object(state, rotate->ref_number()) : *rotate;
     if (!turn_read_apart(turn)) return std::nullopt;
     return whole_turn(turn);
 }
@@ -171,7 +172,7 @@ bool make_turn_whole(reader_state& state, std::int64_t n, carried_object& object
     // a string before it may hold any bytes. One no step has changed is
     // asked through the reader's value, which the page walk read: it is
     // parsed again only when its turn changes.
-    const pdf_object& value = object.edited() ? object.value() : cached_object(state, n);
+    const pdf_object& value = object.edited() ? object.value() : source_object(state, n);
     auto turn = turn_made_whole(state, value);
     if (!turn) return false;
     object.value().set("Rotate", std::move(*turn));
@@ -306,7 +307,7 @@ std::optional<object_text_parts> rewritten_page_object(reader_state& state, std:
     // A unit given by reference is written as its number, which the box
     // is measured by.
     if (const pdf_object* unit = parts.value.get("UserUnit"); unit && unit->is_reference())
-        parts.value.set("UserUnit", cached_object(state, unit->ref_number()));
+        parts.value.set("UserUnit", source_object(state, unit->ref_number()));
     const page_view view(state, n, user);
     rewrite_page(parts.value, view, input, form);
     // The full form stands on one line. A damaged string can leave a "%"

@@ -4,6 +4,8 @@
 // its source holds it).
 #include "pdf/writer/copy_server.h"
 
+#include "pdf/reader/source_objects.h"
+
 namespace orvane::pdf {
 
 std::vector<std::int32_t> pages_by_number(const reader_state& state) {
@@ -123,7 +125,7 @@ std::optional<graft_key> copy_server::target(std::uint32_t source, std::int64_t 
     }
     // What the reader cannot give reads null, but for what the caller
     // writes in its place.
-    if (edits_ && !edits_->holds(key) && find_object(state, number).empty()) return std::nullopt;
+    if (edits_ && !edits_->holds(key) && !source_holds(state, number)) return std::nullopt;
     return key;
 }
 
@@ -151,7 +153,7 @@ served_object copy_server::serve_catalog(std::int64_t n) {
     bool changed = false;
     auto parts = rewritten_catalog(state_, n, root_options_, options_.ignore_bookmarks, user_, changed);
     if (!parts) return served_object::nothing();
-    const std::string_view text = find_object(state_, n);
+    const std::string_view text = source_object_text(state_, n);
     form_object_ = mend_catalog_form(state_, parts->value, changed);
     current_.emplace(text, std::move(*parts), changed);
     carried_object& object = *current_;
@@ -230,7 +232,7 @@ served_object copy_server::serve_page(std::int64_t n, std::size_t p) {
     auto parts = rewritten_page_object(state_, n, input, page_object_form::parent_only, user_);
     if (!parts) return served_object::nothing();
     if (!page_key_carried("DPart", root_options_.kind)) parts->value.erase("DPart");
-    current_.emplace(find_object(state_, n), std::move(*parts), true);
+    current_.emplace(source_object_text(state_, n), std::move(*parts), true);
     // A page listed again names the annotations the reader gave it.
     return served(n, *current_);
 }

@@ -9,6 +9,7 @@
 
 #include "pdf/reader/destinations.h"
 #include "pdf/reader/name_tree.h"
+#include "pdf/reader/source_objects.h"
 #include "pdf/writer/copy_server.h"
 
 namespace orvane::pdf {
@@ -38,7 +39,7 @@ const pdf_object& direct(reader_state& state, const pdf_object* value, base::use
     if (!value) return none;
     if (!value->is_reference()) return *value;
     if (get_object(state, value->ref_number(), user).empty()) return none;
-    return cached_object(state, value->ref_number());
+    return source_object(state, value->ref_number());
 }
 
 // A step's caption, repainted at once; none for an empty one.
@@ -60,7 +61,7 @@ public:
     bool takes(reader_state& state, std::int64_t n, const form_input& page,
                const form_options& options) const {
         if (is_read_name(n) || page.contents.empty()) return false;
-        return !options.draw_annotations || !cached_object(state, n).has("Annots");
+        return !options.draw_annotations || !source_object(state, n).has("Annots");
     }
     // The first page whose form page `p` makes again; else none, and `p`
     // is remembered for the pages after it.

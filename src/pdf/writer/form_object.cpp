@@ -16,6 +16,7 @@
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_view.h"
+#include "pdf/reader/source_objects.h"
 #include "pdf/writer/pdf_output.h"
 
 namespace orvane::pdf {
@@ -303,7 +304,7 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     // holds it.
     if (inherited) page.resources = page_resources(state, view, user);
     // Never inherited: a page's group is its own.
-    const pdf_object& own = cached_object(state, n);
+    const pdf_object& own = source_object(state, n);
     if (const pdf_object* group = resolved_entry(state, own, "Group"); group && group->is_dictionary()) {
         page.group = *own.get("Group");
         // On its page the group is isolated whatever its /I says, and its

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pdf/reader/object_cache.h"
+#include "pdf/reader/source_objects.h"
 
 namespace orvane::pdf {
 
@@ -114,7 +115,7 @@ outline_tree kept_items(reader_state& state, const outline_tree& tree, const std
         const outline_tree::item& item = tree.items[k];
         bool keep = k >= gone.size() || !gone[k];
         if (keep && !item.kids.empty() && !any_below[k] &&
-            (nowhere[k] || leads_nowhere(state, cached_object(state, item.object.number))))
+            (nowhere[k] || leads_nowhere(state, source_object(state, item.object.number))))
             keep = false;
         kept[k] = keep;
         if (item.parent != outline_tree::no_parent && (keep || any_below[k])) any_below[item.parent] = 1;
@@ -153,7 +154,7 @@ std::vector<outline_entry> read_outline_entries(reader_state& state, const outli
     std::vector<outline_entry> read(tree.items.size());
     std::vector<bool> gone(tree.items.size(), false), nowhere(tree.items.size(), false);
     for (std::size_t k = 0; k < tree.items.size(); ++k) {
-        const pdf_object& item = cached_object(state, tree.items[k].object.number);
+        const pdf_object& item = source_object(state, tree.items[k].object.number);
         outline_entry& entry = read[k];
         const pdf_object* title = resolved_entry(state, item, "Title");
         entry.title = title && title->is_string() ? *title : pdf_object::string_text("()");

@@ -7,6 +7,7 @@
 #include "base/text_compare.h"
 #include "pdf/lexer.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/source_objects.h"
 
 namespace orvane::pdf {
 
@@ -29,7 +30,7 @@ std::optional<std::string> write_standard_copy(const std::filesystem::path& out,
     for (const xref_entry& row : state.entries) {
         const char type = base::ascii_lower(row.type);
         if (row.number == 0 || type == 'f') continue;
-        const std::string_view text = find_object(state, row.number);
+        const std::string_view text = source_object_text(state, row.number);
         if (text.empty()) continue;
         std::int64_t generation = 0;
         if (type != 'c') {

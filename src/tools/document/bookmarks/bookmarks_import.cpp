@@ -10,6 +10,7 @@
 #include "pdf/carry/copy_carry.h"
 #include "pdf/lexer.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/source_objects.h"
 #include "pdf/reader/text_string.h"
 
 namespace orvane {
@@ -18,7 +19,7 @@ std::string imported_title(pdf::reader_state& state, std::string_view title_valu
     std::string_view value = title_value;
     std::string held;
     if (const auto ref = pdf::as_reference(value)) {
-        held.assign(pdf::object_value(pdf::find_object(state, ref->number)));
+        held.assign(pdf::object_value(pdf::source_object_text(state, ref->number)));
         value = held;
     }
     std::string text = pdf::decode_text_string(value);

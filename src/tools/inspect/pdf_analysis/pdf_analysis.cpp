@@ -12,6 +12,7 @@
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_closure.h"
+#include "pdf/reader/source_objects.h"
 #include "pdf/reader/stream_coding.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 
@@ -146,7 +147,7 @@ std::string labels_text(pdf::reader_state& state, base::user_port& user) {
     // are: each reference is found where it stands in this text.
     const std::string_view text = pdf::get_object(state, labels_ref->ref_number(), user);
     if (text.empty()) return {};
-    const pdf::pdf_object& tree = pdf::cached_object(state, labels_ref->ref_number());
+    const pdf::pdf_object& tree = pdf::source_object(state, labels_ref->ref_number());
     // Each reference of the tree's root, where it stands, gives way to the
     // object it names; a string that holds such words is no reference.
     std::string out;

@@ -16,6 +16,7 @@
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/source_objects.h"
 #include "pdf/reader/xref_reader.h"
 
 namespace orvane::inspect {
@@ -81,7 +82,7 @@ namespace {
 // page without one.
 std::string written_rotation(pdf::reader_state& state, std::size_t page) {
     if (page >= state.pages.size()) return {};
-    const pdf::pdf_object* own = pdf::cached_object(state, state.pages[page].number).get("Rotate");
+    const pdf::pdf_object* own = pdf::source_object(state, state.pages[page].number).get("Rotate");
     return own ? pdf::one_line_value(own->source()) : std::string();
 }
 }  // namespace
@@ -197,7 +198,7 @@ public:
             // A filled field or a stamp prints with the fonts and images of
             // its appearances, which the page's own resources need not name.
             // The reader has parsed every page already: its value is kept.
-            const pdf::pdf_object& page = pdf::cached_object(state_, number);
+            const pdf::pdf_object& page = pdf::source_object(state_, number);
             if (const auto annots = pdf::page_annotation_array(state_, page)) {
                 for (const pdf::pdf_object& annot : annots->items()) {
                     pdf::pdf_object own;
@@ -248,7 +249,7 @@ private:
     // meets the object, so that a missing object is reported once however
     // many pages name it; later without a message.
     std::string_view text_of(std::int64_t number) {
-        return met(number) ? pdf::get_object(state_, number, user_) : pdf::find_object(state_, number);
+        return met(number) ? pdf::get_object(state_, number, user_) : pdf::source_object_text(state_, number);
     }
 
     // Whether the pass meets the object for the first time.
@@ -268,7 +269,7 @@ private:
     // grows.
     const pdf::pdf_object& value_of(std::int64_t number) {
         if (met(number)) pdf::get_object(state_, number, user_);
-        return pdf::cached_object(state_, number);
+        return pdf::source_object(state_, number);
     }
 
     // An object's value for a walk that reads it once (a page's

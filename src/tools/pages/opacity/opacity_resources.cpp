@@ -12,6 +12,7 @@
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_view.h"
+#include "pdf/reader/source_objects.h"
 #include "tools/pages/opacity/opacity_settings.h"
 
 namespace orvane {
@@ -68,7 +69,7 @@ std::vector<state_entry> state_entries(pdf::reader_state& state, const pdf::pdf_
 // at the opacity in force where it is drawn: what it draws starts from full
 // opacity inside it, so a state scaled in there would take the opacity twice.
 bool is_group_form(pdf::reader_state& state, std::int64_t number) {
-    const pdf::pdf_object* group = pdf::resolved_entry(state, pdf::cached_object(state, number), "Group");
+    const pdf::pdf_object* group = pdf::resolved_entry(state, pdf::source_object(state, number), "Group");
     if (!group || !group->is_dictionary()) return false;
     const pdf::pdf_object* subtype = pdf::resolved_entry(state, *group, "S");
     return subtype && subtype->is_name("Transparency");
@@ -197,10 +198,10 @@ void add_opacity_state_copies(pdf::pdf_output& out, pdf::reader_state& state, co
     for (const std::int64_t g : plan.gstates) {
         // Planned only once the reader delivered it: the cache holds it.
         out.add({plan.copies.at(g), 0},
-                scale_state(state, pdf::cached_object(state, g), plan.stroke, plan.fill));
+                scale_state(state, pdf::source_object(state, g), plan.stroke, plan.fill));
     }
     for (const std::int64_t f : plan.forms) {
-        pdf::pdf_object form = pdf::cached_object(state, f);
+        pdf::pdf_object form = pdf::source_object(state, f);
         if (!opacity_form(state, plan, f, form, user)) continue;
         // A stream is never kept in an object stream: its text is a view
         // into the file, which no lookup replaces.
@@ -280,7 +281,7 @@ bool opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::int64
     // into the streams it lists.
     pdf::pdf_object contents = pdf::pdf_object::array(pdf::made_blanks::between);
     contents.push_back(pdf::pdf_object::reference_to(plan.stream));
-    if (const pdf::pdf_object* own = pdf::cached_object(state, number).get("Contents")) {
+    if (const pdf::pdf_object* own = pdf::source_object(state, number).get("Contents")) {
         const pdf::pdf_object* list = own;
         if (const auto ref = pdf::reference_of(*own)) {
             const pdf::pdf_object* target = pdf::reported_object(state, ref->number, user);

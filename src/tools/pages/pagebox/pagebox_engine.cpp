@@ -5,6 +5,7 @@
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_reader.h"
+#include "pdf/reader/source_objects.h"
 #include "pdf/writer/copy_writer.h"
 #include "tools/pages/rotate/rotate_engine.h"
 
@@ -72,7 +73,7 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
                                                  pdf::carried_object& page) {
         if (p >= rewritten.size() || !rewritten[p]) return;
         // A page is edited from its cached value, the bytes around it kept.
-        const std::string_view text = pdf::find_object(reader_, number);
+        const std::string_view text = pdf::source_object_text(reader_, number);
         std::string error;
         auto parts = pagebox_page(pdf::cached_parts(reader_, number, text), reader_.page_dim[p], settings_, u,
                                   error, pdf::page_unit_of(reader_, p));
