@@ -20,8 +20,6 @@ namespace orvane::pdf {
 
 namespace {
 
-std::size_t token_end(std::string_view text, std::size_t pos) { return regular_run_end(text, pos); }
-
 bool all_digits(std::string_view token) { return is_digit_run(token); }
 
 // A token as the number grammar reads it: an optional sign, then digits
