@@ -509,17 +509,23 @@ bool pdf_object_parts::reads_back_as(std::string_view written, const pdf_object&
 
 void pdf_object_parts::write_from_values(const pdf_object& v, std::string& out, const reference_writer* map) {
     const pdf_object::container& c = v.held();
+    pdf_object made;
     if (v.kind_ == object_kind::array) {
-        pdf_object made = pdf_object::array(made_blanks::between, c.items.size());
+        made = pdf_object::array(made_blanks::between, c.items.size());
         for (const pdf_object& item : c.items)
             if (!reads_as_no_value(item)) made.push_back(sound(item));
-        write_made(made, out, map);
-        return;
+    } else {
+        made = pdf_object::dictionary(made_blanks::between, c.entries.size());
+        for (const dictionary_entry& e : c.entries)
+            if (!reads_as_no_value(e.value)) made.add(e.key, sound(e.value));
     }
-    pdf_object made = pdf_object::dictionary(made_blanks::between, c.entries.size());
-    for (const dictionary_entry& e : c.entries)
-        if (!reads_as_no_value(e.value)) made.add(e.key, sound(e.value));
-    write_made(made, out, map);
+    // A value kept as it was read keeps its comments, which a text written
+    // anew, to be joined where it goes, must not hold: each ends its line as
+    // in the source, so no token after it runs into another.
+    std::string own;
+    write_made(made, own, map);
+    drop_comments(own);
+    append_piece(out, own);
 }
 
 namespace {
