@@ -225,6 +225,40 @@ def make_inputs(folder):
 # ---------------------------------------------------------------- reading outputs
 
 
+# A string of qpdf's JSON, kept whole (it may hold any text), or a number
+# token outside one.
+JSON_TOKEN = re.compile(r'"(?:[^"\\]|\\.)*"|[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?')
+
+
+def json_number(token):
+    """A number as a PDF file spells it ("+.5", "595.", "00012", "-.25")
+    spelt as JSON spells the same number ("0.5", "595.0", "12", "-0.25")."""
+    sign = "-" if token[0] == "-" else ""
+    body = token.lstrip("+-")
+    exponent = ""
+    for mark in "eE":
+        if mark in body:
+            body, exponent = body.split(mark, 1)
+            exponent = "e" + exponent
+    if "." in body:
+        whole, fraction = body.split(".", 1)
+        body = (whole.lstrip("0") or "0") + "." + (fraction or "0")
+    else:
+        body = body.lstrip("0") or "0"
+    return sign + body + exponent
+
+
+def read_qpdf_json(text):
+    """qpdf's --json output read as values: qpdf prints each number as the
+    file spells it, which JSON may not ("+.5", "595.", "00012"), so every
+    number outside a string is spelt as JSON spells it first."""
+    def spelt(match):
+        token = match.group(0)
+        return token if token[0] == '"' else json_number(token)
+
+    return json.loads(JSON_TOKEN.sub(spelt, text))
+
+
 def qpdf_facts(path):
     """Page count, annotations with their destinations as page positions,
     the outline, the labels and the fields with their values; object
@@ -234,7 +268,7 @@ def qpdf_facts(path):
     if code not in (0, 3):
         # Named by the file's name alone: the two builds write in folders of their own.
         return {"unreadable": err.strip().replace(path, os.path.basename(path))}
-    doc = json.loads(out)
+    doc = read_qpdf_json(out)
     objects = doc["qpdf"][1]
     page_of = {p["object"]: p["pageposfrom1"] for p in doc["pages"]}
 

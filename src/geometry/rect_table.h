@@ -1,8 +1,9 @@
 #pragma once
 // A long list of rectangles that repeat a few of them, as a file's page
 // boxes do: each distinct rectangle is held once (bit for bit, so a box
-// read back is the one noted) and an entry holds its index, four bytes an
-// entry where a box takes thirty-two.
+// read back is the one noted) and an entry holds its index, in as few
+// bytes as the distinct boxes need (one for up to 256 of them) where a box
+// takes thirty-two.
 
 #include <cstddef>
 #include <cstdint>

@@ -12,8 +12,6 @@ namespace {
 
 bool is_regular(unsigned char byte) { return is_pdf_regular(byte); }
 
-std::size_t token_end(std::string_view text, std::size_t pos) { return regular_run_end(text, pos); }
-
 bool all_digits(std::string_view token) { return is_digit_run(token); }
 
 inline std::string_view trim(std::string_view text) {
@@ -730,6 +728,127 @@ bool keyword_at(std::string_view text, std::size_t pos, std::string_view keyword
     if (text.substr(pos, keyword.size()) != keyword) return false;
     const std::size_t after = pos + keyword.size();
     return after == text.size() || !is_regular(static_cast<unsigned char>(text[after]));
+}
+
+// A dictionary text of the plainest kind, as the splice of a copied page
+// nearly always writes one, read in one pass: names without escapes,
+// numbers, references, the keywords true, false and null, and dictionaries
+// and arrays of them, a few deep, between blanks and line ends; no string,
+// no comment and no byte else. Such a text reads alike to the parser and to
+// the reading of copied bytes (it is sound where this reads it whole), and
+// each value it holds writes as its bytes. Its entries go to `entries`, and
+// true is given back, only where the text is one such dictionary, whole,
+// that lists each key once: where the parse reads it unmended. Anything
+// else gives false, and is read by the parser.
+bool read_plain_dictionary(std::string_view t, plain_entries& entries) {
+    constexpr int deepest = 8;
+    const std::size_t n = t.size();
+    const char* const s = t.data();
+    if (n < 4 || s[0] != '<' || s[1] != '<') return false;
+    std::array<bool, deepest> dictionary{}, key_next{};
+    dictionary[0] = key_next[0] = true;
+    int depth = 1;
+    std::size_t j = 2, value_from = 0;
+    std::string_view key;
+    const auto run_end = [&](std::size_t k) { return token_end<token_bytes::plain>(t, k); };
+    const auto white_end = [&](std::size_t k) {
+        while (k < n && plain_byte_kind(s[k]) == byte_kinds::plain_white) ++k;
+        return k;
+    };
+    // A value ended at `j` in the container at `depth`.
+    const auto value_ended = [&] {
+        if (depth == 1) {
+            if (entries.count == plain_entries::most) return false;
+            for (std::size_t k = 0; k < entries.count; ++k)
+                if (entries.at[k].key == key) return false;
+            entries.at[entries.count++] = {key, t.substr(value_from, j - value_from)};
+        }
+        if (dictionary[static_cast<std::size_t>(depth - 1)])
+            key_next[static_cast<std::size_t>(depth - 1)] = true;
+        return true;
+    };
+    for (;;) {
+        j = white_end(j);
+        if (j >= n) return false;
+        const char c = s[j];
+        const auto level = static_cast<std::size_t>(depth - 1);
+        if (dictionary[level] && key_next[level]) {
+            if (c == '>') {
+                if (j + 1 >= n || s[j + 1] != '>') return false;
+                j += 2;
+                if (--depth == 0) return j == n;
+                if (!value_ended()) return false;
+                continue;
+            }
+            if (c != '/') return false;
+            const std::size_t k = run_end(j + 1);
+            if (k == j + 1) return false;
+            if (depth == 1) key = t.substr(j + 1, k - j - 1);
+            key_next[level] = false;
+            j = k;
+            continue;
+        }
+        if (c == ']' && !dictionary[level]) {
+            ++j;
+            --depth;
+            if (!value_ended()) return false;
+            continue;
+        }
+        if (depth == 1) value_from = j;
+        if (c == '<' || c == '[') {
+            if (c == '<' && (j + 1 >= n || s[j + 1] != '<')) return false;
+            if (depth == deepest) return false;
+            dictionary[static_cast<std::size_t>(depth)] = c == '<';
+            key_next[static_cast<std::size_t>(depth)] = c == '<';
+            ++depth;
+            j += c == '<' ? 2 : 1;
+            continue;
+        }
+        if (c == '/') {
+            const std::size_t k = run_end(j + 1);
+            if (k == j + 1) return false;
+            j = k;
+        } else if (plain_byte_kind(c) == byte_kinds::plain_digit) {
+            std::size_t k = j + 1;
+            while (k < n && plain_byte_kind(s[k]) == byte_kinds::plain_digit) ++k;
+            if (k < n && (plain_byte_kind(s[k]) & byte_kinds::plain_regular) != 0) {
+                // Digits and then more of a token: a number only with one
+                // point, and digits after it alone.
+                if (s[k] != '.') return false;
+                ++k;
+                while (k < n && plain_byte_kind(s[k]) == byte_kinds::plain_digit) ++k;
+                if (k < n && (plain_byte_kind(s[k]) & byte_kinds::plain_regular) != 0) return false;
+            } else {
+                // A reference: digits, blanks, digits, blanks and "R" alone.
+                const std::size_t g = white_end(k);
+                std::size_t g_end = g;
+                while (g_end < n && plain_byte_kind(s[g_end]) == byte_kinds::plain_digit) ++g_end;
+                const std::size_t r = white_end(g_end);
+                if (g > k && g_end > g && r > g_end && r < n && s[r] == 'R' &&
+                    (r + 1 >= n || (plain_byte_kind(s[r + 1]) & byte_kinds::plain_regular) == 0))
+                    k = r + 1;
+            }
+            j = k;
+        } else if ((plain_byte_kind(c) & byte_kinds::plain_regular) != 0) {
+            const std::size_t k = run_end(j);
+            const std::string_view token = t.substr(j, k - j);
+            if (token != "true" && token != "false" && token != "null") {
+                // A number that begins with a sign or a point: at most one
+                // point, and a digit.
+                const std::string_view digits = c == '-' ? token.substr(1) : token;
+                const auto points = std::count(digits.begin(), digits.end(), '.');
+                if (points > 1 || static_cast<std::size_t>(points) == digits.size() ||
+                    !std::all_of(digits.begin(), digits.end(), [](char d) {
+                        return d == '.' || plain_byte_kind(d) == byte_kinds::plain_digit;
+                    }))
+                    return false;
+            }
+            j = k;
+        } else {
+            return false;
+        }
+        if (!value_ended()) return false;
+    }
 }
 
 }  // namespace orvane::pdf

@@ -40,6 +40,24 @@ inline constexpr auto table = [] {
     for (const unsigned char byte : std::string_view("()<>[]{}/%")) kinds[byte] = delimiter;
     return kinds;
 }();
+// The bytes of plain text, the narrowest a dictionary's text is written in
+// (read_plain_dictionary): of the regular bytes, the letters, digits, "."
+// and "-" its names and tokens are made of (the digits marked apart); of
+// the white space, blanks and line ends. Every other byte is 0.
+inline constexpr unsigned char plain_regular = 1, plain_digit = 2 | plain_regular, plain_white = 4;
+inline constexpr auto plain_table = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (table[byte] == 0 && (letter || digit || c == '.' || c == '-'))
+            kinds[byte] = digit ? plain_digit : plain_regular;
+        if ((table[byte] & white_space) != 0 && (c == ' ' || c == '\n' || c == '\r'))
+            kinds[byte] = plain_white;
+    }
+    return kinds;
+}();
 }  // namespace byte_kinds
 
 inline bool is_pdf_white_space(unsigned char byte) {
@@ -49,9 +67,26 @@ inline bool is_pdf_white_space(unsigned char byte) {
 inline bool is_pdf_delimiter(unsigned char byte) { return byte_kinds::table[byte] & byte_kinds::delimiter; }
 // Neither white space nor a delimiter: a byte of a name, number or keyword.
 inline bool is_pdf_regular(unsigned char byte) { return byte_kinds::table[byte] == 0; }
-// The offset just past the run of regular bytes that starts at `pos`.
-inline std::size_t regular_run_end(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && is_pdf_regular(static_cast<unsigned char>(text[pos]))) ++pos;
+// A byte's kind in plain text (byte_kinds::plain_table).
+inline unsigned char plain_byte_kind(char c) {
+    return byte_kinds::plain_table[static_cast<unsigned char>(c)];
+}
+
+// What a token may hold: any regular byte, as PDF reads a token, or only
+// the bytes of plain text, the reading of a text that keeps to them.
+enum class token_bytes { regular, plain };
+
+// The offset just past the token that starts at `pos`: the run of regular
+// bytes there. Read for plain text, the run stops at the first byte no
+// plain token holds, which where it is regular ("#", "*") tells the text
+// is not plain.
+template <token_bytes Bytes = token_bytes::regular>
+inline std::size_t token_end(std::string_view text, std::size_t pos) {
+    if constexpr (Bytes == token_bytes::plain) {
+        while (pos < text.size() && (plain_byte_kind(text[pos]) & byte_kinds::plain_regular) != 0) ++pos;
+    } else {
+        while (pos < text.size() && is_pdf_regular(static_cast<unsigned char>(text[pos]))) ++pos;
+    }
     return pos;
 }
 // One or more digits and nothing else.
@@ -257,6 +292,21 @@ dictionary_walk walk_dictionary(std::string_view text, std::string_view key);
 // The top-level entries of the first dictionary in `text`, in order, as
 // (key without "/", value) views.
 std::vector<std::pair<std::string_view, std::string_view>> dict_entries(std::string_view text);
+
+// An entry of a dictionary text read by read_plain_dictionary: its key as
+// written and the bytes of its value.
+struct plain_entry {
+    std::string_view key, value;
+};
+// The entries of a plain dictionary text, at most as many as a page's.
+struct plain_entries {
+    static constexpr std::size_t most = 32;
+    std::array<plain_entry, most> at;
+    std::size_t count = 0;
+};
+// The fast reading of a dictionary whose text keeps to plain bytes
+// (token_bytes::plain), in one pass; see lexer.cpp.
+bool read_plain_dictionary(std::string_view t, plain_entries& entries);
 
 // The value of `key` among entries dict_entries read, as dict_value gives it
 // from their text: a dictionary looked up for many keys is read once.

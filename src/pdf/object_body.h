@@ -94,6 +94,14 @@ struct pdf_object_parts {
     // thousand come this way.
     static void write_made(const pdf_object& v, std::string& out, const reference_writer* map);
     static void write_value(const pdf_object& v, std::string& out, const reference_writer* map);
+    // The steps of the writer of a value (pdf_object::write_mapped): a value
+    // as it was read, its references mapped; an edited array's items, and a
+    // made dictionary's entries, one after another; an edited dictionary of
+    // the source, spliced.
+    static void write_unedited(const pdf_object& v, std::string& out, const reference_writer* map);
+    static void write_items_anew(const pdf_object& v, std::string& out, const reference_writer* map);
+    static void write_entries_anew(const pdf_object& v, std::string& out, const reference_writer* map);
+    static void write_spliced_dictionary(const pdf_object& v, std::string& out, const reference_writer* map);
     static pdf_object& take_inside(pdf_object& self, pdf_object& other) noexcept;
     // Whether a value writes what no reader can read as a value, and the
     // value made of what it holds that reads as one (sound_value).

@@ -20,8 +20,6 @@ namespace orvane::pdf {
 
 namespace {
 
-std::size_t token_end(std::string_view text, std::size_t pos) { return regular_run_end(text, pos); }
-
 bool all_digits(std::string_view token) { return is_digit_run(token); }
 
 // A token as the number grammar reads it: an optional sign, then digits
@@ -562,18 +560,34 @@ bool pdf_object_parts::unsound(const pdf_object& v) {
     return false;
 }
 
+namespace {
+
+// A value kept as the source wrote it, without the comments its text holds:
+// a value made anew of such values is written on the line it joins, where
+// a comment has no place (each ends its line as in the source, so no token
+// runs into the next, but the line holds it yet).
+pdf_object without_its_comments(pdf_object v) {
+    const std::string_view text = v.source();
+    if (text.empty() || !may_hold_comment(text)) return v;
+    std::string cleaned = without_comments(text, unclosed_string::drop);
+    if (cleaned == text) return v;
+    return pdf_object::parse_owned(std::move(cleaned));
+}
+
+}  // namespace
+
 pdf_object pdf_object_parts::sound(const pdf_object& v) {
     if (!unsound(v)) return v;
     if (v.kind_ == object_kind::array) {
         pdf_object made = pdf_object::array(made_blanks::between, v.items().size());
         for (const pdf_object& item : v.items())
-            if (!reads_as_no_value(item)) made.push_back(sound(item));
+            if (!reads_as_no_value(item)) made.push_back(without_its_comments(sound(item)));
         return made;
     }
     pdf_object made = pdf_object::dictionary(made_blanks::between, v.entries().size());
     // The parse kept the last of each key: each is added once.
     for (const dictionary_entry& e : v.entries())
-        if (!reads_as_no_value(e.value)) made.add(e.key, sound(e.value));
+        if (!reads_as_no_value(e.value)) made.add(e.key, without_its_comments(sound(e.value)));
     return made;
 }
 

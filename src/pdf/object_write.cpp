@@ -129,17 +129,7 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
         return;
     }
     if (!edited_) {
-        const std::string* whole = whole_written_ ? owner_text() : nullptr;
-        // Only an array, a dictionary or a text a writer made can hold a
-        // reference: a name, a number or a string is written as it stands.
-        const bool may_refer =
-            kind_ == object_kind::array || kind_ == object_kind::dictionary || kind_ == object_kind::other;
-        if (whole && !whole->empty()) {
-            append_source(out, *whole, may_refer ? map : nullptr);
-        } else {
-            append_source(out, text_.empty() && kind_ == object_kind::null ? std::string_view("null") : text_,
-                          may_refer ? map : nullptr);
-        }
+        pdf_object_parts::write_unedited(*this, out, map);
         return;
     }
     if (text_.empty() && body_ && (kind_ == object_kind::array || kind_ == object_kind::dictionary)) {
@@ -147,30 +137,8 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
         return;
     }
     // An edited value was read in full before it changed.
-    const container& c = held();
-    const std::vector<pdf_object>& items_ = c.items;
-    const std::vector<dictionary_entry>& entries_ = c.entries;
-    const std::vector<erased_span>& erased_ = c.erased;
-    const auto blank_before = [&](std::size_t k) {
-        if (c.blanks == made_blanks::between && k > 0) out += ' ';
-    };
-    const auto blank_after = [&] {
-        if (c.blanks == made_blanks::after_each) out += ' ';
-    };
-    if (kind_ == object_kind::array && !c.items_placed) {
-        // Items written one after another: one that reads as none (a "("
-        // that opens no string) could join those around it into another.
-        std::string own = "[";
-        bool holds_none = false;
-        for (std::size_t k = 0; k < items_.size(); ++k) {
-            if (c.blanks == made_blanks::between && k > 0) own += ' ';
-            items_[k].write_mapped(own, map);
-            if (c.blanks == made_blanks::after_each) own += ' ';
-            holds_none = holds_none || items_[k].kind_ == object_kind::other;
-        }
-        own += ']';
-        written_as_it_reads(own, holds_none, false, map);
-        append_piece(out, own);
+    if (kind_ == object_kind::array && !held().items_placed) {
+        pdf_object_parts::write_items_anew(*this, out, map);
         return;
     }
     if (kind_ == object_kind::array) {
@@ -179,22 +147,68 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
     }
     if (kind_ != object_kind::dictionary) return;
     if (text_.empty()) {
-        out += "<<";
-        for (std::size_t k = 0; k < entries_.size(); ++k) {
-            blank_before(k);
-            write_entry(out, entries_[k], map);
-            blank_after();
-        }
-        out += ">>";
+        pdf_object_parts::write_entries_anew(*this, out, map);
         return;
     }
-    // An edited dictionary of the source: its own bytes, with each changed
-    // entry written in its place, each erased one left out together with
-    // the white space after it, and the new entries first. Written where
-    // it goes ("<<" needs no blank before it): a long /Dests dictionary
-    // written apart and then copied would be held twice over. Only a
-    // dictionary rewritten or with entries left out is taken apart again,
-    // to be read back.
+    pdf_object_parts::write_spliced_dictionary(*this, out, map);
+}
+
+void pdf_object_parts::write_unedited(const pdf_object& v, std::string& out, const reference_writer* map) {
+    const std::string* whole = v.whole_written_ ? v.owner_text() : nullptr;
+    // Only an array, a dictionary or a text a writer made can hold a
+    // reference: a name, a number or a string is written as it stands.
+    const bool may_refer =
+        v.kind_ == object_kind::array || v.kind_ == object_kind::dictionary || v.kind_ == object_kind::other;
+    if (whole && !whole->empty()) {
+        append_source(out, *whole, may_refer ? map : nullptr);
+    } else {
+        append_source(out,
+                      v.text_.empty() && v.kind_ == object_kind::null ? std::string_view("null") : v.text_,
+                      may_refer ? map : nullptr);
+    }
+}
+
+void pdf_object_parts::write_items_anew(const pdf_object& v, std::string& out, const reference_writer* map) {
+    const pdf_object::container& c = v.held();
+    // Items written one after another: one that reads as none (a "(" that
+    // opens no string) could join those around it into another.
+    std::string own = "[";
+    bool holds_none = false;
+    for (std::size_t k = 0; k < c.items.size(); ++k) {
+        if (c.blanks == made_blanks::between && k > 0) own += ' ';
+        c.items[k].write_mapped(own, map);
+        if (c.blanks == made_blanks::after_each) own += ' ';
+        holds_none = holds_none || c.items[k].kind_ == object_kind::other;
+    }
+    own += ']';
+    v.written_as_it_reads(own, holds_none, false, map);
+    append_piece(out, own);
+}
+
+void pdf_object_parts::write_entries_anew(const pdf_object& v, std::string& out,
+                                          const reference_writer* map) {
+    const pdf_object::container& c = v.held();
+    out += "<<";
+    for (std::size_t k = 0; k < c.entries.size(); ++k) {
+        if (c.blanks == made_blanks::between && k > 0) out += ' ';
+        write_entry(out, c.entries[k], map);
+        if (c.blanks == made_blanks::after_each) out += ' ';
+    }
+    out += ">>";
+}
+
+// An edited dictionary of the source: its own bytes, with each changed
+// entry written in its place, each erased one left out together with the
+// white space after it, and the new entries first. Written where it goes
+// ("<<" needs no blank before it): a long /Dests dictionary written apart
+// and then copied would be held twice over. Only a dictionary rewritten or
+// with entries left out is taken apart again, to be read back.
+void pdf_object_parts::write_spliced_dictionary(const pdf_object& v, std::string& out,
+                                                const reference_writer* map) {
+    const pdf_object::container& c = v.held();
+    const std::vector<dictionary_entry>& entries_ = c.entries;
+    const std::vector<pdf_object::erased_span>& erased_ = c.erased;
+    const std::string_view text_ = v.text_;
     const std::size_t own_from = out.size();
     std::string& own = out;
     own += "<<";
@@ -204,7 +218,7 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
     bool rewritten = false;
     // Where each added value stands, for a read back to take as written:
     // a copied page adds a few; past room for them, none is kept.
-    std::array<written_span, 8> added;
+    std::array<pdf_object::written_span, 8> added;
     std::size_t added_count = 0;
     bool added_kept = true;
     for (std::size_t k = entries_.size(); k-- > 0;) {
@@ -229,7 +243,7 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
     for (const dictionary_entry& e : entries_) {
         if (e.end > 0) spans.push_back({e.begin, e.end, &e});
     }
-    for (const erased_span& e : erased_) spans.push_back({e.begin, e.end, nullptr});
+    for (const pdf_object::erased_span& e : erased_) spans.push_back({e.begin, e.end, nullptr});
     std::sort(spans.begin(), spans.end(), [](const span& a, const span& b) { return a.begin < b.begin; });
     std::size_t pos = 2;
     bool left_out = false;
@@ -264,10 +278,10 @@ void pdf_object::write_mapped(std::string& out, const reference_writer* map) con
     std::string apart = out.substr(own_from);
     out.resize(own_from);
     const bool comments_dropped = rewritten && drop_comments(apart);
-    written_as_it_reads(apart, left_out || comments_dropped, comments_dropped, map,
-                        comments_dropped || !added_kept
-                            ? std::span<const written_span>()
-                            : std::span<const written_span>(added.data(), added_count));
+    v.written_as_it_reads(apart, left_out || comments_dropped, comments_dropped, map,
+                          comments_dropped || !added_kept
+                              ? std::span<const pdf_object::written_span>()
+                              : std::span<const pdf_object::written_span>(added.data(), added_count));
     append_piece(out, apart);
 }
 
@@ -366,164 +380,6 @@ void pdf_object::write_placed_items(std::string& out, const reference_writer* ma
     written_as_it_reads(own, left_out || comments_dropped, comments_dropped, map);
     append_piece(out, own);
 }
-
-namespace {
-
-// An entry of a dictionary text read by read_plain_dictionary: its key as
-// written and the bytes of its value.
-struct plain_entry {
-    std::string_view key, value;
-};
-
-// The entries of a plain dictionary text, at most as many as a page's.
-struct plain_entries {
-    static constexpr std::size_t most = 32;
-    std::array<plain_entry, most> at;
-    std::size_t count = 0;
-};
-
-// The bytes of a plain text as read_plain_dictionary tells them apart: the
-// letters, digits, "." and "-" its names and tokens are made of, the digits
-// among them, its blanks and line ends, its delimiters, and all else.
-namespace plain {
-inline constexpr unsigned char regular = 1, digit = 2 | regular, white = 4, delimiter = 8;
-inline constexpr auto kinds = [] {
-    std::array<unsigned char, 256> k{};
-    for (int c = 'a'; c <= 'z'; ++c) k[static_cast<std::size_t>(c)] = regular;
-    for (int c = 'A'; c <= 'Z'; ++c) k[static_cast<std::size_t>(c)] = regular;
-    for (int c = '0'; c <= '9'; ++c) k[static_cast<std::size_t>(c)] = digit;
-    k['.'] = k['-'] = regular;
-    k[' '] = k['\n'] = k['\r'] = white;
-    k['/'] = k['['] = k[']'] = k['<'] = k['>'] = delimiter;
-    return k;
-}();
-inline unsigned char kind(char c) { return kinds[static_cast<unsigned char>(c)]; }
-}  // namespace plain
-
-// A dictionary text of the plainest kind, as the splice of a copied page
-// nearly always writes one, read in one pass: names without escapes,
-// numbers, references, the keywords true, false and null, and dictionaries
-// and arrays of them, a few deep, between blanks and line ends; no string,
-// no comment and no byte else. Such a text reads alike to the parser and to
-// the reading of copied bytes (it is sound where this reads it whole), and
-// each value it holds writes as its bytes. Its entries go to `entries`, and
-// true is given back, only where the text is one such dictionary, whole,
-// that lists each key once: where the parse reads it unmended. Anything
-// else gives false, and is read by the parser.
-bool read_plain_dictionary(std::string_view t, plain_entries& entries) {
-    constexpr int deepest = 8;
-    const std::size_t n = t.size();
-    const char* const s = t.data();
-    if (n < 4 || s[0] != '<' || s[1] != '<') return false;
-    std::array<bool, deepest> dictionary{}, key_next{};
-    dictionary[0] = key_next[0] = true;
-    int depth = 1;
-    std::size_t j = 2, value_from = 0;
-    std::string_view key;
-    const auto run_end = [&](std::size_t k) {
-        while (k < n && (plain::kind(s[k]) & plain::regular) != 0) ++k;
-        return k;
-    };
-    const auto white_end = [&](std::size_t k) {
-        while (k < n && plain::kind(s[k]) == plain::white) ++k;
-        return k;
-    };
-    // A value ended at `j` in the container at `depth`.
-    const auto value_ended = [&] {
-        if (depth == 1) {
-            if (entries.count == plain_entries::most) return false;
-            for (std::size_t k = 0; k < entries.count; ++k)
-                if (entries.at[k].key == key) return false;
-            entries.at[entries.count++] = {key, t.substr(value_from, j - value_from)};
-        }
-        if (dictionary[static_cast<std::size_t>(depth - 1)])
-            key_next[static_cast<std::size_t>(depth - 1)] = true;
-        return true;
-    };
-    for (;;) {
-        j = white_end(j);
-        if (j >= n) return false;
-        const char c = s[j];
-        const auto level = static_cast<std::size_t>(depth - 1);
-        if (dictionary[level] && key_next[level]) {
-            if (c == '>') {
-                if (j + 1 >= n || s[j + 1] != '>') return false;
-                j += 2;
-                if (--depth == 0) return j == n;
-                if (!value_ended()) return false;
-                continue;
-            }
-            if (c != '/') return false;
-            const std::size_t k = run_end(j + 1);
-            if (k == j + 1) return false;
-            if (depth == 1) key = t.substr(j + 1, k - j - 1);
-            key_next[level] = false;
-            j = k;
-            continue;
-        }
-        if (c == ']' && !dictionary[level]) {
-            ++j;
-            --depth;
-            if (!value_ended()) return false;
-            continue;
-        }
-        if (depth == 1) value_from = j;
-        if (c == '<' || c == '[') {
-            if (c == '<' && (j + 1 >= n || s[j + 1] != '<')) return false;
-            if (depth == deepest) return false;
-            dictionary[static_cast<std::size_t>(depth)] = c == '<';
-            key_next[static_cast<std::size_t>(depth)] = c == '<';
-            ++depth;
-            j += c == '<' ? 2 : 1;
-            continue;
-        }
-        if (c == '/') {
-            const std::size_t k = run_end(j + 1);
-            if (k == j + 1) return false;
-            j = k;
-        } else if (plain::kind(c) == plain::digit) {
-            std::size_t k = j + 1;
-            while (k < n && plain::kind(s[k]) == plain::digit) ++k;
-            if (k < n && (plain::kind(s[k]) & plain::regular) != 0) {
-                // Digits and then more of a token: a number only with one
-                // point, and digits after it alone.
-                if (s[k] != '.') return false;
-                ++k;
-                while (k < n && plain::kind(s[k]) == plain::digit) ++k;
-                if (k < n && (plain::kind(s[k]) & plain::regular) != 0) return false;
-            } else {
-                // A reference: digits, blanks, digits, blanks and "R" alone.
-                const std::size_t g = white_end(k);
-                std::size_t g_end = g;
-                while (g_end < n && plain::kind(s[g_end]) == plain::digit) ++g_end;
-                const std::size_t r = white_end(g_end);
-                if (g > k && g_end > g && r > g_end && r < n && s[r] == 'R' &&
-                    (r + 1 >= n || (plain::kind(s[r + 1]) & plain::regular) == 0))
-                    k = r + 1;
-            }
-            j = k;
-        } else if ((plain::kind(c) & plain::regular) != 0) {
-            const std::size_t k = run_end(j);
-            const std::string_view token = t.substr(j, k - j);
-            if (token != "true" && token != "false" && token != "null") {
-                // A number that begins with a sign or a point: at most one
-                // point, and a digit.
-                const std::string_view digits = c == '-' ? token.substr(1) : token;
-                const auto points = std::count(digits.begin(), digits.end(), '.');
-                if (points > 1 || static_cast<std::size_t>(points) == digits.size() ||
-                    !std::all_of(digits.begin(), digits.end(),
-                                 [](char d) { return d == '.' || plain::kind(d) == plain::digit; }))
-                    return false;
-            }
-            j = k;
-        } else {
-            return false;
-        }
-        if (!value_ended()) return false;
-    }
-}
-
-}  // namespace
 
 bool pdf_object_parts::reads_back_as(std::string_view written, const pdf_object& v, bool comments_dropped,
                                      const reference_writer* map,
@@ -653,17 +509,23 @@ bool pdf_object_parts::reads_back_as(std::string_view written, const pdf_object&
 
 void pdf_object_parts::write_from_values(const pdf_object& v, std::string& out, const reference_writer* map) {
     const pdf_object::container& c = v.held();
+    pdf_object made;
     if (v.kind_ == object_kind::array) {
-        pdf_object made = pdf_object::array(made_blanks::between, c.items.size());
+        made = pdf_object::array(made_blanks::between, c.items.size());
         for (const pdf_object& item : c.items)
             if (!reads_as_no_value(item)) made.push_back(sound(item));
-        write_made(made, out, map);
-        return;
+    } else {
+        made = pdf_object::dictionary(made_blanks::between, c.entries.size());
+        for (const dictionary_entry& e : c.entries)
+            if (!reads_as_no_value(e.value)) made.add(e.key, sound(e.value));
     }
-    pdf_object made = pdf_object::dictionary(made_blanks::between, c.entries.size());
-    for (const dictionary_entry& e : c.entries)
-        if (!reads_as_no_value(e.value)) made.add(e.key, sound(e.value));
-    write_made(made, out, map);
+    // A value kept as it was read keeps its comments, which a text written
+    // anew, to be joined where it goes, must not hold: each ends its line as
+    // in the source, so no token after it runs into another.
+    std::string own;
+    write_made(made, own, map);
+    drop_comments(own);
+    append_piece(out, own);
 }
 
 namespace {

@@ -542,6 +542,7 @@ std::string line_of(const std::string& entries, const std::string& what) {
 
 void expect_catalogs(const std::string& source, const char* form) {
     const auto tools = tools::builtin_tools();
+    const bool has_pypdf = test::pypdf_python().has_value();
     test::temp_folder dir;
     int k = 0;
     for (const bool ignore : {false, true}) {
@@ -582,14 +583,16 @@ void expect_catalogs(const std::string& source, const char* form) {
             // read one label a sheet alike.
             const std::string sheet_labels = line_of(by_qpdf, "labels");
             if (!c.kept.labels) {
-                EXPECT_EQ(line_of(by_pypdf, "labels"), sheet_labels);
+                if (has_pypdf) EXPECT_EQ(line_of(by_pypdf, "labels"), sheet_labels);
                 EXPECT_NE(sheet_labels, "none");
             }
             const std::string want = expected_entries(c, ignore, sheet_labels);
             EXPECT_EQ(by_qpdf, want) << "qpdf";
-            if (by_pypdf != "(no pypdf)") EXPECT_EQ(by_pypdf, want) << "pypdf";
+            if (has_pypdf) EXPECT_EQ(by_pypdf, want) << "pypdf";
         }
     }
+    // The qpdf half has run; the run shows that the pypdf half has not.
+    if (!has_pypdf) GTEST_SKIP() << "pypdf is not installed: the catalogs were read by qpdf alone";
 }
 
 TEST(CatalogTable, EveryStepKeepsWhatItsKindOfOutputCanHold) {
@@ -608,8 +611,7 @@ TEST(CatalogTable, EveryStepKeepsWhatItsKindOfOutputCanHold) {
         "beads 1B:10,10,200,400 3B:10,10,200,400\nmarked True\n"
         "mode /UseOutlines\nlayers Layer\n";
     EXPECT_EQ(qpdf_entries(*doc), source_entries);
-    const std::string by_pypdf = pypdf_entries(in);
-    if (by_pypdf != "(no pypdf)") EXPECT_EQ(by_pypdf, source_entries);
+    if (test::pypdf_python()) EXPECT_EQ(pypdf_entries(in), source_entries);
 
     // qpdf beside it.
     const auto qpdf_kept = dir / "qpdf_kept.pdf";

@@ -352,6 +352,77 @@ TEST(lexer, a_token_ends_with_its_bytes_and_digits_run_on_only_into_a_reference)
     }
 }
 
+// One token, read two ways: as PDF reads it, up to the first white space
+// or delimiter; read for plain text, also up to the first byte no plain
+// token holds, so a "#" or "*" inside a name stops it where the whole
+// token goes on. Offsets written by hand.
+TEST(lexer, a_token_read_for_plain_text_stops_where_plain_bytes_end) {
+    struct token_case {
+        std::string_view text;
+        std::size_t from, whole, plain;
+    };
+    const token_case cases[] = {
+        {"/Type /Page", 1, 5, 5}, {"595.28]", 0, 6, 6}, {"-12 0 R", 0, 3, 3},   {"/A#42 1", 1, 5, 2},
+        {"/a*b>>", 1, 4, 2},      {"/a_b ", 1, 4, 2},   {"12(x)", 0, 2, 2},     {"abc%c", 0, 3, 3},
+        {"x\ty", 0, 1, 1},        {"x\fy", 0, 1, 1},    {"\x80\x81 ", 0, 2, 0}, {"", 0, 0, 0},
+        {"abc", 3, 3, 3},         {"+.5 ", 0, 3, 0},    {"Tf", 0, 2, 2},        {"a{b", 0, 1, 1},
+    };
+    for (const token_case& c : cases) {
+        EXPECT_EQ(token_end(c.text, c.from), c.whole) << c.text;
+        EXPECT_EQ(token_end<token_bytes::plain>(c.text, c.from), c.plain) << c.text;
+    }
+    // The plain kinds, byte by byte: letters, digits (marked apart), "."
+    // and "-"; blanks and line ends; no other byte.
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const bool digit = c >= '0' && c <= '9';
+        const bool regular =
+            digit || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-';
+        const bool white = c == ' ' || c == '\n' || c == '\r';
+        const unsigned char wanted = digit     ? byte_kinds::plain_digit
+                                     : regular ? byte_kinds::plain_regular
+                                     : white   ? byte_kinds::plain_white
+                                               : 0;
+        EXPECT_EQ(plain_byte_kind(c), wanted) << byte;
+    }
+}
+
+// The fast reading of a plain dictionary takes a text of plain bytes, whole,
+// that lists each key once, with its entries as written; anything else
+// (a string, a comment, an escape, a key twice, a dictionary cut short) it
+// leaves to the parser.
+TEST(lexer, a_plain_dictionary_is_read_only_where_it_is_plain_and_whole) {
+    plain_entries entries;
+    ASSERT_TRUE(
+        read_plain_dictionary("<</Type /Page /MediaBox [0 0 595.28 842] /Parent 3 0 R /R -.5>>", entries));
+    ASSERT_EQ(entries.count, 4u);
+    EXPECT_EQ(entries.at[0].key, "Type");
+    EXPECT_EQ(entries.at[0].value, "/Page");
+    EXPECT_EQ(entries.at[1].value, "[0 0 595.28 842]");
+    EXPECT_EQ(entries.at[2].value, "3 0 R");
+    EXPECT_EQ(entries.at[3].value, "-.5");
+    for (const std::string_view text : {
+             "<</Type /Page /T (x)>>",
+             "<</Type /Page % c\n>>",
+             "<</Type /P#61ge>>",
+             "<</A 1 /A 2>>",
+             "<</A 1",
+             "<</A <</B 1>>",
+             "<</A 1>> ",
+             "<</A 1.2.3>>",
+             "<</A 1 0 R0>>",
+             "<</A\t1>>",
+             "<</A [1 2>>",
+             "<</A +.5>>",
+             "[1 2]",
+             "<</A <1F>>>",
+         }) {
+        plain_entries none;
+        EXPECT_FALSE(read_plain_dictionary(text, none)) << text;
+    }
+    EXPECT_TRUE(read_plain_dictionary("<</A <</B [1 0 R null true]>>\r\n/C false>>", entries));
+}
+
 // Comment removal restarts at the first "(" that may read differently; a
 // chain of comments that each free the string before them still ends where
 // passes over the whole text would.

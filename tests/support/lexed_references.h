@@ -37,7 +37,7 @@ inline std::vector<std::tuple<std::int64_t, std::int64_t, std::size_t, std::size
         } else if (is_pdf_delimiter(static_cast<unsigned char>(c)) && c != '/') {
             a = b = -1;
         } else {
-            k = regular_run_end(text, k);
+            k = token_end(text, k);
             const std::string_view token = text.substr(j, k - j);
             if (token == "R" && a >= 0 && b >= 0) {
                 found.emplace_back(a, b, a_at, k);

@@ -1,13 +1,15 @@
 // Every tool's step over two kinds of real-producer pages that tools used to
 // damage: a page whose MediaBox starts below zero (its left and bottom strip
 // was cut off), and a page whose arrays and dictionaries carry comments (a
-// rewritten page took the rest of its dictionary into the comment). Each
-// output must pass qpdf --check with no warning.
+// rewritten page took the rest of its dictionary into the comment), also
+// where its /Annots is damaged so that a dictionary opened inside it takes
+// the rest of the page. Each output must pass qpdf --check with no warning.
 #include <deque>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "pdf/lexer.h"
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -93,6 +95,52 @@ std::string commented_arrays_pdf() {
     return b.build();
 }
 
+// The commented pages, the first and the fifth with their /Annots damaged:
+// a stray token, then a dictionary opened inside the array with a comment
+// after its first key, which takes the rest of the page (a commented
+// /Contents among it) into itself.
+std::string damaged_annotations_pdf() {
+    test::pdf_builder b;
+    const int square =
+        b.add_object("<< /Type /Annot /Subtype /Square /Rect [300 300 400 400] /C [1 % red\n0 0] /F 4 >>");
+    const int marks = b.add_object("<< /Length 21 >>\nstream\n0 0 1 rg 5 5 9 9 re f\nendstream");
+    b.set_root_attributes("/MediaBox [0 0 % origin\n595 842]");
+    for (int i = 0; i < 8; ++i) {
+        test::page_spec p;
+        p.media.reset();
+        p.content = "0 0 1 rg 100 100 200 200 re f";
+        const std::string annots = i % 4 == 0
+                                       ? "/Annots [ s <</P% orphaned\n" + std::to_string(square) + " 0 R ]"
+                                       : "/Annots [ " + std::to_string(square) + " 0 R % kept\n]";
+        p.extra =
+            annots + " /Contents [" + std::to_string(marks) + " 0 R % main\n" + std::to_string(marks) +
+            " 0 R] /Resources << /ProcSet [/PDF % drawing\n/Text] >> /CropBox [0 % was [0 0 600 850]\n0 "
+            "595 842] /TrimBox [5 5 % trimmed ]\n590 837] /Rotate 0 % upright\n";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+// The dictionaries of the pages `pdf` writes that hold a comment or a "("
+// that never closes, each as written (a page that runs into stream data
+// aside).
+std::vector<std::string> pages_holding_comments(const std::string& pdf) {
+    std::vector<std::string> found;
+    for (std::size_t at = pdf.find(" obj"); at != std::string::npos; at = pdf.find(" obj", at + 4)) {
+        const std::size_t end = pdf.find("endobj", at);
+        if (end == std::string::npos) break;
+        const std::string body = pdf.substr(at + 4, end - at - 4);
+        const bool page = body.find("/Type /Page ") != std::string::npos ||
+                          body.find("/Type /Page>") != std::string::npos ||
+                          body.find("/Type/Page") != std::string::npos;
+        if (!page || body.find("/Type /Pages") != std::string::npos ||
+            body.find("stream") != std::string::npos)
+            continue;
+        if (pdf::without_comments(body, pdf::unclosed_string::drop) != body) found.push_back(body);
+    }
+    return found;
+}
+
 struct step_output {
     bool ok = false;
     std::filesystem::path file;
@@ -175,6 +223,29 @@ TEST(tool_steps, write_no_comment_over_the_text_joined_after_it) {
         EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
         const auto drawn = test::mutool_draw(out.file);
         EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+    }
+}
+
+// The damaged /Annots through every step: each output passes qpdf --check
+// and draws, and no page the page writer makes holds a comment.
+TEST(tool_steps, write_no_comment_from_a_dictionary_opened_inside_annots) {
+    const std::string fixture = damaged_annotations_pdf();
+    for (const step& s : steps()) {
+        SCOPED_TRACE(s.word);
+        test::temp_folder dir;
+        const step_output out = run(s, fixture, dir);
+        ASSERT_TRUE(out.ok) << out.text;
+        const auto check = test::qpdf_check(out.file);
+        EXPECT_EQ(check.exit_code, 0) << check.output;
+        EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+        const auto drawn = test::mutool_draw(out.file);
+        EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+        // Document pages copies the page as an object of its own, where a
+        // comment ends its line as in the source; every other step writes
+        // its pages through the page writer, on one line.
+        if (std::string_view(s.word) == "page") continue;
+        for (const std::string& page : pages_holding_comments(test::read_bytes(out.file)))
+            ADD_FAILURE() << "a page dictionary holds a comment: " << page;
     }
 }
 

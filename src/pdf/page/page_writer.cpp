@@ -127,7 +127,7 @@ bool each_font_set(std::string_view content, Found found) {
         }
         // The letter may stand inside a longer token or a name; no stop of
         // the scan does, so it goes on past the token's regular bytes.
-        const std::size_t end = regular_run_end(content, at);
+        const std::size_t end = token_end(content, at);
         pos = end;
         if (end - at != 2) continue;
         if (at > 0 && (is_pdf_regular(static_cast<unsigned char>(content[at - 1])) || content[at - 1] == '/'))

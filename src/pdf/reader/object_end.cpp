@@ -334,11 +334,10 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
         if (!closed && start + own == mb.size()) {
             const std::size_t value = skip_white_space(text, body - start);
             const bool name = value < text.size() && text[value] == '/';
-            const std::size_t token_end = regular_run_end(text, name ? value + 1 : value);
-            if (token_end == value || token_end == text.size() ||
-                skip_white_space(text, token_end) != text.size())
+            const std::size_t run_end = token_end(text, name ? value + 1 : value);
+            if (run_end == value || run_end == text.size() || skip_white_space(text, run_end) != text.size())
                 return -1;
-            own = token_end;
+            own = run_end;
         }
         return static_cast<std::int64_t>(start + own) + (cut ? 0 : 6);
     };

@@ -162,7 +162,7 @@ bool may_list_a_key_twice(std::string_view text, value_reader& values, std::size
         pos = skip_white_space(text, pos);
         // ">>", or no dictionary to mend.
         if (pos >= text.size() || text[pos] != '/') return !many_differ();
-        const std::size_t end = regular_run_end(text, pos + 1);
+        const std::size_t end = token_end(text, pos + 1);
         const std::string_view key = text.substr(pos, end - pos);
         // A key with an escape may be another spelt otherwise ("/#52otate").
         if (key.find('#') != std::string_view::npos) return true;

@@ -211,28 +211,28 @@ struct finish_boxes {
 
 // The finish boxes of the pages that have any, by page index: from the
 // first such page on, a page holds the index of its boxes among the few
-// distinct ones of the file (0 for none), so a long file whose every page
-// has a trim box holds four bytes a page, not a hashed node.
+// distinct ones of the file (the first, a set of no box, for none), so a
+// long file whose every page has a trim box holds a byte a page, not a
+// hashed node.
 class finish_box_table {
 public:
-    bool empty() const { return values_.size() == 0; }
+    bool empty() const { return at_.empty(); }
     // How far pages are listed: past it, no page has any.
     std::size_t size() const { return at_.size(); }
     // Page k's boxes; nullptr for a page that has none.
     const finish_boxes* find(std::size_t k) const {
-        return k < at_.size() && at_[k] != 0 ? &values_[at_[k] - 1] : nullptr;
+        return k < at_.size() && at_.index_at(k) != 0 ? &at_[k] : nullptr;
     }
     // Page k has `boxes`.
     void emplace(std::size_t k, const finish_boxes& boxes) {
-        if (k >= at_.size()) at_.resize(k + 1, 0);
-        at_[k] = values_.index_of(boxes) + 1;
+        if (k >= at_.size()) at_.resize(k + 1, finish_boxes{});
+        at_.set(k, boxes);
     }
-    void clear() {
-        std::vector<std::uint32_t>().swap(at_);
-        values_ = {};
-    }
+    void clear() { at_.clear(); }
     // How many distinct sets of boxes are held.
-    std::size_t distinct() const { return values_.size(); }
+    std::size_t distinct() const { return at_.empty() ? 0 : at_.distinct() - 1; }
+    // The bytes a page's entry takes.
+    std::size_t index_bytes() const { return at_.index_bytes(); }
 
 private:
     struct boxes_bits {
@@ -243,8 +243,7 @@ private:
             return base::bits_of(bits(x.trim), bits(x.bleed), bits(x.art));
         }
     };
-    std::vector<std::uint32_t> at_;
-    base::distinct_values<finish_boxes, boxes_bits> values_;
+    base::indexed_values<finish_boxes, boxes_bits> at_;
 };
 
 // One row of the cross-reference index.

@@ -143,7 +143,7 @@ public:
             const auto header = read_object_header(mb_, h->second);
             if (!header) continue;
             const std::size_t value = skip_white_space(mb_, header->body);
-            const auto bytes = as_integer(mb_.substr(value, regular_run_end(mb_, value) - value));
+            const auto bytes = as_integer(mb_.substr(value, token_end(mb_, value) - value));
             if (bytes && *bytes >= 0 && !stated) stated = bytes;
             if (bytes && *bytes >= 0 && static_cast<std::uint64_t>(*bytes) <= mb_.size() - data &&
                 ends_data(mb_, skip_white_space(mb_, data + static_cast<std::size_t>(*bytes))))

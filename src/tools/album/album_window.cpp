@@ -359,79 +359,111 @@ QLineEdit* album_window::field(const char* name) const {
 }
 
 void album_window::build() {
-    const geometry::unit pref = form_->pref();
     unit_labels_.assign(11, nullptr);
-    auto unit_label = [&](int member, int x, int y, Qt::Alignment align) {
-        auto* l = new QLabel(QStringLiteral("mm"));
-        l->setAlignment(align | Qt::AlignVCenter);
-        l->setProperty("member", member);
-        place(l, "unit_label", x, y, 28, 20);
-        unit_labels_[member] = l;
-    };
-    auto text = [&](const char* name, int x, int y, int wd, bool length) {
-        reporting_line_edit* f = nullptr;
-        if (length) {
-            auto* m = new measure();
-            m->set_unit_source([pref] { return pref; });
-            f = m;
-        } else {
-            f = new reporting_line_edit();
-        }
-        f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, 22);
-        return f;
-    };
-    auto page_field = [&](reporting_line_edit* f, const char* name, int x, int y, int wd) {
-        f->setAlignment(Qt::AlignLeft);
-        place(f, name, x, y, wd, 22);
-        return f;
-    };
-    auto button = [&](const char* name, const char* caption, int x, int y, int wd, int ht = 22) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        place(b, name, x, y, wd, ht);
-        return b;
-    };
-    auto check = [&](const char* name, int x, int y, int wd) {
-        for (const check_item& c : check_items) {
-            if (std::string_view(c.name) != name) continue;
-            auto* box = new QCheckBox(QString::fromUtf8(c.caption));
-            place(box, name, x, y, wd, 20);
-            return box;
-        }
-        return static_cast<QCheckBox*>(nullptr);
-    };
-    auto popup = [&](const char* name, int x, int y, int wd) {
-        for (const popup_item& p : popup_items) {
-            if (std::string_view(p.name) != name) continue;
-            auto* combo = new QComboBox();
-            for (const char* r : p.rows) combo->addItem(QString::fromUtf8(r));
-            if (p.member == &S::fit) combo->setToolTip(to_qt(album_fit_tip));
-            place(combo, name, x, y, wd, 22);
-            return combo;
-        }
-        return static_cast<QComboBox*>(nullptr);
-    };
-    auto opa_label = [&](const char* name, const char* text, int x, int y, int wd, Qt::Alignment align) {
-        QLabel* l = form_label(name, text, x, y, wd, align);
-        opa_labels_.push_back(l);
-        return l;
-    };
+    build_top_band();
+    build_intake_band();
+    build_list_band();
+    build_options_band();
+    build_description_band();
+    build_margin_column();
+    build_foot();
+    connect_fields();
+}
 
+void album_window::make_unit_label(int member, int x, int y, Qt::Alignment align) {
+    auto* l = new QLabel(QStringLiteral("mm"));
+    l->setAlignment(align | Qt::AlignVCenter);
+    l->setProperty("member", member);
+    place(l, "unit_label", x, y, 28, 20);
+    unit_labels_[member] = l;
+}
+
+reporting_line_edit* album_window::make_text(const char* name, int x, int y, int wd, bool length) {
+    reporting_line_edit* f = nullptr;
+    if (length) {
+        auto* m = new measure();
+        const geometry::unit pref = form_->pref();
+        m->set_unit_source([pref] { return pref; });
+        f = m;
+    } else {
+        f = new reporting_line_edit();
+    }
+    f->setAlignment(Qt::AlignRight);
+    place(f, name, x, y, wd, 22);
+    return f;
+}
+
+reporting_line_edit* album_window::make_page_field(reporting_line_edit* f, const char* name, int x, int y,
+                                                   int wd) {
+    f->setAlignment(Qt::AlignLeft);
+    place(f, name, x, y, wd, 22);
+    return f;
+}
+
+QPushButton* album_window::make_button(const char* name, const char* caption, int x, int y, int wd, int ht) {
+    auto* b = new QPushButton(QString::fromUtf8(caption));
+    b->setAutoDefault(false);
+    place(b, name, x, y, wd, ht);
+    return b;
+}
+
+QCheckBox* album_window::make_check(const char* name, int x, int y, int wd) {
+    for (const check_item& c : check_items) {
+        if (std::string_view(c.name) != name) continue;
+        auto* box = new QCheckBox(QString::fromUtf8(c.caption));
+        place(box, name, x, y, wd, 20);
+        return box;
+    }
+    return nullptr;
+}
+
+QComboBox* album_window::make_popup(const char* name, int x, int y, int wd) {
+    for (const popup_item& p : popup_items) {
+        if (std::string_view(p.name) != name) continue;
+        auto* combo = new QComboBox();
+        for (const char* r : p.rows) combo->addItem(QString::fromUtf8(r));
+        if (p.member == &S::fit) combo->setToolTip(to_qt(album_fit_tip));
+        place(combo, name, x, y, wd, 22);
+        return combo;
+    }
+    return nullptr;
+}
+
+QLabel* album_window::make_opa_label(const char* name, const char* text, int x, int y, int wd,
+                                     Qt::Alignment align) {
+    QLabel* l = form_label(name, text, x, y, wd, align);
+    opa_labels_.push_back(l);
+    return l;
+}
+
+void album_window::build_top_band() {
     // Top band: the OPA preference buttons, units and album formats.
-    auto* save_opa = button("save_opa_button", "Save OPA", 52, 56, 78);
-    auto* load_opa = button("load_opa_button", "Load OPA", 134, 56, 78);
+    auto* save_opa = make_button("save_opa_button", "Save OPA", 52, 56, 78);
+    auto* load_opa = make_button("load_opa_button", "Load OPA", 134, 56, 78);
     form_label("Label17", "Units", 262, 57, 36, Qt::AlignLeft | Qt::AlignVCenter);
-    unit_menu_ = popup("unit_menu", 300, 56, 60);
-    auto* new_button = button("PushButton5", "NEW", 368, 56, 50);
+    unit_menu_ = make_popup("unit_menu", 300, 56, 60);
+    auto* new_button = make_button("PushButton5", "NEW", 368, 56, 50);
     set_names_ = new QComboBox();
     set_names_->addItem(QStringLiteral("Album Format"));
     place(set_names_, "set_names", 424, 56, 220, 22);
-    auto* set_formats_button = button("PushButton8", "SET FORMATS", 650, 56, 110);
+    auto* set_formats_button = make_button("PushButton8", "SET FORMATS", 650, 56, 110);
+    connect(save_opa, &QPushButton::clicked, this, [this] { form_->save_opa(); });
+    connect(load_opa, &QPushButton::clicked, this, [this] {
+        form_->load_opa();
+        changed();
+    });
+    connect(new_button, &QPushButton::clicked, this, [this] {
+        show_index(set_names_, 0);
+        format_chosen(0);
+    });
+    connect(set_names_, &QComboBox::activated, this, [this](int row) { format_chosen(row); });
+    connect(set_formats_button, &QPushButton::clicked, this, [this] { set_formats(); });
+}
 
+void album_window::build_intake_band() {
     // Second band: OPA marks at the left, the intake in the middle, sizes
     // and the page count popups at the right.
-    check("opa", 56, 82, 120);
+    make_check("opa", 56, 82, 120);
     const struct {
         const char* label;
         const char* caption;
@@ -442,36 +474,46 @@ void album_window::build() {
                     {"opalabel3", "White Margin", "w_margin"}};
     int y = 104, member = 2;
     for (const auto& r : opa_rows) {
-        opa_label(r.label, r.caption, 52, y, 84, Qt::AlignRight | Qt::AlignVCenter);
-        text(r.field, 140, y - 1, 48, true);
-        unit_label(member++, 190, y, Qt::AlignHCenter);
+        make_opa_label(r.label, r.caption, 52, y, 84, Qt::AlignRight | Qt::AlignVCenter);
+        make_text(r.field, 140, y - 1, 48, true);
+        make_unit_label(member++, 190, y, Qt::AlignHCenter);
         y += 22;
     }
-    opa_label("opalabel4", "Select Pages", 52, 192, 166, Qt::AlignHCenter | Qt::AlignVCenter);
-    page_field(new page_list(), "ex_pages", 60, 210, 150);
+    make_opa_label("opalabel4", "Select Pages", 52, 192, 166, Qt::AlignHCenter | Qt::AlignVCenter);
+    make_page_field(new page_list(), "ex_pages", 60, 210, 150);
     QLabel* hint =
-        opa_label("opalabel5", "e.g. 1,5-7,10 or All", 60, 233, 160, Qt::AlignLeft | Qt::AlignVCenter);
+        make_opa_label("opalabel5", "e.g. 1,5-7,10 or All", 60, 233, 160, Qt::AlignLeft | Qt::AlignVCenter);
     // The form's type sizes count one point to the pixel.
     QFont small = hint->font();
     small.setPixelSize(10);
     hint->setFont(small);
 
-    auto* name_sort = check("name_sort", 232, 82, 150);
+    auto* name_sort = make_check("name_sort", 232, 82, 150);
     QFont bold = name_sort->font();
     bold.setBold(true);
     name_sort->setFont(bold);
-    auto* select = button("PushButton4", "Select JPEG files", 232, 104, 150);
+    auto* select = make_button("PushButton4", "Select JPEG files", 232, 104, 150);
     form_label("Label34", "Sheet Size", 386, 83, 74);
-    text("sh_wd", 462, 82, 62, true);
-    unit_label(0, 526, 83, Qt::AlignHCenter);
-    text("sh_ht", 556, 82, 62, true);
+    make_text("sh_wd", 462, 82, 62, true);
+    make_unit_label(0, 526, 83, Qt::AlignHCenter);
+    make_text("sh_ht", 556, 82, 62, true);
     form_label("Label35", "Album Size", 386, 107, 74);
-    text("alb_wd", 462, 106, 62, true);
-    unit_label(1, 526, 107, Qt::AlignHCenter);
-    text("alb_ht", 556, 106, 62, true);
-    popup("auto_size", 630, 82, 210);
-    popup("blanks", 630, 106, 210);
+    make_text("alb_wd", 462, 106, 62, true);
+    make_unit_label(1, 526, 107, Qt::AlignHCenter);
+    make_text("alb_ht", 556, 106, 62, true);
+    make_popup("auto_size", 630, 82, 210);
+    make_popup("blanks", 630, 106, 210);
+    connect(select, &QPushButton::clicked, this, [this] {
+        // The list is emptied before the dialog; a cancelled dialog leaves
+        // it empty, with the shared files emptied alongside.
+        album().list().clear();
+        show_list();
+        const auto files = choose_jpegs ? choose_jpegs() : std::vector<std::filesystem::path>{};
+        if (!files.empty()) take_jpegs(files, true);
+    });
+}
 
+void album_window::build_list_band() {
     // Third band: the list with its arrows and remove button, and the
     // resolution, even start and page count at the right.
     file_list_ = new album_list_view();
@@ -486,40 +528,77 @@ void album_window::build() {
     auto* down = new QToolButton();
     down->setArrowType(Qt::DownArrow);
     place(down, "UpDownArrows1_Down", 695, 215, 18, 16);
-    auto* remove = button("PushButton1", "x", 695, 234, 20);
+    auto* remove = make_button("PushButton1", "x", 695, 234, 20);
     form_label("Label16", "Min. Resolution", 700, 133, 104, Qt::AlignRight | Qt::AlignVCenter);
-    text("min_res", 806, 132, 36, false);
-    check("even_start", 722, 158, 110);
+    make_text("min_res", 806, 132, 36, false);
+    make_check("even_start", 722, 158, 110);
     form_label("Label15", "PAGE COUNT", 718, 180, 124, Qt::AlignHCenter | Qt::AlignVCenter);
     total_ = form_label("total", "0", 718, 198, 124, Qt::AlignHCenter | Qt::AlignVCenter, 42);
     QFont big = total_->font();
     big.setBold(true);
     big.setPixelSize(24);
     total_->setFont(big);
+    connect(file_list_, &album_list_view::files_dropped, this,
+            [this](const auto& files) { take_jpegs(files, false); });
+    connect(up, &QToolButton::clicked, this, [this] {
+        album().list().move_up();
+        show_list();
+    });
+    connect(down, &QToolButton::clicked, this, [this] {
+        album().list().move_down();
+        show_list();
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        album().list().remove_row(static_cast<int>(album().list().crow()));
+        show_list();
+    });
+    connect(file_list_, &QTreeWidget::itemClicked, this, &album_window::cell_clicked);
+    delegate->text_changed = [this](int row, int column, const QString& text) {
+        album().list().edit_cell(row, column, from_qt(text));
+        refresh_cells();
+    };
+    delegate->return_pressed = [this](int row, int column) {
+        album().list().rescale(row, column);
+        refresh_cells();
+    };
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { refresh_cells(); });
+}
 
+void album_window::build_options_band() {
     // Three rows of layout and fitting options under the list.
-    check("combine_jpegs", 232, 258, 130);
-    check("split_jpeg", 368, 258, 110);
-    popup("fit", 484, 257, 150);
-    check("check_orientation", 232, 280, 130);
-    popup("hor_ver", 368, 279, 70);
+    make_check("combine_jpegs", 232, 258, 130);
+    make_check("split_jpeg", 368, 258, 110);
+    make_popup("fit", 484, 257, 150);
+    make_check("check_orientation", 232, 280, 130);
+    make_popup("hor_ver", 368, 279, 70);
     auto* picker = new color_picker();
     place(picker, "fill_color_picker", 484, 279, 150, 22);
     picker->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-    check("flood", 484, 302, 110);
-    data_file_ = button("data_file", "Data File - 0", 700, 301, 140);
+    make_check("flood", 484, 302, 110);
+    data_file_ = make_button("data_file", "Data File - 0", 700, 301, 140);
+    connect(picker, &color_picker::row_changed, this, [this, picker](int row) {
+        if (showing_) return;
+        form_->set_fill_color(row, from_qt(picker->color_value(row)));
+        changed();
+    });
+    connect(data_file_, &QPushButton::clicked, this, [this] {
+        form_->load_data_file(choose_data_file ? choose_data_file() : std::nullopt);
+        changed();
+    });
+}
 
+void album_window::build_description_band() {
     // The description line, its place and the hints.
     form_label("margin_label", "Desc. Margin", 52, 327, 80);
-    text("desc_margin", 134, 326, 46, true);
-    unit_label(6, 182, 327, Qt::AlignLeft);
+    make_text("desc_margin", 134, 326, 46, true);
+    make_unit_label(6, 182, 327, Qt::AlignLeft);
     form_label("margin_label1", "Font Size", 210, 327, 58);
-    text("font_size", 270, 326, 34, false);
+    make_text("font_size", 270, 326, 34, false);
     auto* text_label = form_label("olap_label2", "Text", 308, 327, 34, Qt::AlignRight | Qt::AlignVCenter);
     text_label->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57)"));
     text_label->installEventFilter(this);
-    text("desc", 344, 326, 496, false)->setAlignment(Qt::AlignLeft);
-    popup("desc_loc", 52, 350, 130);
+    make_text("desc", 344, 326, 496, false)->setAlignment(Qt::AlignLeft);
+    make_popup("desc_loc", 52, 350, 130);
     QLabel* tokens =
         form_label("Label13",
                    "[filename], [album], [page], [pageof], [date], [var], [r], [g], [b], [c], [m], "
@@ -530,7 +609,9 @@ void album_window::build() {
     hints.setPixelSize(12);
     tokens->setFont(hints);
     form_label("Label14", "{variable name} for user input substitution", 186, 368, 654)->setFont(hints);
+}
 
+void album_window::build_margin_column() {
     // The page margins in the left column, with Centre Image at the foot.
     const struct {
         const char* label;
@@ -540,41 +621,64 @@ void album_window::build() {
                        {"margin_label3", "Extend Image", "extend_image"},
                        {"margin_label4", "Left Margin", "left_margin"},
                        {"margin_label5", "Top Margin", "top_margin"}};
-    y = 392;
-    member = 7;
+    int y = 392;
+    int member = 7;
     for (const auto& r : margin_rows) {
         form_label(r.label, r.caption, 52, y, 96);
-        text(r.field, 150, y - 1, 50, true);
-        unit_label(member++, 202, y, Qt::AlignLeft);
+        make_text(r.field, 150, y - 1, 50, true);
+        make_unit_label(member++, 202, y, Qt::AlignLeft);
         y += 22;
     }
-    check("centre_image", 60, 500, 120);
+    make_check("centre_image", 60, 500, 120);
+}
 
+void album_window::build_foot() {
     // Page selection and cut marks above the action button; the logo right
     // of it.
-    auto* clear_saved = button("PushButton9", "Clear Saved", 248, 391, 90);
-    form_label("opalabel7", "e.g. 1,5-7,10 or All or Others", 344, 392, 200, Qt::AlignLeft | Qt::AlignVCenter)
-        ->setFont(small);
+    auto* clear_saved = make_button("PushButton9", "Clear Saved", 248, 391, 90);
+    QLabel* others = form_label("opalabel7", "e.g. 1,5-7,10 or All or Others", 344, 392, 200,
+                                Qt::AlignLeft | Qt::AlignVCenter);
+    // The form's type sizes count one point to the pixel.
+    QFont small = others->font();
+    small.setPixelSize(10);
+    others->setFont(small);
     form_label("Label1", "Select Pages", 234, 418, 82);
-    page_field(new page_list_only(), "select_pages", 318, 417, 112);
-    check("cut_marks", 438, 418, 100);
-    auto* save_desc = button("PushButton6", "Save Desc.", 544, 417, 80);
-    auto* load_desc = button("PushButton7", "Load Desc.", 628, 417, 80);
+    make_page_field(new page_list_only(), "select_pages", 318, 417, 112);
+    make_check("cut_marks", 438, 418, 100);
+    auto* save_desc = make_button("PushButton6", "Save Desc.", 544, 417, 80);
+    auto* load_desc = make_button("PushButton7", "Load Desc.", 628, 417, 80);
     save_desc->setVisible(false);
     load_desc->setVisible(false);
-    auto* logo = button("logo_image", "Logo", 667, 462, 80, 20);
+    auto* logo = make_button("logo_image", "Logo", 667, 462, 80, 20);
     logo_canvas_ = new logo_preview([this] { return album().settings().logo; });
     logo_canvas_->setFocusPolicy(Qt::NoFocus);
     logo_canvas_->setVisible(false);
     place(logo_canvas_, "logo_canvas", 759, 463, 50, 66);
 
     // Hidden fields the run and the script step read.
-    auto* profile = popup("color_profile", 0, 0, 60);
+    auto* profile = make_popup("color_profile", 0, 0, 60);
     profile->setVisible(false);
     form_label("Label12", "RGB Color Space", 0, 0, 100)->setVisible(false);
-    for (const char* hidden : {"album_name", "fill_col"}) text(hidden, 0, 0, 10, false)->setVisible(false);
-    for (const char* hidden : {"rows", "columns"}) text(hidden, 0, 0, 10, true)->setVisible(false);
+    for (const char* hidden : {"album_name", "fill_col"})
+        make_text(hidden, 0, 0, 10, false)->setVisible(false);
+    for (const char* hidden : {"rows", "columns"}) make_text(hidden, 0, 0, 10, true)->setVisible(false);
+    connect(logo, &QPushButton::clicked, this, [this] {
+        // Cancelling the dialog removes the logo.
+        const auto file = choose_logo ? choose_logo() : std::nullopt;
+        album().settings().logo = file ? file->string() : std::string();
+        logo_canvas_->update();
+    });
+    connect(save_desc, &QPushButton::clicked, this, [this] { form_->save_desc(); });
+    connect(load_desc, &QPushButton::clicked, this, [this] {
+        form_->load_desc([this](const std::string& text) {
+            return from_qt(get_variables::run(QStringLiteral("Data for Job Description"), to_qt(text), this));
+        });
+        changed();
+    });
+    connect(clear_saved, &QPushButton::clicked, this, [this] { album().saved().clear(); });
+}
 
+void album_window::connect_fields() {
     // Every control hands its change to the form; the window then shows
     // what the form holds.
     for (const text_item& t : text_items) {
@@ -637,74 +741,6 @@ void album_window::build() {
             changed();
         });
     }
-    connect(picker, &color_picker::row_changed, this, [this, picker](int row) {
-        if (showing_) return;
-        form_->set_fill_color(row, from_qt(picker->color_value(row)));
-        changed();
-    });
-
-    connect(file_list_, &album_list_view::files_dropped, this,
-            [this](const auto& files) { take_jpegs(files, false); });
-    connect(select, &QPushButton::clicked, this, [this] {
-        // The list is emptied before the dialog; a cancelled dialog leaves
-        // it empty, with the shared files emptied alongside.
-        album().list().clear();
-        show_list();
-        const auto files = choose_jpegs ? choose_jpegs() : std::vector<std::filesystem::path>{};
-        if (!files.empty()) take_jpegs(files, true);
-    });
-    connect(up, &QToolButton::clicked, this, [this] {
-        album().list().move_up();
-        show_list();
-    });
-    connect(down, &QToolButton::clicked, this, [this] {
-        album().list().move_down();
-        show_list();
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        album().list().remove_row(static_cast<int>(album().list().crow()));
-        show_list();
-    });
-    connect(file_list_, &QTreeWidget::itemClicked, this, &album_window::cell_clicked);
-    delegate->text_changed = [this](int row, int column, const QString& text) {
-        album().list().edit_cell(row, column, from_qt(text));
-        refresh_cells();
-    };
-    delegate->return_pressed = [this](int row, int column) {
-        album().list().rescale(row, column);
-        refresh_cells();
-    };
-    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { refresh_cells(); });
-
-    connect(logo, &QPushButton::clicked, this, [this] {
-        // Cancelling the dialog removes the logo.
-        const auto file = choose_logo ? choose_logo() : std::nullopt;
-        album().settings().logo = file ? file->string() : std::string();
-        logo_canvas_->update();
-    });
-    connect(save_opa, &QPushButton::clicked, this, [this] { form_->save_opa(); });
-    connect(load_opa, &QPushButton::clicked, this, [this] {
-        form_->load_opa();
-        changed();
-    });
-    connect(data_file_, &QPushButton::clicked, this, [this] {
-        form_->load_data_file(choose_data_file ? choose_data_file() : std::nullopt);
-        changed();
-    });
-    connect(save_desc, &QPushButton::clicked, this, [this] { form_->save_desc(); });
-    connect(load_desc, &QPushButton::clicked, this, [this] {
-        form_->load_desc([this](const std::string& text) {
-            return from_qt(get_variables::run(QStringLiteral("Data for Job Description"), to_qt(text), this));
-        });
-        changed();
-    });
-    connect(set_formats_button, &QPushButton::clicked, this, [this] { set_formats(); });
-    connect(clear_saved, &QPushButton::clicked, this, [this] { album().saved().clear(); });
-    connect(new_button, &QPushButton::clicked, this, [this] {
-        show_index(set_names_, 0);
-        format_chosen(0);
-    });
-    connect(set_names_, &QComboBox::activated, this, [this](int row) { format_chosen(row); });
 }
 
 bool album_window::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace orvane::ui {
 
@@ -80,6 +81,24 @@ protected:
 
 private:
     void build();
+    // The window's bands, top to foot, each with what its buttons do, and
+    // then every field's hand-over to the form.
+    void build_top_band();
+    void build_intake_band();
+    void build_list_band();
+    void build_options_band();
+    void build_description_band();
+    void build_margin_column();
+    void build_foot();
+    void connect_fields();
+    // The controls the bands are made of, placed and named.
+    void make_unit_label(int member, int x, int y, Qt::Alignment align);
+    reporting_line_edit* make_text(const char* name, int x, int y, int wd, bool length);
+    reporting_line_edit* make_page_field(reporting_line_edit* f, const char* name, int x, int y, int wd);
+    QPushButton* make_button(const char* name, const char* caption, int x, int y, int wd, int ht = 22);
+    QCheckBox* make_check(const char* name, int x, int y, int wd);
+    QComboBox* make_popup(const char* name, int x, int y, int wd);
+    QLabel* make_opa_label(const char* name, const char* text, int x, int y, int wd, Qt::Alignment align);
     void read_format_file();
     void show_form();
     void show_list();

@@ -17,6 +17,8 @@ TEST(finish_box_table, pages_with_and_without_boxes_hold_each_set_once) {
         table.emplace(page, {page % 4 == 0 ? std::optional(trim) : std::nullopt, bleed, std::nullopt});
     EXPECT_EQ(table.distinct(), 2u);
     EXPECT_EQ(table.size(), 9999u);
+    // A page's entry is the index of its set among a few: a byte a page.
+    EXPECT_EQ(table.index_bytes(), 1u);
     EXPECT_EQ(table.find(0), nullptr);  // before the first page with boxes
     EXPECT_EQ(table.find(3), nullptr);  // between two
     EXPECT_EQ(table.find(20000), nullptr);
