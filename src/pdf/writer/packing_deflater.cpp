@@ -8,10 +8,10 @@ namespace orvane::pdf {
 
 namespace {
 
-// libdeflate's level 2, its quickest of a lazy matcher: on the streams of
+// libdeflate's level 2, its greedy matcher at its shortest chains: on the streams of
 // a rotated 2,000-page file (351 KB of values, 36 KB of table rows) it
-// writes 45.7 KB for 15 M instructions, against 48.5 KB for 8 M at level
-// 1, and zlib 49.8 KB for 13 M at its level 1 and 46.7 KB for 35 M at its
+// writes 45.7 KB for 15 M instructions, against 48.6 KB for 8 M at level
+// 1, and zlib 49.9 KB for 13 M at its level 1 and 46.7 KB for 35 M at its
 // default; level 1 leaves a page labels output longer than qpdf's packing
 // of the same objects.
 constexpr int packing_level = 2;
