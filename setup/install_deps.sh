@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # The formatter tools/check_format.sh checks the tree with (Debian 12: 14).
   clang-format
-  zlib1g-dev libgtest-dev libpoppler-cpp-dev libxxhash-dev
+  zlib1g-dev libdeflate-dev libgtest-dev libpoppler-cpp-dev libxxhash-dev
   qpdf poppler-utils mupdf-tools ghostscript zbar-tools
   # The third reader of the tests' outputs (page labels, outline, fields).
   python3-pypdf

@@ -248,8 +248,8 @@ std::map<std::string, std::string> packed_objects(const fs::path& file) {
 // only a few object streams inflated take them: the page and what it
 // reaches first (its resources, links and their actions, a figure's
 // resources) stand in two object streams at most, the fonts every page
-// shares apart, no stream holds more than 100 objects, and none more
-// than a few page dictionaries.
+// shares apart, no stream holds more than 100 objects, and none
+// inflates to more than a few tens of kilobytes.
 TEST(object_streams_through_tools, a_pages_objects_stand_together_in_at_most_two_streams) {
     constexpr int pages = 160;
     const std::string source = long_typeset_file(pages);
@@ -286,12 +286,14 @@ TEST(object_streams_through_tools, a_pages_objects_stand_together_in_at_most_two
             ASSERT_GE(page_list.size(), static_cast<std::size_t>(pages));
             const std::set<std::string> is_page(page_list.begin(), page_list.end());
             // Ghostscript unpacks a stream from its start for each page it
-            // takes: no stream holds more page dictionaries than about 2 KB
-            // of values does (each here takes over 100 bytes).
-            std::map<std::string, int> pages_held;
-            for (const std::string& p : page_list)
-                if (in.count(p) != 0) ++pages_held[in.at(p)];
-            for (const auto& [stream, count] : pages_held) EXPECT_LE(count, 24) << stream;
+            // takes: no stream inflates to more than a few tens of
+            // kilobytes (32 KB of values, and the page's objects that
+            // pass it).
+            for (const auto& [stream, count] : held) {
+                const auto inflated = test::run_program(
+                    {"qpdf", "--show-object=" + stream, "--filtered-stream-data", out.string()});
+                EXPECT_LE(inflated.output.size(), std::size_t{40} << 10) << stream;
+            }
             // What each page reaches, not through its parent or another page.
             std::vector<std::set<std::string>> reached(page_list.size());
             std::map<std::string, int> reached_by;

@@ -49,7 +49,7 @@ struct flate_buffers {
         z_stream stream{};
         bool ready = false;
     };
-    deflater_slot deflaters[3][2];                        // [effort][short input]
+    deflater_slot deflaters[2][2];                        // [effort][short input]
     std::unique_ptr<char[]> chunk{new char[chunk_size]};  // never zero-filled
 
     ~flate_buffers() {
@@ -74,9 +74,7 @@ struct flate_buffers {
         // Level 3 is zlib's fastest matcher at its longest chains: on the
         // content of a filled form's pages it takes a third less work than
         // level 6 for a stream 3 % longer; level 1 is no quicker and longer.
-        const int level = effort == flate_effort::quick     ? 3
-                          : effort == flate_effort::fastest ? Z_BEST_SPEED
-                                                            : Z_BEST_COMPRESSION;
+        const int level = effort == flate_effort::quick ? 3 : Z_BEST_COMPRESSION;
         // A hash table of 2^(memLevel + 7) entries, cleared by every reset:
         // 2,048 serve an input of a few kilobytes as well as zlib's 32,768.
         const int mem_level = small ? 4 : 8;

@@ -73,11 +73,8 @@ decode_result inflate(std::string_view data, std::size_t max_size = base::limits
 
 // How hard the compressor works.
 enum class flate_effort {
-    best,     // level 9: the smallest stream
-    quick,    // level 3, for streams made by the thousand (form objects)
-    fastest,  // level 1: a packed output's cross-reference stream, whose
-              // predicted rows level 6 takes four times as long over for a
-              // stream no shorter, and what greedy_deflate leaves to zlib
+    best,   // level 9: the smallest stream
+    quick,  // level 3, for streams made by the thousand (form objects)
 };
 
 // zlib compression of the whole input, for "/Filter /FlateDecode".
@@ -87,35 +84,6 @@ enum class flate_effort {
 // small hash table, whose clearing between streams would otherwise cost more than
 // compressing it.
 std::string deflate(std::string_view data, flate_effort effort = flate_effort::best);
-
-// zlib data (header, deflate blocks, Adler-32) that any inflater reads, made
-// with one look-up a byte: each place is matched only against the last
-// place whose next four bytes read the same, and each block of 65,535 bytes
-// gets the shortest of codes of its own, the fixed codes, or stored bytes.
-// On lines that repeat with other numbers (page dictionaries, the values of
-// an object stream) it gives streams about as long as zlib's level 1 for a
-// third of the work; on prose it gives longer ones.
-std::string greedy_deflate(std::string_view data);
-
-// greedy_deflate's streams for the object streams of one output: the codes
-// made for one block are kept, and sent again for the next blocks while
-// they cost those at most a sixteenth more a byte (and for at most sixteen
-// blocks), since an output's object streams are alike and making the codes
-// is most of the work of a stream of a few kilobytes. The same streams in
-// the same order give the same bytes.
-struct greedy_codes;
-class greedy_compressor {
-public:
-    greedy_compressor();
-    ~greedy_compressor();
-    greedy_compressor(greedy_compressor&&) noexcept;
-    greedy_compressor& operator=(greedy_compressor&&) noexcept;
-
-    std::string deflate(std::string_view data);
-
-private:
-    std::unique_ptr<greedy_codes> codes_;
-};
 
 // ASCIIHexDecode: pairs of hexadecimal digits; white space is skipped, ">"
 // ends the data and a last odd digit counts as followed by 0.

@@ -99,6 +99,11 @@ public:
     // built, and which pages they are.
     // By page index: only the pages still waiting are held.
     std::unordered_map<std::size_t, form_job> gathered;
+    // The annotations of pages read ahead for their notes (a packed
+    // output), by page index, kept for their forms up to a bound of memory
+    // (past it a page's are read again when its form is built).
+    std::unordered_map<std::size_t, std::vector<form_annotation>> annotations_ahead;
+    std::size_t annotations_ahead_bytes = 0;
     std::vector<bool> form_pages;
     // Appearances the forms draw, with what `Do` needs and they lack; the
     // embedded faces the drawn fields are set in.

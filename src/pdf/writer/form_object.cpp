@@ -167,7 +167,11 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
 }
 
 void gather_annotations(reader_state& state, form_job& job) {
-    job.annotations = printable_annotations(state, job.page.number);
+    gather_annotations(state, job, printable_annotations(state, job.page.number));
+}
+
+void gather_annotations(reader_state& state, form_job& job, std::vector<form_annotation> annotations) {
+    job.annotations = std::move(annotations);
     if (!job.annotations.empty())
         job.annotation_resources = with_annotation_xobjects(state, job.page.resources, job.annotations);
 }

@@ -108,8 +108,9 @@ struct form_job {
 form_job gather_form(reader_state& state, form_input page, const form_options& options, base::user_port& user,
                      bool& filter_warning);
 // The printable annotations of a page gathered without them, which its
-// form then draws.
+// form then draws: read here, or `annotations` read for the page before.
 void gather_annotations(reader_state& state, form_job& job);
+void gather_annotations(reader_state& state, form_job& job, std::vector<form_annotation> annotations);
 
 // Buffers a thread reuses from page to page.
 struct form_scratch {

@@ -8,6 +8,23 @@
 
 namespace orvane::pdf {
 
+namespace {
+
+// What the annotations read ahead may hold: those of a 2,000-page form
+// of 13 fields a page take some 10 MB.
+constexpr std::size_t annotations_ahead_most = 32 << 20;
+
+std::size_t held_bytes(const std::vector<form_annotation>& annotations) {
+    std::size_t bytes = annotations.capacity() * sizeof(form_annotation);
+    for (const form_annotation& a : annotations) {
+        bytes += a.name.capacity() + a.layer_name.capacity();
+        if (a.drawing) bytes += a.drawing->head.capacity() + a.drawing->tail.capacity();
+    }
+    return bytes;
+}
+
+}  // namespace
+
 bool sequential_forms_requested() {
     const char* value = std::getenv("ORVANE_SEQUENTIAL_FORMS");
     return value != nullptr && std::string_view(value) == "1";
@@ -29,8 +46,18 @@ void copy_server::build_ahead(const pdf_output& out, bool parallel) {
     // an appearance a later page draws is met after that page was read,
     // unless the tool named it itself, or the output packs its objects
     // (what a page reaches follows it): the repairs are then noted ahead.
-    if ((early_stream || out.packs_objects()) && options_.forms.draw_annotations)
-        for (const std::size_t p : pages) note(printable_annotations(state_, state_.pages[p].number));
+    // Each page's annotations are kept for its form while memory allows:
+    // reading them is most of the work of a filled form's page.
+    if ((early_stream || out.packs_objects()) && options_.forms.draw_annotations) {
+        for (const std::size_t p : pages) {
+            std::vector<form_annotation> annotations = printable_annotations(state_, state_.pages[p].number);
+            note(annotations);
+            const std::size_t bytes = held_bytes(annotations);
+            if (annotations.empty() || annotations_ahead_bytes + bytes > annotations_ahead_most) continue;
+            annotations_ahead_bytes += bytes;
+            annotations_ahead.emplace(p, std::move(annotations));
+        }
+    }
     if (!parallel || pages.size() < 2) return;
     pool_ = std::make_unique<form_pool>(pages.size());
     ahead_ = std::move(pages);
@@ -70,7 +97,16 @@ form_job copy_server::gathered_job(std::size_t p) {
     }
     form_job job = std::move(waiting->second);
     gathered.erase(waiting);
-    if (options_.forms.draw_annotations) gather_annotations(state_, job);
+    if (options_.forms.draw_annotations) {
+        const auto ahead = annotations_ahead.find(p);
+        if (ahead == annotations_ahead.end()) {
+            gather_annotations(state_, job);
+        } else {
+            annotations_ahead_bytes -= held_bytes(ahead->second);
+            gather_annotations(state_, job, std::move(ahead->second));
+            annotations_ahead.erase(ahead);
+        }
+    }
     note(job.annotations);
     // The job holds what its form needs; the page is read again only
     // where a later step comes to it.

@@ -8,7 +8,7 @@
 
 #include "base/limits.h"
 #include "pdf/lexer.h"
-#include "pdf/reader/filters.h"
+#include "pdf/writer/packing_deflater.h"
 #include "pdf/writer/pdf_output.h"
 
 namespace orvane::pdf {
@@ -16,14 +16,19 @@ namespace orvane::pdf {
 namespace {
 
 // A batch is written once it holds this many objects, or this many bytes
-// of values: enough for the compression to find what objects of one kind
-// share, few enough that a reader's lookup inflates little (qpdf and
-// pdfTeX pack as many), and memory stays that of one batch however long
-// the file.
+// of values: what a reader inflates to reach one page (poppler and
+// Ghostscript inflate a stream from its start up to the object they
+// take). As many objects as qpdf and pdfTeX pack; the bytes let the
+// compression find what the objects of many pages share (batches of 2 KB
+// made a filled form's packed copy twice as long), and keep memory that of
+// one batch however long the file.
 constexpr std::size_t batch_objects = 100;
-constexpr std::size_t batch_bytes = 2048;
-// A value longer than this stands on its own, outside every batch.
-constexpr std::size_t packed_value_most = 1 << 20;
+constexpr std::size_t batch_bytes = 32 * 1024;
+// A value longer than this stands on its own, outside every batch, so
+// memory stays that of one batch. A long form's field list (2.8 MB for
+// 20,000 pages of 13 fields) packs, as qpdf packs it: standing on its own it
+// made the output a third longer.
+constexpr std::size_t packed_value_most = 16 << 20;
 
 void append_number(std::string& out, std::int64_t value) {
     char digits[24];
@@ -49,9 +54,9 @@ bool pdf_output::pack(std::string_view value) {
     std::size_t from = 0, end = value.size();
     while (from < end && is_blank(value[from])) ++from;
     while (end > from && is_blank(value[end - 1])) --end;
-    // A long value stands on its own, as its source held it: a long string
-    // of one letter would make a small stream that inflates to more than
-    // any reader may trust of a file that size.
+    // A value of many megabytes stands on its own, as its source held it;
+    // a shorter one that compresses past what a reader trusts is set apart
+    // with its batch when the batch is written.
     if (end - from > packed_value_most) return false;
     object_batch& group = walking_ ? walked_group_ : group_;
     group.objects.emplace_back(registered.number, group.values.size());
@@ -119,10 +124,7 @@ void pdf_output::write_packed(object_batch& batch) {
     // The values stay where they are, the numbers put before them: a batch
     // may hold one value of a megabyte.
     batch.values.insert(0, head);
-    // The values of a batch repeat each other line by line, and the batches
-    // each other: one look-up a byte, in codes kept from batch to batch,
-    // finds about what zlib finds for a fraction of the work.
-    const std::string packed = packing_compressor_.deflate(batch.values);
+    const std::string packed = deflater_.deflate(batch.values);
     if (packed.size() * inflation_multiple_ < batch.values.size()) {
         // A reader trusts the object streams of a file only so far past the
         // file's size (a stream that inflates further is the shape of a
@@ -171,7 +173,8 @@ void pdf_output::write_unpacked(const object_batch& batch, std::size_t first) {
 }
 
 std::optional<std::string> write_stream_closing(base::atomic_output& file, const written_objects& objects,
-                                                reference root, const pdf_object& kept) {
+                                                reference root, const pdf_object& kept,
+                                                packing_deflater& deflater) {
     if (auto message = objects.fault()) return message;
     const std::int64_t highest = objects.highest();
     // The table is an object too, the last.
@@ -218,12 +221,7 @@ std::optional<std::string> write_stream_closing(base::atomic_output& file, const
         for (std::size_t r = 0; r < predicted.size(); r += stride) out[r] = 2;
     }
     rows = std::string();
-    // zlib's quickest effort: on the rows of a long file its default takes
-    // four times as long for a stream no shorter, its best longer still;
-    // one look-up a byte (greedy_deflate) takes a third of the work for a
-    // stream a seventh longer (14,638 bytes against 12,741 for the 6,167
-    // rows of a rotated 2,000-page file).
-    const std::string packed = deflate(predicted, flate_effort::fastest);
+    const std::string packed = deflater.deflate(predicted);
 
     const std::vector<dictionary_entry>& kept_entries = kept.entries();
     pdf_object table = pdf_object::dictionary(made_blanks::between, 10 + kept_entries.size());
@@ -282,11 +280,17 @@ void pdf_output::write_page_resources(const served_object& served, graft_server&
             starts_carried_.resize(std::max(place + 1, 2 * starts_carried_.size()), false);
         starts_carried_[place] = true;
     }
+    // Nor does what they name first (a figure the page draws) begin any
+    // objects: marked so, it would part the page's links from the figure's
+    // resources, which follow it.
+    mark_next_queued_ = false;
+    resources_beside_page_ = true;
     if (!(naming_ && !waiting_.empty() && write_waiting(key_name(*key)))) {
         const served_object named = server.serve(*key);
         if (named.how != served_object::form::none && !serves_page(named))
             write_served(number, named, server);
     }
+    resources_beside_page_ = false;
     mark_next_queued_ = marking;
 }
 

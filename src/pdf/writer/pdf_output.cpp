@@ -26,7 +26,7 @@ constexpr std::size_t range_copy_size = 64 * 1024;
 void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
     // What an object a tool writes itself reaches first begins a page's
     // objects, which follow it once the grafts are written.
-    if (packing_ && !in_grafts_) mark_next_queued_ = true;
+    if (packing_ && !in_grafts_ && !resources_beside_page_) mark_next_queued_ = true;
     written_.add(number, generation, file_.position());
     // What a tool writes itself was queued when it was first named (a long
     // file's million pages and contents): those written at either end of

@@ -69,6 +69,7 @@
 #include "pdf/reader/reader_state.h"
 #include "pdf/writer/graft_map.h"
 #include "pdf/writer/graft_server.h"
+#include "pdf/writer/packing_deflater.h"
 #include "pdf/writer/pdf_version.h"
 #include "pdf/writer/sheet_numbers.h"
 #include "pdf/writer/written_objects.h"
@@ -460,8 +461,8 @@ private:
     // How far a batch may inflate past its compressed size and still be
     // written as an object stream.
     std::uint64_t inflation_multiple_ = base::limits::object_stream_inflation_multiple;
-    // Compresses this output's object streams, with codes kept between them.
-    greedy_compressor packing_compressor_;
+    // Compresses this output's object streams and its cross-reference stream.
+    packing_deflater deflater_;
     // While a packed output writes its grafts, what an object names first
     // is written right after it, before the rest of the queue: a page's
     // objects follow their page, as a reader takes them. The keys named
@@ -479,6 +480,8 @@ private:
     void mark_group_start(std::size_t at);
     // Whether the objects gathered now began at a tool's object.
     bool tool_group_ = false;
+    // While a page's resource dictionary is written beside it.
+    bool resources_beside_page_ = false;
     // Queues `key` (numbered `number`) to be written.
     void queue_graft(const graft_key& key, std::int64_t number);
     // The new objects written where they are reached, by name.
@@ -517,8 +520,10 @@ std::string page_tree_object(reference at, std::span<const reference> kids,
 
 // The same as a cross-reference stream, numbered after the highest object
 // written, its dictionary holding /Size, /Root `root` and `kept`: the
-// closing of an output whose objects are packed in object streams.
+// closing of an output whose objects are packed in object streams, its rows
+// compressed by `deflater`.
 std::optional<std::string> write_stream_closing(base::atomic_output& file, const written_objects& objects,
-                                                reference root, const pdf_object& kept = pdf_object());
+                                                reference root, const pdf_object& kept,
+                                                packing_deflater& deflater);
 
 }  // namespace orvane::pdf

@@ -163,7 +163,7 @@ std::optional<std::string> pdf_output::close(reference root, xref_layout layout,
         write_packed(walked_);
     }
     const auto closing = [&](reference at, const pdf_object& entries) {
-        if (packing_) return write_stream_closing(file_, written_, at, entries);
+        if (packing_) return write_stream_closing(file_, written_, at, entries, deflater_);
         return write_closing(file_, written_, at, layout, entries);
     };
     if (naming_) {
