@@ -248,8 +248,10 @@ names_seen hop_over_names_of(std::string_view text) {
     std::size_t last_end = 0, last_run = 0;
     std::uint32_t last_hash = 0;
     // Every "/" starts a name: a name ends at the first byte that is not
-    // regular, and "/" is none.
-    each_of<'/'>(text, [&](const std::size_t slash) {
+    // regular, and "/" is none. Taken into the search's loop, so that what
+    // the names passed leave (the marks, the names kept) stays in registers
+    // from one name to the next, not behind the closure's pointers.
+    const auto pass_name = [&](const std::size_t slash) __attribute__((always_inline)) {
         // The name's bytes are hashed as its end is found (FNV-1a: names
         // are short).
         std::uint32_t h = 2166136261u;
@@ -319,7 +321,8 @@ names_seen hop_over_names_of(std::string_view text) {
         }
         seen_a |= mark_a;
         seen_b |= mark_b;
-    });
+    };
+    each_of<'/'>(text, pass_name);
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "pdf/reader/page_closure.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,6 +130,24 @@ pdf_object cut_value(reader_state& state, std::int64_t number) {
 
 }  // namespace
 
+// Searched back for the keyword's last byte by the library: what follows a
+// long file's last object is its cross-reference table, megabytes of rows
+// that hold no "j", where a comparison of the keyword at every place costs
+// some thirty instructions a byte.
+std::size_t last_endobj_in(std::string_view text) {
+    constexpr std::string_view keyword = "endobj";
+    std::size_t end = text.size();
+    while (end >= keyword.size()) {
+        const void* j = memrchr(text.data() + keyword.size() - 1, 'j', end - (keyword.size() - 1));
+        if (j == nullptr) return std::string_view::npos;
+        const auto at =
+            static_cast<std::size_t>(static_cast<const char*>(j) - text.data()) + 1 - keyword.size();
+        if (std::memcmp(text.data() + at, keyword.data(), keyword.size()) == 0) return at;
+        end = at + keyword.size() - 1;
+    }
+    return std::string_view::npos;
+}
+
 void for_each_reference_value(const pdf_object& value, const std::function<void(const pdf_object&)>& found) {
     const auto each = [&found](const pdf_object& reference, reached_by) { found(reference); };
     collect(value, 0, reached_by{}, each);
@@ -149,7 +168,7 @@ object_held how_held(reader_state& state, std::int64_t number) {
     const std::size_t k = *row;
     if (state.entries[k].type != 'n') return object_held::whole;
     if (state.last_endobj < 0) {
-        const std::size_t last = std::string_view(state.mb).rfind("endobj");
+        const std::size_t last = last_endobj_in(std::string_view(state.mb));
         state.last_endobj = last == std::string_view::npos ? 0 : static_cast<std::int64_t>(last);
     }
     if (state.entries[k].loc <= state.last_endobj) return object_held::whole;

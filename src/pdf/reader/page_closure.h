@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +24,10 @@ void for_each_reference_value(const pdf_object& value, const std::function<void(
 // and its text can be read (an object whose value the file's end cut
 // short is none).
 bool holds_whole(reader_state& state, std::int64_t number);
+
+// Where the last "endobj" of `text` begins (inside a string or a comment
+// too), or npos: the last object's end that a file cut short still holds.
+std::size_t last_endobj_in(std::string_view text);
 
 // How a file holds an object: whole; present (the index lists it in use)
 // but its text cut short by the file's end; or not at all (no entry, or a
