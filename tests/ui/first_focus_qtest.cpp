@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "state/app_state.h"
+#include "support/window_rows.h"
 #include "tools/window_registry.h"
 #include "ui/tool_windows.h"
 
@@ -92,12 +93,7 @@ private slots:
     void initTestCase() { orvane::tools::register_windows(); }
 
     void every_window_and_dialog_opens_with_the_focus_where_the_user_types_first_data() {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("dialog");
-        for (const std::string& key : orvane::ui::registered_window_keys())
-            QTest::newRow(key.c_str()) << QString::fromStdString(key) << false;
-        for (const std::string& name : orvane::ui::registered_dialog_names())
-            QTest::newRow(("dialog " + name).c_str()) << QString::fromStdString(name) << true;
+        orvane::test::add_window_and_dialog_rows();
     }
     void every_window_and_dialog_opens_with_the_focus_where_the_user_types_first() {
         QFETCH(QString, key);

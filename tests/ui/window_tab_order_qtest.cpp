@@ -28,6 +28,7 @@
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/window_rows.h"
 #include "tools/window_registry.h"
 #include "ui/tool_window.h"
 #include "ui/tool_windows.h"
@@ -602,14 +603,7 @@ class window_tab_order_test : public QObject {
 private slots:
     void initTestCase() { orvane::tools::register_windows(); }
 
-    void every_window_and_dialog_is_tabbed_as_laid_out_data() {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("dialog");
-        for (const std::string& key : orvane::ui::registered_window_keys())
-            QTest::newRow(key.c_str()) << QString::fromStdString(key) << false;
-        for (const std::string& name : orvane::ui::registered_dialog_names())
-            QTest::newRow(("dialog " + name).c_str()) << QString::fromStdString(name) << true;
-    }
+    void every_window_and_dialog_is_tabbed_as_laid_out_data() { orvane::test::add_window_and_dialog_rows(); }
     void every_window_and_dialog_is_tabbed_as_laid_out() {
         QFETCH(QString, key);
         QFETCH(bool, dialog);
