@@ -66,9 +66,9 @@ std::string named_pdf(int names, int files = 0, const std::string& prefix = "a")
         for (int k = 0; k < files; ++k) {
             const std::string file = prefix + std::to_string(k) + ".txt";
             const int data = b.add_object("<< /Type /EmbeddedFile /Length 2 >>\nstream\nhi\nendstream");
-            const int spec = b.add_object("<< /Type /Filespec /F (" + file + ") /UF (" + file +
-                                          ") /EF << /F " + ref(data) + " >> >>");
-            pairs += "(" + file + ") " + ref(spec) + "\n";
+            const int filespec = b.add_object("<< /Type /Filespec /F (" + file + ") /UF (" + file +
+                                              ") /EF << /F " + ref(data) + " >> >>");
+            pairs += "(" + file + ") " + ref(filespec) + "\n";
         }
         names_entry += " /EmbeddedFiles << /Names [" + pairs + "] >>";
     }
