@@ -441,16 +441,36 @@ std::string get_dimension(reader_state& state, std::int64_t n, base::user_port& 
     return page_box(state, n, user).text();
 }
 
-void get_pages(reader_state& state, std::string_view root, base::user_port& user) {
-    // Depth first in kid order, which is document order. Every intermediate
-    // node (one with /Kids) is expanded once: a node among its own ancestors
-    // is a cycle, and a node listed a second time elsewhere would repeat its
-    // whole subtree, which a small file can nest into millions of pages.
-    // Both are passed over, as is a node deeper than the walk goes. A page
-    // listed twice is two pages. What the walk found of the tree is kept
-    // (state.page_tree), so that no one walks it again.
+namespace {
+
+constexpr std::size_t unrecorded = static_cast<std::size_t>(-1);
+
+// One walk of a page tree, depth first in kid order, which is document
+// order. Every intermediate node (one with /Kids) is expanded once: a node
+// among its own ancestors is a cycle, and a node listed a second time
+// elsewhere would repeat its whole subtree, which a small file can nest
+// into millions of pages. Both are passed over, as is a node deeper than
+// the walk goes. A page listed twice is two pages. What the walk found of
+// the tree is kept (state.page_tree), so that no one walks it again.
+class page_tree_walk {
+public:
+    page_tree_walk(reader_state& walked, base::user_port& told) : state(walked), user(told) {}
+
+    // The walk from `root`, the tree's pages left in `found` and the pages
+    // it lists that the file lacks in `missing`.
+    void run(std::string_view root) {
+        start(root);
+        while (!path.empty() && static_cast<std::int64_t>(found.size()) < base::limits::max_document_pages)
+            step();
+        close_open_nodes();
+        for (const auto& [node, replaced] : relisted)
+            if (node > 0 && !replaced.empty()) relist_kids(state, node, replaced, user);
+    }
+
     std::vector<std::int64_t> found;
-    constexpr std::size_t unrecorded = static_cast<std::size_t>(-1);
+    std::vector<std::pair<std::int64_t, std::int64_t>> missing;  // page, its node
+
+private:
     struct frame {
         std::int64_t node = 0;
         std::vector<reference> kids;
@@ -473,37 +493,43 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         std::int64_t node;   // its node
         std::size_t place;   // its place in the node's /Kids
     };
-    std::vector<doubtful_entry> doubtful;
-    state.page_tree.clear();
-    const auto pass_over = [&state](const frame& at, std::size_t place) {
-        if (at.record != unrecorded) state.page_tree[at.record].passed_kids.push_back(place);
-    };
-    std::vector<frame> path;
-    std::unordered_set<std::int64_t> expanded;
-    bool has_kids = false;
+
     // The root is the object its header names, read through the cache as
     // every other node is; a bare dictionary has no number to be kept by.
-    const std::int64_t root_number = header_number(root);
-    const std::int64_t catalog_number = header_number(state.root_object);
-    const pdf_object parsed_root = root_number > 0 ? pdf_object() : parse_object_text(root).value;
-    const pdf_object& root_value = root_number > 0 ? cached_object(state, root_number) : parsed_root;
-    path.push_back({root_number, {}, {}, 0, unrecorded, 0});
-    std::vector<std::size_t> passed;
-    path.back().kids = kids_of(state, root_number, root_value, user, has_kids, &path.back().places, &passed);
-    expanded.insert(root_number);
-    if (has_kids && root_number > 0) {
-        state.page_tree.push_back({root_number, 0, 0, std::move(passed)});
-        path.back().record = 0;
+    void start(std::string_view root) {
+        state.page_tree.clear();
+        bool has_kids = false;
+        root_number = header_number(root);
+        catalog_number = header_number(state.root_object);
+        if (root_number <= 0) parsed_root = parse_object_text(root).value;
+        const pdf_object& root_value = root_number > 0 ? cached_object(state, root_number) : parsed_root;
+        path.push_back({root_number, {}, {}, 0, unrecorded, 0});
+        std::vector<std::size_t> passed;
+        path.back().kids =
+            kids_of(state, root_number, root_value, user, has_kids, &path.back().places, &passed);
+        expanded.insert(root_number);
+        if (has_kids && root_number > 0) {
+            state.page_tree.push_back({root_number, 0, 0, std::move(passed)});
+            path.back().record = 0;
+        }
+        // A catalog whose /Pages is itself a page is a document of that page,
+        // as poppler and qpdf read it.
+        if (!has_kids && root_number > 0) {
+            const pdf_object* type = root_value.get("Type");
+            if ((type && type->is_name("Page")) || (!type && root_value.has("Contents")))
+                found.push_back(root_number);
+        }
     }
-    // The pages listed so far, a bit a number: a long file lists a million.
-    object_number_set listed;
-    std::map<std::int64_t, std::vector<std::pair<std::size_t, reference>>> relisted;
-    std::vector<std::pair<std::int64_t, std::int64_t>> missing;  // page, its node
+
+    void pass_over(const frame& at, std::size_t place) {
+        if (at.record != unrecorded) state.page_tree[at.record].passed_kids.push_back(place);
+    }
+
     // The doubtful entries under node `at` (its frame), judged by its
     // /Count once its kids are walked: dropped where it leaves them out,
     // kept where it counts them, left to the nodes above where it tells
     // neither.
-    const auto judge = [&](const frame& at) {
+    void judge(const frame& at) {
         // In the order of their places in `found`.
         const auto first =
             std::lower_bound(doubtful.begin(), doubtful.end(), at.first,
@@ -557,15 +583,11 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             below.first_page -= before[below.first_page - at.first];
             below.end_page -= before[below.end_page - at.first];
         }
-    };
-    // A catalog whose /Pages is itself a page is a document of that page,
-    // as poppler and qpdf read it.
-    if (!has_kids && root_number > 0) {
-        const pdf_object* type = root_value.get("Type");
-        if ((type && type->is_name("Page")) || (!type && root_value.has("Contents")))
-            found.push_back(root_number);
     }
-    while (!path.empty() && static_cast<std::int64_t>(found.size()) < base::limits::max_document_pages) {
+
+    // The node on top of the path closed once its kids are walked, or its
+    // next kid taken.
+    void step() {
         frame& top = path.back();
         if (top.next >= top.kids.size()) {
             judge(top);
@@ -575,53 +597,28 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
                 std::sort(done.passed_kids.begin(), done.passed_kids.end());
             }
             path.pop_back();
-            continue;
+            return;
         }
         const std::size_t place = top.places[top.next];
         const std::int64_t node = top.node;
         const std::size_t listing_record = top.record;
-        const auto doubt = [&] { doubtful.push_back({found.size(), listing_record, node, place}); };
         const reference kid = top.kids[top.next++];
-        if (expanded.count(kid.number)) {
+        if (expanded.count(kid.number) || kid.number <= 0) {
             pass_over(top, place);
-            continue;
+            return;
         }
-        if (kid.number <= 0) {
-            pass_over(top, place);
-            continue;
-        }
-        if (find_object(state, kid.number).empty()) {
-            const auto row = state.index.find(kid.number);
-            const bool freed = row && (state.entries[*row].type == 'f' || state.entries[*row].type == 'F');
-            // A page lost with a source another program cut short during the
-            // run goes with the run. One the file lacks (a file that ends
-            // early) is a page it still lists, which qpdf, poppler and MuPDF
-            // show blank where they show the file at all: made once the walk
-            // has found a page that can be read.
-            if (!freed) {
-                if (!state.source_cut && listed.insert(kid.number)) {
-                    doubt();
-                    found.push_back(kid.number);
-                    missing.emplace_back(kid.number, node);
-                }
-                continue;
-            }
-            lost_page(state, kid.number, node);
-            doubt();
-        } else if (!cached_object(state, kid.number).is_dictionary()) {
-            lost_page(state, kid.number, node);
-            doubt();
-        }
+        if (!take_kid(kid, node, place, listing_record)) return;
         std::vector<std::size_t> places;
-        passed.clear();
+        std::vector<std::size_t> passed;
+        bool has_kids = false;
         std::vector<reference> grandkids =
             kids_of(state, kid.number, cached_object(state, kid.number), user, has_kids, &places, &passed);
         if (has_kids && grandkids.empty()) {
             // A node whose /Kids is no array lists nothing, and is no page.
-            const pdf_object* listed = resolved_entry(state, cached_object(state, kid.number), "Kids");
-            if (!listed || !listed->is_array()) {
+            const pdf_object* listed_kids = resolved_entry(state, cached_object(state, kid.number), "Kids");
+            if (!listed_kids || !listed_kids->is_array()) {
                 pass_over(path.back(), place);
-                continue;
+                return;
             }
         }
         const pdf_object* kid_type = has_kids ? nullptr : cached_object(state, kid.number).get("Type");
@@ -635,21 +632,10 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             const reference blank = own_listing(
                 state, node, place, [node](std::int64_t) { return inheriting_blank_page_value(node); });
             relisted[node].emplace_back(place, blank);
-            doubt();
+            doubt(node, place, listing_record);
             found.push_back(blank.number);
         } else if (!has_kids) {
-            const bool first_listing = listed.insert(kid.number);
-            if (first_listing && node > 0 && parent_of(cached_object(state, kid.number)) != node)
-                adopt(state, kid.number, node);
-            // Read again when its box is measured below.
-            let_go_of_page(state, kid.number);
-            if (first_listing) {
-                found.push_back(kid.number);
-            } else {
-                const reference copy = listed_again(state, node, place, kid.number);
-                relisted[node].emplace_back(place, copy);
-                found.push_back(copy.number);
-            }
+            take_page(kid, node, place);
         } else if (static_cast<int>(path.size()) < base::limits::max_tree_depth) {
             if (node > 0 && parent_of(cached_object(state, kid.number)) != node)
                 adopt(state, kid.number, node);
@@ -661,99 +647,169 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             pass_over(path.back(), place);
         }
     }
+
+    void doubt(std::int64_t node, std::size_t place, std::size_t listing_record) {
+        doubtful.push_back({found.size(), listing_record, node, place});
+    }
+
+    // A kid the file lacks or holds as no dictionary, made a blank page
+    // where it is one; false where the walk leaves it at that.
+    bool take_kid(const reference& kid, std::int64_t node, std::size_t place, std::size_t listing_record) {
+        if (find_object(state, kid.number).empty()) {
+            const auto row = state.index.find(kid.number);
+            const bool freed = row && (state.entries[*row].type == 'f' || state.entries[*row].type == 'F');
+            // A page lost with a source another program cut short during the
+            // run goes with the run. One the file lacks (a file that ends
+            // early) is a page it still lists, which qpdf, poppler and MuPDF
+            // show blank where they show the file at all: made once the walk
+            // has found a page that can be read.
+            if (!freed) {
+                if (!state.source_cut && listed.insert(kid.number)) {
+                    doubt(node, place, listing_record);
+                    found.push_back(kid.number);
+                    missing.emplace_back(kid.number, node);
+                }
+                return false;
+            }
+            lost_page(state, kid.number, node);
+            doubt(node, place, listing_record);
+        } else if (!cached_object(state, kid.number).is_dictionary()) {
+            lost_page(state, kid.number, node);
+            doubt(node, place, listing_record);
+        }
+        return true;
+    }
+
+    // A page the walk comes to: found, or, listed again, found as a copy of
+    // its own.
+    void take_page(const reference& kid, std::int64_t node, std::size_t place) {
+        const bool first_listing = listed.insert(kid.number);
+        if (first_listing && node > 0 && parent_of(cached_object(state, kid.number)) != node)
+            adopt(state, kid.number, node);
+        // Read again when its box is measured below.
+        let_go_of_page(state, kid.number);
+        if (first_listing) {
+            found.push_back(kid.number);
+        } else {
+            const reference copy = listed_again(state, node, place, kid.number);
+            relisted[node].emplace_back(place, copy);
+            found.push_back(copy.number);
+        }
+    }
+
     // A walk stopped by the page bound leaves the nodes on its way open.
-    for (const frame& open : path) {
-        if (open.record == unrecorded) continue;
-        reader_state::page_tree_node& left = state.page_tree[open.record];
-        left.end_page = found.size();
-        std::sort(left.passed_kids.begin(), left.passed_kids.end());
-    }
-    for (const auto& [node, replaced] : relisted)
-        if (node > 0 && !replaced.empty()) relist_kids(state, node, replaced, user);
-    // A file whose table was rebuilt was cut short where an object its
-    // pages draw is cut short, or a page it lists is lost: written out, its
-    // pages would be blank or half drawn. An object that is simply absent
-    // reads null, as every reader reads a reference to nothing, unless the
-    // file's end is lost with its trailer: then it went with the end, as
-    // the readers that open such a file at all (MuPDF alone) do not tell.
-    // So is any file where an object stream that does not unpack whole
-    // holds what its pages draw: read, they would be blank or drawn
-    // without their fonts.
-    if (state.xref_rebuilt || !state.spoilt_streams.empty()) {
-        std::unordered_set<std::int64_t> lost(missing.size());
-        for (const auto& [page, node] : missing) lost.insert(page);
-        std::unordered_set<std::int64_t> reached;
-        reach_lack lack;
-        // Past the first cut only to list the pages a spoilt stream takes from.
-        const bool every_page = !state.spoilt_streams.empty();
-        for (std::size_t i = 0; i < found.size() && (lack.cut == 0 || every_page); ++i) {
-            if (!lost.count(found[i])) {
-                lacking_in_reach(state, found[i], i + 1, reached, lack);
-            } else if (const std::int64_t stream = spoilt_stream_of(state, found[i])) {
-                if (lack.lost == 0) {
-                    lack.lost = found[i];
-                    lack.lost_page = i + 1;
-                    lack.lost_kind = "page";
-                    lack.lost_stream = stream;
-                }
-                lack.losing_pages.push_back(i + 1);
-            } else if (lack.cut == 0 && how_held(state, found[i]) == object_held::cut_short) {
-                lack.cut = found[i];
-                lack.cut_page = i + 1;
-                lack.cut_kind = "page";
-                // A node of the tree cut short stands where its pages would:
-                // named by them, as far as its count still says.
-                if (const auto count = cut_node_count(state, found[i])) {
-                    lack.cut_kind = "node";
-                    if (*count > 0) state.lacking_last_page = i + static_cast<std::size_t>(*count);
-                }
-            }
-        }
-        // A file whose table was read whole lacks only what a spoilt
-        // stream took: any other object it does not hold reads null.
-        const bool rebuilt = state.xref_rebuilt;
-        if (!rebuilt) lack.cut = lack.absent = 0;
-        if (lack.lost != 0 && (lack.cut == 0 || lack.lost_page <= lack.cut_page)) {
-            state.lacking_object = lack.lost;
-            state.lacking_page = lack.lost_page;
-            state.lacking_kind = lack.lost_kind;
-            state.lacking_in_stream = lack.lost_stream;
-            state.lacking_pages = std::move(lack.losing_pages);
-        } else if (lack.cut != 0) {
-            state.lacking_object = lack.cut;
-            state.lacking_page = lack.cut_page;
-            state.lacking_kind = lack.cut_kind;
-            state.lacking_stream = lack.cut_stream;
-            state.lacking_stream_kind = lack.cut_stream_kind;
-        } else if (rebuilt && !missing.empty()) {
-            state.lacking_object = missing.front().first;
-            const auto at = std::find(found.begin(), found.end(), state.lacking_object);
-            if (at != found.end()) {
-                state.lacking_page = static_cast<std::size_t>(at - found.begin()) + 1;
-                state.lacking_kind = "page";
-                state.lacking_missing = true;
-            }
-        } else if (rebuilt && state.trailer_lost) {
-            state.lacking_object = lack.absent;
-            state.lacking_page = lack.absent_page;
-            state.lacking_kind = lack.absent_kind;
-            state.lacking_missing = lack.absent != 0;
-        }
-        if (state.lacking_object != 0) {
-            state.pages.clear();
-            state.page_tree.clear();
-            return;
+    void close_open_nodes() {
+        for (const frame& open : path) {
+            if (open.record == unrecorded) continue;
+            reader_state::page_tree_node& left = state.page_tree[open.record];
+            left.end_page = found.size();
+            std::sort(left.passed_kids.begin(), left.passed_kids.end());
         }
     }
-    // A file none of whose pages can be read (cut short before them) is no
-    // document, as no other reader shows one.
+
+    reader_state& state;
+    base::user_port& user;
+    std::int64_t root_number = 0;
+    std::int64_t catalog_number = 0;
+    pdf_object parsed_root;
+    std::vector<doubtful_entry> doubtful;
+    std::vector<frame> path;
+    std::unordered_set<std::int64_t> expanded;
+    // The pages listed so far, a bit a number: a long file lists a million.
+    object_number_set listed;
+    std::map<std::int64_t, std::vector<std::pair<std::size_t, reference>>> relisted;
+};
+
+// Whether the pages found draw what the file lacks, told in the state's
+// lacking_ fields. A file whose table was rebuilt was cut short where an object its
+// pages draw is cut short, or a page it lists is lost: written out, its
+// pages would be blank or half drawn. An object that is simply absent
+// reads null, as every reader reads a reference to nothing, unless the
+// file's end is lost with its trailer: then it went with the end, as
+// the readers that open such a file at all (MuPDF alone) do not tell.
+// So is any file where an object stream that does not unpack whole
+// holds what its pages draw: read, they would be blank or drawn
+// without their fonts.
+bool lacks_what_pages_draw(reader_state& state, const std::vector<std::int64_t>& found,
+                           const std::vector<std::pair<std::int64_t, std::int64_t>>& missing) {
+    if (!state.xref_rebuilt && state.spoilt_streams.empty()) return false;
+    std::unordered_set<std::int64_t> lost(missing.size());
+    for (const auto& [page, node] : missing) lost.insert(page);
+    std::unordered_set<std::int64_t> reached;
+    reach_lack lack;
+    // Past the first cut only to list the pages a spoilt stream takes from.
+    const bool every_page = !state.spoilt_streams.empty();
+    for (std::size_t i = 0; i < found.size() && (lack.cut == 0 || every_page); ++i) {
+        if (!lost.count(found[i])) {
+            lacking_in_reach(state, found[i], i + 1, reached, lack);
+        } else if (const std::int64_t stream = spoilt_stream_of(state, found[i])) {
+            if (lack.lost == 0) {
+                lack.lost = found[i];
+                lack.lost_page = i + 1;
+                lack.lost_kind = "page";
+                lack.lost_stream = stream;
+            }
+            lack.losing_pages.push_back(i + 1);
+        } else if (lack.cut == 0 && how_held(state, found[i]) == object_held::cut_short) {
+            lack.cut = found[i];
+            lack.cut_page = i + 1;
+            lack.cut_kind = "page";
+            // A node of the tree cut short stands where its pages would:
+            // named by them, as far as its count still says.
+            if (const auto count = cut_node_count(state, found[i])) {
+                lack.cut_kind = "node";
+                if (*count > 0) state.lacking_last_page = i + static_cast<std::size_t>(*count);
+            }
+        }
+    }
+    // A file whose table was read whole lacks only what a spoilt
+    // stream took: any other object it does not hold reads null.
+    const bool rebuilt = state.xref_rebuilt;
+    if (!rebuilt) lack.cut = lack.absent = 0;
+    if (lack.lost != 0 && (lack.cut == 0 || lack.lost_page <= lack.cut_page)) {
+        state.lacking_object = lack.lost;
+        state.lacking_page = lack.lost_page;
+        state.lacking_kind = lack.lost_kind;
+        state.lacking_in_stream = lack.lost_stream;
+        state.lacking_pages = std::move(lack.losing_pages);
+    } else if (lack.cut != 0) {
+        state.lacking_object = lack.cut;
+        state.lacking_page = lack.cut_page;
+        state.lacking_kind = lack.cut_kind;
+        state.lacking_stream = lack.cut_stream;
+        state.lacking_stream_kind = lack.cut_stream_kind;
+    } else if (rebuilt && !missing.empty()) {
+        state.lacking_object = missing.front().first;
+        const auto at = std::find(found.begin(), found.end(), state.lacking_object);
+        if (at != found.end()) {
+            state.lacking_page = static_cast<std::size_t>(at - found.begin()) + 1;
+            state.lacking_kind = "page";
+            state.lacking_missing = true;
+        }
+    } else if (rebuilt && state.trailer_lost) {
+        state.lacking_object = lack.absent;
+        state.lacking_page = lack.absent_page;
+        state.lacking_kind = lack.absent_kind;
+        state.lacking_missing = lack.absent != 0;
+    }
+    return state.lacking_object != 0;
+}
+
+// A file none of whose pages can be read (cut short before them) is no
+// document, as no other reader shows one.
+void settle_missing_pages(reader_state& state, std::vector<std::int64_t>& found,
+                          const std::vector<std::pair<std::int64_t, std::int64_t>>& missing) {
     if (missing.size() == found.size()) {
         found.clear();
         for (reader_state::page_tree_node& n : state.page_tree) n.first_page = n.end_page = 0;
     } else {
         for (const auto& [page, node] : missing) lost_page(state, page, node);
     }
+}
 
+// Each page found measured: its boxes, size and turn, and whether the
+// pages differ in them.
+void measure_pages(reader_state& state, const std::vector<std::int64_t>& found, base::user_port& user) {
     state.diff_size = false;
     state.diff_rot = false;
     state.pages.clear();
@@ -849,6 +905,20 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         }
         let_go_of_page(state, found[i]);
     }
+}
+
+}  // namespace
+
+void get_pages(reader_state& state, std::string_view root, base::user_port& user) {
+    page_tree_walk walk(state, user);
+    walk.run(root);
+    if (lacks_what_pages_draw(state, walk.found, walk.missing)) {
+        state.pages.clear();
+        state.page_tree.clear();
+        return;
+    }
+    settle_missing_pages(state, walk.found, walk.missing);
+    measure_pages(state, walk.found, user);
 }
 
 std::vector<std::int64_t> page_tree_nodes(const reader_state& state) {
