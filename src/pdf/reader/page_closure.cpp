@@ -229,8 +229,7 @@ std::string_view key_before(std::string_view text, std::size_t at) {
 // value: the walk looks among what the page names, and what resources it
 // holds apart name, by the lexer's scan of their text and the first bytes
 // of each object named, parsing nothing a sound file holds.
-void damaged_in_reach(reader_state& state, std::int64_t page, std::size_t page_number,
-                      std::unordered_set<std::int64_t>& reached, reach_lack& lack) {
+void damaged_in_reach(reader_state& state, std::int64_t page, std::size_t page_number, reach_lack& lack) {
     struct named {
         std::int64_t number;
         std::string key;
@@ -250,7 +249,7 @@ void damaged_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
         for (const named& next : found) {
             // The way up and an annotation's page lead into the tree.
             if (next.number <= 0 || next.key == "Parent" || next.key == "P" ||
-                !reached.insert(next.number).second)
+                !lack.looked_at.insert(next.number))
                 continue;
             if (reads_as_damaged(state, next.number)) {
                 lack.damaged = next.number;
@@ -268,7 +267,7 @@ void damaged_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
 void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_number,
                       std::unordered_set<std::int64_t>& reached, reach_lack& lack) {
     if (!state.xref_rebuilt && state.spoilt_streams.empty()) {
-        damaged_in_reach(state, page, page_number, reached, lack);
+        damaged_in_reach(state, page, page_number, lack);
         return;
     }
     std::vector<kept_reach> waiting;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pdf/object.h"
+#include "pdf/reader/object_number_set.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {
@@ -60,6 +61,9 @@ struct reach_lack {
     std::int64_t damaged = 0;
     std::size_t damaged_page = 0;
     std::string damaged_kind;
+    // What the look for such an object has looked at, in a file read
+    // whole: a bit a number, as a long file's pages name millions.
+    object_number_set looked_at;
 };
 
 // Whether loose object `number`'s text, which the file holds whole, reads
