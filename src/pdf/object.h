@@ -391,6 +391,10 @@ bool holds_unsound_value(std::string_view text, std::optional<std::size_t> body 
 // The same for a value: the bytes of its source that it writes, and what an
 // edit put in it.
 bool holds_unsound_value(const pdf_object& value);
+// Whether `value`, read as the whole value of an object, is no value at
+// all: a token no value begins with (a byte a damaged "<<" became), or a
+// "<" that opens no string. An empty object (null) is a value.
+bool reads_as_no_value(const pdf_object& value);
 // `value` as every reader can take it: each dictionary or array that holds
 // such damage made anew of what it holds that reads as a value (a key once,
 // its last value), every other value as it stands.

@@ -595,6 +595,10 @@ bool holds_unsound_value(const pdf_object& value) { return pdf_object_parts::uns
 
 pdf_object sound_value(const pdf_object& value) { return pdf_object_parts::sound(value); }
 
+bool reads_as_no_value(const pdf_object& value) {
+    return !value.is_null() && pdf_object_parts::reads_as_no_value(value);
+}
+
 std::string_view after_value(std::string_view after) {
     const std::size_t next = skip_white_space(after, 0);
     if (next < after.size() && (keyword_at(after, next, "stream") || keyword_at(after, next, "endobj")))

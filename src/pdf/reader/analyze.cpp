@@ -158,7 +158,7 @@ bool analyze(reader_state& state, base::user_port& user) {
     if (state.lacking_object != 0) {
         const cut_object lacking{state.lacking_kind,      state.lacking_object,      state.lacking_page,
                                  state.lacking_last_page, state.lacking_stream_kind, state.lacking_stream,
-                                 state.lacking_missing};
+                                 state.lacking_missing,   state.lacking_damaged};
         if (state.lacking_in_stream != 0)
             return refuse(user, lost_object_refusal(state.file_name, lacking, state.lacking_in_stream,
                                                     state.spoilt_streams[state.lacking_in_stream],

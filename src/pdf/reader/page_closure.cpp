@@ -15,6 +15,7 @@
 #include "pdf/reader/object_end.h"
 #include "pdf/reader/object_lookup.h"
 #include "pdf/reader/page_tree_node.h"
+#include "pdf/reference_map.h"
 
 namespace orvane::pdf {
 
@@ -148,6 +149,40 @@ std::size_t last_endobj_in(std::string_view text) {
     return std::string_view::npos;
 }
 
+bool reads_as_damaged(reader_state& state, std::int64_t number) {
+    const auto row = state.index.find(number);
+    if (!row || state.entries[*row].type != 'n') return false;
+    // A dictionary or an array, as nearly every object a page draws is,
+    // is a value by its first bytes after the header at its offset, read
+    // without measuring the object: only another start is parsed.
+    const std::string_view mb = state.mb;
+    const std::int64_t loc = state.entries[*row].loc;
+    if (loc >= 0 && static_cast<std::uint64_t>(loc) < mb.size()) {
+        std::size_t at = static_cast<std::size_t>(loc);
+        while (at < mb.size() && is_pdf_white_space(static_cast<unsigned char>(mb[at]))) ++at;
+        const auto header = read_object_header(mb, at);
+        if (header && header->number == number) {
+            const std::size_t value = skip_white_space(mb, header->body);
+            if (mb.substr(std::min(value, mb.size()), 2) == "<<" || (value < mb.size() && mb[value] == '['))
+                return false;
+        }
+    }
+    return reads_as_no_value(cached_object(state, number));
+}
+
+std::string damaged_kind(reader_state& state, std::int64_t number, std::string_view key,
+                         std::string_view holder) {
+    const std::string_view text = find_object(state, number);
+    const auto header = read_object_header(text, 0);
+    const std::size_t key_at = text.find('/', header ? header->body : 0);
+    if (key_at == std::string_view::npos) return kind_of(pdf_object(), reached_by{key, holder});
+    // The keys are read as a dictionary of their own, within the bytes
+    // that tell an object's kind.
+    constexpr std::size_t looked_at = 64 * 1024;
+    const pdf_object keys = pdf_object::parse_owned("<<" + std::string(text.substr(key_at, looked_at)));
+    return kind_of(keys, reached_by{key, holder});
+}
+
 void for_each_reference_value(const pdf_object& value, const std::function<void(const pdf_object&)>& found) {
     const auto each = [&found](const pdf_object& reference, reached_by) { found(reference); };
     collect(value, 0, reached_by{}, each);
@@ -197,8 +232,63 @@ bool holds_whole(reader_state& state, std::int64_t number) {
     return how_held(state, number) == object_held::whole;
 }
 
+namespace {
+
+// The name a reference stands after in `text` (its key), without "/";
+// empty where none does.
+std::string_view key_before(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end > 0 && is_pdf_white_space(static_cast<unsigned char>(text[end - 1]))) --end;
+    std::size_t begin = end;
+    while (begin > 0 && is_pdf_regular(static_cast<unsigned char>(text[begin - 1]))) --begin;
+    return begin > 0 && text[begin - 1] == '/' ? text.substr(begin, end - begin) : std::string_view{};
+}
+
+// A file whose table was read whole lacks nothing but what reads as no
+// value: the walk looks among what the page names, and what resources it
+// holds apart name, by the lexer's scan of their text and the first bytes
+// of each object named, parsing nothing a sound file holds.
+void damaged_in_reach(reader_state& state, std::int64_t page, std::size_t page_number, reach_lack& lack) {
+    struct named {
+        std::int64_t number;
+        std::string key;
+    };
+    std::vector<std::int64_t> scanned = {page};
+    std::vector<named> found;
+    while (!scanned.empty() && lack.damaged == 0) {
+        const std::int64_t number = scanned.back();
+        scanned.pop_back();
+        const std::string_view text = find_object(state, number);
+        found.clear();
+        auto note = [&](const reference_at& r) {
+            found.push_back({r.number, std::string(key_before(text, r.number_at))});
+        };
+        reference_scan::hop_references(text, 0, note, scan_end::at_stream);
+        // Looked at once the scan is done: a look may hand out texts anew.
+        for (const named& next : found) {
+            // The way up and an annotation's page lead into the tree.
+            if (next.number <= 0 || next.key == "Parent" || next.key == "P" ||
+                !lack.looked_at.insert(next.number))
+                continue;
+            if (reads_as_damaged(state, next.number)) {
+                lack.damaged = next.number;
+                lack.damaged_page = page_number;
+                lack.damaged_kind = damaged_kind(state, next.number, next.key, {});
+                return;
+            }
+            if (next.key == "Resources") scanned.push_back(next.number);
+        }
+    }
+}
+
+}  // namespace
+
 void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_number,
                       std::unordered_set<std::int64_t>& reached, reach_lack& lack) {
+    if (!state.xref_rebuilt && state.spoilt_streams.empty()) {
+        damaged_in_reach(state, page, page_number, lack);
+        return;
+    }
     std::vector<kept_reach> waiting;
     // A stream's length is named by its stream: the stream each length
     // object was reached from, and what each stream with a length of its
@@ -273,6 +363,12 @@ void lacking_in_reach(reader_state& state, std::int64_t page, std::size_t page_n
                 }
             }
             break;
+        }
+        if (lack.damaged == 0 && reads_as_damaged(state, number)) {
+            lack.damaged = number;
+            lack.damaged_page = page_number;
+            lack.damaged_kind = damaged_kind(state, number, by.key, by.holder);
+            continue;
         }
         const pdf_object& value = cached_object(state, number);
         from = number;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pdf/object.h"
+#include "pdf/reader/object_number_set.h"
 #include "pdf/reader/reader_state.h"
 
 namespace orvane::pdf {
@@ -59,7 +60,26 @@ struct reach_lack {
     // what that is.
     std::int64_t cut_stream = 0;
     std::string cut_stream_kind;
+    // The first object standing loose and whole whose text reads as no
+    // value (a "<<" damaged into a stray byte), the page that first draws
+    // it and what it is: every other reader loses it.
+    std::int64_t damaged = 0;
+    std::size_t damaged_page = 0;
+    std::string damaged_kind;
+    // What the look for such an object has looked at, in a file read
+    // whole: a bit a number, as a long file's pages name millions.
+    object_number_set looked_at;
 };
+
+// Whether loose object `number`'s text, which the file holds whole, reads
+// as no value after its header, as the cached value shows.
+bool reads_as_damaged(reader_state& state, std::int64_t number);
+
+// What a damaged object is, as the keys after its damage say (the "<<" of
+// "\xbc</Type /XObject /Subtype /Form" lost), else by the key that
+// reaches it.
+std::string damaged_kind(reader_state& state, std::int64_t number, std::string_view key,
+                         std::string_view holder);
 
 // The count of pages a tree entry the file's end cut short holds, where
 // what is left of it reads as a node of the tree (its /Kids or its type

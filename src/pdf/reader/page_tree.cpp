@@ -469,6 +469,8 @@ public:
 
     std::vector<std::int64_t> found;
     std::vector<std::pair<std::int64_t, std::int64_t>> missing;  // page, its node
+    // The pages whose text reads as no value, each made a blank page.
+    std::unordered_set<std::int64_t> damaged;
 
 private:
     struct frame {
@@ -674,6 +676,7 @@ private:
             lost_page(state, kid.number, node);
             doubt(node, place, listing_record);
         } else if (!cached_object(state, kid.number).is_dictionary()) {
+            if (reads_as_damaged(state, kid.number)) damaged.insert(kid.number);
             lost_page(state, kid.number, node);
             doubt(node, place, listing_record);
         }
@@ -729,18 +732,24 @@ private:
 // the readers that open such a file at all (MuPDF alone) do not tell.
 // So is any file where an object stream that does not unpack whole
 // holds what its pages draw: read, they would be blank or drawn
-// without their fonts.
+// without their fonts. And any file whose pages draw an object, or are
+// one, whose text reads as no value ("\xbc</Type /Font", its "<<"
+// damaged): qpdf, poppler and MuPDF lose it, and the page with it.
 bool lacks_what_pages_draw(reader_state& state, const std::vector<std::int64_t>& found,
-                           const std::vector<std::pair<std::int64_t, std::int64_t>>& missing) {
-    if (!state.xref_rebuilt && state.spoilt_streams.empty()) return false;
+                           const std::vector<std::pair<std::int64_t, std::int64_t>>& missing,
+                           const std::unordered_set<std::int64_t>& damaged) {
     std::unordered_set<std::int64_t> lost(missing.size());
     for (const auto& [page, node] : missing) lost.insert(page);
     std::unordered_set<std::int64_t> reached;
     reach_lack lack;
     // Past the first cut only to list the pages a spoilt stream takes from.
     const bool every_page = !state.spoilt_streams.empty();
-    for (std::size_t i = 0; i < found.size() && (lack.cut == 0 || every_page); ++i) {
-        if (!lost.count(found[i])) {
+    for (std::size_t i = 0; i < found.size() && (lack.cut == 0 || every_page) && lack.damaged == 0; ++i) {
+        if (damaged.count(found[i])) {
+            lack.damaged = found[i];
+            lack.damaged_page = i + 1;
+            lack.damaged_kind = "page";
+        } else if (!lost.count(found[i])) {
             lacking_in_reach(state, found[i], i + 1, reached, lack);
         } else if (const std::int64_t stream = spoilt_stream_of(state, found[i])) {
             if (lack.lost == 0) {
@@ -778,6 +787,11 @@ bool lacks_what_pages_draw(reader_state& state, const std::vector<std::int64_t>&
         state.lacking_kind = lack.cut_kind;
         state.lacking_stream = lack.cut_stream;
         state.lacking_stream_kind = lack.cut_stream_kind;
+    } else if (lack.damaged != 0) {
+        state.lacking_object = lack.damaged;
+        state.lacking_page = lack.damaged_page;
+        state.lacking_kind = lack.damaged_kind;
+        state.lacking_damaged = true;
     } else if (rebuilt && !missing.empty()) {
         state.lacking_object = missing.front().first;
         const auto at = std::find(found.begin(), found.end(), state.lacking_object);
@@ -912,7 +926,7 @@ void measure_pages(reader_state& state, const std::vector<std::int64_t>& found, 
 void get_pages(reader_state& state, std::string_view root, base::user_port& user) {
     page_tree_walk walk(state, user);
     walk.run(root);
-    if (lacks_what_pages_draw(state, walk.found, walk.missing)) {
+    if (lacks_what_pages_draw(state, walk.found, walk.missing, walk.damaged)) {
         state.pages.clear();
         state.page_tree.clear();
         return;

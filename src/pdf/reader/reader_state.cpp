@@ -51,6 +51,7 @@ void clear_index(reader_state& state) {
     state.lacking_in_stream = 0;
     state.lacking_pages.clear();
     state.lacking_missing = false;
+    state.lacking_damaged = false;
     state.last_endobj = -1;
     state.source_cut = false;
     state.missing_told.clear();

@@ -404,6 +404,8 @@ struct reader_state {
     std::int64_t lacking_in_stream = 0;
     std::vector<std::size_t> lacking_pages;
     bool lacking_missing = false;
+    // The lacking object stands whole, but its text reads as no value.
+    bool lacking_damaged = false;
     // Where the file's last "endobj" stands, found once for the check of a
     // rebuilt file's reach: an object after it was cut by the file's end.
     // -1 until looked for.

@@ -96,6 +96,7 @@ std::string cut_object_refusal(std::string_view file_name, const cut_object& cut
     const std::string object = " (object " + std::to_string(cut.number) + ")";
     const std::string page = std::to_string(cut.page);
     if (cut.missing) return damaged + lacking_named(cut) + " is missing.";
+    if (cut.damaged) return damaged + lacking_named(cut) + " is damaged.";
     if (cut.page == 0) return damaged + lacking_named(cut) + " is cut short.";
     if (cut.kind == "page") return damaged + "page " + page + object + " is cut short.";
     if (cut.kind == "node" && cut.last_page > cut.page)

@@ -119,6 +119,10 @@ struct cut_object {
     std::string_view stream_kind;
     std::int64_t stream = 0;
     bool missing = false;
+    // Whether the object stands whole but its text reads as no value
+    // (`damaged`): named as damaged rather than cut short ("the form
+    // (object 10) that page 1 draws is damaged.").
+    bool damaged = false;
 };
 std::string cut_object_refusal(std::string_view file_name, const cut_object& cut);
 
