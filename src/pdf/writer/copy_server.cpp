@@ -64,6 +64,7 @@ served_object copy_server::serve(graft_key key) {
         }
     }
     if (!state.index.contains(n)) return served_object::nothing();
+    if (key.source == 0) notes_before(state, n);
     const std::string_view text = get_object(state, n, user_);
     // An object the reader could not deliver stays a free entry.
     if (text.empty()) return served_object::nothing();

@@ -100,8 +100,11 @@ public:
     // By page index: only the pages still waiting are held.
     std::unordered_map<std::size_t, form_job> gathered;
     // The annotations of pages read ahead for their notes (a packed
-    // output), by page index, kept for their forms up to a bound of memory
-    // (past it a page's are read again when its form is built).
+    // output), by page index, kept for their forms up to a bound of memory.
+    // The reading keeps that far ahead of the writer, so each page's are
+    // read once; only where an appearance may be met before the page that
+    // draws it are the rest read through for their notes (and those past
+    // the bound read again when their forms are built).
     std::unordered_map<std::size_t, std::vector<form_annotation>> annotations_ahead;
     std::size_t annotations_ahead_bytes = 0;
     std::vector<bool> form_pages;
@@ -262,10 +265,27 @@ private:
     std::optional<std::int64_t> catalog_;
     std::int64_t page_tree_;
     std::unique_ptr<form_pool> pool_;
-    // The pages the pool builds, in the writer's order, and the next to add.
+    // The pages the pool builds and whose annotations are read ahead, in
+    // the writer's order, and the next to add.
     std::vector<std::size_t> ahead_;
     std::size_t ahead_next_ = 0;
     std::size_t taken_ = 0;
+    // The reading of the annotations ahead (forms_ahead.cpp): whether it
+    // goes on, the next of ahead_ it reads, and by page index those read.
+    bool reading_ahead_ = false;
+    std::size_t read_next_ = 0;
+    std::vector<bool> read_ahead_;
+    // By page index, its first place in ahead_ from 1; 0 for a page not there.
+    std::vector<std::uint32_t> ahead_place_;
+    void read_annotations_ahead(std::size_t p, bool kept_past_bound);
+    // Reads on while what is kept is under the bound.
+    void read_on();
+    // Reads every page before place `end` of ahead_, keeping what the bound allows.
+    void read_through(std::size_t end);
+    // Object `n` of the source, served now, may be an appearance a page
+    // not yet read draws (a stream no note names yet): the rest are read
+    // for their notes before it is written.
+    void notes_before(reader_state& state, std::int64_t n);
     std::size_t served_ = 0;
     // What the last object served is written from.
     std::optional<carried_object> current_;

@@ -46,22 +46,57 @@ void copy_server::build_ahead(const pdf_output& out, bool parallel) {
     // an appearance a later page draws is met after that page was read,
     // unless the tool named it itself, or the output packs its objects
     // (what a page reaches follows it): the repairs are then noted ahead.
-    // Each page's annotations are kept for its form while memory allows:
-    // reading them is most of the work of a filled form's page.
+    // Each page's annotations are kept for its form: reading them is most
+    // of the work of a filled form's page. A packed output reads them a
+    // bound of memory ahead of the writer (a face first named past it is
+    // written where it is first named); a stream met early, all of them.
+    ahead_ = std::move(pages);
     if ((early_stream || out.packs_objects()) && options_.forms.draw_annotations) {
-        for (const std::size_t p : pages) {
-            std::vector<form_annotation> annotations = printable_annotations(state_, state_.pages[p].number);
-            note(annotations);
-            const std::size_t bytes = held_bytes(annotations);
-            if (annotations.empty() || annotations_ahead_bytes + bytes > annotations_ahead_most) continue;
-            annotations_ahead_bytes += bytes;
-            annotations_ahead.emplace(p, std::move(annotations));
+        reading_ahead_ = true;
+        read_ahead_.assign(state_.pages.size(), false);
+        ahead_place_.assign(state_.pages.size(), 0);
+        for (std::size_t at = ahead_.size(); at-- > 0;)
+            ahead_place_[ahead_[at]] = static_cast<std::uint32_t>(at + 1);
+        if (early_stream) {
+            read_through(ahead_.size());
+        } else {
+            read_on();
         }
     }
-    if (!parallel || pages.size() < 2) return;
-    pool_ = std::make_unique<form_pool>(pages.size());
-    ahead_ = std::move(pages);
+    if (!parallel || ahead_.size() < 2) return;
+    pool_ = std::make_unique<form_pool>(ahead_.size());
     top_up();
+}
+
+void copy_server::read_annotations_ahead(std::size_t p, bool kept_past_bound) {
+    read_ahead_[p] = true;
+    std::vector<form_annotation> annotations = printable_annotations(state_, state_.pages[p].number);
+    note(annotations);
+    const std::size_t bytes = held_bytes(annotations);
+    if (annotations.empty() || (!kept_past_bound && annotations_ahead_bytes + bytes > annotations_ahead_most))
+        return;
+    annotations_ahead_bytes += bytes;
+    annotations_ahead.emplace(p, std::move(annotations));
+}
+
+void copy_server::read_on() {
+    while (reading_ahead_ && read_next_ < ahead_.size() && annotations_ahead_bytes < annotations_ahead_most) {
+        const std::size_t p = ahead_[read_next_++];
+        if (!read_ahead_[p]) read_annotations_ahead(p, true);
+    }
+}
+
+void copy_server::read_through(std::size_t end) {
+    while (reading_ahead_ && read_next_ < end) {
+        const std::size_t p = ahead_[read_next_++];
+        if (!read_ahead_[p]) read_annotations_ahead(p, false);
+    }
+}
+
+void copy_server::notes_before(reader_state& state, std::int64_t n) {
+    if (!reading_ahead_ || read_next_ >= ahead_.size() || drawn.count(n) != 0 || !is_stream_object(state, n))
+        return;
+    read_through(ahead_.size());
 }
 
 void copy_server::note(const std::vector<form_annotation>& annotations) {
@@ -98,6 +133,15 @@ form_job copy_server::gathered_job(std::size_t p) {
     form_job job = std::move(waiting->second);
     gathered.erase(waiting);
     if (options_.forms.draw_annotations) {
+        // A page the reading had not come to: the pages it lists before
+        // it are noted first, as they would have been read ahead, and the
+        // page itself is read here.
+        if (reading_ahead_ && p < read_ahead_.size() && !read_ahead_[p]) {
+            const std::size_t at = ahead_place_[p];
+            if (at > read_next_) read_through(at - 1);
+            if (at == read_next_ + 1) ++read_next_;
+            read_ahead_[p] = true;
+        }
         const auto ahead = annotations_ahead.find(p);
         if (ahead == annotations_ahead.end()) {
             gather_annotations(state_, job);
@@ -111,6 +155,7 @@ form_job copy_server::gathered_job(std::size_t p) {
     // The job holds what its form needs; the page is read again only
     // where a later step comes to it.
     let_go_of_page(state_, state_.pages[p].number);
+    read_on();
     return job;
 }
 
