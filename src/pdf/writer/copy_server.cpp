@@ -163,6 +163,12 @@ served_object copy_server::serve_catalog(std::int64_t n) {
             object.value(), state_, [this](std::int64_t p) { return lost_page(p); }, user_,
             [this](std::int64_t a) { return written_value(a); }))
         object.mark_edited();
+    // Labels the tool made for its pages are one list: a long one is parted
+    // into small leaves, so a reader reads a few to label a page, and each
+    // packs among the rest. A catalog left as it stands keeps its own.
+    if (make_node && object.edited() && object.value().is_dictionary() &&
+        split_number_list(object.value(), "PageLabels", make_node))
+        object.mark_edited();
     return served(object);
 }
 

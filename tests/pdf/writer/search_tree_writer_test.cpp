@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/carry/search_tree_writer.h"
+#include "pdf/writer/search_tree_writer.h"
 
 namespace orvane::pdf {
 namespace {
