@@ -28,12 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::json_value;
 
-// `pages` small pages; where `ranges` > 0, page k of the first `ranges`
+// `pages` pages of 200 points; where `ranges` > 0, page k of the first `ranges`
 // labelled "c<k>-1" (a range of its own), the rest counting on in the last.
 std::string labelled_pdf(int pages, int ranges, test::pdf_form form) {
     test::pdf_builder b;
     for (int k = 0; k < pages; ++k) {
         test::page_spec p;
+        p.media = test::box{0, 0, 200, 200};  // four tiles of 50 mm
         p.content = "0 0 " + std::to_string(10 + k % 50) + " 10 re f";
         b.add_page(p);
     }
@@ -215,6 +216,33 @@ TEST(label_trees, a_copy_step_writes_long_labels_as_a_tree_packed_as_its_source)
         for (int k = 0; k < s.ranges; ++k) want += std::to_string(k) + " u:c" + std::to_string(k) + "- 1\n";
         // The blank page after the last: a range of its own, of no label.
         if (s.ranges > 0) want += std::to_string(pages) + " - 1\n";
+        EXPECT_EQ(qpdf_ranges(out), want);
+    }
+}
+
+// Tiles of each page on four sheets: every sheet a range of its own, the
+// labels remade as the copy places the tiles.
+TEST(label_trees, tiles_on_many_sheets_write_their_labels_as_a_tree) {
+    struct shape {
+        int ranges;  // the source's, one a page
+        std::size_t depth;
+    };
+    const shape shapes[] = {{16, 0}, {17, 1}, {70, 1}};
+    const auto tools = tools::builtin_tools();
+    int run = 0;
+    for (const shape& s : shapes) {
+        SCOPED_TRACE(s.ranges);
+        const test::temp_folder dir;
+        const fs::path source = dir / "labelled.pdf";
+        test::write_bytes(source, labelled_pdf(s.ranges, s.ranges, test::pdf_form::object_streams));
+        const fs::path out = test::step_output_of_copy(
+            tools, "tile", "sh_wd~60|sh_ht~60|prt_wd~50|prt_ht~50|overlap~0|auto_rotate~0", source,
+            dir / std::to_string(++run));
+        ASSERT_FALSE(out.empty());
+        expect_tree(out, 4 * static_cast<std::size_t>(s.ranges), s.depth, true);
+        std::string want;
+        for (int k = 0; k < 4 * s.ranges; ++k)
+            want += std::to_string(k) + " u:c" + std::to_string(k / 4) + "- 1\n";
         EXPECT_EQ(qpdf_ranges(out), want);
     }
 }

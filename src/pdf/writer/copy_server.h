@@ -235,6 +235,9 @@ private:
     std::int64_t pages_under(const reader_state::page_tree_node& node);
 
     served_object serve_catalog(std::int64_t n);
+    // Whether the catalog's /PageLabels is the one the source's catalog
+    // (`source_text`) holds, or it holds none.
+    bool labels_as_source(std::string_view source_text, const pdf_object& catalog) const;
 
     // Source object `n`'s value as the copy hook leaves it; nullopt when the
     // object cannot be read, is a page or node, or there is no hook.
