@@ -168,7 +168,8 @@ served_object copy_server::serve_catalog(std::int64_t n) {
     // packs among the rest. The source's own labels, kept as they stand,
     // stay its own.
     if (make_node && object.edited() && object.value().is_dictionary() &&
-        !labels_as_source(text, object.value()) && split_number_list(object.value(), "PageLabels", make_node))
+        split_number_list(object.value(), "PageLabels", make_node,
+                          [&] { return labels_as_source(text, object.value()); }))
         object.mark_edited();
     return served(object);
 }

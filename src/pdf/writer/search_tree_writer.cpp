@@ -103,7 +103,8 @@ pdf_object search_tree_writer::finish() {
     return node_of(level.data(), level.size(), false);
 }
 
-bool split_number_list(pdf_object& holder, std::string_view key, const tree_node_maker& make) {
+bool split_number_list(pdf_object& holder, std::string_view key, const tree_node_maker& make,
+                       const std::function<bool()>& kept) {
     const pdf_object* tree = holder.get(key);
     if (!tree || !tree->is_dictionary() || tree->entries().size() != 1) return false;
     const pdf_object* list = tree->get("Nums");
@@ -117,6 +118,7 @@ bool split_number_list(pdf_object& holder, std::string_view key, const tree_node
         if (!number || (last && *number <= *last)) return false;
         last = number;
     }
+    if (kept && kept()) return false;
     search_tree_writer written(search_tree_writer::keyed::by_number, make);
     for (std::size_t k = 0; k < items.size(); k += 2) written.add(items[k], items[k + 1]);
     holder.set(key, written.finish());

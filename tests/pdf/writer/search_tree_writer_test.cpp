@@ -214,6 +214,13 @@ TEST(search_tree_writer, a_long_label_list_is_parted_and_any_other_kept) {
         EXPECT_EQ(made.nodes.size(), c.leaves);
         EXPECT_EQ(catalog.get("Type")->name_text(), "Catalog");
     }
+    // A list the caller keeps (the source's own) stays, however long.
+    pdf_object catalog = pdf_object::parse_owned("<</PageLabels " + list(200) + ">>>>");
+    const std::string before = catalog.write();
+    made_nodes made;
+    EXPECT_FALSE(split_number_list(catalog, "PageLabels", made.maker(), [] { return true; }));
+    EXPECT_EQ(catalog.write(), before);
+    EXPECT_TRUE(made.nodes.empty());
 }
 
 }  // namespace
