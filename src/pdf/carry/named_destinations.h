@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "base/ports.h"
-#include "pdf/carry/search_tree_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/reader/destinations.h"
 #include "pdf/reader/name_tree.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/search_tree_writer.h"
 
 namespace orvane::pdf {
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "base/ports.h"
-#include "pdf/carry/search_tree_writer.h"
 #include "pdf/object.h"
 #include "pdf/reader/reader_state.h"
+#include "pdf/writer/search_tree_writer.h"
 
 namespace orvane::pdf {
 

@@ -164,7 +164,27 @@ served_object copy_server::serve_catalog(std::int64_t n) {
             object.value(), state_, [this](std::int64_t p) { return lost_page(p); }, user_,
             [this](std::int64_t a) { return written_value(a); }))
         object.mark_edited();
+    // Labels the tool made for its pages are one list: a long one is parted
+    // into small leaves, so a reader reads a few to label a page, and each
+    // packs among the rest. The source's own labels, kept as they stand,
+    // stay its own.
+    if (make_node && object.edited() && object.value().is_dictionary() &&
+        split_number_list(object.value(), "PageLabels", make_node,
+                          [&] { return labels_as_source(text, object.value()); }))
+        object.mark_edited();
     return served(object);
+}
+
+bool copy_server::labels_as_source(std::string_view source_text, const pdf_object& catalog) const {
+    const pdf_object* labels = catalog.get("PageLabels");
+    if (!labels) return true;
+    const pdf_object source = parse_object_text(source_text).value;
+    const pdf_object* own = source.is_dictionary() ? source.get("PageLabels") : nullptr;
+    if (!own) return false;
+    std::string written, kept;
+    labels->write_to(written);
+    own->write_to(kept);
+    return written == kept;
 }
 
 std::optional<pdf_object> copy_server::written_value(std::int64_t n) {

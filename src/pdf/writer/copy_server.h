@@ -29,6 +29,7 @@
 #include "pdf/writer/form_pool.h"
 #include "pdf/writer/outline_writer.h"
 #include "pdf/writer/pdf_version.h"
+#include "pdf/writer/search_tree_writer.h"
 #include "pdf/writer/stream_length.h"
 
 namespace orvane::pdf {
@@ -117,6 +118,10 @@ public:
     std::function<void(std::size_t f)> face_needed;
     // Objects the hooks add beside the source's, by their names.
     std::unordered_map<std::int64_t, carried_object> added;
+    // Makes a node of a tree the catalog's labels are parted into, an
+    // object of the output's own. Empty: the catalog is written as the
+    // tool left it.
+    tree_node_maker make_node;
     // The message of a form that could not be built: the file stops.
     std::optional<std::string> error;
 
@@ -233,6 +238,9 @@ private:
     std::int64_t pages_under(const reader_state::page_tree_node& node);
 
     served_object serve_catalog(std::int64_t n);
+    // Whether the catalog's /PageLabels is the one the source's catalog
+    // (`source_text`) holds, or it holds none.
+    bool labels_as_source(std::string_view source_text, const pdf_object& catalog) const;
 
     // Source object `n`'s value as the copy hook leaves it; nullopt when the
     // object cannot be read, is a page or node, or there is no hook.

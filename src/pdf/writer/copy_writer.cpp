@@ -352,6 +352,17 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             object_numbers set_aside(field_font_number(state, f));
             write_font(out, load_mark_font(field_faces[f]), reserve_font_objects(set_aside));
         };
+        // The nodes of a tree the catalog's labels are parted into take
+        // names after the tool's objects (after the page tree, where no
+        // phase handed any out), written where the catalog reaches them.
+        server.make_node = [&out, &state, &options,
+                            named = static_cast<bool>(phase)](pdf_object node) mutable {
+            if (!named) out.number_after(options.names ? *options.names : new_object_names(state, options));
+            named = true;
+            const reference at = out.reserve();
+            out.add_when_reached(at, std::move(node));
+            return pdf_object::reference_to(at.number, at.generation);
+        };
         server.build_ahead(out, options.parallel_forms);
         out.write_grafts(server);
     }

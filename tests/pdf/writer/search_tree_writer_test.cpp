@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/carry/search_tree_writer.h"
+#include "pdf/writer/search_tree_writer.h"
 
 namespace orvane::pdf {
 namespace {
@@ -163,6 +163,64 @@ TEST(search_tree_writer, a_root_alone_and_a_number_tree) {
     walked w;
     walk(made, pdf_object::parse("<</Kids [1 0 R 2 0 R]>>"), "Nums", 0, w);
     EXPECT_EQ(w.leaf_pairs, (std::vector<std::size_t>{64, 1}));
+}
+
+// A catalog's one /Nums list is parted only where it passes a leaf and
+// reads the same parted: its keys integers in ascending order, nothing
+// beside the list. Any other stays as it stands, byte for byte.
+TEST(search_tree_writer, a_long_label_list_is_parted_and_any_other_kept) {
+    const auto list = [](int pairs, int swapped = -1) {
+        std::string text = "<</Nums [";
+        for (int k = 0; k < pairs; ++k) {
+            const int key = k == swapped ? k + 1 : k == swapped + 1 ? k - 1 : k;
+            text += (k ? " " : "") + std::to_string(key) + " <</S /D /St " + std::to_string(key + 1) + ">>";
+        }
+        return text + "]";
+    };
+    struct list_case {
+        const char* what;
+        std::string labels;  // the catalog's /PageLabels
+        bool parted;
+        std::size_t leaves;  // by hand
+    };
+    const list_case cases[] = {
+        {"one pair", list(1) + ">>", false, 0},
+        {"a full leaf", list(64) + ">>", false, 0},
+        {"one past a leaf", list(65) + ">>", true, 2},
+        {"two leaves' worth and one", list(129) + ">>", true, 3},
+        {"keys out of order", list(65, 30) + ">>", false, 0},
+        {"a key twice", list(65, 30).replace(list(65, 30).find(" 31 <<"), 4, " 30 ") + ">>", false, 0},
+        {"an odd count", list(65).substr(0, list(65).size() - 1) + " 70]>>", false, 0},
+        {"a key not an integer",
+         "<</Nums [" + list(65).substr(9, list(65).size() - 10) + " 65.5 <</S /D>>]>>", false, 0},
+        {"an entry beside the list", "<</Limits [0 64] /Nums [" + list(65).substr(9), false, 0},
+        {"a tree of kids", "<</Kids [1 0 R]>>", false, 0},
+    };
+    for (const list_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pdf_object catalog = pdf_object::parse_owned("<</Type /Catalog /PageLabels " + c.labels + ">>");
+        const std::string before = catalog.write();
+        made_nodes made;
+        EXPECT_EQ(split_number_list(catalog, "PageLabels", made.maker()), c.parted);
+        if (!c.parted) {
+            EXPECT_EQ(catalog.write(), before);
+            EXPECT_TRUE(made.nodes.empty());
+            continue;
+        }
+        const pdf_object* root = catalog.get("PageLabels");
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(root->get("Kids"), nullptr);
+        EXPECT_EQ(root->get("Kids")->items().size(), c.leaves);
+        EXPECT_EQ(made.nodes.size(), c.leaves);
+        EXPECT_EQ(catalog.get("Type")->name_text(), "Catalog");
+    }
+    // A list the caller keeps (the source's own) stays, however long.
+    pdf_object catalog = pdf_object::parse_owned("<</PageLabels " + list(200) + ">>>>");
+    const std::string before = catalog.write();
+    made_nodes made;
+    EXPECT_FALSE(split_number_list(catalog, "PageLabels", made.maker(), [] { return true; }));
+    EXPECT_EQ(catalog.write(), before);
+    EXPECT_TRUE(made.nodes.empty());
 }
 
 }  // namespace

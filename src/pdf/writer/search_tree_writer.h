@@ -71,4 +71,13 @@ private:
     std::vector<made_node> leaves_;
 };
 
+// Entry `key` of `holder` (a catalog's /PageLabels) where it is a number
+// tree of one /Nums list of more pairs than a leaf holds, keys ascending:
+// written again as the tree search_tree_writer makes, its nodes below the
+// root made by `make`, the root in the list's place. A list that fits one
+// leaf, or is anything else, stays as it stands, as does one `kept` says
+// stays (asked only of a list that would be parted). Whether it changed.
+bool split_number_list(pdf_object& holder, std::string_view key, const tree_node_maker& make,
+                       const std::function<bool()>& kept = {});
+
 }  // namespace orvane::pdf

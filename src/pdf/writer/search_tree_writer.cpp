@@ -1,5 +1,6 @@
-#include "pdf/carry/search_tree_writer.h"
+#include "pdf/writer/search_tree_writer.h"
 
+#include <optional>
 #include <utility>
 
 namespace orvane::pdf {
@@ -100,6 +101,28 @@ pdf_object search_tree_writer::finish() {
         level = std::move(above);
     }
     return node_of(level.data(), level.size(), false);
+}
+
+bool split_number_list(pdf_object& holder, std::string_view key, const tree_node_maker& make,
+                       const std::function<bool()>& kept) {
+    const pdf_object* tree = holder.get(key);
+    if (!tree || !tree->is_dictionary() || tree->entries().size() != 1) return false;
+    const pdf_object* list = tree->get("Nums");
+    if (!list || !list->is_array()) return false;
+    const std::vector<pdf_object>& items = list->items();
+    if (items.size() <= 2 * search_tree_writer::leaf_pairs || items.size() % 2 != 0) return false;
+    // A list out of order would read otherwise once its pairs are parted.
+    std::optional<std::int64_t> last;
+    for (std::size_t k = 0; k < items.size(); k += 2) {
+        const auto number = items[k].as_int();
+        if (!number || (last && *number <= *last)) return false;
+        last = number;
+    }
+    if (kept && kept()) return false;
+    search_tree_writer written(search_tree_writer::keyed::by_number, make);
+    for (std::size_t k = 0; k < items.size(); k += 2) written.add(items[k], items[k + 1]);
+    holder.set(key, written.finish());
+    return true;
 }
 
 }  // namespace orvane::pdf
