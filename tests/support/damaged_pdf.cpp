@@ -1216,4 +1216,25 @@ std::vector<std::string> mupdf_page_texts(const std::string& pdf) {
     return texts;
 }
 
+majority_check most_readers_read(const std::string& pdf,
+                                 const std::optional<std::vector<std::string>>& majority) {
+    const std::vector<std::vector<std::string>> readings = {qpdf_page_texts(pdf), poppler_page_texts(pdf),
+                                                            mupdf_page_texts(pdf)};
+    const auto agreeing = [&](const std::vector<std::string>& texts) {
+        return std::count(readings.begin(), readings.end(), texts);
+    };
+    const auto shown = [](const std::vector<std::string>& texts) {
+        std::string s = "[";
+        for (std::size_t i = 0; i < texts.size(); ++i) s += (i ? ", \"" : "\"") + texts[i] + "\"";
+        return s + "]";
+    };
+    majority_check r;
+    r.said =
+        "qpdf " + shown(readings[0]) + ", poppler " + shown(readings[1]) + ", MuPDF " + shown(readings[2]);
+    r.held = majority ? agreeing(*majority) >= 2
+                      : std::none_of(readings.begin(), readings.end(),
+                                     [&](const std::vector<std::string>& t) { return agreeing(t) >= 2; });
+    return r;
+}
+
 }  // namespace orvane::test

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,5 +137,15 @@ std::vector<std::string> poppler_page_texts(const std::string& pdf);
 
 // Each page's text as MuPDF reads it (mutool draw -F txt), blanks trimmed.
 std::vector<std::string> mupdf_page_texts(const std::string& pdf);
+
+// Whether at least two of qpdf, poppler and MuPDF read `pdf` as `majority`,
+// or, with none given, no two of them agree; `said` gives the three
+// readings for the failure message.
+struct majority_check {
+    bool held = false;
+    std::string said;
+};
+majority_check most_readers_read(const std::string& pdf,
+                                 const std::optional<std::vector<std::string>>& majority);
 
 }  // namespace orvane::test

@@ -34,6 +34,15 @@ temp_folder::~temp_folder() {
     fs::remove_all(path_, ec);
 }
 
+std::set<std::string> packed_objects(const std::filesystem::path& file) {
+    const std::string rows = run_program({"qpdf", "--show-xref", file.string()}).output;
+    std::set<std::string> packed;
+    const std::regex row("(\\d+)/(\\d+): compressed");
+    for (auto it = std::sregex_iterator(rows.begin(), rows.end(), row); it != std::sregex_iterator(); ++it)
+        packed.insert((*it)[1].str() + " " + (*it)[2].str() + " R");
+    return packed;
+}
+
 run_result run_program(const std::vector<std::string>& argv) {
     int fds[2];
     if (::pipe(fds) != 0) return {};

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct run_result {
 
 // Runs a program with arguments (no shell), collecting its output.
 run_result run_program(const std::vector<std::string>& argv);
+
+// The objects qpdf finds in an object stream of `file`, as "12 0 R".
+std::set<std::string> packed_objects(const std::filesystem::path& file);
 
 // The Python that has pypdf, an outside reader tests ask: the first on
 // the path, else the system's, where the distribution installs it;

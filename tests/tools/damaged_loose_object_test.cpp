@@ -84,20 +84,8 @@ std::vector<loose_row> loose_rows() {
 TEST(damaged_loose_object, the_other_readers_read_each_row_as_it_says) {
     for (const loose_row& row : loose_rows()) {
         SCOPED_TRACE(row.shape);
-        const std::vector<std::vector<std::string>> readings = {test::qpdf_page_texts(row.bytes),
-                                                                test::poppler_page_texts(row.bytes),
-                                                                test::mupdf_page_texts(row.bytes)};
-        const auto agreeing = [&](const std::vector<std::string>& texts) {
-            return std::count(readings.begin(), readings.end(), texts);
-        };
-        const std::string said = "qpdf " + ::testing::PrintToString(readings[0]) + ", poppler " +
-                                 ::testing::PrintToString(readings[1]) + ", MuPDF " +
-                                 ::testing::PrintToString(readings[2]);
-        if (row.majority) {
-            EXPECT_GE(agreeing(*row.majority), 2) << said;
-        } else {
-            for (const auto& reading : readings) EXPECT_LT(agreeing(reading), 2) << said;
-        }
+        const test::majority_check read = test::most_readers_read(row.bytes, row.majority);
+        EXPECT_TRUE(read.held) << read.said;
     }
 }
 

@@ -106,15 +106,6 @@ std::optional<tree_read> read_labels_tree(const fs::path& file) {
     return r;
 }
 
-std::set<std::string> packed_objects(const fs::path& file) {
-    const std::string rows = test::run_program({"qpdf", "--show-xref", file.string()}).output;
-    std::set<std::string> packed;
-    const std::regex row("(\\d+)/(\\d+): compressed");
-    for (auto it = std::sregex_iterator(rows.begin(), rows.end(), row); it != std::sregex_iterator(); ++it)
-        packed.insert((*it)[1].str() + " " + (*it)[2].str() + " R");
-    return packed;
-}
-
 // The ranges qpdf reads from the labels, one a line: "index prefix start"
 // ("-" for none). pypdf 3 reads no /Kids in a /PageLabels tree (it warns
 // and shows page numbers), so qpdf's reading is the oracle here.
@@ -151,7 +142,7 @@ void expect_tree(const fs::path& out, std::size_t ranges, std::size_t depth, boo
     // The root stands in the catalog as it did; every node below it is an
     // object of its own.
     if (depth > 0) EXPECT_FALSE(tree->nodes.empty());
-    const auto in_streams = packed_objects(out);
+    const auto in_streams = test::packed_objects(out);
     for (const std::string& node : tree->nodes) EXPECT_EQ(in_streams.count(node) != 0, packed) << node;
 }
 

@@ -163,16 +163,6 @@ std::optional<tree_read> read_tree(const fs::path& file, const std::string& key)
     return r;
 }
 
-// The objects qpdf finds in an object stream ("12 0 R").
-std::set<std::string> packed_objects(const fs::path& file) {
-    const std::string rows = test::run_program({"qpdf", "--show-xref", file.string()}).output;
-    std::set<std::string> packed;
-    const std::regex row("(\\d+)/(\\d+): compressed");
-    for (auto it = std::sregex_iterator(rows.begin(), rows.end(), row); it != std::sregex_iterator(); ++it)
-        packed.insert((*it)[1].str() + " " + (*it)[2].str() + " R");
-    return packed;
-}
-
 // pypdf's named destinations: each name and the page it leads to, in order.
 std::optional<std::vector<std::pair<std::string, int>>> pypdf_dests(const fs::path& file) {
     const auto python = test::pypdf_python();
@@ -229,7 +219,7 @@ TEST(library_name_trees, merged_destinations_are_a_tree_of_small_packed_leaves) 
         }
         EXPECT_EQ(tree->keys, want_keys);
         EXPECT_EQ(tree->values, want_pages);
-        const std::set<std::string> packed = packed_objects(out);
+        const std::set<std::string> packed = test::packed_objects(out);
         for (const std::string& node : tree->nodes)
             EXPECT_TRUE(packed.count(node)) << node << " stands apart";
         if (const auto dests = pypdf_dests(out)) {
@@ -280,7 +270,7 @@ TEST(library_name_trees, a_combine_writes_every_name_and_attachment_in_one_tree)
     std::sort(want_files.begin(), want_files.end());
     EXPECT_EQ(files->keys, want_files);
     EXPECT_EQ(files->nodes.size(), 3u);  // two leaves and the root
-    const std::set<std::string> packed = packed_objects(out);
+    const std::set<std::string> packed = test::packed_objects(out);
     for (const std::string& node : files->nodes) EXPECT_TRUE(packed.count(node)) << node << " stands apart";
     const auto listed = test::run_program({"qpdf", "--list-attachments", out.string()});
     EXPECT_EQ(listed.exit_code, 0) << listed.output;
@@ -324,7 +314,7 @@ TEST(library_name_trees, page_labels_of_many_ranges_are_a_number_tree) {
     EXPECT_EQ(r.keys, keys);
     EXPECT_EQ(r.nodes.size(), 3u);  // two leaves, of 64 ranges and 36, and the root
     EXPECT_EQ(r.leaf_depths, (std::set<std::size_t>{1}));
-    const std::set<std::string> packed = packed_objects(out);
+    const std::set<std::string> packed = test::packed_objects(out);
     for (const std::string& node : r.nodes) EXPECT_TRUE(packed.count(node)) << node << " stands apart";
 }
 
