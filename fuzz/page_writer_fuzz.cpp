@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t p = 0; p < pages; ++p) {
         const std::int64_t n = state.pages[p].number;
         bool warned = false;
-        const form_result form = newc_xobj(state, n, p, inherited, form_options{}, user, warned);
+        const form_result form =
+            newc_xobj(page_view(state, list_page{p}, user), inherited, form_options{}, warned);
         if (form.ok) expect_joined(joined_part(stream_object_text({n, 0}, form.dictionary, form.data)));
 
         const std::string text(get_object(state, n, user));

@@ -12,6 +12,7 @@
 #include "pdf/reader/field_tree.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_view.h"
 #include "pdf/reader/source_objects.h"
 
 namespace orvane::pdf {
@@ -81,11 +82,13 @@ private:
             const std::string_view text = source_object_text(state, number);
             if (!may_name(text, "Annots") && !may_name(text, "B")) return;
         }
-        pdf_object page_own;
-        const pdf_object& source_page = object_once(state, number, page_own);
-        page_beads(k, source_page);
-        if (!source_page.has("Annots")) return;
-        const auto list = page_annotation_array(state, source_page);
+        // The page's annotations and beads alone are read: nothing is told.
+        base::silent_user_port quiet;
+        const page_view source_page(state, list_page{static_cast<std::size_t>(at.page), page_reading::apart},
+                                    quiet);
+        page_beads(k, source_page.dictionary());
+        if (!source_page.dictionary().has("Annots")) return;
+        const auto list = source_page.annotations();
         pdf_object* page = out_.editable(at.object);
         if (!page) return;
         if (!list) {

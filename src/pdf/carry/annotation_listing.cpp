@@ -11,6 +11,7 @@
 #include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
+#include "pdf/reader/page_view.h"
 #include "pdf/writer/copy_writer.h"
 
 namespace orvane::pdf {
@@ -47,8 +48,8 @@ const annotation_listing::annotation_page_table& annotation_listing::annotation_
         // held parsed would outweigh the file.
         const std::int64_t number = source_.state.pages[k].number;
         if (source_.object_text(number).empty()) continue;
-        pdf_object own_page;
-        const auto array = page_annotation_array(source_.state, object_once(source_.state, number, own_page));
+        const auto array =
+            page_view(source_.state, list_page{k, page_reading::apart}, source_.user).annotations();
         if (!array) continue;
         for (const pdf_object& item : array->items()) {
             if (item.is_reference()) {

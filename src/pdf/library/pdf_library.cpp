@@ -252,14 +252,9 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         // file around them, and of many sources, all of every one.
         if (made_from && *made_from != at.source) states[*made_from]->mb.let_go();
         made_from = at.source;
-        // Parsed from its text after the header, for this page alone: the
-        // cache, which the object's whole text reads through, would keep
-        // every page of a long file.
-        std::string_view text =
-            source_object_text(state, state.pages[static_cast<std::size_t>(at.page)].number);
-        if (const auto header = read_object_header(text, skip_white_space(text, 0)))
-            text.remove_prefix(header->body);
-        page_view view(state, text, quiet);
+        // Read anew, for this page alone: the cache would keep every page
+        // of a long file.
+        const page_view view(state, list_page{static_cast<std::size_t>(at.page), page_reading::anew}, quiet);
         if (const geometry::rect box = page_box(state, view.boxes());
             !page_without_size && !geometry::page_has_size(box.width(), box.height()))
             page_without_size = geometry::source_page_text(at.page + 1, sources[at.source]->name) +

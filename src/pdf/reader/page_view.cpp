@@ -9,6 +9,7 @@
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object_text.h"
+#include "pdf/reader/annotation_showing.h"
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/object_lookup.h"
 
@@ -201,7 +202,7 @@ climb_end walk_up_parents(reader_state& state, std::int64_t parent, std::vector<
 page_view::page_view(reader_state& state, std::int64_t page, base::user_port& user)
     : state_(state), user_(user) {
     page_ = &node_object(state, page, user);
-    number_ = page;
+    number_ = page_number_ = page;
 }
 
 page_view::page_view(reader_state& state, std::string_view page_text, base::user_port& user)
@@ -209,11 +210,52 @@ page_view::page_view(reader_state& state, std::string_view page_text, base::user
     const auto header = read_object_header(page_text, 0);
     if (header && find_object(state, header->number).data() == page_text.data()) {
         page_ = &cached_object(state, header->number);
-        number_ = header->number;
+        number_ = page_number_ = header->number;
     } else {
         own_ = std::move(parse_object_text(page_text).value);
     }
 }
+
+page_view::page_view(reader_state& state, list_page page, base::user_port& user)
+    : state_(state), user_(user) {
+    index_ = page.index;
+    if (page.index >= state.pages.size()) return;
+    page_number_ = state.pages[page.index].number;
+    switch (page.reading) {
+        case page_reading::cached:
+            page_ = &node_object(state, page_number_, user);
+            number_ = page_number_;
+            return;
+        case page_reading::apart:
+            page_ = &object_once(state, page_number_, own_);
+            number_ = page_number_;
+            return;
+        case page_reading::anew: {
+            // From after its header, so that it is read as a text of its own.
+            std::string_view text = find_object(state, page_number_);
+            if (const auto header = read_object_header(text, skip_white_space(text, 0)))
+                text.remove_prefix(header->body);
+            own_ = std::move(parse_object_text(text).value);
+            return;
+        }
+    }
+}
+
+std::optional<geometry::rect> page_view::shown_box() const {
+    if (!index_ || *index_ >= state_.page_dim.size()) return std::nullopt;
+    return state_.page_dim[*index_];
+}
+
+double page_view::unit() const { return index_ ? page_unit_of(state_, *index_) : 1; }
+
+std::span<const std::int64_t> page_view::contents() const {
+    if (!index_ || *index_ >= state_.cxstream.size()) return {};
+    return state_.cxstream[*index_];
+}
+
+const pdf_object& page_view::resources() const { return page_resources(state_, *this, user_); }
+
+std::optional<pdf_object> page_view::annotations() const { return page_annotation_array(state_, *page_); }
 
 void page_view::climb() const {
     climbed_ = true;

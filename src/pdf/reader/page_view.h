@@ -9,11 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/rect.h"
 #include "pdf/object.h"
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/reader_state.h"
@@ -36,6 +39,31 @@ climb_end walk_up_parents(reader_state& state, std::int64_t parent, std::vector<
 // The /Parent reference of a node, by number; 0 when it names none.
 std::int64_t parent_of(const pdf_object& node);
 
+// How a view of a page of the reader's list reads the page's dictionary.
+enum class page_reading {
+    // Through the object cache, which keeps it for the file.
+    cached,
+    // For the view alone, where the cache does not hold it already: a walk
+    // over a long file's pages that reads each once keeps none of them.
+    apart,
+    // Parsed anew from its text for the view alone, whatever the cache
+    // holds, a key written twice read once as any text's is, and walked up
+    // as a dictionary of its own: the page a copy writes from its value
+    // (the library's), which then holds each key once.
+    anew,
+};
+
+// Page `index` of the reader's list, read as `reading` says.
+struct list_page {
+    std::size_t index = 0;
+    page_reading reading = page_reading::cached;
+};
+
+// Everything a copy reads of a source page, built once for the page: its
+// dictionary, what it inherits, its boxes and turn, its resources and
+// group, its annotations and the content streams it draws, each read as
+// the reader reads it. The copies (a page tool's new pages, the imposed
+// sheets, the library's combined document) take a page only as a view.
 class page_view {
 public:
     // What a page inherits, which a page rewritten under a new tree must
@@ -59,12 +87,39 @@ public:
     // dictionary): read through the cache when it is the indexed object's
     // text, else parsed here; the text must outlive the view.
     page_view(reader_state& state, std::string_view page_text, base::user_port& user);
+    // A page of the reader's list: besides its dictionary, the view gives
+    // what the reading measured of it (its displayed box, its unit, its
+    // content streams).
+    page_view(reader_state& state, list_page page, base::user_port& user);
     // Its attributes point into the cache and into the view itself.
     page_view(const page_view&) = delete;
     page_view& operator=(const page_view&) = delete;
 
     // The page's own dictionary (null when the page cannot be read).
     const pdf_object& dictionary() const { return *page_; }
+    // The page object's number; 0 for a text that is not the index's.
+    std::int64_t number() const { return page_number_; }
+    // The reader the page is read from, and who hears of what it lacks.
+    reader_state& reader() const { return state_; }
+    base::user_port& user() const { return user_; }
+
+    // What the reading measured of a page of its list (nothing for any
+    // other view): the displayed box in points, turned as the reader's
+    // options turn it, the points of one unit of its space, and the
+    // content streams it draws, by number, in the order it draws them.
+    std::optional<geometry::rect> shown_box() const;
+    double unit() const;
+    std::span<const std::int64_t> contents() const;
+
+    // The resources the page draws with, its own or inherited, a reference
+    // opened (page_resources); null for none.
+    const pdf_object& resources() const;
+    // The page's own transparency group entry as it writes it (never
+    // inherited); nullptr for none.
+    const pdf_object* group() const { return page_->get("Group"); }
+    // Its /Annots array, a reference opened (page_annotation_array):
+    // nullopt where it has none, or one that names no array.
+    std::optional<pdf_object> annotations() const;
 
     // Entry `key` of `page` (the view's own dictionary, or as a tool's
     // edit left it) as a value of its own: nullptr when it is absent, reads
@@ -112,7 +167,9 @@ private:
     base::user_port& user_;
     pdf_object own_;  // a page text that is not the index's
     const pdf_object* page_ = &own_;
-    std::int64_t number_ = 0;  // 0 for a text that is not the index's
+    std::int64_t number_ = 0;  // 0 for a text that is not the index's, walked up as a text
+    std::int64_t page_number_ = 0;
+    std::optional<std::size_t> index_;  // its place in the reader's list
     mutable bool climbed_ = false;
     mutable std::array<const pdf_object*, attributes.size()> found_{};
 };

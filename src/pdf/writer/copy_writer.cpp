@@ -58,10 +58,9 @@ public:
     // Whether page `n`'s form can serve, or be served by, another page's:
     // one it draws nothing into but its content, and which the source
     // names by its own number.
-    bool takes(reader_state& state, std::int64_t n, const form_input& page,
-               const form_options& options) const {
-        if (is_read_name(n) || page.contents.empty()) return false;
-        return !options.draw_annotations || !source_object(state, n).has("Annots");
+    bool takes(const page_view& view, const form_input& page, const form_options& options) const {
+        if (is_read_name(view.number()) || page.contents.empty()) return false;
+        return !options.draw_annotations || !view.dictionary().has("Annots");
     }
     // The first page whose form page `p` makes again; else none, and `p`
     // is remembered for the pages after it.
@@ -250,20 +249,29 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             if (!page) continue;
             const std::size_t p = *page;
             if (options.keep_page && !options.keep_page(p)) continue;
-            form_job job = gather_form(state, page_form_input(state, n, p, inherited, options.forms, user),
-                                       check_options, user, filter_warning);
-            if (job.failed) return fail(job.failed->error);
-            forms.set(p, *job.page.box);
-            blends[p] = packed(job.page.blending);
-            last_form = *job.page.box;
-            page_written[p] = true;
-            server.form_pages[p] = true;
-            if (sharing.takes(state, n, job.page, options.forms)) {
-                if (const auto first = sharing.made_by(job.page, p)) {
-                    server.share_form(p, *first, state.pages.size());
-                    let_go_of_page(state, n);
-                    continue;
-                }
+            // The page is read once, for its form and for whether another
+            // page's form serves it; what the view reads is let go of below.
+            form_job job;
+            bool shared = false;
+            {
+                const page_view view(state, list_page{p}, user);
+                job = gather_form(state, page_form_input(view, inherited, options.forms), check_options, user,
+                                  filter_warning);
+                if (job.failed) return fail(job.failed->error);
+                forms.set(p, *job.page.box);
+                blends[p] = packed(job.page.blending);
+                last_form = *job.page.box;
+                page_written[p] = true;
+                server.form_pages[p] = true;
+                if (sharing.takes(view, job.page, options.forms))
+                    if (const auto first = sharing.made_by(job.page, p)) {
+                        server.share_form(p, *first, state.pages.size());
+                        shared = true;
+                    }
+            }
+            if (shared) {
+                let_go_of_page(state, n);
+                continue;
             }
             // The first pages wait gathered for their turn; the rest are
             // gathered again when the output reaches them, so a long file

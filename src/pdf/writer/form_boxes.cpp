@@ -4,16 +4,16 @@
 #include "pdf/reader/object_cache.h"
 #include "pdf/reader/page_blending.h"
 #include "pdf/reader/page_boxes.h"
+#include "pdf/reader/page_view.h"
 
 namespace orvane::pdf {
 
 form_box_table page_form_boxes(reader_state& state, const form_options& options, base::user_port& user) {
     form_box_table table;
-    const auto add = [&](std::size_t k, const reader_state::finish_boxes& boxes, const pdf_object& group,
-                         const page_blending& blending) {
-        const std::int64_t n = state.pages[k].number;
+    const auto add = [&](const page_view& view, const reader_state::finish_boxes& boxes,
+                         const pdf_object& group, const page_blending& blending) {
         // The page's resources play no part in where its form shows it.
-        const form_input page = page_form_input(state, n, k, page_attribute_lookup(), options, user);
+        const form_input page = page_form_input(view, page_attribute_lookup(), options);
         const placement m = form_placement(page);
         const auto placed = [&](const std::optional<geometry::rect>& box) -> std::optional<geometry::rect> {
             if (!box) return std::nullopt;
@@ -27,15 +27,13 @@ form_box_table page_form_boxes(reader_state& state, const form_options& options,
             kept.blending = blending;
             kept.shown = geometry::rect(0, 0, page.box->width(), page.box->height());
         }
-        table.emplace(n, std::move(kept));
+        table.emplace(view.number(), std::move(kept));
     };
     // A page's own transparency group (never inherited), as it holds it,
     // and how it blends; null for none. Copied: following its references
     // may move what the cache holds.
-    const auto group_of = [&](std::size_t k, page_blending& blending) -> pdf_object {
-        pdf_object own;
-        const pdf_object& page = object_once(state, state.pages[k].number, own);
-        const pdf_object* entry = page.is_dictionary() ? page.get("Group") : nullptr;
+    const auto group_of = [&](const page_view& view, page_blending& blending) -> pdf_object {
+        const pdf_object* entry = view.group();
         if (!entry) return {};
         pdf_object group = *entry;
         blending = group_blending(state, &group);
@@ -46,17 +44,22 @@ form_box_table page_form_boxes(reader_state& state, const form_options& options,
         for (std::size_t k = 0; k < state.pages.size(); ++k) {
             const finish_boxes* boxes = k < state.page_finish.size() ? state.page_finish.find(k) : nullptr;
             page_blending blending;
-            const pdf_object group = group_of(k, blending);
-            if (boxes || !group.is_null()) add(k, boxes ? *boxes : finish_boxes{}, group, blending);
+            // Read apart: a page that keeps no box and has no group is
+            // not kept parsed for the rest of the run.
+            const pdf_object group =
+                group_of(page_view(state, list_page{k, page_reading::apart}, user), blending);
+            if (boxes || !group.is_null())
+                add(page_view(state, list_page{k}, user), boxes ? *boxes : finish_boxes{}, group, blending);
         }
         return table;
     }
     for (std::size_t k = 0; k < state.pages.size(); ++k) {
-        const page_boxes boxes = read_page_boxes(state, state.pages[k].number, user);
+        const page_view view(state, list_page{k}, user);
+        const page_boxes boxes = view.boxes();
         page_blending blending;
-        const pdf_object group = group_of(k, blending);
+        const pdf_object group = group_of(view, blending);
         if (boxes.trim || boxes.bleed || boxes.art || !group.is_null())
-            add(k, {boxes.trim, boxes.bleed, boxes.art}, group, blending);
+            add(view, {boxes.trim, boxes.bleed, boxes.art}, group, blending);
     }
     return table;
 }

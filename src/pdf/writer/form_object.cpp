@@ -123,9 +123,11 @@ form_placements page_form_placements(reader_state& state, const form_options& op
     form_placements out;
     out.reserve(state.pages.size());
     for (std::size_t k = 0; k < state.pages.size(); ++k) {
-        const std::int64_t n = state.pages[k].number;
-        out.push_back(form_placement(page_form_input(state, n, k, inherited, options, user)));
-        let_go_of_page(state, n);
+        {
+            const page_view view(state, list_page{k}, user);
+            out.push_back(form_placement(page_form_input(view, inherited, options)));
+        }
+        let_go_of_page(state, state.pages[k].number);
     }
     return out;
 }
@@ -291,26 +293,23 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
     return build_form(gather_form(state, page, options, user, filter_warning), scratch);
 }
 
-form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page_index,
-                           const page_attribute_lookup& inherited, const form_options& options,
-                           base::user_port& user) {
+form_input page_form_input(const page_view& view, const page_attribute_lookup& inherited,
+                           const form_options& options) {
+    reader_state& state = view.reader();
     form_input page;
-    page.number = n;
-    if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];
-    page.unit = page_unit_of(state, page_index);
-    if (page_index < state.cxstream.size()) {
-        const std::span<const std::int64_t> contents = state.cxstream[page_index];
-        page.contents.assign(contents.begin(), contents.end());
-    }
-    const page_view view(state, n, user);
+    page.number = view.number();
+    page.box = view.shown_box();
+    page.unit = view.unit();
+    const std::span<const std::int64_t> contents = view.contents();
+    page.contents.assign(contents.begin(), contents.end());
     page.rotation = options.rotation == rotation_source::page_tree ? view.turn() : view.own_turn();
     // The value the reader's walk finds, a reference followed, as the cache
     // holds it.
-    if (inherited) page.resources = page_resources(state, view, user);
+    if (inherited) page.resources = view.resources();
     // Never inherited: a page's group is its own.
-    const pdf_object& own = source_object(state, n);
-    if (const pdf_object* group = resolved_entry(state, own, "Group"); group && group->is_dictionary()) {
-        page.group = *own.get("Group");
+    if (const pdf_object* group = view.group() ? &resolved(state, *view.group()) : nullptr;
+        group && group->is_dictionary()) {
+        page.group = *view.group();
         // On its page the group is isolated whatever its /I says, and its
         // /CS is the page's blending space; a form's group is isolated only
         // with /I true, and one that is not blends in the space of what it
@@ -357,10 +356,9 @@ bool same_form(const form_input& a, const form_input& b) {
            same_carried_value(a.group, b.group);
 }
 
-form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
-                      const page_attribute_lookup& inherited, const form_options& options,
-                      base::user_port& user, bool& filter_warning) {
-    return newc_xobj(state, page_form_input(state, n, page_index, inherited, options, user), options, user,
+form_result newc_xobj(const page_view& page, const page_attribute_lookup& inherited,
+                      const form_options& options, bool& filter_warning) {
+    return newc_xobj(page.reader(), page_form_input(page, inherited, options), options, page.user(),
                      filter_warning);
 }
 

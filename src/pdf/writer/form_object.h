@@ -26,6 +26,7 @@
 #include "pdf/page/page_rewrite.h"
 #include "pdf/reader/filters.h"
 #include "pdf/reader/page_blending.h"
+#include "pdf/reader/page_view.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/reader/stream_coding.h"
 
@@ -128,12 +129,12 @@ struct form_scratch {
 // is the box in the content's own space.
 form_result build_form(const form_job& job, form_scratch& scratch);
 
-// The facts newc_xobj takes of a page from the reader's lists (box, content
-// references, rotation, resources); `user` hears of an object a turn given
-// by reference cannot find.
-form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page_index,
-                           const page_attribute_lookup& inherited, const form_options& options,
-                           base::user_port& user);
+// The facts newc_xobj takes of a page of the reader's list, from its view
+// (box, unit, content references, rotation, group, and the resources where
+// `inherited` is set); the view's user hears of an object a turn given by
+// reference cannot find.
+form_input page_form_input(const page_view& page, const page_attribute_lookup& inherited,
+                           const form_options& options);
 
 // The form object of one page. Content streams that name a missing object
 // add nothing. A content stream whose filter the list does not hold ends
@@ -143,11 +144,9 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
 form_result newc_xobj(reader_state& state, const form_input& page, const form_options& options,
                       base::user_port& user, bool& filter_warning);
 
-// The same, with the page's facts taken from the reader's lists (page
-// index, box, content references) and its inherited attributes.
-form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
-                      const page_attribute_lookup& inherited, const form_options& options,
-                      base::user_port& user, bool& filter_warning);
+// The same, with the page's facts taken from its view (page_form_input).
+form_result newc_xobj(const page_view& page, const page_attribute_lookup& inherited,
+                      const form_options& options, bool& filter_warning);
 
 // Where the page's form object, drawn under the identity matrix, shows a
 // point of the page's own space (where its content and annotations lie):

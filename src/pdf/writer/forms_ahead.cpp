@@ -123,12 +123,12 @@ form_job copy_server::gathered_job(std::size_t p) {
         // messages said the first time. Its annotations follow below.
         form_options without_annotations = options_.forms;
         without_annotations.draw_annotations = false;
-        waiting = gathered
-                      .emplace(p, gather_form(state_,
-                                              page_form_input(state_, state_.pages[p].number, p, inherited_,
-                                                              options_.forms, quiet),
-                                              without_annotations, quiet, quiet_warning))
-                      .first;
+        const form_input page = [&] {
+            const page_view view(state_, list_page{p}, quiet);
+            return page_form_input(view, inherited_, options_.forms);
+        }();
+        waiting =
+            gathered.emplace(p, gather_form(state_, page, without_annotations, quiet, quiet_warning)).first;
     }
     form_job job = std::move(waiting->second);
     gathered.erase(waiting);

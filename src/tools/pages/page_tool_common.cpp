@@ -25,12 +25,8 @@
 
 namespace orvane {
 
-namespace {
-
-pdf::pdf_object annotations_read(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
-    const pdf::pdf_object* page = pdf::reported_object(state, number, user);
-    if (!page) return {};
-    const auto array = pdf::page_annotation_array(state, *page);
+pdf::pdf_object carried_annotations(const pdf::page_view& page) {
+    const auto array = page.annotations();
     if (!array) return {};
     // Each on one line, whatever lines and comments stood in the source: a
     // comment would run over the page's entries after it.
@@ -40,10 +36,11 @@ pdf::pdf_object annotations_read(pdf::reader_state& state, std::int64_t number, 
     return items;
 }
 
-}  // namespace
-
 pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
-    pdf::pdf_object annotations = annotations_read(state, number, user);
+    pdf::pdf_object annotations;
+    // A page the file lacks is told of each time a copy comes to it.
+    if (pdf::reported_object(state, number, user))
+        annotations = carried_annotations(pdf::page_view(state, number, user));
     // What is carried holds no view into the page's parsed value, which a
     // long file's pages would otherwise keep for the rest of the write.
     pdf::let_go_of_page(state, number);

@@ -22,6 +22,7 @@
 #include "pdf/carry/copy_carry.h"
 #include "pdf/object.h"
 #include "pdf/page/page_writer.h"
+#include "pdf/reader/page_view.h"
 #include "pdf/reader/reader_state.h"
 #include "pdf/writer/copy_writer.h"
 #include "pdf/writer/form_boxes.h"
@@ -51,7 +52,9 @@ std::unique_ptr<pdf::copy_carry> page_tool_carry(pdf::reader_state& state, base:
 
 // The /Annots value a new page showing source page `number` carries: the
 // source page's own (an array with its items on one line, "[12 0 R 13 0
-// R]", or a reference to one); null when it has none.
+// R]", or a reference to one); null when it has none. By number, the page
+// is read for it and let go of after.
+pdf::pdf_object carried_annotations(const pdf::page_view& page);
 pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t number, base::user_port& user);
 
 // A new page that draws one source page's form object, for the one page

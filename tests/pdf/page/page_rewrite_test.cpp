@@ -482,7 +482,8 @@ TEST(EntriesHeldOwn, OneRuleForKeptAndNewTrees) {
         EXPECT_EQ(entries(r.page, page_tree_fate::kept), r.kept);
         EXPECT_EQ(entries(r.page, page_tree_fate::new_flat), r.new_flat);
         // The form of the page turns as the page written under either tree.
-        const form_input form = page_form_input(s.r.state, r.page, k, {}, form_options{}, s.r.port);
+        const form_input form =
+            page_form_input(page_view(s.r.state, list_page{k}, s.r.port), {}, form_options{});
         EXPECT_EQ(form.rotation, r.turn);
         EXPECT_EQ(page_view(s.r.state, r.page, s.r.port).turn(), r.turn);
     }

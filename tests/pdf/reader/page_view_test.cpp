@@ -362,5 +362,88 @@ TEST(page_view, the_walk_up_parents_meets_each_ancestor_once) {
     }
 }
 
+// A page of the reader's list gives what a copy reads of it, each as the
+// reading measured it: its displayed box, unit and content streams, its
+// resources inherited by reference, its own group and its annotations by
+// reference to an array. A page that has none gives none. Read apart, the
+// page is the same and stays out of the cache; read anew, a key it writes
+// twice is one entry, as the copy that writes it from its value needs.
+TEST(page_view, a_page_of_the_list_gives_what_a_copy_reads_of_it) {
+    read_result r;
+    analyze_file(
+        r, classic_pdf({{1, catalog},
+                        {2,
+                         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 % the tree's\r"
+                         "/MediaBox [0 0 400 500] /Resources 9 0 R >>"},
+                        {3,
+                         "<< /Type /Page /Parent 2 0 R /Rotate 90 /UserUnit 2\r"
+                         "/Contents [5 0 R 6 0 R] /Annots 7 0 R\r"
+                         "/Group << /S /Transparency /CS /DeviceRGB >> >>"},
+                        {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Title (a) /Title (b) >>"},
+                        {5, "<< /Length 8 >>\nstream\n0 0 m S \nendstream"},
+                        {6, "<< /Length 8 >>\nstream\n1 1 m S \nendstream"},
+                        {7, "[8 0 R]"},
+                        {8, "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] >>"},
+                        {9, "<< /Font << /F1 10 0 R >> >>"},
+                        {10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}},
+                       1));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.state.pages.size(), 2u);
+
+    const page_view turned(r.state, list_page{0}, r.port);
+    EXPECT_EQ(turned.number(), 3);
+    ASSERT_TRUE(turned.shown_box());
+    EXPECT_EQ(turned.shown_box()->text(), r.state.page_dim[0].text());
+    EXPECT_EQ(turned.unit(), 2);
+    EXPECT_EQ(std::vector<std::int64_t>(turned.contents().begin(), turned.contents().end()),
+              (std::vector<std::int64_t>{5, 6}));
+    EXPECT_EQ(turned.turn(), 90);
+    ASSERT_TRUE(turned.resources().is_dictionary());
+    EXPECT_TRUE(turned.resources().has("Font"));
+    ASSERT_NE(turned.group(), nullptr);
+    EXPECT_TRUE(turned.group()->is_dictionary());
+    const auto annotations = turned.annotations();
+    ASSERT_TRUE(annotations);
+    ASSERT_EQ(annotations->items().size(), 1u);
+    EXPECT_EQ(annotations->items()[0].ref_number(), 8);
+
+    const page_view plain(r.state, list_page{1}, r.port);
+    EXPECT_EQ(plain.number(), 4);
+    EXPECT_EQ(plain.shown_box()->text(), "0 0 100 50");
+    EXPECT_EQ(plain.unit(), 1);
+    EXPECT_TRUE(plain.contents().empty());
+    EXPECT_TRUE(plain.resources().has("Font"));  // the tree's
+    EXPECT_EQ(plain.group(), nullptr);
+    EXPECT_FALSE(plain.annotations());
+
+    // No page of the list: nothing of one.
+    const page_view none(r.state, list_page{2}, r.port);
+    EXPECT_EQ(none.number(), 0);
+    EXPECT_TRUE(none.dictionary().is_null());
+    EXPECT_FALSE(none.shown_box());
+    EXPECT_TRUE(none.contents().empty());
+
+    // The views above point into the cache, which is let go of here.
+    const std::string displayed = turned.boxes().displayed().text();
+    forget_parsed_objects(r.state);
+    const page_view apart(r.state, list_page{0, page_reading::apart}, r.port);
+    EXPECT_FALSE(r.state.parsed_objects.contains(3));
+    EXPECT_EQ(apart.number(), 3);
+    EXPECT_EQ(apart.dictionary().write(), page_view(r.state, list_page{0}, r.port).dictionary().write());
+    EXPECT_EQ(apart.boxes().displayed().text(), displayed);
+    EXPECT_EQ(apart.annotations()->items().size(), 1u);
+    EXPECT_TRUE(r.state.parsed_objects.contains(3));  // the cached view's
+
+    const page_view anew(r.state, list_page{1, page_reading::anew}, r.port);
+    EXPECT_FALSE(r.state.parsed_objects.contains(4));
+    EXPECT_EQ(anew.number(), 4);
+    std::size_t titles = 0;
+    for (const dictionary_entry& e : anew.dictionary().entries()) titles += e.key == "Title" ? 1 : 0;
+    EXPECT_EQ(titles, 1u);
+    EXPECT_EQ(anew.dictionary().get("Title")->write(), "(b)");  // the last, as qpdf reads it
+    EXPECT_EQ(anew.boxes().displayed().text(), "0 0 100 50");
+    EXPECT_TRUE(r.port.messages.empty());
+}
+
 }  // namespace
 }  // namespace orvane::pdf

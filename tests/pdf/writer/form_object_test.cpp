@@ -32,6 +32,10 @@ struct fixture {
     form_result convert(const form_input& page, const form_options& options = {}) {
         return newc_xobj(r.read.state, page, options, r.read.port, warned);
     }
+    // Page k of the list, its facts read from its view.
+    form_result convert_page(std::size_t k, const form_options& options = {}) {
+        return newc_xobj(page_view(r.read.state, list_page{k}, r.read.port), r.lookup(), options, warned);
+    }
 };
 
 // The parts of a layout A object around its compressed data.
@@ -336,8 +340,8 @@ TEST(FormObject, RotationSourceOption) {
     const std::int64_t n = s.pages[0].number;
     form_options tree, own;
     own.rotation = rotation_source::page_object;
-    const auto by_tree = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);
-    const auto by_page = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), own, f.r.read.port, f.warned);
+    const auto by_tree = f.convert_page(0, tree);
+    const auto by_page = f.convert_page(0, own);
     // The tree's turn is in the matrix, the box the page's own; the page's
     // own reading has none.
     EXPECT_EQ(decoded_content(by_tree), "0 0 m 10 10 l S\r");
@@ -351,7 +355,7 @@ TEST(FormObject, RotationSourceOption) {
     // A reader that keeps turned boxes unexchanged gets the same form.
     f.r.read.state.options.rotation_swap = false;
     f.r.read.state.page_dim.set(0, geometry::rect(0, 0, 612, 792));
-    const auto unswapped = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);
+    const auto unswapped = f.convert_page(0, tree);
     EXPECT_EQ(test::form_text(unswapped, n), test::form_text(by_tree, n));
 }
 
@@ -398,8 +402,7 @@ TEST(FormObject, ThePageTransparencyGroupReachesItsForm) {
     ASSERT_EQ(f.r.read.state.pages.size(), rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         SCOPED_TRACE(rows[k].name);
-        const std::int64_t n = f.r.read.state.pages[k].number;
-        const form_result form = newc_xobj(f.r.read.state, n, k, f.r.lookup(), {}, f.r.read.port, f.warned);
+        const form_result form = f.convert_page(k);
         ASSERT_TRUE(form.ok) << form.error;
         const pdf_object& dict = form.dictionary;
         const pdf_object* group = dict.get("Group");

@@ -77,10 +77,9 @@ public:
     std::size_t size() const { return r_.read.state.pages.size(); }
     form_job job(std::size_t p) {
         bool warned = false;
-        const std::int64_t n = r_.read.state.pages[p].number;
-        return gather_form(r_.read.state,
-                           page_form_input(r_.read.state, n, p, lookup_, options_, r_.read.port), options_,
-                           r_.read.port, warned);
+        const page_view view(r_.read.state, list_page{p}, r_.read.port);
+        return gather_form(r_.read.state, page_form_input(view, lookup_, options_), options_, r_.read.port,
+                           warned);
     }
 
 private:
