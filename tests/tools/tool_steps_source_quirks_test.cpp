@@ -163,6 +163,15 @@ step_output run(const step& s, const std::string& fixture, const test::temp_fold
     return out;
 }
 
+// The output passes qpdf --check without a warning, and mutool draws it.
+void expect_read_clean(const std::filesystem::path& file) {
+    const auto check = test::qpdf_check(file);
+    EXPECT_EQ(check.exit_code, 0) << check.output;
+    EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+    const auto drawn = test::mutool_draw(file);
+    EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+}
+
 bool shows_red(const std::filesystem::path& file) {
     const auto pages = test::pdfinfo_page_sizes(file);
     for (std::size_t p = 1; p <= pages.size(); ++p) {
@@ -218,11 +227,7 @@ TEST(tool_steps, write_no_comment_over_the_text_joined_after_it) {
         test::temp_folder dir;
         const step_output out = run(s, fixture, dir);
         ASSERT_TRUE(out.ok) << out.text;
-        const auto check = test::qpdf_check(out.file);
-        EXPECT_EQ(check.exit_code, 0) << check.output;
-        EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
-        const auto drawn = test::mutool_draw(out.file);
-        EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+        expect_read_clean(out.file);
     }
 }
 
@@ -235,11 +240,7 @@ TEST(tool_steps, write_no_comment_from_a_dictionary_opened_inside_annots) {
         test::temp_folder dir;
         const step_output out = run(s, fixture, dir);
         ASSERT_TRUE(out.ok) << out.text;
-        const auto check = test::qpdf_check(out.file);
-        EXPECT_EQ(check.exit_code, 0) << check.output;
-        EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
-        const auto drawn = test::mutool_draw(out.file);
-        EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+        expect_read_clean(out.file);
         // Document pages copies the page as an object of its own, where a
         // comment ends its line as in the source; every other step writes
         // its pages through the page writer, on one line.

@@ -23,7 +23,6 @@
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_view.h"
 #include "pdf/reader/reader_state.h"
-#include "pdf/reader/source_objects.h"
 #include "pdf/reader/xref_reader.h"
 #include "pdf/writer/pdf_version.h"
 

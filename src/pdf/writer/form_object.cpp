@@ -16,7 +16,6 @@
 #include "pdf/reader/page_boxes.h"
 #include "pdf/reader/page_reader.h"
 #include "pdf/reader/page_view.h"
-#include "pdf/reader/source_objects.h"
 #include "pdf/writer/pdf_output.h"
 
 namespace orvane::pdf {

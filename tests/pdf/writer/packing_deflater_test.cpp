@@ -154,16 +154,7 @@ TEST(packing_deflater, every_stream_of_a_packed_output_ends_where_its_length_say
             values.push_back({out.reserve(), std::move(t)});
             notes.push_back(pdf_object::reference_to(values.back().at.number, 0));
         }
-        pdf_object root = pdf_object::dictionary(made_blanks::between);
-        root.add("Type", pdf_object::name("Catalog"));
-        root.add("Pages", pdf_object::reference_to(tree.number, 0));
-        root.add("Notes", notes);
-        out.add(catalog, root);
-        out.add_page_tree(tree, std::vector<reference>{page});
-        new_page p;
-        p.parent = tree.number;
-        p.media = geometry::rect(0, 0, 200, 100);
-        out.add_page(page, std::move(p));
+        test::add_noted_document(out, catalog, tree, page, std::move(notes));
         for (const value& v : values) out.add_text(v.at, v.text);
         EXPECT_FALSE(out.close(catalog).has_value());
         ASSERT_TRUE(file.commit().ok);

@@ -321,16 +321,7 @@ TEST(pdf_output, values_that_compress_past_what_a_reader_trusts_stand_outside_ob
                 values.push_back(out.reserve());
                 list.push_back(pdf_object::reference_to(values.back().number, 0));
             }
-            pdf_object root = pdf_object::dictionary(made_blanks::between);
-            root.add("Type", pdf_object::name("Catalog"));
-            root.add("Pages", pdf_object::reference_to(tree.number, 0));
-            root.add("Notes", list);
-            out.add(catalog, root);
-            out.add_page_tree(tree, std::vector<reference>{page});
-            new_page p;
-            p.parent = tree.number;
-            p.media = geometry::rect(0, 0, 200, 100);
-            out.add_page(page, std::move(p));
+            test::add_noted_document(out, catalog, tree, page, std::move(list));
             for (int k = 0; k < c.values; ++k) {
                 std::string text;
                 // Letters drawn at random compress less than twice.
